@@ -1,0 +1,84 @@
+#include "platform/environment.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace ormelin::platform {
+
+namespace {
+
+std::string env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+void appendLanguage(std::vector<std::string>& out, std::string_view entry)
+{
+    auto cut = entry.find_first_of(".@");
+    if (cut != std::string_view::npos)
+        entry = entry.substr(0, cut);
+    if (entry.empty() || entry == "C" || entry == "POSIX")
+        return;
+    std::string code(entry);
+    for (auto& c : code)
+        if (c == '_')
+            c = '-';
+    for (const auto& existing : out)
+        if (existing == code)
+            return;
+    out.push_back(std::move(code));
+}
+
+}  // namespace
+
+std::vector<std::string> parsePreferredLanguages(std::string_view language, std::string_view lang)
+{
+    std::vector<std::string> out;
+    while (!language.empty()) {
+        auto colon = language.find(':');
+        appendLanguage(out, language.substr(0, colon));
+        if (colon == std::string_view::npos)
+            break;
+        language.remove_prefix(colon + 1);
+    }
+    if (out.empty())
+        appendLanguage(out, lang);
+    if (out.empty())
+        out.push_back("en");
+    return out;
+}
+
+Environment Environment::fromProcess()
+{
+    Environment e;
+    e.home = env("HOME");
+    if (e.home.empty())
+        e.home = "/";
+    auto root = env("ORMELIN_SYSTEM_ROOT");
+    e.systemRoot = root.empty() ? std::filesystem::path("/") : std::filesystem::path(root);
+    e.procRoot = "/proc";
+    e.sysRoot = "/sys";
+    auto data = env("XDG_DATA_HOME");
+    e.dataHome = data.empty() ? e.home / ".local/share" : std::filesystem::path(data);
+    auto config = env("XDG_CONFIG_HOME");
+    e.configHome = config.empty() ? e.home / ".config" : std::filesystem::path(config);
+    e.mountsFile = "/proc/self/mounts";
+    e.userId = ::getuid();
+    e.preferredLanguages = parsePreferredLanguages(env("LANGUAGE"), env("LANG"));
+    return e;
+}
+
+std::filesystem::path Environment::systemPath(std::string_view absolute) const
+{
+    while (!absolute.empty() && absolute.front() == '/')
+        absolute.remove_prefix(1);
+    return systemRoot / std::filesystem::path(absolute);
+}
+
+std::filesystem::path Environment::homePath(std::string_view relative) const
+{
+    return home / std::filesystem::path(relative);
+}
+
+}  // namespace ormelin::platform

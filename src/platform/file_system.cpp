@@ -1,0 +1,203 @@
+#include "platform/file_system.h"
+
+#include <QFile>
+
+#include <array>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ormelin::platform {
+
+namespace {
+
+std::chrono::system_clock::time_point toTimePoint(const struct timespec& ts)
+{
+    using namespace std::chrono;
+    return system_clock::time_point(duration_cast<system_clock::duration>(seconds(ts.tv_sec) + nanoseconds(ts.tv_nsec)));
+}
+
+FileType typeFromMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileType::regular;
+    if (S_ISDIR(mode))
+        return FileType::directory;
+    if (S_ISLNK(mode))
+        return FileType::symlink;
+    return FileType::other;
+}
+
+FileType typeFromDirent(unsigned char type)
+{
+    switch (type) {
+    case DT_REG: return FileType::regular;
+    case DT_DIR: return FileType::directory;
+    case DT_LNK: return FileType::symlink;
+    default: return FileType::other;
+    }
+}
+
+}  // namespace
+
+FileInfo fileInfoFromStat(const struct stat& st)
+{
+    FileInfo info;
+    info.type = typeFromMode(st.st_mode);
+    info.logicalSize = st.st_size;
+    info.allocatedSize = static_cast<std::int64_t>(st.st_blocks) * 512;
+    info.modified = toTimePoint(st.st_mtim);
+    info.accessed = toTimePoint(st.st_atim);
+    info.changed = toTimePoint(st.st_ctim);
+    info.device = st.st_dev;
+    info.inode = st.st_ino;
+    info.links = st.st_nlink;
+    info.mode = st.st_mode;
+    info.owner = st.st_uid;
+    return info;
+}
+
+std::optional<FileInfo> fileInfo(const std::filesystem::path& path, std::error_code* error)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (error)
+            *error = std::error_code(errno, std::generic_category());
+        return std::nullopt;
+    }
+    return fileInfoFromStat(st);
+}
+
+std::optional<FileInfo> fileInfoAt(int directoryFd, const char* name)
+{
+    struct stat st;
+    if (::fstatat(directoryFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return fileInfoFromStat(st);
+}
+
+bool exists(const std::filesystem::path& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isDirectory(const std::filesystem::path& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isHiddenName(std::string_view name)
+{
+    return !name.empty() && name.front() == '.';
+}
+
+bool isPackageExtension(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 24> extensions = {
+        "app", "bundle", "framework", "plugin", "kext", "appex", "xpc", "pkg", "mpkg",
+        "photoslibrary", "xcarchive", "qlgenerator", "mdimporter", "prefPane", "saver", "wdgt",
+        "component", "vst", "vst3", "dSYM", "rtfd", "xcodeproj", "xcworkspace", "playground"};
+    auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size())
+        return false;
+    auto ext = name.substr(dot + 1);
+    for (auto candidate : extensions) {
+        if (candidate.size() != ext.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < ext.size() && same; ++i) {
+            char a = ext[i], b = candidate[i];
+            if (a >= 'A' && a <= 'Z')
+                a = char(a - 'A' + 'a');
+            if (b >= 'A' && b <= 'Z')
+                b = char(b - 'A' + 'a');
+            same = a == b;
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+bool isPackage(const std::filesystem::path& path, bool isDir)
+{
+    return isDir && isPackageExtension(path.filename().native());
+}
+
+std::string displayName(const std::filesystem::path& path)
+{
+    const auto& bytes = path.native();
+    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size()))).toStdString();
+}
+
+std::vector<DirectoryEntry> listDirectory(const std::filesystem::path& folder, ListOptions options,
+                                          std::error_code* error)
+{
+    std::vector<DirectoryEntry> entries;
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = std::error_code(errno, std::generic_category());
+        return entries;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        if (error)
+            *error = std::error_code(errno, std::generic_category());
+        ::close(fd);
+        return entries;
+    }
+    while (auto* ent = ::readdir(dir)) {
+        std::string_view name(ent->d_name);
+        if (name == "." || name == "..")
+            continue;
+        if (options.skipHidden && isHiddenName(name))
+            continue;
+        DirectoryEntry entry;
+        entry.path = folder / std::filesystem::path(std::string(name));
+        entry.type = typeFromDirent(ent->d_type);
+        if (options.withInfo || ent->d_type == DT_UNKNOWN) {
+            entry.info = fileInfoAt(fd, ent->d_name);
+            if (entry.info)
+                entry.type = entry.info->type;
+            else if (options.withInfo)
+                continue;  // vanished between listing and lstat
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string out;
+    std::array<char, 65536> buffer;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        if (out.size() + std::size_t(n) > maxBytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        out.append(buffer.data(), std::size_t(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+}  // namespace ormelin::platform

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace ormelin::platform {
+
+enum class FileType { regular, directory, symlink, other };
+
+// What lstat says of one entry. Symbolic links are never followed.
+struct FileInfo {
+    FileType type = FileType::other;
+    std::int64_t logicalSize = 0;    // st_size
+    std::int64_t allocatedSize = 0;  // st_blocks * 512
+    std::chrono::system_clock::time_point modified;
+    std::chrono::system_clock::time_point accessed;
+    std::chrono::system_clock::time_point changed;
+    dev_t device = 0;
+    ino_t inode = 0;
+    nlink_t links = 0;
+    mode_t mode = 0;
+    uid_t owner = 0;
+
+    bool isDirectory() const { return type == FileType::directory; }
+    bool isRegular() const { return type == FileType::regular; }
+    bool isSymlink() const { return type == FileType::symlink; }
+};
+
+// lstat of a path; nullopt when it does not exist or cannot be read.
+std::optional<FileInfo> fileInfo(const std::filesystem::path& path, std::error_code* error = nullptr);
+// lstat relative to an open directory.
+std::optional<FileInfo> fileInfoAt(int directoryFd, const char* name);
+FileInfo fileInfoFromStat(const struct ::stat& st);
+
+// True when anything (also a dangling link) exists at the path.
+bool exists(const std::filesystem::path& path);
+bool isDirectory(const std::filesystem::path& path);  // not following links
+
+// A name that starts with "." is hidden.
+bool isHiddenName(std::string_view name);
+// A folder whose extension is one of the package extensions (app, bundle, framework, …)
+// is shown and measured as one item: walks do not enter it when asked to skip packages.
+bool isPackageExtension(std::string_view name);
+bool isPackage(const std::filesystem::path& path, bool isDirectory);
+
+// Display form of a path or name (invalid UTF-8 bytes are decoded the way Qt decodes
+// file names). For showing only: never turn it back into a path.
+std::string displayName(const std::filesystem::path& path);
+
+struct DirectoryEntry {
+    std::filesystem::path path;  // parent / name, bytes as the file system gives them
+    FileType type = FileType::other;
+    std::optional<FileInfo> info;  // filled when the listing asked for it and lstat worked
+    std::string name() const { return path.filename().native(); }
+};
+
+struct ListOptions {
+    bool skipHidden = false;
+    bool withInfo = false;  // lstat every entry (type, dates, sizes)
+};
+
+// The direct entries of a folder in the order the file system lists them (not sorted).
+// A folder that cannot be listed gives an empty list and sets *error when given.
+std::vector<DirectoryEntry> listDirectory(const std::filesystem::path& folder, ListOptions options = {},
+                                          std::error_code* error = nullptr);
+
+// Reads a whole small file (procfs, sysfs, property lists). nullopt when it cannot be read
+// or is longer than maxBytes.
+std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes = 16 << 20);
+
+}  // namespace ormelin::platform

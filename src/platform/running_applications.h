@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "platform/environment.h"
+
+namespace ormelin::platform {
+
+// An application the current user is running: a process whose executable lies inside an
+// application bundle (…/Name.app/Contents/MacOS/…).
+struct RunningApplication {
+    pid_t pid = 0;
+    std::filesystem::path bundlePath;  // the .app folder
+    std::string bundleIdentifier;      // CFBundleIdentifier of its Info.plist; may be empty
+    std::string name;                  // CFBundleName, else the bundle's name without ".app"
+};
+
+// Lists the running applications from environment.procRoot. Processes of other users,
+// processes that exit while being read and executables outside bundles are passed over.
+std::vector<RunningApplication> runningApplications(const Environment& environment);
+
+// The bundle identifiers of the running applications (those that have one).
+std::vector<std::string> runningBundleIdentifiers(const Environment& environment);
+
+// Asks a process to quit (SIGTERM) or forces it (SIGKILL). False when it is gone or the
+// signal cannot be sent.
+bool terminateProcess(pid_t pid);
+bool forceTerminateProcess(pid_t pid);
+bool isProcessRunning(const Environment& environment, pid_t pid);
+
+// The folders searched for applications: /Applications, /Applications/Utilities (under the
+// system root) and ~/Applications.
+std::vector<std::filesystem::path> applicationFolders(const Environment& environment);
+
+// The first application bundle in the application folders whose CFBundleIdentifier equals
+// the given identifier.
+std::optional<std::filesystem::path> applicationForBundleIdentifier(const Environment& environment,
+                                                                    const std::string& bundleIdentifier);
+
+}  // namespace ormelin::platform

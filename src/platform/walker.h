@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <stop_token>
+
+#include "platform/file_system.h"
+
+namespace ormelin::platform {
+
+struct WalkOptions {
+    bool skipHidden = false;           // neither report nor enter names starting with "."
+    bool skipPackageContents = false;  // report a package folder, never enter it
+    bool stayOnDevice = true;          // never enter a folder on another device than the root
+    bool skipPseudoFileSystems = true; // never enter /proc, /sys or /dev
+    int maxDepth = -1;                 // entries deeper than this are not reported (-1: no limit)
+};
+
+struct WalkEntry {
+    const std::filesystem::path& path;  // full path of the entry
+    std::string_view name;              // its last component
+    int depth;                          // 1 for a direct child of the root
+    const FileInfo& info;               // lstat of the entry
+};
+
+enum class WalkAction { proceed, skipChildren, stop };
+
+// Walks the tree under root iteratively (no recursion, so depth is unlimited), reporting
+// every entry below root (not root itself) in pre-order. Entries that vanish or cannot be
+// read are passed over; folders that cannot be opened report no children. Symbolic links
+// are reported, never followed. The stop token is tested before every entry.
+// Returns false when the walk was stopped by the visitor or the token.
+bool walk(const std::filesystem::path& root, const WalkOptions& options,
+          const std::function<WalkAction(const WalkEntry&)>& visit, std::stop_token stop = {});
+
+// lstat allocated size of one entry (st_blocks * 512); 0 when it cannot be read.
+std::int64_t allocatedSize(const std::filesystem::path& path);
+
+// The allocated size of everything below a folder (the folder's own entry not counted),
+// walked with the given options; 0 for a missing or unreadable folder. Folder entries add
+// their own blocks only when countFolders is set (as du does).
+std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOptions& options,
+                               bool countFolders = false, std::stop_token stop = {});
+
+// The rule the junk scanners use: hidden entries and package contents are neither counted
+// nor entered, and folders add nothing of their own.
+std::int64_t folderAllocatedSize(const std::filesystem::path& folder);
+
+}  // namespace ormelin::platform

@@ -1,0 +1,81 @@
+#include "support/test_environment.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace ormelin::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* const managedVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "ORMELIN_SYSTEM_ROOT"};
+}
+
+TestEnvironment::TestEnvironment()
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("test environment: no temporary folder");
+    base_ = fs::path(dir_.path().toStdString());
+    for (auto sub : {"home/.local/share", "home/.config", "root", "proc", "sys"})
+        fs::create_directories(base_ / sub);
+    for (const char* name : managedVariables) {
+        const char* value = std::getenv(name);
+        saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    ::setenv("HOME", home().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home() / ".local/share").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home() / ".config").c_str(), 1);
+    ::setenv("ORMELIN_SYSTEM_ROOT", systemRoot().c_str(), 1);
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    for (const auto& [name, value] : saved_) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+    restorePermissions(base_);
+}
+
+platform::Environment TestEnvironment::environment() const
+{
+    platform::Environment e;
+    e.home = home();
+    e.systemRoot = systemRoot();
+    e.procRoot = procRoot();
+    e.sysRoot = sysRoot();
+    e.dataHome = home() / ".local/share";
+    e.configHome = home() / ".config";
+    e.mountsFile = procRoot() / "self/mounts";
+    e.userId = ::getuid();
+    e.preferredLanguages = {"en"};
+    if (now_) {
+        auto fixed = *now_;
+        e.clock = [fixed] { return fixed; };
+    }
+    return e;
+}
+
+bool permissionsEnforced()
+{
+    static const bool enforced = [] {
+        char templ[] = "/tmp/ormelin-perm-XXXXXX";
+        char* dir = ::mkdtemp(templ);
+        if (!dir)
+            return false;
+        ::chmod(dir, 0);
+        bool denied = ::access(dir, R_OK) != 0;
+        ::chmod(dir, 0700);
+        ::rmdir(dir);
+        return denied;
+    }();
+    return enforced;
+}
+
+}  // namespace ormelin::test
