@@ -7,6 +7,9 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(OrmelinPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -34,7 +37,7 @@ int main(int argc, char* argv[])
                                                                   : QStringLiteral("Quick Boost"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Ormelin/qml/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Ormelin/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
 

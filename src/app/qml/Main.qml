@@ -38,10 +38,9 @@ ApplicationWindow {
             }
         }
 
-        Rectangle {
+        OrmelinBackground {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            color: palette.window
         }
     }
 }
