@@ -1,0 +1,33 @@
+#include "ui/kit/theme.h"
+
+namespace ormelin::ui {
+
+QColor Palette::named(const QString& name) const
+{
+    if (name == QLatin1String("green")) return green;
+    if (name == QLatin1String("orange")) return orange;
+    if (name == QLatin1String("red")) return red;
+    if (name == QLatin1String("yellow")) return yellow;
+    if (name == QLatin1String("mint")) return mint;
+    if (name == QLatin1String("teal")) return teal;
+    if (name == QLatin1String("cyan")) return cyan;
+    if (name == QLatin1String("blue")) return blue;
+    if (name == QLatin1String("indigo")) return indigo;
+    if (name == QLatin1String("purple")) return purple;
+    if (name == QLatin1String("pink")) return pink;
+    if (name == QLatin1String("brown")) return brown;
+    if (name == QLatin1String("accent") || name == QLatin1String("accentColor")) return accent;
+    if (name == QLatin1String("TextPrimary") || name == QLatin1String("primary")) return primaryText;
+    if (name == QLatin1String("TextSecondary") || name == QLatin1String("secondary")) return secondaryText;
+    if (name == QLatin1String("tertiary")) return tertiaryText;
+    if (name == QLatin1String("Warning")) return warning;
+    return gray;
+}
+
+const Palette& palette()
+{
+    static const Palette p;
+    return p;
+}
+
+}  // namespace ormelin::ui
