@@ -1,4 +1,5 @@
 #include "app/module_list.h"
+#include "ui/kit/kit.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     parser.addOption(module);
     parser.process(app);
 
+    ormelin::ui::registerKitTypes();
     QQmlApplicationEngine engine;
     engine.rootContext()->setContextProperty(QStringLiteral("moduleRows"), ormelin::app::moduleRows());
     engine.rootContext()->setContextProperty(QStringLiteral("initialModule"),

@@ -1,6 +1,7 @@
 #include "support/test_environment.h"
 
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +71,11 @@ bool permissionsEnforced()
         if (!dir)
             return false;
         ::chmod(dir, 0);
-        bool denied = ::access(dir, R_OK) != 0;
+        // opendir, not access(): access() checks root against its permitted capabilities.
+        DIR* handle = ::opendir(dir);
+        bool denied = handle == nullptr;
+        if (handle)
+            ::closedir(handle);
         ::chmod(dir, 0700);
         ::rmdir(dir);
         return denied;

@@ -21,6 +21,10 @@ QColor Palette::named(const QString& name) const
     if (name == QLatin1String("TextSecondary") || name == QLatin1String("secondary")) return secondaryText;
     if (name == QLatin1String("tertiary")) return tertiaryText;
     if (name == QLatin1String("Warning")) return warning;
+    if (name == QLatin1String("controlBackground")) return controlBackground;
+    if (name == QLatin1String("windowBackground")) return windowBackground;
+    if (name == QLatin1String("sidebar")) return sidebarBackground;
+    if (name == QLatin1String("separator")) return separator;
     return gray;
 }
 

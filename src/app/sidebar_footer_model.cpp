@@ -1,0 +1,32 @@
+#include "app/sidebar_footer_model.h"
+
+#include "app/health.h"
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::app {
+
+SidebarFooterModel::SidebarFooterModel(StorageReader reader, QString version, QObject* parent)
+    : QObject(parent), reader_(std::move(reader)), version_(version.isEmpty() ? QStringLiteral("0.1") : version)
+{
+    refresh();
+}
+
+void SidebarFooterModel::refresh()
+{
+    const Reading reading = reader_ ? reader_() : Reading{};
+    health_ = healthFraction(reading.used, reading.total);
+    usageText_ = ui::formatByteCount(reading.used) + QStringLiteral(" used of ") + ui::formatByteCount(reading.total);
+    emit changed();
+}
+
+QString SidebarFooterModel::percentText() const
+{
+    return healthPercentText(health_);
+}
+
+QString SidebarFooterModel::colourName() const
+{
+    return healthColourName(health_);
+}
+
+}  // namespace ormelin::app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace ormelin::app {
+
+// The sidebar's health card: the free share of the home volume as a percentage, a coloured
+// bar and a line of used and total bytes, all from one storage reading, so the percentage
+// and the bytes line always agree; and the version line below the card.
+class SidebarFooterModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(double health READ health NOTIFY changed)
+    Q_PROPERTY(QString percentText READ percentText NOTIFY changed)
+    Q_PROPERTY(QString colourName READ colourName NOTIFY changed)
+    Q_PROPERTY(QString usageText READ usageText NOTIFY changed)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+
+public:
+    struct Reading {
+        std::int64_t used = 0;
+        std::int64_t total = 1;
+    };
+    using StorageReader = std::function<Reading()>;
+
+    explicit SidebarFooterModel(StorageReader reader, QString version = QStringLiteral(ORMELIN_VERSION),
+                                QObject* parent = nullptr);
+
+    // Takes a fresh storage reading and updates every figure from it.
+    Q_INVOKABLE void refresh();
+
+    double health() const { return health_; }
+    QString percentText() const;
+    QString colourName() const;
+    QString usageText() const { return usageText_; }
+    QString versionText() const { return QStringLiteral("v") + version_; }
+
+signals:
+    void changed();
+
+private:
+    StorageReader reader_;
+    QString version_;
+    double health_ = 0.5;
+    QString usageText_;
+};
+
+}  // namespace ormelin::app

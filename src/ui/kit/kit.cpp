@@ -1,0 +1,81 @@
+#include "ui/kit/kit.h"
+
+#include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/proportion_bar.h"
+#include "ui/kit/relative_date_formatter.h"
+#include "ui/kit/symbol_map.h"
+#include "ui/kit/theme.h"
+
+#include <QFontDatabase>
+#include <QQmlEngine>
+
+namespace ormelin::ui {
+
+Kit::Kit(QObject* parent) : QObject(parent) {}
+
+QString Kit::iconFont() const
+{
+    return iconFontFamily();
+}
+
+QString Kit::bytes(qint64 count) const
+{
+    return formatByteCount(count, ByteCountStyle::file);
+}
+
+QString Kit::memoryBytes(qint64 count) const
+{
+    return formatByteCount(count, ByteCountStyle::memory);
+}
+
+QString Kit::icon(const QString& symbol) const
+{
+    return materialIconFor(symbol);
+}
+
+QColor Kit::color(const QString& name) const
+{
+    return palette().named(name);
+}
+
+QColor Kit::color(const QString& name, qreal opacity) const
+{
+    QColor c = palette().named(name);
+    c.setAlphaF(float(c.alphaF() * opacity));
+    return c;
+}
+
+QString Kit::relativeShort(const QDateTime& date) const
+{
+    return formatRelativeDate(date, QDateTime::currentDateTime(), RelativeDateStyle::shortNumeric);
+}
+
+QString Kit::relativeNamed(const QDateTime& date) const
+{
+    return formatRelativeDate(date, QDateTime::currentDateTime(), RelativeDateStyle::wideNamed);
+}
+
+qreal Kit::proportionBarWidth(qreal offered) const
+{
+    return ui::proportionBarWidth(offered);
+}
+
+qreal Kit::proportionFillWidth(qreal barWidth, qreal fraction) const
+{
+    return ui::proportionFillWidth(barWidth, fraction);
+}
+
+void registerKitTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QFontDatabase::addApplicationFont(
+        QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    qmlRegisterSingletonType<Kit>("Ormelin", 1, 0, "Kit", [](QQmlEngine*, QJSEngine*) -> QObject* { return new Kit; });
+    qmlRegisterType<FlowLayoutItem>("Ormelin", 1, 0, "FlowLayout");
+}
+
+}  // namespace ormelin::ui

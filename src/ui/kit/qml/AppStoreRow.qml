@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Layouts
+import Ormelin
+
+// A list row: gradient icon tile, title, two-line subtitle, an accessory and an optional pill.
+Rectangle {
+    id: root
+    property string title
+    property string subtitle
+    property string systemImage
+    property string action: ""        // the pill's label; empty for no pill
+    property color tint: "transparent" // transparent: the accent colour
+    default property alias accessory: accessoryColumn.data
+    signal tapped()
+
+    readonly property color effectiveTint: tint.a > 0 ? tint : Kit.color("accent")
+    readonly property bool hovering: hover.hovered
+
+    implicitHeight: row.implicitHeight + 24
+    implicitWidth: row.implicitWidth + 28
+    color: hovering ? Kit.color("controlBackground", 0.7) : "transparent"
+    Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutCubic } }
+
+    HoverHandler { id: hover }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        anchors.topMargin: 12
+        anchors.bottomMargin: 12
+        spacing: 14
+
+        Rectangle {
+            Layout.preferredWidth: 52
+            Layout.preferredHeight: 52
+            radius: 12
+            scale: root.hovering ? 1.04 : 1.0
+            Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: Qt.rgba(root.effectiveTint.r, root.effectiveTint.g, root.effectiveTint.b, 0.92) }
+                GradientStop { position: 1; color: Qt.rgba(root.effectiveTint.r, root.effectiveTint.g, root.effectiveTint.b, 0.62) }
+            }
+            SymbolIcon { anchors.centerIn: parent; symbol: root.systemImage; size: 22; color: "white" }
+        }
+
+        ColumnLayout {
+            id: accessoryColumn
+            spacing: 4
+            Layout.fillWidth: true
+            UiText { text: root.title; size: 14; weight: Font.DemiBold; Layout.fillWidth: true; elide: Text.ElideNone; wrapMode: Text.Wrap }
+            UiText {
+                text: root.subtitle
+                size: 12
+                tone: "secondary"
+                maximumLineCount: 2
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+        }
+
+        Item { Layout.minimumWidth: 12; Layout.preferredWidth: 12 }
+
+        GetPill {
+            visible: root.action.length > 0
+            title: root.action
+            prominent: true
+            onActivated: root.tapped()
+        }
+    }
+}

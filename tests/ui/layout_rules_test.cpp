@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/proportion_bar.h"
+
+#include <limits>
+
+using ormelin::ui::measureFlow;
+using ormelin::ui::placeFlow;
+
+TEST(FlowLayout, Measuring)
+{
+    struct Case {
+        const char* name;
+        std::vector<QSizeF> sizes;
+        std::optional<double> available;
+        QSizeF expected;
+    };
+    const Case cases[] = {
+        {"no children", {}, 100.0, {0, 0}},
+        {"no width proposed: one line", {{30, 10}, {40, 20}, {50, 15}}, std::nullopt, {30 + 40 + 50 + 2 * 8, 20}},
+        {"first child wider than the proposal", {{150, 10}, {20, 10}}, 100.0, {150, 10 + 8 + 10}},
+        {"ends exactly at the width: stays", {{46, 10}, {46, 10}}, 100.0, {100, 10}},
+        {"one point more: wraps", {{46, 10}, {47, 10}}, 100.0, {47, 28}},
+        {"two lines of 20 and 30", {{60, 20}, {60, 30}}, 100.0, {60, 58}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto size = measureFlow(c.sizes, 8, c.available);
+        EXPECT_DOUBLE_EQ(size.width(), c.expected.width());
+        EXPECT_DOUBLE_EQ(size.height(), c.expected.height());
+    }
+}
+
+TEST(FlowLayout, PlacingWrapsAgainstTheBoundsAndTopAligns)
+{
+    const std::vector<QSizeF> sizes = {{40, 10}, {40, 30}, {40, 12}, {100, 5}};
+    auto points = placeFlow(sizes, 8, QRectF(10, 20, 100, 80));
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0], QPointF(10, 20));
+    EXPECT_EQ(points[1], QPointF(58, 20));
+    EXPECT_EQ(points[2], QPointF(10, 58));   // below the tallest of line one (30) + 8
+    EXPECT_EQ(points[3], QPointF(10, 78));   // 100 wide never fits after another child
+}
+
+TEST(ProportionBar, WidthsAreClampedAndNeverBelowTwo)
+{
+    EXPECT_DOUBLE_EQ(ormelin::ui::proportionBarWidth(300), 220);
+    EXPECT_DOUBLE_EQ(ormelin::ui::proportionBarWidth(120), 120);
+    struct Case {
+        double fraction, expected;
+    };
+    for (auto c : {Case{-0.5, 2}, Case{0, 2}, Case{0.001, 2}, Case{0.5, 110}, Case{1, 220}, Case{3, 220},
+                   Case{std::numeric_limits<double>::quiet_NaN(), 2}}) {
+        SCOPED_TRACE(c.fraction);
+        EXPECT_DOUBLE_EQ(ormelin::ui::proportionFillWidth(220, c.fraction), c.expected);
+    }
+}
