@@ -1,6 +1,7 @@
 #include "platform/property_list.h"
 
 #include "platform/file_system.h"
+#include "platform/property_list_guard.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -106,6 +107,7 @@ plist_t fromVariant(const QVariant& value)
         qint64 ms = value.toDateTime().toMSecsSinceEpoch() - plistEpochOffset * 1000;
         return plist_new_date(int32_t(ms / 1000), int32_t((ms % 1000) * 1000));
     }
+    case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         plist_t array = plist_new_array();
         for (const auto& item : value.toList())
@@ -132,7 +134,7 @@ struct PlistDeleter {
 
 std::optional<QVariant> parsePropertyList(std::string_view bytes)
 {
-    if (bytes.empty() || bytes.size() > maxPropertyListBytes)
+    if (bytes.empty() || bytes.size() > maxPropertyListBytes || !propertyListWithinLimits(bytes))
         return std::nullopt;
     plist_t root = nullptr;
     if (plist_is_binary(bytes.data(), uint32_t(bytes.size())))

@@ -11,7 +11,9 @@ namespace ormelin::platform {
 // Property lists in XML or binary form, read with libplist. Dictionaries become
 // QVariantMap, arrays QVariantList, strings QString, integers qint64, reals double,
 // booleans bool, data QByteArray and dates QDateTime (UTC).
-// Files larger than this are refused rather than parsed.
+// Files larger than this, lists nested deeper than 256 levels and binary lists whose
+// objects refer to themselves or expand beyond a million values are refused rather than
+// parsed (the parser would exhaust the stack or memory).
 inline constexpr std::size_t maxPropertyListBytes = 8 << 20;
 
 std::optional<QVariant> parsePropertyList(std::string_view bytes);

@@ -66,7 +66,9 @@ public:
     std::vector<TrashFolder> trashFolders() const;
 
     // Removes everything inside a Trash folder's files/ and info/ (and anything else in
-    // it), keeping the folder itself. Refuses any folder that trashFolders() does not list.
+    // it, such as directorysizes or expunged/), keeping the folder and its files/ and info/.
+    // Never follows a symbolic link. The .trashinfo of an item that could not be removed
+    // is kept. Throws TrashError for any folder that trashFolders() does not list.
     EmptyResult empty(const std::filesystem::path& trashFolder) const;
 
 private:

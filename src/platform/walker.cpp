@@ -6,50 +6,128 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace ormelin::platform {
 
 namespace {
 
-struct Pending {
-    std::filesystem::path path;
-    int depth;
-    FileInfo info;
+// Folders are opened relative to an open ancestor (an "anchor") rather than by their full
+// path, so trees deeper than PATH_MAX are walked too. A folder whose path relative to its
+// anchor grows long becomes an anchor itself; anchors close when no pending entry needs them.
+struct Anchor {
+    int fd = -1;
+    std::size_t pathLength = 0;  // length of the anchor folder's full path with its final "/"
+    ~Anchor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
 };
 
-bool isPseudoFileSystemRoot(const std::filesystem::path& path)
+constexpr std::size_t anchorDistance = 2048;
+
+struct Pending {
+    std::string path;  // full path; std::filesystem::path splits into components, so it is
+                       // built incrementally while visiting instead (see walk)
+    int depth;
+    FileInfo info;
+    std::shared_ptr<Anchor> anchor;  // an open ancestor of this entry
+};
+
+bool isPseudoFileSystemRoot(std::string_view p)
 {
-    const auto& p = path.native();
     return p == "/proc" || p == "/sys" || p == "/dev";
 }
 
-// Lists one folder completely (one descriptor open at a time, however deep the tree) and
-// pushes its entries on the stack in reverse, so they pop in listing order.
-void pushChildren(const std::filesystem::path& folder, int depth, const WalkOptions& options,
-                  std::vector<Pending>& stack)
+int openFolder(const std::string& full, const std::shared_ptr<Anchor>& anchor)
 {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (!anchor || full.size() <= anchor->pathLength)
+        return ::open(full.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const char* relative = full.c_str() + anchor->pathLength;
+    return ::openat(anchor->fd, relative, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Lists one folder and calls onEntry(childPath, name, stat) for each entry that lstat can
+// read, in listing order; childPath is a buffer holding the entry's full path. Returns the
+// anchor the folder's sub-folders open from, or nothing when the folder cannot be listed.
+template <class OnEntry>
+std::optional<std::shared_ptr<Anchor>> listFolder(const std::string& folder, const std::shared_ptr<Anchor>& anchor,
+                                                  bool skipHidden, OnEntry&& onEntry)
+{
+    int fd = openFolder(folder, anchor);
     if (fd < 0)
-        return;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
+        return std::nullopt;
+    std::string childPath = folder;
+    if (childPath.empty() || childPath.back() != '/')
+        childPath.push_back('/');
+    const auto prefixLength = childPath.size();
+    std::shared_ptr<Anchor> childAnchor = anchor;
+    if (!anchor || prefixLength > anchor->pathLength + anchorDistance) {
+        int kept = ::dup(fd);
+        if (kept >= 0) {
+            childAnchor = std::make_shared<Anchor>();
+            childAnchor->fd = kept;
+            childAnchor->pathLength = prefixLength;
+        }
     }
+    // getdents64 straight into a buffer: a DIR stream would cost two more system calls per
+    // folder, which is a tenth of a size walk.
+    alignas(struct dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t length = ::getdents64(fd, buffer, sizeof buffer);
+        if (length <= 0)
+            break;
+        for (ssize_t offset = 0; offset < length;) {
+            const auto* ent = reinterpret_cast<const struct dirent64*>(buffer + offset);
+            offset += ent->d_reclen;
+            const char* name = ent->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            if (skipHidden && name[0] == '.')
+                continue;
+            struct stat st;
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;  // vanished or unreadable: passed over
+            childPath.resize(prefixLength);
+            childPath.append(name);
+            onEntry(childPath, std::string_view(name), st);
+        }
+    }
+    ::close(fd);
+    return childAnchor;
+}
+
+// Whether a folder entry at `depth` is entered, by the options (the visitor aside).
+bool entersFolder(std::string_view name, const std::string& path, dev_t device, int depth, const WalkOptions& options,
+                  dev_t rootDevice)
+{
+    if (options.skipPackageContents && isPackageExtension(name))
+        return false;
+    if (options.stayOnDevice && device != rootDevice)
+        return false;
+    if (options.skipPseudoFileSystems && isPseudoFileSystemRoot(path))
+        return false;
+    return options.maxDepth < 0 || depth < options.maxDepth;
+}
+
+// Lists one folder completely and pushes its entries on the stack in reverse, so they pop
+// in listing order.
+void pushChildren(const std::string& folder, int depth, const WalkOptions& options,
+                  const std::shared_ptr<Anchor>& anchor, std::vector<Pending>& stack)
+{
     const auto first = stack.size();
-    while (auto* ent = ::readdir(dir)) {
-        std::string_view name(ent->d_name);
-        if (name == "." || name == "..")
-            continue;
-        if (options.skipHidden && isHiddenName(name))
-            continue;
-        auto info = fileInfoAt(fd, ent->d_name);
-        if (!info)
-            continue;  // vanished or unreadable: passed over
-        stack.push_back({folder / std::filesystem::path(std::string(name)), depth, *info});
-    }
-    ::closedir(dir);
+    std::shared_ptr<Anchor> childAnchor;
+    auto listed = listFolder(folder, anchor, options.skipHidden,
+                             [&](const std::string& path, std::string_view, const struct stat& st) {
+                                 stack.push_back({path, depth, fileInfoFromStat(st), nullptr});
+                             });
+    if (!listed)
+        return;
+    for (auto i = first; i < stack.size(); ++i)
+        stack[i].anchor = *listed;
     std::reverse(stack.begin() + std::ptrdiff_t(first), stack.end());
 }
 
@@ -64,7 +142,12 @@ bool walk(const std::filesystem::path& root, const WalkOptions& options,
     const dev_t rootDevice = rootInfo->device;
 
     std::vector<Pending> stack;
-    pushChildren(root, 1, options, stack);
+    pushChildren(root.native(), 1, options, nullptr, stack);
+    // The path handed to the visitor, kept in step with the walk: a child appends one
+    // component, a sibling replaces the last one, and only a return to a shallower folder
+    // rebuilds it (building a deep std::filesystem::path from text costs per component).
+    std::filesystem::path current = root;
+    int currentDepth = 0;
     while (!stack.empty()) {
         if (stop.stop_requested())
             return false;
@@ -72,22 +155,25 @@ bool walk(const std::filesystem::path& root, const WalkOptions& options,
         stack.pop_back();
         if (options.maxDepth >= 0 && item.depth > options.maxDepth)
             continue;
-        const auto nameNative = item.path.filename().native();
-        WalkEntry entry{item.path, nameNative, item.depth, item.info};
+        const auto slash = item.path.rfind('/');
+        const std::string_view name = slash == std::string::npos ? std::string_view(item.path)
+                                                                 : std::string_view(item.path).substr(slash + 1);
+        if (item.depth == currentDepth + 1)
+            current /= std::filesystem::path(std::string(name));
+        else if (item.depth == currentDepth)
+            current.replace_filename(std::filesystem::path(std::string(name)));
+        else
+            current.assign(item.path);
+        currentDepth = item.depth;
+
+        WalkEntry entry{current, name, item.depth, item.info};
         WalkAction action = visit(entry);
         if (action == WalkAction::stop)
             return false;
-        if (action == WalkAction::skipChildren || !item.info.isDirectory())
+        if (action == WalkAction::skipChildren || !item.info.isDirectory()
+            || !entersFolder(name, item.path, item.info.device, item.depth, options, rootDevice))
             continue;
-        if (options.skipPackageContents && isPackageExtension(nameNative))
-            continue;
-        if (options.stayOnDevice && item.info.device != rootDevice)
-            continue;
-        if (options.skipPseudoFileSystems && isPseudoFileSystemRoot(item.path))
-            continue;
-        if (options.maxDepth >= 0 && item.depth >= options.maxDepth)
-            continue;
-        pushChildren(item.path, item.depth + 1, options, stack);
+        pushChildren(item.path, item.depth + 1, options, item.anchor, stack);
     }
     return !stop.stop_requested();
 }
@@ -101,12 +187,38 @@ std::int64_t allocatedSize(const std::filesystem::path& path)
 std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOptions& options,
                                bool countFolders, std::stop_token stop)
 {
+    // The same rules as walk(), without a visitor: files are summed while their folder is
+    // listed and only folders are kept for later, so nothing is allocated per file.
+    struct stat rootStat;
+    if (::lstat(folder.c_str(), &rootStat) != 0 || !S_ISDIR(rootStat.st_mode) || options.maxDepth == 0)
+        return 0;
+    struct Folder {
+        std::string path;
+        int depth;  // depth of the folder's children
+        std::shared_ptr<Anchor> anchor;
+    };
+    std::vector<Folder> folders{{folder.native(), 1, nullptr}};
     std::int64_t total = 0;
-    walk(folder, options, [&](const WalkEntry& e) {
-        if (countFolders || !e.info.isDirectory())
-            total += e.info.allocatedSize;
-        return WalkAction::proceed;
-    }, stop);
+    while (!folders.empty()) {
+        if (stop.stop_requested())
+            break;
+        Folder current = std::move(folders.back());
+        folders.pop_back();
+        const auto first = folders.size();
+        auto listed = listFolder(current.path, current.anchor, options.skipHidden,
+                                 [&](const std::string& path, std::string_view name, const struct stat& st) {
+                                     const bool isFolder = S_ISDIR(st.st_mode);
+                                     if (!isFolder || countFolders)
+                                         total += std::int64_t(st.st_blocks) * 512;
+                                     if (isFolder
+                                         && entersFolder(name, path, st.st_dev, current.depth, options, rootStat.st_dev))
+                                         folders.push_back({path, current.depth + 1, nullptr});
+                                 });
+        if (!listed)
+            continue;
+        for (auto i = first; i < folders.size(); ++i)
+            folders[i].anchor = *listed;
+    }
     return total;
 }
 

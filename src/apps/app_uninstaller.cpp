@@ -1,0 +1,97 @@
+#include "apps/app_uninstaller.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+#include <QCoroTimer>
+
+#include <algorithm>
+
+#include "apps/item_allocated_size.h"
+#include "platform/running_applications.h"
+#include "platform/trash.h"
+
+namespace ormelin::apps {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<pid_t> runningProcesses(const platform::Environment& environment, const std::string& bundleIdentifier)
+{
+    std::vector<pid_t> pids;
+    for (const auto& running : platform::runningApplications(environment))
+        if (running.bundleIdentifier == bundleIdentifier)
+            pids.push_back(running.pid);
+    return pids;
+}
+
+UninstallResult trashItems(const platform::Environment& environment, const std::vector<fs::path>& items)
+{
+    UninstallResult result;
+    platform::Trash trash(environment);
+    for (const auto& item : items) {
+        const auto size = itemAllocatedSize(item);
+        auto moved = trash.move(item);
+        if (moved.ok()) {
+            result.trashed.push_back(item);
+            result.freedBytes += size;
+        } else {
+            result.failures.push_back({item, QString::fromStdString(moved.error)});
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+bool UninstallResult::trashedItem(const fs::path& url) const
+{
+    return std::find(trashed.begin(), trashed.end(), url) != trashed.end();
+}
+
+QString AppUninstaller::stillRunningMessage(const InstalledApp& app)
+{
+    return QStringLiteral("%1 is still running. Quit it and try again.").arg(app.name);
+}
+
+QCoro::Task<UninstallResult> AppUninstaller::uninstall(const InstalledApp& app, bool includeLeftovers) const
+{
+    return run(environment_, timing, app, includeLeftovers);
+}
+
+QCoro::Task<UninstallResult> AppUninstaller::run(platform::Environment environment, Timing timing, InstalledApp app,
+                                                 bool includeLeftovers)
+{
+    // The application's processes are looked up now, not taken from the record: one that
+    // quit since the scan needs no request, one started since then must quit too.
+    if (app.bundleIdentifier) {
+        // Futures are made before they are awaited: g++ 12 destroys temporaries of a
+        // co_await expression twice.
+        auto lookup = QtConcurrent::run(runningProcesses, environment, *app.bundleIdentifier);
+        auto pids = co_await lookup;
+        for (auto pid : pids)
+            platform::terminateProcess(pid);
+        const auto deadline = std::chrono::steady_clock::now() + timing.quitTimeout;
+        for (;;) {
+            std::erase_if(pids, [&](pid_t pid) { return !platform::isProcessRunning(environment, pid); });
+            if (pids.empty() || std::chrono::steady_clock::now() >= deadline)
+                break;
+            auto pause = QCoro::sleepFor(timing.pollInterval);
+            co_await pause;
+        }
+        if (!pids.empty()) {
+            UninstallResult refused;
+            refused.failures.push_back({app.bundleURL, stillRunningMessage(app)});
+            co_return refused;
+        }
+    }
+
+    std::vector<fs::path> items{app.bundleURL};
+    if (includeLeftovers)
+        items.insert(items.end(), app.leftoverPaths.begin(), app.leftoverPaths.end());
+    auto moving = QtConcurrent::run(trashItems, environment, items);
+    co_return co_await moving;
+}
+
+}  // namespace ormelin::apps

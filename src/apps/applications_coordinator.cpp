@@ -1,0 +1,445 @@
+#include "apps/applications_coordinator.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+#include <algorithm>
+
+#include "apps/record_key.h"
+#include "apps/update_feed.h"
+#include "platform/trash.h"
+
+namespace ormelin::apps {
+
+namespace {
+
+bool sameRecord(const InstalledApp& a, const InstalledApp& b)
+{
+    return a.id == b.id && a.bundleURL == b.bundleURL;
+}
+
+QString failureText(const InstalledApp& app, const UninstallResult& result)
+{
+    for (const auto& failure : result.failures) {
+        if (failure.url == app.bundleURL)
+            return failure.message;  // already a sentence naming the item
+    }
+    return QStringLiteral("%1 could not be moved to the Trash.").arg(app.name);
+}
+
+}  // namespace
+
+std::set<std::string> ApplicationsCoordinator::ignoredBundleIDs()
+{
+    return {ORMELIN_BUNDLE_ID, "com.apple.finder", "com.apple.systempreferences"};
+}
+
+ApplicationsCoordinator::ApplicationsCoordinator(platform::Environment environment, QObject* parent)
+    : QObject(parent),
+      environment_(std::move(environment)),
+      appsScanner_(std::make_shared<const InstalledAppsScanner>(ignoredBundleIDs())),
+      leftoversScanner_(std::make_shared<const AppLeftoversScanner>()),
+      uninstaller_(environment_),
+      appsModel_(new InstalledAppListModel(this)),
+      orphansModel_(new OrphanLeftoverListModel(this)),
+      updatesModel_(new AppUpdateListModel(this))
+{
+}
+
+ApplicationsCoordinator::~ApplicationsCoordinator()
+{
+    scanStop_.request_stop();
+}
+
+// ---- state and tab -------------------------------------------------------------------
+
+ApplicationsCoordinator::StateKind ApplicationsCoordinator::stateKind() const
+{
+    return StateKind(state_.index());
+}
+
+QString ApplicationsCoordinator::stage() const
+{
+    auto* scanning = std::get_if<Scanning>(&state_);
+    return scanning ? scanning->stage : QString();
+}
+
+QString ApplicationsCoordinator::errorMessage() const
+{
+    auto* error = std::get_if<Error>(&state_);
+    return error ? error->message : QString();
+}
+
+void ApplicationsCoordinator::setState(State state)
+{
+    if (state == state_)
+        return;
+    state_ = std::move(state);
+    emit stateChanged();
+}
+
+void ApplicationsCoordinator::setTab(Tab tab)
+{
+    if (tab == tab_)
+        return;
+    tab_ = tab;
+    emit tabChanged();
+}
+
+QString ApplicationsCoordinator::rawValue(Tab tab)
+{
+    switch (tab) {
+    case Tab::uninstaller: return QStringLiteral("Uninstaller");
+    case Tab::updater: return QStringLiteral("Updater");
+    case Tab::leftovers: break;
+    }
+    return QStringLiteral("Leftovers");
+}
+
+std::optional<ApplicationsCoordinator::Tab> ApplicationsCoordinator::tabFromRawValue(const QString& text)
+{
+    for (auto tab : {Tab::uninstaller, Tab::updater, Tab::leftovers})
+        if (rawValue(tab) == text)
+            return tab;
+    return std::nullopt;
+}
+
+QStringList ApplicationsCoordinator::tabTitles()
+{
+    return {rawValue(Tab::uninstaller), rawValue(Tab::updater), rawValue(Tab::leftovers)};
+}
+
+// ---- published lists ----------------------------------------------------------------
+
+void ApplicationsCoordinator::setApps(std::vector<InstalledApp> apps)
+{
+    appsModel_->setApps(std::move(apps));
+    updatesModel_->setUpdates(updates());
+    emit appsChanged();
+    emit appSelectionChanged();
+}
+
+void ApplicationsCoordinator::setOrphans(std::vector<OrphanLeftover> orphans)
+{
+    orphansModel_->setOrphans(std::move(orphans));
+    emit orphansChanged();
+    emit orphanSelectionChanged();
+}
+
+void ApplicationsCoordinator::setSelectedAppIDs(std::set<std::string> ids)
+{
+    if (ids == selectedAppIDs_)
+        return;
+    selectedAppIDs_ = std::move(ids);
+    appsModel_->setSelection(selectedAppIDs_);
+    emit selectedAppIDsChanged();
+    emit appSelectionChanged();
+}
+
+void ApplicationsCoordinator::setSelectedOrphanIDs(std::set<std::string> ids)
+{
+    if (ids == selectedOrphanIDs_)
+        return;
+    selectedOrphanIDs_ = std::move(ids);
+    orphansModel_->setSelection(selectedOrphanIDs_);
+    emit selectedOrphanIDsChanged();
+    emit orphanSelectionChanged();
+}
+
+void ApplicationsCoordinator::setLastFreedBytes(std::int64_t bytes)
+{
+    if (bytes == lastFreedBytes_)
+        return;
+    lastFreedBytes_ = bytes;
+    emit lastFreedBytesChanged();
+}
+
+void ApplicationsCoordinator::setRemoving(bool removing)
+{
+    if (removing == isRemoving_)
+        return;
+    isRemoving_ = removing;
+    emit isRemovingChanged();
+}
+
+void ApplicationsCoordinator::setLastFailures(QStringList failures)
+{
+    if (failures == lastFailures_)
+        return;
+    lastFailures_ = std::move(failures);
+    emit lastFailuresChanged();
+}
+
+std::vector<AppUpdate> ApplicationsCoordinator::updates() const
+{
+    std::vector<AppUpdate> rows;
+    for (const auto& app : apps())
+        if (app.hasSparkleFeed)
+            rows.push_back(AppUpdate::forApp(app));
+    return rows;
+}
+
+// ---- selections ---------------------------------------------------------------------
+
+void ApplicationsCoordinator::toggleApp(const std::string& id)
+{
+    auto ids = selectedAppIDs_;
+    if (!ids.erase(id))
+        ids.insert(id);
+    setSelectedAppIDs(std::move(ids));
+}
+
+void ApplicationsCoordinator::toggleOrphan(const std::string& id)
+{
+    auto ids = selectedOrphanIDs_;
+    if (!ids.erase(id))
+        ids.insert(id);
+    setSelectedOrphanIDs(std::move(ids));
+}
+
+void ApplicationsCoordinator::setAppsSelected(const QStringList& keys, bool selected)
+{
+    auto ids = selectedAppIDs_;
+    for (const auto& key : keys) {
+        if (selected)
+            ids.insert(recordIdOf(key));
+        else
+            ids.erase(recordIdOf(key));
+    }
+    setSelectedAppIDs(std::move(ids));
+}
+
+std::vector<InstalledApp> ApplicationsCoordinator::selectedApps() const
+{
+    std::vector<InstalledApp> chosen;
+    for (const auto& app : apps())
+        if (selectedAppIDs_.contains(app.id))
+            chosen.push_back(app);
+    return chosen;
+}
+
+std::int64_t ApplicationsCoordinator::selectedAppsBytes() const
+{
+    std::int64_t total = 0;
+    for (const auto& app : apps())
+        if (selectedAppIDs_.contains(app.id))
+            total += app.bundleSizeBytes + app.leftoverSizeBytes;
+    return total;
+}
+
+std::int64_t ApplicationsCoordinator::selectedOrphansBytes() const
+{
+    std::int64_t total = 0;
+    for (const auto& orphan : orphans())
+        if (selectedOrphanIDs_.contains(orphan.id))
+            total += orphan.sizeBytes;
+    return total;
+}
+
+int ApplicationsCoordinator::selectedOrphanCount() const
+{
+    return int(std::count_if(orphans().begin(), orphans().end(),
+                             [&](const OrphanLeftover& o) { return selectedOrphanIDs_.contains(o.id); }));
+}
+
+std::string ApplicationsCoordinator::recordIdOf(const QString& key)
+{
+    return recordId(key);
+}
+
+bool ApplicationsCoordinator::isOpenableFeedURL(const QString& address)
+{
+    return apps::isOpenableFeedURL(address);
+}
+
+// ---- scan ---------------------------------------------------------------------------
+
+void ApplicationsCoordinator::scan()
+{
+    if (scanRunning_)
+        return;
+    setState(Scanning{findingAppsStage});
+    scanRunning_ = true;
+    scanStop_ = std::stop_source();
+    runScan(++scanGeneration_, scanStop_.get_token());
+}
+
+void ApplicationsCoordinator::reset()
+{
+    if (scanRunning_) {
+        // The running scan's results are dropped when they arrive; its scanners stop early.
+        scanStop_.request_stop();
+        ++scanGeneration_;
+        scanRunning_ = false;
+    }
+    ++resetCount_;
+    setApps({});
+    setOrphans({});
+    setSelectedAppIDs({});
+    setSelectedOrphanIDs({});
+    setLastFreedBytes(0);
+    setLastFailures({});
+    setState(Idle{});
+}
+
+std::set<std::string> ApplicationsCoordinator::knownBundleIDs() const
+{
+    std::set<std::string> known;
+    for (const auto& app : apps())
+        if (app.bundleIdentifier)
+            known.insert(*app.bundleIdentifier);
+    return known;
+}
+
+QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_token stop)
+{
+    QPointer<ApplicationsCoordinator> self(this);
+    const auto environment = environment_;
+    const auto appsScanner = appsScanner_;
+    const auto leftoversScanner = leftoversScanner_;
+
+    // Futures are made before they are awaited: g++ 12 destroys temporaries of a co_await
+    // expression twice.
+    auto appsFuture = QtConcurrent::run([=] { return appsScanner->scan(environment, stop); });
+    auto apps = co_await appsFuture;
+    if (!self || self->scanGeneration_ != generation)
+        co_return;
+    setApps(std::move(apps));
+    setState(Scanning{searchingLeftoversStage});
+
+    auto known = knownBundleIDs();
+    auto orphansFuture = QtConcurrent::run([=] { return leftoversScanner->scan(environment, known, stop); });
+    auto orphans = co_await orphansFuture;
+    if (!self || self->scanGeneration_ != generation)
+        co_return;
+    setOrphans(std::move(orphans));
+    setState(Ready{});
+    scanRunning_ = false;
+}
+
+QCoro::Task<> ApplicationsCoordinator::rescanLeftovers(quint64 resetCount)
+{
+    QPointer<ApplicationsCoordinator> self(this);
+    const auto environment = environment_;
+    const auto leftoversScanner = leftoversScanner_;
+    auto known = knownBundleIDs();
+    auto future = QtConcurrent::run([=] { return leftoversScanner->scan(environment, known); });
+    auto orphans = co_await future;
+    if (!self || self->resetCount_ != resetCount)
+        co_return;
+    setOrphans(std::move(orphans));
+}
+
+// ---- removal ------------------------------------------------------------------------
+
+QCoro::Task<UninstallResult> ApplicationsCoordinator::uninstall(const InstalledApp& app, bool includeLeftovers) const
+{
+    return uninstaller_.uninstall(app, includeLeftovers);
+}
+
+QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
+{
+    if (isRemoving_)
+        co_return;
+    const auto chosen = selectedApps();
+    if (chosen.empty())
+        co_return;
+    QPointer<ApplicationsCoordinator> self(this);
+    const AppUninstaller uninstaller = uninstaller_;
+    setRemoving(true);
+
+    std::int64_t total = 0;
+    std::vector<InstalledApp> failed;
+    QStringList failures;
+    for (const auto& app : chosen) {
+        auto uninstalling = uninstaller.uninstall(app, /*includeLeftovers=*/true);
+        auto result = co_await uninstalling;
+        if (!self)
+            co_return;
+        total += result.freedBytes;
+        if (!result.trashedItem(app.bundleURL)) {
+            failed.push_back(app);
+            failures << failureText(app, result);
+        }
+    }
+
+    auto isIn = [](const std::vector<InstalledApp>& list, const InstalledApp& app) {
+        return std::any_of(list.begin(), list.end(), [&](const InstalledApp& a) { return sameRecord(a, app); });
+    };
+    std::vector<InstalledApp> remaining;
+    for (const auto& app : apps())
+        if (!isIn(chosen, app) || isIn(failed, app))
+            remaining.push_back(app);
+    std::set<std::string> stillSelected;
+    for (const auto& app : failed)
+        stillSelected.insert(app.id);
+
+    setApps(std::move(remaining));
+    setSelectedAppIDs(std::move(stillSelected));
+    setLastFreedBytes(total);
+    setLastFailures(std::move(failures));
+    setRemoving(false);
+    rescanLeftovers(resetCount_);
+}
+
+QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id)
+{
+    if (isRemoving_)
+        co_return;
+    auto it = std::find_if(apps().begin(), apps().end(), [&](const InstalledApp& a) { return a.id == id; });
+    if (it == apps().end())
+        co_return;
+    const InstalledApp app = *it;
+    QPointer<ApplicationsCoordinator> self(this);
+    setRemoving(true);
+    auto uninstalling = uninstall(app, /*includeLeftovers=*/true);
+    auto result = co_await uninstalling;
+    if (!self)
+        co_return;
+    setRemoving(false);
+    reset();
+    if (!result.trashedItem(app.bundleURL))
+        setLastFailures({failureText(app, result)});
+    scan();
+}
+
+void ApplicationsCoordinator::trashSelectedOrphans()
+{
+    platform::Trash trash(environment_);
+    std::vector<OrphanLeftover> remaining;
+    std::set<std::string> stillSelected;
+    QStringList failures;
+    std::int64_t total = 0;
+    for (const auto& orphan : orphans()) {
+        if (!selectedOrphanIDs_.contains(orphan.id)) {
+            remaining.push_back(orphan);
+            continue;
+        }
+        auto moved = trash.move(orphan.url);
+        if (moved.ok()) {
+            total += orphan.sizeBytes;
+        } else {
+            remaining.push_back(orphan);
+            stillSelected.insert(orphan.id);
+            failures << QString::fromStdString(moved.error);
+        }
+    }
+    setOrphans(std::move(remaining));
+    setSelectedOrphanIDs(std::move(stillSelected));
+    setLastFreedBytes(total);
+    setLastFailures(std::move(failures));
+}
+
+void ApplicationsCoordinator::startUninstallSelected()
+{
+    uninstallSelected();
+}
+
+void ApplicationsCoordinator::startUninstall(const QString& key)
+{
+    uninstallAndRescan(recordIdOf(key));
+}
+
+}  // namespace ormelin::apps

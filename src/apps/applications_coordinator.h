@@ -1,0 +1,198 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "apps/app_leftovers_scanner.h"
+#include "apps/app_uninstaller.h"
+#include "apps/app_update.h"
+#include "apps/app_update_list_model.h"
+#include "apps/installed_app.h"
+#include "apps/installed_app_list_model.h"
+#include "apps/installed_apps_scanner.h"
+#include "apps/orphan_leftover.h"
+#include "apps/orphan_leftover_list_model.h"
+#include "platform/environment.h"
+
+namespace ormelin::apps {
+
+// The state of the Apps module: the two-stage scan (installed applications, then orphaned
+// leftovers), the selections with their byte sums, the update list, uninstalling
+// applications and moving orphaned leftovers to the Trash. Lives on the GUI thread.
+class ApplicationsCoordinator : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(StateKind stateKind READ stateKind NOTIFY stateChanged)
+    Q_PROPERTY(QString stage READ stage NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(QStringList tabTitles READ tabTitles CONSTANT)
+    Q_PROPERTY(ormelin::apps::InstalledAppListModel* appsModel READ appsModel CONSTANT)
+    Q_PROPERTY(ormelin::apps::OrphanLeftoverListModel* orphansModel READ orphansModel CONSTANT)
+    Q_PROPERTY(ormelin::apps::AppUpdateListModel* updatesModel READ updatesModel CONSTANT)
+    Q_PROPERTY(int selectedAppCount READ selectedAppCount NOTIFY appSelectionChanged)
+    Q_PROPERTY(qint64 selectedAppsBytes READ selectedAppsBytes NOTIFY appSelectionChanged)
+    Q_PROPERTY(int selectedOrphanCount READ selectedOrphanCount NOTIFY orphanSelectionChanged)
+    Q_PROPERTY(qint64 selectedOrphansBytes READ selectedOrphansBytes NOTIFY orphanSelectionChanged)
+    Q_PROPERTY(qint64 lastFreedBytes READ lastFreedBytes NOTIFY lastFreedBytesChanged)
+    Q_PROPERTY(bool isRemoving READ isRemoving NOTIFY isRemovingChanged)
+    Q_PROPERTY(QStringList lastFailures READ lastFailures NOTIFY lastFailuresChanged)
+
+public:
+    enum class StateKind { idle, scanning, ready, error };
+    Q_ENUM(StateKind)
+    enum class Tab { uninstaller, updater, leftovers };
+    Q_ENUM(Tab)
+
+    struct Idle {
+        bool operator==(const Idle&) const = default;
+    };
+    struct Scanning {
+        QString stage;
+        bool operator==(const Scanning&) const = default;
+    };
+    struct Ready {
+        bool operator==(const Ready&) const = default;
+    };
+    struct Error {
+        QString message;
+        bool operator==(const Error&) const = default;
+    };
+    using State = std::variant<Idle, Scanning, Ready, Error>;
+
+    static inline const QString findingAppsStage = QStringLiteral("Finding installed apps…");
+    static inline const QString searchingLeftoversStage = QStringLiteral("Searching for leftover files…");
+
+    // Identifiers never listed as installed applications: Ormelin itself, the file manager
+    // and the system settings.
+    static std::set<std::string> ignoredBundleIDs();
+
+    explicit ApplicationsCoordinator(platform::Environment environment = platform::Environment::fromProcess(),
+                                     QObject* parent = nullptr);
+    ~ApplicationsCoordinator() override;
+
+    const State& state() const { return state_; }
+    StateKind stateKind() const;
+    QString stage() const;
+    QString errorMessage() const;
+
+    Tab tab() const { return tab_; }
+    void setTab(Tab tab);
+    static QString rawValue(Tab tab);  // "Uninstaller", "Updater", "Leftovers"
+    static std::optional<Tab> tabFromRawValue(const QString& text);
+    static QStringList tabTitles();
+
+    const std::vector<InstalledApp>& apps() const { return appsModel_->apps(); }
+    const std::vector<OrphanLeftover>& orphans() const { return orphansModel_->orphans(); }
+    const std::set<std::string>& selectedAppIDs() const { return selectedAppIDs_; }
+    const std::set<std::string>& selectedOrphanIDs() const { return selectedOrphanIDs_; }
+    void setSelectedAppIDs(std::set<std::string> ids);
+    void setSelectedOrphanIDs(std::set<std::string> ids);
+    std::int64_t lastFreedBytes() const { return lastFreedBytes_; }
+    bool isRemoving() const { return isRemoving_; }
+    // What the last removal could not do, one sentence per application or item.
+    QStringList lastFailures() const { return lastFailures_; }
+    bool isScanRunning() const { return scanRunning_; }
+
+    InstalledAppListModel* appsModel() const { return appsModel_; }
+    OrphanLeftoverListModel* orphansModel() const { return orphansModel_; }
+    AppUpdateListModel* updatesModel() const { return updatesModel_; }
+
+    // One row per application with an update feed, in list order.
+    std::vector<AppUpdate> updates() const;
+
+    void toggleApp(const std::string& id);
+    void toggleOrphan(const std::string& id);
+    std::vector<InstalledApp> selectedApps() const;
+    std::int64_t selectedAppsBytes() const;
+    std::int64_t selectedOrphansBytes() const;
+    int selectedAppCount() const { return int(selectedApps().size()); }
+    int selectedOrphanCount() const;
+
+    // Uninstalls one application (does not touch the coordinator's lists).
+    QCoro::Task<UninstallResult> uninstall(const InstalledApp& app, bool includeLeftovers) const;
+    // Uninstalls the selected applications with their leftovers, one after another.
+    // Applications that were removed leave the list; those that could not be removed stay
+    // listed and selected, and lastFailures says why. Then the leftovers are searched again.
+    QCoro::Task<> uninstallSelected();
+    // Uninstalls one application with its leftovers, then scans again from the start.
+    QCoro::Task<> uninstallAndRescan(const std::string& id);
+    // Moves the selected orphans to the Trash. Those moved leave the list; those that could
+    // not be moved stay listed and selected.
+    void trashSelectedOrphans();
+
+    // The pause between looks at an application asked to quit, and how long to wait.
+    void setQuitTiming(AppUninstaller::Timing timing) { uninstaller_.timing = timing; }
+
+    // QML entry points; keys are the models' key role.
+    Q_INVOKABLE void scan();
+    Q_INVOKABLE void reset();
+    Q_INVOKABLE void toggleApp(const QString& key) { toggleApp(recordIdOf(key)); }
+    Q_INVOKABLE void toggleOrphan(const QString& key) { toggleOrphan(recordIdOf(key)); }
+    Q_INVOKABLE void setAppsSelected(const QStringList& keys, bool selected);
+    Q_INVOKABLE void startUninstallSelected();
+    Q_INVOKABLE void startUninstall(const QString& key);
+    Q_INVOKABLE void removeSelectedOrphans() { trashSelectedOrphans(); }
+    // Whether an application's update-feed address may be opened (http or https only).
+    Q_INVOKABLE static bool isOpenableFeedURL(const QString& address);
+
+signals:
+    void stateChanged();
+    void tabChanged();
+    void appsChanged();
+    void orphansChanged();
+    void selectedAppIDsChanged();
+    void selectedOrphanIDsChanged();
+    void appSelectionChanged();     // the selected applications or their sums may differ
+    void orphanSelectionChanged();  // the selected orphans or their sums may differ
+    void lastFreedBytesChanged();
+    void isRemovingChanged();
+    void lastFailuresChanged();
+
+private:
+    static std::string recordIdOf(const QString& key);
+    QCoro::Task<> runScan(quint64 generation, std::stop_token stop);
+    QCoro::Task<> rescanLeftovers(quint64 resetCount);
+    std::set<std::string> knownBundleIDs() const;
+
+    void setState(State state);
+    void setApps(std::vector<InstalledApp> apps);
+    void setOrphans(std::vector<OrphanLeftover> orphans);
+    void setLastFreedBytes(std::int64_t bytes);
+    void setRemoving(bool removing);
+    void setLastFailures(QStringList failures);
+
+    platform::Environment environment_;
+    std::shared_ptr<const InstalledAppsScanner> appsScanner_;
+    std::shared_ptr<const AppLeftoversScanner> leftoversScanner_;
+    AppUninstaller uninstaller_;
+
+    State state_ = Idle{};
+    Tab tab_ = Tab::uninstaller;
+    std::set<std::string> selectedAppIDs_;
+    std::set<std::string> selectedOrphanIDs_;
+    std::int64_t lastFreedBytes_ = 0;
+    bool isRemoving_ = false;
+    QStringList lastFailures_;
+
+    bool scanRunning_ = false;
+    quint64 scanGeneration_ = 0;  // a scan whose generation is no longer current is dropped
+    quint64 resetCount_ = 0;
+    std::stop_source scanStop_;
+
+    InstalledAppListModel* appsModel_;
+    OrphanLeftoverListModel* orphansModel_;
+    AppUpdateListModel* updatesModel_;
+};
+
+}  // namespace ormelin::apps

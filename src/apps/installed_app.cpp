@@ -1,0 +1,29 @@
+#include "apps/installed_app.h"
+
+#include "apps/record_hash.h"
+
+namespace ormelin::apps {
+
+std::size_t hashValue(const InstalledApp& app)
+{
+    return RecordHash()
+        .add(app.id)
+        .add(app.bundleURL)
+        .add(app.name)
+        .add(app.bundleIdentifier)
+        .add(app.version)
+        .add(app.shortVersion)
+        .add(app.isAppStore)
+        .add(app.isSystem)
+        .add(app.isRunning)
+        .add(app.lastOpened)
+        .add(app.bundleSizeBytes)
+        .add(app.leftoverSizeBytes)
+        .add(app.leftoverPaths)
+        .add(app.leftoverSizes)
+        .add(app.hasSparkleFeed)
+        .add(app.sparkleFeedURL)
+        .value();
+}
+
+}  // namespace ormelin::apps

@@ -1,0 +1,115 @@
+#include "apps/installed_app_list_model.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+
+#include "apps/record_key.h"
+#include "platform/file_system.h"
+
+namespace ormelin::apps {
+
+namespace {
+
+QString display(const std::filesystem::path& path)
+{
+    return QString::fromStdString(platform::displayName(path));
+}
+
+QVariantList leftoverBreakdown(const InstalledApp& app)
+{
+    QVariantList list;
+    for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i) {
+        const auto& path = app.leftoverPaths[i];
+        list.append(QVariantMap{
+            {QStringLiteral("name"), display(path.filename())},
+            {QStringLiteral("folder"), display(path.parent_path().filename())},
+            {QStringLiteral("location"), display(path)},
+            {QStringLiteral("sizeBytes"), qint64(i < app.leftoverSizes.size() ? app.leftoverSizes[i] : 0)},
+        });
+    }
+    return list;
+}
+
+}  // namespace
+
+InstalledAppListModel::InstalledAppListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void InstalledAppListModel::setApps(std::vector<InstalledApp> apps)
+{
+    const bool countChanges = apps.size() != apps_.size();
+    beginResetModel();
+    apps_ = std::move(apps);
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
+}
+
+void InstalledAppListModel::setSelection(const std::set<std::string>& selectedIDs)
+{
+    if (selectedIDs == selected_)
+        return;
+    selected_ = selectedIDs;
+    if (!apps_.empty())
+        emit dataChanged(index(0), index(int(apps_.size()) - 1), {int(Role::isSelected)});
+}
+
+int InstalledAppListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(apps_.size());
+}
+
+QVariant InstalledAppListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const auto& app = apps_[std::size_t(index.row())];
+    switch (Role(role)) {
+    case Role::key: return recordKey(app.id);
+    case Role::name: return app.name;
+    case Role::bundleIdentifier: return app.bundleIdentifier ? QString::fromStdString(*app.bundleIdentifier) : QString();
+    case Role::version: return app.shortVersion ? *app.shortVersion : app.version.value_or(QString());
+    case Role::location: return display(app.bundleURL);
+    case Role::isAppStore: return app.isAppStore;
+    case Role::isSystem: return app.isSystem;
+    case Role::isRunning: return app.isRunning;
+    case Role::lastOpened:
+        if (!app.lastOpened)
+            return QDateTime();
+        return QDateTime::fromMSecsSinceEpoch(
+            std::chrono::duration_cast<std::chrono::milliseconds>(app.lastOpened->time_since_epoch()).count());
+    case Role::bundleSizeBytes: return qint64(app.bundleSizeBytes);
+    case Role::leftoverSizeBytes: return qint64(app.leftoverSizeBytes);
+    case Role::totalSizeBytes: return qint64(app.bundleSizeBytes + app.leftoverSizeBytes);
+    case Role::leftoverCount: return int(app.leftoverPaths.size());
+    case Role::leftovers: return leftoverBreakdown(app);
+    case Role::hasSparkleFeed: return app.hasSparkleFeed;
+    case Role::sparkleFeedURL: return app.sparkleFeedURL.value_or(QString());
+    case Role::isSelected: return selected_.contains(app.id);
+    }
+    return {};
+}
+
+QHash<int, QByteArray> InstalledAppListModel::roleNames() const
+{
+    return {
+        {int(Role::key), "key"},
+        {int(Role::name), "name"},
+        {int(Role::bundleIdentifier), "bundleIdentifier"},
+        {int(Role::version), "version"},
+        {int(Role::location), "location"},
+        {int(Role::isAppStore), "isAppStore"},
+        {int(Role::isSystem), "isSystem"},
+        {int(Role::isRunning), "isRunning"},
+        {int(Role::lastOpened), "lastOpened"},
+        {int(Role::bundleSizeBytes), "bundleSizeBytes"},
+        {int(Role::leftoverSizeBytes), "leftoverSizeBytes"},
+        {int(Role::totalSizeBytes), "totalSizeBytes"},
+        {int(Role::leftoverCount), "leftoverCount"},
+        {int(Role::leftovers), "leftovers"},
+        {int(Role::hasSparkleFeed), "hasSparkleFeed"},
+        {int(Role::sparkleFeedURL), "sparkleFeedURL"},
+        {int(Role::isSelected), "isSelected"},
+    };
+}
+
+}  // namespace ormelin::apps

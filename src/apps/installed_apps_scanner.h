@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QCollator>
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "apps/installed_app.h"
+#include "platform/environment.h"
+
+namespace ormelin::apps {
+
+// Support items matched to one application, in search order, each with its measured size.
+struct LeftoverSearch {
+    std::vector<std::filesystem::path> paths;
+    std::vector<std::int64_t> sizes;
+    std::int64_t totalBytes = 0;
+};
+
+// The top-level entries of the ten Library folders where applications keep their support
+// files, listed once and matched against every application of a scan.
+struct LibraryListing {
+    struct Entry {
+        std::filesystem::path path;
+        QString lowerName;  // the entry's name in lower case, for matching only
+    };
+    std::vector<Entry> entries;  // folder order, then listing order
+
+    static LibraryListing read(const platform::Environment& environment);
+};
+
+// Takes the inventory of the installed applications: the bundles in /Applications,
+// /Applications/Utilities and ~/Applications with name, versions, origin, update feed, size,
+// last use, running state and the support files each has left in the user's Library.
+// Reads only; keeps nothing between scans.
+class InstalledAppsScanner {
+public:
+    static constexpr int minimumMatchLength = 4;  // shortest identifier tail or name used
+
+    explicit InstalledAppsScanner(std::set<std::string> ignoredBundleIDs = {});
+
+    const std::set<std::string>& ignoredBundleIDs() const { return ignoredBundleIDs_; }
+
+    // Every application found, sorted by name the way file browsers sort names (digit runs
+    // by value, case ignored). Never fails; a stop request ends it early with what it has.
+    std::vector<InstalledApp> scan(const platform::Environment& environment, std::stop_token stop = {}) const;
+
+    // The application folders that exist, in search order.
+    static std::vector<std::filesystem::path> searchRoots(const platform::Environment& environment);
+    // The "*.app" entries directly inside a folder (hidden ones skipped), in listing order.
+    static std::vector<std::filesystem::path> listApps(const std::filesystem::path& folder);
+
+    // One record, or nothing when the bundle is not a folder or its identifier is ignored.
+    std::optional<InstalledApp> makeApp(const platform::Environment& environment, const std::filesystem::path& bundle,
+                                        const std::set<std::string>& runningBundleIDs) const;
+
+    // The support items matched to an application by identifier, identifier tail or name.
+    static LeftoverSearch findLeftovers(const platform::Environment& environment, const std::string& bundleIdentifier,
+                                        const QString& name);
+    static LeftoverSearch findLeftovers(const LibraryListing& listing, const std::string& bundleIdentifier,
+                                        const QString& name, std::map<std::filesystem::path, std::int64_t>* sizeCache = nullptr);
+
+    // The leftover folders below the home folder, in search order.
+    static const std::vector<std::string>& leftoverFolders();
+
+private:
+    std::optional<InstalledApp> makeApp(const platform::Environment& environment, const std::filesystem::path& bundle,
+                                        const std::set<std::string>& runningBundleIDs, const LibraryListing& listing,
+                                        std::map<std::filesystem::path, std::int64_t>& sizeCache) const;
+
+    std::set<std::string> ignoredBundleIDs_;
+};
+
+// Orders names the way file browsers do, in the user's first preferred language:
+// case-insensitive, digit runs compared by value ("Example 2" before "Example 10").
+// Without a usable language, English rules apply.
+QCollator nameCollator(const std::vector<std::string>& preferredLanguages);
+
+}  // namespace ormelin::apps

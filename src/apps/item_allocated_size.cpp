@@ -1,0 +1,21 @@
+#include "apps/item_allocated_size.h"
+
+#include "platform/file_system.h"
+#include "platform/walker.h"
+
+namespace ormelin::apps {
+
+std::int64_t itemAllocatedSize(const std::filesystem::path& item, std::stop_token stop)
+{
+    auto info = platform::fileInfo(item);
+    if (!info)
+        return 0;
+    if (!info->isDirectory())
+        return info->allocatedSize;
+    platform::WalkOptions everything;
+    everything.skipHidden = false;
+    everything.skipPackageContents = false;
+    return platform::treeAllocatedSize(item, everything, /*countFolders=*/false, stop);
+}
+
+}  // namespace ormelin::apps

@@ -1,0 +1,399 @@
+#include "cleanup/engine/cleanup_coordinator.h"
+
+#include <QPointer>
+#include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotimer.h>
+
+#include <exception>
+
+#include "cleanup/engine/selection_cleaner.h"
+
+namespace ormelin::cleanup {
+
+namespace {
+
+struct ScanOutcome {
+    ScanResult results;
+    std::optional<std::string> error;
+};
+
+std::optional<CleanupCategory> categoryFromText(const QString& text)
+{
+    return cleanupCategoryFromTitle(text.toStdString());
+}
+
+const char* selectionStateName(SelectionState state)
+{
+    switch (state) {
+    case SelectionState::unchecked: return "unchecked";
+    case SelectionState::partial: return "partial";
+    case SelectionState::checked: return "checked";
+    }
+    return "";
+}
+
+QVariantMap nodeMap(const JunkNode& node)
+{
+    QVariantList children;
+    for (const auto& child : node.children)
+        children.append(nodeMap(child));
+    return {
+        {QStringLiteral("id"), node.id.toString(QUuid::WithoutBraces)},
+        {QStringLiteral("displayName"), QString::fromStdString(node.displayName)},
+        {QStringLiteral("kind"), QString::fromLatin1(kindName(node.kind).data())},
+        {QStringLiteral("bundleID"), node.bundleID ? QString::fromStdString(*node.bundleID) : QString()},
+        {QStringLiteral("sizeBytes"), qint64(node.sizeBytes)},
+        {QStringLiteral("totalBytes"), qint64(node.totalBytes())},
+        {QStringLiteral("selectedBytes"), qint64(node.selectedBytes())},
+        {QStringLiteral("selectionState"), QString::fromLatin1(selectionStateName(node.selectionState()))},
+        {QStringLiteral("isExcludedByRule"), node.isExcludedByRule},
+        {QStringLiteral("children"), children},
+    };
+}
+
+// Applies the change to the node with the id, or searches its children for it.
+bool toggleNode(JunkNode& node, const QUuid& id, bool selected)
+{
+    if (node.id == id) {
+        node.setSelected(selected);
+        return true;
+    }
+    for (auto& child : node.children)
+        if (toggleNode(child, id, selected))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+CleanupCoordinator::CleanupCoordinator(QObject* parent)
+    : CleanupCoordinator(ScanEngine::shared(), platform::Environment::fromProcess(), parent)
+{
+}
+
+CleanupCoordinator::CleanupCoordinator(std::shared_ptr<ScanEngine> engine, platform::Environment environment,
+                                       QObject* parent)
+    : QObject(parent), engine_(std::move(engine)), environment_(std::move(environment))
+{
+}
+
+CleanupCoordinator::~CleanupCoordinator() = default;
+
+const ScanResult* CleanupCoordinator::results() const
+{
+    auto ready = state_.as<CleanupState::Ready>();
+    return ready ? &ready->results : nullptr;
+}
+
+void CleanupCoordinator::setState(CleanupState state)
+{
+    state_ = std::move(state);
+    emit stateChanged();
+}
+
+void CleanupCoordinator::setReviewCategory(std::optional<CleanupCategory> category)
+{
+    reviewCategory_ = category;
+    emit reviewCategoryChanged();
+}
+
+void CleanupCoordinator::startScan()
+{
+    if (scanRunning_)
+        return;
+    // Items are being moved: a scan now would list them half moved.
+    if (state_.is<CleanupState::Cleaning>())
+        return;
+    scanRunning_ = true;
+    const auto number = ++scanNumber_;
+    setState(CleanupState::Scanning{ScanProgress{
+        .currentPath = {},
+        .currentCategory = CleanupCategory::systemJunk,
+        .categoriesScanned = 0,
+        .totalCategories = static_cast<int>(engine_->registry()->scanners().size()),
+    }});
+    runScan(number);
+}
+
+QCoro::Task<> CleanupCoordinator::runScan(std::uint64_t scanNumber)
+{
+    QPointer<CleanupCoordinator> self(this);
+    auto engine = engine_;
+    auto progress = ScanEngine::deliveredTo(
+        this, [this, scanNumber](const ScanProgress& record) { applyProgress(scanNumber, record); });
+    // The future is made in its own statement: temporaries inside a co_await expression are
+    // not destroyed reliably by every compiler.
+    auto future = QtConcurrent::run([engine, progress] {
+        ScanOutcome outcome;
+        try {
+            outcome.results = engine->scan(progress);
+        } catch (const std::exception& error) {
+            outcome.error = error.what();
+        } catch (...) {
+            outcome.error = "The scan failed.";
+        }
+        return outcome;
+    });
+    auto outcome = co_await future;
+    if (!self)
+        co_return;
+    if (outcome.error) {
+        setState(CleanupState::Error{*outcome.error});
+    } else {
+        for (auto& [category, nodes] : outcome.results)
+            for (auto& node : nodes)
+                node = applyDefaultSelection(std::move(node));
+        setState(CleanupState::Ready{std::move(outcome.results)});
+    }
+    scanRunning_ = false;
+}
+
+void CleanupCoordinator::applyProgress(std::uint64_t scanNumber, const ScanProgress& progress)
+{
+    // Records that arrive after their scan's result (or from an earlier scan) are dropped.
+    if (!scanRunning_ || scanNumber != scanNumber_ || !state_.is<CleanupState::Scanning>())
+        return;
+    setState(CleanupState::Scanning{progress});
+}
+
+std::int64_t CleanupCoordinator::totalFoundBytes() const
+{
+    std::int64_t total = 0;
+    if (auto found = results())
+        for (const auto& [category, nodes] : *found)
+            total += cleanup::totalBytes(nodes);
+    return total;
+}
+
+std::int64_t CleanupCoordinator::totalSelectedBytes() const
+{
+    std::int64_t total = 0;
+    if (auto found = results())
+        for (const auto& [category, nodes] : *found)
+            total += cleanup::selectedBytes(nodes);
+    return total;
+}
+
+const ScanResult* CleanupCoordinator::resultsWith(CleanupCategory category) const
+{
+    auto found = results();
+    if (!found || found->empty() || !found->contains(category))
+        return nullptr;
+    return found;
+}
+
+void CleanupCoordinator::setAllSelected(bool selected, CleanupCategory category)
+{
+    auto found = resultsWith(category);
+    if (!found)
+        return;
+    auto changed = *found;
+    for (auto& node : changed[category]) {
+        if (selected)
+            node = applyDefaultSelection(std::move(node));
+        else
+            node.setSelected(false);
+    }
+    setState(CleanupState::Ready{std::move(changed)});
+}
+
+void CleanupCoordinator::toggle(bool selected, const QUuid& id, CleanupCategory category)
+{
+    auto found = resultsWith(category);
+    if (!found)
+        return;
+    auto changed = *found;
+    for (auto& node : changed[category])
+        if (toggleNode(node, id, selected))
+            break;
+    setState(CleanupState::Ready{std::move(changed)});
+}
+
+QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
+{
+    auto found = resultsWith(category);
+    if (!found)
+        co_return;
+    ScanResult results = *found;
+    const auto& nodes = results[category];
+    std::vector<JunkNode> selection;
+    for (const auto& node : nodes)
+        if (node.selectedBytes() >= 1)
+            selection.push_back(node);
+    if (selection.empty())
+        co_return;
+
+    const auto number = ++cleanNumber_;
+    const auto reclaimed = cleanup::selectedBytes(selection);
+    setState(CleanupState::Cleaning{selection});
+
+    QPointer<CleanupCoordinator> self(this);
+    const SelectionCleaner cleaner(environment_);
+    auto future = QtConcurrent::run([cleaner, selection] { return cleaner.clean(selection); });
+    auto outcome = co_await future;
+    if (!self)
+        co_return;
+    if (outcome.error) {
+        setState(CleanupState::Error{*outcome.error});
+        co_return;
+    }
+
+    std::vector<JunkNode> remaining;
+    for (const auto& node : nodes)
+        if (auto kept = prune(node))
+            remaining.push_back(std::move(*kept));
+    if (remaining.empty())
+        results.erase(category);
+    else
+        results[category] = std::move(remaining);
+
+    cleanedBy_ = number;
+    setState(CleanupState::Cleaned{CleanReport{.reclaimedBytes = reclaimed, .itemCount = outcome.itemCount}});
+    auto pause = QCoro::sleepFor(cleanedPause_);
+    co_await pause;
+    if (!self)
+        co_return;
+    // A scan started meanwhile, or a later clean's report, is left alone.
+    if (state_.is<CleanupState::Cleaned>() && cleanedBy_ == number)
+        setState(CleanupState::Ready{std::move(results)});
+}
+
+JunkNode CleanupCoordinator::applyDefaultSelection(JunkNode node)
+{
+    if (node.isLeaf()) {
+        node.isSelected = !node.isExcludedByRule;
+        return node;
+    }
+    for (auto& child : node.children)
+        child = applyDefaultSelection(std::move(child));
+    return node;
+}
+
+std::optional<JunkNode> CleanupCoordinator::prune(JunkNode node)
+{
+    if (node.isLeaf()) {
+        if (node.isSelected && !node.isExcludedByRule)
+            return std::nullopt;
+        return node;
+    }
+    std::vector<JunkNode> kept;
+    for (auto& child : node.children)
+        if (auto survivor = prune(std::move(child)))
+            kept.push_back(std::move(*survivor));
+    if (kept.empty())
+        return std::nullopt;
+    node.children = std::move(kept);
+    node.sizeBytes = 0;
+    return node;
+}
+
+void CleanupCoordinator::setAllSelected(bool selected, const QString& categoryTitle)
+{
+    if (auto category = categoryFromText(categoryTitle))
+        setAllSelected(selected, *category);
+}
+
+void CleanupCoordinator::toggle(bool selected, const QString& nodeId, const QString& categoryTitle)
+{
+    if (auto category = categoryFromText(categoryTitle))
+        toggle(selected, QUuid::fromString(nodeId), *category);
+}
+
+void CleanupCoordinator::startClean(const QString& categoryTitle)
+{
+    if (auto category = categoryFromText(categoryTitle))
+        clean(*category);
+}
+
+QVariantList CleanupCoordinator::tree(const QString& categoryTitle) const
+{
+    QVariantList list;
+    auto category = categoryFromText(categoryTitle);
+    auto found = results();
+    if (!category || !found)
+        return list;
+    auto it = found->find(*category);
+    if (it == found->end())
+        return list;
+    for (const auto& node : it->second)
+        list.append(nodeMap(node));
+    return list;
+}
+
+QString CleanupCoordinator::phaseText() const
+{
+    return QString::fromLatin1(phaseName(state_.phase()));
+}
+
+QString CleanupCoordinator::currentPath() const
+{
+    auto scanning = state_.as<CleanupState::Scanning>();
+    return scanning ? QString::fromStdString(scanning->progress.currentPath) : QString();
+}
+
+QString CleanupCoordinator::currentCategoryTitle() const
+{
+    auto scanning = state_.as<CleanupState::Scanning>();
+    return scanning ? QString::fromUtf8(title(scanning->progress.currentCategory).data()) : QString();
+}
+
+int CleanupCoordinator::categoriesScanned() const
+{
+    auto scanning = state_.as<CleanupState::Scanning>();
+    return scanning ? scanning->progress.categoriesScanned : 0;
+}
+
+int CleanupCoordinator::totalCategories() const
+{
+    auto scanning = state_.as<CleanupState::Scanning>();
+    return scanning ? scanning->progress.totalCategories : 0;
+}
+
+QString CleanupCoordinator::errorMessage() const
+{
+    auto error = state_.as<CleanupState::Error>();
+    return error ? QString::fromStdString(error->message) : QString();
+}
+
+qint64 CleanupCoordinator::reclaimedBytes() const
+{
+    auto cleaned = state_.as<CleanupState::Cleaned>();
+    return cleaned ? cleaned->report.reclaimedBytes : 0;
+}
+
+int CleanupCoordinator::cleanedItemCount() const
+{
+    auto cleaned = state_.as<CleanupState::Cleaned>();
+    return cleaned ? cleaned->report.itemCount : 0;
+}
+
+QVariantList CleanupCoordinator::categoryResults() const
+{
+    QVariantList list;
+    if (auto found = results()) {
+        for (const auto& [category, nodes] : *found) {
+            list.append(QVariantMap{
+                {QStringLiteral("title"), QString::fromUtf8(title(category).data())},
+                {QStringLiteral("totalBytes"), qint64(cleanup::totalBytes(nodes))},
+                {QStringLiteral("selectedBytes"), qint64(cleanup::selectedBytes(nodes))},
+                {QStringLiteral("itemCount"), int(nodes.size())},
+            });
+        }
+    }
+    return list;
+}
+
+QString CleanupCoordinator::reviewCategoryTitle() const
+{
+    return reviewCategory_ ? QString::fromUtf8(title(*reviewCategory_).data()) : QString();
+}
+
+void CleanupCoordinator::setReviewCategoryTitle(const QString& text)
+{
+    setReviewCategory(categoryFromText(text));
+}
+
+}  // namespace ormelin::cleanup

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <QVariantList>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cleanup/engine/cleanup_category.h"
+#include "cleanup/engine/cleanup_state.h"
+#include "cleanup/engine/junk_node.h"
+#include "cleanup/engine/scan_engine.h"
+#include "platform/environment.h"
+
+namespace ormelin::cleanup {
+
+// The Deep Clean state holder, on the GUI thread: scans for junk, applies the default
+// selection, keeps the result while the user reviews it, changes the selection, cleans one
+// category (selected items to the Trash; selected Trash folders emptied) with a report,
+// prunes what was cleaned and, after a pause, shows the remaining result again.
+class CleanupCoordinator : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString phase READ phaseText NOTIFY stateChanged)
+    Q_PROPERTY(QString currentPath READ currentPath NOTIFY stateChanged)
+    Q_PROPERTY(QString currentCategory READ currentCategoryTitle NOTIFY stateChanged)
+    Q_PROPERTY(int categoriesScanned READ categoriesScanned NOTIFY stateChanged)
+    Q_PROPERTY(int totalCategories READ totalCategories NOTIFY stateChanged)
+    Q_PROPERTY(qint64 totalFoundBytes READ totalFoundBytes NOTIFY stateChanged)
+    Q_PROPERTY(qint64 totalSelectedBytes READ totalSelectedBytes NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(qint64 reclaimedBytes READ reclaimedBytes NOTIFY stateChanged)
+    Q_PROPERTY(int cleanedItemCount READ cleanedItemCount NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList categoryResults READ categoryResults NOTIFY stateChanged)
+    Q_PROPERTY(QString reviewCategory READ reviewCategoryTitle WRITE setReviewCategoryTitle NOTIFY
+                   reviewCategoryChanged)
+
+public:
+    // The shared engine over the process environment.
+    explicit CleanupCoordinator(QObject* parent = nullptr);
+    // Any engine; cleans move to the Trash of the given environment.
+    CleanupCoordinator(std::shared_ptr<ScanEngine> engine, platform::Environment environment,
+                       QObject* parent = nullptr);
+    ~CleanupCoordinator() override;
+
+    const CleanupState& state() const { return state_; }
+    // The kept results while the state is ready, else null.
+    const ScanResult* results() const;
+    bool isScanRunning() const { return scanRunning_; }
+
+    // The category the review screen shows; written by the screens only.
+    std::optional<CleanupCategory> reviewCategory() const { return reviewCategory_; }
+    void setReviewCategory(std::optional<CleanupCategory> category);
+
+    // Starts a scan unless one is running or a clean is moving items. Returns at once.
+    Q_INVOKABLE void startScan();
+
+    // Sums over every top-level node of every category while ready; 0 in any other state.
+    std::int64_t totalFoundBytes() const;
+    std::int64_t totalSelectedBytes() const;
+
+    // "All" (true) re-applies the default selection to the category; "None" (false)
+    // deselects it and lifts its exclusions. Nothing happens unless ready with the category.
+    void setAllSelected(bool selected, CleanupCategory category);
+    // Selects or deselects the node with the id and its subtree, lifting exclusions.
+    void toggle(bool selected, const QUuid& id, CleanupCategory category);
+
+    // Cleans the category's selection. Returns once the clean has fully ended: at once when
+    // there is nothing to do, after publishing the error when the move fails, and otherwise
+    // after the pause and the return to the pruned results.
+    QCoro::Task<> clean(CleanupCategory category);
+
+    // How long the report is shown before the results return (4 s).
+    std::chrono::milliseconds cleanedPause() const { return cleanedPause_; }
+    void setCleanedPause(std::chrono::milliseconds pause) { cleanedPause_ = pause; }
+
+    // For QML: categories by title, node ids as text.
+    Q_INVOKABLE void setAllSelected(bool selected, const QString& categoryTitle);
+    Q_INVOKABLE void toggle(bool selected, const QString& nodeId, const QString& categoryTitle);
+    Q_INVOKABLE void startClean(const QString& categoryTitle);
+    // The category's tree as nested maps: id, displayName, kind, bundleID, sizeBytes,
+    // totalBytes, selectedBytes, selectionState ("unchecked", "partial", "checked"),
+    // isExcludedByRule, children. Empty unless ready with the category.
+    Q_INVOKABLE QVariantList tree(const QString& categoryTitle) const;
+
+    QString phaseText() const;
+    QString currentPath() const;
+    QString currentCategoryTitle() const;
+    int categoriesScanned() const;
+    int totalCategories() const;
+    QString errorMessage() const;
+    qint64 reclaimedBytes() const;
+    int cleanedItemCount() const;
+    // One map per category present in the results, in category order: title, totalBytes,
+    // selectedBytes, itemCount (top-level nodes).
+    QVariantList categoryResults() const;
+    QString reviewCategoryTitle() const;
+    void setReviewCategoryTitle(const QString& title);
+
+    // Every leaf not excluded by a rule selected, every excluded leaf not.
+    static JunkNode applyDefaultSelection(JunkNode node);
+    // Drops the selected, unexcluded leaves and the inner nodes left without children.
+    static std::optional<JunkNode> prune(JunkNode node);
+
+signals:
+    void stateChanged();
+    void reviewCategoryChanged();
+
+private:
+    void setState(CleanupState state);
+    QCoro::Task<> runScan(std::uint64_t scanNumber);
+    void applyProgress(std::uint64_t scanNumber, const ScanProgress& progress);
+    // The results while ready and holding the category, else null.
+    const ScanResult* resultsWith(CleanupCategory category) const;
+
+    std::shared_ptr<ScanEngine> engine_;
+    platform::Environment environment_;
+    CleanupState state_;
+    std::optional<CleanupCategory> reviewCategory_;
+    bool scanRunning_ = false;
+    std::uint64_t scanNumber_ = 0;
+    std::uint64_t cleanNumber_ = 0;
+    std::uint64_t cleanedBy_ = 0;  // the clean whose report the cleaned state shows
+    std::chrono::milliseconds cleanedPause_{4000};
+};
+
+}  // namespace ormelin::cleanup

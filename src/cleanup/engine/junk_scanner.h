@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <stop_token>
+#include <vector>
+
+#include "cleanup/engine/cleanup_category.h"
+#include "cleanup/engine/junk_node.h"
+
+namespace ormelin::cleanup {
+
+// Called synchronously, on the scanning thread, with every location a scanner is about to
+// examine. Not kept after scan returns.
+using LocationCallback = std::function<void(const std::filesystem::path&)>;
+
+// Thrown by the scanners that test for cancellation once their stop token is set.
+class ScanCancelled : public std::runtime_error {
+public:
+    ScanCancelled() : std::runtime_error("The scan was cancelled.") {}
+};
+
+// A junk scanner fills one category. scan is synchronous and runs off the GUI thread;
+// it absorbs file-system trouble and ends only with ScanCancelled (for the scanners that
+// test the token) or an error it does not handle itself.
+class JunkScanner {
+public:
+    virtual ~JunkScanner() = default;
+
+    // Fixed when the scanner is made; readable from any thread.
+    virtual CleanupCategory category() const = 0;
+
+    // The top-level nodes of the category.
+    virtual std::vector<JunkNode> scan(const LocationCallback& progress, std::stop_token stop) = 0;
+};
+
+}  // namespace ormelin::cleanup

@@ -1,0 +1,69 @@
+#include "cleanup/engine/log_scanner.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "cleanup/engine/scan_support.h"
+#include "platform/file_system.h"
+#include "platform/walker.h"
+
+namespace ormelin::cleanup {
+
+LogScanner::LogScanner(CleanupCategory category, platform::Environment environment,
+                       std::shared_ptr<RunningAppRegistry> registry)
+    : category_(category), environment_(std::move(environment)), registry_(std::move(registry))
+{
+}
+
+std::vector<JunkNode> LogScanner::scan(const LocationCallback& progress, std::stop_token)
+{
+    const auto running = registry_ ? registry_->snapshot() : std::set<std::string>{};
+    const std::vector<std::filesystem::path> roots{environment_.home / "Library/Logs"};
+
+    std::vector<JunkNode> items;
+    for (const auto& root : roots) {
+        if (!platform::exists(root))
+            continue;
+        for (const auto& entry : platform::listDirectory(root, {.skipHidden = true})) {
+            if (progress)
+                progress(entry.path);
+            std::int64_t size = 0;
+            if (entry.type == platform::FileType::directory) {
+                size = platform::folderAllocatedSize(entry.path);
+            } else {
+                auto info = platform::fileInfo(entry.path);
+                if (!info)
+                    continue;
+                size = info->allocatedSize;
+            }
+            if (size <= minimumSize)
+                continue;
+            const std::string name = entry.name();
+            JunkNode node{
+                .url = entry.path,
+                .displayName = displayName(name),
+                .kind = JunkNode::Kind::systemLog,
+                .sizeBytes = size,
+                .mtime = modificationDateOrNow(entry.path, environment_),
+            };
+            applyRunningApplicationRule(node, name, running);
+            items.push_back(std::move(node));
+        }
+    }
+    sortBySizeDescending(items);
+    return items;
+}
+
+std::string LogScanner::displayName(const std::string& entryName)
+{
+    std::string lower = entryName;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find("jetbrains") != std::string::npos)
+        return "JetBrains";
+    if (lower.find("diagnostic") != std::string::npos)
+        return "Diagnostics";
+    return platform::displayName(entryName);
+}
+
+}  // namespace ormelin::cleanup

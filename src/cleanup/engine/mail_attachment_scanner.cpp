@@ -1,0 +1,77 @@
+#include "cleanup/engine/mail_attachment_scanner.h"
+
+#include <QDateTime>
+
+#include "cleanup/engine/scan_support.h"
+#include "platform/file_system.h"
+#include "platform/walker.h"
+
+namespace ormelin::cleanup {
+
+namespace {
+
+// One folder being walked: its listing and the next entry to take up.
+struct Frame {
+    std::vector<platform::DirectoryEntry> entries;
+    std::size_t next = 0;
+};
+
+}  // namespace
+
+MailAttachmentScanner::MailAttachmentScanner(CleanupCategory category, platform::Environment environment)
+    : category_(category), environment_(std::move(environment))
+{
+}
+
+std::vector<JunkNode> MailAttachmentScanner::scan(const LocationCallback& progress, std::stop_token)
+{
+    const auto root = environment_.home / "Library/Mail";
+    if (!platform::exists(root))
+        return {};
+    // Thirty calendar days back in local time, so a change of daylight-saving time in
+    // between moves the cutoff by an hour.
+    const auto now = environment_.now();
+    const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const auto cutoffMs = QDateTime::fromMSecsSinceEpoch(nowMs).addDays(-ageDays).toMSecsSinceEpoch();
+    const std::chrono::system_clock::time_point cutoff{std::chrono::milliseconds(cutoffMs)};
+
+    std::vector<JunkNode> items;
+    // Depth first, in listing order, without recursion.
+    std::vector<Frame> stack;
+    auto enter = [&](const std::filesystem::path& folder) {
+        if (progress)
+            progress(folder);
+        stack.push_back({platform::listDirectory(folder, {.skipHidden = true}), 0});
+    };
+    enter(root);
+    while (!stack.empty()) {
+        auto& frame = stack.back();
+        if (frame.next == frame.entries.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const auto entry = frame.entries[frame.next++];
+        if (entry.type != platform::FileType::directory)
+            continue;
+        if (entry.name() != "Attachments") {
+            enter(entry.path);  // invalidates frame
+            continue;
+        }
+        const auto size = platform::folderAllocatedSize(entry.path);
+        const auto modified = modificationDateOrNow(entry.path, environment_);
+        if (size > minimumSize && modified < cutoff) {
+            items.push_back(JunkNode{
+                .url = entry.path,
+                .displayName = "Attachments",
+                .kind = JunkNode::Kind::mailAttachment,
+                .sizeBytes = size,
+                .mtime = modified,
+                .isSelected = true,
+            });
+        }
+    }
+    sortBySizeDescending(items);
+    return items;
+}
+
+}  // namespace ormelin::cleanup

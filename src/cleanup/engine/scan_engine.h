@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stop_token>
+#include <vector>
+
+#include "cleanup/engine/cleanup_category.h"
+#include "cleanup/engine/junk_node.h"
+#include "cleanup/engine/scan_progress.h"
+#include "cleanup/engine/scanner_registry.h"
+
+class QObject;
+
+namespace ormelin::cleanup {
+
+// The non-empty results of one scan, by category.
+using ScanResult = std::map<CleanupCategory, std::vector<JunkNode>>;
+
+// Runs every scanner of a registry at the same time and gathers their results.
+class ScanEngine {
+public:
+    using ProgressCallback = std::function<void(const ScanProgress&)>;
+
+    explicit ScanEngine(std::shared_ptr<ScannerRegistry> registry);
+
+    // The engine over the shared registry, made on first use.
+    static std::shared_ptr<ScanEngine> shared();
+
+    const std::shared_ptr<ScannerRegistry>& registry() const { return registry_; }
+
+    // Synchronous; run it off the GUI thread. Every location a scanner reports becomes one
+    // ScanProgress passed to `progress` on the scanning thread, one call at a time (wrap
+    // the callback with deliveredTo to have it called on a QObject's thread). When a
+    // scanner fails, the others are asked to stop and awaited, and the first error is
+    // thrown unchanged; a stop request of the caller reaches every scanner.
+    ScanResult scan(const ProgressCallback& progress, std::stop_token stop = {}) const;
+
+    // Call on the thread of `context`. Returns a callback that any thread may call: each
+    // call is delivered by a queued call on that thread, where `callback` runs while the
+    // context still exists (records that arrive after it is gone are dropped). Records may
+    // arrive after scan has returned.
+    static ProgressCallback deliveredTo(QObject* context, ProgressCallback callback);
+
+private:
+    const std::shared_ptr<ScannerRegistry> registry_;
+};
+
+}  // namespace ormelin::cleanup

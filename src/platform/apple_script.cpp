@@ -1,0 +1,66 @@
+#include "platform/apple_script.h"
+
+namespace ormelin::platform {
+
+namespace {
+
+constexpr std::string_view shellScriptPrefix = "do shell script \"";
+constexpr std::string_view administratorSuffix = " with administrator privileges";
+constexpr std::string_view emptyTrash = "tell application \"Finder\" to empty trash";
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::optional<AppleScriptStatement> parseAppleScript(std::string_view source)
+{
+    source = trimmed(source);
+    if (source == emptyTrash)
+        return EmptyTrashStatement{};
+    if (!source.starts_with(shellScriptPrefix))
+        return std::nullopt;
+    source.remove_prefix(shellScriptPrefix.size());
+
+    ShellScriptStatement statement;
+    std::size_t i = 0;
+    bool closed = false;
+    for (; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '"') {
+            closed = true;
+            ++i;
+            break;
+        }
+        if (c != '\\') {
+            statement.commandLine.push_back(c);
+            continue;
+        }
+        if (++i == source.size())
+            return std::nullopt;
+        switch (source[i]) {
+        case '"': statement.commandLine.push_back('"'); break;
+        case '\\': statement.commandLine.push_back('\\'); break;
+        case 'n': statement.commandLine.push_back('\n'); break;
+        case 'r': statement.commandLine.push_back('\r'); break;
+        case 't': statement.commandLine.push_back('\t'); break;
+        default: return std::nullopt;
+        }
+    }
+    if (!closed)
+        return std::nullopt;
+    const auto rest = source.substr(i);
+    if (rest == administratorSuffix)
+        statement.withAdministratorPrivileges = true;
+    else if (!rest.empty())
+        return std::nullopt;
+    return statement;
+}
+
+}  // namespace ormelin::platform

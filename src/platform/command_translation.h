@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/child_process_runner.h"
+#include "platform/environment.h"
+
+namespace ormelin::platform {
+
+// Start this program instead (an unknown program runs as it was asked for).
+struct RunProgram {
+    std::filesystem::path program;
+    std::vector<std::string> arguments;
+};
+// "/usr/bin/osascript -e <source>": execute the AppleScript statement here.
+struct RunAppleScript {
+    std::string source;
+};
+// Move one item (the thumbnail cache folder) to the Trash; a missing item is no error.
+struct MoveToTrash {
+    std::filesystem::path item;
+};
+// The macOS program has nothing to do on this system, and its work is done.
+struct NothingToDo {};
+// This system lacks what the macOS program does; the message says what is missing.
+struct Unavailable {
+    std::string message;
+};
+
+using ProgramPlan = std::variant<RunProgram, RunAppleScript, MoveToTrash, NothingToDo, Unavailable>;
+// A Linux shell command line, or why there is none.
+using ShellPlan = std::variant<std::string, Unavailable>;
+
+// The table from the macOS programs and administrator command lines the system was
+// designed around to what does the same work on Linux. The macOS texts are matched
+// exactly; the Linux lines are built only from constants and from tools found in the
+// system's program folders, each path shell-quoted.
+//
+//   dscacheutil … / killall -HUP mDNSResponder   resolvectl flush-caches
+//   mdutil -E / (…)                              updatedb
+//   periodic daily weekly monthly                run-parts over /etc/cron.{daily,weekly,monthly}
+//   purge                                        sync, then 3 into /proc/sys/vm/drop_caches
+//   osascript -e <statement>                     the statement, executed here
+//   qlmanage -r cache                            the thumbnail cache folder to the Trash
+//   qlmanage -r                                  nothing: no preview server to restart
+//   diskutil verifyVolume /                      unavailable
+class CommandTranslation {
+public:
+    // tools: where the Linux tools are looked up; cacheHome: $XDG_CACHE_HOME, or an empty
+    // path for home/.cache.
+    CommandTranslation(Environment environment, ChildProcessRunner tools, std::filesystem::path cacheHome = {});
+
+    ProgramPlan program(const std::string& executable, const std::vector<std::string>& arguments) const;
+
+    // The Linux form of a shell command line meant to run with administrator rights. A
+    // command line the table does not know is returned unchanged.
+    ShellPlan shellLine(const std::string& macCommandLine) const;
+
+    const ChildProcessRunner& tools() const { return tools_; }
+    const Environment& environment() const { return environment_; }
+    std::filesystem::path thumbnailCache() const;
+
+private:
+    Environment environment_;
+    ChildProcessRunner tools_;
+    std::filesystem::path cacheHome_;
+};
+
+// Single-quotes one word for /bin/sh.
+std::string shellQuoted(const std::string& word);
+
+}  // namespace ormelin::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/environment.h"
+
+namespace ormelin::platform {
+
+// This application's own login item: the XDG autostart entry
+// $XDG_CONFIG_HOME/autostart/<bundle identifier>.desktop. It is enabled when the entry is
+// present and not marked Hidden=true. Switching it off marks the entry hidden instead of
+// deleting it, as the autostart specification provides.
+class MainAppLoginItem {
+public:
+    enum class Status { notRegistered, enabled, requiresApproval, notFound };
+
+    explicit MainAppLoginItem(const Environment& environment, std::string bundleIdentifier = ORMELIN_BUNDLE_ID);
+
+    std::filesystem::path entryPath() const;
+    Status status() const;
+
+    // Writes the entry so that the given executable starts at login. Throws PlatformError
+    // (domain "MainAppLoginItem") when the entry cannot be written or the path cannot be
+    // written into one (a line break or bytes that are not UTF-8).
+    void registerItem(const std::filesystem::path& executable, std::string_view name) const;
+    // Marks an existing entry Hidden=true; nothing to do when there is none. Throws
+    // PlatformError when the entry cannot be rewritten.
+    void unregisterItem() const;
+
+    // The Exec value that runs the executable with no arguments, quoted and escaped as the
+    // desktop entry specification requires. Throws PlatformError for a path it cannot carry.
+    static std::string execValue(const std::filesystem::path& executable);
+    // True when the text of an entry marks it Hidden=true in its [Desktop Entry] group.
+    static bool isHiddenEntry(std::string_view text);
+
+private:
+    std::filesystem::path entry_;
+};
+
+}  // namespace ormelin::platform

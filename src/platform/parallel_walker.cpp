@@ -1,0 +1,364 @@
+#include "platform/parallel_walker.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <limits.h>
+#include <mutex>
+#include <thread>
+
+namespace ormelin::platform {
+
+namespace {
+
+// A folder kept open so that folders below it can be opened relative to it. Shared by the
+// pending items that refer to it and closed when the last of them is done.
+struct Anchor {
+    int fd;
+    std::atomic<int> refs;
+};
+
+struct Item {
+    Anchor* anchor = nullptr;  // holds one reference
+    std::string relative;      // path below the anchor
+    std::uint64_t token = 0;
+};
+
+// Relative paths stay well below PATH_MAX; a folder deeper than that becomes an anchor.
+constexpr std::size_t maxRelative = PATH_MAX - NAME_MAX - 2;
+
+std::atomic<int> openat2Support{0};  // 0 unknown, 1 works, -1 missing
+
+int openFolderAt(int dirFd, const char* relative)
+{
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    if (openat2Support.load(std::memory_order_relaxed) >= 0) {
+        // No symbolic link anywhere on the way: a folder swapped for a link after it was
+        // listed cannot lead the walk elsewhere.
+        open_how how{};
+        how.flags = flags;
+        how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        int fd;
+        do {
+            fd = int(::syscall(SYS_openat2, dirFd, relative, &how, sizeof how));
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || (errno != ENOSYS && errno != EPERM && errno != E2BIG)) {
+            openat2Support.store(1, std::memory_order_relaxed);
+            return fd;
+        }
+        openat2Support.store(-1, std::memory_order_relaxed);
+    }
+    int fd;
+    do {
+        fd = ::openat(dirFd, relative, flags);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+FileType typeFromDirent(unsigned char type)
+{
+    switch (type) {
+    case DT_REG: return FileType::regular;
+    case DT_DIR: return FileType::directory;
+    case DT_LNK: return FileType::symlink;
+    default: return FileType::other;
+    }
+}
+
+FileType typeFromMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileType::regular;
+    if (S_ISDIR(mode))
+        return FileType::directory;
+    if (S_ISLNK(mode))
+        return FileType::symlink;
+    return FileType::other;
+}
+
+// Per-thread buffers, reused for every folder.
+struct Scratch {
+    std::vector<char> buffer = std::vector<char>(64 * 1024);
+    std::string names;
+    struct Raw {
+        std::size_t offset;
+        std::size_t length;
+        unsigned char type;
+    };
+    std::vector<Raw> raw;
+    std::vector<FolderEntry> entries;
+    FolderVisit visit;
+};
+
+class Walk {
+public:
+    Walk(const ParallelWalkOptions& options, const std::function<void(FolderVisit&)>& visit,
+         std::stop_token stop)
+        : options_(options), visit_(visit), stop_(std::move(stop))
+    {
+        rlimit limit{};
+        long soft = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? long(limit.rlim_cur) : 1024;
+        anchorBudget_ = int(std::clamp(soft / 16, 8L, 256L));
+        for (const auto& name : options_.skipNames) {
+            if (!name.empty())
+                skipFirstBytes_[static_cast<unsigned char>(name.front())] = true;
+        }
+    }
+
+    void runFrom(int rootFd, dev_t rootDevice, std::uint64_t rootToken, int threads)
+    {
+        rootDevice_ = rootDevice;
+        Item root;
+        root.token = rootToken;
+        outstanding_.store(1);
+        {
+            std::deque<Item> local;
+            Scratch scratch;
+            process(rootFd, root, local, scratch);
+            for (auto& child : local)
+                shared_.push_back(std::move(child));
+        }
+        finishOne();
+        std::vector<std::thread> helpers;
+        for (int i = 1; i < threads; ++i)
+            helpers.emplace_back([this] { work(); });
+        work();
+        for (auto& t : helpers)
+            t.join();
+    }
+
+private:
+    void work()
+    {
+        Scratch scratch;
+        std::deque<Item> local;
+        for (;;) {
+            Item item;
+            if (!local.empty()) {
+                item = std::move(local.back());
+                local.pop_back();
+            } else if (!takeShared(item)) {
+                return;
+            }
+            openAndProcess(item, local, scratch);
+            finishOne();
+            if (local.size() > 1 && idle_.load(std::memory_order_relaxed) > 0)
+                donate(local);
+        }
+    }
+
+    bool takeShared(Item& item)
+    {
+        std::unique_lock lock(mutex_);
+        ++idle_;
+        wake_.wait(lock, [&] { return !shared_.empty() || finished_; });
+        --idle_;
+        if (shared_.empty())
+            return false;
+        item = std::move(shared_.back());
+        shared_.pop_back();
+        return true;
+    }
+
+    // Hands the oldest (shallowest, so usually largest) pending folders to idle workers.
+    void donate(std::deque<Item>& local)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            int wanted = idle_.load();
+            while (wanted-- > 0 && local.size() > 1) {
+                shared_.push_back(std::move(local.front()));
+                local.pop_front();
+            }
+        }
+        wake_.notify_all();
+    }
+
+    void finishOne()
+    {
+        if (outstanding_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            {
+                std::lock_guard lock(mutex_);
+                finished_ = true;
+            }
+            wake_.notify_all();
+        }
+    }
+
+    void release(Anchor* anchor)
+    {
+        if (anchor && anchor->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            ::close(anchor->fd);
+            openAnchors_.fetch_sub(1, std::memory_order_relaxed);
+            delete anchor;
+        }
+    }
+
+    void openAndProcess(Item& item, std::deque<Item>& local, Scratch& scratch)
+    {
+        int fd = -1;
+        if (!stop_.stop_requested())
+            fd = openFolderAt(item.anchor->fd, item.relative.c_str());
+        if (fd >= 0)
+            process(fd, item, local, scratch);
+        release(item.anchor);
+        item.anchor = nullptr;
+    }
+
+    // Lists the open folder, lets the visitor choose subfolders and queues them. Takes fd.
+    void process(int fd, const Item& item, std::deque<Item>& local, Scratch& scratch)
+    {
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || (options_.stayOnDevice && st.st_dev != rootDevice_) || !S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return;
+        }
+        list(fd, scratch);
+        scratch.visit.begin(item.token, scratch.entries);
+        visit_(scratch.visit);
+        const auto& entered = scratch.visit.entered();
+        if (entered.empty() || stop_.stop_requested()) {
+            ::close(fd);
+            return;
+        }
+
+        // Subfolders are opened relative to this folder while descriptors are plentiful,
+        // else relative to this folder's own anchor.
+        Anchor* own = nullptr;
+        bool reserveAnchor = !item.anchor
+            || openAnchors_.fetch_add(1, std::memory_order_relaxed) < anchorBudget_;
+        if (item.anchor && !reserveAnchor)
+            openAnchors_.fetch_sub(1, std::memory_order_relaxed);
+        if (reserveAnchor) {
+            if (!item.anchor)
+                openAnchors_.fetch_add(1, std::memory_order_relaxed);
+            own = new Anchor{fd, 1};
+        }
+
+        outstanding_.fetch_add(std::int64_t(entered.size()), std::memory_order_relaxed);
+        for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
+            std::string_view name = scratch.entries[it->index].name;
+            Item child;
+            child.token = it->token;
+            if (!own && item.relative.size() + 1 + name.size() > maxRelative) {
+                openAnchors_.fetch_add(1, std::memory_order_relaxed);
+                own = new Anchor{fd, 1};
+            }
+            if (own) {
+                own->refs.fetch_add(1, std::memory_order_relaxed);
+                child.anchor = own;
+                child.relative.assign(name);
+            } else {
+                item.anchor->refs.fetch_add(1, std::memory_order_relaxed);
+                child.anchor = item.anchor;
+                child.relative.reserve(item.relative.size() + 1 + name.size());
+                child.relative.append(item.relative).append(1, '/').append(name);
+            }
+            local.push_back(std::move(child));
+        }
+        if (own)
+            release(own);  // the children hold it now
+        else
+            ::close(fd);
+    }
+
+    void list(int fd, Scratch& scratch)
+    {
+        scratch.names.clear();
+        scratch.raw.clear();
+        scratch.entries.clear();
+        for (;;) {
+            long n = ::getdents64(fd, scratch.buffer.data(), scratch.buffer.size());
+            if (n <= 0)
+                break;
+            for (long pos = 0; pos < n;) {
+                auto* d = reinterpret_cast<dirent64*>(scratch.buffer.data() + pos);
+                pos += d->d_reclen;
+                std::string_view name(d->d_name);
+                if (name == "." || name == "..")
+                    continue;
+                if (options_.skipHidden && isHiddenName(name))
+                    continue;
+                if (skipFirstBytes_[static_cast<unsigned char>(name.front())]
+                    && std::find(options_.skipNames.begin(), options_.skipNames.end(), name) != options_.skipNames.end())
+                    continue;
+                scratch.raw.push_back({scratch.names.size(), name.size(), d->d_type});
+                scratch.names.append(name).push_back('\0');
+            }
+        }
+        scratch.entries.reserve(scratch.raw.size());
+        for (const auto& r : scratch.raw) {
+            FolderEntry entry;
+            const char* name = scratch.names.data() + r.offset;
+            entry.name = std::string_view(name, r.length);
+            entry.type = typeFromDirent(r.type);
+            if (entry.type != FileType::directory && entry.type != FileType::symlink) {
+                struct stat st;
+                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                    entry.hasInfo = true;
+                    entry.type = typeFromMode(st.st_mode);
+                    entry.allocatedSize = std::int64_t(st.st_blocks) * 512;
+                    entry.logicalSize = st.st_size;
+                }
+            }
+            scratch.entries.push_back(entry);
+        }
+    }
+
+    const ParallelWalkOptions& options_;
+    const std::function<void(FolderVisit&)>& visit_;
+    std::stop_token stop_;
+    dev_t rootDevice_ = 0;
+    int anchorBudget_ = 64;
+    std::array<bool, 256> skipFirstBytes_{};  // first bytes of the skipped names
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Item> shared_;  // guarded by mutex_
+    bool finished_ = false;     // guarded by mutex_
+    std::atomic<int> idle_{0};  // workers waiting for work
+    std::atomic<std::int64_t> outstanding_{0};
+    std::atomic<int> openAnchors_{0};
+};
+
+}  // namespace
+
+ParallelWalker::ParallelWalker(ParallelWalkOptions options) : options_(std::move(options)) {}
+
+int ParallelWalker::threadCount() const
+{
+    if (options_.threads > 0)
+        return options_.threads;
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+bool ParallelWalker::run(const std::filesystem::path& root, std::uint64_t rootToken,
+                         const std::function<void(FolderVisit&)>& visit, std::stop_token stop) const
+{
+    if (stop.stop_requested())
+        return false;
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return !stop.stop_requested();
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return !stop.stop_requested();
+    }
+    Walk walk(options_, visit, stop);
+    walk.runFrom(fd, st.st_dev, rootToken, threadCount());
+    return !stop.stop_requested();
+}
+
+}  // namespace ormelin::platform

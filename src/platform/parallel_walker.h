@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace ormelin::platform {
+
+struct ParallelWalkOptions {
+    int threads = 0;                    // 0: one per core (at most 8); 1: the calling thread only
+    bool skipHidden = true;             // names starting with "." are not listed
+    std::vector<std::string> skipNames; // exact names that are not listed
+    bool stayOnDevice = true;           // never enter a folder on another device than the root
+};
+
+// One listed entry of a folder. Folders and symbolic links come from the listing's type
+// and are not lstat'ed (hasInfo false); every other entry is lstat'ed for its sizes.
+struct FolderEntry {
+    std::string_view name;
+    FileType type = FileType::other;
+    bool hasInfo = false;              // lstat worked
+    std::int64_t allocatedSize = 0;    // st_blocks * 512
+    std::int64_t logicalSize = 0;      // st_size
+};
+
+// What the visitor of one folder sees: its listing, and the way to enter subfolders.
+class FolderVisit {
+public:
+    std::uint64_t token() const { return token_; }
+    std::span<const FolderEntry> entries() const { return entries_; }
+    // Asks the walk to list the folder entries()[index] later, handing it `token`.
+    void enter(std::size_t index, std::uint64_t token) { entered_.push_back({index, token}); }
+
+    struct Entered {
+        std::size_t index;
+        std::uint64_t token;
+    };
+    // For the walk: starts a new folder, and reads the subfolders asked for.
+    void begin(std::uint64_t token, std::span<const FolderEntry> entries)
+    {
+        token_ = token;
+        entries_ = entries;
+        entered_.clear();
+    }
+    const std::vector<Entered>& entered() const { return entered_; }
+
+private:
+    std::uint64_t token_ = 0;
+    std::span<const FolderEntry> entries_;
+    std::vector<Entered> entered_;
+};
+
+// Lists a folder tree with several threads: each folder is listed once (one getdents pass,
+// lstat of the non-folder entries only) and handed to the visitor, which chooses the
+// subfolders to enter. The visitor runs on several threads at once, one folder per call.
+// Folders are opened relative to an already open ancestor, so trees deeper than PATH_MAX
+// are walked too, with a bounded number of open descriptors. Symbolic links are never
+// followed; a folder that cannot be opened, or that lies on another device when
+// stayOnDevice is set, is not visited. Each worker goes depth first, so with one thread the
+// visits come in the order of a sequential pre-order walk.
+class ParallelWalker {
+public:
+    explicit ParallelWalker(ParallelWalkOptions options = {});
+
+    // Visits root (which must be a folder; symbolic links in it are resolved) with rootToken,
+    // then every folder the visitors enter. Returns false when the stop token ended the walk.
+    bool run(const std::filesystem::path& root, std::uint64_t rootToken,
+             const std::function<void(FolderVisit&)>& visit, std::stop_token stop = {}) const;
+
+    // Worker count run() uses.
+    int threadCount() const;
+
+private:
+    ParallelWalkOptions options_;
+};
+
+}  // namespace ormelin::platform

@@ -1,0 +1,214 @@
+#include "platform/proc_readers.h"
+
+#include "platform/file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <string>
+
+#include <unistd.h>
+
+namespace ormelin::platform {
+
+namespace {
+
+// Files under /proc are small; anything longer is not what we expect.
+constexpr std::size_t maxProcFileBytes = 4 << 20;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (isBlank(text.front()) || text.front() == '\n' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (isBlank(text.back()) || text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Splits off the next blank-separated word.
+std::string_view nextWord(std::string_view& text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    std::size_t end = 0;
+    while (end < text.size() && !isBlank(text[end]))
+        ++end;
+    auto word = text.substr(0, end);
+    text.remove_prefix(end);
+    return word;
+}
+
+std::optional<std::uint64_t> parseUnsigned(std::string_view word)
+{
+    if (word.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string_view firstLine(std::string_view text)
+{
+    auto newline = text.find('\n');
+    return newline == std::string_view::npos ? text : text.substr(0, newline);
+}
+
+std::filesystem::path processFile(const Environment& environment, pid_t pid, const char* name)
+{
+    return environment.procRoot / std::to_string(pid) / name;
+}
+
+}  // namespace
+
+MeminfoValues parseMeminfo(std::string_view text)
+{
+    MeminfoValues values;
+    while (!text.empty()) {
+        auto newline = text.find('\n');
+        auto line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+
+        auto colon = line.find(':');
+        if (colon == std::string_view::npos || colon == 0)
+            continue;
+        std::string_view label = trimmed(line.substr(0, colon));
+        std::string_view rest = line.substr(colon + 1);
+        auto number = parseUnsigned(nextWord(rest));
+        if (!number || label.empty())
+            continue;
+        auto unit = trimmed(rest);
+        std::uint64_t bytes = *number;
+        if (unit == "kB") {
+            if (__builtin_mul_overflow(*number, std::uint64_t(1024), &bytes))
+                continue;
+        } else if (!unit.empty()) {
+            continue;
+        }
+        values.emplace(std::string(label), bytes);
+    }
+    return values;
+}
+
+std::optional<MeminfoValues> readMeminfo(const Environment& environment)
+{
+    auto text = readFile(environment.procRoot / "meminfo", maxProcFileBytes);
+    if (!text)
+        return std::nullopt;
+    return parseMeminfo(*text);
+}
+
+std::optional<ProcStat> parseProcStat(std::string_view text)
+{
+    std::string_view line = firstLine(text);
+    if (nextWord(line) != "cpu")
+        return std::nullopt;
+    // user nice system idle iowait irq softirq steal guest guest_nice; older kernels give fewer.
+    std::uint64_t fields[7] = {};
+    int count = 0;
+    for (; count < 7; ++count) {
+        auto word = nextWord(line);
+        if (word.empty())
+            break;
+        auto value = parseUnsigned(word);
+        if (!value)
+            return std::nullopt;
+        fields[count] = *value;
+    }
+    if (count < 4)
+        return std::nullopt;
+
+    ProcStat stat;
+    stat.ticks.user = fields[0];
+    stat.ticks.nice = fields[1];
+    stat.ticks.system = fields[2] + fields[5] + fields[6];
+    stat.ticks.idle = fields[3] + fields[4];
+
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        auto newline = rest.find('\n');
+        auto next = rest.substr(0, newline);
+        rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
+        auto word = nextWord(next);
+        if (word.size() > 3 && word.substr(0, 3) == "cpu" && parseUnsigned(word.substr(3)))
+            ++stat.processorCount;
+    }
+    return stat;
+}
+
+std::optional<ProcStat> readProcStat(const Environment& environment, int* error)
+{
+    errno = 0;
+    auto text = readFile(environment.procRoot / "stat", maxProcFileBytes);
+    if (!text) {
+        if (error)
+            *error = errno != 0 ? errno : EIO;
+        return std::nullopt;
+    }
+    auto stat = parseProcStat(*text);
+    if (!stat && error)
+        *error = EINVAL;
+    return stat;
+}
+
+std::vector<pid_t> listProcessIds(const Environment& environment)
+{
+    std::vector<pid_t> pids;
+    for (const auto& entry : listDirectory(environment.procRoot)) {
+        auto name = entry.name();
+        auto value = parseUnsigned(name);
+        if (value && *value > 0 && *value <= std::uint64_t(INT32_MAX))
+            pids.push_back(pid_t(*value));
+    }
+    std::sort(pids.begin(), pids.end());
+    return pids;
+}
+
+std::optional<std::uint64_t> parseStatmResidentPages(std::string_view text)
+{
+    std::string_view line = firstLine(text);
+    if (!parseUnsigned(nextWord(line)))
+        return std::nullopt;
+    return parseUnsigned(nextWord(line));
+}
+
+std::optional<std::uint64_t> readResidentBytes(const Environment& environment, pid_t pid)
+{
+    auto text = readFile(processFile(environment, pid, "statm"), 4096);
+    if (!text)
+        return std::nullopt;
+    auto pages = parseStatmResidentPages(*text);
+    std::uint64_t bytes = 0;
+    if (!pages || __builtin_mul_overflow(*pages, pageSize(), &bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> readProcessName(const Environment& environment, pid_t pid)
+{
+    auto text = readFile(processFile(environment, pid, "comm"), 4096);
+    if (!text)
+        return std::nullopt;
+    if (!text->empty() && text->back() == '\n')
+        text->pop_back();
+    if (text->empty())
+        return std::nullopt;
+    return text;
+}
+
+std::uint64_t pageSize()
+{
+    static const std::uint64_t size = [] {
+        long value = ::sysconf(_SC_PAGESIZE);
+        return value > 0 ? std::uint64_t(value) : std::uint64_t(4096);
+    }();
+    return size;
+}
+
+}  // namespace ormelin::platform

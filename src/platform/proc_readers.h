@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "platform/environment.h"
+
+namespace ormelin::platform {
+
+// Readers of the kernel's process file system under Environment::procRoot. Each parser
+// takes the file's text, so it can be tested on fixture text; the read… functions open the
+// file and parse it. Garbled or truncated text never throws: what cannot be read is left
+// out.
+
+// /proc/meminfo by label: "MemTotal:  16309532 kB" gives {"MemTotal", 16309532 * 1024}.
+// Values without a unit are taken as they stand. Lines that do not parse, and values that
+// would overflow 64 bits, are skipped.
+using MeminfoValues = std::map<std::string, std::uint64_t, std::less<>>;
+MeminfoValues parseMeminfo(std::string_view text);
+std::optional<MeminfoValues> readMeminfo(const Environment& environment);
+
+// The aggregate CPU line of /proc/stat folded into four counters: user; nice; system with
+// irq and softirq; idle with iowait. Sums wrap modulo 2^64 like the counters themselves.
+struct CpuTicks {
+    std::uint64_t user = 0;
+    std::uint64_t nice = 0;
+    std::uint64_t system = 0;
+    std::uint64_t idle = 0;
+    friend bool operator==(const CpuTicks&, const CpuTicks&) = default;
+};
+struct ProcStat {
+    CpuTicks ticks;
+    int processorCount = 0;  // the "cpuN" lines: processors online
+};
+// nullopt when the first line is not a "cpu" line with at least four numbers.
+std::optional<ProcStat> parseProcStat(std::string_view text);
+// Sets *error to an errno value (EINVAL for text that does not parse) on failure.
+std::optional<ProcStat> readProcStat(const Environment& environment, int* error = nullptr);
+
+// The numeric entries of procRoot, ascending.
+std::vector<pid_t> listProcessIds(const Environment& environment);
+// The second field of /proc/[pid]/statm: resident pages.
+std::optional<std::uint64_t> parseStatmResidentPages(std::string_view text);
+// Resident memory of a process in bytes; nullopt when the process is gone or unreadable.
+std::optional<std::uint64_t> readResidentBytes(const Environment& environment, pid_t pid);
+// /proc/[pid]/comm without its line break, as bytes; nullopt when it cannot be read or is empty.
+std::optional<std::string> readProcessName(const Environment& environment, pid_t pid);
+
+std::uint64_t pageSize();
+
+}  // namespace ormelin::platform

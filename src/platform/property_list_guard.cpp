@@ -1,0 +1,132 @@
+#include "platform/property_list_guard.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace ormelin::platform {
+
+namespace {
+
+bool startsWith(std::string_view text, std::size_t at, std::string_view prefix)
+{
+    return text.size() - at >= prefix.size() && text.substr(at, prefix.size()) == prefix;
+}
+
+bool xmlWithinLimits(std::string_view s, int maxDepth)
+{
+    int depth = 0;
+    std::size_t i = 0;
+    while ((i = s.find('<', i)) != std::string_view::npos) {
+        if (startsWith(s, i, "<!--")) {
+            auto end = s.find("-->", i + 4);
+            if (end == std::string_view::npos)
+                return true;  // unterminated: the parser refuses it
+            i = end + 3;
+            continue;
+        }
+        if (startsWith(s, i, "<![CDATA[")) {
+            auto end = s.find("]]>", i + 9);
+            if (end == std::string_view::npos)
+                return true;
+            i = end + 3;
+            continue;
+        }
+        auto close = s.find('>', i);
+        if (close == std::string_view::npos)
+            return true;
+        bool closing = i + 1 < s.size() && s[i + 1] == '/';
+        auto nameStart = i + (closing ? 2 : 1);
+        auto nameEnd = nameStart;
+        while (nameEnd < close && s[nameEnd] != ' ' && s[nameEnd] != '\t' && s[nameEnd] != '\n'
+               && s[nameEnd] != '\r' && s[nameEnd] != '/')
+            ++nameEnd;
+        auto name = s.substr(nameStart, nameEnd - nameStart);
+        bool container = name == "array" || name == "dict" || name == "plist";
+        bool selfClosing = s[close - 1] == '/';
+        if (container && closing)
+            --depth;
+        else if (container && !selfClosing && ++depth > maxDepth)
+            return false;
+        i = close + 1;
+    }
+    return true;
+}
+
+std::uint64_t readBigEndian(std::string_view s, std::size_t at, std::size_t width)
+{
+    std::uint64_t value = 0;
+    for (std::size_t k = 0; k < width; ++k)
+        value = (value << 8) | static_cast<unsigned char>(s[at + k]);
+    return value;
+}
+
+bool binaryWithinLimits(std::string_view s, int maxDepth, long maxObjects)
+{
+    if (s.size() < 8 + 32)
+        return false;
+    const std::size_t trailer = s.size() - 32;
+    const std::size_t offsetSize = static_cast<unsigned char>(s[trailer + 6]);
+    const std::size_t refSize = static_cast<unsigned char>(s[trailer + 7]);
+    const std::uint64_t count = readBigEndian(s, trailer + 8, 8);
+    const std::uint64_t top = readBigEndian(s, trailer + 16, 8);
+    const std::uint64_t table = readBigEndian(s, trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 || top >= count
+        || table >= trailer || count > (trailer - table) / offsetSize)
+        return false;
+
+    auto objectOffset = [&](std::uint64_t index) { return readBigEndian(s, std::size_t(table + index * offsetSize), offsetSize); };
+
+    std::vector<std::pair<std::uint64_t, int>> stack{{top, 1}};
+    long visited = 0;
+    while (!stack.empty()) {
+        auto [index, depth] = stack.back();
+        stack.pop_back();
+        if (++visited > maxObjects)
+            return false;
+        std::uint64_t at = objectOffset(index);
+        if (at < 8 || at >= table)
+            return false;
+        auto marker = static_cast<unsigned char>(s[std::size_t(at)]);
+        unsigned type = marker >> 4;
+        if (type != 0xA && type != 0xC && type != 0xD)
+            continue;  // a leaf: libplist checks its own bounds
+        if (depth >= maxDepth)
+            return false;
+        std::uint64_t items = marker & 0x0F;
+        std::uint64_t refs = at + 1;
+        if (items == 0x0F) {
+            if (refs >= table)
+                return false;
+            auto intMarker = static_cast<unsigned char>(s[std::size_t(refs)]);
+            std::size_t width = std::size_t(1) << (intMarker & 0x0F);
+            if ((intMarker >> 4) != 0x1 || width > 8 || refs + 1 + width > table)
+                return false;
+            items = readBigEndian(s, std::size_t(refs + 1), width);
+            refs += 1 + width;
+        }
+        std::uint64_t references = type == 0xD ? items * 2 : items;
+        if (items > table || references > (table - refs) / refSize)
+            return false;
+        for (std::uint64_t k = 0; k < references; ++k) {
+            auto child = readBigEndian(s, std::size_t(refs + k * refSize), refSize);
+            if (child >= count)
+                return false;
+            stack.emplace_back(child, depth + 1);
+            if (long(stack.size()) > maxObjects)
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool propertyListWithinLimits(std::string_view bytes, int maxDepth, long maxObjects)
+{
+    if (bytes.size() >= 8 && bytes.substr(0, 6) == "bplist")
+        return binaryWithinLimits(bytes, maxDepth, maxObjects);
+    return xmlWithinLimits(bytes, maxDepth);
+}
+
+}  // namespace ormelin::platform

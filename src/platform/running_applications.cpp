@@ -1,0 +1,184 @@
+#include "platform/running_applications.h"
+
+#include "platform/file_system.h"
+#include "platform/property_list.h"
+
+#include <csignal>
+#include <map>
+#include <unistd.h>
+
+namespace ormelin::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isProcessId(std::string_view name)
+{
+    if (name.empty() || name.size() > 9)
+        return false;
+    for (char c : name)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+std::optional<std::string> readLink(const fs::path& link)
+{
+    std::string buffer(4096, '\0');
+    for (;;) {
+        ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
+        if (n < 0)
+            return std::nullopt;
+        if (std::size_t(n) < buffer.size()) {
+            buffer.resize(std::size_t(n));
+            return buffer;
+        }
+        if (buffer.size() >= (1u << 20))
+            return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool endsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The application bundle an executable lies in: the innermost "<name>.app" folder that
+// the path continues from with "/Contents/MacOS/".
+std::optional<fs::path> bundleOfExecutable(std::string_view executable)
+{
+    static constexpr std::string_view marker = ".app/Contents/MacOS/";
+    auto at = executable.rfind(marker);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    auto bundle = executable.substr(0, at + 4);
+    auto slash = bundle.rfind('/');
+    if (slash == std::string_view::npos || slash + 5 >= bundle.size())
+        return std::nullopt;  // ".app" alone is no bundle name
+    if (at + marker.size() >= executable.size())
+        return std::nullopt;  // no executable inside MacOS/
+    return fs::path(std::string(bundle));
+}
+
+struct BundleInfo {
+    std::string identifier;
+    std::string name;
+};
+
+BundleInfo readBundleInfo(const fs::path& bundle)
+{
+    BundleInfo info;
+    if (auto plist = readPropertyListDictionary(bundle / "Contents/Info.plist")) {
+        auto identifier = plist->value("CFBundleIdentifier");
+        if (identifier.typeId() == QMetaType::QString)
+            info.identifier = identifier.toString().toStdString();
+        auto name = plist->value("CFBundleName");
+        if (name.typeId() == QMetaType::QString && !name.toString().isEmpty())
+            info.name = name.toString().toStdString();
+    }
+    if (info.name.empty())
+        info.name = displayName(bundle.stem());
+    return info;
+}
+
+bool sendSignal(pid_t pid, int signal)
+{
+    // 0 and negative ids address process groups or every process: never a single app.
+    if (pid <= 0)
+        return false;
+    return ::kill(pid, signal) == 0;
+}
+
+}  // namespace
+
+std::vector<RunningApplication> runningApplications(const Environment& environment)
+{
+    std::vector<RunningApplication> out;
+    std::map<fs::path, BundleInfo> bundles;
+    for (const auto& entry : listDirectory(environment.procRoot)) {
+        const auto name = entry.name();
+        if (!isProcessId(name))
+            continue;
+        auto owner = fileInfo(entry.path);
+        if (!owner || owner->owner != environment.userId)
+            continue;
+        auto target = readLink(entry.path / "exe");
+        if (!target)
+            continue;  // exited, a kernel thread, or not ours to read
+        std::string_view executable = *target;
+        static constexpr std::string_view deleted = " (deleted)";
+        if (endsWith(executable, deleted))
+            executable.remove_suffix(deleted.size());
+        auto bundle = bundleOfExecutable(executable);
+        if (!bundle)
+            continue;
+        auto known = bundles.find(*bundle);
+        if (known == bundles.end())
+            known = bundles.emplace(*bundle, readBundleInfo(*bundle)).first;
+        out.push_back({.pid = pid_t(std::stol(name)),
+                       .bundlePath = *bundle,
+                       .bundleIdentifier = known->second.identifier,
+                       .name = known->second.name});
+    }
+    return out;
+}
+
+std::vector<std::string> runningBundleIdentifiers(const Environment& environment)
+{
+    std::vector<std::string> out;
+    for (const auto& app : runningApplications(environment)) {
+        if (app.bundleIdentifier.empty())
+            continue;
+        bool seen = false;
+        for (const auto& id : out)
+            seen = seen || id == app.bundleIdentifier;
+        if (!seen)
+            out.push_back(app.bundleIdentifier);
+    }
+    return out;
+}
+
+bool terminateProcess(pid_t pid)
+{
+    return sendSignal(pid, SIGTERM);
+}
+
+bool forceTerminateProcess(pid_t pid)
+{
+    return sendSignal(pid, SIGKILL);
+}
+
+bool isProcessRunning(const Environment& environment, pid_t pid)
+{
+    return pid > 0 && platform::exists(environment.procRoot / std::to_string(pid));
+}
+
+std::vector<fs::path> applicationFolders(const Environment& environment)
+{
+    return {environment.systemPath("/Applications"), environment.systemPath("/Applications/Utilities"),
+            environment.homePath("Applications")};
+}
+
+std::optional<fs::path> applicationForBundleIdentifier(const Environment& environment,
+                                                       const std::string& bundleIdentifier)
+{
+    if (bundleIdentifier.empty())
+        return std::nullopt;
+    for (const auto& folder : applicationFolders(environment)) {
+        for (const auto& entry : listDirectory(folder, {.skipHidden = true, .withInfo = false})) {
+            if (entry.type != FileType::directory || !endsWith(entry.name(), ".app"))
+                continue;
+            auto plist = readPropertyListDictionary(entry.path / "Contents/Info.plist");
+            if (!plist)
+                continue;
+            auto identifier = plist->value("CFBundleIdentifier");
+            if (identifier.typeId() == QMetaType::QString && identifier.toString().toStdString() == bundleIdentifier)
+                return entry.path;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace ormelin::platform

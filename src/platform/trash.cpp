@@ -1,0 +1,354 @@
+#include "platform/trash.h"
+
+#include "platform/file_system.h"
+#include "platform/mount_table.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+namespace ormelin::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Longest name a Trash entry may have so that "<name>.trashinfo" still fits NAME_MAX.
+constexpr std::size_t maxTrashName = 255 - std::char_traits<char>::length(".trashinfo");
+
+std::optional<struct stat> lstatOf(const fs::path& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
+std::optional<struct stat> statOf(const fs::path& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
+std::string quoted(const fs::path& item)
+{
+    auto name = item.filename();
+    return "\u201C" + displayName(name.empty() ? item : name) + "\u201D";
+}
+
+std::string failure(const fs::path& item, const std::string& reason)
+{
+    return quoted(item) + " could not be moved to the Trash because " + reason;
+}
+
+std::string errnoText(int error)
+{
+    std::string text = std::strerror(error);
+    if (!text.empty())
+        text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+// A folder of the user's own, created with mode 0700 when missing. It must be a real
+// folder (not a link to one) owned by the user.
+// The home Trash folder itself may be a link the user made; a volume's may not.
+bool ensurePrivateFolder(const fs::path& path, uid_t owner, bool followLink = false)
+{
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    auto st = followLink ? statOf(path) : lstatOf(path);
+    return st && S_ISDIR(st->st_mode) && st->st_uid == owner;
+}
+
+bool ensureTrashLayout(const fs::path& trash, uid_t owner, bool isHome = false)
+{
+    return ensurePrivateFolder(trash, owner, isHome) && ensurePrivateFolder(trash / "files", owner)
+        && ensurePrivateFolder(trash / "info", owner);
+}
+
+// RFC 2396 escaping as the Trash specification asks: everything but unreserved
+// characters and "/" becomes %XX, so any byte sequence survives.
+std::string percentEncode(const std::string& bytes)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (unsigned char c : bytes) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '_' || c == '.' || c == '~' || c == '/';
+        if (plain) {
+            out.push_back(char(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+std::string deletionDate(Environment::Clock::time_point when)
+{
+    std::time_t t = Environment::Clock::to_time_t(when);
+    struct tm local;
+    ::localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
+    return buffer;
+}
+
+// Cuts a byte string to at most `limit` bytes without splitting a UTF-8 sequence.
+std::string cutBytes(const std::string& text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+// "report.pdf" → "report 2.pdf"; ".profile" → ".profile 2"; long names are shortened so the
+// .trashinfo name still fits.
+std::string candidateName(const std::string& name, int number)
+{
+    std::string stem = name, extension;
+    auto dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0 && name.size() - dot <= 16) {
+        stem = name.substr(0, dot);
+        extension = name.substr(dot);
+    }
+    std::string suffix = number > 1 ? " " + std::to_string(number) : std::string();
+    if (stem.size() + suffix.size() + extension.size() > maxTrashName) {
+        if (extension.size() + suffix.size() >= maxTrashName)
+            extension.clear();
+        stem = cutBytes(stem, maxTrashName - suffix.size() - extension.size());
+    }
+    return stem + suffix + extension;
+}
+
+// The top folder of the volume holding `folder` (a canonical path on device `device`).
+std::optional<fs::path> volumeTop(fs::path folder, dev_t device)
+{
+    auto here = statOf(folder);
+    if (!here || here->st_dev != device)
+        return std::nullopt;
+    while (folder.has_relative_path()) {
+        auto parent = folder.parent_path();
+        auto st = statOf(parent);
+        if (!st || st->st_dev != device)
+            break;
+        folder = parent;
+    }
+    return folder;
+}
+
+struct Destination {
+    fs::path trash;   // the Trash folder (with files/ and info/)
+    fs::path topdir;  // empty for the home Trash
+};
+
+}  // namespace
+
+Trash::Trash(Environment environment) : environment_(std::move(environment)) {}
+
+fs::path Trash::homeTrash() const
+{
+    return environment_.dataHome / "Trash";
+}
+
+TrashMove Trash::move(const fs::path& given) const
+{
+    TrashMove result{.original = given, .trashed = {}, .error = {}};
+    const fs::path item = given.is_absolute() ? given.lexically_normal() : fs::absolute(given).lexically_normal();
+    const fs::path itemName = item.filename().empty() ? item.parent_path().filename() : item.filename();
+    const fs::path itemPath = item.filename().empty() ? item.parent_path() : item;
+
+    auto itemStat = lstatOf(itemPath);
+    if (!itemStat || itemName.empty()) {
+        result.error = failure(itemPath, "it no longer exists.");
+        return result;
+    }
+    std::error_code ec;
+    const fs::path parent = fs::canonical(itemPath.parent_path(), ec);
+    if (ec) {
+        result.error = failure(itemPath, "its folder cannot be read.");
+        return result;
+    }
+    const fs::path original = parent / itemName;
+    const dev_t device = itemStat->st_dev;
+
+    // The home Trash serves every item on the device of the user's data folder.
+    Destination destination;
+    fs::create_directories(environment_.dataHome, ec);
+    auto dataStat = statOf(environment_.dataHome);
+    if (dataStat && dataStat->st_dev == device) {
+        if (!ensureTrashLayout(homeTrash(), environment_.userId, true)) {
+            result.error = failure(itemPath, "the Trash folder could not be created.");
+            return result;
+        }
+        destination.trash = homeTrash();
+    } else {
+        auto top = volumeTop(parent, device);
+        if (!top) {
+            result.error = failure(itemPath, "it is the top folder of a volume.");
+            return result;
+        }
+        const auto uid = std::to_string(environment_.userId);
+        auto shared = lstatOf(*top / ".Trash");
+        if (shared && S_ISDIR(shared->st_mode) && (shared->st_mode & S_ISVTX)
+            && ensureTrashLayout(*top / ".Trash" / uid, environment_.userId)) {
+            destination.trash = *top / ".Trash" / uid;
+        } else if (ensureTrashLayout(*top / (".Trash-" + uid), environment_.userId)) {
+            destination.trash = *top / (".Trash-" + uid);
+        } else {
+            result.error = failure(itemPath,
+                                   "its volume has no Trash that can be used. It was left where it is.");
+            return result;
+        }
+        destination.topdir = *top;
+    }
+
+    auto trashStat = statOf(destination.trash / "files");
+    if (!trashStat || trashStat->st_dev != device) {
+        result.error = failure(itemPath, "its volume has no Trash that can be used. It was left where it is.");
+        return result;
+    }
+    // Moving the Trash (or a folder holding it) into itself cannot work.
+    auto trashCanonical = fs::canonical(destination.trash, ec);
+    if (!ec && S_ISDIR(itemStat->st_mode)) {
+        auto rel = trashCanonical.lexically_relative(original);
+        if (!rel.empty() && *rel.begin() != "..") {
+            result.error = failure(itemPath, "it holds the Trash.");
+            return result;
+        }
+    }
+
+    std::string recorded = original.native();
+    if (!destination.topdir.empty())
+        recorded = original.lexically_relative(destination.topdir).native();
+    const std::string content = "[Trash Info]\nPath=" + percentEncode(recorded)
+        + "\nDeletionDate=" + deletionDate(environment_.now()) + "\n";
+
+    const std::string name = itemName.native();
+    for (int number = 1; number < 100000; ++number) {
+        const std::string candidate = candidateName(name, number);
+        const fs::path info = destination.trash / "info" / (candidate + ".trashinfo");
+        const fs::path target = destination.trash / "files" / candidate;
+        // Reserve the name: the .trashinfo is created exclusively before anything moves.
+        int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            result.error = failure(itemPath, "its Trash information could not be written (" + errnoText(errno) + ").");
+            return result;
+        }
+        if (lstatOf(target)) {  // a stray entry without information holds this name
+            ::close(fd);
+            ::unlink(info.c_str());
+            continue;
+        }
+        bool written = ::write(fd, content.data(), content.size()) == ssize_t(content.size());
+        written = ::close(fd) == 0 && written;
+        if (!written) {
+            ::unlink(info.c_str());
+            result.error = failure(itemPath, "its Trash information could not be written.");
+            return result;
+        }
+        if (::rename(itemPath.c_str(), target.c_str()) != 0) {
+            int error = errno;
+            ::unlink(info.c_str());
+            if (error == EXDEV)
+                result.error = failure(itemPath, "its volume has no Trash that can be used. It was left where it is.");
+            else if (error == ENOENT)
+                result.error = failure(itemPath, "it no longer exists.");
+            else
+                result.error = failure(itemPath, errnoText(error) + ".");
+            return result;
+        }
+        result.trashed = target;
+        return result;
+    }
+    result.error = failure(itemPath, "the Trash holds too many items of that name.");
+    return result;
+}
+
+std::vector<TrashMove> Trash::moveEach(const std::vector<fs::path>& items) const
+{
+    std::vector<TrashMove> out;
+    out.reserve(items.size());
+    for (const auto& item : items)
+        out.push_back(move(item));
+    return out;
+}
+
+std::vector<fs::path> Trash::recycle(const std::vector<fs::path>& items) const
+{
+    std::vector<fs::path> moved;
+    for (const auto& item : items) {
+        auto result = move(item);
+        if (!result.ok())
+            throw TrashError(item, result.error);
+        moved.push_back(result.trashed);
+    }
+    return moved;
+}
+
+std::vector<TrashFolder> Trash::trashFolders() const
+{
+    std::vector<TrashFolder> out;
+    auto home = statOf(homeTrash());
+    if (home && S_ISDIR(home->st_mode))
+        out.push_back({.path = homeTrash(), .displayName = "Local Trash", .isHomeTrash = true});
+
+    auto table = readFile(environment_.mountsFile, 4 << 20);
+    if (!table)
+        return out;
+    const auto mounts = parseMountTable(*table);
+    std::error_code ec;
+    auto dataHome = fs::canonical(environment_.dataHome, ec);
+    if (ec)
+        dataHome = fs::canonical(environment_.home, ec);
+    std::optional<MountEntry> homeMount;
+    if (!ec)
+        homeMount = mountContaining(mounts, dataHome);
+
+    const auto uid = std::to_string(environment_.userId);
+    std::vector<fs::path> seen;
+    for (const auto& mount : mounts) {
+        if (isPseudoFileSystemType(mount.type) || mount.mountPoint == "/")
+            continue;
+        if (homeMount && (mount.mountPoint == homeMount->mountPoint
+                          || (mount.source == homeMount->source && !mount.source.empty() && mount.source.front() == '/')))
+            continue;  // the home Trash serves this device
+        bool duplicate = false;
+        for (const auto& s : seen)
+            duplicate = duplicate || s == mount.mountPoint;
+        if (duplicate)
+            continue;
+        seen.push_back(mount.mountPoint);
+
+        auto name = mount.mountPoint.filename().native();
+        const std::string display = displayName(fs::path(name)) + " Trash";
+        auto shared = lstatOf(mount.mountPoint / ".Trash");
+        if (shared && S_ISDIR(shared->st_mode) && (shared->st_mode & S_ISVTX)) {
+            auto own = lstatOf(mount.mountPoint / ".Trash" / uid);
+            if (own && S_ISDIR(own->st_mode))
+                out.push_back({.path = mount.mountPoint / ".Trash" / uid, .displayName = display, .isHomeTrash = false});
+        }
+        auto own = lstatOf(mount.mountPoint / (".Trash-" + uid));
+        if (own && S_ISDIR(own->st_mode))
+            out.push_back({.path = mount.mountPoint / (".Trash-" + uid), .displayName = display, .isHomeTrash = false});
+    }
+    return out;
+}
+
+}  // namespace ormelin::platform

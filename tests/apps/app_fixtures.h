@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/property_list.h"
+#include "support/fixture_tree.h"
+#include "support/test_environment.h"
+
+namespace ormelin::apps::test {
+
+using ormelin::test::Allocated;
+using ormelin::test::FixtureEntry;
+using ormelin::test::Folder;
+using ormelin::test::KiB;
+using ormelin::test::Symlink;
+using ormelin::test::Text;
+using ormelin::test::permissionsEnforced;
+
+// One application bundle written below a folder: an executable of executableBytes in
+// Contents/MacOS and an Info.plist (XML or binary) unless info is empty.
+struct FixtureBundle {
+    std::string path;  // relative to the root given to addBundle, e.g. "Applications/Notes.app"
+    QVariantMap info;
+    bool binaryInfo = false;
+    bool appStoreReceipt = false;
+    std::int64_t executableBytes = 16 * KiB;
+};
+
+inline std::filesystem::path addBundle(const std::filesystem::path& root, const FixtureBundle& bundleFixture)
+{
+    const auto bundle = root / bundleFixture.path;
+    const auto executable = bundle.stem().string();
+    ormelin::test::writeFixtureEntry(root, {bundleFixture.path + "/Contents/MacOS/" + executable, bundleFixture.executableBytes});
+    if (!bundleFixture.info.isEmpty())
+        platform::writePropertyList(bundle / "Contents/Info.plist", bundleFixture.info, bundleFixture.binaryInfo);
+    if (bundleFixture.appStoreReceipt)
+        ormelin::test::writeFixtureEntry(root, {bundleFixture.path + "/Contents/_MASReceipt/receipt", 4 * KiB});
+    return bundle;
+}
+
+inline QVariantMap appInfo(const QString& identifier, const QString& name = {})
+{
+    QVariantMap info{{"CFBundleIdentifier", identifier}};
+    if (!name.isEmpty())
+        info.insert("CFBundleName", name);
+    return info;
+}
+
+// A process of the current user running the bundle's executable, as the fixture /proc
+// shows it: <proc>/<pid>/exe links to <bundle>/Contents/MacOS/<name>.
+inline void addRunningProcess(ormelin::test::TestEnvironment& env, pid_t pid, const std::filesystem::path& bundle)
+{
+    env.addProc({std::to_string(pid) + "/exe",
+                 Symlink{(bundle / "Contents/MacOS" / bundle.stem()).string()}});
+}
+
+}  // namespace ormelin::apps::test

@@ -1,0 +1,600 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "app_fixtures.h"
+#include "apps/applications_coordinator.h"
+#include "apps/item_allocated_size.h"
+#include "apps/record_key.h"
+#include "platform/file_system.h"
+
+namespace ormelin::apps {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ormelin::apps::test;
+using namespace std::chrono_literals;
+using ormelin::test::TestEnvironment;
+using State = ApplicationsCoordinator::State;
+
+constexpr std::int64_t orphanBytes = 300 * KiB;
+
+// Applications with leftovers, and orphans of applications that are gone:
+//   Notes (com.example.Notes): Caches/com.example.Notes, Preferences/com.example.Notes.plist
+//   Paint (com.example.Paint, feed): Application Support/Paint
+//   Store (App Store, feed), Bare (no Info.plist, in ~/Applications)
+//   orphans: Application Support/com.example.Gone, Caches/com.example.Old
+struct AppsFixture {
+    TestEnvironment env;
+    fs::path notes, paint, store, bare;
+
+    AppsFixture()
+    {
+        const auto root = env.systemRoot();
+        notes = addBundle(root, {.path = "Applications/Notes.app", .info = appInfo("com.example.Notes", "Notes"),
+                                 .executableBytes = 64 * KiB});
+        QVariantMap paintInfo = appInfo("com.example.Paint", "Paint");
+        paintInfo.insert("SUFeedURL", "https://example.com/paint.xml");
+        paintInfo.insert("CFBundleShortVersionString", "3.2");
+        paint = addBundle(root, {.path = "Applications/Paint.app", .info = paintInfo});
+        QVariantMap storeInfo = appInfo("com.example.Store", "Store");
+        storeInfo.insert("SUFeedURL", "file:///etc/passwd");
+        store = addBundle(root, {.path = "Applications/Store.app", .info = storeInfo, .appStoreReceipt = true});
+        bare = addBundle(env.home(), {.path = "Applications/Bare.app", .info = {}});
+
+        env.addHome({"Library/Caches/com.example.Notes/cache.db", 40 * KiB});
+        env.addHome({"Library/Preferences/com.example.Notes.plist", 8 * KiB});
+        env.addHome({"Library/Application Support/Paint/brushes.bin", 24 * KiB});
+        env.addHome({"Library/Application Support/com.example.Gone/data.bin", orphanBytes});
+        env.addHome({"Library/Caches/com.example.Old/data.bin", orphanBytes / 2});
+        env.addHome({"Library/Caches/com.drune.ormelin/data.bin", orphanBytes});
+    }
+
+    fs::path trashed(const fs::path& original) const
+    {
+        return env.home() / ".local/share/Trash/files" / original.filename();
+    }
+};
+
+std::unique_ptr<ApplicationsCoordinator> makeCoordinator(const TestEnvironment& env)
+{
+    auto coordinator = std::make_unique<ApplicationsCoordinator>(env.environment());
+    coordinator->setQuitTiming({.quitTimeout = 400ms, .pollInterval = 5ms});
+    return coordinator;
+}
+
+bool scanned(ApplicationsCoordinator& c)
+{
+    return QTest::qWaitFor([&] { return std::holds_alternative<ApplicationsCoordinator::Ready>(c.state()); }, 10000);
+}
+
+template <typename T>
+bool finish(QCoro::Task<T>& task)
+{
+    return QTest::qWaitFor([&] { return task.isReady(); }, 10000);
+}
+
+template <typename T>
+std::optional<T> resultOf(QCoro::Task<T> task)
+{
+    std::optional<T> out;
+    auto done = task.then([&](T value) { out = std::move(value); });
+    (void)QTest::qWaitFor([&] { return out.has_value(); }, 10000);
+    return out;
+}
+
+// Lets every worker finish and delivers what they posted back.
+void settle()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+const InstalledApp& appNamed(const ApplicationsCoordinator& c, const QString& name)
+{
+    auto it = std::find_if(c.apps().begin(), c.apps().end(), [&](const InstalledApp& a) { return a.name == name; });
+    if (it == c.apps().end())
+        throw std::runtime_error("no app named " + name.toStdString());
+    return *it;
+}
+
+std::vector<std::string> orphanNames(const ApplicationsCoordinator& c)
+{
+    std::vector<std::string> out;
+    for (const auto& o : c.orphans())
+        out.push_back(o.inferredBundleID);
+    return out;
+}
+
+// A process standing in for a running application: the real child receives the signals,
+// the fixture /proc shows it running the bundle's executable. With quitsOnRequest it
+// takes its /proc entry away and exits on SIGTERM; otherwise it ignores SIGTERM.
+class FakeApplication {
+public:
+    FakeApplication(TestEnvironment& env, const fs::path& bundle, bool quitsOnRequest)
+    {
+        const QString script = quitsOnRequest
+            ? "trap 'mv \"$1/$$\" \"$1/$$.gone\"; kill $! 2>/dev/null; exit 0' TERM; echo ready; sleep 30 & wait"
+            : "trap '' TERM; echo ready; exec sleep 30";
+        process_.start("/bin/sh", {"-c", script, "fake", QString::fromStdString(env.procRoot().string())});
+        if (!process_.waitForStarted(5000))
+            return;
+        addRunningProcess(env, pid_t(process_.processId()), bundle);
+        ready_ = process_.waitForReadyRead(5000);
+    }
+    ~FakeApplication()
+    {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    bool ready() const { return ready_; }
+    bool alive() { return process_.state() == QProcess::Running && !process_.waitForFinished(0); }
+
+private:
+    QProcess process_;
+    bool ready_ = false;
+};
+
+TEST(ApplicationsCoordinator, ScansTheInventoryThenTheLeftoversThenIsReady)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    QAbstractItemModelTester appsTester(c->appsModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester orphansTester(c->orphansModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester updatesTester(c->updatesModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    std::vector<State> states;
+    QObject::connect(c.get(), &ApplicationsCoordinator::stateChanged, [&] { states.push_back(c->state()); });
+
+    EXPECT_EQ(c->state(), State(ApplicationsCoordinator::Idle{}));
+    c->scan();
+    EXPECT_EQ(c->state(), State(ApplicationsCoordinator::Scanning{ApplicationsCoordinator::findingAppsStage}));
+    c->scan();  // ignored while a scan runs
+    ASSERT_TRUE(scanned(*c));
+
+    EXPECT_EQ(states, (std::vector<State>{ApplicationsCoordinator::Scanning{ApplicationsCoordinator::findingAppsStage},
+                                          ApplicationsCoordinator::Scanning{ApplicationsCoordinator::searchingLeftoversStage},
+                                          ApplicationsCoordinator::Ready{}}));
+    ASSERT_EQ(c->apps().size(), 4u);
+    EXPECT_EQ(c->apps()[0].name, "Bare");
+    EXPECT_EQ(c->appsModel()->count(), 4);
+    // Installed applications and Ormelin's own files are no orphans.
+    EXPECT_EQ(orphanNames(*c), (std::vector<std::string>{"com.example.Gone", "com.example.Old"}));
+    EXPECT_FALSE(c->isScanRunning());
+
+    const auto updates = c->updates();
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[0].app.name, "Paint");
+    EXPECT_EQ(updates[0].currentVersion, "3.2");
+    EXPECT_EQ(updates[0].updateSource, UpdateSource::sparkle);
+    EXPECT_EQ(updates[1].updateSource, UpdateSource::mas);
+    EXPECT_EQ(updates[1].currentVersion, "—");
+    auto* model = c->updatesModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_TRUE(model->data(model->index(0), int(AppUpdateListModel::Role::canOpenFeed)).toBool());
+    EXPECT_FALSE(model->data(model->index(1), int(AppUpdateListModel::Role::canOpenFeed)).toBool());
+}
+
+TEST(ApplicationsCoordinator, ExposesEachLeftoverWithItsMeasuredSize)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    auto* model = c->appsModel();
+    int row = -1;
+    for (int i = 0; i < model->rowCount(); ++i)
+        if (model->data(model->index(i), int(InstalledAppListModel::Role::name)).toString() == "Notes")
+            row = i;
+    ASSERT_GE(row, 0);
+    const auto leftovers = model->data(model->index(row), int(InstalledAppListModel::Role::leftovers)).toList();
+    ASSERT_EQ(leftovers.size(), 2);
+    const auto home = f.env.home();
+    const fs::path expected[] = {home / "Library/Caches/com.example.Notes", home / "Library/Preferences/com.example.Notes.plist"};
+    qint64 sum = 0;
+    for (int i = 0; i < 2; ++i) {
+        const auto item = leftovers[i].toMap();
+        EXPECT_EQ(item["name"].toString().toStdString(), expected[i].filename().string());
+        EXPECT_EQ(item["sizeBytes"].toLongLong(), itemAllocatedSize(expected[i]));
+        EXPECT_GT(item["sizeBytes"].toLongLong(), 0);
+        sum += item["sizeBytes"].toLongLong();
+    }
+    EXPECT_EQ(model->data(model->index(row), int(InstalledAppListModel::Role::leftoverSizeBytes)).toLongLong(), sum);
+}
+
+TEST(ApplicationsCoordinator, ResetDropsTheRunningScanAndANewScanRunsBothStages)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->stage() == ApplicationsCoordinator::searchingLeftoversStage; }, 10000));
+    c->toggleApp(std::string("com.example.Notes"));
+    c->reset();
+    EXPECT_EQ(c->state(), State(ApplicationsCoordinator::Idle{}));
+    EXPECT_TRUE(c->apps().empty());
+    EXPECT_TRUE(c->selectedAppIDs().empty());
+    settle();
+    EXPECT_EQ(c->state(), State(ApplicationsCoordinator::Idle{}));
+    EXPECT_TRUE(c->orphans().empty());
+
+    c->scan();
+    c->reset();
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    settle();
+    EXPECT_EQ(c->apps().size(), 4u);
+    EXPECT_EQ(c->orphans().size(), 2u);
+    EXPECT_EQ(c->state(), State(ApplicationsCoordinator::Ready{}));
+}
+
+TEST(ApplicationsCoordinator, ARescanKeepsListsAndSelectionsUntilReplaced)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    c->toggleApp(std::string("com.example.Paint"));
+    c->toggleOrphan(c->orphans()[0].id);
+    std::vector<std::size_t> countsSeen;
+    QObject::connect(c.get(), &ApplicationsCoordinator::stateChanged, [&] { countsSeen.push_back(c->apps().size()); });
+    c->scan();
+    EXPECT_EQ(c->apps().size(), 4u);
+    ASSERT_TRUE(scanned(*c));
+    EXPECT_EQ(c->selectedAppIDs(), (std::set<std::string>{"com.example.Paint"}));
+    EXPECT_EQ(c->selectedOrphanIDs().size(), 1u);
+    EXPECT_EQ(countsSeen, (std::vector<std::size_t>{4, 4, 4}));
+}
+
+TEST(ApplicationsCoordinator, SelectionsSumWhatTheRowsCarry)
+{
+    TestEnvironment env;
+    // One application in two folders: one id, two rows.
+    addBundle(env.systemRoot(), {.path = "Applications/Notes.app", .info = appInfo("com.example.Notes", "Notes")});
+    addBundle(env.home(), {.path = "Applications/Notes.app", .info = appInfo("com.example.Notes", "Notes"),
+                           .executableBytes = 32 * KiB});
+    addBundle(env.systemRoot(), {.path = "Applications/Other.app", .info = appInfo("com.example.Other", "Other")});
+    env.addHome({"Library/Caches/com.example.Gone/data.bin", orphanBytes});
+    auto c = makeCoordinator(env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    QSignalSpy selectionSignals(c.get(), &ApplicationsCoordinator::appSelectionChanged);
+
+    c->toggleApp(std::string("com.example.Notes"));
+    c->toggleApp(std::string("no.such.app"));
+    std::int64_t both = 0;
+    for (const auto& app : c->apps())
+        if (app.id == "com.example.Notes")
+            both += app.bundleSizeBytes + app.leftoverSizeBytes;
+    EXPECT_EQ(c->selectedApps().size(), 2u);
+    EXPECT_EQ(c->selectedAppsBytes(), both);
+    EXPECT_EQ(c->selectedAppCount(), 2);
+    EXPECT_EQ(selectionSignals.count(), 2);
+
+    c->toggleApp(std::string("com.example.Notes"));
+    c->toggleApp(std::string("no.such.app"));
+    EXPECT_TRUE(c->selectedAppIDs().empty());
+    EXPECT_EQ(c->selectedAppsBytes(), 0);
+
+    c->setAppsSelected({recordKey("com.example.Notes"), recordKey("com.example.Other")}, true);
+    EXPECT_EQ(c->selectedAppCount(), 3);
+    c->setAppsSelected({recordKey("com.example.Notes")}, false);
+    EXPECT_EQ(c->selectedAppIDs(), (std::set<std::string>{"com.example.Other"}));
+    auto* model = c->appsModel();
+    for (int i = 0; i < model->rowCount(); ++i)
+        EXPECT_EQ(model->data(model->index(i), int(InstalledAppListModel::Role::isSelected)).toBool(),
+                  model->data(model->index(i), int(InstalledAppListModel::Role::name)).toString() == "Other");
+
+    c->toggleOrphan(QString(recordKey(c->orphans()[0].id)));
+    EXPECT_EQ(c->selectedOrphansBytes(), c->orphans()[0].sizeBytes);
+    EXPECT_EQ(c->selectedOrphanCount(), 1);
+}
+
+TEST(ApplicationsCoordinator, UninstallSelectedMovesBundlesAndLeftoversToTheTrash)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    QAbstractItemModelTester appsTester(c->appsModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester orphansTester(c->orphansModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester updatesTester(c->updatesModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto notes = appNamed(*c, "Notes");
+    std::int64_t expectedFreed = itemAllocatedSize(notes.bundleURL);
+    for (const auto& path : notes.leftoverPaths)
+        expectedFreed += itemAllocatedSize(path);
+    c->toggleApp(notes.id);
+    c->toggleApp(std::string("com.example.Store"));
+    const auto storeSize = itemAllocatedSize(f.store);
+
+    auto task = c->uninstallSelected();
+    EXPECT_TRUE(c->isRemoving());
+    ASSERT_TRUE(finish(task));
+    EXPECT_FALSE(c->isRemoving());
+
+    for (const auto& item : std::vector<fs::path>{notes.bundleURL, f.store, notes.leftoverPaths[0], notes.leftoverPaths[1]}) {
+        SCOPED_TRACE(item);
+        EXPECT_FALSE(platform::exists(item));
+        EXPECT_TRUE(platform::exists(f.trashed(item)));
+    }
+    EXPECT_EQ(c->lastFreedBytes(), expectedFreed + storeSize);
+    EXPECT_TRUE(c->selectedAppIDs().empty());
+    EXPECT_TRUE(c->lastFailures().isEmpty());
+    EXPECT_EQ(c->apps().size(), 2u);
+    EXPECT_EQ(c->state(), State(ApplicationsCoordinator::Ready{}));
+    settle();
+    EXPECT_EQ(orphanNames(*c), (std::vector<std::string>{"com.example.Gone", "com.example.Old"}));
+}
+
+TEST(ApplicationsCoordinator, ALeftoverThatStayedBehindIsAnOrphanAfterTheUninstall)
+{
+    if (!permissionsEnforced())
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    TestEnvironment env;
+    const auto bundle = addBundle(env.systemRoot(), {.path = "Applications/Notes.app", .info = appInfo("com.example.Notes", "Notes")});
+    env.addHome({"Library/Caches/com.example.Notes/cache.db", orphanBytes});
+    auto c = makeCoordinator(env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    EXPECT_TRUE(c->orphans().empty());
+    ::chmod((env.home() / "Library/Caches").c_str(), 0555);
+    c->toggleApp(std::string("com.example.Notes"));
+    auto task = c->uninstallSelected();
+    ASSERT_TRUE(finish(task));
+    EXPECT_FALSE(platform::exists(bundle));
+    EXPECT_TRUE(c->apps().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->orphans().size() == 1; }, 10000));
+    ::chmod((env.home() / "Library/Caches").c_str(), 0755);
+    EXPECT_EQ(orphanNames(*c), std::vector<std::string>{"com.example.Notes"});
+}
+
+TEST(ApplicationsCoordinator, UninstallSelectedWithNothingSelectedChangesNothing)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    QSignalSpy orphanSignals(c.get(), &ApplicationsCoordinator::orphansChanged);
+    QSignalSpy removing(c.get(), &ApplicationsCoordinator::isRemovingChanged);
+    auto task = c->uninstallSelected();
+    ASSERT_TRUE(finish(task));
+    settle();
+    EXPECT_EQ(orphanSignals.count(), 0);
+    EXPECT_EQ(removing.count(), 0);
+    EXPECT_EQ(c->apps().size(), 4u);
+}
+
+TEST(ApplicationsCoordinator, UninstallWithoutLeftoversMovesOnlyTheBundle)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    const auto notes = appNamed(*c, "Notes");
+    f.env.addSystem({"Applications/Notes.app/Contents/Resources/added.bin", 96 * KiB});  // grew since the scan
+    const auto sizeNow = itemAllocatedSize(notes.bundleURL);
+    const auto outcome = resultOf(c->uninstall(notes, false));
+    ASSERT_TRUE(outcome);
+    const auto& result = *outcome;
+    EXPECT_EQ(result.trashed, std::vector<fs::path>{notes.bundleURL});
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_EQ(result.freedBytes, sizeNow);
+    EXPECT_NE(result.freedBytes, notes.bundleSizeBytes);
+    for (const auto& path : notes.leftoverPaths)
+        EXPECT_TRUE(platform::exists(path));
+    EXPECT_EQ(c->apps().size(), 4u);  // uninstall alone leaves the lists alone
+}
+
+TEST(ApplicationsCoordinator, ASymbolicLinkAmongLeftoversIsMovedNotItsTarget)
+{
+    TestEnvironment env;
+    addBundle(env.systemRoot(), {.path = "Applications/Notes.app", .info = appInfo("com.example.Notes", "Notes")});
+    env.addHome({"Documents/Important/thesis.txt", 64 * KiB});
+    env.addHome({"Library/Application Support/com.example.Notes", Symlink{(env.home() / "Documents/Important").string()}});
+    auto c = makeCoordinator(env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    c->toggleApp(std::string("com.example.Notes"));
+    auto task = c->uninstallSelected();
+    ASSERT_TRUE(finish(task));
+    const auto link = env.home() / "Library/Application Support/com.example.Notes";
+    EXPECT_FALSE(platform::exists(link));
+    EXPECT_TRUE(platform::fileInfo(env.home() / ".local/share/Trash/files/com.example.Notes")->isSymlink());
+    EXPECT_TRUE(platform::exists(env.home() / "Documents/Important/thesis.txt"));
+}
+
+TEST(ApplicationsCoordinator, UnreadableLeftoversDoNotStopTheUninstall)
+{
+    if (!permissionsEnforced())
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    TestEnvironment env;
+    const auto bundle = addBundle(env.systemRoot(), {.path = "Applications/Notes.app", .info = appInfo("com.example.Notes", "Notes")});
+    env.addHome({"Library/Caches/com.example.Notes/secret/a.bin", 64 * KiB});
+    const auto closedFile = env.addHome({"Library/Preferences/com.example.Notes.plist", 8 * KiB});
+    const auto closedFolder = env.home() / "Library/Caches/com.example.Notes";
+    ::chmod(closedFile.c_str(), 0);
+    ::chmod(closedFolder.c_str(), 0);
+    auto c = makeCoordinator(env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    ASSERT_EQ(c->apps().size(), 1u);
+    EXPECT_EQ(c->apps()[0].leftoverPaths, (std::vector<fs::path>{closedFolder, closedFile}));
+    EXPECT_EQ(c->apps()[0].leftoverSizes[0], 0);  // nothing inside can be read
+    c->toggleApp(std::string("com.example.Notes"));
+    auto task = c->uninstallSelected();
+    ASSERT_TRUE(finish(task));
+    EXPECT_FALSE(platform::exists(bundle));
+    EXPECT_FALSE(platform::exists(closedFile));  // a file needs only its folder to be writable
+    // Moving a folder to another folder rewrites its "..", which needs write access to it:
+    // the folder stays where it is, nothing is lost, and the application is gone all the same.
+    EXPECT_TRUE(platform::exists(closedFolder));
+    EXPECT_TRUE(c->apps().empty());
+}
+
+TEST(ApplicationsCoordinator, AnApplicationThatCannotBeMovedStaysListedAndSelected)
+{
+    if (!permissionsEnforced())
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    ::chmod((f.env.systemRoot() / "Applications").c_str(), 0555);
+    c->toggleApp(std::string("com.example.Notes"));
+    c->toggleApp(appNamed(*c, "Bare").id);
+    auto task = c->uninstallSelected();
+    ASSERT_TRUE(finish(task));
+    ::chmod((f.env.systemRoot() / "Applications").c_str(), 0755);
+
+    EXPECT_TRUE(platform::exists(f.notes));
+    EXPECT_FALSE(platform::exists(f.bare));
+    EXPECT_NO_THROW(appNamed(*c, "Notes"));
+    EXPECT_THROW(appNamed(*c, "Bare"), std::runtime_error);
+    EXPECT_EQ(c->selectedAppIDs(), (std::set<std::string>{"com.example.Notes"}));
+    ASSERT_EQ(c->lastFailures().size(), 1);
+    EXPECT_TRUE(c->lastFailures()[0].contains("Notes.app")) << c->lastFailures()[0].toStdString();
+}
+
+TEST(ApplicationsCoordinator, ARunningApplicationThatIgnoresTheQuitRequestIsLeftInPlace)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();  // not running yet: the record says so, the uninstall looks again
+    ASSERT_TRUE(scanned(*c));
+    FakeApplication running(f.env, f.notes, /*quitsOnRequest=*/false);
+    ASSERT_TRUE(running.ready());
+    const auto notes = appNamed(*c, "Notes");
+    EXPECT_FALSE(notes.isRunning);
+    c->toggleApp(notes.id);
+    c->toggleApp(std::string("com.example.Paint"));
+
+    auto task = c->uninstallSelected();
+    ASSERT_TRUE(finish(task));
+
+    EXPECT_TRUE(running.alive());  // asked to quit, never forced
+    EXPECT_TRUE(platform::exists(f.notes));
+    for (const auto& path : notes.leftoverPaths)
+        EXPECT_TRUE(platform::exists(path));
+    EXPECT_FALSE(platform::exists(f.paint));
+    EXPECT_NO_THROW(appNamed(*c, "Notes"));
+    EXPECT_THROW(appNamed(*c, "Paint"), std::runtime_error);
+    EXPECT_EQ(c->selectedAppIDs(), (std::set<std::string>{"com.example.Notes"}));
+    EXPECT_EQ(c->lastFailures(), QStringList{AppUninstaller::stillRunningMessage(notes)});
+    EXPECT_EQ(c->lastFreedBytes(), itemAllocatedSize(f.trashed(f.paint)) +
+                                       itemAllocatedSize(f.trashed(f.env.home() / "Library/Application Support/Paint")));
+}
+
+TEST(ApplicationsCoordinator, EveryRunningInstanceIsAskedToQuitBeforeTheUninstall)
+{
+    AppsFixture f;
+    FakeApplication running(f.env, f.notes, /*quitsOnRequest=*/true);
+    FakeApplication secondInstance(f.env, f.notes, /*quitsOnRequest=*/true);
+    ASSERT_TRUE(running.ready());
+    ASSERT_TRUE(secondInstance.ready());
+    auto c = makeCoordinator(f.env);
+    c->setQuitTiming({.quitTimeout = 10s, .pollInterval = 5ms});
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    const auto notes = appNamed(*c, "Notes");
+    EXPECT_TRUE(notes.isRunning);
+    const auto outcome = resultOf(c->uninstall(notes, true));
+    ASSERT_TRUE(outcome);
+    const auto& result = *outcome;
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_EQ(result.trashed.size(), 3u);
+    EXPECT_FALSE(platform::exists(f.notes));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !running.alive() && !secondInstance.alive(); }, 5000));
+}
+
+TEST(ApplicationsCoordinator, AnApplicationRecordedRunningThatHasQuitNeedsNoWait)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->setQuitTiming({.quitTimeout = 60s, .pollInterval = 60s});  // any wait would outlast the test
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    auto notes = appNamed(*c, "Notes");
+    notes.isRunning = true;
+    ASSERT_TRUE(resultOf(c->uninstall(notes, false)));
+    EXPECT_FALSE(platform::exists(f.notes));
+}
+
+TEST(ApplicationsCoordinator, TrashSelectedOrphansKeepsWhatCouldNotBeMoved)
+{
+    if (!permissionsEnforced())
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    QAbstractItemModelTester tester(c->orphansModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(c->orphans().size(), 2u);
+    const auto gone = c->orphans()[0];  // Application Support: movable
+    const auto old = c->orphans()[1];   // Caches: its folder is made read-only
+    ::chmod((f.env.home() / "Library/Caches").c_str(), 0555);
+    c->toggleOrphan(gone.id);
+    c->toggleOrphan(old.id);
+    c->toggleOrphan(std::string("/no/such/orphan"));
+    c->trashSelectedOrphans();
+    ::chmod((f.env.home() / "Library/Caches").c_str(), 0755);
+
+    EXPECT_FALSE(platform::exists(gone.url));
+    EXPECT_TRUE(platform::exists(old.url));
+    EXPECT_EQ(c->orphans(), std::vector<OrphanLeftover>{old});
+    EXPECT_EQ(c->selectedOrphanIDs(), (std::set<std::string>{old.id}));
+    EXPECT_EQ(c->lastFreedBytes(), gone.sizeBytes);
+    EXPECT_EQ(c->lastFailures().size(), 1);
+}
+
+TEST(ApplicationsCoordinator, TrashSelectedOrphansWithNothingSelected)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    c->toggleOrphan(std::string("/no/such/orphan"));
+    c->trashSelectedOrphans();
+    EXPECT_EQ(c->orphans().size(), 2u);
+    EXPECT_TRUE(c->selectedOrphanIDs().empty());
+    EXPECT_EQ(c->lastFreedBytes(), 0);
+}
+
+TEST(ApplicationsCoordinator, UninstallAndRescanStartsOver)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    c->toggleOrphan(c->orphans()[0].id);
+    auto task = c->uninstallAndRescan("com.example.Paint");
+    ASSERT_TRUE(finish(task));
+    EXPECT_TRUE(c->selectedOrphanIDs().empty());  // reset ran
+    ASSERT_TRUE(scanned(*c));
+    EXPECT_EQ(c->apps().size(), 3u);
+    EXPECT_THROW(appNamed(*c, "Paint"), std::runtime_error);
+    EXPECT_FALSE(platform::exists(f.env.home() / "Library/Application Support/Paint"));
+}
+
+TEST(ApplicationsCoordinator, TabIsTheScreensToSet)
+{
+    TestEnvironment env;
+    auto c = makeCoordinator(env);
+    QSignalSpy tabSignals(c.get(), &ApplicationsCoordinator::tabChanged);
+    EXPECT_EQ(c->tab(), ApplicationsCoordinator::Tab::uninstaller);
+    c->setTab(ApplicationsCoordinator::Tab::leftovers);
+    c->setTab(ApplicationsCoordinator::Tab::leftovers);
+    EXPECT_EQ(tabSignals.count(), 1);
+    c->reset();
+    EXPECT_EQ(c->tab(), ApplicationsCoordinator::Tab::leftovers);
+}
+
+}  // namespace
+}  // namespace ormelin::apps

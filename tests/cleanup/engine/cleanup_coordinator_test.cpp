@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QtTest/QTest>
+
+#include "cleanup/engine/cleanup_coordinator.h"
+#include "cleanup/engine/scanner_registry.h"
+#include "engine_test_support.h"
+#include "platform/file_system.h"
+#include "platform/walker.h"
+#include "support/test_environment.h"
+
+namespace ormelin::cleanup::test {
+namespace {
+
+using ormelin::test::TestEnvironment;
+using Phase = CleanupState::Phase;
+
+class CleanupCoordinatorTest : public ::testing::Test {
+protected:
+    // Seven scanners, as registered; tests give some of them nodes.
+    void makeCoordinator(std::map<CleanupCategory, std::vector<JunkNode>> found = {})
+    {
+        const CleanupCategory order[] = {CleanupCategory::systemJunk,    CleanupCategory::trashBins,
+                                         CleanupCategory::mailAttachments, CleanupCategory::xcodeJunk,
+                                         CleanupCategory::browserCaches, CleanupCategory::downloads,
+                                         CleanupCategory::languageFiles};
+        scanners.clear();
+        std::vector<std::shared_ptr<JunkScanner>> list;
+        for (auto category : order) {
+            auto scanner = std::make_shared<FakeScanner>(category, found[category]);
+            scanners[category] = scanner;
+            list.push_back(scanner);
+        }
+        auto engine = std::make_shared<ScanEngine>(std::make_shared<ScannerRegistry>(list));
+        coordinator = std::make_unique<CleanupCoordinator>(engine, env.environment());
+        coordinator->setCleanedPause(20ms);
+        QObject::connect(coordinator.get(), &CleanupCoordinator::stateChanged,
+                         [this] {
+                             phases.push_back(coordinator->state().phase());
+                             foundAtChange.push_back(coordinator->totalFoundBytes());
+                         });
+    }
+
+    // A file in the home folder and its leaf.
+    JunkNode fileLeaf(const std::string& relative, std::int64_t bytes, bool selected = true, bool excluded = false)
+    {
+        auto path = env.addHome({relative, bytes});
+        auto node = leaf(relative, platform::allocatedSize(path), selected, excluded);
+        node.url = path;
+        return node;
+    }
+
+    bool scanToReady()
+    {
+        coordinator->startScan();
+        return QTest::qWaitFor([&] { return !coordinator->isScanRunning(); }, 5000) &&
+               coordinator->state().phase() == Phase::ready;
+    }
+    bool waitFor(Phase phase)
+    {
+        return QTest::qWaitFor([&] { return coordinator->state().phase() == phase; }, 5000);
+    }
+    const std::vector<JunkNode>& nodes(CleanupCategory category) { return coordinator->results()->at(category); }
+
+    void TearDown() override
+    {
+        coordinator.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    TestEnvironment env;
+    std::map<CleanupCategory, std::shared_ptr<FakeScanner>> scanners;
+    std::unique_ptr<CleanupCoordinator> coordinator;
+    std::vector<Phase> phases;
+    std::vector<std::int64_t> foundAtChange;  // totalFoundBytes at each state change
+};
+
+TEST_F(CleanupCoordinatorTest, ScanStartsOnceAndPublishesReady)
+{
+    makeCoordinator({{CleanupCategory::downloads, {leaf("d", 100, false)}}});
+    EXPECT_EQ(coordinator->state().phase(), Phase::idle);
+    {
+        PoolBlocker busy;  // the scan cannot end before the checks below
+        coordinator->startScan();
+        auto scanning = coordinator->state().as<CleanupState::Scanning>();
+        ASSERT_NE(scanning, nullptr);
+        EXPECT_EQ(scanning->progress, (ScanProgress{"", CleanupCategory::systemJunk, 0, 7}));
+        EXPECT_EQ(coordinator->totalFoundBytes(), 0);
+        coordinator->startScan();  // ignored while the first runs
+    }
+    ASSERT_TRUE(waitFor(Phase::ready));
+    EXPECT_EQ(scanners[CleanupCategory::downloads]->calls, 1);
+    EXPECT_EQ(coordinator->totalFoundBytes(), 100);
+    EXPECT_EQ(coordinator->totalSelectedBytes(), 100);  // built unselected, selected by default
+    EXPECT_EQ(coordinator->phaseText(), "ready");
+}
+
+TEST_F(CleanupCoordinatorTest, DefaultSelectionHoldsBackExcludedLeaves)
+{
+    makeCoordinator({{CleanupCategory::systemJunk,
+                      {group("caches", {leaf("a", 10, false), leaf("running", 20, false, true)})}},
+                     {CleanupCategory::xcodeJunk, {leaf("x", 5, false)}}});
+    ASSERT_TRUE(scanToReady());
+    const auto& caches = nodes(CleanupCategory::systemJunk)[0];
+    EXPECT_TRUE(caches.children[0].isSelected);
+    EXPECT_FALSE(caches.children[1].isSelected);
+    EXPECT_EQ(caches.selectionState(), SelectionState::partial);
+    EXPECT_EQ(coordinator->totalFoundBytes(), 35);
+    EXPECT_EQ(coordinator->totalSelectedBytes(), 15);
+}
+
+TEST_F(CleanupCoordinatorTest, EmptyScanIsReadyWithNothingToClean)
+{
+    makeCoordinator();
+    ASSERT_TRUE(scanToReady());
+    EXPECT_TRUE(coordinator->results()->empty());
+    EXPECT_EQ(coordinator->totalFoundBytes(), 0);
+    phases.clear();
+    coordinator->clean(CleanupCategory::downloads);
+    coordinator->setAllSelected(true, CleanupCategory::downloads);
+    EXPECT_TRUE(phases.empty());
+}
+
+TEST_F(CleanupCoordinatorTest, SelectionChanges)
+{
+    auto running = leaf("running", 20, false, true);
+    auto makeTree = [&] { return group("caches", {leaf("a", 10), running}); };
+    makeCoordinator({{CleanupCategory::systemJunk, {makeTree()}}, {CleanupCategory::trashBins, {leaf("t", 7)}}});
+    ASSERT_TRUE(scanToReady());
+    const auto groupId = nodes(CleanupCategory::systemJunk)[0].id;
+
+    // toggle on a group with an excluded leaf selects it and lifts the exclusion
+    coordinator->toggle(true, groupId, CleanupCategory::systemJunk);
+    EXPECT_EQ(coordinator->totalSelectedBytes(), 37);
+    EXPECT_FALSE(nodes(CleanupCategory::systemJunk)[0].children[1].isExcludedByRule);
+
+    // toggling one leaf off, by its id as text from QML
+    coordinator->toggle(false, running.id.toString(), QStringLiteral("System Junk"));
+    EXPECT_EQ(coordinator->totalSelectedBytes(), 17);
+
+    // an unknown id republishes ready unchanged; a category not present changes nothing
+    phases.clear();
+    coordinator->toggle(true, QUuid::createUuid(), CleanupCategory::systemJunk);
+    EXPECT_EQ(phases, std::vector<Phase>{Phase::ready});
+    coordinator->toggle(true, groupId, CleanupCategory::downloads);
+    coordinator->setAllSelected(false, CleanupCategory::mailAttachments);
+    EXPECT_EQ(phases.size(), 1u);
+
+    // None, then All: every leaf, the formerly excluded one included
+    makeCoordinator({{CleanupCategory::systemJunk, {makeTree()}}});
+    ASSERT_TRUE(scanToReady());
+    EXPECT_EQ(coordinator->totalSelectedBytes(), 10);
+    coordinator->setAllSelected(false, CleanupCategory::systemJunk);
+    EXPECT_EQ(coordinator->totalSelectedBytes(), 0);
+    coordinator->setAllSelected(true, QStringLiteral("System Junk"));
+    EXPECT_EQ(coordinator->totalSelectedBytes(), 30);
+}
+
+TEST_F(CleanupCoordinatorTest, CleanMovesSelectionReportsPrunesAndReturnsAfterThePause)
+{
+    makeCoordinator();  // placeholder so fileLeaf has an environment
+    auto a = fileLeaf("Library/Caches/a/x.bin", 2 * MiB);
+    auto b = fileLeaf("Library/Caches/b/y.bin", 3 * MiB);
+    auto kept = fileLeaf("Library/Caches/c/z.bin", MiB, true, true);  // excluded: stays
+    auto download = fileLeaf("Downloads/big.iso", 4 * MiB, false);
+    makeCoordinator({{CleanupCategory::systemJunk, {group("caches", {a, b, kept})}},
+                     {CleanupCategory::downloads, {download}}});
+    ASSERT_TRUE(scanToReady());
+    coordinator->toggle(false, b.id, CleanupCategory::systemJunk);
+
+    phases.clear();
+    foundAtChange.clear();
+    bool returned = false;
+    [](CleanupCoordinator* c, bool& done) -> QCoro::Task<> {
+        co_await c->clean(CleanupCategory::systemJunk);
+        done = true;
+    }(coordinator.get(), returned);
+    ASSERT_TRUE(waitFor(Phase::cleaned));
+    EXPECT_FALSE(returned);
+    EXPECT_EQ(foundAtChange, (std::vector<std::int64_t>{0, 0}));  // cleaning, cleaned
+    const auto report = coordinator->state().as<CleanupState::Cleaned>()->report;
+    EXPECT_EQ(report, (CleanReport{a.sizeBytes, 1}));
+    EXPECT_EQ(coordinator->totalSelectedBytes(), 0);
+    EXPECT_FALSE(platform::exists(a.url));
+    EXPECT_TRUE(platform::exists(b.url));
+    EXPECT_TRUE(platform::exists(kept.url));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returned; }, 5000));
+    EXPECT_EQ(phases, (std::vector<Phase>{Phase::cleaning, Phase::cleaned, Phase::ready}));
+    const auto& caches = nodes(CleanupCategory::systemJunk)[0];
+    EXPECT_EQ(names(caches.children), (std::vector<std::string>{b.displayName, kept.displayName}));
+    EXPECT_EQ(caches.sizeBytes, 0);
+    EXPECT_EQ(caches.totalBytes(), b.sizeBytes + kept.sizeBytes);
+    EXPECT_EQ(nodes(CleanupCategory::downloads).size(), 1u);
+
+    // Cleaning everything left in a category removes it.
+    coordinator->clean(CleanupCategory::downloads);
+    ASSERT_TRUE(waitFor(Phase::cleaned));
+    ASSERT_TRUE(waitFor(Phase::ready));
+    EXPECT_FALSE(coordinator->results()->contains(CleanupCategory::downloads));
+    EXPECT_FALSE(platform::exists(download.url));
+}
+
+TEST_F(CleanupCoordinatorTest, CleanIsRefusedWhileAnotherCleanRunsOrPauses)
+{
+    makeCoordinator();
+    auto a = fileLeaf("Downloads/a.iso", MiB);
+    auto b = fileLeaf("Library/Logs/b.log", MiB);
+    makeCoordinator({{CleanupCategory::downloads, {a}}, {CleanupCategory::systemJunk, {b}}});
+    coordinator->setCleanedPause(200ms);
+    ASSERT_TRUE(scanToReady());
+    {
+        PoolBlocker busy;
+        coordinator->clean(CleanupCategory::downloads);
+        ASSERT_EQ(coordinator->state().phase(), Phase::cleaning);
+        coordinator->clean(CleanupCategory::systemJunk);  // cleaning
+        EXPECT_EQ(coordinator->state().phase(), Phase::cleaning);
+    }
+    ASSERT_TRUE(waitFor(Phase::cleaned));
+    coordinator->clean(CleanupCategory::systemJunk);  // cleaned, pausing
+    ASSERT_TRUE(waitFor(Phase::ready));
+    EXPECT_TRUE(platform::exists(b.url));
+    EXPECT_EQ(phases.back(), Phase::ready);
+}
+
+TEST_F(CleanupCoordinatorTest, FailedMoveIsAnErrorAndKeepsNothing)
+{
+    makeCoordinator();
+    auto gone = leaf("gone", 100);
+    gone.url = env.home() / "Downloads/gone.iso";
+    makeCoordinator({{CleanupCategory::downloads, {gone}}});
+    ASSERT_TRUE(scanToReady());
+    coordinator->clean(CleanupCategory::downloads);
+    ASSERT_TRUE(waitFor(Phase::error));
+    EXPECT_TRUE(coordinator->errorMessage().startsWith("Failed to move items to Trash: "))
+        << coordinator->errorMessage().toStdString();
+    EXPECT_EQ(coordinator->results(), nullptr);
+    EXPECT_EQ(coordinator->totalFoundBytes(), 0);
+}
+
+TEST_F(CleanupCoordinatorTest, CleaningTrashBinsEmptiesThemInsteadOfMovingThem)
+{
+    makeCoordinator();
+    env.addHome({".local/share/Trash/files/old.bin", 3 * MiB});
+    env.addHome({".local/share/Trash/files/folder/inner.bin", MiB});
+    env.addHome({".local/share/Trash/info/old.bin.trashinfo", ormelin::test::Text{"[Trash Info]\n"}});
+    auto registry = std::make_shared<ScannerRegistry>(
+        env.environment(), std::make_shared<RunningAppRegistry>([] { return std::vector<std::string>{}; },
+                                                                [] { return fixedNow(); }));
+    coordinator = std::make_unique<CleanupCoordinator>(std::make_shared<ScanEngine>(registry), env.environment());
+    coordinator->setCleanedPause(10ms);
+    ASSERT_TRUE(scanToReady());
+    const auto trash = env.home() / ".local/share/Trash";
+    const auto& bins = nodes(CleanupCategory::trashBins);
+    ASSERT_EQ(bins.size(), 1u);
+    const auto measured = bins[0].sizeBytes;
+    EXPECT_EQ(measured, platform::folderAllocatedSize(trash));
+
+    coordinator->clean(CleanupCategory::trashBins);
+    ASSERT_TRUE(waitFor(Phase::cleaned));
+    EXPECT_EQ(coordinator->state().as<CleanupState::Cleaned>()->report, (CleanReport{measured, 1}));
+    EXPECT_TRUE(platform::isDirectory(trash));
+    EXPECT_TRUE(platform::listDirectory(trash / "files").empty());
+    EXPECT_TRUE(platform::listDirectory(trash / "info").empty());
+    ASSERT_TRUE(waitFor(Phase::ready));
+    EXPECT_FALSE(coordinator->results()->contains(CleanupCategory::trashBins));
+}
+
+TEST_F(CleanupCoordinatorTest, ScanFailureIsAnErrorAndANewScanCanStart)
+{
+    makeCoordinator({{CleanupCategory::trashBins, {leaf("t", 1)}}});
+    scanners[CleanupCategory::mailAttachments]->error = "The mail store could not be read.";
+    coordinator->startScan();
+    ASSERT_TRUE(waitFor(Phase::error));
+    EXPECT_EQ(coordinator->state(), CleanupState(CleanupState::Error{"The mail store could not be read."}));
+    EXPECT_NE(coordinator->state(), CleanupState(CleanupState::Error{"other"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator->isScanRunning(); }, 5000));
+    scanners[CleanupCategory::mailAttachments]->error.reset();
+    EXPECT_TRUE(scanToReady());
+}
+
+TEST_F(CleanupCoordinatorTest, ProgressIsAppliedOnlyWhileScanning)
+{
+    makeCoordinator({{CleanupCategory::trashBins, {leaf("t", 1)}}});
+    LocationCallback kept;
+    auto trash = scanners[CleanupCategory::trashBins];
+    trash->locations = {"/trash/one"};
+    trash->during = [&](const LocationCallback& report) { kept = report; };
+    trash->waitForRelease = true;
+    coordinator->startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->currentPath() == "/trash/one"; }, 5000));
+    EXPECT_EQ(coordinator->categoriesScanned(), 1);
+    EXPECT_EQ(coordinator->currentCategoryTitle(), "Trash Bins");
+    trash->released = true;
+    ASSERT_TRUE(waitFor(Phase::ready));
+
+    // A record that reaches the coordinator after the result is dropped.
+    phases.clear();
+    kept("/trash/late");
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(coordinator->state().phase(), Phase::ready);
+    EXPECT_TRUE(phases.empty());
+}
+
+TEST_F(CleanupCoordinatorTest, ScanWaitsWhileACleanMovesItems)
+{
+    makeCoordinator();
+    auto a = fileLeaf("Downloads/a.iso", MiB);
+    makeCoordinator({{CleanupCategory::downloads, {a}}});
+    ASSERT_TRUE(scanToReady());
+    coordinator->setCleanedPause(50ms);
+    bool returned = false;
+    {
+        PoolBlocker busy;  // the move cannot finish before the scan request
+        [](CleanupCoordinator* c, bool& done) -> QCoro::Task<> {
+            co_await c->clean(CleanupCategory::downloads);
+            done = true;
+        }(coordinator.get(), returned);
+        ASSERT_EQ(coordinator->state().phase(), Phase::cleaning);
+        coordinator->startScan();  // refused: items are being moved
+        EXPECT_EQ(coordinator->state().phase(), Phase::cleaning);
+        EXPECT_FALSE(coordinator->isScanRunning());
+    }
+    ASSERT_TRUE(waitFor(Phase::cleaned));
+    EXPECT_EQ(scanners[CleanupCategory::downloads]->calls, 1);
+
+    // A scan started during the pause wins: the pause ends without a change.
+    coordinator->startScan();
+    EXPECT_TRUE(coordinator->isScanRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returned && !coordinator->isScanRunning(); }, 5000));
+    EXPECT_EQ(coordinator->state().phase(), Phase::ready);
+    EXPECT_EQ(scanners[CleanupCategory::downloads]->calls, 2);
+    EXPECT_EQ(nodes(CleanupCategory::downloads).size(), 1u);  // the fresh scan's result
+}
+
+TEST_F(CleanupCoordinatorTest, GoingAwayDuringAScanIsSafe)
+{
+    makeCoordinator({{CleanupCategory::trashBins, {leaf("t", 1)}}});
+    auto trash = scanners[CleanupCategory::trashBins];
+    trash->locations = {"/trash/one"};
+    trash->waitForRelease = true;
+    coordinator->startScan();
+    coordinator.reset();
+    trash->released = true;
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    SUCCEED();
+}
+
+TEST_F(CleanupCoordinatorTest, PropertiesForTheScreens)
+{
+    makeCoordinator({{CleanupCategory::systemJunk, {group("caches", {leaf("a", 10), leaf("b", 5, false, true)})}},
+                     {CleanupCategory::trashBins, {leaf("t", 7)}}});
+    ASSERT_TRUE(scanToReady());
+    auto summary = coordinator->categoryResults();
+    ASSERT_EQ(summary.size(), 2);
+    auto first = summary[0].toMap();
+    EXPECT_EQ(first["title"].toString(), "System Junk");
+    EXPECT_EQ(first["totalBytes"].toLongLong(), 15);
+    EXPECT_EQ(first["selectedBytes"].toLongLong(), 10);
+    auto tree = coordinator->tree(QStringLiteral("System Junk"));
+    ASSERT_EQ(tree.size(), 1);
+    auto root = tree[0].toMap();
+    EXPECT_EQ(root["selectionState"].toString(), "partial");
+    EXPECT_EQ(root["children"].toList().size(), 2);
+    EXPECT_TRUE(root["children"].toList()[1].toMap()["isExcludedByRule"].toBool());
+
+    QSignalSpy spy(coordinator.get(), &CleanupCoordinator::reviewCategoryChanged);
+    coordinator->setReviewCategoryTitle(QStringLiteral("Trash Bins"));
+    EXPECT_EQ(coordinator->reviewCategory(), CleanupCategory::trashBins);
+    EXPECT_EQ(coordinator->property("reviewCategory").toString(), "Trash Bins");
+    EXPECT_EQ(spy.count(), 1);
+}
+
+}  // namespace
+}  // namespace ormelin::cleanup::test

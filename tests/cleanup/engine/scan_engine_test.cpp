@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QtTest/QTest>
+
+#include "cleanup/engine/scan_engine.h"
+#include "cleanup/engine/scanner_registry.h"
+#include "engine_test_support.h"
+#include "support/test_environment.h"
+
+namespace ormelin::cleanup::test {
+namespace {
+
+using ormelin::test::TestEnvironment;
+
+std::shared_ptr<ScanEngine> engineOver(std::vector<std::shared_ptr<JunkScanner>> scanners)
+{
+    return std::make_shared<ScanEngine>(std::make_shared<ScannerRegistry>(std::move(scanners)));
+}
+
+TEST(ScannerRegistry, HoldsTheSevenScannersInOrder)
+{
+    TestEnvironment env;
+    ScannerRegistry registry(env.environment(), std::make_shared<RunningAppRegistry>(env.environment()));
+    std::vector<CleanupCategory> categories;
+    for (const auto& scanner : registry.scanners())
+        categories.push_back(scanner->category());
+    EXPECT_EQ(categories, (std::vector<CleanupCategory>{
+                              CleanupCategory::systemJunk, CleanupCategory::trashBins,
+                              CleanupCategory::mailAttachments, CleanupCategory::xcodeJunk,
+                              CleanupCategory::browserCaches, CleanupCategory::downloads,
+                              CleanupCategory::languageFiles}));
+    EXPECT_EQ(ScannerRegistry::neverTouchCaches(),
+              (std::set<std::string>{"com.apple.bird", "com.apple.akd", "com.apple.WebKit.PluginCache",
+                                     "com.apple.Safari"}));
+}
+
+TEST(ScanEngine, CollectsNonEmptyResultsByCategory)
+{
+    auto engine = engineOver({
+        std::make_shared<FakeScanner>(CleanupCategory::systemJunk),
+        std::make_shared<FakeScanner>(CleanupCategory::trashBins, std::vector<JunkNode>{leaf("t", 1)}),
+        std::make_shared<FakeScanner>(CleanupCategory::downloads, std::vector<JunkNode>{leaf("a", 1), leaf("b", 2)}),
+    });
+    auto result = engine->scan({});
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result.at(CleanupCategory::trashBins).size(), 1u);
+    EXPECT_EQ(names(result.at(CleanupCategory::downloads)), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(engineOver({})->scan({}).empty());
+}
+
+TEST(ScanEngine, OneFailureFailsTheScanAndStopsTheOthers)
+{
+    auto waiting = std::make_shared<FakeScanner>(CleanupCategory::browserCaches, std::vector<JunkNode>{leaf("w", 1)});
+    waiting->waitForRelease = true;
+    auto failing = std::make_shared<FakeScanner>(CleanupCategory::xcodeJunk);
+    failing->error = "Disk on fire.";
+    auto engine = engineOver({
+        std::make_shared<FakeScanner>(CleanupCategory::trashBins, std::vector<JunkNode>{leaf("t", 1)}),
+        std::make_shared<FakeScanner>(CleanupCategory::downloads, std::vector<JunkNode>{leaf("d", 1)}),
+        waiting,
+        failing,
+    });
+    try {
+        engine->scan({});
+        FAIL() << "the scan should have failed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Disk on fire.");
+    }
+    EXPECT_TRUE(waiting->sawStop);
+}
+
+TEST(ScanEngine, ProgressNamesTheReportingScannerAndItsPosition)
+{
+    auto trash = std::make_shared<FakeScanner>(CleanupCategory::trashBins);
+    trash->locations = {"/home/u/.local/share/Trash"};
+    auto junk = std::make_shared<FakeScanner>(CleanupCategory::systemJunk);
+    junk->locations = {"/home/u/Library/Caches/a", "/home/u/Library/Caches/b"};
+    auto engine = engineOver({junk, trash, std::make_shared<FakeScanner>(CleanupCategory::downloads)});
+
+    std::vector<ScanProgress> records;
+    engine->scan([&](const ScanProgress& p) { records.push_back(p); });
+    ASSERT_EQ(records.size(), 3u);
+    std::sort(records.begin(), records.end(),
+              [](const ScanProgress& a, const ScanProgress& b) { return a.currentPath < b.currentPath; });
+    EXPECT_EQ(records[0], (ScanProgress{"/home/u/.local/share/Trash", CleanupCategory::trashBins, 1, 3}));
+    EXPECT_EQ(records[1], (ScanProgress{"/home/u/Library/Caches/a", CleanupCategory::systemJunk, 0, 3}));
+}
+
+TEST(ScanEngine, DeliveredRecordsRunOnTheContextThreadWhileItLives)
+{
+    auto scanner = std::make_shared<FakeScanner>(CleanupCategory::trashBins);
+    scanner->locations = {"/a", "/b"};
+    auto engine = engineOver({scanner});
+
+    auto context = std::make_unique<QObject>();
+    std::vector<std::string> delivered;
+    bool onContextThread = true;
+    auto progress = ScanEngine::deliveredTo(context.get(), [&](const ScanProgress& p) {
+        onContextThread = onContextThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+        delivered.push_back(p.currentPath);
+    });
+    std::thread worker([&] { engine->scan(progress); });
+    worker.join();
+    EXPECT_TRUE(delivered.empty());  // queued, not called on the scanning thread
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, 2000));
+    EXPECT_EQ(delivered, (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_TRUE(onContextThread);
+
+    // Records that arrive once the context is gone are dropped.
+    std::thread late([&] { engine->scan(progress); });
+    late.join();
+    context.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered.size(), 2u);
+}
+
+TEST(ScanEngine, DefaultRegistryNeverReportsCacheOrLogCategories)
+{
+    TestEnvironment env;
+    env.addHome({"Library/Caches/com.example.a/x", 2 * MiB});
+    env.addHome({"Library/Logs/big.log", 2 * MiB});
+    env.addHome({".local/share/Trash/files/x", 2 * MiB});
+    ScanEngine engine(std::make_shared<ScannerRegistry>(
+        env.environment(), std::make_shared<RunningAppRegistry>([] { return std::vector<std::string>{}; },
+                                                                [] { return fixedNow(); })));
+    std::mutex mutex;
+    std::vector<ScanProgress> records;
+    auto result = engine.scan([&](const ScanProgress& p) {
+        std::lock_guard lock(mutex);
+        records.push_back(p);
+    });
+    EXPECT_EQ(result.size(), 2u);
+    EXPECT_TRUE(result.contains(CleanupCategory::systemJunk));
+    EXPECT_TRUE(result.contains(CleanupCategory::trashBins));
+    EXPECT_EQ(result.at(CleanupCategory::systemJunk).size(), 2u);  // the cache group and the log group
+    for (const auto& record : records) {
+        EXPECT_EQ(record.totalCategories, 7);
+        EXPECT_NE(record.currentCategory, CleanupCategory::userCaches);
+        EXPECT_NE(record.currentCategory, CleanupCategory::userLogs);
+        if (record.currentCategory == CleanupCategory::trashBins) {
+            EXPECT_EQ(record.categoriesScanned, 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ormelin::cleanup::test

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "cleanup/engine/running_app_registry.h"
+#include "cleanup/engine/scan_support.h"
+#include "engine_test_support.h"
+#include "platform/walker.h"
+#include "support/test_environment.h"
+
+namespace ormelin::cleanup::test {
+namespace {
+
+using ormelin::test::Allocated;
+using ormelin::test::FixtureTree;
+using ormelin::test::Folder;
+using ormelin::test::TestEnvironment;
+
+TEST(ScanSupport, SortBySizeIsStableAndLooksAtOwnSizeOnly)
+{
+    std::vector<JunkNode> nodes{leaf("a", 5), leaf("b", 9), leaf("c", 5), leaf("d", 12),
+                                group("g", {leaf("x", 100)})};
+    sortBySizeDescending(nodes);
+    EXPECT_EQ(names(nodes), (std::vector<std::string>{"d", "b", "a", "c", "g"}));
+
+    std::vector<JunkNode> groups{group("small", {leaf("x", 5)}), group("big", {leaf("y", 7), leaf("z", 1)}),
+                                 group("tie", {leaf("w", 5)})};
+    sortByTotalBytesDescending(groups);
+    EXPECT_EQ(names(groups), (std::vector<std::string>{"big", "small", "tie"}));
+}
+
+TEST(ScanSupport, FolderSizeCountsVisibleFilesOutsidePackages)
+{
+    FixtureTree tree{{"plain/one.bin", 10},
+                     {"plain/sub/two.bin", 3 * KiB},
+                     {"empties/a", Folder{}},
+                     {"empties/b/c", Folder{}},
+                     {"hidden/.secret", MiB},
+                     {"hidden/Tool.app/Contents/MacOS/tool", MiB}};
+    struct Case {
+        const char* folder;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"plain", tree.allocated("plain/one.bin") + tree.allocated("plain/sub/two.bin")},
+        {"empties", 0},
+        {"hidden", 0},
+        {"missing", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(platform::folderAllocatedSize(tree / c.folder), c.expected);
+    }
+    // A 10-byte file takes a whole block, not 10 bytes.
+    EXPECT_GT(tree.allocated("plain/one.bin"), 10);
+}
+
+TEST(ScanSupport, RunningRuleTakesDottedNamesAsBundleIdentifiers)
+{
+    const std::set<std::string> running{"com.example.editor", "install.log"};
+    struct Case {
+        const char* name;
+        std::optional<std::string> bundleID;
+        bool excluded;
+    };
+    const Case cases[] = {
+        {"com.example.editor", "com.example.editor", true},
+        {"com.example.Editor", "com.example.Editor", false},
+        {"install.log", "install.log", true},
+        {"other.log", "other.log", false},
+        {"SomeTool", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JunkNode node;
+        applyRunningApplicationRule(node, c.name, running);
+        EXPECT_EQ(node.bundleID, c.bundleID);
+        EXPECT_EQ(node.isExcludedByRule, c.excluded);
+        EXPECT_EQ(node.isSelected, !c.excluded);
+    }
+}
+
+TEST(RunningAppRegistry, RefreshesOnlyWhenMoreThanFiveSecondsOld)
+{
+    auto now = fixedNow();
+    int asked = 0;
+    std::vector<std::string> apps{"com.example.one", "", "com.example.one"};
+    RunningAppRegistry registry([&] { ++asked; return apps; }, [&] { return now; });
+    EXPECT_EQ(registry.lastUpdate(), std::nullopt);
+
+    EXPECT_EQ(registry.snapshot(), (std::set<std::string>{"com.example.one"}));  // first use refreshes
+    EXPECT_EQ(asked, 1);
+
+    apps = {"com.example.two"};
+    struct Step {
+        std::chrono::milliseconds after;  // since the last refresh
+        int askedAfter;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {3s, 1, "com.example.one"},
+        {5s, 1, "com.example.one"},        // exactly five seconds: not older than five
+        {5001ms, 2, "com.example.two"},    // refreshed
+        {6s, 2, "com.example.two"},        // 999 ms after that refresh
+    };
+    const auto start = now;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.after.count());
+        now = start + step.after;
+        auto set = registry.snapshot();
+        EXPECT_EQ(asked, step.askedAfter);
+        EXPECT_EQ(set, (std::set<std::string>{step.expected}));
+    }
+    // A snapshot is a copy: a later refresh does not change it.
+    auto held = registry.snapshot();
+    apps = {"com.example.three"};
+    registry.refresh();
+    EXPECT_EQ(held, (std::set<std::string>{"com.example.two"}));
+    EXPECT_EQ(registry.lastUpdate(), now);
+}
+
+TEST(ScanSupport, RecycleOfNothingTouchesNoTrash)
+{
+    TestEnvironment env;
+    EXPECT_TRUE(recycle(env.environment(), {}).empty());
+    EXPECT_FALSE(platform::exists(env.home() / ".local/share/Trash"));
+}
+
+TEST(ScanSupport, RecycleMovesAllOrThrowsAtTheFirstFailure)
+{
+    TestEnvironment env;
+    auto a = env.addHome({"a.bin", 4 * KiB});
+    auto b = env.addHome({"b.bin", 4 * KiB});
+    auto moved = recycle(env.environment(), {a, b});
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_FALSE(platform::exists(a));
+    EXPECT_TRUE(platform::exists(moved[0]));
+
+    auto c = env.addHome({"c.bin", 4 * KiB});
+    EXPECT_THROW(recycle(env.environment(), {c, env.home() / "gone.bin"}), std::exception);
+    EXPECT_FALSE(platform::exists(c));  // moved before the failure, and stays in the Trash
+}
+
+}  // namespace
+}  // namespace ormelin::cleanup::test

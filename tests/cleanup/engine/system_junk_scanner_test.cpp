@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "cleanup/engine/cache_scanner.h"
+#include "cleanup/engine/log_scanner.h"
+#include "cleanup/engine/scanner_registry.h"
+#include "cleanup/engine/system_junk_scanner.h"
+#include "engine_test_support.h"
+#include "platform/walker.h"
+#include "support/test_environment.h"
+
+namespace ormelin::cleanup::test {
+namespace {
+
+using ormelin::test::Folder;
+using ormelin::test::Symlink;
+using ormelin::test::TestEnvironment;
+using ormelin::test::Text;
+
+std::string infoPlist(const std::string& identifier, const std::string& displayName = {})
+{
+    std::string plist = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>CFBundleIdentifier</key><string>)" + identifier + "</string>";
+    if (!displayName.empty())
+        plist += "<key>CFBundleDisplayName</key><string>" + displayName + "</string>";
+    return plist + "</dict></plist>\n";
+}
+
+class SystemJunkScannerTest : public ::testing::Test {
+protected:
+    SystemJunkScannerTest()
+    {
+        env.setNow(fixedNow());
+        runningApps = std::make_shared<RunningAppRegistry>([this] { return running; }, [] { return fixedNow(); });
+    }
+
+    CacheScanner cacheScanner()
+    {
+        return CacheScanner(CleanupCategory::userCaches, ScannerRegistry::neverTouchCaches(), env.environment(),
+                            runningApps);
+    }
+    LogScanner logScanner() { return LogScanner(CleanupCategory::userLogs, env.environment(), runningApps); }
+    SystemJunkScanner systemJunkScanner()
+    {
+        return SystemJunkScanner(CleanupCategory::systemJunk,
+                                 std::make_unique<CacheScanner>(cacheScanner()),
+                                 std::make_unique<LogScanner>(logScanner()), env.environment());
+    }
+
+    TestEnvironment env;
+    std::vector<std::string> running;
+    std::shared_ptr<RunningAppRegistry> runningApps;
+};
+
+TEST_F(SystemJunkScannerTest, CacheFoldersAboveOneMebibyteAreOffered)
+{
+    struct Case {
+        const char* name;
+        std::int64_t bytes;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"exactly.one.mebibyte", MiB, false},
+        {"one.block.more", MiB + 4 * KiB, true},
+        {"com.apple.Safari", 50 * MiB, false},   // never touched
+        {"com.apple.safari", 3 * MiB, true},     // only the exact name is protected
+        {"com.apple.bird", 3 * MiB, false},
+        {"SomeTool", 2 * MiB, true},
+    };
+    for (const auto& c : cases)
+        env.addHome({std::string("Library/Caches/") + c.name + "/data.bin", c.bytes});
+    env.addHome({"Library/Caches/plain-file.bin", 50 * MiB});
+    env.addHome({"Library/Caches/.hidden/data.bin", 50 * MiB});
+    env.addHome({"Library/Caches/link", Symlink{"com.apple.safari"}});
+    ASSERT_EQ(platform::folderAllocatedSize(env.home() / "Library/Caches/exactly.one.mebibyte"), MiB);
+
+    LocationLog log;
+    auto items = cacheScanner().scan(log.callback(), {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto found = std::find_if(items.begin(), items.end(),
+                                  [&](const JunkNode& n) { return n.url.filename() == c.name; });
+        EXPECT_EQ(found != items.end(), c.offered);
+    }
+    // Every visible entry is reported, the plain file, the link and never-touch ones included.
+    auto reported = log.relativeTo(env.home() / "Library/Caches");
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, (std::vector<std::string>{"SomeTool", "com.apple.Safari", "com.apple.bird",
+                                                  "com.apple.safari", "exactly.one.mebibyte", "link",
+                                                  "one.block.more", "plain-file.bin"}));
+    for (const auto& item : items) {
+        EXPECT_EQ(item.kind, JunkNode::Kind::appCache);
+        EXPECT_TRUE(item.isSelected);
+        EXPECT_TRUE(item.isLeaf());
+    }
+}
+
+TEST_F(SystemJunkScannerTest, CacheItemsSortLargestFirstAndNameInstalledApplications)
+{
+    env.addHome({"Library/Caches/com.example.editor/a.bin", 2 * MiB});
+    env.addHome({"Library/Caches/com.example.viewer/a.bin", 2 * MiB});
+    env.addHome({"Library/Caches/com.example.gone/a.bin", 5 * MiB});
+    env.addHome({"Library/Caches/SomeTool/a.bin", 3 * MiB});
+    env.addSystem({"Applications/Editor.app/Contents/Info.plist", Text{infoPlist("com.example.editor")}});
+    env.addSystem({"Applications/View.app/Contents/Info.plist", Text{infoPlist("com.example.viewer", "Viewer Pro")}});
+    running = {"com.example.editor"};
+    // Folders of equal size keep their listing order.
+    std::vector<std::string> listed;
+    for (const auto& e : platform::listDirectory(env.home() / "Library/Caches"))
+        if (e.name() == "com.example.editor" || e.name() == "com.example.viewer")
+            listed.push_back(e.name() == "com.example.editor" ? "Editor" : "Viewer Pro");
+
+    auto items = cacheScanner().scan({}, {});
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].displayName, "com.example.gone");
+    EXPECT_EQ(items[1].displayName, "SomeTool");
+    EXPECT_EQ(items[1].bundleID, std::nullopt);
+    EXPECT_EQ((std::vector<std::string>{items[2].displayName, items[3].displayName}), listed);
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.displayName);
+        const bool isEditor = item.displayName == "Editor";
+        EXPECT_EQ(item.isExcludedByRule, isEditor);
+        EXPECT_EQ(item.isSelected, !isEditor);
+    }
+}
+
+TEST_F(SystemJunkScannerTest, LogEntriesAreFilesOrFoldersWithFamilyNames)
+{
+    struct Case {
+        const char* name;
+        bool isFolder;
+        std::int64_t bytes;
+        const char* shownAs;  // null: not offered
+    };
+    const Case cases[] = {
+        {"JetBrains", true, 2 * MiB, "JetBrains"},
+        {"jetbrains-toolbox.log", false, 2 * MiB, "JetBrains"},
+        {"JetBrainsDiagnostics", true, 2 * MiB, "JetBrains"},
+        {"DiagnosticReports", true, 2 * MiB, "Diagnostics"},
+        {"diagnostics.log", false, 2 * MiB, "Diagnostics"},
+        {"install.log", false, 50 * MiB, "install.log"},
+        {"small.log", false, MiB, nullptr},
+        {"SmallFolder", true, MiB, nullptr},
+    };
+    for (const auto& c : cases)
+        env.addHome({std::string("Library/Logs/") + c.name + (c.isFolder ? "/x.log" : ""), c.bytes});
+    env.addHome({"Library/Logs/.hidden.log", 50 * MiB});
+
+    LocationLog log;
+    auto items = logScanner().scan(log.callback(), {});
+    EXPECT_EQ(log.paths.size(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto found = std::find_if(items.begin(), items.end(),
+                                  [&](const JunkNode& n) { return n.url.filename() == c.name; });
+        ASSERT_EQ(found != items.end(), c.shownAs != nullptr);
+        if (!c.shownAs)
+            continue;
+        EXPECT_EQ(found->displayName, c.shownAs);
+        EXPECT_EQ(found->kind, JunkNode::Kind::systemLog);
+        EXPECT_EQ(found->sizeBytes, c.isFolder ? platform::folderAllocatedSize(found->url)
+                                               : platform::allocatedSize(found->url));
+    }
+    EXPECT_EQ(items.front().url.filename(), "install.log");
+}
+
+TEST_F(SystemJunkScannerTest, LogOfARunningIdentifierIsExcluded)
+{
+    env.addHome({"Library/Logs/install.log", 2 * MiB});
+    env.addHome({"Library/Logs/com.example.editor", 2 * MiB});
+    running = {"com.example.editor"};
+    auto items = logScanner().scan({}, {});
+    ASSERT_EQ(items.size(), 2u);
+    for (const auto& item : items)
+        EXPECT_EQ(item.isExcludedByRule, item.url.filename() == "com.example.editor") << item.url;
+}
+
+TEST_F(SystemJunkScannerTest, GroupsCachesThenLogs)
+{
+    EXPECT_TRUE(systemJunkScanner().scan({}, {}).empty());  // neither folder exists
+
+    env.addHome({"Library/Logs/big.log", 2 * MiB});
+    LocationLog noCaches;
+    auto onlyLogs = systemJunkScanner().scan(noCaches.callback(), {});
+    ASSERT_EQ(onlyLogs.size(), 1u);
+    EXPECT_EQ(onlyLogs[0].displayName, "User Log Files");
+    EXPECT_EQ(noCaches.relativeTo(env.home()), (std::vector<std::string>{"Library/Logs/big.log"}));
+
+    env.addHome({"Library/Caches/com.example.a/x", 3 * MiB});
+    env.addHome({"Library/Caches/com.example.b/x", 2 * MiB});
+    running = {"com.example.b"};
+    runningApps->refresh();  // the earlier scans' set is less than five seconds old
+    LocationLog log;
+    auto groups = systemJunkScanner().scan(log.callback(), {});
+    ASSERT_EQ(groups.size(), 2u);
+    const auto& caches = groups[0];
+    EXPECT_EQ(caches.displayName, "User Cache Files");
+    EXPECT_EQ(caches.kind, JunkNode::Kind::appCache);
+    EXPECT_EQ(caches.sizeBytes, 0);
+    EXPECT_EQ(caches.totalBytes(), caches.children[0].sizeBytes + caches.children[1].sizeBytes);
+    EXPECT_FALSE(caches.isSelected);  // one child belongs to a running application
+    EXPECT_EQ(caches.mtime, fixedNow());
+    EXPECT_EQ(groups[1].displayName, "User Log Files");
+    EXPECT_EQ(groups[1].kind, JunkNode::Kind::systemLog);
+    EXPECT_TRUE(groups[1].isSelected);
+    // Cache entries are reported before log entries.
+    auto reported = log.relativeTo(env.home());
+    ASSERT_EQ(reported.size(), 3u);
+    EXPECT_EQ(reported.back(), "Library/Logs/big.log");
+}
+
+TEST_F(SystemJunkScannerTest, TheRunningSetIsAskedOncePerFiveSeconds)
+{
+    int asked = 0;
+    auto now = fixedNow();
+    runningApps = std::make_shared<RunningAppRegistry>([&] { ++asked; return running; }, [&] { return now; });
+    env.addHome({"Library/Caches/x/a", 2 * MiB});
+    env.addHome({"Library/Logs/y", 2 * MiB});
+    systemJunkScanner().scan({}, {});
+    EXPECT_EQ(asked, 1);  // the log scan reuses the cache scan's refresh
+    now += 6s;
+    systemJunkScanner().scan({}, {});
+    EXPECT_EQ(asked, 2);
+}
+
+}  // namespace
+}  // namespace ormelin::cleanup::test

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "fake_program.h"
+#include "platform/administrator_runner.h"
+#include "platform/platform_error.h"
+
+namespace ormelin::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readText;
+using test::writeFakeProgram;
+using test::writeRecordingProgram;
+
+class AdministratorRunnerTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    fs::path base{dir.path().toStdString()};
+    fs::path bin = base / "bin";
+    AdministratorRunner runner{ChildProcessRunner({bin})};
+
+    PlatformError failure(const std::string& line)
+    {
+        try {
+            runner.run(line);
+        } catch (const PlatformError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "expected a failure";
+        return PlatformError("", 0, "");
+    }
+};
+
+TEST_F(AdministratorRunnerTest, RunsTheLineThroughPkexecAndSh)
+{
+    writeRecordingProgram(bin, "pkexec", 0, "done");
+    EXPECT_EQ(runner.run("echo 1; echo 2"), "done");
+    EXPECT_EQ(readText(bin / "pkexec.args"), "/bin/sh\n-c\necho 1; echo 2\n");
+}
+
+TEST_F(AdministratorRunnerTest, MapsPkexecOutcomes)
+{
+    struct Case {
+        const char* name;
+        int status;
+        std::string output;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"dismissed prompt", 126, "", -128, "Cancelled."},
+        {"dismissed prompt with output", 126, "Error executing command as another user", -128, "Cancelled."},
+        {"not authorised", 127, "", 127, "Administrator rights could not be obtained."},
+        {"command failed with output", 2, "sh: 1: resolvectl: not found\n", 2, "sh: 1: resolvectl: not found"},
+        {"command failed silently", 1, "", 1, "The command exited with a non-zero status."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRecordingProgram(bin, "pkexec", c.status, c.output);
+        const auto error = failure("true");
+        EXPECT_EQ(error.domain(), "AdministratorRunner");
+        EXPECT_EQ(error.code(), c.code);
+        EXPECT_EQ(std::string(error.what()), c.message);
+    }
+}
+
+TEST_F(AdministratorRunnerTest, WithoutPkexecSaysWhatIsMissing)
+{
+    const auto error = failure("true");
+    EXPECT_EQ(error.code(), -1);
+    EXPECT_NE(std::string(error.what()).find("pkexec"), std::string::npos);
+}
+
+TEST_F(AdministratorRunnerTest, LineWithQuotesReachesTheShellIntact)
+{
+    // This fake grants the rights at once and runs what it was given as the current user.
+    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    const auto out = base / "out.txt";
+    runner.run("printf '%s' \"say \\\"hi\\\" to 'them'\" > '" + out.native() + "'");
+    EXPECT_EQ(readText(out), "say \"hi\" to 'them'");
+}
+
+}  // namespace
+}  // namespace ormelin::platform

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "platform/environment.h"
+#include "support/test_environment.h"
+
+#include <cstdlib>
+
+namespace ormelin::platform {
+namespace {
+
+struct LanguageCase {
+    const char* language;
+    const char* lang;
+    std::vector<std::string> expected;
+};
+
+TEST(Environment, PreferredLanguagesFromLanguageAndLang)
+{
+    const LanguageCase cases[] = {
+        {"", "de_DE.UTF-8", {"de-DE"}},
+        {"pt_BR:en", "de_DE.UTF-8", {"pt-BR", "en"}},  // LANGUAGE wins over LANG
+        {"fr:fr:en", "", {"fr", "en"}},                // duplicates fold
+        {"", "sr_RS@latin", {"sr-RS"}},                // modifier dropped
+        {"", "C", {"en"}},                             // C and POSIX name no language
+        {"", "POSIX", {"en"}},
+        {"C:", "ja_JP.eucJP", {"ja-JP"}},              // nothing usable in LANGUAGE
+        {"", "", {"en"}},
+        {"zh_Hans_CN", "", {"zh-Hans-CN"}},
+        {"::de::", "", {"de"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " / " + c.lang);
+        EXPECT_EQ(parsePreferredLanguages(c.language, c.lang), c.expected);
+    }
+}
+
+TEST(Environment, FromProcessReadsTheVariables)
+{
+    test::TestEnvironment env;
+    ::setenv("LANGUAGE", "nl_BE:fr", 1);
+    auto e = Environment::fromProcess();
+    ::unsetenv("LANGUAGE");
+    EXPECT_EQ(e.home, env.home());
+    EXPECT_EQ(e.systemRoot, env.systemRoot());
+    EXPECT_EQ(e.dataHome, env.home() / ".local/share");
+    EXPECT_EQ(e.configHome, env.home() / ".config");
+    EXPECT_EQ(e.procRoot, "/proc");
+    EXPECT_EQ(e.mountsFile, "/proc/self/mounts");
+    EXPECT_EQ(e.userId, ::getuid());
+    EXPECT_EQ(e.preferredLanguages, (std::vector<std::string>{"nl-BE", "fr"}));
+}
+
+TEST(Environment, DefaultsWhenVariablesAreMissing)
+{
+    test::TestEnvironment env;
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("ORMELIN_SYSTEM_ROOT");
+    auto e = Environment::fromProcess();
+    EXPECT_EQ(e.dataHome, env.home() / ".local/share");
+    EXPECT_EQ(e.configHome, env.home() / ".config");
+    EXPECT_EQ(e.systemRoot, "/");
+    EXPECT_EQ(e.systemPath("/Applications"), "/Applications");
+}
+
+TEST(Environment, SystemAndHomePaths)
+{
+    Environment e;
+    e.systemRoot = "/tmp/demo/root";
+    e.home = "/tmp/demo/home";
+    EXPECT_EQ(e.systemPath("/Applications"), "/tmp/demo/root/Applications");
+    EXPECT_EQ(e.systemPath("//Library/LaunchAgents"), "/tmp/demo/root/Library/LaunchAgents");
+    EXPECT_EQ(e.systemPath("Volumes"), "/tmp/demo/root/Volumes");
+    EXPECT_EQ(e.homePath("Library/Caches"), "/tmp/demo/home/Library/Caches");
+}
+
+TEST(Environment, ClockIsInjectable)
+{
+    Environment e;
+    auto fixed = Environment::Clock::time_point(std::chrono::seconds(1'700'000'000));
+    e.clock = [fixed] { return fixed; };
+    EXPECT_EQ(e.now(), fixed);
+    e.clock = nullptr;
+    EXPECT_GT(e.now(), fixed);
+}
+
+}  // namespace
+}  // namespace ormelin::platform

@@ -1,0 +1,61 @@
+#pragma once
+
+// Fake executables for tests of the command runners: small /bin/sh scripts written into a
+// temporary folder that the runners search first. They never run a real system command.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace ormelin::test {
+
+// Writes folder/name as an executable shell script with the given body.
+inline std::filesystem::path writeFakeProgram(const std::filesystem::path& folder, const std::string& name,
+                                              const std::string& body)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(folder);
+    const auto path = folder / name;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "#!/bin/sh\n" << body << "\n";
+    }
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    return path;
+}
+
+// A fake that writes each of its arguments on a line of <folder>/<name>.args, appends one
+// line to <folder>/<name>.calls, prints `output` and exits with `status`.
+inline std::filesystem::path writeRecordingProgram(const std::filesystem::path& folder, const std::string& name,
+                                                   int status = 0, const std::string& output = {})
+{
+    const auto record = (folder / name).native();
+    std::string body = "printf '%s\\n' \"$@\" > '" + record + ".args'\n";
+    body += "echo call >> '" + record + ".calls'\n";
+    if (!output.empty())
+        body += "printf '%s' '" + output + "'\n";
+    body += "exit " + std::to_string(status);
+    return writeFakeProgram(folder, name, body);
+}
+
+inline std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// How often a recording program ran.
+inline int callCount(const std::filesystem::path& folder, const std::string& name)
+{
+    const auto text = readText(folder / (name + ".calls"));
+    int count = 0;
+    for (char c : text)
+        count += c == '\n';
+    return count;
+}
+
+}  // namespace ormelin::test

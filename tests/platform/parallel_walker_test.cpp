@@ -1,0 +1,130 @@
+#include "platform/parallel_walker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "support/fixture_tree.h"
+
+namespace ormelin::platform {
+namespace {
+
+using namespace ormelin::test;
+namespace fs = std::filesystem;
+
+// Records every visited folder as its path (rebuilt from tokens) and its listing.
+struct Recorder {
+    std::mutex mutex;
+    std::vector<std::string> paths{""};  // token -> relative path
+    std::vector<std::string> visitOrder;
+    std::map<std::string, std::vector<std::string>> listings;
+
+    std::function<void(FolderVisit&)> visitor(bool enterAll = true)
+    {
+        return [this, enterAll](FolderVisit& v) {
+            std::lock_guard lock(mutex);
+            const std::string here = paths[v.token()];
+            visitOrder.push_back(here);
+            auto& names = listings[here];
+            for (std::size_t i = 0; i < v.entries().size(); ++i) {
+                const auto& e = v.entries()[i];
+                names.emplace_back(e.name);
+                if (e.type == FileType::directory && enterAll) {
+                    paths.push_back(here + "/" + std::string(e.name));
+                    v.enter(i, paths.size() - 1);
+                }
+            }
+        };
+    }
+};
+
+TEST(ParallelWalker, VisitsEveryFolderOnceWithAnyThreadCount)
+{
+    FixtureTree t{{"a/b/c/f.bin", 4 * KiB}, {"a/g.bin", 4 * KiB}, {"d/e", Folder{}}, {"h.bin", 4 * KiB},
+                  {"link", Symlink{"a"}}, {".hidden/x", 4 * KiB}};
+    for (int threads : {1, 2, 8}) {
+        SCOPED_TRACE(threads);
+        Recorder r;
+        ParallelWalkOptions options;
+        options.threads = threads;
+        EXPECT_TRUE(ParallelWalker(options).run(t.root(), 0, r.visitor()));
+        auto visited = r.visitOrder;
+        std::sort(visited.begin(), visited.end());
+        EXPECT_EQ(visited, (std::vector<std::string>{"", "/a", "/a/b", "/a/b/c", "/d", "/d/e"}));
+        auto top = r.listings[""];
+        std::sort(top.begin(), top.end());
+        EXPECT_EQ(top, (std::vector<std::string>{"a", "d", "h.bin", "link"}));
+    }
+}
+
+TEST(ParallelWalker, OneThreadVisitsInPreOrder)
+{
+    FixtureTree t{{"a/x/f", 1}, {"b/y/f", 1}, {"c/f", 1}};
+    Recorder r;
+    ParallelWalkOptions options;
+    options.threads = 1;
+    ParallelWalker(options).run(t.root(), 0, r.visitor());
+    // Each folder comes right before its subtree, siblings in listing order.
+    std::vector<std::string> expected{""};
+    for (const auto& e : listDirectory(t.root())) {
+        expected.push_back("/" + e.name());
+        for (const auto& inner : listDirectory(e.path)) {
+            if (inner.type == FileType::directory)
+                expected.push_back("/" + e.name() + "/" + inner.name());
+        }
+    }
+    EXPECT_EQ(r.visitOrder, expected);
+}
+
+TEST(ParallelWalker, ReportsSizesOfFilesAndSkipsNames)
+{
+    FixtureTree t{{"big.bin", 40 * KiB}, {"skip-me/x", 4 * KiB}, {"sparse", Sparse{MiB}}};
+    std::map<std::string, FolderEntry> seen;
+    ParallelWalkOptions options;
+    options.skipNames = {"skip-me"};
+    ParallelWalker(options).run(t.root(), 0, [&](FolderVisit& v) {
+        for (const auto& e : v.entries())
+            seen[std::string(e.name)] = e;
+    });
+    EXPECT_EQ(seen.count("skip-me"), 0u);
+    ASSERT_EQ(seen.count("big.bin"), 1u);
+    EXPECT_TRUE(seen["big.bin"].hasInfo);
+    EXPECT_EQ(seen["big.bin"].allocatedSize, t.allocated("big.bin"));
+    EXPECT_EQ(seen["sparse"].logicalSize, MiB);
+    EXPECT_EQ(seen["sparse"].allocatedSize, t.allocated("sparse"));
+}
+
+TEST(ParallelWalker, StopsWhenAsked)
+{
+    FixtureTree t;
+    for (int i = 0; i < 30; ++i)
+        t.add({"f" + std::to_string(i) + "/g/h", Folder{}});
+    std::stop_source stop;
+    int visits = 0;
+    ParallelWalkOptions options;
+    options.threads = 1;
+    Recorder r;
+    auto record = r.visitor();
+    const bool completed = ParallelWalker(options).run(t.root(), 0, [&](FolderVisit& v) {
+        record(v);
+        if (++visits == 3)
+            stop.request_stop();
+    }, stop.get_token());
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(visits, 3);
+}
+
+TEST(ParallelWalker, RootThatIsNotAFolderVisitsNothing)
+{
+    FixtureTree t{{"file.bin", 4 * KiB}};
+    int visits = 0;
+    EXPECT_TRUE(ParallelWalker().run(t / "file.bin", 0, [&](FolderVisit&) { ++visits; }));
+    EXPECT_TRUE(ParallelWalker().run(t / "missing", 0, [&](FolderVisit&) { ++visits; }));
+    EXPECT_EQ(visits, 0);
+}
+
+}  // namespace
+}  // namespace ormelin::platform

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "platform/proc_readers.h"
+#include "support/test_environment.h"
+
+#include <unistd.h>
+
+namespace ormelin::platform {
+namespace {
+
+using test::TestEnvironment;
+using test::Text;
+
+TEST(ParseMeminfo, ReadsLabelsInKilobytesAndSkipsWhatDoesNotParse)
+{
+    auto values = parseMeminfo("MemTotal:       16000000 kB\n"
+                               "MemFree:          100 kB\n"
+                               "HugePages_Total:       7\n"
+                               "Garbled line without colon\n"
+                               "Broken:      12x kB\n"
+                               "Odd:          5 MB\n"
+                               ":          5 kB\n"
+                               "Huge:  18446744073709551615 kB\n"
+                               "Truncated:");
+    EXPECT_EQ(values.at("MemTotal"), 16000000ull * 1024);
+    EXPECT_EQ(values.at("MemFree"), 100ull * 1024);
+    EXPECT_EQ(values.at("HugePages_Total"), 7u);
+    for (auto missing : {"Broken", "Odd", "Huge", "Truncated", ""})
+        EXPECT_FALSE(values.contains(missing)) << missing;
+    EXPECT_TRUE(parseMeminfo("").empty());
+}
+
+TEST(ParseProcStat, FoldsTheAggregateLineAndCountsProcessors)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::optional<CpuTicks> ticks;
+        int processors;
+    };
+    const Case cases[] = {
+        {"full line", "cpu  10 2 30 400 5 6 7 8 0 0\ncpu0 1 1 1 1\ncpu1 1 1 1 1\nintr 5\n",
+         CpuTicks{.user = 10, .nice = 2, .system = 43, .idle = 405}, 2},
+        {"old kernel, four fields", "cpu 1 2 3 4\n", CpuTicks{.user = 1, .nice = 2, .system = 3, .idle = 4}, 0},
+        {"three fields", "cpu 1 2 3\n", std::nullopt, 0},
+        {"garbled number", "cpu 1 2 x 4\n", std::nullopt, 0},
+        {"first line not cpu", "intr 1 2 3 4\ncpu 1 2 3 4\n", std::nullopt, 0},
+        {"empty", "", std::nullopt, 0},
+        {"cpuN lines only count with a number", "cpu 1 2 3 4\ncpufreq 1\ncpu7 0 0 0 0\n",
+         CpuTicks{.user = 1, .nice = 2, .system = 3, .idle = 4}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stat = parseProcStat(c.text);
+        ASSERT_EQ(stat.has_value(), c.ticks.has_value());
+        if (stat) {
+            EXPECT_EQ(stat->ticks, *c.ticks);
+            EXPECT_EQ(stat->processorCount, c.processors);
+        }
+    }
+}
+
+TEST(ReadProcStat, ReportsWhyItFailed)
+{
+    TestEnvironment env;
+    int error = 0;
+    EXPECT_FALSE(readProcStat(env.environment(), &error));
+    EXPECT_EQ(error, ENOENT);
+    env.addProc({"stat", Text{"garbage\n"}});
+    EXPECT_FALSE(readProcStat(env.environment(), &error));
+    EXPECT_EQ(error, EINVAL);
+}
+
+TEST(ParseStatm, TakesTheResidentField)
+{
+    EXPECT_EQ(parseStatmResidentPages("1000 250 30 1 0 90 0\n"), 250u);
+    EXPECT_EQ(parseStatmResidentPages("1000"), std::nullopt);
+    EXPECT_EQ(parseStatmResidentPages("1000 -3 1"), std::nullopt);
+    EXPECT_EQ(parseStatmResidentPages(""), std::nullopt);
+}
+
+TEST(ProcessFiles, ListIdsAndReadNamesAndResidentSize)
+{
+    TestEnvironment env;
+    env.addProc({"12/statm", Text{"100 7 0 0 0 0 0\n"}});
+    env.addProc({"12/comm", Text{"Web (Content) x\n"}});
+    env.addProc({"3/statm", Text{"1 1\n"}});
+    env.addProc({"self", test::Symlink{"12"}});
+    env.addProc({"meminfo", Text{""}});
+    env.addProc({"0042x", test::Folder{}});
+    env.addProc({"20/comm", Text{"\n"}});
+    auto e = env.environment();
+
+    EXPECT_EQ(listProcessIds(e), (std::vector<pid_t>{3, 12, 20}));
+    EXPECT_EQ(readResidentBytes(e, 12), 7 * pageSize());
+    EXPECT_EQ(readProcessName(e, 12), "Web (Content) x");
+    EXPECT_EQ(readProcessName(e, 20), std::nullopt) << "an empty name is no name";
+    EXPECT_EQ(readResidentBytes(e, 20), std::nullopt) << "a process gone before its statm was read";
+    EXPECT_EQ(readProcessName(e, 99), std::nullopt);
+    EXPECT_EQ(pageSize(), std::uint64_t(::sysconf(_SC_PAGESIZE)));
+}
+
+}  // namespace
+}  // namespace ormelin::platform

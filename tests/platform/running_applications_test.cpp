@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "platform/property_list.h"
+#include "platform/running_applications.h"
+#include "support/test_environment.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace ormelin::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Symlink;
+using test::TestEnvironment;
+using test::Text;
+
+class RunningApplicationsTest : public ::testing::Test {
+protected:
+    // An application bundle under the system root's /Applications (or another folder).
+    fs::path addBundle(const std::string& relative, QVariantMap info, bool binary = false)
+    {
+        auto bundle = env.addSystem({relative + "/Contents/MacOS/main", Text{"#!/bin/sh\n"}}).parent_path().parent_path().parent_path();
+        if (!info.isEmpty()) {
+            EXPECT_TRUE(writePropertyList(bundle / "Contents/Info.plist", info, binary));
+        }
+        return bundle;
+    }
+    // A fake /proc/<pid> whose exe link points at the given executable.
+    void addProcess(int pid, const std::string& executable)
+    {
+        env.addProc({std::to_string(pid) + "/exe", Symlink{executable}});
+    }
+
+    TestEnvironment env;
+};
+
+TEST_F(RunningApplicationsTest, ProcessesInsideBundlesAreApplications)
+{
+    auto editor = addBundle("Applications/Editor.app", {{"CFBundleIdentifier", "com.example.editor"}, {"CFBundleName", "Editor Pro"}});
+    auto mail = addBundle("Applications/Mail Client.app", {{"CFBundleIdentifier", "com.example.mail"}}, true);
+    auto bare = addBundle("Applications/Bare.app", {});
+    auto helper = addBundle("Applications/Suite.app/Contents/Frameworks/Helper.app",
+                            {{"CFBundleIdentifier", "com.example.suite.helper"}, {"CFBundleName", "Helper"}});
+    addProcess(101, (editor / "Contents/MacOS/main").native());
+    addProcess(102, (mail / "Contents/MacOS/main").native() + " (deleted)");
+    addProcess(103, (bare / "Contents/MacOS/main").native());
+    addProcess(104, (helper / "Contents/MacOS/main").native());
+    addProcess(105, "/usr/bin/bash");                                          // not in a bundle
+    addProcess(106, (editor / "Contents/Resources/tool").native());            // not in MacOS/
+    addProcess(107, env.systemRoot().native() + "/Applications/.app/Contents/MacOS/x");  // no name
+    env.addProc({"108/comm", Text{"kworker\n"}});                               // no exe link
+    env.addProc({"self/exe", Symlink{(editor / "Contents/MacOS/main").native()}});  // not a pid
+    addProcess(109, (editor / "Contents/MacOS/main").native());                // a second window process
+
+    auto apps = runningApplications(env.environment());
+    std::sort(apps.begin(), apps.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
+    struct Expected {
+        pid_t pid;
+        fs::path bundle;
+        std::string identifier;
+        std::string name;
+    };
+    const std::vector<Expected> expected{
+        {101, editor, "com.example.editor", "Editor Pro"},
+        {102, mail, "com.example.mail", "Mail Client"},  // binary Info.plist, no CFBundleName
+        {103, bare, "", "Bare"},                            // no Info.plist at all
+        {104, helper, "com.example.suite.helper", "Helper"},  // the innermost bundle
+        {109, editor, "com.example.editor", "Editor Pro"},
+    };
+    ASSERT_EQ(apps.size(), expected.size());
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        SCOPED_TRACE(expected[i].pid);
+        EXPECT_EQ(apps[i].pid, expected[i].pid);
+        EXPECT_EQ(apps[i].bundlePath, expected[i].bundle);
+        EXPECT_EQ(apps[i].bundleIdentifier, expected[i].identifier);
+        EXPECT_EQ(apps[i].name, expected[i].name);
+    }
+    auto ids = runningBundleIdentifiers(env.environment());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string>{"com.example.editor", "com.example.mail", "com.example.suite.helper"}));
+}
+
+TEST_F(RunningApplicationsTest, ProcessesOfOtherUsersArePassedOver)
+{
+    auto editor = addBundle("Applications/Editor.app", {{"CFBundleIdentifier", "com.example.editor"}});
+    addProcess(201, (editor / "Contents/MacOS/main").native());
+    auto environment = env.environment();
+    environment.userId = ::getuid() + 1;  // the fixture's /proc entries belong to us
+    EXPECT_TRUE(runningApplications(environment).empty());
+    EXPECT_EQ(runningApplications(env.environment()).size(), 1u);
+}
+
+TEST_F(RunningApplicationsTest, NoProcTreeMeansNoApplications)
+{
+    auto environment = env.environment();
+    environment.procRoot = env.base() / "missing";
+    EXPECT_TRUE(runningApplications(environment).empty());
+    EXPECT_FALSE(isProcessRunning(environment, 1));
+}
+
+TEST_F(RunningApplicationsTest, ApplicationForBundleIdentifier)
+{
+    addBundle("Applications/Editor.app", {{"CFBundleIdentifier", "com.example.editor"}});
+    auto utility = addBundle("Applications/Utilities/Disk Tool.app", {{"CFBundleIdentifier", "com.example.disktool"}}, true);
+    env.addHome({"Applications/Notes.app/Contents/Info.plist",
+                 Text{serializePropertyList({{"CFBundleIdentifier", "com.example.notes"}})}});
+    auto journal = env.addHome({"Applications/Journal.app/Contents/Info.plist",
+                                Text{serializePropertyList({{"CFBundleIdentifier", "com.example.journal"}}, true)}})
+                       .parent_path()
+                       .parent_path();
+    addBundle("Applications/.Hidden.app", {{"CFBundleIdentifier", "com.example.hidden"}});
+    addBundle("Applications/Nested/Deep.app", {{"CFBundleIdentifier", "com.example.deep"}});
+    env.addSystem({"Applications/Broken.app/Contents/Info.plist", Text{"<plist><dict><key>"}});
+    env.addSystem({"Applications/NotAFolder.app", Text{"file"}});
+    addBundle("Applications/Copy.app", {{"CFBundleIdentifier", "com.example.notes"}});  // system folder first
+
+    struct Case {
+        const char* identifier;
+        std::optional<fs::path> expected;
+    };
+    const std::vector<Case> cases{
+        {"com.example.editor", env.systemRoot() / "Applications/Editor.app"},
+        {"com.example.disktool", utility},
+        {"com.example.notes", env.systemRoot() / "Applications/Copy.app"},
+        {"com.example.journal", journal},
+        {"COM.EXAMPLE.EDITOR", std::nullopt},  // exact comparison
+        {"com.example.hidden", std::nullopt},
+        {"com.example.deep", std::nullopt},    // only the folders themselves are searched
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        EXPECT_EQ(applicationForBundleIdentifier(env.environment(), c.identifier), c.expected);
+    }
+    EXPECT_EQ(applicationFolders(env.environment()),
+              (std::vector<fs::path>{env.systemRoot() / "Applications", env.systemRoot() / "Applications/Utilities",
+                                     env.home() / "Applications"}));
+}
+
+TEST_F(RunningApplicationsTest, ARealProcessStartedFromABundleIsFound)
+{
+    // A copy of sleep inside a fixture bundle, run as a child: the real /proc must show it.
+    auto bundle = addBundle("Applications/Sleeper.app", {{"CFBundleIdentifier", "com.example.sleeper"}});
+    auto executable = bundle / "Contents/MacOS/Sleeper";
+    fs::copy_file("/bin/sleep", executable);
+    fs::permissions(executable, fs::perms::owner_all);
+    int execDone[2];
+    ASSERT_EQ(::pipe2(execDone, O_CLOEXEC), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(executable.c_str(), "Sleeper", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The write end closes when exec succeeds, so end of file means the bundle runs.
+    ::close(execDone[1]);
+    char byte;
+    EXPECT_EQ(::read(execDone[0], &byte, 1), 0);
+    ::close(execDone[0]);
+    auto environment = Environment::fromProcess();
+    std::optional<RunningApplication> found;
+    for (const auto& app : runningApplications(environment))
+        if (app.pid == child)
+            found = app;
+    EXPECT_TRUE(terminateProcess(child));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->bundleIdentifier, "com.example.sleeper");
+    EXPECT_EQ(found->bundlePath, bundle);
+    EXPECT_EQ(found->name, "Sleeper");
+}
+
+TEST_F(RunningApplicationsTest, TerminateSignalsTheProcess)
+{
+    struct Case {
+        const char* what;
+        bool (*send)(pid_t);
+        int signal;
+    };
+    const Case cases[] = {{"terminate", terminateProcess, SIGTERM}, {"force", forceTerminateProcess, SIGKILL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+        auto real = Environment::fromProcess();
+        EXPECT_TRUE(isProcessRunning(real, child));
+        EXPECT_TRUE(c.send(child));
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+        EXPECT_FALSE(c.send(child));  // gone now
+    }
+    // Ids that address groups or every process are never signalled.
+    for (pid_t pid : {0, -1, -100}) {
+        EXPECT_FALSE(terminateProcess(pid));
+        EXPECT_FALSE(forceTerminateProcess(pid));
+    }
+}
+
+}  // namespace
+}  // namespace ormelin::platform

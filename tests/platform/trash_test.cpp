@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include "platform/file_system.h"
+#include "platform/trash.h"
+#include "platform/walker.h"
+#include "support/test_environment.h"
+#include "tmpfs_mount.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+
+namespace ormelin::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FixtureEntry;
+using test::Folder;
+using test::KiB;
+using test::MiB;
+using test::Symlink;
+using test::TestEnvironment;
+using test::Text;
+
+struct TrashInfo {
+    std::string path;  // decoded bytes
+    std::string deletionDate;
+};
+
+// Reads a .trashinfo the way a file manager restoring the item would.
+std::optional<TrashInfo> readTrashInfo(const fs::path& file)
+{
+    auto text = readFile(file);
+    if (!text || text->rfind("[Trash Info]\n", 0) != 0)
+        return std::nullopt;
+    TrashInfo info;
+    std::size_t pos = 0;
+    while (pos < text->size()) {
+        auto end = text->find('\n', pos);
+        auto line = text->substr(pos, end - pos);
+        pos = end == std::string::npos ? text->size() : end + 1;
+        if (line.rfind("Path=", 0) == 0) {
+            auto encoded = line.substr(5);
+            for (std::size_t i = 0; i < encoded.size(); ++i) {
+                if (encoded[i] == '%' && i + 2 < encoded.size()) {
+                    info.path.push_back(char(std::stoi(encoded.substr(i + 1, 2), nullptr, 16)));
+                    i += 2;
+                } else {
+                    info.path.push_back(encoded[i]);
+                }
+            }
+        } else if (line.rfind("DeletionDate=", 0) == 0) {
+            info.deletionDate = line.substr(13);
+        }
+    }
+    return info;
+}
+
+std::string localDate(std::chrono::system_clock::time_point when)
+{
+    std::time_t t = std::chrono::system_clock::to_time_t(when);
+    struct tm local;
+    ::localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
+    return buffer;
+}
+
+class TrashTest : public ::testing::Test {
+protected:
+    TrashTest() { env.setNow(now); }
+    Trash trash() const { return Trash(env.environment()); }
+    fs::path homeTrash() const { return env.home() / ".local/share/Trash"; }
+
+    const std::chrono::system_clock::time_point now = std::chrono::system_clock::from_time_t(1'760'000'000);
+    TestEnvironment env;
+};
+
+TEST_F(TrashTest, MovesAnyNameAndRecordsWhereItCameFrom)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+        FixtureEntry::Content content;
+    };
+    const std::vector<Case> cases{
+        {"plain file", "notes.txt", Text{"n"}},
+        {"spaces", "Quarterly report final.pdf", Text{"q"}},
+        {"non-ASCII", "R\xC3\xA9sum\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.txt", Text{"r"}},
+        {"invalid UTF-8", "caf\xE9 \xFF\xFE.log", Text{"c"}},
+        {"percent and newline", "100% done\nreally", Text{"p"}},
+        {"folder", "Old Project", Folder{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto original = env.addHome({"Documents/" + c.name, c.content});
+        auto moved = trash().move(original);
+        ASSERT_TRUE(moved.ok()) << moved.error;
+        EXPECT_FALSE(platform::exists(original));
+        EXPECT_EQ(moved.trashed, homeTrash() / "files" / c.name);
+        EXPECT_TRUE(platform::exists(moved.trashed));
+        auto info = readTrashInfo(homeTrash() / "info" / (c.name + ".trashinfo"));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->path, original.native());  // restorable byte for byte
+        EXPECT_EQ(info->deletionDate, localDate(now));
+        // Putting it back where the .trashinfo says restores the original.
+        fs::rename(moved.trashed, fs::path(info->path));
+        EXPECT_TRUE(platform::exists(original));
+    }
+}
+
+TEST_F(TrashTest, FoldersMoveWithTheirContents)
+{
+    auto folder = env.addHome({"Work/Project/src/main.cpp", Text{"int main() {}"}}).parent_path().parent_path();
+    env.addHome({"Work/Project/build/out.bin", 2 * MiB});
+    auto moved = trash().move(folder);
+    ASSERT_TRUE(moved.ok()) << moved.error;
+    EXPECT_EQ(readFile(moved.trashed / "src/main.cpp"), "int main() {}");
+    EXPECT_TRUE(platform::exists(moved.trashed / "build/out.bin"));
+    EXPECT_FALSE(platform::exists(folder));
+}
+
+TEST_F(TrashTest, ASymbolicLinkIsMovedNotItsTarget)
+{
+    auto target = env.addHome({"Data/keep.bin", 1 * MiB});
+    auto link = env.addHome({"Desktop/shortcut", Symlink{target.native()}});
+    auto folderLink = env.addHome({"Desktop/folder-shortcut", Symlink{target.parent_path().native()}});
+    for (const auto& item : {link, folderLink}) {
+        auto moved = trash().move(item);
+        ASSERT_TRUE(moved.ok()) << moved.error;
+        auto info = fileInfo(moved.trashed);
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->isSymlink());
+    }
+    EXPECT_TRUE(platform::exists(target));
+    EXPECT_EQ(fileInfo(target)->allocatedSize, allocatedSize(target));
+}
+
+TEST_F(TrashTest, CollidingNamesGetANumber)
+{
+    struct Case {
+        std::string name;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"report.pdf", {"report.pdf", "report 2.pdf", "report 3.pdf"}},
+        {".profile", {".profile", ".profile 2", ".profile 3"}},
+        {"Makefile", {"Makefile", "Makefile 2", "Makefile 3"}},
+        {"archive.tar.gz", {"archive.tar.gz", "archive.tar 2.gz", "archive.tar 3.gz"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& expected : c.expected) {
+            auto original = env.addHome({"Downloads/" + c.name, Text{expected}});
+            auto moved = trash().move(original);
+            ASSERT_TRUE(moved.ok()) << moved.error;
+            EXPECT_EQ(moved.trashed.filename().native(), expected);
+            EXPECT_EQ(readFile(moved.trashed), expected);  // nothing overwritten
+            EXPECT_TRUE(platform::exists(homeTrash() / "info" / (expected + ".trashinfo")));
+        }
+    }
+}
+
+TEST_F(TrashTest, AStrayEntryWithoutInformationKeepsItsName)
+{
+    env.addHome({".local/share/Trash/files/photo.jpg", Text{"stray"}});
+    auto moved = trash().move(env.addHome({"Pictures/photo.jpg", Text{"mine"}}));
+    ASSERT_TRUE(moved.ok()) << moved.error;
+    EXPECT_EQ(moved.trashed.filename(), "photo 2.jpg");
+    EXPECT_EQ(readFile(homeTrash() / "files/photo.jpg"), "stray");
+    EXPECT_FALSE(platform::exists(homeTrash() / "info/photo.jpg.trashinfo"));
+}
+
+TEST_F(TrashTest, VeryLongNamesAreShortenedToFit)
+{
+    const std::string name = std::string(200, 'a') + std::string(25, 'b') + ".document";
+    auto moved = trash().move(env.addHome({"Documents/" + name, Text{"long"}}));
+    ASSERT_TRUE(moved.ok()) << moved.error;
+    auto info = readTrashInfo(homeTrash() / "info" / (moved.trashed.filename().native() + ".trashinfo"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(fs::path(info->path).filename().native(), name);
+    EXPECT_EQ(moved.trashed.extension(), ".document");
+}
+
+TEST_F(TrashTest, FailuresLeaveEverythingInPlace)
+{
+    auto dataHome = env.home() / ".local/share";
+    struct Case {
+        const char* what;
+        fs::path item;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"missing item", env.home() / "Documents/never-there.txt", "no longer exists"},
+        {"the Trash itself", (trash().move(env.addHome({"seed", Text{"s"}})), homeTrash()), "holds the Trash"},
+        {"a folder holding the Trash", dataHome, "holds the Trash"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto before = listDirectory(homeTrash() / "info").size();
+        auto moved = trash().move(c.item);
+        EXPECT_FALSE(moved.ok());
+        EXPECT_NE(moved.error.find(c.reason), std::string::npos) << moved.error;
+        EXPECT_NE(moved.error.find("could not be moved to the Trash"), std::string::npos);
+        EXPECT_EQ(listDirectory(homeTrash() / "info").size(), before);  // no reservation left behind
+    }
+    EXPECT_TRUE(platform::isDirectory(homeTrash() / "files"));
+}
+
+TEST_F(TrashTest, RecycleIsAllOrError)
+{
+    EXPECT_TRUE(trash().recycle({}).empty());
+    EXPECT_FALSE(platform::exists(homeTrash()));  // nothing asked of the file system
+
+    auto a = env.addHome({"a.txt", Text{"a"}});
+    auto b = env.addHome({"b.txt", Text{"b"}});
+    auto moved = trash().recycle({a, b});
+    EXPECT_EQ(moved, (std::vector<fs::path>{homeTrash() / "files/a.txt", homeTrash() / "files/b.txt"}));
+
+    auto c = env.addHome({"c.txt", Text{"c"}});
+    auto d = env.addHome({"d.txt", Text{"d"}});
+    try {
+        trash().recycle({c, env.home() / "gone.txt", d});
+        ADD_FAILURE() << "no error";
+    } catch (const TrashError& e) {
+        EXPECT_EQ(e.path(), env.home() / "gone.txt");
+        EXPECT_NE(std::string(e.what()).find("gone.txt"), std::string::npos);
+    }
+    EXPECT_FALSE(platform::exists(c));  // moved before the failure
+    EXPECT_TRUE(platform::exists(d));   // never reached
+
+    auto results = trash().moveEach({d, env.home() / "gone.txt"});
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[0].ok());
+    EXPECT_FALSE(results[1].ok());
+}
+
+// A real second device (a tmpfs): the home Trash is elsewhere, so a volume Trash is used.
+using Tmpfs = test::TmpfsMount;
+
+TEST_F(TrashTest, AcrossDevicesTheVolumeTrashIsUsed)
+{
+    Tmpfs volume(env.base() / "media/USB Stick");
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const auto uid = std::to_string(::getuid());
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        fs::path expectedTrash;
+    };
+    const std::vector<Case> cases{
+        {"no shared Trash: .Trash-uid", [] {}, volume.path() / (".Trash-" + uid)},
+        {"sticky shared Trash: .Trash/uid",
+         [&] {
+             fs::create_directories(volume.path() / ".Trash");
+             ::chmod((volume.path() / ".Trash").c_str(), 01777);
+         },
+         volume.path() / ".Trash" / uid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        auto item = test::writeFixtureEntry(volume.path(), {"Photos/caf\xE9 trip.jpg", 64 * KiB});
+        auto moved = trash().move(item);
+        ASSERT_TRUE(moved.ok()) << moved.error;
+        EXPECT_EQ(moved.trashed, c.expectedTrash / "files/caf\xE9 trip.jpg");
+        EXPECT_FALSE(platform::exists(item));
+        auto info = readTrashInfo(c.expectedTrash / "info/caf\xE9 trip.jpg.trashinfo");
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->path, "Photos/caf\xE9 trip.jpg");  // relative to the volume's top
+        EXPECT_EQ(fileInfo(c.expectedTrash)->mode & 0777, 0700u);
+    }
+    EXPECT_FALSE(platform::exists(homeTrash() / "files/caf\xE9 trip.jpg"));
+}
+
+TEST_F(TrashTest, ASharedTrashThatIsALinkOrNotStickyIsNotUsed)
+{
+    Tmpfs volume(env.base() / "media/Backup");
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const auto uid = std::to_string(::getuid());
+    fs::create_directories(volume.path() / "elsewhere");
+    fs::create_directory_symlink("elsewhere", volume.path() / ".Trash");
+    auto moved = trash().move(test::writeFixtureEntry(volume.path(), {"a.txt", Text{"a"}}));
+    ASSERT_TRUE(moved.ok()) << moved.error;
+    EXPECT_EQ(moved.trashed, volume.path() / (".Trash-" + uid) / "files/a.txt");
+    EXPECT_TRUE(listDirectory(volume.path() / "elsewhere").empty());
+}
+
+TEST_F(TrashTest, AcrossDevicesWithoutAUsableTrashTheItemStays)
+{
+    if (!test::permissionsEnforced())
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    Tmpfs volume(env.base() / "media/Camera");
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    auto item = test::writeFixtureEntry(volume.path(), {"DCIM/IMG 0001.jpg", 128 * KiB});
+    ::chmod(volume.path().c_str(), 0555);  // no Trash folder can be made at the top
+    auto moved = trash().move(item);
+    EXPECT_FALSE(moved.ok());
+    EXPECT_NE(moved.error.find("has no Trash that can be used"), std::string::npos) << moved.error;
+    EXPECT_TRUE(platform::exists(item));
+    EXPECT_EQ(allocatedSize(item), 128 * KiB);
+    EXPECT_FALSE(platform::exists(homeTrash() / "files/IMG 0001.jpg"));  // never copied
+    EXPECT_THROW(trash().recycle({item}), TrashError);
+    EXPECT_TRUE(platform::exists(item));
+    ::chmod(volume.path().c_str(), 0755);
+}
+
+TEST_F(TrashTest, TrashFoldersFromTheMountTable)
+{
+    const auto uid = std::to_string(::getuid());
+    auto backup = env.base() / "vol/Backup Disk";
+    auto stick = env.base() / "vol/Stick";
+    auto empty = env.base() / "vol/Empty";
+    auto same = env.base() / "vol/HomeAgain";
+    auto ram = env.base() / "vol/ram";
+    for (const auto& p : {backup / (".Trash-" + uid), backup / ".Trash" / uid, stick / ".Trash" / uid, empty,
+                          same / (".Trash-" + uid), ram / (".Trash-" + uid)})
+        fs::create_directories(p);
+    ::chmod((backup / ".Trash").c_str(), 01777);  // stick's shared Trash is not sticky: not used
+    env.addProc({"self/mounts",
+                 Text{"/dev/vda / ext4 rw,relatime 0 0\n"
+                      "proc /proc proc rw 0 0\n"
+                      "/dev/sdb1 " + env.base().native() + "/vol/Backup\\040Disk ext4 rw 0 0\n"
+                      "/dev/sdc1 " + stick.native() + " vfat rw 0 0\n"
+                      "/dev/sdd1 " + empty.native() + " exfat rw 0 0\n"
+                      "/dev/vda " + same.native() + " ext4 rw 0 0\n"
+                      "tmpfs " + ram.native() + " tmpfs rw 0 0\n"
+                      "/dev/sdb1 " + env.base().native() + "/vol/Backup\\040Disk ext4 rw 0 0\n"}});
+
+    EXPECT_EQ(trash().trashFolders().size(), 2u);  // no home Trash yet
+    trash().move(env.addHome({"x", Text{"x"}}));  // makes the home Trash
+    auto folders = trash().trashFolders();
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_EQ(folders[0].path, homeTrash());
+    EXPECT_EQ(folders[0].displayName, "Local Trash");
+    EXPECT_TRUE(folders[0].isHomeTrash);
+    EXPECT_EQ(folders[1].path, backup / ".Trash" / uid);
+    EXPECT_EQ(folders[1].displayName, "Backup Disk Trash");
+    EXPECT_FALSE(folders[1].isHomeTrash);
+    EXPECT_EQ(folders[2].path, backup / (".Trash-" + uid));
+    EXPECT_EQ(folders[2].displayName, "Backup Disk Trash");
+}
+
+TEST_F(TrashTest, TrashFoldersWithoutAMountTable)
+{
+    EXPECT_TRUE(trash().trashFolders().empty());  // no home Trash yet, no table
+    trash().move(env.addHome({"x", Text{"x"}}));
+    ASSERT_EQ(trash().trashFolders().size(), 1u);
+}
+
+}  // namespace
+}  // namespace ormelin::platform

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include "platform/walker.h"
+#include "support/fixture_tree.h"
+#include "support/test_environment.h"
+#include "tmpfs_mount.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+namespace ormelin::platform {
+namespace {
+
+using test::Allocated;
+using test::FixtureTree;
+using test::Folder;
+using test::KiB;
+using test::MiB;
+using test::Symlink;
+using test::Text;
+
+// Relative paths of every reported entry, in the order reported.
+std::vector<std::string> walked(const std::filesystem::path& root, const WalkOptions& options = {})
+{
+    std::vector<std::string> out;
+    walk(root, options, [&](const WalkEntry& e) {
+        out.push_back(e.path.lexically_relative(root).generic_string());
+        return WalkAction::proceed;
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(Walker, OptionsDecideWhatIsReportedAndEntered)
+{
+    FixtureTree t{{"a.txt", Text{"a"}},
+                  {".hidden/inside", Text{"h"}},
+                  {"Editor.app/Contents/Info.plist", Text{"<plist/>"}},
+                  {"deep/er/file", Text{"f"}}};
+    struct Case {
+        const char* name;
+        WalkOptions options;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"everything",
+         {},
+         {".hidden", ".hidden/inside", "Editor.app", "Editor.app/Contents", "Editor.app/Contents/Info.plist", "a.txt",
+          "deep", "deep/er", "deep/er/file"}},
+        {"skip hidden",
+         {.skipHidden = true},
+         {"Editor.app", "Editor.app/Contents", "Editor.app/Contents/Info.plist", "a.txt", "deep", "deep/er",
+          "deep/er/file"}},
+        {"skip package contents",
+         {.skipHidden = true, .skipPackageContents = true},
+         {"Editor.app", "a.txt", "deep", "deep/er", "deep/er/file"}},
+        {"depth 1", {.skipHidden = true, .maxDepth = 1}, {"Editor.app", "a.txt", "deep"}},
+        {"depth 2",
+         {.skipHidden = true, .skipPackageContents = true, .maxDepth = 2},
+         {"Editor.app", "a.txt", "deep", "deep/er"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(walked(t.root(), c.options), c.expected);
+    }
+}
+
+TEST(Walker, PreOrderWithDepthsAndSkipChildren)
+{
+    FixtureTree t{{"x/y/z", Text{"z"}}, {"x/skip/below", Text{"b"}}};
+    std::map<std::string, int> depths;
+    walk(t.root(), {}, [&](const WalkEntry& e) {
+        depths[e.path.lexically_relative(t.root()).generic_string()] = e.depth;
+        EXPECT_EQ(e.name, e.path.filename().native());
+        return e.name == "skip" ? WalkAction::skipChildren : WalkAction::proceed;
+    });
+    EXPECT_EQ(depths, (std::map<std::string, int>{{"x", 1}, {"x/y", 2}, {"x/y/z", 3}, {"x/skip", 2}}));
+}
+
+TEST(Walker, PathsAreWholeWhateverTheRootLooksLike)
+{
+    FixtureTree t{{"a/b/c", Text{"c"}}, {"a/d", Text{"d"}}, {"e", Text{"e"}}};
+    for (const auto& root : {t.root(), std::filesystem::path(t.root().native() + "/")}) {
+        SCOPED_TRACE(root.native());
+        walk(root, {}, [&](const WalkEntry& e) {
+            EXPECT_EQ(e.path.lexically_normal(), e.path);
+            EXPECT_TRUE(platform::exists(e.path));
+            EXPECT_EQ(e.path.filename().native(), e.name);
+            return WalkAction::proceed;
+        });
+    }
+}
+
+TEST(Walker, StopsOnRequest)
+{
+    FixtureTree t{{"a/1", Text{"1"}}, {"a/2", Text{"2"}}, {"a/3", Text{"3"}}};
+    int seen = 0;
+    EXPECT_FALSE(walk(t.root(), {}, [&](const WalkEntry&) { return ++seen == 2 ? WalkAction::stop : WalkAction::proceed; }));
+    EXPECT_EQ(seen, 2);
+
+    std::stop_source source;
+    seen = 0;
+    EXPECT_FALSE(walk(t.root(), {}, [&](const WalkEntry& e) {
+        ++seen;
+        if (e.name == "a")
+            source.request_stop();
+        return WalkAction::proceed;
+    }, source.get_token()));
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(walk(t.root(), {}, [](const WalkEntry&) { return WalkAction::proceed; }));
+}
+
+TEST(Walker, SymbolicLinkLoopsAreNeverFollowed)
+{
+    FixtureTree t{{"a/file", 8 * KiB}, {"a/loop", Symlink{".."}}, {"a/self", Symlink{"self"}},
+                  {"a/outside", Symlink{"/"}}};
+    auto entries = walked(t.root());
+    EXPECT_EQ(entries, (std::vector<std::string>{"a", "a/file", "a/loop", "a/outside", "a/self"}));
+}
+
+TEST(Walker, RootThatIsNoFolder)
+{
+    FixtureTree t{{"file", Text{"x"}}, {"real/inside", Text{"y"}}, {"link", Symlink{"real"}}};
+    for (const char* root : {"file", "missing", "link"}) {
+        SCOPED_TRACE(root);
+        EXPECT_TRUE(walked(t / root).empty());
+    }
+}
+
+TEST(Walker, VanishingEntriesArePassedOver)
+{
+    FixtureTree t{{"a/keep", Text{"k"}}, {"b/gone/deeper", Text{"d"}}, {"c/keep", Text{"k"}}};
+    std::vector<std::string> seen;
+    walk(t.root(), {}, [&](const WalkEntry& e) {
+        auto rel = e.path.lexically_relative(t.root()).generic_string();
+        seen.push_back(rel);
+        // While the walk is inside one folder, another one is taken away (renamed out of the
+        // tree): its listing finds nothing and the walk goes on.
+        if (rel == "a" || rel == "b") {
+            std::error_code ec;
+            std::filesystem::rename(t / "b", t.root().parent_path() / (t.root().filename().string() + "-moved"), ec);
+        }
+        return WalkAction::proceed;
+    });
+    std::filesystem::rename(t.root().parent_path() / (t.root().filename().string() + "-moved"), t / "b");
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "c/keep"), seen.end());
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "b/gone/deeper"), seen.end());
+}
+
+TEST(Walker, StaysOnTheRootDeviceUnlessAsked)
+{
+    FixtureTree t{{"local/file", 64 * KiB}};
+    test::TmpfsMount other(t / "mounted");
+    if (!other.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    test::writeFixtureEntry(other.path(), {"remote/file", 64 * KiB});
+    EXPECT_EQ(walked(t.root()), (std::vector<std::string>{"local", "local/file", "mounted"}));
+    EXPECT_EQ(walked(t.root(), {.stayOnDevice = false}),
+              (std::vector<std::string>{"local", "local/file", "mounted", "mounted/remote", "mounted/remote/file"}));
+    EXPECT_EQ(folderAllocatedSize(t.root()), t.allocated("local/file"));
+    EXPECT_EQ(treeAllocatedSize(t.root(), {.stayOnDevice = false}), t.allocated("local/file") + 64 * KiB);
+}
+
+TEST(Walker, UnreadableFoldersReportNoChildren)
+{
+    if (!test::permissionsEnforced())
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    FixtureTree t{{"open/file", 4 * KiB}, {"locked/secret", 4 * KiB}};
+    t.setMode("locked", 0);
+    EXPECT_EQ(walked(t.root()), (std::vector<std::string>{"locked", "open", "open/file"}));
+    EXPECT_EQ(folderAllocatedSize(t.root()), t.allocated("open/file"));
+}
+
+// Builds a chain of single-letter folders deeper than PATH_MAX allows to name at once.
+std::int64_t buildDeepChain(const std::filesystem::path& root, int levels)
+{
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    std::int64_t leaf = 0;
+    for (int i = 0; i < levels; ++i) {
+        EXPECT_EQ(::mkdirat(fd, "d", 0755), 0);
+        int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    int file = ::openat(fd, "leaf.bin", O_WRONLY | O_CREAT, 0644);
+    EXPECT_EQ(::posix_fallocate(file, 0, 64 * KiB), 0);
+    struct stat st;
+    ::fstat(file, &st);
+    leaf = std::int64_t(st.st_blocks) * 512;
+    ::close(file);
+    ::close(fd);
+    return leaf;
+}
+
+TEST(Walker, FiveThousandLevelsDeep)
+{
+    FixtureTree t;
+    const int levels = 5000;
+    auto leaf = buildDeepChain(t.root(), levels);
+    int maxDepth = 0;
+    std::size_t longest = 0;
+    bool sawLeaf = false;
+    walk(t.root(), {}, [&](const WalkEntry& e) {
+        maxDepth = std::max(maxDepth, e.depth);
+        longest = std::max(longest, e.path.native().size());
+        sawLeaf = sawLeaf || e.name == "leaf.bin";
+        return WalkAction::proceed;
+    });
+    EXPECT_EQ(maxDepth, levels + 1);
+    EXPECT_GT(longest, std::size_t(PATH_MAX));
+    EXPECT_TRUE(sawLeaf);
+    EXPECT_EQ(folderAllocatedSize(t.root()), leaf);
+    // The fixture's own clean-up names paths whole, which cannot go this deep: shorten
+    // the chain one level at a time first.
+    for (int i = 0; i < levels - 1; ++i) {
+        ASSERT_EQ(::renameat(AT_FDCWD, (t / "d/d").c_str(), AT_FDCWD, (t / "up").c_str()), 0);
+        ASSERT_EQ(::unlinkat(AT_FDCWD, (t / "d").c_str(), AT_REMOVEDIR), 0);
+        ASSERT_EQ(::renameat(AT_FDCWD, (t / "up").c_str(), AT_FDCWD, (t / "d").c_str()), 0);
+    }
+}
+
+TEST(AllocatedSize, FolderRulesOfTheJunkScanners)
+{
+    FixtureTree t{{"ten/small.txt", Text{"0123456789"}},
+                  {"empties/a", Folder{}},
+                  {"empties/b/c", Folder{}},
+                  {"hidden-and-package/.secret", 2 * MiB},
+                  {"hidden-and-package/Tool.app/Contents/MacOS/Tool", 3 * MiB},
+                  {"mixed/one", 1 * MiB},
+                  {"mixed/sub/two", 2 * MiB},
+                  {"mixed/.cache/three", 3 * MiB},
+                  {"mixed/link", Symlink{"one"}},
+                  {"mixed/Kit.framework/blob", 5 * MiB},
+                  {"sparse/hole", test::Sparse{50 * MiB}}};
+    struct Case {
+        const char* folder;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"ten", t.allocated("ten/small.txt")},  // whole blocks, not 10 bytes
+        {"empties", 0},                          // folders add nothing of their own
+        {"missing", 0},
+        {"hidden-and-package", 0},
+        {"mixed", t.allocated("mixed/one") + t.allocated("mixed/sub/two") + t.allocated("mixed/link")},
+        {"sparse", t.allocated("sparse/hole")},  // allocated, not logical, size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(folderAllocatedSize(t / c.folder), c.expected);
+    }
+    EXPECT_GT(t.allocated("ten/small.txt"), 10);
+    EXPECT_LT(t.allocated("sparse/hole"), MiB);
+}
+
+TEST(AllocatedSize, TreeSizeCountsFoldersWhenAsked)
+{
+    FixtureTree t{{"a/x", 1 * MiB}, {"a/b/y", 2 * MiB}, {"a/.z", 1 * MiB}};
+    const auto files = t.allocated("a/x") + t.allocated("a/b/y") + t.allocated("a/.z");
+    const auto folders = t.allocated("a/b");
+    EXPECT_EQ(treeAllocatedSize(t / "a", {}), files);
+    EXPECT_EQ(treeAllocatedSize(t / "a", {}, true), files + folders);
+    EXPECT_EQ(treeAllocatedSize(t / "a", {.skipHidden = true}), files - t.allocated("a/.z"));
+
+    std::stop_source source;
+    source.request_stop();
+    EXPECT_EQ(treeAllocatedSize(t / "a", {}, false, source.get_token()), 0);
+}
+
+TEST(AllocatedSize, TreeSizeFollowsTheWalkRules)
+{
+    // treeAllocatedSize sums without a visitor; it must count exactly what walk reports.
+    FixtureTree t{{"a/x", 1 * MiB},        {"a/.h/y", 2 * MiB},          {"a/Kit.app/Contents/z", 3 * MiB},
+                  {"a/b/c/d/e", 64 * KiB}, {"a/link", Symlink{"x"}},      {"a/b/.z", 16 * KiB},
+                  {"a/b/c/Tool.plugin/w", 8 * KiB}};
+    const std::vector<WalkOptions> optionSets{
+        {}, {.skipHidden = true}, {.skipPackageContents = true}, {.maxDepth = 1}, {.maxDepth = 3},
+        {.skipHidden = true, .skipPackageContents = true, .maxDepth = 2}, {.maxDepth = 0}};
+    for (std::size_t i = 0; i < optionSets.size(); ++i) {
+        for (bool countFolders : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "options " << i << (countFolders ? " with folders" : ""));
+            std::int64_t walked = 0;
+            walk(t / "a", optionSets[i], [&](const WalkEntry& e) {
+                if (countFolders || !e.info.isDirectory())
+                    walked += e.info.allocatedSize;
+                return WalkAction::proceed;
+            });
+            EXPECT_EQ(treeAllocatedSize(t / "a", optionSets[i], countFolders), walked);
+        }
+    }
+}
+
+TEST(AllocatedSize, OneEntry)
+{
+    FixtureTree t{{"file", 2 * MiB}, {"link", Symlink{"file"}}};
+    EXPECT_EQ(allocatedSize(t / "file"), t.allocated("file"));
+    EXPECT_EQ(allocatedSize(t / "link"), t.allocated("link"));  // the link, not its target
+    EXPECT_EQ(allocatedSize(t / "missing"), 0);
+}
+
+}  // namespace
+}  // namespace ormelin::platform
