@@ -74,7 +74,7 @@ bool ensureTrashLayout(const fs::path& trash, uid_t owner, bool isHome = false)
         && ensurePrivateFolder(trash / "info", owner);
 }
 
-// RFC 2396 escaping as the Trash specification asks: everything but unreserved
+// RFC 2396 escaping as the freedesktop.org Trash format asks: everything but unreserved
 // characters and "/" becomes %XX, so any byte sequence survives.
 std::string percentEncode(const std::string& bytes)
 {
