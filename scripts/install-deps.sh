@@ -17,6 +17,8 @@ packages=(
   qcoro-qt6-dev libplist-dev libplist++-dev libplist-utils libheif-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # the fuzz test of the image header readers (libFuzzer)
+  clang libclang-rt-14-dev
   # fonts
   fonts-inter fonts-dejavu-core fonts-material-design-icons-iconfont
   # tools used by tests (fake processes, shells) and the offscreen renderer

@@ -1,0 +1,66 @@
+#include "system/launch_agent_toggler.h"
+
+#include "platform/file_system.h"
+#include "system/launch_agent_property_list.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <stdio.h>
+
+namespace ormelin::system {
+
+namespace {
+
+// Renames within one folder without ever replacing what is at the destination.
+void renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // The file system cannot refuse to replace; look first, then rename.
+        if (platform::exists(to)) {
+            errno = EEXIST;
+            result = -1;
+        } else {
+            result = ::rename(from.c_str(), to.c_str());
+        }
+    }
+    if (result != 0) {
+        int error = errno;
+        throw LaunchAgentTogglerError::renameFailed(std::strerror(error));
+    }
+}
+
+std::filesystem::path moved(const std::filesystem::path& plist, const std::string& newName)
+{
+    if (newName.empty())
+        throw LaunchAgentTogglerError::renameFailed(std::strerror(EINVAL));
+    auto target = plist.parent_path() / newName;
+    renameWithoutReplacing(plist, target);
+    return target;
+}
+
+}  // namespace
+
+std::filesystem::path LaunchAgentToggler::disable(const std::filesystem::path& plist)
+{
+    if (!platform::exists(plist))
+        throw LaunchAgentTogglerError::notFound();
+    const std::string name = plist.filename().native();
+    if (LaunchAgentPropertyList::isDisabledName(name))
+        return plist;
+    return moved(plist, name + std::string(LaunchAgentPropertyList::disabledSuffix));
+}
+
+std::filesystem::path LaunchAgentToggler::enable(const std::filesystem::path& plist)
+{
+    if (!platform::exists(plist))
+        throw LaunchAgentTogglerError::notFound();
+    const std::string name = plist.filename().native();
+    if (!LaunchAgentPropertyList::isDisabledName(name))
+        return plist;
+    return moved(plist, name.substr(0, name.size() - LaunchAgentPropertyList::disabledSuffix.size()));
+}
+
+}  // namespace ormelin::system

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include <sys/types.h>
+
+namespace ormelin::system {
+
+// One process of the machine, as the Tune Up process table shows it.
+struct ProcessInfoItem {
+    pid_t id = 0;
+    QString name{};  // the application's name, else the process name, else "pid <id>"
+    std::optional<QString> bundleIdentifier{};    // of the running application with this id
+    std::uint64_t rssBytes = 0;                 // resident memory
+    std::optional<double> cpuPercent{};           // not measured by the scanner
+    std::optional<std::filesystem::path> iconPath{};  // the application bundle, for its icon
+    bool isCurrentApp = false;                  // this program's own process
+
+    friend bool operator==(const ProcessInfoItem&, const ProcessInfoItem&) = default;
+};
+
+}  // namespace ormelin::system

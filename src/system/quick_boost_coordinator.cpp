@@ -1,0 +1,247 @@
+#include "system/quick_boost_coordinator.h"
+
+#include <malloc.h>
+
+#include <QMetaObject>
+#include <QVariantMap>
+#include <qcoro/qcorotimer.h>
+
+namespace ormelin::system {
+
+namespace {
+
+using cleanup::CleanupState;
+
+bool deepCleanSettled(const CleanupState& state)
+{
+    return state.is<CleanupState::Ready>() || state.is<CleanupState::Cleaned>() || state.is<CleanupState::Error>();
+}
+
+}  // namespace
+
+QuickBoostCoordinator::QuickBoostCoordinator(cleanup::CleanupCoordinator* cleanup, PerformanceCoordinator* performance,
+                                             QuickBoostFinding::FileByteCountText fileText, QObject* parent)
+    : QObject(parent),
+      cleanup_(cleanup),
+      performance_(performance),
+      fileText_(std::move(fileText)),
+      memoryRelief_([] { ::malloc_trim(0); }),
+      clock_([] { return Clock::now(); })
+{
+}
+
+void QuickBoostCoordinator::setState(QuickBoostState state)
+{
+    state_ = std::move(state);
+    emit stateChanged();
+}
+
+void QuickBoostCoordinator::setFindings(std::vector<QuickBoostFinding> findings)
+{
+    findings_ = std::move(findings);
+    emit findingsChanged();
+}
+
+std::vector<QuickBoostFinding> QuickBoostCoordinator::buildFindings() const
+{
+    const auto source = junkFailureSource_;
+    const CleanupState cleanupState = cleanup_ ? cleanup_->state() : CleanupState{};
+    const std::int64_t found = cleanup_ ? cleanup_->totalFoundBytes() : 0;
+    const auto snapshot = performance_ ? performance_->snapshot() : std::nullopt;
+    return {QuickBoostFinding::junk(cleanupState, found, fileText_, source), QuickBoostFinding::performance(snapshot),
+            QuickBoostFinding::hygiene(snapshot)};
+}
+
+bool QuickBoostCoordinator::bothSettled() const
+{
+    const bool cleanupSettled = !cleanup_ || deepCleanSettled(cleanup_->state());
+    const bool performanceSettled =
+        !performance_ || performance_->state().isReady() || performance_->state().isError();
+    return cleanupSettled && performanceSettled;
+}
+
+// --- scan ---
+
+void QuickBoostCoordinator::startScan()
+{
+    if (state_.kind == QuickBoostState::Kind::scanning || state_.kind == QuickBoostState::Kind::caring)
+        return;
+    setState(QuickBoostState::scanning(QStringLiteral("Starting\u2026")));
+    // The scan begins on the next turn of the event loop, as a task of its own.
+    QMetaObject::invokeMethod(this, [this] { runScan(); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> QuickBoostCoordinator::runScan()
+{
+    QPointer<QuickBoostCoordinator> self(this);
+    junkFailureSource_ = QuickBoostFinding::JunkSource::scan;
+    setState(QuickBoostState::scanning(QStringLiteral("Inspecting performance\u2026")));
+    if (performance_)
+        performance_->startScan();
+    setState(QuickBoostState::scanning(QStringLiteral("Scanning junk files\u2026")));
+    if (cleanup_)
+        cleanup_->startScan();
+
+    while (!bothSettled()) {
+        co_await QCoro::sleepFor(pollInterval_);
+        if (!self)
+            co_return;
+    }
+
+    setFindings(buildFindings());
+    lastScanAt_ = clock_();
+    emit lastScanAtChanged();
+    setState(QuickBoostState::ready());
+}
+
+// --- care ---
+
+QCoro::Task<QuickBoostCoordinator::CleanTally> QuickBoostCoordinator::cleanEverything()
+{
+    QPointer<QuickBoostCoordinator> self(this);
+    CleanTally tally;
+    if (!cleanup_)
+        co_return tally;
+    const auto* ready = cleanup_->state().as<CleanupState::Ready>();
+    if (!ready)
+        co_return tally;
+    std::vector<cleanup::CleanupCategory> categories;
+    for (const auto& entry : ready->results)
+        categories.push_back(entry.first);
+
+    QPointer<cleanup::CleanupCoordinator> deepClean = cleanup_;
+    for (const auto category : categories) {
+        if (!self || !deepClean)
+            co_return tally;
+        const std::int64_t before = deepClean->totalSelectedBytes();
+        // The Deep Clean coordinator reports what its move took while it shows the report.
+        std::optional<cleanup::CleanReport> report;
+        const auto watch = connect(deepClean, &cleanup::CleanupCoordinator::stateChanged, this, [&report, deepClean] {
+            if (const auto* cleaned = deepClean->state().as<CleanupState::Cleaned>(); cleaned && !report)
+                report = cleaned->report;
+        });
+        co_await deepClean->clean(category);
+        disconnect(watch);
+        if (!self || !deepClean)
+            co_return tally;
+        if (deepClean->state().is<CleanupState::Error>())
+            junkFailureSource_ = QuickBoostFinding::JunkSource::clean;
+        if (!report)
+            continue;  // nothing selected, or the move failed: nothing was reclaimed
+        const std::int64_t after = deepClean->totalSelectedBytes();
+        tally.reclaimedBytes += std::max<std::int64_t>(0, before - after);
+        tally.movedItems += report->itemCount;
+    }
+    co_return tally;
+}
+
+void QuickBoostCoordinator::careAll()
+{
+    if (state_.kind != QuickBoostState::Kind::ready)
+        return;
+    setState(QuickBoostState::caring());
+    QMetaObject::invokeMethod(this, [this] { performCareAll(); }, Qt::QueuedConnection);
+}
+
+void QuickBoostCoordinator::relieveMemoryAndRefresh()
+{
+    if (memoryRelief_)
+        memoryRelief_();
+    if (performance_)
+        PerformanceCoordinator::refreshLiveStatsAfterDelay(performance_);
+}
+
+QCoro::Task<> QuickBoostCoordinator::performCareAll()
+{
+    QPointer<QuickBoostCoordinator> self(this);
+    const CleanTally tally = co_await cleanEverything();
+    if (!self)
+        co_return;
+    relieveMemoryAndRefresh();
+    // Fixed items are the items the cleans moved to the Trash; launch agents are never touched.
+    setFindings(buildFindings());
+    setState(QuickBoostState::cared(tally.reclaimedBytes, tally.movedItems));
+}
+
+void QuickBoostCoordinator::care(QuickBoostFindingKind kind)
+{
+    switch (kind) {
+    case QuickBoostFindingKind::junk:
+        careForJunk();
+        break;
+    case QuickBoostFindingKind::performance:
+        relieveMemoryAndRefresh();
+        rebuildFindingsLater();
+        break;
+    case QuickBoostFindingKind::hygiene:
+        break;
+    }
+}
+
+void QuickBoostCoordinator::care(const QString& kind)
+{
+    if (auto found = quickBoostFindingKindFromRawValue(kind.toStdString()))
+        care(*found);
+}
+
+QCoro::Task<> QuickBoostCoordinator::careForJunk()
+{
+    QPointer<QuickBoostCoordinator> self(this);
+    co_await cleanEverything();
+    if (!self)
+        co_return;
+    setFindings(buildFindings());
+}
+
+QCoro::Task<> QuickBoostCoordinator::rebuildFindingsLater()
+{
+    QPointer<QuickBoostCoordinator> self(this);
+    co_await QCoro::sleepFor(findingsRebuildDelay_);
+    if (!self)
+        co_return;
+    setFindings(buildFindings());
+}
+
+void QuickBoostCoordinator::reset()
+{
+    setState(QuickBoostState::idle());
+    setFindings({});
+}
+
+// --- QML ---
+
+QVariantList QuickBoostCoordinator::findingList() const
+{
+    QVariantList list;
+    for (const auto& finding : findings_) {
+        list.append(QVariantMap{
+            {QStringLiteral("id"), finding.id()},
+            {QStringLiteral("kind"), finding.id()},
+            {QStringLiteral("primaryMetric"), finding.primaryMetric},
+            {QStringLiteral("detail"), finding.detail},
+            {QStringLiteral("actionable"), finding.actionable},
+            {QStringLiteral("actionLabel"), finding.actionLabel},
+            {QStringLiteral("severity"), QString::fromLatin1(severityName(finding.severity))},
+        });
+    }
+    return list;
+}
+
+bool QuickBoostCoordinator::hasActionableFinding() const
+{
+    for (const auto& finding : findings_)
+        if (finding.actionable)
+            return true;
+    return false;
+}
+
+QDateTime QuickBoostCoordinator::lastScanAtDateTime() const
+{
+    if (!lastScanAt_)
+        return {};
+    using namespace std::chrono;
+    return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(lastScanAt_->time_since_epoch()).count(),
+                                          Qt::UTC);
+}
+
+}  // namespace ormelin::system

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <qcoro/qcorotask.h>
+
+#include "cleanup/engine/cleanup_coordinator.h"
+#include "system/performance_coordinator.h"
+#include "system/quick_boost_finding.h"
+#include "system/quick_boost_state.h"
+
+namespace ormelin::system {
+
+// The state holder of Quick Boost, on the GUI thread. It starts the Deep Clean scan and the
+// Tune Up inspection together, waits (polling their states) until both have come to rest,
+// condenses them into the junk, performance and hygiene findings, and offers care: clean
+// every category's selection, release memory, and report what was done. It holds the two
+// coordinators without owning them.
+class QuickBoostCoordinator : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString phase READ phaseText NOTIFY stateChanged)
+    Q_PROPERTY(QString stage READ stageText NOTIFY stateChanged)
+    Q_PROPERTY(qint64 reclaimedBytes READ reclaimedBytes NOTIFY stateChanged)
+    Q_PROPERTY(int fixedItems READ fixedItems NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList findings READ findingList NOTIFY findingsChanged)
+    Q_PROPERTY(bool hasActionableFinding READ hasActionableFinding NOTIFY findingsChanged)
+    Q_PROPERTY(QDateTime lastScanAt READ lastScanAtDateTime NOTIFY lastScanAtChanged)
+
+public:
+    using Clock = std::chrono::system_clock;
+
+    QuickBoostCoordinator(cleanup::CleanupCoordinator* cleanup, PerformanceCoordinator* performance,
+                          QuickBoostFinding::FileByteCountText fileText, QObject* parent = nullptr);
+
+    const QuickBoostState& state() const { return state_; }
+    const std::vector<QuickBoostFinding>& findings() const { return findings_; }
+    std::optional<Clock::time_point> lastScanAt() const { return lastScanAt_; }
+
+    // Starts a scan unless one runs or care-all runs; returns at once.
+    Q_INVOKABLE void startScan();
+    // Starts care-all when the findings are ready; returns at once.
+    Q_INVOKABLE void careAll();
+    // Back to idle without findings; running work is not stopped. lastScanAt stays.
+    Q_INVOKABLE void reset();
+    // The care action of one finding; the state does not change.
+    void care(QuickBoostFindingKind kind);
+    Q_INVOKABLE void care(const QString& kind);
+
+    // The three findings from the two coordinators as they are now.
+    std::vector<QuickBoostFinding> buildFindings() const;
+
+    // --- intervals and seams ---
+    std::chrono::milliseconds pollInterval() const { return pollInterval_; }
+    void setPollInterval(std::chrono::milliseconds interval) { pollInterval_ = interval; }
+    std::chrono::milliseconds findingsRebuildDelay() const { return findingsRebuildDelay_; }
+    void setFindingsRebuildDelay(std::chrono::milliseconds delay) { findingsRebuildDelay_ = delay; }
+    // Asks the allocator to give free memory back (malloc_trim by default).
+    void setMemoryRelief(std::function<void()> relief) { memoryRelief_ = std::move(relief); }
+    void setClock(std::function<Clock::time_point()> clock) { clock_ = std::move(clock); }
+
+    // --- QML ---
+    QString phaseText() const { return QString::fromLatin1(kindName(state_.kind)); }
+    QString stageText() const { return state_.stage; }
+    qint64 reclaimedBytes() const { return state_.reclaimedBytes; }
+    int fixedItems() const { return state_.fixedItems; }
+    QString errorMessage() const { return state_.message; }
+    // One map per finding: id, kind, primaryMetric, detail, actionable, actionLabel, severity.
+    QVariantList findingList() const;
+    bool hasActionableFinding() const;
+    QDateTime lastScanAtDateTime() const;
+
+signals:
+    void stateChanged();
+    void findingsChanged();
+    void lastScanAtChanged();
+
+private:
+    struct CleanTally {
+        std::int64_t reclaimedBytes = 0;
+        int movedItems = 0;
+    };
+
+    QCoro::Task<> runScan();
+    QCoro::Task<> performCareAll();
+    QCoro::Task<> careForJunk();
+    QCoro::Task<> rebuildFindingsLater();
+    // Cleans every category of a ready Deep Clean result, one after the other.
+    QCoro::Task<CleanTally> cleanEverything();
+    bool bothSettled() const;
+    void relieveMemoryAndRefresh();
+    void setState(QuickBoostState state);
+    void setFindings(std::vector<QuickBoostFinding> findings);
+
+    QPointer<cleanup::CleanupCoordinator> cleanup_;
+    QPointer<PerformanceCoordinator> performance_;
+    QuickBoostFinding::FileByteCountText fileText_;
+    QuickBoostState state_;
+    std::vector<QuickBoostFinding> findings_;
+    std::optional<Clock::time_point> lastScanAt_;
+    // What a Deep Clean error came from: the last scan, or a clean this coordinator awaited.
+    QuickBoostFinding::JunkSource junkFailureSource_ = QuickBoostFinding::JunkSource::scan;
+
+    std::chrono::milliseconds pollInterval_{150};
+    std::chrono::milliseconds findingsRebuildDelay_{400};
+    std::function<void()> memoryRelief_;
+    std::function<Clock::time_point()> clock_;
+};
+
+}  // namespace ormelin::system

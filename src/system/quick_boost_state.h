@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+
+namespace ormelin::system {
+
+// The phase of Quick Boost. Two states are equal when they are the same case with equal
+// payloads.
+struct QuickBoostState {
+    enum class Kind { scanning, cared, error, idle, ready, caring };
+
+    Kind kind = Kind::idle;
+    QString stage{};                // scanning: the line the screen shows
+    std::int64_t reclaimedBytes = 0;  // cared
+    int fixedItems = 0;               // cared
+    QString message{};              // error
+
+    static QuickBoostState scanning(QString stage) { return {.kind = Kind::scanning, .stage = std::move(stage)}; }
+    static QuickBoostState cared(std::int64_t reclaimedBytes, int fixedItems)
+    {
+        return {.kind = Kind::cared, .reclaimedBytes = reclaimedBytes, .fixedItems = fixedItems};
+    }
+    static QuickBoostState error(QString message) { return {.kind = Kind::error, .message = std::move(message)}; }
+    static QuickBoostState idle() { return {}; }
+    static QuickBoostState ready() { return {.kind = Kind::ready}; }
+    static QuickBoostState caring() { return {.kind = Kind::caring}; }
+
+    friend bool operator==(const QuickBoostState&, const QuickBoostState&) = default;
+};
+
+// "scanning", "cared", "error", "idle", "ready", "caring".
+const char* kindName(QuickBoostState::Kind kind);
+
+}  // namespace ormelin::system

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/file_system.h"
+#include "support/fixture_tree.h"
+#include "support/test_environment.h"
+#include "system/launch_agent_toggler.h"
+
+#include <sys/stat.h>
+
+namespace ormelin::system {
+namespace {
+
+using ormelin::test::FixtureTree;
+using ormelin::test::Text;
+
+TEST(LaunchAgentToggler, DisableAndEnableRenameBackAndForth)
+{
+    FixtureTree tree{{"com.a.plist", Text{"plist"}}};
+    auto disabled = LaunchAgentToggler::disable(tree / "com.a.plist");
+    EXPECT_EQ(disabled, tree / "com.a.plist.disabled");
+    EXPECT_FALSE(platform::exists(tree / "com.a.plist"));
+    EXPECT_EQ(platform::readFile(disabled), "plist");
+
+    EXPECT_EQ(LaunchAgentToggler::disable(disabled), disabled) << "already disabled: nothing moves";
+    EXPECT_EQ(LaunchAgentToggler::enable(disabled), tree / "com.a.plist");
+    EXPECT_EQ(LaunchAgentToggler::enable(tree / "com.a.plist"), tree / "com.a.plist") << "already enabled";
+    EXPECT_EQ(platform::readFile(tree / "com.a.plist"), "plist");
+}
+
+TEST(LaunchAgentToggler, NeverReplacesAnExistingFile)
+{
+    FixtureTree tree{{"com.a.plist", Text{"live"}}, {"com.a.plist.disabled", Text{"old"}}};
+    try {
+        LaunchAgentToggler::disable(tree / "com.a.plist");
+        FAIL() << "expected an error";
+    } catch (const LaunchAgentTogglerError& e) {
+        EXPECT_EQ(e.kind(), LaunchAgentTogglerError::Kind::renameFailed);
+        EXPECT_EQ(std::string(e.what()), "Rename failed: " + e.reason());
+        EXPECT_FALSE(e.reason().empty());
+    }
+    EXPECT_EQ(platform::readFile(tree / "com.a.plist"), "live");
+    EXPECT_EQ(platform::readFile(tree / "com.a.plist.disabled"), "old");
+    EXPECT_THROW(LaunchAgentToggler::enable(tree / "com.a.plist.disabled"), LaunchAgentTogglerError);
+}
+
+TEST(LaunchAgentToggler, AMissingFileIsNotFound)
+{
+    FixtureTree tree;
+    for (auto toggle : {&LaunchAgentToggler::disable, &LaunchAgentToggler::enable}) {
+        try {
+            toggle(tree / "gone.plist");
+            FAIL() << "expected an error";
+        } catch (const LaunchAgentTogglerError& e) {
+            EXPECT_EQ(e.kind(), LaunchAgentTogglerError::Kind::notFound);
+            EXPECT_STREQ(e.what(), "Launch agent plist not found.");
+        }
+    }
+}
+
+TEST(LaunchAgentToggler, AReadOnlyFolderFailsAndTheFileStays)
+{
+    if (!ormelin::test::permissionsEnforced())
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    FixtureTree tree{{"ro/com.a.plist", Text{"x"}}};
+    tree.setMode("ro", 0555);
+    EXPECT_THROW(LaunchAgentToggler::disable(tree / "ro/com.a.plist"), LaunchAgentTogglerError);
+    EXPECT_TRUE(platform::exists(tree / "ro/com.a.plist"));
+}
+
+}  // namespace
+}  // namespace ormelin::system

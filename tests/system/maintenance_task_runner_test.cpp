@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+#include "platform/fake_program.h"
+#include "platform/platform_error.h"
+#include "support/test_environment.h"
+#include "system/maintenance_task_runner.h"
+#include "system/maintenance_task_status.h"
+
+namespace ormelin::system {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::PlatformError;
+using test::callCount;
+using test::readText;
+using test::writeFakeProgram;
+using test::writeRecordingProgram;
+
+class MaintenanceTaskRunnerTest : public ::testing::Test {
+protected:
+    test::TestEnvironment env;
+    fs::path bin = env.base() / "bin";
+    MaintenanceTaskRunner runner{platform::SystemCommands(env.environment(), {bin})};
+
+    template <typename Call>
+    PlatformError failure(Call call)
+    {
+        try {
+            call();
+        } catch (const PlatformError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "expected a failure";
+        return PlatformError("", 0, "");
+    }
+    std::string pkexecLine() { return readText(bin / "pkexec.args"); }
+    std::string tool(const char* name) { return "'" + (bin / name).native() + "'"; }
+};
+
+TEST(MaintenanceTaskKind, RawValuesRoundTripExactly)
+{
+    const char* expected[] = {"freeUpRAM", "flushDNSCache", "reindexSpotlight", "verifyDisk", "runPeriodicScripts"};
+    for (std::size_t i = 0; i < allMaintenanceTaskKinds.size(); ++i) {
+        EXPECT_EQ(rawValue(allMaintenanceTaskKinds[i]), expected[i]);
+        EXPECT_EQ(maintenanceTaskKindFromRawValue(expected[i]), allMaintenanceTaskKinds[i]);
+    }
+    for (const char* bad : {"", "FreeUpRAM", "freeupram", "verifyDisk "})
+        EXPECT_EQ(maintenanceTaskKindFromRawValue(bad), std::nullopt) << bad;
+}
+
+TEST(MaintenanceTaskStatus, ComparesMessagesOfResultsOnly)
+{
+    using S = MaintenanceTaskStatus;
+    EXPECT_EQ(S::success("a"), S::success("a"));
+    EXPECT_NE(S::success("a"), S::success("b"));
+    EXPECT_NE(S::success("a"), S::failure("a"));
+    EXPECT_EQ(S::failure("x"), S::failure("x"));
+    EXPECT_EQ(S::running(), S::running());
+    EXPECT_NE(S::idle(), S::running());
+}
+
+TEST(MaintenanceTaskRunnerText, AppleScriptSourceEscapesOnlyQuotes)
+{
+    EXPECT_EQ(MaintenanceTaskRunner::appleScriptSource("dscacheutil -flushcache; killall -HUP mDNSResponder"),
+              "do shell script \"dscacheutil -flushcache; killall -HUP mDNSResponder\" with administrator privileges");
+    EXPECT_EQ(MaintenanceTaskRunner::appleScriptSource(R"(echo "a\b" 'c')"),
+              R"(do shell script "echo \"a\b\" 'c'" with administrator privileges)");
+}
+
+TEST(MaintenanceTaskRunnerText, VerifyDiskSummaryIsTheLastNonBlankLine)
+{
+    struct Case {
+        std::string output;
+        QString summary;
+    };
+    const Case cases[] = {
+        {"Started\nChecking\nThe volume appears to be OK.\n\n\n", "The volume appears to be OK."},
+        {"", "Volume verified."},
+        {" \n\t\n", "Volume verified."},
+        {"one line", "one line"},
+        {"  padded  \n", "padded"},
+        {"a\r\nb\r\n", "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        EXPECT_EQ(MaintenanceTaskRunner::verifyDiskSummary(c.output), c.summary);
+    }
+}
+
+TEST_F(MaintenanceTaskRunnerTest, FreeUpRamAsksForNoPassword)
+{
+    writeRecordingProgram(bin, "pkexec");
+    EXPECT_EQ(runner.run(MaintenanceTaskKind::freeUpRAM),
+              "Released cached memory. For a full purge, run `sudo purge` in Terminal.");
+    EXPECT_EQ(callCount(bin, "pkexec"), 0);
+}
+
+TEST_F(MaintenanceTaskRunnerTest, AdministratorTasksRunTheirLinuxLinesAfterThePrompt)
+{
+    for (const char* name : {"resolvectl", "updatedb", "run-parts"})
+        writeFakeProgram(bin, name, "exit 0");
+    fs::create_directories(env.systemRoot() / "etc/cron.daily");
+    struct Case {
+        MaintenanceTaskKind kind;
+        std::string line;
+        QString text;
+    };
+    const Case cases[] = {
+        {MaintenanceTaskKind::flushDNSCache, tool("resolvectl") + " flush-caches", "DNS cache flushed."},
+        {MaintenanceTaskKind::reindexSpotlight, tool("updatedb"),
+         "Spotlight reindexing started. It will continue in the background."},
+        {MaintenanceTaskKind::runPeriodicScripts,
+         tool("run-parts") + " --report '" + (env.systemRoot() / "etc/cron.daily").native() + "'",
+         "Daily, weekly, and monthly maintenance scripts completed."},
+    };
+    writeRecordingProgram(bin, "pkexec");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.kind));
+        EXPECT_EQ(runner.run(c.kind), c.text);
+        EXPECT_EQ(pkexecLine(), "/bin/sh\n-c\n" + c.line + "\n");
+    }
+    EXPECT_EQ(callCount(bin, "pkexec"), 3);
+}
+
+TEST_F(MaintenanceTaskRunnerTest, AdministratorFailures)
+{
+    writeFakeProgram(bin, "resolvectl", "exit 0");
+    struct Case {
+        const char* name;
+        int pkexecStatus;
+        std::string output;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"cancelled prompt", 126, "", -128, "Cancelled."},
+        {"command failed", 1, "Failed to flush caches: Access denied\n", 1, "Failed to flush caches: Access denied"},
+        {"command failed silently", 3, "", 3, "The command exited with a non-zero status."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRecordingProgram(bin, "pkexec", c.pkexecStatus, c.output);
+        const auto error = failure([&] { runner.run(MaintenanceTaskKind::flushDNSCache); });
+        EXPECT_EQ(error.domain(), "MaintenanceTaskRunner");
+        EXPECT_EQ(error.code(), c.code);
+        EXPECT_EQ(std::string(error.what()), c.message);
+    }
+}
+
+TEST_F(MaintenanceTaskRunnerTest, MissingPieces)
+{
+    // No pkexec at all.
+    writeFakeProgram(bin, "resolvectl", "exit 0");
+    auto error = failure([&] { runner.run(MaintenanceTaskKind::flushDNSCache); });
+    EXPECT_EQ(error.domain(), "MaintenanceTaskRunner");
+    EXPECT_EQ(error.code(), -1);
+    EXPECT_NE(std::string(error.what()).find("pkexec"), std::string::npos);
+
+    // pkexec, but no tool to rebuild the file index: no prompt is shown.
+    writeRecordingProgram(bin, "pkexec");
+    error = failure([&] { runner.run(MaintenanceTaskKind::reindexSpotlight); });
+    EXPECT_NE(std::string(error.what()).find("updatedb"), std::string::npos);
+    EXPECT_EQ(callCount(bin, "pkexec"), 0);
+
+    // No way to verify a mounted volume here.
+    error = failure([&] { runner.run(MaintenanceTaskKind::verifyDisk); });
+    EXPECT_NE(std::string(error.what()).find("diskutil"), std::string::npos);
+}
+
+TEST_F(MaintenanceTaskRunnerTest, CommandLineWithQuotesReachesTheShellIntact)
+{
+    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    const auto out = env.base() / "out.txt";
+    runner.runAdmin("printf '%s' 'a \"quoted\" word' > '" + out.native() + "'");
+    EXPECT_EQ(readText(out), "a \"quoted\" word");
+}
+
+TEST_F(MaintenanceTaskRunnerTest, UnprivilegedCommands)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        bool fails;
+        int code;
+        std::string text;  // the output, or the error's description
+    };
+    const auto path = (bin / "check").native();
+    const Case cases[] = {
+        {"output kept untrimmed", "printf 'line 1\\nline 2\\n\\n'", false, 0, "line 1\nline 2\n\n"},
+        {"stderr counts as output", "printf 'warn' >&2", false, 0, "warn"},
+        {"failure with output", "printf 'Error: bad volume\\n' >&2; exit 1", true, 1, "Error: bad volume\n"},
+        {"failure without output", "exit 1", true, 1, path + " exited with status 1"},
+        {"failure with unreadable bytes", "printf '\\377'; exit 2", true, 2, path + " exited with status 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFakeProgram(bin, "check", c.body);
+        if (!c.fails) {
+            EXPECT_EQ(runner.runUnprivileged(path, {"verifyVolume", "/"}), c.text);
+            continue;
+        }
+        const auto error = failure([&] { runner.runUnprivileged(path, {}); });
+        EXPECT_EQ(error.domain(), "MaintenanceTaskRunner");
+        EXPECT_EQ(error.code(), c.code);
+        EXPECT_EQ(std::string(error.what()), c.text);
+    }
+
+    const auto launch = failure([&] { runner.runUnprivileged((bin / "absent").native(), {}); });
+    EXPECT_EQ(launch.domain(), "ChildProcessRunner");
+    EXPECT_EQ(launch.code(), ENOENT);
+}
+
+TEST_F(MaintenanceTaskRunnerTest, RunAsyncDeliversResultsAndErrorsOnTheCallingThread)
+{
+    writeRecordingProgram(bin, "pkexec", 126);
+    writeFakeProgram(bin, "resolvectl", "exit 0");
+    std::optional<QString> text;
+    std::optional<std::string> error;
+    auto runBoth = [&]() -> QCoro::Task<> {
+        text = co_await MaintenanceTaskRunner::runAsync(runner, MaintenanceTaskKind::freeUpRAM);
+        try {
+            co_await MaintenanceTaskRunner::runAsync(runner, MaintenanceTaskKind::flushDNSCache);
+        } catch (const PlatformError& e) {
+            error = e.what();
+        }
+    };
+    auto task = runBoth();
+    EXPECT_FALSE(text.has_value());  // never inside the starting call
+    ASSERT_TRUE(QTest::qWaitFor([&] { return error.has_value(); }, 5000));
+    EXPECT_TRUE(text && text->startsWith("Released cached memory."));
+    EXPECT_EQ(*error, "Cancelled.");
+}
+
+}  // namespace
+}  // namespace ormelin::system

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
+
+#include "cleanup/engine/junk_scanner.h"
+#include "cleanup/engine/scanner_registry.h"
+#include "launch_agent_fixtures.h"
+#include "platform/file_system.h"
+#include "support/test_environment.h"
+#include "system/quick_boost_coordinator.h"
+
+namespace ormelin::system {
+namespace {
+
+using namespace std::chrono_literals;
+using cleanup::CleanupCategory;
+using cleanup::CleanupState;
+using cleanup::JunkNode;
+using Kind = QuickBoostState::Kind;
+using ormelin::test::Text;
+
+// A junk scanner whose result the test sets; it can fail, or wait until the test lets it go.
+class FakeScanner : public cleanup::JunkScanner {
+public:
+    explicit FakeScanner(CleanupCategory category) : category_(category) {}
+    CleanupCategory category() const override { return category_; }
+    std::vector<JunkNode> scan(const cleanup::LocationCallback&, std::stop_token) override
+    {
+        if (held)
+            gate.acquire();
+        if (!failure.empty())
+            throw std::runtime_error(failure);
+        return nodes;
+    }
+
+    std::vector<JunkNode> nodes;
+    std::string failure;
+    std::atomic<bool> held{false};
+    QSemaphore gate;
+
+private:
+    CleanupCategory category_;
+};
+
+class QuickBoostCoordinatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.setNow(std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000)));
+        env.addProc({"meminfo", Text{"MemTotal: 10000 kB\nMemFree: 100 kB\nMemAvailable: 4000 kB\n"}});
+        env.addProc({"stat", Text{"cpu 0 0 0 0\ncpu0 0 0 0 0\n"}});
+        env.addProc({"7/statm", Text{"1 30\n"}});
+        env.addProc({"7/comm", Text{"big one\n"}});
+        const auto agents = env.home() / "Library/LaunchAgents";
+        test::writeAgent(agents, "com.odd.plist", test::agent("com.odd", true, "/opt/odd"));
+        test::writeAgent(agents, "com.odder.plist", test::agent("com.odder", false, "/tmp/odder"));
+
+        caches = std::make_shared<FakeScanner>(CleanupCategory::systemJunk);
+        downloads = std::make_shared<FakeScanner>(CleanupCategory::downloads);
+        caches->nodes = {file("Library/Caches/a.bin", 8 * ormelin::test::KiB), file("Library/Caches/b.bin", 4 * ormelin::test::KiB)};
+        downloads->nodes = {file("Downloads/old.dmg", 16 * ormelin::test::KiB)};
+        auto registry = std::make_shared<cleanup::ScannerRegistry>(
+            std::vector<std::shared_ptr<cleanup::JunkScanner>>{caches, downloads});
+        deepClean = std::make_unique<cleanup::CleanupCoordinator>(std::make_shared<cleanup::ScanEngine>(registry),
+                                                                  env.environment());
+        deepClean->setCleanedPause(1ms);
+        tuneUp = std::make_unique<PerformanceCoordinator>(env.environment());
+        tuneUp->setReliefRefreshDelay(1ms);
+        quickBoost = std::make_unique<QuickBoostCoordinator>(deepClean.get(), tuneUp.get(),
+                                                             [](std::int64_t bytes) { return QString::number(bytes); });
+        quickBoost->setPollInterval(2ms);
+        quickBoost->setFindingsRebuildDelay(2ms);
+        quickBoost->setMemoryRelief([this] { ++reliefs; });
+        quickBoost->setClock([] { return std::chrono::system_clock::time_point(std::chrono::seconds(1'900'000'000)); });
+    }
+
+    void TearDown() override
+    {
+        caches->gate.release(10);
+        downloads->gate.release(10);
+        quickBoost.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        tuneUp.reset();
+        deepClean.reset();
+    }
+
+    JunkNode file(const std::string& relative, std::int64_t bytes)
+    {
+        const auto path = env.addHome({relative, bytes});
+        return JunkNode{.url = path, .displayName = relative, .sizeBytes = bytes, .isSelected = true};
+    }
+
+    bool waitFor(Kind kind) { return QTest::qWaitFor([&] { return quickBoost->state().kind == kind; }, 5000); }
+    void scanToReady()
+    {
+        quickBoost->startScan();
+        ASSERT_TRUE(waitFor(Kind::ready));
+    }
+    const QuickBoostFinding& finding(QuickBoostFindingKind kind)
+    {
+        return quickBoost->findings().at(std::size_t(kind));
+    }
+    std::int64_t allocated(const std::string& relative)
+    {
+        return platform::fileInfo(env.home() / relative)->allocatedSize;
+    }
+
+    ormelin::test::TestEnvironment env;
+    std::shared_ptr<FakeScanner> caches;
+    std::shared_ptr<FakeScanner> downloads;
+    std::unique_ptr<cleanup::CleanupCoordinator> deepClean;
+    std::unique_ptr<PerformanceCoordinator> tuneUp;
+    std::unique_ptr<QuickBoostCoordinator> quickBoost;
+    int reliefs = 0;
+};
+
+TEST_F(QuickBoostCoordinatorTest, ScanRunsBothSidesAndBuildsThreeFindings)
+{
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::idle());
+    quickBoost->startScan();
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::scanning("Starting\u2026"));
+    quickBoost->startScan();  // ignored while scanning
+    ASSERT_TRUE(waitFor(Kind::ready));
+
+    ASSERT_EQ(quickBoost->findings().size(), 3u);
+    const auto found = deepClean->totalFoundBytes();
+    EXPECT_GT(found, 0);
+    const auto& junk = finding(QuickBoostFindingKind::junk);
+    EXPECT_EQ(junk.primaryMetric, QString::number(found));
+    EXPECT_TRUE(junk.detail == "Systemjunk \u00B7 Downloads" || junk.detail == "Downloads \u00B7 Systemjunk");
+    EXPECT_EQ(junk.severity, QuickBoostSeverity::attention);
+    const auto& performance = finding(QuickBoostFindingKind::performance);
+    EXPECT_EQ(performance.primaryMetric, "RAM 60%");
+    const auto snapshot = tuneUp->snapshot();
+    ASSERT_TRUE(snapshot.has_value());
+    const auto background = snapshot->loginItems.size() + snapshot->launchAgents.size();
+    EXPECT_EQ(performance.detail.toStdString(), std::to_string(background) + " background items \u00B7 top: big one");
+    EXPECT_EQ(performance.severity, QuickBoostSeverity::ok);
+    const auto& hygiene = finding(QuickBoostFindingKind::hygiene);
+    EXPECT_EQ(hygiene.primaryMetric, "2 suspicious");
+    EXPECT_TRUE(hygiene.actionable);
+    EXPECT_EQ(quickBoost->lastScanAt(), std::chrono::system_clock::time_point(std::chrono::seconds(1'900'000'000)));
+    EXPECT_EQ(quickBoost->findingList().size(), 3);
+    EXPECT_TRUE(quickBoost->hasActionableFinding());
+}
+
+TEST_F(QuickBoostCoordinatorTest, FailedSidesCountAsSettledAndSaySo)
+{
+    caches->failure = "Cannot read the caches.";
+    env.addProc({"stat", Text{"garbage\n"}});  // the CPU reading fails, so the inspection does
+    scanToReady();
+    EXPECT_TRUE(deepClean->state().is<CleanupState::Error>());
+    EXPECT_TRUE(tuneUp->state().isError());
+    const QString dash = QStringLiteral("\u2014");
+    EXPECT_EQ(finding(QuickBoostFindingKind::junk),
+              (QuickBoostFinding{QuickBoostFindingKind::junk, dash, "Scan failed: Cannot read the caches.", false, dash,
+                                 QuickBoostSeverity::attention}));
+    for (auto kind : {QuickBoostFindingKind::performance, QuickBoostFindingKind::hygiene}) {
+        EXPECT_EQ(finding(kind), (QuickBoostFinding{kind, dash, "Not inspected.", false, dash, QuickBoostSeverity::ok}));
+    }
+    EXPECT_FALSE(quickBoost->hasActionableFinding());
+}
+
+TEST_F(QuickBoostCoordinatorTest, WaitsForAScanAlreadyRunningAndUsesItsResult)
+{
+    caches->held = true;
+    deepClean->startScan();
+    quickBoost->startScan();
+    QTest::qWait(30);
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::scanning("Scanning junk files\u2026"));
+    caches->gate.release();
+    ASSERT_TRUE(waitFor(Kind::ready));
+    EXPECT_GT(deepClean->totalFoundBytes(), 0);
+    EXPECT_EQ(finding(QuickBoostFindingKind::junk).primaryMetric, QString::number(deepClean->totalFoundBytes()));
+}
+
+TEST_F(QuickBoostCoordinatorTest, CareAllCleansEveryCategoryAndCountsMovedItems)
+{
+    scanToReady();
+    const auto selected = deepClean->totalSelectedBytes();
+    quickBoost->careAll();
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::caring());
+    quickBoost->startScan();  // ignored while caring
+    ASSERT_TRUE(waitFor(Kind::cared));
+    // Three files went to the Trash; the two suspicious agents are left alone.
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::cared(selected, 3));
+    EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/old.dmg"));
+    EXPECT_TRUE(platform::exists(env.home() / "Library/LaunchAgents/com.odd.plist"));
+    EXPECT_EQ(reliefs, 1);
+    EXPECT_EQ(finding(QuickBoostFindingKind::junk).detail, "Nothing to clean.");
+}
+
+TEST_F(QuickBoostCoordinatorTest, CareAllWithNothingSelected)
+{
+    scanToReady();
+    deepClean->setAllSelected(false, CleanupCategory::systemJunk);
+    deepClean->setAllSelected(false, CleanupCategory::downloads);
+    quickBoost->careAll();
+    ASSERT_TRUE(waitFor(Kind::cared));
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::cared(0, 0));
+    EXPECT_TRUE(platform::exists(env.home() / "Downloads/old.dmg"));
+    EXPECT_EQ(reliefs, 1);
+}
+
+TEST_F(QuickBoostCoordinatorTest, CareAllWhileDeepCleanIsNotReady)
+{
+    caches->failure = "broken";
+    scanToReady();
+    quickBoost->careAll();
+    ASSERT_TRUE(waitFor(Kind::cared));
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::cared(0, 0));
+    EXPECT_EQ(reliefs, 1);
+    EXPECT_EQ(finding(QuickBoostFindingKind::junk).detail, "Scan failed: broken");
+}
+
+TEST_F(QuickBoostCoordinatorTest, FailedCleanIsReportedNotHiddenAsNothingToClean)
+{
+    // An item that vanished after the scan: its move to the Trash fails.
+    downloads->nodes.push_back(
+        JunkNode{.url = env.home() / "Downloads/gone.zip", .displayName = "gone", .sizeBytes = 10, .isSelected = true});
+    scanToReady();
+    quickBoost->careAll();
+    ASSERT_TRUE(waitFor(Kind::cared));
+    EXPECT_TRUE(deepClean->state().is<CleanupState::Error>());
+    const auto& junk = finding(QuickBoostFindingKind::junk);
+    EXPECT_EQ(junk.severity, QuickBoostSeverity::attention);
+    EXPECT_TRUE(junk.detail.startsWith("Failed to move items to Trash: ")) << junk.detail.toStdString();
+    EXPECT_FALSE(junk.actionable);
+}
+
+TEST_F(QuickBoostCoordinatorTest, CareAllOnlyFromReady)
+{
+    quickBoost->careAll();
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::idle());
+    QTest::qWait(10);
+    EXPECT_EQ(reliefs, 0);
+}
+
+TEST_F(QuickBoostCoordinatorTest, ResetKeepsLastScanTime)
+{
+    scanToReady();
+    const auto when = quickBoost->lastScanAt();
+    quickBoost->reset();
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::idle());
+    EXPECT_TRUE(quickBoost->findings().empty());
+    EXPECT_EQ(quickBoost->lastScanAt(), when);
+}
+
+TEST_F(QuickBoostCoordinatorTest, CareOfOneFinding)
+{
+    scanToReady();
+    const auto before = quickBoost->findings();
+
+    quickBoost->care(QuickBoostFindingKind::hygiene);
+    QTest::qWait(10);
+    EXPECT_EQ(quickBoost->findings(), before);
+    EXPECT_EQ(reliefs, 0);
+
+    int rebuilt = 0;
+    QObject::connect(quickBoost.get(), &QuickBoostCoordinator::findingsChanged, [&] { ++rebuilt; });
+    quickBoost->care(QuickBoostFindingKind::performance);
+    EXPECT_EQ(reliefs, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }, 5000));
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::ready());
+
+    quickBoost->care(QStringLiteral("junk"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 2; }, 5000));
+    EXPECT_EQ(finding(QuickBoostFindingKind::junk).primaryMetric, "OK");
+    EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/a.bin"));
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::ready());
+}
+
+TEST_F(QuickBoostCoordinatorTest, ReleasedDuringAScanChangesNothingLater)
+{
+    caches->held = true;
+    quickBoost->startScan();
+    QTest::qWait(10);
+    quickBoost.reset();
+    caches->gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deepClean->state().is<CleanupState::Ready>(); }, 5000));
+    QTest::qWait(10);
+}
+
+}  // namespace
+}  // namespace ormelin::system

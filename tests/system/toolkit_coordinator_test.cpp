@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include <QPointer>
+#include <QTest>
+
+#include "platform/fake_program.h"
+#include "platform/platform_error.h"
+#include "support/test_environment.h"
+#include "system/toolkit_coordinator.h"
+
+namespace ormelin::system {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+struct Call {
+    std::string executable;
+    Args arguments;
+    friend bool operator==(const Call&, const Call&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Call& call)
+    {
+        out << call.executable;
+        for (const auto& a : call.arguments)
+            out << " [" << a << "]";
+        return out;
+    }
+};
+
+// Stands in for the tool runner: records each call, answers from a script of outcomes
+// (an empty text succeeds), and can hold calls back until the test opens the gate.
+struct FakeRunner {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Call> calls;
+    std::deque<std::optional<std::string>> failures;  // per call: nullopt succeeds, a text fails
+    bool gated = false;
+    int waiting = 0;
+
+    QString run(const std::string& executable, const Args& arguments)
+    {
+        std::unique_lock lock(mutex);
+        calls.push_back({executable, arguments});
+        ++waiting;
+        changed.notify_all();
+        changed.wait(lock, [&] { return !gated; });
+        --waiting;
+        std::optional<std::string> failure;
+        if (!failures.empty()) {
+            failure = failures.front();
+            failures.pop_front();
+        }
+        if (failure)
+            throw platform::PlatformError("ToolRunner", 1, *failure);
+        return QStringLiteral("output");
+    }
+    void open()
+    {
+        std::lock_guard lock(mutex);
+        gated = false;
+        changed.notify_all();
+    }
+    std::vector<Call> recorded()
+    {
+        std::lock_guard lock(mutex);
+        return calls;
+    }
+    int held()
+    {
+        std::lock_guard lock(mutex);
+        return waiting;
+    }
+};
+
+struct Fixture {
+    std::shared_ptr<FakeRunner> runner = std::make_shared<FakeRunner>();
+    std::shared_ptr<std::deque<std::int64_t>> memory = std::make_shared<std::deque<std::int64_t>>();
+    std::unique_ptr<ToolkitCoordinator> coordinator = std::make_unique<ToolkitCoordinator>(
+        [r = runner](const std::string& e, const Args& a) { return r->run(e, a); },
+        [m = memory]() -> std::int64_t {
+            if (m->empty())
+                return 0;
+            auto value = m->front();
+            m->pop_front();
+            return value;
+        },
+        [](std::int64_t bytes) { return QStringLiteral("<%1 bytes>").arg(bytes); });
+
+    bool finished(ToolItem tool)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                auto it = coordinator->status().find(tool);
+                return it != coordinator->status().end() && it->second.kind != ToolStatus::Kind::running;
+            },
+            5000);
+    }
+};
+
+std::string admin(const std::string& line)
+{
+    return "do shell script \"" + line + "\" with administrator privileges";
+}
+
+TEST(ToolkitCoordinator, StartsEmpty)
+{
+    Fixture f;
+    EXPECT_TRUE(f.coordinator->status().empty());
+    EXPECT_EQ(f.coordinator->lastMessage(), std::nullopt);
+}
+
+TEST(ToolkitCoordinator, EachToolRunsItsCommandsAndReportsItsText)
+{
+    struct Case {
+        ToolItem tool;
+        std::vector<Call> calls;
+        QString message;
+    };
+    const std::string osascript = "/usr/bin/osascript";
+    const std::string qlmanage = "/usr/bin/qlmanage";
+    const Case cases[] = {
+        {ToolItem::freeRAM, {{osascript, {"-e", admin("/usr/sbin/purge")}}}, "Memory purge completed."},
+        {ToolItem::flushDNS,
+         {{osascript, {"-e", admin("/usr/bin/dscacheutil -flushcache && /usr/bin/killall -HUP mDNSResponder")}}},
+         "DNS cache flushed."},
+        {ToolItem::reindexSpotlight, {{osascript, {"-e", admin("/usr/bin/mdutil -E /")}}},
+         "Spotlight re-indexing started in the background."},
+        {ToolItem::emptyAllTrashes, {{osascript, {"-e", "tell application \"Finder\" to empty trash"}}},
+         "All trashes emptied."},
+        {ToolItem::clearQuickLookCache, {{qlmanage, {"-r", "cache"}}, {qlmanage, {"-r"}}},
+         "Quick Look cache cleared. New thumbnails will regenerate."},
+        {ToolItem::runMaintenance, {{osascript, {"-e", admin("/usr/sbin/periodic daily weekly monthly")}}},
+         "Maintenance scripts completed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.tool));
+        Fixture f;
+        f.coordinator->run(c.tool);
+        EXPECT_EQ(f.coordinator->status().at(c.tool), ToolStatus::running());
+        ASSERT_TRUE(f.finished(c.tool));
+        EXPECT_EQ(f.runner->recorded(), c.calls);
+        EXPECT_EQ(f.coordinator->status().at(c.tool), ToolStatus::success(c.message));
+        EXPECT_EQ(f.coordinator->lastMessage(), title(c.tool) + ": " + c.message);
+        EXPECT_EQ(f.coordinator->status().size(), 1u);
+    }
+}
+
+TEST(ToolkitCoordinator, FailureSetsStatusAndSummary)
+{
+    Fixture f;
+    f.runner->failures = {std::string("execution error: Cancelled. (-128)\n")};
+    f.coordinator->run(ToolItem::reindexSpotlight);
+    ASSERT_TRUE(f.finished(ToolItem::reindexSpotlight));
+    EXPECT_EQ(f.coordinator->status().at(ToolItem::reindexSpotlight),
+              ToolStatus::failure("execution error: Cancelled. (-128)\n"));
+    EXPECT_EQ(f.coordinator->lastMessage(), QString("Re-index Spotlight failed: execution error: Cancelled. (-128)\n"));
+}
+
+TEST(ToolkitCoordinator, QuickLookStopsAfterAFailedFirstCall)
+{
+    Fixture f;
+    f.runner->failures = {std::string("Command failed (1)")};
+    f.coordinator->run(ToolItem::clearQuickLookCache);
+    ASSERT_TRUE(f.finished(ToolItem::clearQuickLookCache));
+    EXPECT_EQ(f.runner->recorded().size(), 1u);
+    EXPECT_EQ(f.coordinator->status().at(ToolItem::clearQuickLookCache), ToolStatus::failure("Command failed (1)"));
+}
+
+TEST(ToolkitCoordinator, FreeRamMeasuresBeforeAndAfter)
+{
+    struct Case {
+        const char* name;
+        std::int64_t before;
+        std::int64_t after;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no growth", 5'000'000, 5'000'000, "Memory purge completed."},
+        {"less free memory", 5'000'000, 1'000'000, "Memory purge completed."},
+        {"reading failed", 0, 0, "Memory purge completed."},
+        {"one gibibyte freed", 1'000'000, 1'000'000 + 1'073'741'824, "Freed <1073741824 bytes> of memory."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        *f.memory = {c.before, c.after};
+        f.coordinator->run(ToolItem::freeRAM);
+        ASSERT_TRUE(f.finished(ToolItem::freeRAM));
+        EXPECT_EQ(f.coordinator->status().at(ToolItem::freeRAM), ToolStatus::success(c.message));
+    }
+}
+
+TEST(ToolkitCoordinator, FailedPurgeShowsNoFigure)
+{
+    Fixture f;
+    *f.memory = {1'000'000, 9'000'000};
+    f.runner->failures = {std::string("Command failed (1)")};
+    f.coordinator->run(ToolItem::freeRAM);
+    ASSERT_TRUE(f.finished(ToolItem::freeRAM));
+    EXPECT_EQ(f.coordinator->lastMessage(), QString("Free RAM failed: Command failed (1)"));
+}
+
+TEST(ToolkitCoordinator, RunningToolIsNotStartedTwiceButOthersRunAlongside)
+{
+    Fixture f;
+    f.runner->gated = true;
+    f.coordinator->run(ToolItem::freeRAM);
+    f.coordinator->run(ToolItem::freeRAM);
+    f.coordinator->run(ToolItem::flushDNS);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.runner->held() == 2; }, 5000));
+    EXPECT_EQ(f.coordinator->status().at(ToolItem::freeRAM), ToolStatus::running());
+    EXPECT_EQ(f.coordinator->status().at(ToolItem::flushDNS), ToolStatus::running());
+    f.runner->open();
+    ASSERT_TRUE(f.finished(ToolItem::freeRAM));
+    ASSERT_TRUE(f.finished(ToolItem::flushDNS));
+    EXPECT_EQ(f.runner->recorded().size(), 2u);
+
+    // Once finished, the same tool starts again.
+    f.coordinator->run(ToolItem::freeRAM);
+    ASSERT_TRUE(f.finished(ToolItem::freeRAM));
+    EXPECT_EQ(f.runner->recorded().size(), 3u);
+}
+
+TEST(ToolkitCoordinator, ReleasedWhileAToolRunsTheToolStillEnds)
+{
+    Fixture f;
+    f.runner->gated = true;
+    f.coordinator->run(ToolItem::flushDNS);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.runner->held() == 1; }, 5000));
+    f.coordinator.reset();
+    f.runner->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.runner->held() == 0; }, 5000));
+    QTest::qWait(20);  // the continuation finds no coordinator and does nothing
+    EXPECT_EQ(f.runner->recorded().size(), 1u);
+}
+
+TEST(ToolkitCoordinator, QmlHelpersReadTheSameState)
+{
+    Fixture f;
+    f.runner->failures = {std::string("nope")};
+    f.coordinator->run(QStringLiteral("emptyAllTrashes"));
+    f.coordinator->run(QStringLiteral("notATool"));
+    ASSERT_TRUE(f.finished(ToolItem::emptyAllTrashes));
+    const auto status = f.coordinator->statusOf(QStringLiteral("emptyAllTrashes"));
+    EXPECT_EQ(status.value("kind").toString(), "failure");
+    EXPECT_EQ(status.value("message").toString(), "nope");
+    EXPECT_EQ(f.coordinator->statusOf(QStringLiteral("flushDNS")).value("kind").toString(), "idle");
+    EXPECT_EQ(f.coordinator->lastMessageText(), "Empty All Trashes failed: nope");
+}
+
+TEST(ToolkitCoordinator, FreeMemoryIsFreePlusInactiveFromProc)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> meminfo;
+        std::int64_t bytes;
+    };
+    const Case cases[] = {
+        {"both present", "MemTotal: 100 kB\nMemFree:  2 kB\nActive: 5 kB\nInactive: 3 kB\n", 5 * 1024},
+        {"no inactive line", "MemFree: 2 kB\n", 0},
+        {"garbled", "MemFree two\nInactive:\n", 0},
+        {"missing file", std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment env;
+        if (c.meminfo)
+            env.addProc({"meminfo", test::Text{*c.meminfo}});
+        EXPECT_EQ(ToolkitCoordinator::freeMemoryBytes(env.environment()), c.bytes);
+    }
+}
+
+TEST(ToolkitCoordinator, WiredToTheSystemCommands)
+{
+    // The whole path with fake programs: the translation table turns Finder's empty trash
+    // into emptying the Trash folders here.
+    test::TestEnvironment env;
+    const auto bin = env.base() / "bin";
+    test::writeRecordingProgram(bin, "pkexec");
+    env.addHome({".local/share/Trash/files/a.txt", test::Text{"a"}});
+    env.addHome({".local/share/Trash/info/a.txt.trashinfo", test::Text{"[Trash Info]\n"}});
+    ToolkitCoordinator coordinator(platform::SystemCommands(env.environment(), {bin}),
+                                   [](std::int64_t) { return QString(); });
+    coordinator.run(ToolItem::emptyAllTrashes);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return coordinator.status().at(ToolItem::emptyAllTrashes).kind != ToolStatus::Kind::running; }, 5000));
+    EXPECT_EQ(coordinator.status().at(ToolItem::emptyAllTrashes), ToolStatus::success("All trashes emptied."));
+    EXPECT_FALSE(fs::exists(env.home() / ".local/share/Trash/files/a.txt"));
+    EXPECT_EQ(test::callCount(bin, "pkexec"), 0);
+}
+
+}  // namespace
+}  // namespace ormelin::system
