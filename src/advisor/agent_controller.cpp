@@ -85,6 +85,7 @@ void AgentController::setLastError(std::optional<QString> error)
 
 void AgentController::setScreenContext(std::optional<AgentContext> context)
 {
+    screenContextOwner_ = 0;
     if (screenContext_ == context)
         return;
     screenContext_ = std::move(context);
@@ -194,15 +195,29 @@ void AgentController::clear()
     setContext(std::nullopt);
 }
 
-void AgentController::publishScreenContext(const QString& title, const QString& systemBrief)
+int AgentController::publishScreenContext(const QString& title, const QString& systemBrief)
 {
     setScreenContext(AgentContext{.title = title, .systemBrief = systemBrief});
+    screenContextOwner_ = ++lastOwnerToken_;
+    return screenContextOwner_;
 }
 
-void AgentController::withdrawScreenContext(const QString& title)
+void AgentController::withdrawScreenContext(int ownerToken)
 {
-    if (screenContext_ && screenContext_->title == title)
+    if (ownerToken != 0 && screenContext_ && screenContextOwner_ == ownerToken)
         setScreenContext(std::nullopt);
+}
+
+QStringList AgentController::starterQuestions()
+{
+    return {QStringLiteral("Is this safe to delete?"), QStringLiteral("Which items here should I keep?"),
+            QStringLiteral("Why is my Mac slow?"), QStringLiteral("Explain what this cache does.")};
+}
+
+void AgentController::askStarter(const QString& question)
+{
+    setInput(question);
+    send();
 }
 
 void AgentController::appendChunk(const QUuid& placeholder, const QString& text)

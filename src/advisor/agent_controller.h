@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <QVariant>
 
@@ -85,10 +86,18 @@ public:
     // Empties the conversation and ends a reply that is still running.
     Q_INVOKABLE void clear();
     Q_INVOKABLE void dismissError() { setLastError(std::nullopt); }
-    // The screen hooks: a shown screen offers a freshly built context; a screen that goes
-    // away withdraws the offered context only when its title is the one it builds now.
-    Q_INVOKABLE void publishScreenContext(const QString& title, const QString& systemBrief);
-    Q_INVOKABLE void withdrawScreenContext(const QString& title);
+    // The screen hooks: a shown screen offers a freshly built context and keeps the owner
+    // token it gets back; a screen that goes away withdraws the offered context only while
+    // it is still the one published under its token, so it never withdraws another
+    // screen's context, whatever the titles.
+    Q_INVOKABLE int publishScreenContext(const QString& title, const QString& systemBrief);
+    Q_INVOKABLE void withdrawScreenContext(int ownerToken);
+
+    // The starter questions of an empty conversation, in the order they are offered.
+    static QStringList starterQuestions();
+    Q_INVOKABLE QStringList starterQuestionList() const { return starterQuestions(); }
+    // A starter question is sent at once: it becomes the composer text, then send().
+    Q_INVOKABLE void askStarter(const QString& question);
 
 signals:
     void isPresentedChanged();
@@ -116,6 +125,8 @@ private:
     bool isThinking_ = false;
     std::optional<QString> lastError_;
     std::optional<AgentContext> screenContext_;
+    int screenContextOwner_ = 0;  // 0: not published by a screen hook
+    int lastOwnerToken_ = 0;
     bool awaitingFirstChunk_ = false;
     std::optional<ClaudeAgentService::RequestId> runningRequest_;
 };

@@ -1,11 +1,10 @@
-#include "app/module_list.h"
-#include "ui/kit/kit.h"
+#include "app/application.h"
+#include "app/root_view_model.h"
+#include "platform/environment.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -20,34 +19,31 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(ORMELIN_VERSION));
 
     QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Ormelin keeps your computer tidy and quick."));
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                  QStringLiteral("Render the window, save it as a PNG and exit."),
+                                  QStringLiteral("Render the window offscreen once it settles, save it as a PNG and exit."),
                                   QStringLiteral("file"));
-    QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Module to show first."),
+    QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module to show first."),
                               QStringLiteral("title"));
     parser.addOption(screenshot);
     parser.addOption(module);
     parser.process(app);
 
-    ormelin::ui::registerKitTypes();
-    QQmlApplicationEngine engine;
-    engine.rootContext()->setContextProperty(QStringLiteral("moduleRows"), ormelin::app::moduleRows());
-    engine.rootContext()->setContextProperty(QStringLiteral("initialModule"),
-                                             parser.isSet(module) ? parser.value(module)
-                                                                  : QStringLiteral("Quick Boost"));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Ormelin/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    ormelin::app::RootViewModel root(ormelin::platform::Environment::fromProcess());
+    if (parser.isSet(module))
+        root.setSelection(parser.value(module));
+
+    auto engine = ormelin::app::loadMainWindow(&root);
+    if (!engine)
         return 1;
 
     if (parser.isSet(screenshot)) {
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
         const QString file = parser.value(screenshot);
-        // Let bindings, layouts and the first animations settle before grabbing.
-        QTimer::singleShot(1200, window, [window, file] {
+        // Let bindings, layouts and the entrance animations settle before grabbing.
+        QTimer::singleShot(1500, window, [window, file] {
             const bool saved = window->grabWindow().save(file, "PNG");
             QCoreApplication::exit(saved ? 0 : 2);
         });

@@ -1,5 +1,7 @@
 #include "app/module.h"
 
+#include <QVariantMap>
+
 namespace ormelin::app {
 
 QString moduleTitle(Module module)
@@ -52,6 +54,17 @@ std::optional<Module> moduleFromTitle(const QString& title)
         if (moduleTitle(module) == title)
             return module;
     return std::nullopt;
+}
+
+QVariantList moduleRows()
+{
+    QVariantList rows;
+    for (auto module : allModules) {
+        rows.append(QVariantMap{{"title", moduleTitle(module)},
+                                {"symbol", moduleSymbol(module)},
+                                {"section", moduleSection(module)}});
+    }
+    return rows;
 }
 
 }  // namespace ormelin::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 #include <array>
 #include <optional>
@@ -32,5 +33,7 @@ QString moduleSymbol(Module module);
 int moduleSection(Module module);
 // Exact, case-sensitive match of one of the nine titles.
 std::optional<Module> moduleFromTitle(const QString& title);
+// The sidebar's rows as QML reads them: title, symbol and section of every module.
+QVariantList moduleRows();
 
 }  // namespace ormelin::app

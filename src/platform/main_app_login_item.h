@@ -11,7 +11,7 @@ namespace ormelin::platform {
 // This application's own login item: the XDG autostart entry
 // $XDG_CONFIG_HOME/autostart/<bundle identifier>.desktop. It is enabled when the entry is
 // present and not marked Hidden=true. Switching it off marks the entry hidden instead of
-// deleting it, as the autostart specification provides.
+// deleting it, as the freedesktop.org autostart rules provide.
 class MainAppLoginItem {
 public:
     enum class Status { notRegistered, enabled, requiresApproval, notFound };
@@ -30,7 +30,7 @@ public:
     void unregisterItem() const;
 
     // The Exec value that runs the executable with no arguments, quoted and escaped as the
-    // desktop entry specification requires. Throws PlatformError for a path it cannot carry.
+    // freedesktop.org desktop entry format requires. Throws PlatformError for a path it cannot carry.
     static std::string execValue(const std::filesystem::path& executable);
     // True when the text of an entry marks it Hidden=true in its [Desktop Entry] group.
     static bool isHiddenEntry(std::string_view text);

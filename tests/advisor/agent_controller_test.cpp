@@ -373,22 +373,58 @@ TEST_F(AgentControllerTest, LongConversationsNeverOverflowTheCommandLine)
     EXPECT_LE(std::stoi(tools_.read("size").value_or("0")), maxArgumentBytes);
 }
 
-TEST_F(AgentControllerTest, ScreenContextHooks)
+TEST_F(AgentControllerTest, ScreenContextIsWithdrawnOnlyByTheScreenThatPublishedIt)
 {
     startAnswering("hi");
-    controller_->publishScreenContext("Deep Clean", "brief A");
+    const int deepClean = controller_->publishScreenContext("Deep Clean", "brief A");
     EXPECT_EQ(controller_->screenContext(), (AgentContext{"Deep Clean", "brief A"}));
 
-    // Another screen came up first: the leaving screen's title differs, so it stays.
-    controller_->publishScreenContext("Tune Up", "brief B");
-    controller_->withdrawScreenContext("Deep Clean");
+    // The next screen came up before the leaving one went away: the leaving one's token
+    // no longer owns the context, so it stays.
+    const int tuneUp = controller_->publishScreenContext("Tune Up", "brief B");
+    EXPECT_NE(tuneUp, deepClean);
+    controller_->withdrawScreenContext(deepClean);
     EXPECT_EQ(controller_->screenContext(), (AgentContext{"Tune Up", "brief B"}));
 
-    // Only the title decides.
-    controller_->withdrawScreenContext("Tune Up");
+    // Two screens with the same title: the leaving one still leaves the other's context.
+    const int first = controller_->publishScreenContext("Overview", "first");
+    const int second = controller_->publishScreenContext("Overview", "second");
+    controller_->withdrawScreenContext(first);
+    EXPECT_EQ(controller_->screenContext(), (AgentContext{"Overview", "second"}));
+
+    // A republished context (its value changed) belongs to the newest token only.
+    const int republished = controller_->publishScreenContext("Overview", "second");
+    controller_->withdrawScreenContext(second);
+    EXPECT_TRUE(controller_->screenContext());
+    controller_->withdrawScreenContext(republished);
     EXPECT_FALSE(controller_->screenContext());
-    controller_->withdrawScreenContext("Tune Up");
+    controller_->withdrawScreenContext(republished);
     EXPECT_FALSE(controller_->screenContext());
+
+    // A context set other than by a screen hook is not withdrawn by a token, nor by 0.
+    controller_->setScreenContext(AgentContext{"Memory", "8 GB"});
+    controller_->withdrawScreenContext(republished);
+    controller_->withdrawScreenContext(0);
+    EXPECT_TRUE(controller_->screenContext());
+}
+
+TEST_F(AgentControllerTest, StarterQuestionIsSentAtOnceUnlessAReplyRuns)
+{
+    const QStringList starters = AgentController::starterQuestions();
+    EXPECT_EQ(starters, (QStringList{"Is this safe to delete?", "Which items here should I keep?",
+                                     "Why is my Mac slow?", "Explain what this cache does."}));
+    start("echo started > '" + tools_.path("started").native() + "'\nsleep 0.5\nprintf 'Memory.'");
+    controller_->askStarter("Why is my Mac slow?");
+    EXPECT_TRUE(controller_->input().isEmpty());
+    ASSERT_GE(controller_->messages().size(), 2);
+    EXPECT_EQ(controller_->messages().at(0).text, "Why is my Mac slow?");
+    EXPECT_TRUE(controller_->isThinking());
+
+    // While the reply runs, another starter stays in the composer and is not sent.
+    controller_->askStarter("Is this safe to delete?");
+    EXPECT_EQ(controller_->input(), "Is this safe to delete?");
+    EXPECT_EQ(controller_->messages().size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller_->isThinking(); }, waitMs));
 }
 
 TEST_F(AgentControllerTest, ClosingTheApplicationEndsARunningTool)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ui/kit/adaptive_grid.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/proportion_bar.h"
 
@@ -54,5 +55,30 @@ TEST(ProportionBar, WidthsAreClampedAndNeverBelowTwo)
                    Case{std::numeric_limits<double>::quiet_NaN(), 2}}) {
         SCOPED_TRACE(c.fraction);
         EXPECT_DOUBLE_EQ(ormelin::ui::proportionFillWidth(220, c.fraction), c.expected);
+    }
+}
+
+TEST(AdaptiveGrid, FitsAsManyColumnsAsTheMinimumAllowsUpToTheMaximumWidth)
+{
+    struct Case {
+        double available;
+        int count;
+        double width;
+    };
+    // Columns from 260 to 360 wide, 12 apart.
+    const Case cases[] = {
+        {200, 1, 200},        // narrower than one column: one card per row, as wide as there is
+        {300, 1, 300},
+        {531, 1, 360},        // 2 × 260 + 12 = 532 is needed for two
+        {532, 2, 260},
+        {800, 2, 360},        // (800 − 12) / 2 = 394, capped at 360
+        {804, 3, 260},
+        {1200, 4, 291},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.available);
+        const auto columns = ormelin::ui::adaptiveColumns(c.available, 260, 360, 12);
+        EXPECT_EQ(columns.count, c.count);
+        EXPECT_DOUBLE_EQ(columns.width, c.width);
     }
 }

@@ -6,6 +6,10 @@
 #include <QRawFont>
 #include <QSet>
 #include <QTextLayout>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -48,4 +52,42 @@ TEST(SymbolMap, NamesAreUniqueAndUnknownNamesFallBack)
     EXPECT_EQ(ormelin::ui::materialIconFor("bolt.fill"), "bolt");
     EXPECT_EQ(ormelin::ui::materialIconFor("no.such.symbol"), "help_outline");
     EXPECT_FALSE(ormelin::ui::hasSymbol("no.such.symbol"));
+}
+
+// Every symbol name a QML file of the interface names ("symbol: \"sparkles\"",
+// "systemImage: …", "Kit.icon(…)") is in the table, so no screen shows the fallback glyph.
+TEST(SymbolMap, EverySymbolNamedInTheQmlFilesIsMapped)
+{
+    // The expression bound to a symbol property, up to the end of its statement, and the
+    // argument of Kit.icon().
+    const QRegularExpression binding(QStringLiteral(R"re(\b(?:symbol|systemImage)\s*:\s*([^;}\n]*))re"));
+    const QRegularExpression iconCall(QStringLiteral(R"re(Kit\.icon\(("[^"]*"))re"));
+    const QRegularExpression literal(QStringLiteral(R"re("([^"]*)")re"));
+    int named = 0;
+    QDirIterator files(QStringLiteral(ORMELIN_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+        int lineNumber = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine());
+            ++lineNumber;
+            for (const auto* pattern : {&binding, &iconCall}) {
+                for (auto expressions = pattern->globalMatch(line); expressions.hasNext();) {
+                    const QString expression = expressions.next().captured(1);
+                    for (auto it = literal.globalMatch(expression); it.hasNext();) {
+                        const QString name = it.next().captured(1);
+                        if (name.isEmpty())
+                            continue;
+                        ++named;
+                        EXPECT_TRUE(ormelin::ui::hasSymbol(name)) << path.toStdString() << ":" << lineNumber
+                                                                  << " names \"" << name.toStdString() << "\"";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(named, 0) << "no symbol names found: is the source folder right?";
 }

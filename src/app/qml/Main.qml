@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ormelin
 
 ApplicationWindow {
     id: window
@@ -10,37 +11,44 @@ ApplicationWindow {
     minimumWidth: 980
     minimumHeight: 640
     visible: true
+    color: Kit.color("windowBackground")
+    font.family: Kit.uiFont
 
-    property string selected: initialModule
-
-    RowLayout {
-        anchors.fill: parent
-        spacing: 0
-
-        Rectangle {
-            Layout.fillHeight: true
-            Layout.preferredWidth: 220
-            color: palette.alternateBase
-
-            ListView {
-                id: sidebar
-                anchors.fill: parent
-                anchors.topMargin: 12
-                model: moduleRows
-                delegate: ItemDelegate {
-                    required property var modelData
-                    width: ListView.view.width
-                    height: 32
-                    text: modelData.title
-                    highlighted: window.selected === modelData.title
-                    onClicked: window.selected = modelData.title
-                }
+    menuBar: MenuBar {
+        Menu {
+            title: "Ormelin"
+            Action {
+                text: "Ask AI…"
+                shortcut: "Ctrl+Shift+A"
+                onTriggered: notifications.post("OrmelinOpenAgent")
             }
         }
+    }
 
-        OrmelinBackground {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+    SplitView {
+        id: split
+        anchors.fill: parent
+        orientation: Qt.Horizontal
+        handle: Rectangle {
+            implicitWidth: 1
+            color: Kit.color("separator")
         }
+
+        Sidebar {
+            SplitView.minimumWidth: 200
+            SplitView.preferredWidth: 220
+            SplitView.maximumWidth: 260
+            root: rootModel
+        }
+
+        DetailArea {
+            SplitView.fillWidth: true
+            root: rootModel
+        }
+    }
+
+    AgentChatPanel {
+        anchors.fill: parent
+        z: 10
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/kit/kit.h"
 
+#include "ui/kit/adaptive_grid.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/proportion_bar.h"
@@ -64,6 +65,16 @@ qreal Kit::proportionBarWidth(qreal offered) const
 qreal Kit::proportionFillWidth(qreal barWidth, qreal fraction) const
 {
     return ui::proportionFillWidth(barWidth, fraction);
+}
+
+int Kit::gridColumns(qreal available, qreal minimum, qreal maximum, qreal spacing) const
+{
+    return adaptiveColumns(available, minimum, maximum, spacing).count;
+}
+
+qreal Kit::gridColumnWidth(qreal available, qreal minimum, qreal maximum, qreal spacing) const
+{
+    return adaptiveColumns(available, minimum, maximum, spacing).width;
 }
 
 void registerKitTypes()

@@ -30,6 +30,9 @@ public:
     Q_INVOKABLE QString relativeNamed(const QDateTime& date) const;
     Q_INVOKABLE qreal proportionBarWidth(qreal offered) const;
     Q_INVOKABLE qreal proportionFillWidth(qreal barWidth, qreal fraction) const;
+    // An adaptive grid's column count and column width for the width available.
+    Q_INVOKABLE int gridColumns(qreal available, qreal minimum, qreal maximum, qreal spacing) const;
+    Q_INVOKABLE qreal gridColumnWidth(qreal available, qreal minimum, qreal maximum, qreal spacing) const;
 };
 
 // Registers Kit and the C++ components (FlowLayout) in the QML module "Ormelin" and loads

@@ -13,6 +13,9 @@ Item {
     Component { id: countComponent; CountUpText { duration: 0.05 } }
     Component { id: stripComponent; StatStrip { } }
     Component { id: sectionComponent; SectionHeader { title: "Top processes" } }
+    Component { id: burstComponent; SparkleBurst { width: 200; height: 100; count: 4; trigger: 3 } }
+    Component { id: appearComponent; StaggeredAppear { delay: 0.05; Item { implicitWidth: 10; implicitHeight: 10 } } }
+    Component { id: pillComponent; GetPill { title: "Get" } }
 
     TestCase {
         name: "KitComponents"
@@ -69,6 +72,45 @@ Item {
             verify(!seeAll.visible)
             header.seeAllAction = function() {}
             verify(seeAll.visible)
+        }
+
+        function test_sparkleBurstRestsUntilItsTriggerChanges() {
+            var burst = createTemporaryObject(burstComponent, root)
+            wait(50)
+            compare(burst.particleOpacity, 0)
+            compare(burst.spread, 0)
+            burst.trigger = 4
+            compare(burst.particleOpacity, 1)
+            tryCompare(burst, "spread", 120, 3000)
+            tryCompare(burst, "particleOpacity", 0, 3000)
+            // Four particles: right, below, left and above the centre.
+            var expected = [[220, 50], [100, 170], [-20, 50], [100, -70]]
+            var particles = []
+            for (var i = 0; i < burst.children.length; ++i)
+                if (burst.children[i].width === 6)
+                    particles.push(burst.children[i])
+            compare(particles.length, 4)
+            for (var j = 0; j < 4; ++j) {
+                fuzzyCompare(particles[j].x + 3, expected[j][0], 0.001)
+                fuzzyCompare(particles[j].y + 3, expected[j][1], 0.001)
+            }
+        }
+
+        function test_staggeredAppearShowsOnceAfterItsDelay() {
+            var appear = createTemporaryObject(appearComponent, root)
+            compare(appear.shown, false)
+            tryCompare(appear, "shown", true, 2000)
+        }
+
+        function test_getPillStartsUnpressedAndUnhovered() {
+            var pill = createTemporaryObject(pillComponent, root)
+            compare(pill.implicitHeight, 26)
+            compare(pill.hovering, false)
+            compare(pill.pressed, false)
+            var activated = 0
+            pill.activated.connect(function() { activated++ })
+            mouseClick(pill)
+            compare(activated, 1)
         }
 
         function findText(item, text) {

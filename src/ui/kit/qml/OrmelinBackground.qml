@@ -1,6 +1,7 @@
 import QtQuick
+import Ormelin
 
 // The detail area's backdrop: the window background colour, edge to edge.
 Rectangle {
-    color: palette.window
+    color: Kit.color("windowBackground")
 }

@@ -7,8 +7,19 @@ Item {
     property int count: 10
     property real spread: 0
     property real particleOpacity: 0
+    property bool started: false
+    property int seenTrigger: 0
 
+    // Only changes after it is first shown replay the burst; the value it is created with
+    // does not count as a change.
+    Component.onCompleted: {
+        seenTrigger = trigger
+        started = true
+    }
     onTriggerChanged: {
+        if (!started || trigger === seenTrigger)
+            return
+        seenTrigger = trigger
         burst.stop()
         spread = 0
         particleOpacity = 1

@@ -25,7 +25,9 @@ Rectangle {
                 required property var modelData
                 required property int index
                 spacing: 0
+                // Equal preferred widths: the cells share the strip's width equally.
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
 
                 ColumnLayout {
                     spacing: 4

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include "advisor/agent_controller.h"
+
+namespace ormelin::advisor {
+
+// The AI Assistant screen: four suggestion cards and a composer whose questions all go to
+// the shared advisor and open its chat panel. One per screen; the only state is the
+// composer text, which is lost with the screen.
+class AIAssistantModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(ormelin::advisor::AgentController* agent READ agent WRITE setAgent NOTIFY agentChanged)
+    Q_PROPERTY(QString prompt READ prompt WRITE setPrompt NOTIFY promptChanged)
+    // The composer holds more than blanks and tabs: the send button is enabled.
+    Q_PROPERTY(bool canSend READ canSend NOTIFY promptChanged)
+    // title, subtitle, symbol and accent (a palette name) of every suggestion card.
+    Q_PROPERTY(QVariantList cards READ cards CONSTANT)
+
+public:
+    struct Card {
+        QString title;  // also the question it sends
+        QString subtitle;
+        QString symbol;
+        QString accent;
+    };
+    static const std::vector<Card>& suggestionCards();
+
+    explicit AIAssistantModel(QObject* parent = nullptr);
+
+    AgentController* agent() const { return agent_; }
+    void setAgent(AgentController* agent);
+    const QString& prompt() const { return prompt_; }
+    void setPrompt(const QString& prompt);
+    bool canSend() const;
+    QVariantList cards() const;
+
+    // Sends the composer text: trimmed, the panel opens with the screen's context, the
+    // question goes to the advisor and the composer empties. Blank text does nothing.
+    Q_INVOKABLE void submit();
+    // A card sends its title the same way.
+    Q_INVOKABLE void askCard(int index);
+
+signals:
+    void agentChanged();
+    void promptChanged();
+
+private:
+    QPointer<AgentController> agent_;
+    QString prompt_;
+};
+
+}  // namespace ormelin::advisor

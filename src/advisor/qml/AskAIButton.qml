@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ormelin
+
+// Opens the advisor's chat panel about one item, with a suggested question in the
+// composer; nothing is sent. "compact" on list rows (symbol only), "full" on summaries.
+AbstractButton {
+    id: button
+    property var controller: agent
+    property string contextTitle
+    property string contextBrief
+    property var suggestedPrompt      // text, or undefined for an empty composer
+    property string style: "compact"
+
+    readonly property bool full: style === "full"
+    property bool pulse: false
+
+    implicitHeight: full ? 24 : 22
+    implicitWidth: label.implicitWidth + (full ? 20 : 14)
+    hoverEnabled: true
+    scale: hovered ? 1.06 : (pulse ? breathing : 1.0)
+    property real breathing: 1.0
+
+    ToolTip.visible: hovered
+    ToolTip.delay: 600
+    ToolTip.text: "Ask AI about this \u2014 get a recommendation from Claude"
+
+    onClicked: button.controller.askAbout(button.contextTitle, button.contextBrief, button.suggestedPrompt)
+
+    Behavior on scale { SpringAnimation { spring: 4.4; damping: 0.7; epsilon: 0.001 } }
+
+    // The idle breathing between 1.0 and 1.015.
+    SequentialAnimation on breathing {
+        id: pulseScale
+        loops: Animation.Infinite
+        running: true
+        NumberAnimation { from: 1.0; to: 1.015; duration: 1600; easing.type: Easing.InOutQuad }
+        NumberAnimation { from: 1.015; to: 1.0; duration: 1600; easing.type: Easing.InOutQuad }
+    }
+    Component.onCompleted: pulse = true
+
+    background: Item {
+        // The soft coloured shadow under the capsule.
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: button.hovered ? 4 : 2
+            anchors.bottomMargin: button.hovered ? -4 : -2
+            radius: height / 2
+            color: Qt.rgba(0.4, 0.4, 1.0, button.hovered ? 0.30 : 0.16)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: Qt.rgba(0.55, 0.36, 1.0, 1) }
+                GradientStop { position: 0.5; color: Qt.rgba(0.30, 0.55, 1.0, 1) }
+                GradientStop { position: 1.0; color: Qt.rgba(0.20, 0.85, 0.95, 1) }
+            }
+            border.width: 0.5
+            border.color: Qt.rgba(1, 1, 1, 0.25)
+            // Highlight on the upper half.
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 1
+                height: parent.height / 2
+                radius: height
+                gradient: Gradient {
+                    GradientStop { position: 0.0; color: Qt.rgba(1, 1, 1, 0.3) }
+                    GradientStop { position: 1.0; color: Qt.rgba(1, 1, 1, 0) }
+                }
+            }
+        }
+    }
+
+    contentItem: Item {
+        RowLayout {
+            id: label
+            anchors.centerIn: parent
+            spacing: 5
+            SymbolIcon { symbol: "sparkles"; size: button.full ? 12 : 11; color: "white" }
+            UiText {
+                visible: button.full
+                text: "Ask AI"
+                size: 12
+                weight: Font.DemiBold
+                color: "white"
+            }
+        }
+    }
+}

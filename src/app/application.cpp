@@ -1,0 +1,49 @@
+#include "app/application.h"
+
+#include "advisor/agent_controller.h"
+#include "advisor/ai_assistant_model.h"
+
+#include "app/notification_center.h"
+#include "app/root_view_model.h"
+#include "app/sidebar_footer_model.h"
+#include "ui/kit/kit.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+
+namespace ormelin::app {
+
+void registerQmlTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    ui::registerKitTypes();
+    qmlRegisterUncreatableType<RootViewModel>("Ormelin", 1, 0, "RootViewModel", QStringLiteral("owned by the window"));
+    qmlRegisterUncreatableType<SidebarFooterModel>("Ormelin", 1, 0, "SidebarFooterModel",
+                                                   QStringLiteral("owned by the root view"));
+    qmlRegisterUncreatableType<advisor::AgentController>("Ormelin", 1, 0, "AgentController",
+                                                         QStringLiteral("owned by the root view"));
+    qmlRegisterUncreatableType<advisor::AgentMessageModel>("Ormelin", 1, 0, "AgentMessageModel",
+                                                           QStringLiteral("owned by the advisor"));
+    qmlRegisterType<advisor::AIAssistantModel>("Ormelin", 1, 0, "AIAssistantModel");
+}
+
+std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root)
+{
+    registerQmlTypes();
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    engine->rootContext()->setContextProperty(QStringLiteral("rootModel"), root);
+    // The advisor is shared by every view of the window: the chat panel, the screens'
+    // context hooks and their "Ask AI" buttons find it here.
+    engine->rootContext()->setContextProperty(QStringLiteral("agent"), root->agent());
+    engine->rootContext()->setContextProperty(QStringLiteral("notifications"), &NotificationCenter::instance());
+    engine->load(QUrl(QStringLiteral("qrc:/Ormelin/Main.qml")));
+    if (engine->rootObjects().isEmpty())
+        return nullptr;
+    return engine;
+}
+
+}  // namespace ormelin::app

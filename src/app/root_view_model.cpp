@@ -1,0 +1,103 @@
+#include "app/root_view_model.h"
+
+#include "app/full_disk_access.h"
+#include "app/module.h"
+#include "app/notification_center.h"
+#include "cleanup/engine/running_app_registry.h"
+#include "cleanup/engine/scan_engine.h"
+#include "cleanup/engine/scanner_registry.h"
+#include "system/system_probe.h"
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::app {
+
+namespace {
+
+std::unique_ptr<advisor::ClaudeAgentService> serviceFor(const platform::Environment& environment)
+{
+    advisor::ClaudeAgentService::Options options;
+    options.home = environment.home;
+    return std::make_unique<advisor::ClaudeAgentService>(std::move(options));
+}
+
+}  // namespace
+
+RootViewModel::RootViewModel(platform::Environment environment, QObject* parent)
+    : RootViewModel(environment, serviceFor(environment), parent)
+{
+}
+
+RootViewModel::RootViewModel(platform::Environment environment,
+                             std::unique_ptr<advisor::ClaudeAgentService> agentService, QObject* parent)
+    : QObject(parent), environment_(std::move(environment)), selection_(moduleTitle(Module::quickBoost))
+{
+    agent_ = std::make_unique<advisor::AgentController>(std::move(agentService));
+
+    auto runningApps = std::make_shared<cleanup::RunningAppRegistry>(environment_);
+    auto engine = std::make_shared<cleanup::ScanEngine>(
+        std::make_shared<cleanup::ScannerRegistry>(environment_, std::move(runningApps)));
+    cleanup_ = std::make_unique<cleanup::CleanupCoordinator>(std::move(engine), environment_);
+    performance_ = std::make_unique<system::PerformanceCoordinator>(environment_);
+    quickBoost_ = std::make_unique<system::QuickBoostCoordinator>(
+        cleanup_.get(), performance_.get(), [](std::int64_t bytes) { return ui::formatByteCount(bytes); });
+    applications_ = std::make_unique<apps::ApplicationsCoordinator>(environment_);
+    stash_ = std::make_unique<storage::StashCoordinator>(environment_);
+    diskMap_ = std::make_unique<storage::DiskMapCoordinator>(environment_);
+
+    footer_ = std::make_unique<SidebarFooterModel>([env = environment_] {
+        auto storage = system::SystemProbe::storage(env);
+        return SidebarFooterModel::Reading{storage.used, storage.total};
+    });
+    // "Ask AI…" in any window opens the chat panel of every window.
+    connect(&NotificationCenter::instance(), &NotificationCenter::posted, this, [this](const QString& name) {
+        if (name == openAgentNotification)
+            agent_->present();
+    });
+}
+
+RootViewModel::~RootViewModel() = default;
+
+void RootViewModel::setSelection(const QString& title)
+{
+    if (!title.isEmpty() && !moduleFromTitle(title))
+        return;
+    if (title == selection_)
+        return;
+    selection_ = title;
+    emit selectionChanged();
+}
+
+QVariantList RootViewModel::modules() const
+{
+    return moduleRows();
+}
+
+QUrl RootViewModel::screen() const
+{
+    return screenForTitle(selection_);
+}
+
+QUrl RootViewModel::screenForTitle(const QString& title)
+{
+    auto module = moduleFromTitle(title);
+    if (!module)
+        return {};
+    switch (*module) {
+    case Module::aiAssistant:
+        return QUrl(QStringLiteral("qrc:/Ormelin/AIAssistantView.qml"));
+    default:
+        return {};
+    }
+}
+
+bool RootViewModel::probeFullDiskAccess() const
+{
+    return hasFullDiskAccess(environment_);
+}
+
+void RootViewModel::openFullDiskAccessSettings() const
+{
+    app::openFullDiskAccessSettings();
+}
+
+}  // namespace ormelin::app

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+
+#include <memory>
+
+#include "advisor/agent_controller.h"
+#include "app/sidebar_footer_model.h"
+#include "apps/applications_coordinator.h"
+#include "cleanup/engine/cleanup_coordinator.h"
+#include "platform/environment.h"
+#include "storage/disk_map_coordinator.h"
+#include "storage/stash_coordinator.h"
+#include "system/performance_coordinator.h"
+#include "system/quick_boost_coordinator.h"
+
+namespace ormelin::app {
+
+// The top of the window: which module is selected, the sidebar rows, the health footer,
+// and which screen the detail area shows. The advisor and the module state holders that
+// outlive their screens are owned here for the whole life of the window; the advisor is
+// made first, so every screen finds it.
+class RootViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged)
+    Q_PROPERTY(QVariantList modules READ modules CONSTANT)
+    Q_PROPERTY(QUrl screen READ screen NOTIFY selectionChanged)
+    Q_PROPERTY(ormelin::app::SidebarFooterModel* footer READ footer CONSTANT)
+    Q_PROPERTY(ormelin::advisor::AgentController* agent READ agent CONSTANT)
+    Q_PROPERTY(ormelin::cleanup::CleanupCoordinator* cleanup READ cleanup CONSTANT)
+    Q_PROPERTY(ormelin::system::PerformanceCoordinator* performance READ performance CONSTANT)
+    Q_PROPERTY(ormelin::system::QuickBoostCoordinator* quickBoost READ quickBoost CONSTANT)
+    Q_PROPERTY(ormelin::apps::ApplicationsCoordinator* applications READ applications CONSTANT)
+    Q_PROPERTY(ormelin::storage::StashCoordinator* stash READ stash CONSTANT)
+    Q_PROPERTY(ormelin::storage::DiskMapCoordinator* diskMap READ diskMap CONSTANT)
+
+public:
+    // Everything reads the system through the environment; the advisor's tool service is
+    // made for its home unless one is given (tests give one with a fake tool).
+    explicit RootViewModel(platform::Environment environment, QObject* parent = nullptr);
+    RootViewModel(platform::Environment environment, std::unique_ptr<advisor::ClaudeAgentService> agentService,
+                  QObject* parent = nullptr);
+    ~RootViewModel() override;
+
+    // The selected module's title, or empty when no module is selected.
+    QString selection() const { return selection_; }
+    // Accepts one of the nine titles or an empty text; anything else changes nothing.
+    void setSelection(const QString& title);
+    Q_INVOKABLE void navigate(const QString& title) { setSelection(title); }
+
+    // title, symbol, section (1 or 2) of every module, in sidebar order.
+    QVariantList modules() const;
+    // The QML file of the selected module's screen; empty when the module has no screen
+    // yet or nothing is selected, so the detail area shows only its background.
+    QUrl screen() const;
+    static QUrl screenForTitle(const QString& title);
+
+    SidebarFooterModel* footer() const { return footer_.get(); }
+    const platform::Environment& environment() const { return environment_; }
+
+    advisor::AgentController* agent() const { return agent_.get(); }
+    cleanup::CleanupCoordinator* cleanup() const { return cleanup_.get(); }
+    system::PerformanceCoordinator* performance() const { return performance_.get(); }
+    system::QuickBoostCoordinator* quickBoost() const { return quickBoost_.get(); }
+    apps::ApplicationsCoordinator* applications() const { return applications_.get(); }
+    storage::StashCoordinator* stash() const { return stash_.get(); }
+    storage::DiskMapCoordinator* diskMap() const { return diskMap_.get(); }
+
+    // Whether the Deep Clean screen starts with access granted: probed when it is built.
+    Q_INVOKABLE bool probeFullDiskAccess() const;
+    Q_INVOKABLE void openFullDiskAccessSettings() const;
+
+signals:
+    void selectionChanged();
+
+private:
+    platform::Environment environment_;
+    QString selection_;
+    // Declared in the order they are made and in reverse of their release: the advisor
+    // first, and the Quick Boost holder, which refers to the Deep Clean and Tune Up ones,
+    // after them.
+    std::unique_ptr<advisor::AgentController> agent_;
+    std::unique_ptr<cleanup::CleanupCoordinator> cleanup_;
+    std::unique_ptr<system::PerformanceCoordinator> performance_;
+    std::unique_ptr<system::QuickBoostCoordinator> quickBoost_;
+    std::unique_ptr<apps::ApplicationsCoordinator> applications_;
+    std::unique_ptr<storage::StashCoordinator> stash_;
+    std::unique_ptr<storage::DiskMapCoordinator> diskMap_;
+    std::unique_ptr<SidebarFooterModel> footer_;
+};
+
+}  // namespace ormelin::app

@@ -1,0 +1,222 @@
+#include "storage/content_partition.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "storage/listed_file.h"
+#include "storage/sha256.h"
+
+namespace ormelin::storage {
+
+namespace {
+
+struct Member {
+    std::size_t index;
+    ListedFile file;
+    char* buffer = nullptr;  // chunk-sized window into the shared read buffer
+};
+
+// Members known to be equal up to the current offset. While `hashIntact`, `hash` holds the
+// SHA-256 state of exactly those bytes.
+struct EqualRun {
+    std::vector<Member*> members;
+    std::unique_ptr<Sha256> hash;
+    bool hashIntact = false;
+};
+
+// A quick 64-bit mix of some bytes, eight at a time. Not a digest: equal fingerprints only
+// mean the files are worth comparing.
+std::uint64_t fingerprint(const char* data, std::size_t size, std::uint64_t seed)
+{
+    std::uint64_t h = seed * 0x9e3779b97f4a7c15ull + size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        h = (h ^ word) * 0xff51afd7ed558ccdull;
+        h ^= h >> 29;
+    }
+    for (; i < size; ++i)
+        h = (h ^ std::uint8_t(data[i])) * 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 32);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> ContentPartition::sample(const ContentCandidate& candidate) const
+{
+    auto file = ListedFile::open(candidate.path, candidate.info);
+    if (!file || file->length() <= 0)
+        return std::nullopt;
+    const std::int64_t length = file->length();
+    const std::int64_t head = std::min(sampleBytes, length);
+    const std::int64_t tailStart = std::max(head, length - sampleBytes);
+    std::string bytes(std::size_t(head + (length - tailStart)), '\0');
+    if (file->readAt(0, bytes.data(), head) != head)
+        return std::nullopt;
+    if (length > tailStart && file->readAt(tailStart, bytes.data() + head, length - tailStart) != length - tailStart)
+        return std::nullopt;
+    return fingerprint(bytes.data(), bytes.size(), std::uint64_t(length));
+}
+
+std::optional<std::string> ContentPartition::digest(const ContentCandidate& candidate, std::stop_token stop,
+                                                    Buffers* buffers) const
+{
+    Buffers own;
+    auto& buffer = (buffers ? *buffers : own).whole;
+    auto file = ListedFile::open(candidate.path, candidate.info);
+    if (!file || file->length() <= 0)
+        return std::nullopt;
+    file->adviseSequential();
+    Sha256 hash;
+    buffer.resize(std::max<std::size_t>(buffer.size(), std::size_t(std::max<std::int64_t>(chunkBytes, 4096))));
+    std::int64_t offset = 0;
+    for (;;) {
+        if (stop.stop_requested())
+            return std::nullopt;
+        auto n = file->readAt(offset, buffer.data(), std::int64_t(buffer.size()));
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        hash.addData(buffer.data(), std::size_t(n));
+        offset += n;
+    }
+    if (offset != file->length() || !file->unchanged())
+        return std::nullopt;
+    return hash.hexResult();
+}
+
+std::vector<ContentGroup> ContentPartition::groups(const std::vector<ContentCandidate>& files, std::stop_token stop,
+                                                   Buffers* buffers) const
+{
+    if (files.size() < 2)
+        return {};
+    Buffers own;
+    auto& use = buffers ? *buffers : own;
+    return files.size() <= maxOpenFiles ? groupsSideBySide(files, stop, use) : groupsByDigest(files, stop, use);
+}
+
+std::vector<ContentGroup> ContentPartition::groupsByDigest(const std::vector<ContentCandidate>& files,
+                                                           std::stop_token stop, Buffers& buffers) const
+{
+    std::map<std::string, std::vector<std::size_t>> byDigest;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (stop.stop_requested())
+            return {};
+        if (auto d = digest(files[i], stop, &buffers))
+            byDigest[*d].push_back(i);
+    }
+    std::vector<ContentGroup> result;
+    for (auto& [key, members] : byDigest) {
+        if (members.size() >= 2)
+            result.push_back({std::move(members), key});
+    }
+    std::sort(result.begin(), result.end(),
+              [](const ContentGroup& a, const ContentGroup& b) { return a.members.front() < b.members.front(); });
+    return result;
+}
+
+// Reads all files in step, a chunk at a time, and splits them wherever their bytes differ.
+// Every file is read once; the SHA-256 of a group is taken from the bytes already read,
+// except for a group split off from a larger one, whose first member is hashed again.
+std::vector<ContentGroup> ContentPartition::groupsSideBySide(const std::vector<ContentCandidate>& files,
+                                                             std::stop_token stop, Buffers& buffers) const
+{
+    std::vector<std::unique_ptr<Member>> members;
+    std::int64_t length = -1;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto file = ListedFile::open(files[i].path, files[i].info);
+        if (!file || file->length() <= 0)
+            continue;
+        if (length >= 0 && file->length() != length)
+            continue;  // callers pass files of one length; a different one cannot match
+        length = file->length();
+        if (length > chunkBytes)
+            file->adviseSequential();
+        members.push_back(std::make_unique<Member>(Member{i, std::move(*file)}));
+    }
+    if (members.size() < 2)
+        return {};
+
+    const std::int64_t chunk = std::max<std::int64_t>(chunkBytes, 4096);
+    std::vector<EqualRun> runs(1);
+    runs[0].hash = std::make_unique<Sha256>();
+    runs[0].hashIntact = true;
+    const auto window = std::size_t(std::min(chunk, length));
+    buffers.sideBySide.resize(std::max(buffers.sideBySide.size(), window * members.size()));
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        members[i]->buffer = buffers.sideBySide.data() + i * window;
+        runs[0].members.push_back(members[i].get());
+    }
+
+    for (std::int64_t offset = 0; offset < length && !runs.empty(); offset += chunk) {
+        if (stop.stop_requested())
+            return {};
+        const std::int64_t n = std::min(chunk, length - offset);
+        std::vector<EqualRun> next;
+        for (auto& run : runs) {
+            std::vector<std::vector<Member*>> parts;
+            for (auto* m : run.members) {
+                if (m->file.readAt(offset, m->buffer, n) != n)
+                    continue;  // shrank or failed: left out
+                auto same = std::find_if(parts.begin(), parts.end(), [&](const std::vector<Member*>& part) {
+                    return std::memcmp(part.front()->buffer, m->buffer, std::size_t(n)) == 0;
+                });
+                if (same == parts.end())
+                    parts.push_back({m});
+                else
+                    same->push_back(m);
+            }
+            for (std::size_t p = 0; p < parts.size(); ++p) {
+                if (parts[p].size() < 2)
+                    continue;
+                EqualRun kept;
+                kept.members = std::move(parts[p]);
+                if (p == 0 && run.hashIntact) {
+                    kept.hash = std::move(run.hash);
+                    kept.hashIntact = true;
+                    kept.hash->addData(kept.members.front()->buffer, std::size_t(n));
+                }
+                next.push_back(std::move(kept));
+            }
+        }
+        runs = std::move(next);
+    }
+
+    std::vector<ContentGroup> result;
+    for (auto& run : runs) {
+        std::vector<Member*> still;
+        for (auto* m : run.members) {
+            if (m->file.unchanged())  // same length and time: nothing was written meanwhile
+                still.push_back(m);
+        }
+        if (still.size() < 2)
+            continue;
+        std::string key;
+        if (run.hashIntact) {  // the hashed bytes are the ones every remaining member holds
+            key = run.hash->hexResult();
+        } else {
+            for (auto* m : still) {
+                if (auto d = digest(files[m->index], stop, &buffers)) {
+                    key = std::move(*d);
+                    break;
+                }
+            }
+            if (key.empty())
+                continue;
+        }
+        ContentGroup group;
+        group.key = std::move(key);
+        for (auto* m : still)
+            group.members.push_back(m->index);
+        result.push_back(std::move(group));
+    }
+    std::sort(result.begin(), result.end(),
+              [](const ContentGroup& a, const ContentGroup& b) { return a.members.front() < b.members.front(); });
+    return result;
+}
+
+}  // namespace ormelin::storage

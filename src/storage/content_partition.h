@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace ormelin::storage {
+
+// A file as a listing saw it.
+struct ContentCandidate {
+    std::filesystem::path path;
+    platform::FileInfo info;
+};
+
+// Files found to hold the same bytes: indices into the candidates given, in ascending
+// order, and the SHA-256 of their content as 64 lower-case hexadecimal digits.
+struct ContentGroup {
+    std::vector<std::size_t> members;
+    std::string key;
+};
+
+// Tells files apart by content. A file that cannot be opened, cannot be read to its end,
+// is empty, or changes (length, modification time, identity) while it is read is left out.
+class ContentPartition {
+public:
+    std::int64_t sampleBytes = 4096;        // read at the start and at the end of a file
+    std::int64_t chunkBytes = 256 * 1024;   // compared at a time
+    std::size_t maxOpenFiles = 32;          // files of one length compared side by side
+
+    // Read buffers one thread can keep from call to call (so large buffers are not mapped
+    // and unmapped for every group).
+    struct Buffers {
+        std::vector<char> sideBySide;
+        std::vector<char> whole;
+    };
+
+    // A quick fingerprint of a file's first and last bytes and its length: files whose
+    // fingerprints differ cannot be equal. None when the file cannot be read or is empty.
+    std::optional<std::uint64_t> sample(const ContentCandidate& file) const;
+
+    // Splits files of one length into groups of two or more with identical content,
+    // comparing them byte for byte (or, for more files than maxOpenFiles, by the SHA-256
+    // of each). Groups are ordered by their first member. Empty when stopped.
+    std::vector<ContentGroup> groups(const std::vector<ContentCandidate>& files, std::stop_token stop = {},
+                                     Buffers* buffers = nullptr) const;
+
+    // SHA-256 of a file's whole content, read to its end; none when it cannot be read or
+    // changes while it is read.
+    std::optional<std::string> digest(const ContentCandidate& file, std::stop_token stop = {},
+                                      Buffers* buffers = nullptr) const;
+
+private:
+    std::vector<ContentGroup> groupsSideBySide(const std::vector<ContentCandidate>& files, std::stop_token stop,
+                                               Buffers& buffers) const;
+    std::vector<ContentGroup> groupsByDigest(const std::vector<ContentCandidate>& files, std::stop_token stop,
+                                             Buffers& buffers) const;
+};
+
+}  // namespace ormelin::storage

@@ -1,0 +1,390 @@
+#include "storage/disk_map_coordinator.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+#include "storage/disk_map_path_rules.h"
+
+namespace ormelin::storage {
+
+namespace {
+
+QString displayPath(const std::filesystem::path& path)
+{
+    const auto& bytes = path.native();
+    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+}  // namespace
+
+DiskMapCoordinator::DiskMapCoordinator(platform::Environment environment, QObject* parent)
+    : QObject(parent), environment_(std::move(environment))
+{
+    moveToTrash_ = [trash = std::make_shared<platform::Trash>(environment_)](const std::filesystem::path& path) {
+        return trash->move(path);
+    };
+}
+
+DiskMapCoordinator::~DiskMapCoordinator()
+{
+    cancel();
+}
+
+void DiskMapCoordinator::setState(State state)
+{
+    state_ = std::move(state);
+    emit stateChanged();
+}
+
+const DiskMapTree* DiskMapCoordinator::tree() const
+{
+    return tree_.get();
+}
+
+FSEntity DiskMapCoordinator::entity(FSEntityId id) const
+{
+    return tree_ ? tree_->entity(id) : FSEntity();
+}
+
+FSEntity DiskMapCoordinator::focused() const
+{
+    return history_.empty() ? FSEntity() : entity(history_.back());
+}
+
+void DiskMapCoordinator::setSelectedIDs(std::set<FSEntityId> ids)
+{
+    if (ids == selectedIDs_)
+        return;
+    selectedIDs_ = std::move(ids);
+    emit selectionChanged();
+}
+
+void DiskMapCoordinator::setFocus(std::vector<FSEntityId> history)
+{
+    history_ = std::move(history);
+    emit focusChanged();
+    setSelectedIDs({});
+}
+
+void DiskMapCoordinator::setLastFreedBytes(std::int64_t bytes)
+{
+    if (bytes == lastFreedBytes_)
+        return;
+    lastFreedBytes_ = bytes;
+    emit lastFreedBytesChanged();
+}
+
+// --- Picking and scanning ---
+
+void DiskMapCoordinator::pickFolder()
+{
+    emit folderPickRequested();
+}
+
+void DiskMapCoordinator::folderPicked(const QUrl& folder)
+{
+    if (!folder.isValid() || !folder.isLocalFile())
+        return;
+    const QByteArray bytes = QFile::encodeName(folder.toLocalFile());
+    if (bytes.isEmpty())
+        return;
+    startScan(std::filesystem::path(std::string(bytes.constData(), std::size_t(bytes.size()))));
+}
+
+QUrl DiskMapCoordinator::pickerStartFolder() const
+{
+    return QUrl::fromLocalFile(displayPath(environment_.home));
+}
+
+void DiskMapCoordinator::startScan(const std::filesystem::path& url)
+{
+    cancel();
+    const auto generation = ++generation_;
+    setState(Scanning{});
+
+    QPointer<DiskMapCoordinator> self(this);
+    auto onProgress = [self, generation](const DiskMapProgress& progress) {
+        // Called on a scanning thread: hand the report to the GUI thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, progress] {
+                if (self)
+                    self->applyProgress(generation, progress);
+            },
+            Qt::QueuedConnection);
+    };
+    scanner_ = std::make_shared<DiskMapScanner>(environment_, std::move(onProgress));
+    scanner_->progressInterval = progressInterval;
+    scanner_->threads = scanThreads;
+    scanRunning_ = true;
+    runScan(scanner_, url, generation);
+}
+
+QCoro::Task<> DiskMapCoordinator::runScan(std::shared_ptr<DiskMapScanner> scanner, std::filesystem::path url,
+                                          std::uint64_t generation)
+{
+    QPointer<DiskMapCoordinator> self(this);
+    // The future is made outside the co_await expression: g++ 12 destroys temporaries of
+    // that expression twice.
+    auto future = QtConcurrent::run([scanner, url] { return scanner->scan(url); });
+    auto tree = co_await future;
+    if (!self || generation != self->generation_)
+        co_return;  // cancelled, reset or replaced: the result is dropped
+    self->scanRunning_ = false;
+    self->tree_ = tree;
+    self->trashFailures_.clear();
+    emit self->trashFailuresChanged();
+    self->setFocus({tree->root().id()});
+    self->setState(Ready{tree});
+}
+
+void DiskMapCoordinator::applyProgress(std::uint64_t generation, const DiskMapProgress& progress)
+{
+    // Reports of an abandoned scan never reach the screen, even while a newer scan runs.
+    if (generation != generation_ || !std::holds_alternative<Scanning>(state_))
+        return;
+    setState(Scanning{progress});
+}
+
+void DiskMapCoordinator::cancel()
+{
+    if (scanRunning_) {
+        ++generation_;
+        scanRunning_ = false;
+    }
+    if (auto scanner = std::exchange(scanner_, nullptr))
+        scanner->cancel();
+}
+
+void DiskMapCoordinator::cancelToIdle()
+{
+    cancel();
+    setState(Idle{});
+}
+
+void DiskMapCoordinator::reset()
+{
+    cancel();
+    tree_.reset();
+    setFocus({});
+    setLastFreedBytes(0);
+    if (!trashFailures_.empty()) {
+        trashFailures_.clear();
+        emit trashFailuresChanged();
+    }
+    setState(Idle{});
+}
+
+// --- Navigation and selection ---
+
+void DiskMapCoordinator::drill(FSEntityId id)
+{
+    const FSEntity node = entity(id);
+    if (!node || !node.isDirectory() || !node.hasChildren())
+        return;
+    auto history = history_;
+    history.push_back(id);
+    setFocus(std::move(history));
+}
+
+void DiskMapCoordinator::back()
+{
+    if (history_.size() < 2)
+        return;
+    auto history = history_;
+    history.pop_back();
+    setFocus(std::move(history));
+}
+
+void DiskMapCoordinator::jump(int index)
+{
+    if (index < 0 || std::size_t(index) >= history_.size())
+        return;
+    auto history = history_;
+    history.resize(std::size_t(index) + 1);
+    setFocus(std::move(history));
+}
+
+void DiskMapCoordinator::toggle(FSEntityId id)
+{
+    auto ids = selectedIDs_;
+    if (!ids.erase(id))
+        ids.insert(id);
+    setSelectedIDs(std::move(ids));
+}
+
+std::vector<FSEntity> DiskMapCoordinator::selectedChildren() const
+{
+    std::vector<FSEntity> result;
+    const FSEntity folder = focused();
+    if (!folder)
+        return result;
+    for (const auto& child : folder.children()) {
+        if (selectedIDs_.count(child.id()))
+            result.push_back(child);
+    }
+    return result;
+}
+
+void DiskMapCoordinator::trashSelected()
+{
+    const FSEntity folder = focused();
+    std::vector<FSEntity> candidates;
+    for (const auto& child : selectedChildren()) {
+        // Protected system paths never move, also when a link now leads there.
+        if (child.isPurgeable() && !DiskMapPathRules::isProtectedSystemPath(child.url(), environment_))
+            candidates.push_back(child);
+    }
+    if (candidates.empty())
+        return;
+
+    std::int64_t freed = 0;
+    std::set<FSEntityId> trashed;
+    std::vector<TrashFailure> failures;
+    for (const auto& node : candidates) {
+        const auto url = node.url();
+        const auto move = moveToTrash_(url);
+        if (move.ok()) {
+            freed += std::int64_t(node.size());
+            trashed.insert(node.id());
+        } else {
+            failures.push_back({node.id(), url, move.error});
+        }
+    }
+    if (!trashed.empty()) {
+        std::vector<FSEntityId> kept;
+        for (const auto& child : folder.children()) {
+            if (!trashed.count(child.id()))
+                kept.push_back(child.id());
+        }
+        tree_->setChildren(folder.id(), kept);
+        tree_->recomputeTotalsUpward(folder.id());
+        ++treeRevision_;
+        emit treeChanged();
+    }
+    setSelectedIDs({});
+    setLastFreedBytes(freed);
+    trashFailures_ = std::move(failures);
+    emit trashFailuresChanged();
+}
+
+// --- What the screens read ---
+
+QString DiskMapCoordinator::phaseName() const
+{
+    static const char* names[] = {"idle", "picking", "scanning", "ready", "error"};
+    return QString::fromLatin1(names[state_.index()]);
+}
+
+qulonglong DiskMapCoordinator::scannedBytes() const
+{
+    if (const auto* s = std::get_if<Scanning>(&state_))
+        return s->progress.scannedBytes;
+    return 0;
+}
+
+QString DiskMapCoordinator::activePathText() const
+{
+    if (const auto* s = std::get_if<Scanning>(&state_); s && s->progress.activePath)
+        return displayPath(*s->progress.activePath);
+    return {};
+}
+
+QString DiskMapCoordinator::errorMessage() const
+{
+    if (const auto* e = std::get_if<Error>(&state_))
+        return e->message;
+    return {};
+}
+
+QString DiskMapCoordinator::rootIdText() const
+{
+    if (const auto* r = std::get_if<Ready>(&state_); r && r->tree)
+        return r->root().id().toString();
+    return {};
+}
+
+QString DiskMapCoordinator::focusedIdText() const
+{
+    const auto f = focused();
+    return f ? f.id().toString() : QString();
+}
+
+QStringList DiskMapCoordinator::historyIdTexts() const
+{
+    QStringList ids;
+    for (auto id : history_)
+        ids << id.toString();
+    return ids;
+}
+
+QStringList DiskMapCoordinator::historyNames() const
+{
+    QStringList names;
+    for (auto id : history_)
+        names << entity(id).displayName();
+    return names;
+}
+
+QStringList DiskMapCoordinator::selectedIdTexts() const
+{
+    QStringList ids;
+    for (auto id : selectedIDs_)
+        ids << id.toString();
+    return ids;
+}
+
+void DiskMapCoordinator::setSelectedIdTexts(const QStringList& ids)
+{
+    std::set<FSEntityId> set;
+    for (const auto& text : ids) {
+        if (auto id = FSEntityId::fromString(text); !id.isNull())
+            set.insert(id);
+    }
+    setSelectedIDs(std::move(set));
+}
+
+QStringList DiskMapCoordinator::trashFailuresForDisplay() const
+{
+    QStringList lines;
+    for (const auto& f : trashFailures_)
+        lines << QString::fromStdString(f.reason);
+    return lines;
+}
+
+bool DiskMapCoordinator::isSelected(const QString& id) const
+{
+    return selectedIDs_.count(FSEntityId::fromString(id)) > 0;
+}
+
+QVariantMap DiskMapCoordinator::node(const QString& id) const
+{
+    const FSEntity n = entity(FSEntityId::fromString(id));
+    if (!n)
+        return {};
+    return {{QStringLiteral("id"), n.id().toString()},
+            {QStringLiteral("name"), n.displayName()},
+            {QStringLiteral("size"), qulonglong(n.size())},
+            {QStringLiteral("leavesCount"), qint64(n.leavesCount())},
+            {QStringLiteral("isDirectory"), n.isDirectory()},
+            {QStringLiteral("isPurgeable"), n.isPurgeable()},
+            {QStringLiteral("hasChildren"), n.hasChildren()},
+            {QStringLiteral("isSelected"), selectedIDs_.count(n.id()) > 0}};
+}
+
+QVariantList DiskMapCoordinator::children(const QString& id) const
+{
+    QVariantList list;
+    const FSEntity n = entity(FSEntityId::fromString(id));
+    if (!n)
+        return list;
+    for (const auto& child : n.children())
+        list << node(child.id().toString());
+    return list;
+}
+
+}  // namespace ormelin::storage

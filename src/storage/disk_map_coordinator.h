@@ -1,0 +1,182 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <QCoroTask>
+
+#include "platform/environment.h"
+#include "platform/trash.h"
+#include "storage/disk_map_progress.h"
+#include "storage/disk_map_scanner.h"
+#include "storage/disk_map_tree.h"
+#include "storage/fs_entity.h"
+
+namespace ormelin::storage {
+
+// The Disk Map module: scans a chosen folder into a tree, keeps the folder in focus with
+// its drill-down path and the selection among its children, and moves selected items to
+// the Trash keeping the totals right. Lives on the GUI thread; the walk runs on the thread
+// pool. Nodes are remembered by id, so nothing kept here or by the screens can dangle.
+class DiskMapCoordinator : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString phase READ phaseName NOTIFY stateChanged)  // idle, picking, scanning, ready, error
+    Q_PROPERTY(qulonglong scannedBytes READ scannedBytes NOTIFY stateChanged)
+    Q_PROPERTY(QString activePath READ activePathText NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(QString rootId READ rootIdText NOTIFY stateChanged)
+    Q_PROPERTY(QString focusedId READ focusedIdText NOTIFY focusChanged)
+    Q_PROPERTY(QStringList historyIds READ historyIdTexts NOTIFY focusChanged)
+    Q_PROPERTY(QStringList historyNames READ historyNames NOTIFY focusChanged)
+    Q_PROPERTY(QStringList selectedIds READ selectedIdTexts WRITE setSelectedIdTexts NOTIFY selectionChanged)
+    Q_PROPERTY(qint64 lastFreedBytes READ lastFreedBytes NOTIFY lastFreedBytesChanged)
+    Q_PROPERTY(QStringList trashFailures READ trashFailuresForDisplay NOTIFY trashFailuresChanged)
+    Q_PROPERTY(int treeRevision READ treeRevision NOTIFY treeChanged)
+    Q_PROPERTY(QString pickerMessage READ pickerMessage CONSTANT)
+    Q_PROPERTY(QString pickerConfirmLabel READ pickerConfirmLabel CONSTANT)
+    Q_PROPERTY(QUrl pickerStartFolder READ pickerStartFolder CONSTANT)
+
+public:
+    struct Idle {};
+    struct Picking {};
+    struct Scanning {
+        DiskMapProgress progress;
+    };
+    struct Ready {
+        std::shared_ptr<DiskMapTree> tree;
+        FSEntity root() const { return tree ? tree->root() : FSEntity(); }
+    };
+    struct Error {
+        QString message;
+    };
+    using State = std::variant<Idle, Picking, Scanning, Ready, Error>;
+
+    // One selected item the Trash refused, with the reason.
+    struct TrashFailure {
+        FSEntityId id;
+        std::filesystem::path url;
+        std::string reason;
+    };
+
+    // Moves one item to the Trash; platform::Trash by default.
+    using TrashMover = std::function<platform::TrashMove(const std::filesystem::path&)>;
+
+    static constexpr const char* pickerMessageText = "Pick a folder or volume to visualise";
+    static constexpr const char* pickerConfirmText = "Scan";
+
+    explicit DiskMapCoordinator(platform::Environment environment, QObject* parent = nullptr);
+    ~DiskMapCoordinator() override;
+
+    // Settings of the scanners this coordinator creates (tests shorten or pin them).
+    std::chrono::nanoseconds progressInterval = std::chrono::milliseconds(33);
+    int scanThreads = 0;
+    void setTrashMover(TrashMover mover) { moveToTrash_ = std::move(mover); }
+
+    const State& state() const { return state_; }
+    // The screen writes the state too (its Cancel button shows idle).
+    void setState(State state);
+    FSEntity focused() const;
+    const std::vector<FSEntityId>& history() const { return history_; }
+    const std::set<FSEntityId>& selectedIDs() const { return selectedIDs_; }
+    void setSelectedIDs(std::set<FSEntityId> ids);
+    std::int64_t lastFreedBytes() const { return lastFreedBytes_; }
+    const std::vector<TrashFailure>& trashFailures() const { return trashFailures_; }
+    const std::shared_ptr<DiskMapScanner>& scanner() const { return scanner_; }
+    bool isScanRunning() const { return scanRunning_; }
+    // A node of the tree on show; null when there is none with that id any more.
+    FSEntity entity(FSEntityId id) const;
+
+    // Asks the screen for a folder (folderPickRequested); its answer comes to folderPicked.
+    Q_INVOKABLE void pickFolder();
+    // The picker's answer: a local folder starts a scan, anything else changes nothing.
+    Q_INVOKABLE void folderPicked(const QUrl& folder);
+    // Starts a scan of `url`, abandoning a running one.
+    void startScan(const std::filesystem::path& url);
+    // Stops following the running scan and stops its walk; the state stays as it is.
+    Q_INVOKABLE void cancel();
+    // For the screen's Cancel button: cancel, then show idle.
+    Q_INVOKABLE void cancelToIdle();
+    // Cancel, then idle with no tree, no path, no selection and no freed bytes.
+    Q_INVOKABLE void reset();
+    // Focuses a folder that has children; anything else changes nothing.
+    void drill(FSEntityId id);
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void jump(int index);
+    void toggle(FSEntityId id);
+    // The selected children of the focused folder, in children order.
+    std::vector<FSEntity> selectedChildren() const;
+    // Moves the selected children of the focused folder that are not protected to the
+    // Trash and updates the totals up to the root. What failed stays in the tree and is
+    // reported in trashFailures; the selection is cleared.
+    Q_INVOKABLE void trashSelected();
+
+    // For the screens: nodes by opaque id.
+    Q_INVOKABLE void drill(const QString& id) { drill(FSEntityId::fromString(id)); }
+    Q_INVOKABLE void toggle(const QString& id) { toggle(FSEntityId::fromString(id)); }
+    Q_INVOKABLE bool isSelected(const QString& id) const;
+    // {id, name, size, leavesCount, isDirectory, isPurgeable, hasChildren}; empty when gone.
+    Q_INVOKABLE QVariantMap node(const QString& id) const;
+    Q_INVOKABLE QVariantList children(const QString& id) const;
+
+    QString phaseName() const;
+    qulonglong scannedBytes() const;
+    QString activePathText() const;
+    QString errorMessage() const;
+    QString rootIdText() const;
+    QString focusedIdText() const;
+    QStringList historyIdTexts() const;
+    QStringList historyNames() const;
+    QStringList selectedIdTexts() const;
+    void setSelectedIdTexts(const QStringList& ids);
+    QStringList trashFailuresForDisplay() const;
+    int treeRevision() const { return treeRevision_; }
+    QString pickerMessage() const { return QString::fromUtf8(pickerMessageText); }
+    QString pickerConfirmLabel() const { return QString::fromUtf8(pickerConfirmText); }
+    QUrl pickerStartFolder() const;
+
+signals:
+    void stateChanged();
+    void focusChanged();
+    void selectionChanged();
+    void lastFreedBytesChanged();
+    void trashFailuresChanged();
+    // The tree was edited (items moved to the Trash): redraw from it.
+    void treeChanged();
+    void folderPickRequested();
+
+private:
+    QCoro::Task<> runScan(std::shared_ptr<DiskMapScanner> scanner, std::filesystem::path url, std::uint64_t generation);
+    void applyProgress(std::uint64_t generation, const DiskMapProgress& progress);
+    void setFocus(std::vector<FSEntityId> history);
+    void setLastFreedBytes(std::int64_t bytes);
+    const DiskMapTree* tree() const;
+
+    platform::Environment environment_;
+    TrashMover moveToTrash_;
+    State state_ = Idle{};
+    std::vector<FSEntityId> history_;  // the root first; the last entry is focused
+    std::set<FSEntityId> selectedIDs_;
+    std::int64_t lastFreedBytes_ = 0;
+    std::vector<TrashFailure> trashFailures_;
+    std::shared_ptr<DiskMapTree> tree_;  // the tree of the last completed scan
+    std::shared_ptr<DiskMapScanner> scanner_;
+    bool scanRunning_ = false;
+    std::uint64_t generation_ = 0;  // a scan's reports and result count only while this is its number
+    int treeRevision_ = 0;
+};
+
+}  // namespace ormelin::storage

@@ -1,0 +1,178 @@
+#include "storage/disk_map_scanner.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "platform/file_system.h"
+#include "platform/parallel_walker.h"
+#include "storage/disk_map_path_rules.h"
+
+namespace ormelin::storage {
+
+namespace {
+
+std::int64_t steadyNow()
+{
+    return std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+// A walk token carries the folder's node index and its position in the path rules.
+std::uint64_t token(std::uint32_t node, std::uint32_t ruleState)
+{
+    return (std::uint64_t(ruleState) << 32) | node;
+}
+
+}  // namespace
+
+DiskMapScanner::DiskMapScanner(platform::Environment environment, ProgressCallback onProgress)
+    : environment_(std::move(environment)), onProgress_(std::move(onProgress))
+{
+}
+
+std::uint64_t DiskMapScanner::allocatedFileSize(const std::filesystem::path& url)
+{
+    auto info = platform::fileInfo(url);
+    return info ? std::uint64_t(std::max<std::int64_t>(info->allocatedSize, 0)) : 0;
+}
+
+bool DiskMapScanner::isProtectedSystemPath(const std::filesystem::path& url, const platform::Environment& environment)
+{
+    return DiskMapPathRules::isProtectedSystemPath(url, environment);
+}
+
+std::shared_ptr<DiskMapTree> DiskMapScanner::scan(const std::filesystem::path& url, std::stop_token stop)
+{
+    std::stop_callback forward(stop, [this] { cancel(); });
+
+    struct stat st;
+    const bool isFolder = ::stat(url.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const auto resolved = DiskMapPathRules::resolve(url);
+    const DiskMapPathRules rules(environment_, resolved);
+    auto tree = DiskMapTree::create(url, isFolder, !rules.rootProtected());
+    if (tree->nodeCount() == 0) {
+        finished_.store(true);
+        return tree;
+    }
+
+    if (!isFolder) {
+        auto& root = tree->node(0);
+        root.size = allocatedFileSize(url);
+        root.leaves = 1;
+        bytes_ += root.size;
+        {
+            std::lock_guard lock(progressMutex_);
+            activePath_ = url;
+        }
+        flush(false);
+    } else if (!rules.rootExcluded() && !isCancelled()) {
+        walk(*tree, rules, resolved);
+    }
+    flush(true);
+    finished_.store(true);
+    return tree;
+}
+
+void DiskMapScanner::walk(DiskMapTree& tree, const DiskMapPathRules& rules, const std::filesystem::path& resolvedRoot)
+{
+    platform::ParallelWalkOptions options;
+    options.threads = threads;
+    options.skipHidden = true;
+    options.skipNames.assign(skipNames.begin(), skipNames.end());
+    options.stayOnDevice = true;
+
+    auto visit = [&](platform::FolderVisit& v) {
+        const auto folderIndex = std::uint32_t(v.token());
+        const auto state = std::uint32_t(v.token() >> 32);
+        const auto entries = v.entries();
+
+        std::uint32_t fileCount = 0, folderCount = 0;
+        std::size_t nameBytes = 0;
+        for (const auto& e : entries) {
+            if (e.type == platform::FileType::symlink)
+                continue;
+            (e.type == platform::FileType::directory ? folderCount : fileCount) += 1;
+            nameBytes += e.name.size();
+        }
+        const std::uint32_t count = fileCount + folderCount;
+        std::uint64_t fileBytes = 0;
+        if (count > 0) {
+            const auto first = tree.allocateNodes(count);
+            const auto nameOffset = first == DiskMapTree::none ? GrowableRegion::npos : tree.allocateNameBytes(nameBytes);
+            if (nameOffset == GrowableRegion::npos) {
+                tree.markTruncated();
+                cancel();
+                return;
+            }
+            const bool folderProtected = !(tree.node(folderIndex).flags & DiskMapTree::purgeable);
+            std::uint32_t nextFile = first, nextFolder = first + fileCount;
+            std::size_t nameAt = nameOffset;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const auto& e = entries[i];
+                if (e.type == platform::FileType::symlink)
+                    continue;
+                const bool isFolder = e.type == platform::FileType::directory;
+                const auto index = isFolder ? nextFolder++ : nextFile++;
+                auto& node = tree.node(index);
+                std::memcpy(tree.nameData(nameAt), e.name.data(), e.name.size());
+                node.name = DiskMapTree::nameRef(nameAt, e.name.size());
+                nameAt += e.name.size();
+                node.parent = folderIndex;
+                const auto childState = rules.step(state, e.name);
+                const bool isProtected = folderProtected || rules.isProtected(childState);
+                node.flags = (isFolder ? DiskMapTree::directory : 0) | (isProtected ? 0 : DiskMapTree::purgeable);
+                if (isFolder) {
+                    if (!rules.isExcluded(childState))
+                        v.enter(i, token(index, childState));
+                } else {
+                    // An entry whose sizes cannot be read counts as a file of 0 bytes.
+                    node.size = e.hasInfo ? std::uint64_t(std::max<std::int64_t>(e.allocatedSize, 0)) : 0;
+                    node.leaves = 1;
+                    fileBytes += node.size;
+                }
+            }
+            auto& folder = tree.node(folderIndex);
+            folder.firstChild = first;
+            folder.childCount = count;
+            folder.size = fileBytes;
+            folder.leaves = fileCount;
+        }
+        bytes_.fetch_add(fileBytes, std::memory_order_relaxed);
+        flush(false, &tree, folderIndex);
+    };
+
+    platform::ParallelWalker walker(options);
+    walker.run(resolvedRoot, token(0, rules.rootState()), visit, cancelled_.get_token());
+    // Children always come after their folder in the store, so one backward pass totals
+    // every folder. A cancelled walk's tree is partial; it is totalled all the same.
+    tree.finishTotals();
+}
+
+void DiskMapScanner::flush(bool force, const DiskMapTree* tree, std::uint32_t folder)
+{
+    const auto interval = progressInterval.count();
+    std::int64_t now = steadyNow();
+    std::unique_lock lock(progressMutex_, std::defer_lock);
+    if (force) {
+        lock.lock();
+    } else {
+        const auto last = lastFlush_.load(std::memory_order_relaxed);
+        if (last != std::numeric_limits<std::int64_t>::min() && now - last < interval)
+            return;
+        if (!lock.try_lock())
+            return;  // another thread is reporting right now
+        now = steadyNow();
+        const auto again = lastFlush_.load(std::memory_order_relaxed);
+        if (again != std::numeric_limits<std::int64_t>::min() && now - again < interval)
+            return;
+    }
+    lastFlush_.store(now, std::memory_order_relaxed);
+    if (tree && folder != DiskMapTree::none)
+        activePath_ = tree->path(folder);
+    // Read under the lock, so reports never go down.
+    DiskMapProgress progress{bytes_.load(), activePath_};
+    if (onProgress_)
+        onProgress_(progress);
+}
+
+}  // namespace ormelin::storage

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string_view>
+
+#include "platform/environment.h"
+#include "storage/disk_map_progress.h"
+#include "storage/disk_map_tree.h"
+
+namespace ormelin::storage {
+
+class DiskMapPathRules;
+
+// Walks one folder into a sized tree for the Disk Map. One scanner serves one scan.
+//
+// Sizes are allocated bytes (st_blocks × 512); a folder's size is the sum of its children's.
+// Hidden entries, the volume bookkeeping folders of skipNames and symbolic links are left
+// out. The walk stays on the device of the folder it was given, never enters /proc, /sys or
+// /dev, and lists each folder once; folders are read by several threads, yet the finished
+// tree is the one a sequential depth-first walk builds: a folder's children are its files,
+// then its folders, each group in listing order.
+class DiskMapScanner {
+public:
+    using ProgressCallback = std::function<void(const DiskMapProgress&)>;
+
+    // The entry names the walk never includes.
+    static constexpr std::array<std::string_view, 7> skipNames = {
+        ".Spotlight-V100", ".Trashes", ".fseventsd", ".DocumentRevisions-V100", ".TemporaryItems",
+        ".vol", "System Volume Information"};
+
+    // onProgress is called on the scanning threads, one call at a time, with scannedBytes
+    // never going down; the caller moves the report to its own thread.
+    explicit DiskMapScanner(platform::Environment environment, ProgressCallback onProgress = {});
+
+    // Smallest time between two reports (the first and the last report are always sent).
+    std::chrono::nanoseconds progressInterval = std::chrono::milliseconds(33);
+    // Threads that list folders: 0 for one per core, 1 for a strictly sequential walk.
+    int threads = 0;
+
+    // Walks `url` and returns the tree. A path that is not a folder (after following a
+    // symbolic link) gives a single node. Never fails: unreadable folders are empty folders.
+    // After cancel() (or a stop request) it returns early with a partial tree.
+    std::shared_ptr<DiskMapTree> scan(const std::filesystem::path& url, std::stop_token stop = {});
+
+    // Makes a running or later scan stop at its next check. Safe from any thread.
+    void cancel() { cancelled_.request_stop(); }
+    bool isCancelled() const { return cancelled_.stop_requested(); }
+    std::uint64_t bytes() const { return bytes_.load(); }
+    // True once scan has returned.
+    bool isFinished() const { return finished_.load(); }
+
+    // Allocated size of one file (lstat, links not followed); 0 when it cannot be read.
+    static std::uint64_t allocatedFileSize(const std::filesystem::path& url);
+    static bool isProtectedSystemPath(const std::filesystem::path& url, const platform::Environment& environment);
+
+private:
+    void walk(DiskMapTree& tree, const DiskMapPathRules& rules, const std::filesystem::path& resolvedRoot);
+    void flush(bool force, const DiskMapTree* tree = nullptr, std::uint32_t folder = DiskMapTree::none);
+
+    platform::Environment environment_;
+    ProgressCallback onProgress_;
+    std::stop_source cancelled_;
+    std::atomic<std::uint64_t> bytes_{0};
+    std::atomic<bool> finished_{false};
+    std::atomic<std::int64_t> lastFlush_{std::numeric_limits<std::int64_t>::min()};
+    std::mutex progressMutex_;
+    std::optional<std::filesystem::path> activePath_;  // guarded by progressMutex_
+};
+
+}  // namespace ormelin::storage

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "storage/fs_entity.h"
+#include "storage/growable_region.h"
+
+namespace ormelin::storage {
+
+// The folder tree of one Disk Map scan. It owns every node; nodes live in one contiguous
+// store (40 bytes each, names packed in a second store, no path kept per node) and a
+// folder's children sit next to each other. Many threads may add nodes while a scan builds
+// the tree; once the scan is done only one thread reads or edits it.
+class DiskMapTree : public std::enable_shared_from_this<DiskMapTree> {
+    struct Key {};
+
+public:
+    static constexpr std::uint32_t none = 0xffffffffu;
+
+    // Node flags.
+    static constexpr std::uint32_t directory = 1, purgeable = 2, trashed = 4;
+
+    struct Node {
+        std::uint64_t size = 0;
+        std::int64_t leaves = 0;
+        std::uint64_t name = 0;  // offset << 16 | length, in the name store
+        std::uint32_t parent = none;
+        std::uint32_t firstChild = 0;
+        std::uint32_t childCount = 0;
+        std::uint32_t flags = 0;
+    };
+
+    // A tree holding only its root node (index 0) for `rootUrl`, named after its last component.
+    static std::shared_ptr<DiskMapTree> create(std::filesystem::path rootUrl, bool rootIsDirectory, bool rootPurgeable);
+    DiskMapTree(Key, std::filesystem::path rootUrl, bool rootIsDirectory, bool rootPurgeable);
+    DiskMapTree(const DiskMapTree&) = delete;
+    DiskMapTree& operator=(const DiskMapTree&) = delete;
+
+    std::uint32_t serial() const { return serial_; }
+    const std::filesystem::path& rootUrl() const { return rootUrl_; }
+    FSEntity root() const { return FSEntity(shared_from_this(), 0); }
+    // The node with this id; null when the id is of another tree, or the node (or a folder
+    // above it) was moved to the Trash.
+    FSEntity entity(FSEntityId id) const;
+    std::size_t nodeCount() const;
+    // True when the tree ran out of room and the scan stopped early.
+    bool truncated() const { return truncated_.load(); }
+    void markTruncated() { truncated_.store(true); }
+    // Bytes held by the node and name stores.
+    std::size_t memoryUsed() const;
+
+    // --- Building (thread-safe) ---
+    // Index of `count` new zeroed nodes in a row, or none when the store is full.
+    std::uint32_t allocateNodes(std::uint32_t count);
+    // Room for `bytes` of names; returns the offset, or npos.
+    std::size_t allocateNameBytes(std::size_t bytes);
+    char* nameData(std::size_t offset) { return names_.data() + offset; }
+    static std::uint64_t nameRef(std::size_t offset, std::size_t length) { return (std::uint64_t(offset) << 16) | length; }
+    Node& node(std::uint32_t index) { return nodes()[index]; }
+    // Adds every folder's size and leaf count to its parent, bottom up. Call once after the
+    // last node was written; relies on children being added after their parent.
+    void finishTotals();
+
+    // --- Reading ---
+    const Node& node(std::uint32_t index) const { return nodes()[index]; }
+    std::string_view name(std::uint32_t index) const;
+    std::filesystem::path path(std::uint32_t index) const;
+    std::vector<FSEntity> children(std::uint32_t index) const;
+    bool hasChildren(std::uint32_t index) const;
+
+    // --- Editing (after the scan) ---
+    // Makes `children` the folder's children. It must list current children of the folder,
+    // in their order; the others leave the tree (they keep their parent, as an id they are
+    // no longer found). Returns false and changes nothing for any other list.
+    bool setChildren(FSEntityId folder, std::span<const FSEntityId> children);
+    // From `from` up to the root, sets each folder's size and leaf count to the sums over
+    // its children.
+    void recomputeTotalsUpward(FSEntityId from);
+
+private:
+    Node* nodes() const { return reinterpret_cast<Node*>(nodes_.data()); }
+
+    std::uint32_t serial_;
+    std::filesystem::path rootUrl_;
+    GrowableRegion nodes_;
+    GrowableRegion names_;
+    std::atomic<bool> truncated_{false};
+};
+
+static_assert(sizeof(DiskMapTree::Node) == 40);
+
+}  // namespace ormelin::storage

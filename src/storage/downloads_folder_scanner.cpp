@@ -1,0 +1,41 @@
+#include "storage/downloads_folder_scanner.h"
+
+#include "platform/file_system.h"
+#include "platform/walker.h"
+#include "storage/finder_walk.h"
+
+namespace ormelin::storage {
+
+std::int64_t DownloadsFolderScanner::folderSize(const std::filesystem::path& folder, std::stop_token stop)
+{
+    platform::WalkOptions options;  // hidden entries and package contents count
+    return platform::treeAllocatedSize(folder, options, false, stop);
+}
+
+std::vector<ClutterItem> DownloadsFolderScanner::scan(const platform::Environment& environment,
+                                                      std::stop_token stop) const
+{
+    std::vector<ClutterItem> items;
+    auto roots = existingHomeRoots(environment, {"Downloads"});
+    if (roots.empty())
+        return items;
+    // Listed without metadata, so an entry whose metadata cannot be read is still an item.
+    auto entries = platform::listDirectory(roots.front(), {.skipHidden = true, .withInfo = false});
+    for (const auto& entry : entries) {
+        if (stop.stop_requested())
+            break;
+        auto info = platform::fileInfo(entry.path);
+        std::int64_t size = 0;
+        std::optional<ClutterItem::TimePoint> modified, accessed;
+        if (info) {
+            size = info->isDirectory() ? folderSize(entry.path, stop) : info->allocatedSize;
+            modified = info->modified;
+            accessed = info->accessed;
+        }
+        items.push_back(makeClutterItem(entry.path, size, modified, accessed, ClutterCategory::downloads));
+    }
+    sortBySizeDescending(items);
+    return items;
+}
+
+}  // namespace ormelin::storage

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <stop_token>
+#include <string_view>
+#include <vector>
+
+#include "platform/environment.h"
+#include "platform/file_system.h"
+#include "storage/clutter_item.h"
+
+// The pieces every Stash finder shares: its root folders, the depth-limited walk and the
+// size order.
+namespace ormelin::storage {
+
+// Which entries of a walk a finder takes for files. Folders are never items (the walk still
+// goes into them).
+enum class DirectoryRule {
+    // Everything that is not a folder: regular files, links (their own allocation) and
+    // special files.
+    nonDirectoriesAreFiles,
+    // Regular files only: the finders that open what they find never touch links, pipes or
+    // devices.
+    regularFilesOnly,
+};
+
+struct FinderWalkRule {
+    int maxDepth = 8;  // direct children of a root have depth 1
+    DirectoryRule directoryRule = DirectoryRule::nonDirectoriesAreFiles;
+    // Lower-case path extensions an entry must have to be handed over; empty: any entry.
+    // Tested on the name alone, before anything else is looked at.
+    std::vector<std::string_view> extensions;
+};
+
+struct FinderEntry {
+    const std::filesystem::path& path;
+    const platform::FileInfo& info;  // lstat of the entry, taken while listing its folder
+};
+
+// home/name for each name, in the given order, for those that exist.
+std::vector<std::filesystem::path> existingHomeRoots(const platform::Environment& environment,
+                                                     std::initializer_list<std::string_view> names);
+
+// Walks each root in order, depth first with siblings in listing order, and hands over
+// every accepted entry. Hidden entries are neither handed over nor entered; a package is
+// never entered; entries deeper than maxDepth are not looked at. A root that is a
+// symbolic link to a folder is walked at its target. Returns false when stopped.
+bool walkFinderRoots(const std::vector<std::filesystem::path>& roots, const FinderWalkRule& rule,
+                     const std::function<void(const FinderEntry&)>& accept, std::stop_token stop = {});
+
+// The lower-case path extension of a name ("JPG" of "photo.JPG" gives "jpg"); empty when the
+// name has none.
+std::string pathExtensionLower(std::string_view name);
+
+// Largest first; items of equal size keep the order they were found in.
+void sortBySizeDescending(std::vector<ClutterItem>& items);
+
+}  // namespace ormelin::storage

@@ -1,0 +1,75 @@
+#include "storage/fs_entity.h"
+
+#include <QFile>
+
+#include "storage/disk_map_tree.h"
+
+namespace ormelin::storage {
+
+FSEntityId FSEntityId::fromString(const QString& text)
+{
+    bool ok = false;
+    const auto value = text.toULongLong(&ok);
+    return ok ? FSEntityId{value} : FSEntityId{};
+}
+
+FSEntityId FSEntity::id() const
+{
+    return tree_ ? FSEntityId::make(tree_->serial(), index_) : FSEntityId{};
+}
+
+std::filesystem::path FSEntity::url() const
+{
+    return tree_ ? tree_->path(index_) : std::filesystem::path();
+}
+
+std::string_view FSEntity::name() const
+{
+    return tree_ ? tree_->name(index_) : std::string_view();
+}
+
+QString FSEntity::displayName() const
+{
+    const auto bytes = name();
+    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+bool FSEntity::isDirectory() const
+{
+    return tree_ && (tree_->node(index_).flags & DiskMapTree::directory);
+}
+
+bool FSEntity::isPurgeable() const
+{
+    return tree_ && (tree_->node(index_).flags & DiskMapTree::purgeable);
+}
+
+std::uint64_t FSEntity::size() const
+{
+    return tree_ ? tree_->node(index_).size : 0;
+}
+
+std::int64_t FSEntity::leavesCount() const
+{
+    return tree_ ? tree_->node(index_).leaves : 0;
+}
+
+std::vector<FSEntity> FSEntity::children() const
+{
+    return tree_ ? tree_->children(index_) : std::vector<FSEntity>();
+}
+
+bool FSEntity::hasChildren() const
+{
+    return tree_ && tree_->hasChildren(index_);
+}
+
+FSEntity FSEntity::parent() const
+{
+    if (!tree_)
+        return {};
+    const auto p = tree_->node(index_).parent;
+    return p == DiskMapTree::none ? FSEntity() : FSEntity(tree_, p);
+}
+
+}  // namespace ormelin::storage

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include <QByteArrayView>
+
+namespace ormelin::storage {
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+// The pixel width and height of the first image of a file, read from its header without
+// decoding pixels: HEIF/HEIC through libheif, every other format Qt reads through its image
+// plugins. None for anything that is not a readable image, or not a regular file.
+std::optional<PixelSize> pixelSize(const std::filesystem::path& path);
+
+// The same readers over bytes in memory.
+std::optional<PixelSize> pixelSizeOfData(QByteArrayView data);
+
+// True when the bytes start like an ISO base-media file of the HEIF family ("ftyp" box
+// with a HEIF brand).
+bool looksLikeHeif(QByteArrayView head);
+
+}  // namespace ormelin::storage
+
+namespace ormelin::storage {
+
+// Opens an image file for reading: never through a link, never blocking on a pipe or
+// device, regular files only. A descriptor the caller closes, or -1.
+int openImageFile(const std::filesystem::path& path);
+
+}  // namespace ormelin::storage

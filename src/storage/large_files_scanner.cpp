@@ -1,0 +1,23 @@
+#include "storage/large_files_scanner.h"
+
+#include "storage/finder_walk.h"
+
+namespace ormelin::storage {
+
+std::vector<ClutterItem> LargeFilesScanner::scan(const platform::Environment& environment,
+                                                 std::stop_token stop) const
+{
+    auto roots = existingHomeRoots(environment, {"Downloads", "Desktop", "Documents", "Movies"});
+    FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::nonDirectoriesAreFiles, .extensions = {}};
+    std::vector<ClutterItem> items;
+    walkFinderRoots(roots, rule, [&](const FinderEntry& entry) {
+        if (entry.info.allocatedSize < minBytes)
+            return;
+        items.push_back(makeClutterItem(entry.path, entry.info.allocatedSize, entry.info.modified,
+                                        entry.info.accessed, ClutterCategory::largeFiles));
+    }, stop);
+    sortBySizeDescending(items);
+    return items;
+}
+
+}  // namespace ormelin::storage

@@ -1,0 +1,103 @@
+#include "storage/listed_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ormelin::storage {
+
+namespace {
+
+bool sameFile(const struct ::stat& st, const platform::FileInfo& listed)
+{
+    auto now = platform::fileInfoFromStat(st);
+    return now.isRegular() && now.device == listed.device && now.inode == listed.inode
+        && now.logicalSize == listed.logicalSize && now.modified == listed.modified;
+}
+
+int openForReading(const std::filesystem::path& path)
+{
+    constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), flags | O_NOATIME);
+    if (fd < 0 && errno == EPERM)  // only the owner may leave the access date alone
+        fd = ::open(path.c_str(), flags);
+    return fd;
+}
+
+}  // namespace
+
+std::optional<ListedFile> ListedFile::open(const std::filesystem::path& path, const platform::FileInfo& listed)
+{
+    if (!listed.isRegular())
+        return std::nullopt;
+    int fd = openForReading(path);
+    if (fd < 0)
+        return std::nullopt;
+    struct ::stat st;
+    if (::fstat(fd, &st) != 0 || !sameFile(st, listed)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return ListedFile(fd, listed);
+}
+
+ListedFile::ListedFile(int fd, const platform::FileInfo& listed)
+    : fd_(fd), length_(listed.logicalSize), listed_(listed)
+{
+}
+
+ListedFile::ListedFile(ListedFile&& other) noexcept
+    : fd_(other.fd_), length_(other.length_), listed_(other.listed_)
+{
+    other.fd_ = -1;
+}
+
+ListedFile& ListedFile::operator=(ListedFile&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.fd_;
+        length_ = other.length_;
+        listed_ = other.listed_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+ListedFile::~ListedFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::int64_t ListedFile::readAt(std::int64_t offset, char* buffer, std::int64_t count) const
+{
+    std::int64_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(fd_, buffer + done, std::size_t(count - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+bool ListedFile::unchanged() const
+{
+    struct ::stat st;
+    return ::fstat(fd_, &st) == 0 && sameFile(st, listed_);
+}
+
+void ListedFile::adviseSequential() const
+{
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+}  // namespace ormelin::storage

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "platform/file_system.h"
+
+namespace ormelin::storage {
+
+// A regular file opened for reading (never through a link, never blocking on a pipe),
+// checked to be the very file a listing saw: same device and inode, same length and
+// modification time. Reading does not change its access date where the system allows.
+class ListedFile {
+public:
+    static std::optional<ListedFile> open(const std::filesystem::path& path, const platform::FileInfo& listed);
+
+    ListedFile(ListedFile&& other) noexcept;
+    ListedFile& operator=(ListedFile&& other) noexcept;
+    ListedFile(const ListedFile&) = delete;
+    ListedFile& operator=(const ListedFile&) = delete;
+    ~ListedFile();
+
+    std::int64_t length() const { return length_; }
+
+    // Reads up to `count` bytes at `offset`, going on after short reads until it has them
+    // all or meets the end of the file. The number of bytes read, or -1 on a read error.
+    std::int64_t readAt(std::int64_t offset, char* buffer, std::int64_t count) const;
+
+    // True while the file still has the length and modification time it was opened with.
+    bool unchanged() const;
+
+    // Hints that the file will be read from start to end.
+    void adviseSequential() const;
+
+private:
+    explicit ListedFile(int fd, const platform::FileInfo& listed);
+
+    int fd_ = -1;
+    std::int64_t length_ = 0;
+    platform::FileInfo listed_;
+};
+
+}  // namespace ormelin::storage

@@ -1,0 +1,67 @@
+#include "storage/stash_selection.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace ormelin::storage {
+
+std::set<std::string> smartSelection(const std::vector<ClutterItem>& items)
+{
+    std::unordered_map<std::string, std::vector<const ClutterItem*>> groups;
+    for (const auto& item : items)
+        groups[item.groupKey.value_or(item.id)].push_back(&item);
+    std::set<std::string> picked;
+    for (auto& [key, members] : groups) {
+        if (members.size() < 2)
+            continue;
+        std::stable_sort(members.begin(), members.end(), [](const ClutterItem* a, const ClutterItem* b) {
+            // newest first; no date is older than any date
+            if (!b->modified)
+                return bool(a->modified);
+            return a->modified && *a->modified > *b->modified;
+        });
+        for (std::size_t i = 1; i < members.size(); ++i)
+            picked.insert(members[i]->id);
+    }
+    return picked;
+}
+
+bool isSameOrInside(const std::filesystem::path& path, const std::filesystem::path& moved)
+{
+    const auto& p = path.native();
+    const auto& m = moved.native();
+    if (p.size() < m.size() || p.compare(0, m.size(), m) != 0)
+        return false;
+    return p.size() == m.size() || (!m.empty() && m.back() == '/') || p[m.size()] == '/';
+}
+
+std::set<std::string> removeMoved(std::map<ClutterCategory, std::vector<ClutterItem>>& lists,
+                                  const std::vector<std::filesystem::path>& moved)
+{
+    std::set<std::string> removed;
+    auto wasMoved = [&](const ClutterItem& item) {
+        return std::any_of(moved.begin(), moved.end(), [&](const auto& m) { return isSameOrInside(item.url, m); });
+    };
+    for (auto& [category, list] : lists) {
+        std::erase_if(list, [&](const ClutterItem& item) {
+            if (!wasMoved(item))
+                return false;
+            removed.insert(item.id);
+            return true;
+        });
+        if (category != ClutterCategory::duplicates && category != ClutterCategory::similarImages)
+            continue;
+        std::unordered_map<std::string, int> members;
+        for (const auto& item : list)
+            ++members[item.groupKey.value_or(item.id)];
+        std::erase_if(list, [&](const ClutterItem& item) {
+            if (members[item.groupKey.value_or(item.id)] >= 2)
+                return false;
+            removed.insert(item.id);
+            return true;
+        });
+    }
+    return removed;
+}
+
+}  // namespace ormelin::storage

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "storage/clutter_item.h"
+
+// The rules the Stash coordinator applies to its lists: Smart Select and what leaves the
+// lists after a move to the Trash.
+namespace ormelin::storage {
+
+// Keep-newest: items are grouped by groupKey (an item without one only with items of the
+// same id); in every group of two or more, all members but the newest by modification
+// date are picked. An absent date counts as the most distant past; ties keep list order.
+std::set<std::string> smartSelection(const std::vector<ClutterItem>& items);
+
+// True when `path` is `moved` or lies inside it.
+bool isSameOrInside(const std::filesystem::path& path, const std::filesystem::path& moved);
+
+// Removes from every list the items that were moved away (or lay inside a moved folder),
+// then, in the grouped categories, every member of a group that has one member left.
+// Returns the ids of everything removed.
+std::set<std::string> removeMoved(std::map<ClutterCategory, std::vector<ClutterItem>>& lists,
+                                  const std::vector<std::filesystem::path>& moved);
+
+}  // namespace ormelin::storage

@@ -1,0 +1,125 @@
+// Every module renders in the real window, offscreen, without a single QML warning: in an
+// empty home and in the demo tree, with the chat panel closed and open.
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/module.h"
+#include "app/root_view_model.h"
+#include "root_fixture.h"
+#include "support/test_environment.h"
+#include "tools/demo_tree.h"
+
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(OrmelinPlugin)
+
+namespace {
+
+QStringList* capturedWarnings = nullptr;
+
+// With ORMELIN_SCREENSHOT_DIR set, every grab is also saved there, for a look by eye.
+void keep(const QImage& shot, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("ORMELIN_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (capturedWarnings && type != QtDebugMsg && type != QtInfoMsg && !message.contains("XDG_RUNTIME_DIR"))
+        capturedWarnings->append(message);
+}
+
+// Shows every module in turn, then the chat panel over the AI Assistant screen with a
+// failed question, and returns every warning QML printed meanwhile.
+QStringList renderEveryModule(const ormelin::platform::Environment& environment)
+{
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    auto previous = qInstallMessageHandler(captureWarnings);
+    {
+        auto root = ormelin::app::test::makeRoot(environment);
+        auto engine = ormelin::app::loadMainWindow(root.get());
+        EXPECT_TRUE(engine);
+        if (engine) {
+            auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+            EXPECT_TRUE(window);
+            EXPECT_EQ(window->title(), "Ormelin");
+            EXPECT_EQ(window->minimumWidth(), 980);
+            EXPECT_EQ(window->minimumHeight(), 640);
+
+            for (auto module : ormelin::app::allModules) {
+                const QString title = ormelin::app::moduleTitle(module);
+                SCOPED_TRACE(title.toStdString());
+                root->setSelection(title);
+                EXPECT_EQ(root->selection(), title);
+                QTest::qWait(400);  // let the transition and the screen's entrance settle
+                const QImage shot = window->grabWindow();
+                EXPECT_FALSE(shot.isNull());
+                keep(shot, title);
+            }
+
+            // The panel: empty conversation, then a question that fails for want of the tool.
+            auto* agent = root->agent();
+            agent->present();
+            QTest::qWait(400);
+            QImage shot = window->grabWindow();
+            EXPECT_FALSE(shot.isNull());
+            keep(shot, QStringLiteral("Chat panel"));
+            agent->askAbout("Caches", "12 app caches, 3 GB", QStringLiteral("Is this safe to delete?"));
+            agent->send();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !agent->isThinking(); }, 10'000));
+            EXPECT_TRUE(agent->hasError());
+            QTest::qWait(300);
+            shot = window->grabWindow();
+            EXPECT_FALSE(shot.isNull());
+            keep(shot, QStringLiteral("Chat panel with error"));
+            agent->setPresented(false);
+            root->setSelection(QString());
+            QTest::qWait(400);
+        }
+    }
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+    return warnings;
+}
+
+}  // namespace
+
+TEST(MainWindow, EveryModuleRendersWithoutQmlWarnings)
+{
+    ormelin::test::TestEnvironment env;
+    const QStringList warnings = renderEveryModule(env.environment());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST(MainWindow, EveryModuleRendersTheDemoTreeWithoutQmlWarnings)
+{
+    ormelin::test::TestEnvironment env;
+    const auto demo = ormelin::demo::buildDemoTree(env.base() / "demo");
+    auto environment = env.environment();
+    environment.home = demo.home;
+    environment.systemRoot = demo.systemRoot;
+    environment.dataHome = demo.dataHome;
+    environment.configHome = demo.configHome;
+    const QStringList warnings = renderEveryModule(environment);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST(MainWindow, SelectionStartsAtQuickBoostAndRejectsUnknownTitles)
+{
+    ormelin::test::TestEnvironment env;
+    auto root = ormelin::app::test::makeRoot(env.environment());
+    EXPECT_EQ(root->selection(), "Quick Boost");
+    root->setSelection("quick boost");
+    EXPECT_EQ(root->selection(), "Quick Boost");
+    root->setSelection("Disk Map");
+    EXPECT_EQ(root->selection(), "Disk Map");
+    root->setSelection(QString());
+    EXPECT_TRUE(root->selection().isEmpty());
+    EXPECT_TRUE(root->screen().isEmpty());
+}

@@ -1,0 +1,354 @@
+#include "storage/disk_map_coordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include "disk_map_test_support.h"
+#include "support/fixture_tree.h"
+#include "support/test_environment.h"
+
+namespace ormelin::storage {
+namespace {
+
+using namespace ormelin::test;
+using namespace ormelin::storage::test;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Coordinator = DiskMapCoordinator;
+
+class DiskMapCoordinatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        coordinator.progressInterval = 0ns;
+        // A tree below the home folder (so moves go to the home Trash) with protected
+        // system folders under the system root.
+        env.addHome({"scan/a/big.bin", 64 * KiB});
+        env.addHome({"scan/a/small.bin", 4 * KiB});
+        env.addHome({"scan/a/b/c/deep.bin", 8 * KiB});
+        env.addHome({"scan/empty", Folder{}});
+        env.addHome({"scan/top.bin", 4 * KiB});
+        env.addSystem({"usr/lib/x.so", 16 * KiB});
+        env.addSystem({"junk.bin", 4 * KiB});
+    }
+
+    fs::path scanRoot() const { return env.home() / "scan"; }
+
+    void scanAndWait(const fs::path& path)
+    {
+        coordinator.startScan(path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::holds_alternative<Coordinator::Ready>(coordinator.state()); }, 10000));
+    }
+
+    // Lets an abandoned scan finish and deliver its (dropped) result.
+    static void drainLateResults(const std::shared_ptr<DiskMapScanner>& scanner)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scanner->isFinished(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 10000));
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    FSEntity node(std::initializer_list<const char*> names) const
+    {
+        FSEntity n = std::get<Coordinator::Ready>(coordinator.state()).root();
+        for (auto name : names)
+            n = childNamed(n, name);
+        return n;
+    }
+
+    TestEnvironment env;
+    Coordinator coordinator{env.environment()};
+};
+
+TEST_F(DiskMapCoordinatorTest, ScanEndsReadyWithTheRootInFocus)
+{
+    QSignalSpy states(&coordinator, &Coordinator::stateChanged);
+    std::vector<std::uint64_t> seen;
+    QObject::connect(&coordinator, &Coordinator::stateChanged, [&] {
+        if (auto* s = std::get_if<Coordinator::Scanning>(&coordinator.state()))
+            seen.push_back(s->progress.scannedBytes);
+    });
+    scanAndWait(scanRoot());
+    const auto root = std::get<Coordinator::Ready>(coordinator.state()).root();
+    EXPECT_EQ(root.url(), scanRoot());
+    EXPECT_EQ(root.leavesCount(), 4);
+    EXPECT_EQ(coordinator.focused(), root);
+    EXPECT_EQ(coordinator.history(), std::vector<FSEntityId>{root.id()});
+    EXPECT_EQ(coordinator.phaseName(), "ready");
+    EXPECT_EQ(coordinator.rootIdText(), root.id().toString());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 0u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_FALSE(coordinator.isScanRunning());
+}
+
+TEST_F(DiskMapCoordinatorTest, DrillBackAndJump)
+{
+    scanAndWait(scanRoot());
+    const auto root = node({}), a = node({"a"}), b = node({"a", "b"}), c = node({"a", "b", "c"});
+    const auto file = node({"top.bin"}), empty = node({"empty"});
+    enum Op { drill, back, jump };
+    struct Step {
+        const char* what;
+        Op op;
+        FSEntity target;  // drill
+        int index;        // jump
+        std::vector<FSEntity> history;
+        bool clearsSelection;
+    };
+    const std::vector<Step> steps = {
+        {"back with only the root", back, {}, 0, {root}, false},
+        {"drill on a file", drill, file, 0, {root}, false},
+        {"drill on an empty folder", drill, empty, 0, {root}, false},
+        {"drill into a", drill, a, 0, {root, a}, true},
+        {"drill two levels down", drill, c, 0, {root, a, c}, true},
+        {"jump past the end", jump, {}, 3, {root, a, c}, false},
+        {"jump to a negative index", jump, {}, -1, {root, a, c}, false},
+        {"back", back, {}, 0, {root, a}, true},
+        {"drill into b", drill, b, 0, {root, a, b}, true},
+        {"jump to the last entry", jump, {}, 2, {root, a, b}, true},
+        {"jump to the root", jump, {}, 0, {root}, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        coordinator.toggle(file.id());
+        switch (s.op) {
+        case drill: coordinator.drill(s.target.id()); break;
+        case back: coordinator.back(); break;
+        case jump: coordinator.jump(s.index); break;
+        }
+        std::vector<FSEntityId> expected;
+        for (const auto& n : s.history)
+            expected.push_back(n.id());
+        EXPECT_EQ(coordinator.history(), expected);
+        EXPECT_EQ(coordinator.focused(), s.history.back());
+        EXPECT_EQ(coordinator.selectedIDs().empty(), s.clearsSelection);
+        coordinator.setSelectedIDs({});
+    }
+    EXPECT_EQ(coordinator.historyNames(), QStringList{"scan"});
+}
+
+TEST_F(DiskMapCoordinatorTest, ToggleAndSelectedChildren)
+{
+    scanAndWait(scanRoot());
+    const auto a = node({"a"}), top = node({"top.bin"}), big = node({"a", "big.bin"});
+    coordinator.toggle(top.id());
+    coordinator.toggle(a.id());
+    coordinator.toggle(big.id());  // not a child of the focused folder
+    coordinator.toggle(a.id());
+    EXPECT_EQ(coordinator.selectedIDs(), (std::set<FSEntityId>{top.id(), big.id()}));
+    const auto selected = coordinator.selectedChildren();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected.front(), top);
+    EXPECT_TRUE(coordinator.isSelected(top.id().toString()));
+}
+
+TEST_F(DiskMapCoordinatorTest, TrashMovesOnlyUnprotectedItemsAndFixesTotals)
+{
+    scanAndWait(env.systemRoot());
+    const auto root = node({}), usr = node({"usr"}), junk = node({"junk.bin"});
+    ASSERT_FALSE(usr.isPurgeable());
+    ASSERT_TRUE(junk.isPurgeable());
+    const auto rootSize = root.size();
+    const auto junkSize = junk.size();
+    QSignalSpy edits(&coordinator, &Coordinator::treeChanged);
+    coordinator.toggle(usr.id());
+    coordinator.toggle(junk.id());
+    coordinator.trashSelected();
+    EXPECT_FALSE(platform::exists(env.systemRoot() / "junk.bin"));
+    EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/junk.bin"));
+    EXPECT_TRUE(platform::exists(env.systemRoot() / "usr/lib/x.so"));
+    EXPECT_EQ(coordinator.lastFreedBytes(), std::int64_t(junkSize));
+    EXPECT_TRUE(coordinator.selectedIDs().empty());
+    EXPECT_EQ(root.size(), rootSize - junkSize);
+    EXPECT_EQ(root.leavesCount(), 1);
+    EXPECT_EQ(childNames(root), std::vector<std::string>{"usr"});
+    EXPECT_TRUE(coordinator.entity(junk.id()).isNull());
+    EXPECT_TRUE(coordinator.node(junk.id().toString()).isEmpty());
+    EXPECT_EQ(edits.count(), 1);
+
+    // Only protected items selected: nothing at all happens.
+    coordinator.toggle(usr.id());
+    coordinator.trashSelected();
+    EXPECT_EQ(coordinator.lastFreedBytes(), std::int64_t(junkSize));
+    EXPECT_EQ(coordinator.selectedIDs().size(), 1u);
+    EXPECT_EQ(edits.count(), 1);
+}
+
+TEST_F(DiskMapCoordinatorTest, TrashInADrilledFolderUpdatesEveryFolderAbove)
+{
+    scanAndWait(scanRoot());
+    const auto root = node({}), a = node({"a"}), b = node({"a", "b"}), c = node({"a", "b", "c"});
+    coordinator.drill(a.id());
+    coordinator.drill(c.id());  // a deeper ring: history need not be parent and child
+    const auto deep = node({"a", "b", "c", "deep.bin"});
+    const auto sizes = std::vector<std::uint64_t>{root.size(), a.size(), b.size(), c.size()};
+    coordinator.toggle(deep.id());
+    coordinator.trashSelected();
+    const auto moved = deep.size();
+    EXPECT_EQ(root.size(), sizes[0] - moved);
+    EXPECT_EQ(a.size(), sizes[1] - moved);
+    EXPECT_EQ(b.size(), sizes[2] - moved);
+    EXPECT_EQ(c.size(), 0u);
+    EXPECT_EQ(root.leavesCount(), 3);
+    EXPECT_EQ(b.leavesCount(), 0);
+    EXPECT_EQ(coordinator.focused(), c);
+    EXPECT_EQ(coordinator.history().size(), 3u);
+}
+
+TEST_F(DiskMapCoordinatorTest, FailedMovesAreReportedAndKeepTheTree)
+{
+    scanAndWait(scanRoot());
+    const auto root = node({}), top = node({"top.bin"}), a = node({"a"});
+    const auto rootSize = root.size();
+    coordinator.toggle(top.id());
+    coordinator.toggle(a.id());
+    coordinator.setTrashMover([](const fs::path& path) {
+        return platform::TrashMove{path, {}, "The Trash is not available."};
+    });
+    coordinator.trashSelected();
+    EXPECT_EQ(root.size(), rootSize);
+    EXPECT_EQ(root.children().size(), 3u);
+    EXPECT_TRUE(coordinator.selectedIDs().empty());
+    EXPECT_EQ(coordinator.lastFreedBytes(), 0);
+    EXPECT_EQ(coordinator.trashFailures().size(), 2u);
+
+    // A real move of an item that vanished since the scan fails the same way.
+    Coordinator fresh{env.environment()};
+    fresh.startScan(scanRoot());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::holds_alternative<Coordinator::Ready>(fresh.state()); }, 10000));
+    fs::rename(scanRoot() / "top.bin", env.home() / "elsewhere.bin");
+    fresh.toggle(childNamed(fresh.focused(), "top.bin").id());
+    fresh.trashSelected();
+    ASSERT_EQ(fresh.trashFailures().size(), 1u);
+    EXPECT_FALSE(fresh.trashFailures().front().reason.empty());
+    EXPECT_FALSE(childNamed(fresh.focused(), "top.bin").isNull());
+    EXPECT_EQ(fresh.trashFailuresForDisplay().size(), 1);
+}
+
+TEST_F(DiskMapCoordinatorTest, TrashWithNothingSelectedChangesNothing)
+{
+    scanAndWait(scanRoot());
+    coordinator.toggle(node({"top.bin"}).id());
+    coordinator.trashSelected();
+    const auto freed = coordinator.lastFreedBytes();
+    ASSERT_GT(freed, 0);
+    coordinator.trashSelected();
+    EXPECT_EQ(coordinator.lastFreedBytes(), freed);
+}
+
+TEST_F(DiskMapCoordinatorTest, MovesNamesThatAreNotUtf8)
+{
+    const std::string name = "r\xe9sum\xe9.bin";
+    env.addHome({"scan/" + name, 4 * KiB});
+    scanAndWait(scanRoot());
+    coordinator.toggle(node({name.c_str()}).id());
+    coordinator.trashSelected();
+    EXPECT_GT(coordinator.lastFreedBytes(), 0);
+    EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files" / name));
+    // The temporary home is removed by UTF-8 names.
+    fs::rename(env.home() / ".local/share/Trash/files" / name, env.home() / "restored.bin");
+    fs::rename(env.home() / ".local/share/Trash/info" / (name + ".trashinfo"), env.home() / "restored.trashinfo");
+}
+
+TEST_F(DiskMapCoordinatorTest, ResetDuringAScanDropsItsResult)
+{
+    coordinator.startScan(scanRoot());
+    auto scanner = coordinator.scanner();
+    ASSERT_TRUE(scanner);
+    coordinator.reset();
+    EXPECT_EQ(coordinator.phaseName(), "idle");
+    drainLateResults(scanner);
+    EXPECT_TRUE(std::holds_alternative<Coordinator::Idle>(coordinator.state()));
+    EXPECT_TRUE(coordinator.history().empty());
+    EXPECT_TRUE(scanner->isCancelled());
+}
+
+TEST_F(DiskMapCoordinatorTest, CancelThenALateResultChangesNothing)
+{
+    scanAndWait(scanRoot());
+    const auto oldRoot = coordinator.focused();
+    coordinator.startScan(env.systemRoot());
+    auto scanner = coordinator.scanner();
+    coordinator.cancel();
+    EXPECT_EQ(coordinator.phaseName(), "scanning");  // cancel leaves the state to the screen
+    coordinator.setState(Coordinator::Idle{});
+    drainLateResults(scanner);
+    EXPECT_TRUE(std::holds_alternative<Coordinator::Idle>(coordinator.state()));
+    EXPECT_EQ(coordinator.focused(), oldRoot);
+}
+
+TEST_F(DiskMapCoordinatorTest, ANewScanReplacesARunningOne)
+{
+    coordinator.startScan(env.systemRoot());
+    auto first = coordinator.scanner();
+    coordinator.startScan(scanRoot());
+    ASSERT_TRUE(std::holds_alternative<Coordinator::Scanning>(coordinator.state()));
+    EXPECT_EQ(std::get<Coordinator::Scanning>(coordinator.state()).progress, DiskMapProgress{});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::holds_alternative<Coordinator::Ready>(coordinator.state()); }, 10000));
+    drainLateResults(first);
+    EXPECT_EQ(std::get<Coordinator::Ready>(coordinator.state()).root().url(), scanRoot());
+    EXPECT_EQ(coordinator.focused().url(), scanRoot());
+}
+
+TEST_F(DiskMapCoordinatorTest, ResetAfterAScan)
+{
+    scanAndWait(scanRoot());
+    coordinator.drill(node({"a"}).id());
+    coordinator.toggle(node({"a", "big.bin"}).id());
+    coordinator.trashSelected();
+    ASSERT_GT(coordinator.lastFreedBytes(), 0);
+    coordinator.toggle(node({"a", "small.bin"}).id());
+    coordinator.reset();
+    EXPECT_TRUE(std::holds_alternative<Coordinator::Idle>(coordinator.state()));
+    EXPECT_TRUE(coordinator.focused().isNull());
+    EXPECT_TRUE(coordinator.history().empty());
+    EXPECT_TRUE(coordinator.selectedIDs().empty());
+    EXPECT_EQ(coordinator.lastFreedBytes(), 0);
+}
+
+TEST_F(DiskMapCoordinatorTest, PickingGoesThroughTheScreen)
+{
+    QSignalSpy requests(&coordinator, &Coordinator::folderPickRequested);
+    coordinator.pickFolder();
+    EXPECT_EQ(requests.count(), 1);
+    EXPECT_EQ(coordinator.phaseName(), "idle");
+    EXPECT_EQ(coordinator.pickerMessage(), "Pick a folder or volume to visualise");
+    EXPECT_EQ(coordinator.pickerConfirmLabel(), "Scan");
+    EXPECT_EQ(coordinator.pickerStartFolder(), QUrl::fromLocalFile(QString::fromStdString(env.home().string())));
+
+    coordinator.folderPicked(QUrl());  // the panel was closed
+    EXPECT_EQ(coordinator.phaseName(), "idle");
+    coordinator.folderPicked(QUrl::fromLocalFile(QString::fromStdString(scanRoot().string())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.phaseName() == "ready"; }, 10000));
+    EXPECT_EQ(coordinator.focused().url(), scanRoot());
+}
+
+TEST_F(DiskMapCoordinatorTest, ScreensReadNodesByOpaqueIds)
+{
+    scanAndWait(scanRoot());
+    const auto a = node({"a"});
+    const auto map = coordinator.node(a.id().toString());
+    EXPECT_EQ(map.value("name").toString(), "a");
+    EXPECT_EQ(map.value("size").toULongLong(), a.size());
+    EXPECT_TRUE(map.value("isDirectory").toBool());
+    const auto children = coordinator.children(a.id().toString());
+    ASSERT_EQ(children.size(), 3);
+    EXPECT_TRUE(children.back().toMap().value("isDirectory").toBool());  // files first
+    coordinator.drill(a.id().toString());
+    EXPECT_EQ(coordinator.focusedIdText(), a.id().toString());
+    EXPECT_EQ(coordinator.historyNames(), (QStringList{"scan", "a"}));
+    coordinator.setSelectedIdTexts({children.front().toMap().value("id").toString(), "junk"});
+    EXPECT_EQ(coordinator.selectedIDs().size(), 1u);
+    EXPECT_TRUE(coordinator.node("12345").isEmpty());
+}
+
+}  // namespace
+}  // namespace ormelin::storage

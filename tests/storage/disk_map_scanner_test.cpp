@@ -1,0 +1,336 @@
+#include "storage/disk_map_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <mutex>
+#include <random>
+
+#include "disk_map_test_support.h"
+#include "storage/disk_map_path_rules.h"
+#include "support/fixture_tree.h"
+#include "support/test_environment.h"
+
+namespace ormelin::storage {
+namespace {
+
+using namespace ormelin::test;
+using namespace ormelin::storage::test;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Recorded {
+    std::mutex mutex;
+    std::vector<DiskMapProgress> reports;
+    DiskMapScanner::ProgressCallback callback()
+    {
+        return [this](const DiskMapProgress& p) {
+            std::lock_guard lock(mutex);
+            reports.push_back(p);
+        };
+    }
+};
+
+class DiskMapScannerTest : public ::testing::Test {
+protected:
+    std::shared_ptr<DiskMapTree> scan(const fs::path& url, int threads = 0)
+    {
+        DiskMapScanner scanner(env.environment(), recorded.callback());
+        scanner.threads = threads;
+        scanner.progressInterval = 1h;
+        return scanner.scan(url);
+    }
+    TestEnvironment env;
+    Recorded recorded;
+};
+
+TEST_F(DiskMapScannerTest, FileRootIsOneNodeWithTwoReports)
+{
+    FixtureTree t{{"big.bin", 40 * KiB}};
+    auto tree = scan(t / "big.bin");
+    auto root = tree->root();
+    EXPECT_FALSE(root.isDirectory());
+    EXPECT_EQ(root.size(), std::uint64_t(t.allocated("big.bin")));
+    EXPECT_EQ(root.leavesCount(), 1);
+    EXPECT_EQ(root.name(), "big.bin");
+    EXPECT_TRUE(root.children().empty());
+    ASSERT_EQ(recorded.reports.size(), 2u);
+    EXPECT_EQ(recorded.reports[1].scannedBytes, root.size());
+    EXPECT_EQ(recorded.reports[1].activePath, t / "big.bin");
+}
+
+TEST_F(DiskMapScannerTest, MissingRootIsOneEmptyFile)
+{
+    FixtureTree t;
+    auto root = scan(t / "gone")->root();
+    EXPECT_FALSE(root.isDirectory());
+    EXPECT_EQ(root.size(), 0u);
+    EXPECT_EQ(root.leavesCount(), 1);
+}
+
+TEST_F(DiskMapScannerTest, FolderTotalsAndChildOrder)
+{
+    FixtureTree t{{"b.bin", 4 * KiB}, {"empty", Folder{}}, {"a.bin", 8 * KiB}};
+    auto root = scan(t.root())->root();
+    EXPECT_TRUE(root.isDirectory());
+    EXPECT_EQ(root.size(), std::uint64_t(t.allocated("a.bin") + t.allocated("b.bin")));
+    EXPECT_EQ(root.leavesCount(), 2);
+    EXPECT_EQ(childNames(root), expectedOrder(t.root()));
+    auto empty = childNamed(root, "empty");
+    EXPECT_TRUE(empty.isDirectory());
+    EXPECT_EQ(empty.size(), 0u);
+    EXPECT_EQ(empty.leavesCount(), 0);
+    EXPECT_EQ(empty.parent(), root);
+    EXPECT_EQ(childNamed(root, "a.bin").url(), t / "a.bin");
+}
+
+TEST_F(DiskMapScannerTest, LeavesOutLinksHiddenEntriesAndVolumeBookkeeping)
+{
+    FixtureTree t{{"keep.bin", 4 * KiB},
+                  {"link.bin", Symlink{"keep.bin"}},
+                  {"dirlink", Symlink{"sub"}},
+                  {"sub/inner.bin", 4 * KiB},
+                  {".hidden.bin", 4 * KiB},
+                  {".fseventsd/x", 4 * KiB},
+                  {"System Volume Information/x", 4 * KiB},
+                  {".Trashes/x", 4 * KiB}};
+    auto root = scan(t.root())->root();
+    std::vector<std::string> names = childNames(root);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"keep.bin", "sub"}));
+    EXPECT_EQ(root.size(), std::uint64_t(t.allocated("keep.bin") + t.allocated("sub/inner.bin")));
+    EXPECT_EQ(root.leavesCount(), 2);
+}
+
+TEST_F(DiskMapScannerTest, RootLinkToFolderIsWalked)
+{
+    FixtureTree t{{"real/a.bin", 4 * KiB}, {"alias", Symlink{"real"}}};
+    auto root = scan(t / "alias")->root();
+    EXPECT_TRUE(root.isDirectory());
+    EXPECT_EQ(root.leavesCount(), 1);
+    EXPECT_EQ(childNamed(root, "a.bin").url(), t / "alias" / "a.bin");
+}
+
+TEST_F(DiskMapScannerTest, LinkLoopsEndTheWalk)
+{
+    FixtureTree t{{"a/self", Symlink{".."}}, {"a/x", Symlink{"y"}}, {"a/y", Symlink{"x"}}, {"a/f.bin", 4 * KiB}};
+    auto root = scan(t.root())->root();
+    EXPECT_EQ(root.leavesCount(), 1);
+    EXPECT_EQ(childNames(childNamed(root, "a")), (std::vector<std::string>{"f.bin"}));
+}
+
+TEST_F(DiskMapScannerTest, NamesThatAreNotUtf8AreKeptAsBytes)
+{
+    FixtureTree t;
+    const std::string name = "caf\xe9-\xff.bin";
+    t.add({name, 4 * KiB});
+    auto root = scan(t.root())->root();
+    auto node = childNamed(root, name);
+    ASSERT_FALSE(node.isNull());
+    EXPECT_EQ(node.size(), std::uint64_t(t.allocated(name)));
+    EXPECT_EQ(node.url(), t / name);
+    EXPECT_TRUE(platform::exists(node.url()));
+    EXPECT_FALSE(node.displayName().isEmpty());
+    fs::rename(t / name, t / "renamed.bin");  // the temporary folder is removed by UTF-8 names
+}
+
+TEST_F(DiskMapScannerTest, UnreadableFolderIsAnEmptyFolder)
+{
+    if (!permissionsEnforced())
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    FixtureTree t{{"locked/inside.bin", 4 * KiB}, {"open/x.bin", 4 * KiB}};
+    t.setMode("locked", 0);
+    auto root = scan(t.root())->root();
+    auto locked = childNamed(root, "locked");
+    ASSERT_FALSE(locked.isNull());
+    EXPECT_EQ(locked.size(), 0u);
+    EXPECT_TRUE(locked.children().empty());
+    EXPECT_EQ(root.leavesCount(), 1);
+    EXPECT_EQ(root.size(), std::uint64_t(t.allocated("open/x.bin")));
+}
+
+TEST_F(DiskMapScannerTest, WalksAFiveThousandLevelTree)
+{
+    FixtureTree t;
+    makeDeepChain(t.root(), 5000, "bottom.bin");
+    auto tree = scan(t.root());
+    auto node = tree->root();
+    int depth = 0;
+    while (!node.children().empty() && node.children().front().isDirectory()) {
+        node = node.children().front();
+        ++depth;
+    }
+    EXPECT_EQ(depth, 5000);
+    ASSERT_EQ(childNames(node), (std::vector<std::string>{"bottom.bin"}));
+    EXPECT_EQ(tree->root().leavesCount(), 1);
+    EXPECT_GT(tree->root().size(), 0u);
+    EXPECT_EQ(tree->root().size(), node.size());
+    flattenDeepChain(t.root());
+}
+
+TEST_F(DiskMapScannerTest, ParallelWalkBuildsTheSequentialTree)
+{
+    FixtureTree t;
+    std::mt19937 random(7);
+    std::vector<std::string> folders{""};
+    for (int i = 0; i < 120; ++i) {
+        const auto& parent = folders[random() % folders.size()];
+        folders.push_back(parent + "f" + std::to_string(i) + "/");
+        t.add({folders.back(), Folder{}});
+    }
+    for (int i = 0; i < 600; ++i)
+        t.add({folders[random() % folders.size()] + "file" + std::to_string(i), std::int64_t(random() % 5) * 4 * KiB});
+    auto sequential = scan(t.root(), 1);
+    auto parallel = scan(t.root(), 8);
+    expectSameTree(sequential->root(), parallel->root());
+    EXPECT_EQ(sequential->root().leavesCount(), 600);
+}
+
+TEST_F(DiskMapScannerTest, ReportsAreThrottledMonotonicAndEndWithTheTotal)
+{
+    FixtureTree t;
+    for (int i = 0; i < 50; ++i)
+        t.add({"f" + std::to_string(i) + "/x.bin", 4 * KiB});
+    for (auto interval : {std::chrono::nanoseconds(0), std::chrono::nanoseconds(1h)}) {
+        SCOPED_TRACE(interval.count());
+        Recorded r;
+        DiskMapScanner scanner(env.environment(), r.callback());
+        scanner.progressInterval = interval;
+        scanner.threads = 1;
+        auto tree = scanner.scan(t.root());
+        ASSERT_GE(r.reports.size(), 2u);
+        if (interval > 0ns)
+            EXPECT_EQ(r.reports.size(), 2u);
+        else
+            EXPECT_GE(r.reports.size(), 51u);
+        for (std::size_t i = 1; i < r.reports.size(); ++i)
+            EXPECT_LE(r.reports[i - 1].scannedBytes, r.reports[i].scannedBytes);
+        EXPECT_EQ(r.reports.back().scannedBytes, tree->root().size());
+        EXPECT_EQ(r.reports.front().activePath, t.root());
+    }
+}
+
+TEST_F(DiskMapScannerTest, CancelledBeforeStartGivesAnEmptyRootAndOneReport)
+{
+    FixtureTree t{{"a/b.bin", 4 * KiB}};
+    DiskMapScanner scanner(env.environment(), recorded.callback());
+    scanner.cancel();
+    auto root = scanner.scan(t.root())->root();
+    EXPECT_TRUE(root.isDirectory());
+    EXPECT_EQ(root.size(), 0u);
+    EXPECT_TRUE(root.children().empty());
+    EXPECT_EQ(recorded.reports.size(), 1u);
+}
+
+TEST_F(DiskMapScannerTest, CancelAtANamedFolderStopsTheWalk)
+{
+    FixtureTree t{{"stop-here/x/y.bin", 4 * KiB}, {"stop-here/z.bin", 4 * KiB}};
+    DiskMapScanner* self = nullptr;
+    DiskMapScanner scanner(env.environment(), [&](const DiskMapProgress& p) {
+        if (p.activePath && p.activePath->filename() == "stop-here")
+            self->cancel();
+    });
+    self = &scanner;
+    scanner.threads = 1;
+    scanner.progressInterval = 0ns;
+    auto root = scanner.scan(t.root())->root();
+    EXPECT_TRUE(scanner.isCancelled());
+    EXPECT_TRUE(scanner.isFinished());
+    // The folder was listed; nothing below it was.
+    auto stopHere = childNamed(root, "stop-here");
+    EXPECT_FALSE(childNamed(stopHere, "z.bin").isNull());
+    EXPECT_TRUE(childNamed(stopHere, "x").children().empty());
+}
+
+TEST_F(DiskMapScannerTest, PseudoFileSystemsAreNeverEntered)
+{
+    env.addProc({"1/status", Text{"Name: x"}});
+    env.addSys({"class/x", 4 * KiB});
+    env.addHome({"file.bin", 4 * KiB});
+    auto root = scan(env.base())->root();
+    for (auto name : {"proc", "sys"}) {
+        auto node = childNamed(root, name);
+        ASSERT_FALSE(node.isNull()) << name;
+        EXPECT_TRUE(node.children().empty()) << name;
+        EXPECT_EQ(node.size(), 0u) << name;
+    }
+    EXPECT_FALSE(childNamed(root, "home").children().empty());
+    EXPECT_TRUE(scan(env.procRoot())->root().children().empty());
+}
+
+TEST_F(DiskMapScannerTest, ProtectedSystemFoldersAreNotPurgeable)
+{
+    env.addSystem({"usr/lib/x.so", 4 * KiB});
+    env.addSystem({"Library/Caches/c.bin", 4 * KiB});
+    env.addSystem({"Users/me/Library/l.bin", 4 * KiB});
+    env.addSystem({"optional/o.bin", 4 * KiB});
+    auto root = scan(env.systemRoot())->root();
+    auto usr = childNamed(root, "usr");
+    EXPECT_FALSE(usr.isPurgeable());
+    EXPECT_FALSE(childNamed(childNamed(usr, "lib"), "x.so").isPurgeable());
+    EXPECT_FALSE(childNamed(childNamed(root, "Library"), "Caches").isPurgeable());
+    EXPECT_TRUE(childNamed(childNamed(childNamed(root, "Users"), "me"), "Library").isPurgeable());
+    EXPECT_TRUE(childNamed(root, "optional").isPurgeable());
+    EXPECT_TRUE(root.isPurgeable());
+    // A scan that starts inside a protected folder protects everything it finds.
+    auto inside = scan(env.systemRoot() / "usr")->root();
+    EXPECT_FALSE(inside.isPurgeable());
+    EXPECT_FALSE(childNamed(inside, "lib").isPurgeable());
+}
+
+TEST_F(DiskMapScannerTest, ProtectedPathTable)
+{
+    FixtureTree t{{"to-usr", Symlink{"/usr"}}, {"mine/Library/x", 4 * KiB}};
+    const auto e = env.environment();
+    struct Case {
+        fs::path path;
+        bool isProtected;
+    };
+    const std::vector<Case> cases = {
+        {"/usr", true},
+        {"/usr/share/doc", true},
+        {"/Library/Caches/x", true},
+        {"/private", true},
+        {"/private/var/tmp", true},
+        {"/etc/hosts", true},
+        {"/boot", true},
+        {"/opt/tool", true},
+        {"/lib64", true},
+        {"/run/user", true},
+        {"/optional", false},
+        {"/usrlocal", false},
+        {"/Volumes/Disk/System/x", false},
+        {"/home/u/../../usr/bin", true},
+        {t / "mine/Library/x", false},
+        {t / "to-usr", true},
+        {t / "to-usr/bin", true},
+        {env.systemRoot() / "System/Library", true},
+        {env.systemRoot() / "Applications", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DiskMapScanner::isProtectedSystemPath(c.path, e), c.isProtected) << c.path;
+}
+
+TEST_F(DiskMapScannerTest, LeavesNoDescriptorsOpen)
+{
+    auto openDescriptors = [] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            (void)entry;
+            ++n;
+        }
+        return n;
+    };
+    FixtureTree t;
+    for (int i = 0; i < 40; ++i)
+        t.add({"a" + std::to_string(i % 4) + "/b" + std::to_string(i) + "/c/d/e.bin", 4 * KiB});
+    const int before = openDescriptors();
+    for (int threads : {1, 8})
+        scan(t.root(), threads);
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+}  // namespace
+}  // namespace ormelin::storage

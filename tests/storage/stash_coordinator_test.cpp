@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include "stash_fixtures.h"
+#include "storage/stash_coordinator.h"
+#include "support/test_environment.h"
+
+using namespace ormelin;
+using namespace ormelin::storage;
+using ormelin::test::KiB;
+using ormelin::test::MiB;
+namespace st = ormelin::test::stash;
+using SC = StashCoordinator;
+
+namespace {
+
+// A home with something for every category: two equal large files (also duplicates), a
+// group of three copies, two look-alike pictures, and Downloads entries. Files of 2 MiB
+// count as large here (see coordinator()).
+struct StashHome {
+    test::TestEnvironment env;
+    std::string copy = st::patternBytes(100'000, 99);
+    StashHome()
+    {
+        env.addHome({"Downloads/film.mov", 2 * MiB});
+        env.addHome({"Documents/film copy.mov", 2 * MiB});
+        st::writeBytes(env.home() / "Documents/c1.bin", copy);
+        st::writeBytes(env.home() / "Documents/c2.bin", copy);
+        st::writeBytes(env.home() / "Downloads/c3.bin", copy);
+        for (const char* name : {"Pictures/p1.png", "Pictures/p2.png"})
+            st::writeBytes(env.home() / name, st::encode(st::picture(64, 48, 3), "png"), 3 * 16384);
+        env.addHome({"Downloads/folder/inner.bin", 8 * KiB});
+    }
+    std::filesystem::path operator/(const char* rel) const { return env.home() / rel; }
+};
+
+// A coordinator whose large-file finder takes 2 MiB for large, so the tests stay quick.
+std::unique_ptr<SC> coordinator(const StashHome& home)
+{
+    auto c = std::make_unique<SC>(home.env.environment());
+    c->largeFiles.minBytes = 2 * MiB;
+    return c;
+}
+
+bool waitUntilReady(const SC& c)
+{
+    return QTest::qWaitFor([&] { return std::holds_alternative<SC::Ready>(c.state()); }, 20000);
+}
+
+// Waits until no finder is still running in the background, then lets queued work run.
+void drainWorkers()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+}
+
+std::vector<std::string> ids(const std::vector<ClutterItem>& items)
+{
+    return st::paths(items);
+}
+
+}  // namespace
+
+TEST(StashCoordinator, StagesRunInOrderAndEachListArrivesAtOnce)
+{
+    StashHome home;
+    auto owner = coordinator(home);
+    SC& c = *owner;
+    struct Seen {
+        std::string stage;
+        std::size_t categories;
+        std::size_t currentCount;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(&c, &SC::stateChanged, [&] {
+        if (auto* s = std::get_if<SC::Scanning>(&c.state()))
+            seen.push_back({s->stage, c.items().size(), c.currentItems().size()});
+    });
+    c.scan();
+    ASSERT_TRUE(waitUntilReady(c));
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].stage, "Looking for large files\u2026");
+    EXPECT_EQ(seen[1].stage, "Hashing for duplicates\u2026");
+    EXPECT_EQ(seen[2].stage, "Grouping similar images\u2026");
+    EXPECT_EQ(seen[3].stage, "Reading Downloads\u2026");
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].categories, i) << seen[i].stage;
+        EXPECT_EQ(seen[i].currentCount, i == 0 ? 0u : 2u) << seen[i].stage;  // tab: Large Files
+    }
+    EXPECT_EQ(c.items().at(ClutterCategory::largeFiles).size(), 2u);
+    EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), 5u);
+    EXPECT_EQ(c.items().at(ClutterCategory::similarImages).size(), 2u);
+    EXPECT_EQ(c.items().at(ClutterCategory::downloads).size(), 3u);
+    EXPECT_EQ(c.totalBytes(ClutterCategory::largeFiles), 2 * st::allocatedOf(home / "Downloads/film.mov"));
+    EXPECT_EQ(c.phaseName(), "ready");
+}
+
+TEST(StashCoordinator, ScanWhileScanningChangesNothingAndANewScanClears)
+{
+    StashHome home;
+    auto owner = coordinator(home);
+    SC& c = *owner;
+    c.setTab(ClutterCategory::duplicates);
+    c.scan();
+    c.toggle("/picked/by/hand");
+    const auto stateBefore = c.state();
+    c.scan();  // ignored
+    EXPECT_EQ(c.state(), stateBefore);
+    EXPECT_EQ(c.selectedIDs(), std::set<std::string>{"/picked/by/hand"});
+    ASSERT_TRUE(waitUntilReady(c));
+    EXPECT_EQ(c.selectedIDs().size(), 1u);
+
+    c.smartSelect();
+    c.trashSelected();
+    ASSERT_GT(c.lastFreedBytes(), 0);
+    c.scan();
+    EXPECT_EQ(c.lastFreedBytes(), 0);
+    EXPECT_TRUE(c.selectedIDs().empty());
+    EXPECT_TRUE(c.items().empty());
+    EXPECT_EQ(c.tab(), ClutterCategory::duplicates);
+    ASSERT_TRUE(waitUntilReady(c));
+}
+
+TEST(StashCoordinator, ResetDuringAStageDropsItsResult)
+{
+    StashHome home;
+    auto owner = coordinator(home);
+    SC& c = *owner;
+    bool resetDone = false;
+    QObject::connect(&c, &SC::stateChanged, [&] {
+        auto* s = std::get_if<SC::Scanning>(&c.state());
+        if (s && s->stage == SC::duplicatesStage && !resetDone) {
+            resetDone = true;
+            c.reset();
+            EXPECT_TRUE(std::holds_alternative<SC::Idle>(c.state()));
+        }
+    });
+    c.scan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resetDone; }, 20000));
+    drainWorkers();
+    EXPECT_TRUE(std::holds_alternative<SC::Idle>(c.state()));
+    EXPECT_TRUE(c.items().empty());
+    EXPECT_FALSE(c.isScanning());
+
+    c.scan();  // starts at once: the old task no longer counts
+    ASSERT_TRUE(waitUntilReady(c));
+    EXPECT_EQ(c.items().size(), 4u);
+}
+
+TEST(StashCoordinator, GoingAwayDuringAScanIsHarmless)
+{
+    StashHome home;
+    auto c = coordinator(home);
+    c->scan();
+    c.reset();
+    drainWorkers();
+    SUCCEED();
+}
+
+TEST(StashCoordinator, SmartSelectOnlyInGroupedTabs)
+{
+    StashHome home;
+    const auto now = std::chrono::system_clock::now();
+    test::setModifiedTime(home / "Documents/c1.bin", now - std::chrono::hours(3));
+    test::setModifiedTime(home / "Documents/c2.bin", now - std::chrono::hours(1));  // newest
+    test::setModifiedTime(home / "Downloads/c3.bin", now - std::chrono::hours(2));
+    auto owner = coordinator(home);
+    SC& c = *owner;
+    c.scan();
+    ASSERT_TRUE(waitUntilReady(c));
+
+    c.toggle((home / "Downloads/film.mov").native());
+    for (auto tab : {ClutterCategory::largeFiles, ClutterCategory::downloads}) {
+        c.setTab(tab);
+        c.smartSelect();
+        EXPECT_EQ(c.selectedIDs(), std::set<std::string>{(home / "Downloads/film.mov").native()});
+    }
+    c.setTab(ClutterCategory::duplicates);
+    c.toggle("/picked/by/hand");
+    c.smartSelect();
+    EXPECT_FALSE(c.selectedIDs().count("/picked/by/hand"));  // the rule replaces the selection
+    std::set<std::string> expected = {(home / "Documents/c1.bin").native(), (home / "Downloads/c3.bin").native()};
+    // the two large copies are a group too: one of them is picked
+    std::size_t largePicked = c.selectedIDs().count((home / "Downloads/film.mov").native())
+                            + c.selectedIDs().count((home / "Documents/film copy.mov").native());
+    EXPECT_EQ(largePicked, 1u);
+    for (const auto& id : expected)
+        EXPECT_TRUE(c.selectedIDs().count(id)) << id;
+    EXPECT_EQ(c.selectedIDs().size(), 3u);
+
+    c.setTab(ClutterCategory::similarImages);
+    c.smartSelect();
+    EXPECT_EQ(c.selectedIDs().size(), 1u);
+}
+
+TEST(StashCoordinator, TrashedItemsLeaveEveryCategory)
+{
+    StashHome home;
+    auto owner = coordinator(home);
+    SC& c = *owner;
+    c.scan();
+    ASSERT_TRUE(waitUntilReady(c));
+    const auto film = (home / "Downloads/film.mov").native();
+    const auto filmSize = st::allocatedOf(film);
+
+    c.setTab(ClutterCategory::largeFiles);
+    c.toggle(film);
+    c.trashSelected();
+    EXPECT_EQ(c.lastFreedBytes(), filmSize);
+    EXPECT_FALSE(std::filesystem::exists(film));
+    EXPECT_EQ(ids(c.items().at(ClutterCategory::largeFiles)), std::vector<std::string>{(home / "Documents/film copy.mov").native()});
+    // Its copy is alone now: no longer a duplicate group.
+    for (const auto& item : c.items().at(ClutterCategory::duplicates))
+        EXPECT_EQ(item.sizeBytes, st::allocatedOf(home / "Documents/c1.bin"));
+    EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), 3u);
+    EXPECT_TRUE(c.selectedIDs().empty());
+    EXPECT_TRUE(c.trashFailures().empty());
+
+    // A Downloads item takes the copy inside it out of Duplicates as well.
+    c.setTab(ClutterCategory::downloads);
+    c.toggle((home / "Downloads/c3.bin").native());
+    c.trashSelected();
+    EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), 2u);
+    EXPECT_EQ(c.items().at(ClutterCategory::downloads).size(), 1u);
+}
+
+TEST(StashCoordinator, FailedMovesAreReportedAndStayListedAndSelected)
+{
+    StashHome home;
+    auto owner = coordinator(home);
+    SC& c = *owner;
+    const auto refused = (home / "Documents/c1.bin").native();
+    c.setTrashMover([&](const std::filesystem::path& path) {
+        platform::TrashMove move{path, {}, {}};
+        if (path.native() == refused)
+            move.error = "The Trash is not available for this volume.";
+        else
+            move = platform::Trash(home.env.environment()).move(path);
+        return move;
+    });
+    c.scan();
+    ASSERT_TRUE(waitUntilReady(c));
+    c.setTab(ClutterCategory::duplicates);
+
+    // Nothing selected in this tab: nothing happens.
+    c.toggle("/not/listed");
+    c.trashSelected();
+    EXPECT_EQ(c.lastFreedBytes(), 0);
+    c.toggle("/not/listed");
+
+    struct Step {
+        const char* name;
+        std::vector<std::string> select;
+        std::int64_t freed;
+        std::size_t failures;
+        std::size_t duplicatesLeft;
+    };
+    const auto c2 = (home / "Documents/c2.bin").native();
+    const auto size = st::allocatedOf(refused);
+    const Step steps[] = {
+        {"every move fails", {refused}, 0, 1, 5},
+        {"one fails, one moves", {c2}, size, 1, 4},  // refused is still selected
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        for (const auto& id : s.select)
+            c.toggle(id);
+        c.trashSelected();
+        EXPECT_EQ(c.lastFreedBytes(), s.freed);
+        ASSERT_EQ(c.trashFailures().size(), s.failures);
+        EXPECT_EQ(c.trashFailures()[0].id, refused);
+        EXPECT_EQ(c.trashFailures()[0].reason, "The Trash is not available for this volume.");
+        EXPECT_TRUE(c.selectedIDs().count(refused));
+        EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), s.duplicatesLeft);
+        EXPECT_TRUE(std::filesystem::exists(refused));
+    }
+    EXPECT_EQ(c.trashFailuresForDisplay().size(), 1);
+}
+
+TEST(StashCoordinator, WhatTheScreensRead)
+{
+    StashHome home;
+    const std::string odd = "Downloads/caf\xe9.bin";
+    st::writeBytes(home / odd.c_str(), "x");
+    auto owner = coordinator(home);
+    SC& c = *owner;
+    QSignalSpy tabs(&c, &SC::tabChanged);
+    c.setTabTitle("Downloads");
+    c.setTabTitle("downloads");  // not a title: ignored
+    EXPECT_EQ(tabs.count(), 1);
+    EXPECT_EQ(c.tabTitle(), "Downloads");
+    EXPECT_EQ(c.phaseName(), "idle");
+
+    c.scan();
+    EXPECT_EQ(c.phaseName(), "scanning");
+    EXPECT_EQ(c.stageText(), QString::fromUtf8("Looking for large files\u2026"));
+    ASSERT_TRUE(waitUntilReady(c));
+
+    auto rows = c.currentItemsForDisplay();
+    ASSERT_EQ(rows.size(), 4);
+    QString oddId;
+    for (const auto& row : rows) {
+        auto map = row.toMap();
+        EXPECT_FALSE(map["selected"].toBool());
+        if (map["name"].toString().startsWith("caf"))
+            oddId = map["id"].toString();
+    }
+    ASSERT_FALSE(oddId.isEmpty());
+    c.toggleDisplayId(oddId);
+    EXPECT_TRUE(c.selectedIDs().count((home / odd.c_str()).native()));  // the exact bytes
+    EXPECT_TRUE(c.isSelected(oddId));
+    EXPECT_EQ(c.selectedCount(), 1);
+    EXPECT_EQ(c.totalBytesFor("Downloads"), c.totalBytes(ClutterCategory::downloads));
+    EXPECT_EQ(c.categoriesForDisplay().size(), 4);
+    ::unlink((home / odd.c_str()).c_str());  // the temporary folder's own cleanup cannot name it
+}

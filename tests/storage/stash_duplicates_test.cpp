@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "stash_fixtures.h"
+#include "storage/content_partition.h"
+#include "storage/duplicates_scanner.h"
+#include "support/test_environment.h"
+
+using namespace ormelin;
+using namespace ormelin::storage;
+using ormelin::test::KiB;
+using ormelin::test::MiB;
+namespace st = ormelin::test::stash;
+
+namespace {
+
+struct File {
+    std::string path;  // home-relative
+    std::string content;
+    std::int64_t allocated = 0;  // reserve at least this much (0: as written)
+};
+
+// The scan result as (home-relative path, group key) pairs.
+std::vector<std::pair<std::string, std::string>> scanGroups(const test::TestEnvironment& env,
+                                                            const DuplicatesScanner& scanner = {})
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& item : scanner.scan(env.environment()))
+        out.emplace_back(item.url.lexically_relative(env.home()).native(), item.groupKey.value_or("-"));
+    return out;
+}
+
+}  // namespace
+
+TEST(StashDuplicates, GroupsFilesWithTheSameContent)
+{
+    const std::string a = st::patternBytes(100'000, 1);
+    const std::string b = st::patternBytes(100'000, 2);
+    const std::string big = st::patternBytes(3 * MiB, 3);
+    std::string bigTailDiffers = big;
+    bigTailDiffers.back() ^= 1;
+    std::string bigMiddleDiffers = big;
+    bigMiddleDiffers[MiB + MiB / 2] ^= 1;
+    const std::string small = st::patternBytes(60 * KiB, 4);
+    const std::string at = st::patternBytes(64 * KiB, 5);
+
+    struct Case {
+        const char* name;
+        std::vector<File> files;
+        std::vector<std::pair<std::string, std::string>> expected;
+    };
+    const Case cases[] = {
+        {"two copies, Desktop before Documents",
+         {{"Documents/a.bin", a}, {"Desktop/a copy.bin", a}},
+         {{"Desktop/a copy.bin", st::sha256Hex(a)}, {"Documents/a.bin", st::sha256Hex(a)}}},
+        {"equal first MiB, different end",
+         {{"Documents/x.bin", big}, {"Documents/y.bin", bigTailDiffers}}, {}},
+        {"equal first MiB and end, different middle",
+         {{"Documents/x.bin", big}, {"Documents/y.bin", bigMiddleDiffers}}, {}},
+        {"large copies",
+         {{"Documents/x.bin", big}, {"Downloads/y.bin", big}},
+         {{"Downloads/y.bin", st::sha256Hex(big)}, {"Documents/x.bin", st::sha256Hex(big)}}},
+        {"same content, different allocation",
+         {{"Documents/a.bin", a}, {"Documents/b.bin", a, 256 * KiB}}, {}},
+        {"below the smallest size", {{"Documents/s1.bin", small}, {"Documents/s2.bin", small}}, {}},
+        {"at the smallest size",
+         {{"Documents/s1.bin", at}, {"Documents/s2.bin", at}},
+         {{"Documents/s1.bin", st::sha256Hex(at)}, {"Documents/s2.bin", st::sha256Hex(at)}}},
+        {"three of one size, two equal",
+         {{"Documents/1.bin", a}, {"Documents/2.bin", b}, {"Documents/3.bin", a}},
+         {{"Documents/1.bin", st::sha256Hex(a)}, {"Documents/3.bin", st::sha256Hex(a)}}},
+        {"hidden, packaged, too deep or outside the roots",
+         {{"Documents/.hidden/a.bin", a},
+          {"Documents/Tool.app/Contents/a.bin", a},
+          {"Documents/1/2/3/4/5/6/7/8/a.bin", a},
+          {"Pictures/a.bin", a},
+          {"Documents/a.bin", a}},
+         {}},
+        {"empty content with reserved blocks", {{"Documents/e1", "", 128 * KiB}, {"Documents/e2", "", 128 * KiB}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment env;
+        for (const auto& f : c.files)
+            st::writeBytes(env.home() / f.path, f.content, f.allocated);
+        EXPECT_EQ(scanGroups(env), c.expected);
+    }
+}
+
+TEST(StashDuplicates, ItemsCarryTheirSizeDatesAndCategory)
+{
+    test::TestEnvironment env;
+    const std::string a = st::patternBytes(100'000, 7);
+    st::writeBytes(env.home() / "Desktop/a.bin", a);
+    st::writeBytes(env.home() / "Documents/a.bin", a);
+    auto items = DuplicatesScanner{}.scan(env.environment());
+    ASSERT_EQ(items.size(), 2u);
+    for (const auto& item : items) {
+        EXPECT_EQ(item.category, ClutterCategory::duplicates);
+        EXPECT_EQ(item.sizeBytes, st::allocatedOf(item.url));
+        EXPECT_EQ(item.id, item.url.native());
+        EXPECT_TRUE(item.modified && item.lastAccessed);
+        ASSERT_TRUE(item.groupKey);
+        EXPECT_EQ(item.groupKey->size(), 64u);
+    }
+}
+
+TEST(StashDuplicates, OrderBySizeThenKey)
+{
+    test::TestEnvironment env;
+    // Two groups of 500,000 bytes and one of 2,000,000: the big one first, then by key.
+    const std::string big = st::patternBytes(2'000'000, 10);
+    std::vector<std::string> mids;
+    for (unsigned seed = 11; mids.size() < 2; ++seed)
+        mids.push_back(st::patternBytes(500'000, seed));
+    for (int copy = 0; copy < 2; ++copy) {
+        st::writeBytes(env.home() / ("Documents/big" + std::to_string(copy)), big);
+        for (std::size_t m = 0; m < mids.size(); ++m)
+            st::writeBytes(env.home() / ("Documents/mid" + std::to_string(m) + "-" + std::to_string(copy)), mids[m]);
+    }
+    auto items = DuplicatesScanner{}.scan(env.environment());
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(*items[0].groupKey, st::sha256Hex(big));
+    EXPECT_EQ(*items[1].groupKey, st::sha256Hex(big));
+    EXPECT_LT(*items[2].groupKey, *items[4].groupKey);
+    EXPECT_EQ(*items[2].groupKey, *items[3].groupKey);
+    for (std::size_t i = 1; i < items.size(); ++i)
+        EXPECT_GE(items[i - 1].sizeBytes, items[i].sizeBytes);
+}
+
+TEST(StashDuplicates, OneDigestAtTwoSizesMakesTwoGroupsWithOneKey)
+{
+    test::TestEnvironment env;
+    const std::string a = st::patternBytes(100'000, 20);
+    st::writeBytes(env.home() / "Documents/p1", a);
+    st::writeBytes(env.home() / "Documents/p2", a);
+    st::writeBytes(env.home() / "Documents/q1", a, 512 * KiB);
+    st::writeBytes(env.home() / "Documents/q2", a, 512 * KiB);
+    auto items = DuplicatesScanner{}.scan(env.environment());
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].url.filename(), "q1");
+    EXPECT_EQ(items[2].url.filename(), "p1");
+    for (const auto& item : items)
+        EXPECT_EQ(*item.groupKey, st::sha256Hex(a));
+    EXPECT_GT(items[0].sizeBytes, items[2].sizeBytes);
+}
+
+TEST(StashDuplicates, LinksAndOneFileUnderTwoNames)
+{
+    struct Case {
+        const char* name;
+        bool thirdCopy;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"hard link and symbolic link only", false, {}},
+        {"hard link plus a real copy", true, {"Documents/a.bin", "Documents/z copy.bin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment env;
+        const std::string a = st::patternBytes(100'000, 30);
+        st::writeBytes(env.home() / "Documents/a.bin", a);
+        ASSERT_EQ(::link((env.home() / "Documents/a.bin").c_str(), (env.home() / "Documents/hard.bin").c_str()), 0);
+        ASSERT_EQ(::symlink("a.bin", (env.home() / "Documents/soft.bin").c_str()), 0);
+        if (c.thirdCopy)
+            st::writeBytes(env.home() / "Documents/z copy.bin", a);
+        std::vector<std::string> got;
+        for (const auto& [path, key] : scanGroups(env))
+            got.push_back(path);
+        std::sort(got.begin(), got.end());
+        if (c.thirdCopy) {
+            // exactly one of the two names of the linked file, and the copy
+            ASSERT_EQ(got.size(), 2u);
+            EXPECT_EQ(got[1], "Documents/z copy.bin");
+            EXPECT_TRUE(got[0] == "Documents/a.bin" || got[0] == "Documents/hard.bin");
+        } else {
+            EXPECT_EQ(got, c.expected);
+        }
+    }
+}
+
+TEST(StashDuplicates, UnreadableCopiesAndOddNames)
+{
+    test::TestEnvironment env;
+    const std::string a = st::patternBytes(100'000, 40);
+    const std::string b = st::patternBytes(100'000, 41);
+    const std::string odd = "Documents/\xe9t\xe9.bin";
+    st::writeBytes(env.home() / "Documents/a1.bin", a);
+    st::writeBytes(env.home() / "Documents/a2.bin", a);
+    st::writeBytes(env.home() / odd, b);
+    st::writeBytes(env.home() / "Documents/b2.bin", b);
+    ::mkfifo((env.home() / "Documents/pipe.bin").c_str(), 0644);
+    if (test::permissionsEnforced())
+        ::chmod((env.home() / "Documents/a2.bin").c_str(), 0);
+    auto got = scanGroups(env);
+    ::chmod((env.home() / "Documents/a2.bin").c_str(), 0644);
+    std::vector<std::string> paths;
+    for (const auto& [path, key] : got)
+        paths.push_back(path);
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> expected = {"Documents/b2.bin", odd};
+    if (!test::permissionsEnforced())
+        expected = {"Documents/a1.bin", "Documents/a2.bin", "Documents/b2.bin", odd};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(paths, expected);
+    ::unlink((env.home() / odd).c_str());  // the temporary folder's own cleanup cannot name it
+}
+
+// Every strategy of comparing content must give the same groups.
+TEST(StashContentPartition, SideBySideAndByDigestAgree)
+{
+    test::FixtureTree t;
+    const std::string x = st::patternBytes(700 * KiB, 50);
+    std::string xEnd = x;
+    xEnd.back() ^= 0x80;
+    std::string xStart = x;
+    xStart.front() ^= 0x80;
+    struct Case {
+        const char* name;
+        std::vector<std::string> contents;
+        std::vector<std::vector<std::size_t>> expected;
+    };
+    const Case cases[] = {
+        {"all equal", {x, x, x}, {{0, 1, 2}}},
+        {"all differ", {x, xEnd, xStart}, {}},
+        {"two groups interleaved", {x, xEnd, x, xEnd, xStart}, {{0, 2}, {1, 3}}},
+        {"split after the first chunk", {xEnd, x, x, xEnd}, {{0, 3}, {1, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ContentCandidate> files;
+        for (std::size_t i = 0; i < c.contents.size(); ++i) {
+            auto path = st::writeBytes(t / (std::string(c.name) + std::to_string(i)), c.contents[i]);
+            files.push_back({path, *platform::fileInfo(path)});
+        }
+        for (std::size_t maxOpen : {std::size_t(32), std::size_t(1)}) {
+            SCOPED_TRACE(maxOpen);
+            ContentPartition partition;
+            partition.maxOpenFiles = maxOpen;
+            partition.chunkBytes = 64 * KiB;
+            auto groups = partition.groups(files);
+            ASSERT_EQ(groups.size(), c.expected.size());
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                EXPECT_EQ(groups[g].members, c.expected[g]);
+                EXPECT_EQ(groups[g].key, st::sha256Hex(c.contents[c.expected[g].front()]));
+            }
+        }
+    }
+}
+
+TEST(StashContentPartition, FilesThatChangeOrVanishAfterListingAreLeftOut)
+{
+    test::FixtureTree t;
+    const std::string x = st::patternBytes(300 * KiB, 60);
+    std::vector<ContentCandidate> files;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        auto path = st::writeBytes(t / name, x);
+        files.push_back({path, *platform::fileInfo(path)});
+    }
+    // c is rewritten with other bytes after it was listed, d is replaced by another file
+    std::string other = x;
+    other[1000] ^= 1;
+    st::writeBytes(t / "c", other);
+    test::setModifiedTime(t / "c", std::chrono::system_clock::now() + std::chrono::hours(1));
+    ::rename((t / "d").c_str(), (t / "d-old").c_str());
+    st::writeBytes(t / "d", x);
+    for (std::size_t maxOpen : {std::size_t(32), std::size_t(1)}) {
+        SCOPED_TRACE(maxOpen);
+        ContentPartition partition;
+        partition.maxOpenFiles = maxOpen;
+        auto groups = partition.groups(files);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(groups[0].members, (std::vector<std::size_t>{0, 1}));
+        EXPECT_FALSE(partition.sample(files[2]));
+        EXPECT_FALSE(partition.sample(files[3]));
+        EXPECT_FALSE(partition.digest(files[3]));
+    }
+    ::rename((t / "a").c_str(), (t / "gone").c_str());
+    EXPECT_FALSE(ContentPartition{}.sample(files[0]));
+    EXPECT_TRUE(ContentPartition{}.groups({files[0], files[1]}).empty());
+}

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "storage/finder_walk.h"
+#include "stash_fixtures.h"
+#include "support/fixture_tree.h"
+#include "support/test_environment.h"
+
+using namespace ormelin;
+using namespace ormelin::storage;
+using ormelin::test::Folder;
+using ormelin::test::Symlink;
+using ormelin::test::Text;
+
+namespace {
+
+std::vector<std::string> walked(const std::vector<std::filesystem::path>& roots, const FinderWalkRule& rule,
+                                const std::filesystem::path& base)
+{
+    std::vector<std::string> out;
+    walkFinderRoots(roots, rule, [&](const FinderEntry& e) {
+        out.push_back(e.path.lexically_relative(base).native());
+    });
+    return out;
+}
+
+}  // namespace
+
+TEST(StashFinderWalk, HomeRootsKeepTheirOrderAndLeaveOutMissingOnes)
+{
+    test::TestEnvironment env;
+    env.addHome({"Documents", Folder{}});
+    env.addHome({"Downloads", Folder{}});
+    env.addHome({"Desktop", Text{"not a folder, still exists"}});
+    auto roots = existingHomeRoots(env.environment(), {"Downloads", "Desktop", "Documents", "Movies"});
+    ASSERT_EQ(roots.size(), 3u);
+    EXPECT_EQ(roots[0], env.home() / "Downloads");
+    EXPECT_EQ(roots[1], env.home() / "Desktop");
+    EXPECT_EQ(roots[2], env.home() / "Documents");
+}
+
+TEST(StashFinderWalk, WhatTheWalkHandsOver)
+{
+    test::FixtureTree t{
+        {"r/a.txt", Text{"a"}},
+        {"r/1/2/3/4/5/6/7/depth8.txt", Text{"8"}},
+        {"r/1/2/3/4/5/6/7/8/depth9.txt", Text{"9"}},
+        {"r/.hidden.txt", Text{"h"}},
+        {"r/.cache/inside.txt", Text{"h"}},
+        {"r/Tool.app/Contents/MacOS/tool", Text{"p"}},
+        {"r/Photo.JPG", Text{"j"}},
+        {"r/scan.Tiff", Text{"t"}},
+        {"r/photo.jpe", Text{"x"}},
+        {"r/noext", Text{"x"}},
+        {"r/folder.jpg/inner.png", Text{"x"}},
+        {"r/link.txt", Symlink{"a.txt"}},
+        {"r/loop", Symlink{"."}},
+    };
+    ::mkfifo((t / "r/pipe.txt").c_str(), 0644);
+    const auto root = t / "r";
+
+    struct Case {
+        const char* name;
+        FinderWalkRule rule;
+        std::vector<std::string> expected;  // sorted
+    };
+    const std::vector<std::string_view> images = {"jpg", "png", "tiff"};
+    const Case cases[] = {
+        {"files and others",
+         {.maxDepth = 8, .directoryRule = DirectoryRule::nonDirectoriesAreFiles, .extensions = {}},
+         {"1/2/3/4/5/6/7/depth8.txt", "Photo.JPG", "a.txt", "folder.jpg/inner.png", "link.txt", "loop", "noext",
+          "photo.jpe", "pipe.txt", "scan.Tiff"}},
+        {"regular files only",
+         {.maxDepth = 8, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {}},
+         {"1/2/3/4/5/6/7/depth8.txt", "Photo.JPG", "a.txt", "folder.jpg/inner.png", "noext", "photo.jpe",
+          "scan.Tiff"}},
+        {"image extensions, any case",
+         {.maxDepth = 8, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = images},
+         {"Photo.JPG", "folder.jpg/inner.png", "scan.Tiff"}},
+        {"depth 9 allowed",
+         {.maxDepth = 9, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {}},
+         {"1/2/3/4/5/6/7/8/depth9.txt", "1/2/3/4/5/6/7/depth8.txt", "Photo.JPG", "a.txt", "folder.jpg/inner.png",
+          "noext", "photo.jpe", "scan.Tiff"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto got = walked({root}, c.rule, root);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(StashFinderWalk, RootsInOrderFoldersBeforeTheirNextSibling)
+{
+    test::FixtureTree t{{"b/x/1.txt", Text{"1"}}, {"b/x/2.txt", Text{"2"}}, {"a/only.txt", Text{"a"}}};
+    FinderWalkRule rule;
+    auto got = walked({t / "b", t / "a"}, rule, t.root());
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got.back(), "a/only.txt");  // every entry of the first root comes first
+}
+
+TEST(StashFinderWalk, SurvivesBadInput)
+{
+    test::FixtureTree t{{"r/ok.txt", Text{"ok"}}, {"r/locked/secret.txt", Text{"s"}}};
+    // A name that is not valid UTF-8 is handed over with its exact bytes.
+    const std::string badName = std::string("caf\xe9-\xff.txt");
+    test::writeFixtureEntry(t / "r", {badName, Text{"latin-1"}});
+    if (test::permissionsEnforced())
+        t.setMode("r/locked", 0);
+
+    FinderWalkRule rule{.maxDepth = 8, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {}};
+    auto got = walked({t / "r"}, rule, t / "r");
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> expected = {badName, "ok.txt"};
+    if (!test::permissionsEnforced())
+        expected.push_back("locked/secret.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+
+    if (test::permissionsEnforced())
+        t.setMode("r/locked", 0755);
+    ::unlink((t / "r" / badName).c_str());  // the temporary folder's own cleanup cannot name it
+}
+
+TEST(StashFinderWalk, ARootThatIsALinkIsWalkedAtItsTarget)
+{
+    test::FixtureTree t{{"elsewhere/file.txt", Text{"x"}}, {"Downloads", Symlink{"elsewhere"}}};
+    int seen = 0;
+    walkFinderRoots({t / "Downloads"}, FinderWalkRule{}, [&](const FinderEntry&) { ++seen; });
+    EXPECT_EQ(seen, 1);
+}
+
+TEST(StashFinderWalk, StopsWhenAsked)
+{
+    test::FixtureTree t{{"r/a.txt", Text{"a"}}, {"r/b.txt", Text{"b"}}, {"r/c.txt", Text{"c"}}};
+    std::stop_source stop;
+    int seen = 0;
+    bool finished = walkFinderRoots({t / "r"}, FinderWalkRule{}, [&](const FinderEntry&) {
+        if (++seen == 1)
+            stop.request_stop();
+    }, stop.get_token());
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(seen, 1);
+}

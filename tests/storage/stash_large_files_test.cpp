@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "stash_fixtures.h"
+#include "storage/large_files_scanner.h"
+#include "support/test_environment.h"
+
+using namespace ormelin;
+using namespace ormelin::storage;
+using ormelin::test::MiB;
+using ormelin::test::Sparse;
+
+namespace {
+constexpr std::int64_t limit = 100 * MiB;
+}
+
+TEST(StashLargeFiles, WhatIsListed)
+{
+    struct Case {
+        const char* name;
+        std::vector<test::FixtureEntry> home;
+        std::vector<std::string> expected;  // home-relative, in result order
+    };
+    const Case cases[] = {
+        {"exactly at the limit", {{"Movies/at.bin", limit}}, {"Movies/at.bin"}},
+        {"one block below", {{"Movies/below.bin", limit - 4096}}, {}},
+        {"sparse: long but not allocated", {{"Movies/sparse.bin", Sparse{2 * limit}}}, {}},
+        {"depth 8 and 9",
+         {{"Documents/a/b/c/d/e/f/g/big.bin", limit}, {"Documents/a/b/c/d/e/f/g/h/big.bin", limit}},
+         {"Documents/a/b/c/d/e/f/g/big.bin"}},
+        {"inside a bundle", {{"Downloads/Tool.app/Contents/big.bin", limit}}, {}},
+        {"hidden file and hidden folder", {{"Desktop/.big.bin", limit}, {"Desktop/.stash/big.bin", limit}}, {}},
+        {"not a root", {{"Music/big.bin", limit}}, {}},
+        {"largest first, ties in root order",
+         {{"Desktop/tie.bin", limit}, {"Downloads/tie.bin", limit}, {"Movies/huge.bin", limit + MiB}},
+         {"Movies/huge.bin", "Downloads/tie.bin", "Desktop/tie.bin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment env;
+        for (const auto& entry : c.home)
+            env.addHome(entry);
+        auto items = LargeFilesScanner{}.scan(env.environment());
+        std::vector<std::string> expected;
+        for (const auto& rel : c.expected)
+            expected.push_back((env.home() / rel).native());
+        EXPECT_EQ(test::stash::paths(items), expected);
+        for (const auto& item : items) {
+            EXPECT_EQ(item.category, ClutterCategory::largeFiles);
+            EXPECT_EQ(item.sizeBytes, test::stash::allocatedOf(item.url));
+            EXPECT_FALSE(item.groupKey);
+            EXPECT_TRUE(item.modified && item.lastAccessed);
+        }
+    }
+}
+
+TEST(StashLargeFiles, AMissingRootLeavesTheOthers)
+{
+    test::TestEnvironment env;
+    env.addHome({"Documents/big.bin", limit});
+    auto items = LargeFilesScanner{}.scan(env.environment());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].url, env.home() / "Documents/big.bin");
+}

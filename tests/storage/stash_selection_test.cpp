@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "storage/stash_selection.h"
+
+using namespace ormelin::storage;
+using Clock = std::chrono::system_clock;
+
+namespace {
+
+const auto older = Clock::time_point(std::chrono::seconds(1'600'000'000));
+const auto newer = Clock::time_point(std::chrono::seconds(1'700'000'000));
+
+ClutterItem item(const char* path, std::optional<Clock::time_point> modified, std::optional<std::string> key,
+                 ClutterCategory category = ClutterCategory::duplicates)
+{
+    return makeClutterItem(path, 100, modified, std::nullopt, category, std::move(key));
+}
+
+}  // namespace
+
+TEST(StashSelection, SmartSelectKeepsTheNewestOfEachGroup)
+{
+    struct Case {
+        const char* name;
+        std::vector<ClutterItem> items;
+        std::set<std::string> expected;
+    };
+    const Case cases[] = {
+        {"older, newer, no date", {item("/a", older, "k"), item("/b", newer, "k"), item("/c", std::nullopt, "k")},
+         {"/a", "/c"}},
+        {"two share the newest date: the first stays", {item("/a", newer, "k"), item("/b", newer, "k"), item("/c", older, "k")},
+         {"/b", "/c"}},
+        {"no dates at all: the first stays", {item("/a", std::nullopt, "k"), item("/b", std::nullopt, "k")}, {"/b"}},
+        {"two groups", {item("/a", older, "x"), item("/b", older, "y"), item("/c", newer, "x"), item("/d", newer, "y")},
+         {"/a", "/b"}},
+        {"no key groups only by id", {item("/a", older, std::nullopt), item("/b", older, std::nullopt)}, {}},
+        {"same id twice without key", {item("/a", older, std::nullopt), item("/a", newer, std::nullopt)}, {"/a"}},
+        {"a group of one", {item("/a", older, "k")}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(smartSelection(c.items), c.expected);
+    }
+}
+
+TEST(StashSelection, InsideMeansBelowAtAComponentBoundary)
+{
+    EXPECT_TRUE(isSameOrInside("/h/Downloads/a", "/h/Downloads/a"));
+    EXPECT_TRUE(isSameOrInside("/h/Downloads/a/b.bin", "/h/Downloads/a"));
+    EXPECT_FALSE(isSameOrInside("/h/Downloads/ab", "/h/Downloads/a"));
+    EXPECT_FALSE(isSameOrInside("/h/Downloads", "/h/Downloads/a"));
+}
+
+TEST(StashSelection, MovedItemsLeaveEveryListAndLoneMembersLeaveTheirGroups)
+{
+    std::map<ClutterCategory, std::vector<ClutterItem>> lists = {
+        {ClutterCategory::largeFiles,
+         {item("/h/Movies/a.mov", older, std::nullopt, ClutterCategory::largeFiles),
+          item("/h/Downloads/stuff/big.iso", older, std::nullopt, ClutterCategory::largeFiles)}},
+        {ClutterCategory::duplicates,
+         {item("/h/Movies/a.mov", older, "d1"), item("/h/Documents/a.mov", older, "d1"),
+          item("/h/x1", older, "d2"), item("/h/x2", older, "d2"), item("/h/x3", older, "d2")}},
+        {ClutterCategory::downloads, {item("/h/Downloads/stuff", older, std::nullopt, ClutterCategory::downloads)}},
+    };
+    auto removed = removeMoved(lists, {"/h/Movies/a.mov", "/h/x1", "/h/Downloads/stuff"});
+    EXPECT_EQ(removed, (std::set<std::string>{"/h/Movies/a.mov", "/h/Documents/a.mov", "/h/x1",
+                                              "/h/Downloads/stuff/big.iso", "/h/Downloads/stuff"}));
+    EXPECT_TRUE(lists[ClutterCategory::largeFiles].empty());
+    ASSERT_EQ(lists[ClutterCategory::duplicates].size(), 2u);
+    EXPECT_EQ(lists[ClutterCategory::duplicates][0].id, "/h/x2");
+    EXPECT_TRUE(lists[ClutterCategory::downloads].empty());
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "stash_fixtures.h"
+#include "stash_image_test_support.h"
+#include "storage/similar_images_scanner.h"
+#include "support/test_environment.h"
+
+using namespace ormelin;
+using namespace ormelin::storage;
+using ormelin::test::KiB;
+namespace st = ormelin::test::stash;
+
+namespace {
+
+constexpr std::int64_t step = 16384;
+
+struct Image {
+    std::string path;  // home-relative
+    int width, height, kind;
+    std::int64_t allocated;  // exact: a multiple of 4096 at least as long as the file
+    const char* format = "png";
+};
+
+std::vector<std::pair<std::string, std::string>> scanGroups(const test::TestEnvironment& env)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& item : SimilarImagesScanner{}.scan(env.environment()))
+        out.emplace_back(item.url.lexically_relative(env.home()).native(), item.groupKey.value_or("-"));
+    return out;
+}
+
+void add(const test::TestEnvironment& env, const Image& image)
+{
+    auto path = st::writeBytes(env.home() / image.path,
+                               st::encode(st::picture(image.width, image.height, image.kind), image.format),
+                               image.allocated);
+    ASSERT_EQ(st::allocatedOf(path), image.allocated) << image.path;
+}
+
+}  // namespace
+
+TEST(StashSimilarImages, SimilarityKeys)
+{
+    struct Case {
+        int w, h;
+        std::int64_t bytes;
+        const char* key;
+    };
+    const Case cases[] = {
+        {4032, 3024, 2'502'656, "4032x3024:152"}, {4032, 3024, 2'498'560, "4032x3024:152"},
+        {4032, 3024, 2'506'752, "4032x3024:153"}, {10, 10, 16'383, "10x10:0"},
+        {10, 10, 16'384, "10x10:1"},              {10, 10, 32'768, "10x10:2"},
+        {10, 10, 49'151, "10x10:2"},              {1024, 768, 0, "1024x768:0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SimilarImagesScanner::similarityKey(c.w, c.h, c.bytes), c.key);
+}
+
+TEST(StashSimilarImages, WhatIsGrouped)
+{
+    struct Case {
+        const char* name;
+        std::vector<Image> images;
+        std::vector<std::pair<std::string, std::string>> expected;
+    };
+    const Case cases[] = {
+        {"same picture, same step; extensions in any case",
+         {{"Pictures/a.PNG", 64, 48, 3, 3 * step}, {"Desktop/b.png", 64, 48, 3, 3 * step + 8192}},
+         {{"Desktop/b.png", "64x48:3"}, {"Pictures/a.PNG", "64x48:3"}}},
+        {"neighbouring steps",
+         {{"Pictures/a.png", 64, 48, 3, 3 * step + 12288}, {"Pictures/b.png", 64, 48, 3, 4 * step}}, {}},
+        {"turned dimensions", {{"Pictures/a.png", 64, 48, 3, 3 * step}, {"Pictures/b.png", 48, 64, 3, 3 * step}}, {}},
+        {"same key, different looks",
+         {{"Pictures/a.png", 64, 48, 0, 3 * step}, {"Pictures/b.png", 64, 48, 1, 3 * step}}, {}},
+        {"one key, two looks, one odd picture",
+         {{"Pictures/g1.png", 64, 48, 0, 3 * step},
+          {"Desktop/d1.png", 64, 48, 3, 3 * step},
+          {"Downloads/g2.png", 64, 48, 0, 3 * step},
+          {"Documents/d2.png", 64, 48, 3, 3 * step},
+          {"Documents/odd.png", 64, 48, 2, 3 * step}},
+         {{"Pictures/g1.png", "64x48:3#1"},
+          {"Downloads/g2.png", "64x48:3#1"},
+          {"Desktop/d1.png", "64x48:3#2"},
+          {"Documents/d2.png", "64x48:3#2"}}},
+        {"keys in text order; equal sizes keep walk order",
+         {{"Desktop/small1.png", 64, 48, 3, 3 * step},
+          {"Pictures/small2.png", 64, 48, 3, 3 * step},
+          {"Pictures/big1.png", 120, 90, 3, 10 * step},
+          {"Documents/big2.png", 120, 90, 3, 10 * step}},
+         {{"Pictures/big1.png", "120x90:10"},
+          {"Documents/big2.png", "120x90:10"},
+          {"Pictures/small2.png", "64x48:3"},
+          {"Desktop/small1.png", "64x48:3"}}},
+        {"hidden, packaged, too deep, wrong extension",
+         {{"Pictures/.hide/a.png", 64, 48, 3, 3 * step},
+          {"Pictures/Shots.bundle/a.png", 64, 48, 3, 3 * step},
+          {"Pictures/1/2/3/4/5/6/7/8/a.png", 64, 48, 3, 3 * step},
+          {"Pictures/a.jpe", 64, 48, 3, 3 * step},
+          {"Pictures/a.png", 64, 48, 3, 3 * step}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment env;
+        for (const auto& image : c.images)
+            add(env, image);
+        EXPECT_EQ(scanGroups(env), c.expected);
+    }
+}
+
+TEST(StashSimilarImages, ItemsAndFormats)
+{
+    test::TestEnvironment env;
+    add(env, {"Pictures/a.jpg", 64, 48, 3, 3 * step, "jpg"});
+    add(env, {"Downloads/b.webp", 64, 48, 3, 3 * step, "webp"});
+    add(env, {"Documents/c.tif", 64, 48, 3, 3 * step, "tiff"});
+    st::writeBytes(env.home() / "Pictures/fake.png", std::string(5000, 'x'), 3 * step);
+    if (auto heic = st::encodeHeic(st::picture(64, 48, 3), 32))
+        st::writeBytes(env.home() / "Desktop/d.heic", *heic, 3 * step);
+    auto items = SimilarImagesScanner{}.scan(env.environment());
+    EXPECT_EQ(items.size(), st::encodeHeic(st::picture(8, 8, 0)) ? 4u : 3u);
+    for (const auto& item : items) {
+        EXPECT_EQ(item.category, ClutterCategory::similarImages);
+        EXPECT_EQ(*item.groupKey, "64x48:3");
+        EXPECT_EQ(item.sizeBytes, 3 * step);
+        EXPECT_TRUE(item.modified);
+        EXPECT_FALSE(item.lastAccessed);
+        EXPECT_NE(item.url.filename(), "fake.png");
+    }
+}
