@@ -1,5 +1,7 @@
 #include "storage/stash_coordinator.h"
 
+#include <QCoroTimer>
+
 #include <QDateTime>
 #include <QPointer>
 #include <QVariantMap>
@@ -92,15 +94,7 @@ void StashCoordinator::scan()
     const auto generation = ++generation_;
     stopSource_ = std::make_unique<std::stop_source>();
     setState(Scanning{largeFilesStage});
-    items_.clear();
-    emit itemsChanged();
-    emit currentItemsChanged();
-    setSelection({});
-    setLastFreedBytes(0);
-    if (!trashFailures_.empty()) {
-        trashFailures_.clear();
-        emit trashFailuresChanged();
-    }
+    clearResults();
     runScan(generation, stopSource_->get_token());
 }
 
@@ -124,9 +118,16 @@ QCoro::Task<> StashCoordinator::runScan(std::uint64_t generation, std::stop_toke
         {similarImagesStage, ClutterCategory::similarImages, [=] { return alike.scan(environment, stop); }},
         {downloadsStage, ClutterCategory::downloads, [=] { return folder.scan(environment, stop); }},
     };
+    // Results always arrive from the event loop, never inside scan() itself, even when a
+    // stage finishes before it is awaited.
+    auto firstTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await firstTurn;
+    if (!self || generation_ != generation)
+        co_return;
     for (const auto& stage : stages) {
         setState(Scanning{stage.text});
-        auto found = co_await QtConcurrent::run(stage.work);
+        auto future = QtConcurrent::run(stage.work);
+        auto found = co_await future;
         if (!self || generation_ != generation)
             co_return;  // reset (or gone) meanwhile: the result is dropped
         setItems(stage.category, std::move(found));
@@ -143,6 +144,12 @@ void StashCoordinator::reset()
     stopSource_.reset();
     ++generation_;
     scanRunning_ = false;
+    clearResults();
+    setState(Idle{});
+}
+
+void StashCoordinator::clearResults()
+{
     items_.clear();
     emit itemsChanged();
     emit currentItemsChanged();
@@ -152,7 +159,6 @@ void StashCoordinator::reset()
         trashFailures_.clear();
         emit trashFailuresChanged();
     }
-    setState(Idle{});
 }
 
 void StashCoordinator::toggle(const std::string& id)
