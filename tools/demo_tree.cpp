@@ -1,6 +1,7 @@
 #include "tools/demo_tree.h"
 
 #include "platform/property_list.h"
+#include "platform/trash.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -107,33 +108,6 @@ private:
     std::int64_t total_ = 0;
 };
 
-std::string percentEncode(const std::string& bytes)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
-            || c == '.' || c == '~' || c == '/') {
-            out.push_back(char(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
-}
-
-std::string localDate(Clock::time_point when)
-{
-    std::time_t t = Clock::to_time_t(when);
-    struct tm local;
-    ::localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
-    return buffer;
-}
-
 void caches(Writer& home, Clock::time_point now)
 {
     // Folders named by bundle identifiers, one per installed or running application.
@@ -186,14 +160,14 @@ void trash(Writer& home, Clock::time_point now)
     for (const auto& item : items) {
         home.allocated(".local/share/Trash/files/" + item.name, item.bytes);
         home.text(".local/share/Trash/info/" + item.name + ".trashinfo",
-                  "[Trash Info]\nPath=" + percentEncode((fs::path(home_) / item.origin).lexically_normal().native())
-                      + "\nDeletionDate=" + localDate(daysAgo(now, 3)) + "\n");
+                  platform::trashInfoText((fs::path(home_) / item.origin).lexically_normal().native(),
+                                          daysAgo(now, 3)));
     }
     home.allocated(".local/share/Trash/files/Old Project/src/main.c", 256 * KiB);
     home.allocated(".local/share/Trash/files/Old Project/build/app.o", 4 * MiB);
     home.text(".local/share/Trash/info/Old Project.trashinfo",
-              "[Trash Info]\nPath=" + percentEncode((fs::path(home_) / "Code/Old Project").lexically_normal().native())
-                  + "\nDeletionDate=" + localDate(daysAgo(now, 9)) + "\n");
+              platform::trashInfoText((fs::path(home_) / "Code/Old Project").lexically_normal().native(),
+                                      daysAgo(now, 9)));
     ::chmod((fs::path(home_) / ".local/share/Trash").c_str(), 0700);
 }
 

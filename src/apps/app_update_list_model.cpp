@@ -5,30 +5,21 @@
 
 namespace ormelin::apps {
 
-AppUpdateListModel::AppUpdateListModel(QObject* parent) : QAbstractListModel(parent) {}
+AppUpdateListModel::AppUpdateListModel(QObject* parent) : RecordListModel(parent) {}
 
 void AppUpdateListModel::setUpdates(std::vector<AppUpdate> updates)
 {
-    if (updates == updates_)
+    if (updates == records())
         return;
-    const bool countChanges = updates.size() != updates_.size();
-    beginResetModel();
-    updates_ = std::move(updates);
-    endResetModel();
-    if (countChanges)
-        emit countChanged();
-}
-
-int AppUpdateListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(updates_.size());
+    replaceRecords(std::move(updates));
 }
 
 QVariant AppUpdateListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const AppUpdate* record = recordAt(index);
+    if (!record)
         return {};
-    const auto& update = updates_[std::size_t(index.row())];
+    const auto& update = *record;
     const QString feed = update.app.sparkleFeedURL.value_or(QString());
     switch (Role(role)) {
     case Role::key: return recordKey(update.id);

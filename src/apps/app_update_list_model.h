@@ -1,17 +1,15 @@
 #pragma once
 
-#include <QAbstractListModel>
-
 #include <vector>
 
 #include "apps/app_update.h"
+#include "apps/record_list_model.h"
 
 namespace ormelin::apps {
 
 // The updater list: one row per application with an update feed, in application order.
-class AppUpdateListModel : public QAbstractListModel {
+class AppUpdateListModel : public RecordListModel<AppUpdate> {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum class Role {
@@ -28,19 +26,11 @@ public:
 
     explicit AppUpdateListModel(QObject* parent = nullptr);
 
-    const std::vector<AppUpdate>& updates() const { return updates_; }
+    const std::vector<AppUpdate>& updates() const { return records(); }
     void setUpdates(std::vector<AppUpdate> updates);
 
-    int count() const { return int(updates_.size()); }
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-signals:
-    void countChanged();
-
-private:
-    std::vector<AppUpdate> updates_;
 };
 
 }  // namespace ormelin::apps

@@ -32,37 +32,14 @@ QVariantList leftoverBreakdown(const InstalledApp& app)
 
 }  // namespace
 
-InstalledAppListModel::InstalledAppListModel(QObject* parent) : QAbstractListModel(parent) {}
-
-void InstalledAppListModel::setApps(std::vector<InstalledApp> apps)
-{
-    const bool countChanges = apps.size() != apps_.size();
-    beginResetModel();
-    apps_ = std::move(apps);
-    endResetModel();
-    if (countChanges)
-        emit countChanged();
-}
-
-void InstalledAppListModel::setSelection(const std::set<std::string>& selectedIDs)
-{
-    if (selectedIDs == selected_)
-        return;
-    selected_ = selectedIDs;
-    if (!apps_.empty())
-        emit dataChanged(index(0), index(int(apps_.size()) - 1), {int(Role::isSelected)});
-}
-
-int InstalledAppListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(apps_.size());
-}
+InstalledAppListModel::InstalledAppListModel(QObject* parent) : RecordListModel(parent) {}
 
 QVariant InstalledAppListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const InstalledApp* record = recordAt(index);
+    if (!record)
         return {};
-    const auto& app = apps_[std::size_t(index.row())];
+    const auto& app = *record;
     switch (Role(role)) {
     case Role::key: return recordKey(app.id);
     case Role::name: return app.name;
@@ -84,7 +61,7 @@ QVariant InstalledAppListModel::data(const QModelIndex& index, int role) const
     case Role::leftovers: return leftoverBreakdown(app);
     case Role::hasSparkleFeed: return app.hasSparkleFeed;
     case Role::sparkleFeedURL: return app.sparkleFeedURL.value_or(QString());
-    case Role::isSelected: return selected_.contains(app.id);
+    case Role::isSelected: return isSelected(app.id);
     }
     return {};
 }

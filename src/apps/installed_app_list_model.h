@@ -1,20 +1,18 @@
 #pragma once
 
-#include <QAbstractListModel>
-
 #include <set>
 #include <string>
 #include <vector>
 
 #include "apps/installed_app.h"
+#include "apps/record_list_model.h"
 
 namespace ormelin::apps {
 
 // The application list as the Apps screens show it, one row per InstalledApp in the
 // coordinator's order, with each row's leftover breakdown and selection.
-class InstalledAppListModel : public QAbstractListModel {
+class InstalledAppListModel : public RecordListModel<InstalledApp> {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum class Role {
@@ -40,21 +38,15 @@ public:
 
     explicit InstalledAppListModel(QObject* parent = nullptr);
 
-    const std::vector<InstalledApp>& apps() const { return apps_; }
-    void setApps(std::vector<InstalledApp> apps);
-    void setSelection(const std::set<std::string>& selectedIDs);
+    const std::vector<InstalledApp>& apps() const { return records(); }
+    void setApps(std::vector<InstalledApp> apps) { replaceRecords(std::move(apps)); }
+    void setSelection(const std::set<std::string>& selectedIDs)
+    {
+        replaceSelection(selectedIDs, int(Role::isSelected));
+    }
 
-    int count() const { return int(apps_.size()); }
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-signals:
-    void countChanged();
-
-private:
-    std::vector<InstalledApp> apps_;
-    std::set<std::string> selected_;
 };
 
 }  // namespace ormelin::apps

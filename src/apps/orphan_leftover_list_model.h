@@ -1,19 +1,17 @@
 #pragma once
 
-#include <QAbstractListModel>
-
 #include <set>
 #include <string>
 #include <vector>
 
 #include "apps/orphan_leftover.h"
+#include "apps/record_list_model.h"
 
 namespace ormelin::apps {
 
 // The orphaned-leftovers list of the Leftovers tab, largest first, with selection.
-class OrphanLeftoverListModel : public QAbstractListModel {
+class OrphanLeftoverListModel : public RecordListModel<OrphanLeftover> {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum class Role {
@@ -29,21 +27,15 @@ public:
 
     explicit OrphanLeftoverListModel(QObject* parent = nullptr);
 
-    const std::vector<OrphanLeftover>& orphans() const { return orphans_; }
-    void setOrphans(std::vector<OrphanLeftover> orphans);
-    void setSelection(const std::set<std::string>& selectedIDs);
+    const std::vector<OrphanLeftover>& orphans() const { return records(); }
+    void setOrphans(std::vector<OrphanLeftover> orphans) { replaceRecords(std::move(orphans)); }
+    void setSelection(const std::set<std::string>& selectedIDs)
+    {
+        replaceSelection(selectedIDs, int(Role::isSelected));
+    }
 
-    int count() const { return int(orphans_.size()); }
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-signals:
-    void countChanged();
-
-private:
-    std::vector<OrphanLeftover> orphans_;
-    std::set<std::string> selected_;
 };
 
 }  // namespace ormelin::apps

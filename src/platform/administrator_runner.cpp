@@ -1,6 +1,7 @@
 #include "platform/administrator_runner.h"
 
 #include "platform/platform_error.h"
+#include "platform/text_trim.h"
 
 namespace ormelin::platform {
 
@@ -11,15 +12,6 @@ const char* const errorDomain = "AdministratorRunner";
 // pkexec's own exit statuses.
 constexpr int pkexecDismissed = 126;
 constexpr int pkexecNotAuthorized = 127;
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -36,7 +28,7 @@ std::string AdministratorRunner::run(const std::string& commandLine) const
         return result.text();
     if (result.exitStatus == pkexecDismissed)
         throw PlatformError(errorDomain, cancelledCode, "Cancelled.");
-    auto message = trimmed(result.text());
+    std::string message(trimmed(result.text()));
     if (message.empty())
         message = result.exitStatus == pkexecNotAuthorized ? "Administrator rights could not be obtained."
                                                            : "The command exited with a non-zero status.";

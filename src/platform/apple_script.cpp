@@ -1,5 +1,7 @@
 #include "platform/apple_script.h"
 
+#include "platform/text_trim.h"
+
 namespace ormelin::platform {
 
 namespace {
@@ -7,15 +9,6 @@ namespace {
 constexpr std::string_view shellScriptPrefix = "do shell script \"";
 constexpr std::string_view administratorSuffix = " with administrator privileges";
 constexpr std::string_view emptyTrash = "tell application \"Finder\" to empty trash";
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -61,6 +54,18 @@ std::optional<AppleScriptStatement> parseAppleScript(std::string_view source)
     else if (!rest.empty())
         return std::nullopt;
     return statement;
+}
+
+std::string administratorShellScript(std::string_view commandLine)
+{
+    std::string escaped;
+    for (char c : commandLine) {
+        if (c == '"')
+            escaped += "\\\"";
+        else
+            escaped.push_back(c);
+    }
+    return std::string(shellScriptPrefix) + escaped + "\"" + std::string(administratorSuffix);
 }
 
 }  // namespace ormelin::platform

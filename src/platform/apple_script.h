@@ -23,4 +23,8 @@ using AppleScriptStatement = std::variant<ShellScriptStatement, EmptyTrashStatem
 // any other escape, an unterminated literal or anything else in the source gives nullopt.
 std::optional<AppleScriptStatement> parseAppleScript(std::string_view source);
 
+// The statement that runs a command line with administrator rights: do shell script "…"
+// with administrator privileges, each quote of the command line written as \".
+std::string administratorShellScript(std::string_view commandLine);
+
 }  // namespace ormelin::platform

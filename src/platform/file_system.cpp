@@ -19,6 +19,8 @@ std::chrono::system_clock::time_point toTimePoint(const struct timespec& ts)
     return system_clock::time_point(duration_cast<system_clock::duration>(seconds(ts.tv_sec) + nanoseconds(ts.tv_nsec)));
 }
 
+}  // namespace
+
 FileType typeFromMode(mode_t mode)
 {
     if (S_ISREG(mode))
@@ -39,8 +41,6 @@ FileType typeFromDirent(unsigned char type)
     default: return FileType::other;
     }
 }
-
-}  // namespace
 
 FileInfo fileInfoFromStat(const struct stat& st)
 {

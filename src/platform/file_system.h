@@ -40,6 +40,10 @@ std::optional<FileInfo> fileInfo(const std::filesystem::path& path, std::error_c
 std::optional<FileInfo> fileInfoAt(int directoryFd, const char* name);
 FileInfo fileInfoFromStat(const struct ::stat& st);
 
+// The type given by an st_mode, and by a d_type (DT_UNKNOWN gives other).
+FileType typeFromMode(mode_t mode);
+FileType typeFromDirent(unsigned char type);
+
 // True when anything (also a dangling link) exists at the path.
 bool exists(const std::filesystem::path& path);
 bool isDirectory(const std::filesystem::path& path);  // not following links

@@ -66,27 +66,6 @@ int openFolderAt(int dirFd, const char* relative)
     return fd;
 }
 
-FileType typeFromDirent(unsigned char type)
-{
-    switch (type) {
-    case DT_REG: return FileType::regular;
-    case DT_DIR: return FileType::directory;
-    case DT_LNK: return FileType::symlink;
-    default: return FileType::other;
-    }
-}
-
-FileType typeFromMode(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return FileType::regular;
-    if (S_ISDIR(mode))
-        return FileType::directory;
-    if (S_ISLNK(mode))
-        return FileType::symlink;
-    return FileType::other;
-}
-
 // Per-thread buffers, reused for every folder.
 struct Scratch {
     std::vector<char> buffer = std::vector<char>(64 * 1024);

@@ -1,6 +1,7 @@
 #include "platform/proc_readers.h"
 
 #include "platform/file_system.h"
+#include "platform/text_trim.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,15 +20,6 @@ constexpr std::size_t maxProcFileBytes = 4 << 20;
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (isBlank(text.front()) || text.front() == '\n' || text.front() == '\r'))
-        text.remove_prefix(1);
-    while (!text.empty() && (isBlank(text.back()) || text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
 }
 
 // Splits off the next blank-separated word.

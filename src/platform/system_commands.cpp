@@ -5,6 +5,7 @@
 #include "platform/apple_script.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
+#include "platform/text_trim.h"
 #include "platform/trash.h"
 
 namespace ormelin::platform {
@@ -23,15 +24,6 @@ struct Overloaded : Ts... {
 };
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 fs::path cacheHomeFromProcess()
 {
@@ -113,7 +105,7 @@ void SystemCommands::runShellLine(const std::string& macCommandLine, bool admini
     }
     const auto result = translation_.tools().run("/bin/sh", {"-c", line});
     if (result.exitStatus != 0) {
-        auto message = trimmed(result.text());
+        const std::string message(trimmed(result.text()));
         throw PlatformError(appleScriptDomain, result.exitStatus,
                             message.empty() ? "The command exited with a non-zero status." : message);
     }

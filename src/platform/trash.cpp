@@ -158,6 +158,11 @@ struct Destination {
 
 }  // namespace
 
+std::string trashInfoText(const std::string& recordedPath, Environment::Clock::time_point deletedAt)
+{
+    return "[Trash Info]\nPath=" + percentEncode(recordedPath) + "\nDeletionDate=" + deletionDate(deletedAt) + "\n";
+}
+
 Trash::Trash(Environment environment) : environment_(std::move(environment)) {}
 
 fs::path Trash::homeTrash() const
@@ -235,8 +240,7 @@ TrashMove Trash::move(const fs::path& given) const
     std::string recorded = original.native();
     if (!destination.topdir.empty())
         recorded = original.lexically_relative(destination.topdir).native();
-    const std::string content = "[Trash Info]\nPath=" + percentEncode(recorded)
-        + "\nDeletionDate=" + deletionDate(environment_.now()) + "\n";
+    const std::string content = trashInfoText(recorded, environment_.now());
 
     const std::string name = itemName.native();
     for (int number = 1; number < 100000; ++number) {

@@ -10,6 +10,10 @@
 
 namespace ormelin::platform {
 
+// The contents of a .trashinfo file: the recorded path (bytes) percent-encoded as the
+// freedesktop.org Trash format asks, and the deletion date in local time.
+std::string trashInfoText(const std::string& recordedPath, Environment::Clock::time_point deletedAt);
+
 // A failed Trash operation. what() is a user-facing sentence.
 class TrashError : public std::runtime_error {
 public:

@@ -133,14 +133,7 @@ std::optional<HeifSource> HeifSource::fromDescriptor(int fd)
     HeifSource source;
     source.reader_->fd = fd;
     source.reader_->length = st.st_size;
-    source.reader_->callbacks = heif_reader{1, position, readBytes, seekTo, growTo};
-    source.context_ = heif_context_alloc();
-    if (!source.context_)
-        return std::nullopt;
-    if (heif_context_read_from_reader(source.context_, &source.reader_->callbacks, source.reader_.get(), nullptr).code
-        != heif_error_Ok)
-        return std::nullopt;
-    return source;
+    return parse(std::move(source));
 }
 
 std::optional<HeifSource> HeifSource::fromData(QByteArrayView data)
@@ -148,6 +141,11 @@ std::optional<HeifSource> HeifSource::fromData(QByteArrayView data)
     HeifSource source;
     source.reader_->data = data;
     source.reader_->length = data.size();
+    return parse(std::move(source));
+}
+
+std::optional<HeifSource> HeifSource::parse(HeifSource source)
+{
     source.reader_->callbacks = heif_reader{1, position, readBytes, seekTo, growTo};
     source.context_ = heif_context_alloc();
     if (!source.context_)

@@ -34,6 +34,9 @@ public:
 
 private:
     HeifSource();
+    // Lets libheif parse the structure from reader_, whose source and length are set.
+    static std::optional<HeifSource> parse(HeifSource source);
+
     std::unique_ptr<Reader> reader_;
     heif_context* context_ = nullptr;
 };

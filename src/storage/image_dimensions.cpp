@@ -66,28 +66,39 @@ int openImageFile(const std::filesystem::path& path)
     return fd;
 }
 
-std::optional<PixelSize> pixelSize(const std::filesystem::path& path)
+void readImageFile(const std::filesystem::path& path, QIODevice::OpenMode mode,
+                   const std::function<void(HeifSource&)>& readHeif,
+                   const std::function<void(QFile&)>& readOther)
 {
     int fd = openImageFile(path);
     if (fd < 0)
-        return std::nullopt;
+        return;
     std::array<char, 64> head{};
     ssize_t n;
     do {
         n = ::pread(fd, head.data(), head.size(), 0);
     } while (n < 0 && errno == EINTR);
-    std::optional<PixelSize> result;
     if (n > 0 && looksLikeHeif(QByteArrayView(head.data(), n))) {
-        if (auto source = HeifSource::fromDescriptor(fd)) {
-            if (auto size = source->primarySize())
-                result = validSize(size->first, size->second);
-        }
+        if (auto source = HeifSource::fromDescriptor(fd))
+            readHeif(*source);
     } else if (n > 0) {
         QFile file;
-        if (file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-            result = qtPixelSize(file);
+        if (file.open(fd, mode, QFileDevice::DontCloseHandle))
+            readOther(file);
     }
     ::close(fd);
+}
+
+std::optional<PixelSize> pixelSize(const std::filesystem::path& path)
+{
+    std::optional<PixelSize> result;
+    readImageFile(
+        path, QIODevice::ReadOnly | QIODevice::Unbuffered,
+        [&](HeifSource& source) {
+            if (auto size = source.primarySize())
+                result = validSize(size->first, size->second);
+        },
+        [&](QFile& file) { result = qtPixelSize(file); });
     return result;
 }
 

@@ -2,9 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include <QByteArrayView>
+#include <QIODevice>
+
+class QFile;
 
 namespace ormelin::storage {
 
@@ -33,5 +37,14 @@ namespace ormelin::storage {
 // Opens an image file for reading: never through a link, never blocking on a pipe or
 // device, regular files only. A descriptor the caller closes, or -1.
 int openImageFile(const std::filesystem::path& path);
+
+class HeifSource;
+
+// Opens an image file as openImageFile does and hands it, by its first bytes, to readHeif
+// as parsed by libheif or to readOther as a QFile opened with mode. Neither is called for a
+// file that cannot be opened or read, nor readHeif when libheif cannot parse the file.
+void readImageFile(const std::filesystem::path& path, QIODevice::OpenMode mode,
+                   const std::function<void(HeifSource&)>& readHeif,
+                   const std::function<void(QFile&)>& readOther);
 
 }  // namespace ormelin::storage

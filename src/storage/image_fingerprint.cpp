@@ -4,11 +4,8 @@
 #include <QFile>
 #include <QImageReader>
 
-#include <array>
 #include <bit>
-#include <cerrno>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "storage/heif_source.h"
 #include "storage/image_dimensions.h"
@@ -66,24 +63,11 @@ ImageFingerprint fingerprintOfImage(const QImage& image)
 
 std::optional<ImageFingerprint> imageFingerprint(const std::filesystem::path& path, FingerprintLimits limits)
 {
-    int fd = openImageFile(path);
-    if (fd < 0)
-        return std::nullopt;
-    std::array<char, 64> head{};
-    ssize_t n;
-    do {
-        n = ::pread(fd, head.data(), head.size(), 0);
-    } while (n < 0 && errno == EINTR);
     std::optional<ImageFingerprint> result;
-    if (n > 0 && looksLikeHeif(QByteArrayView(head.data(), n))) {
-        if (auto source = HeifSource::fromDescriptor(fd))
-            result = fingerprintOf(source->preview(limits.maxDecodedPixels));
-    } else if (n > 0) {
-        QFile file;
-        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-            result = fingerprintOf(qtPreview(file, limits));
-    }
-    ::close(fd);
+    readImageFile(
+        path, QIODevice::ReadOnly,
+        [&](HeifSource& source) { result = fingerprintOf(source.preview(limits.maxDecodedPixels)); },
+        [&](QFile& file) { result = fingerprintOf(qtPreview(file, limits)); });
     return result;
 }
 

@@ -151,6 +151,8 @@ private:
     void setItems(ClutterCategory category, std::vector<ClutterItem> list);
     void setSelection(std::set<std::string> ids);
     void setLastFreedBytes(std::int64_t bytes);
+    // Drops the found items, the selection, the freed figure and the trash failures.
+    void clearResults();
 
     platform::Environment environment_;
     TrashMover moveToTrash_;

@@ -10,6 +10,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 
+#include "platform/apple_script.h"
 #include "platform/platform_error.h"
 
 namespace ormelin::system {
@@ -30,14 +31,7 @@ MaintenanceTaskRunner::MaintenanceTaskRunner(platform::SystemCommands commands) 
 
 std::string MaintenanceTaskRunner::appleScriptSource(const std::string& commandLine)
 {
-    std::string escaped;
-    for (char c : commandLine) {
-        if (c == '"')
-            escaped += "\\\"";
-        else
-            escaped.push_back(c);
-    }
-    return "do shell script \"" + escaped + "\" with administrator privileges";
+    return platform::administratorShellScript(commandLine);
 }
 
 QString MaintenanceTaskRunner::verifyDiskSummary(const std::string& output)

@@ -7,6 +7,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
+#include "platform/apple_script.h"
 #include "platform/proc_readers.h"
 #include "system/tool_runner.h"
 
@@ -83,14 +84,7 @@ ToolkitCoordinator::ToolkitCoordinator(Runner runner, FreeMemoryReading freeMemo
 
 std::string ToolkitCoordinator::administratorScript(const std::string& commandLine)
 {
-    std::string escaped;
-    for (char c : commandLine) {
-        if (c == '"')
-            escaped += "\\\"";
-        else
-            escaped.push_back(c);
-    }
-    return "do shell script \"" + escaped + "\" with administrator privileges";
+    return platform::administratorShellScript(commandLine);
 }
 
 std::int64_t ToolkitCoordinator::freeMemoryBytes(const platform::Environment& environment)

@@ -17,11 +17,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
-
 #include "advisor/agent_error.h"
 #include "advisor/claude_agent_service.h"
 #include "advisor/claude_locator.h"
+#include "support/fake_program.h"
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -44,13 +43,7 @@ public:
     fs::path script(const fs::path& relative, const std::string& body, unsigned mode = 0755) const
     {
         const auto file = path(relative);
-        fs::create_directories(file.parent_path());
-        {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out << "#!/bin/sh\n" << body << "\n";
-        }
-        ::chmod(file.c_str(), mode);
-        return file;
+        return ormelin::test::writeFakeProgram(file.parent_path(), file.filename(), body, fs::perms(mode));
     }
 
     // A script line that stores its arguments, each followed by a NUL byte, in `file`.

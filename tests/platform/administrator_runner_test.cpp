@@ -2,7 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "fake_program.h"
+#include "support/fake_program.h"
 #include "platform/administrator_runner.h"
 #include "platform/platform_error.h"
 

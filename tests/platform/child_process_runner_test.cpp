@@ -5,7 +5,7 @@
 
 #include <QTemporaryDir>
 
-#include "fake_program.h"
+#include "support/fake_program.h"
 #include "platform/child_process_runner.h"
 #include "platform/platform_error.h"
 

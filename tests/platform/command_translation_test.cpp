@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fake_program.h"
+#include "support/fake_program.h"
 #include "platform/command_translation.h"
 #include "support/test_environment.h"
 

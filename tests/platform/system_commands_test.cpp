@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fake_program.h"
+#include "support/fake_program.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 #include "platform/system_commands.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
-#include "platform/fake_program.h"
+#include "support/fake_program.h"
 #include "platform/platform_error.h"
 #include "support/test_environment.h"
 #include "system/maintenance_task_runner.h"

@@ -10,6 +10,7 @@
 #include "launch_agent_fixtures.h"
 #include "platform/file_system.h"
 #include "platform/main_app_login_item.h"
+#include "support/child_process.h"
 #include "support/test_environment.h"
 #include "system/performance_coordinator.h"
 
@@ -19,7 +20,6 @@
 #include <map>
 #include <mutex>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ormelin::system {
@@ -345,22 +345,8 @@ TEST_F(PerformanceCoordinatorTest, TheCoordinatorMayGoAwayWhileAReadingRuns)
     QTest::qWait(20);  // the inspection's continuation runs and finds no coordinator
 }
 
-pid_t startChild()
-{
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::pause();
-        ::_exit(0);
-    }
-    return pid;
-}
-
-int signalThatEnded(pid_t pid)
-{
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-}
+using ormelin::test::signalThatEnded;
+using ormelin::test::startChild;
 
 TEST_F(PerformanceCoordinatorTest, QuitProcessRefreshesOnlyTheProcessList)
 {

@@ -1,33 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "system/process_terminator.h"
 
 #include <cerrno>
 #include <csignal>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ormelin::system {
 namespace {
 
-// A child of the test that waits to be signalled.
-pid_t startChild()
-{
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::pause();
-        ::_exit(0);
-    }
-    return pid;
-}
-
-int signalThatEnded(pid_t pid)
-{
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-}
+using ormelin::test::signalThatEnded;
+using ormelin::test::startChild;
 
 TEST(ProcessTerminator, QuitSendsTermAndForceQuitSendsKill)
 {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/fake_program.h"
+#include "support/fake_program.h"
 #include "platform/platform_error.h"
 #include "support/test_environment.h"
 #include "system/tool_item.h"

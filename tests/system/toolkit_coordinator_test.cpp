@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTest>
 
-#include "platform/fake_program.h"
+#include "support/fake_program.h"
 #include "platform/platform_error.h"
 #include "support/test_environment.h"
 #include "system/toolkit_coordinator.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-// Fake executables for tests of the command runners: small /bin/sh scripts written into a
-// temporary folder that the runners search first. They never run a real system command.
+// Fake executables for tests of code that runs outside programs: small /bin/sh scripts
+// written into a temporary folder that the code searches first. They never run a real
+// system command.
 
 #include <filesystem>
 #include <fstream>
@@ -10,9 +11,11 @@
 
 namespace ormelin::test {
 
-// Writes folder/name as an executable shell script with the given body.
+// Writes folder/name as a shell script with the given body, executable unless mode says
+// otherwise.
 inline std::filesystem::path writeFakeProgram(const std::filesystem::path& folder, const std::string& name,
-                                              const std::string& body)
+                                              const std::string& body,
+                                              std::filesystem::perms mode = std::filesystem::perms(0755))
 {
     namespace fs = std::filesystem;
     fs::create_directories(folder);
@@ -21,8 +24,7 @@ inline std::filesystem::path writeFakeProgram(const std::filesystem::path& folde
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << "#!/bin/sh\n" << body << "\n";
     }
-    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(path, mode);
     return path;
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <sys/types.h>
+
+namespace ormelin::test {
+
+// A child of the test that waits to be signalled. Its id, or -1 when fork fails.
+pid_t startChild();
+
+// Reaps the child and returns the signal that ended it, or 0 when it exited on its own.
+int signalThatEnded(pid_t pid);
+
+}  // namespace ormelin::test
