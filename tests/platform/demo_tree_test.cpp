@@ -18,8 +18,8 @@ class DemoTreeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dir_ = new QTemporaryDir;
-        tree_ = new demo::DemoTree(demo::buildDemoTree(fs::path(dir_->path().toStdString()) / "demo", now()));
+        dir_ = new test::ScratchFolder;
+        tree_ = new demo::DemoTree(demo::buildDemoTree(dir_->path() / "demo", now()));
     }
     static void TearDownTestSuite()
     {
@@ -42,7 +42,7 @@ protected:
         return e;
     }
 
-    static inline QTemporaryDir* dir_ = nullptr;
+    static inline test::ScratchFolder* dir_ = nullptr;
     static inline demo::DemoTree* tree_ = nullptr;
 };
 

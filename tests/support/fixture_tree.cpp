@@ -1,5 +1,6 @@
 #include "support/fixture_tree.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,12 +102,23 @@ fs::path writeFixtureEntry(const fs::path& root, const FixtureEntry& entry)
     return full;
 }
 
-FixtureTree::FixtureTree()
+ScratchFolder::ScratchFolder(const std::string& prefix)
 {
-    if (!dir_.isValid())
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("fixture: no temporary folder");
-    root_ = fs::path(dir_.path().toStdString());
+    path_ = pattern;
 }
+
+ScratchFolder::~ScratchFolder()
+{
+    restorePermissions(path_);
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+FixtureTree::FixtureTree() : root_(dir_.path()) {}
 
 FixtureTree::FixtureTree(std::initializer_list<FixtureEntry> entries) : FixtureTree()
 {
@@ -114,10 +126,7 @@ FixtureTree::FixtureTree(std::initializer_list<FixtureEntry> entries) : FixtureT
         add(e);
 }
 
-FixtureTree::~FixtureTree()
-{
-    restorePermissions(root_);
-}
+FixtureTree::~FixtureTree() = default;
 
 fs::path FixtureTree::add(const FixtureEntry& entry)
 {

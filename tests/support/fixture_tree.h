@@ -8,7 +8,6 @@
 #include <string>
 #include <variant>
 
-#include <QTemporaryDir>
 
 namespace ormelin::test {
 
@@ -44,6 +43,21 @@ struct FixtureEntry {
     std::optional<std::chrono::system_clock::time_point> modified;
 };
 
+// A fresh temporary folder, removed with everything in it when the object goes away. Unlike
+// QTemporaryDir it removes names that are not valid UTF-8 and folders left unreadable.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& prefix = "ormelin-test");
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 // A tree of files in a fresh temporary folder, removed when the object goes away.
 //   FixtureTree t{{"a/big.bin", 4 * MiB}, {"a/link", Symlink{"big.bin"}}, {"empty", Folder{}}};
 class FixtureTree {
@@ -68,7 +82,7 @@ public:
     std::int64_t allocated(const std::filesystem::path& relative) const;
 
 private:
-    QTemporaryDir dir_;
+    ScratchFolder dir_;
     std::filesystem::path root_;
 };
 

@@ -18,9 +18,7 @@ const char* const managedVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOM
 
 TestEnvironment::TestEnvironment()
 {
-    if (!dir_.isValid())
-        throw std::runtime_error("test environment: no temporary folder");
-    base_ = fs::path(dir_.path().toStdString());
+    base_ = dir_.path();
     for (auto sub : {"home/.local/share", "home/.config", "root", "proc", "sys"})
         fs::create_directories(base_ / sub);
     for (const char* name : managedVariables) {
@@ -41,7 +39,6 @@ TestEnvironment::~TestEnvironment()
         else
             ::unsetenv(name.c_str());
     }
-    restorePermissions(base_);
 }
 
 platform::Environment TestEnvironment::environment() const

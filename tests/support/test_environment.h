@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include <QTemporaryDir>
 
 #include "platform/environment.h"
 #include "support/fixture_tree.h"
@@ -46,7 +45,7 @@ public:
     std::filesystem::path addSys(const FixtureEntry& entry) { return writeFixtureEntry(sysRoot(), entry); }
 
 private:
-    QTemporaryDir dir_;
+    ScratchFolder dir_;
     std::filesystem::path base_;
     std::optional<std::chrono::system_clock::time_point> now_;
     std::map<std::string, std::optional<std::string>> saved_;
