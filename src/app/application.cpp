@@ -6,6 +6,11 @@
 #include "app/notification_center.h"
 #include "app/root_view_model.h"
 #include "app/sidebar_footer_model.h"
+#include "screens/apps/screen_types.h"
+#include "screens/cleanup/screen_types.h"
+#include "screens/overview/screen_types.h"
+#include "screens/storage/screen_types.h"
+#include "screens/tuneup/screen_types.h"
 #include "ui/kit/kit.h"
 
 #include <QQmlContext>
@@ -20,6 +25,11 @@ void registerQmlTypes()
         return;
     done = true;
     ui::registerKitTypes();
+    screens::cleanup::registerScreenTypes();
+    screens::tuneup::registerScreenTypes();
+    screens::apps::registerScreenTypes();
+    screens::storage::registerScreenTypes();
+    screens::overview::registerScreenTypes();
     qmlRegisterUncreatableType<RootViewModel>("Ormelin", 1, 0, "RootViewModel", QStringLiteral("owned by the window"));
     qmlRegisterUncreatableType<SidebarFooterModel>("Ormelin", 1, 0, "SidebarFooterModel",
                                                    QStringLiteral("owned by the root view"));

@@ -9,6 +9,8 @@
 #include "system/system_probe.h"
 #include "ui/kit/byte_count_formatter.h"
 
+#include <QGuiApplication>
+
 namespace ormelin::app {
 
 namespace {
@@ -53,6 +55,12 @@ RootViewModel::RootViewModel(platform::Environment environment,
         if (name == openAgentNotification)
             agent_->present();
     });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                applicationBecameActive();
+        });
+    }
 }
 
 RootViewModel::~RootViewModel() = default;

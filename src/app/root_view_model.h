@@ -73,8 +73,13 @@ public:
     Q_INVOKABLE bool probeFullDiskAccess() const;
     Q_INVOKABLE void openFullDiskAccessSettings() const;
 
+    // Called when the application becomes the active one again (and by tests); screens that
+    // re-probe on activation listen to `applicationActivated`.
+    Q_INVOKABLE void applicationBecameActive() { emit applicationActivated(); }
+
 signals:
     void selectionChanged();
+    void applicationActivated();
 
 private:
     platform::Environment environment_;

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "app/application.h"
-#include "root_fixture.h"
+#include "support/root_fixture.h"
 #include "support/test_environment.h"
 
 namespace {

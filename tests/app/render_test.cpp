@@ -5,16 +5,14 @@
 #include "app/application.h"
 #include "app/module.h"
 #include "app/root_view_model.h"
-#include "root_fixture.h"
+#include "support/root_fixture.h"
 #include "support/test_environment.h"
 #include "tools/demo_tree.h"
 
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(OrmelinPlugin)
 
 namespace {
 

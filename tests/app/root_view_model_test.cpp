@@ -5,7 +5,7 @@
 #include "advisor/ai_assistant_model.h"
 #include "app/module.h"
 #include "app/notification_center.h"
-#include "root_fixture.h"
+#include "support/root_fixture.h"
 #include "support/test_environment.h"
 #include "ui/kit/symbol_map.h"
 

@@ -42,6 +42,7 @@ ApplicationWindow {
         }
 
         DetailArea {
+            objectName: "detailArea"
             SplitView.fillWidth: true
             root: rootModel
         }

@@ -32,6 +32,7 @@ Rectangle {
                 height: 32 + (startsSection ? 14 : 0)
 
                 Rectangle {
+                    objectName: "sidebarRow:" + row.modelData.title
                     anchors.fill: parent
                     anchors.topMargin: row.startsSection ? 14 : 0
                     anchors.leftMargin: 8

@@ -1,0 +1,208 @@
+#include "app/ui_driver.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QThread>
+
+namespace ormelin::app {
+
+namespace {
+
+bool isShown(const QQuickItem* item)
+{
+    if (item->width() <= 0 || item->height() <= 0)
+        return false;
+    for (auto* at = item; at; at = at->parentItem()) {
+        if (!at->isVisible() || at->opacity() < 0.01)
+            return false;
+    }
+    return true;
+}
+
+void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
+{
+    if (item->objectName() == name)
+        found.append(item);
+    for (auto* child : item->childItems())
+        collect(child, name, found);
+}
+
+}  // namespace
+
+UiDriver::UiDriver(QQuickWindow* window) : window_(window) {}
+
+QList<QQuickItem*> UiDriver::findAll(const QString& objectName) const
+{
+    QList<QQuickItem*> found;
+    if (window_)
+        collect(window_->contentItem(), objectName, found);
+    return found;
+}
+
+QQuickItem* UiDriver::find(const QString& objectName) const
+{
+    for (auto* item : findAll(objectName)) {
+        if (isShown(item))
+            return item;
+    }
+    return nullptr;
+}
+
+void UiDriver::spin(Timeout duration)
+{
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(2);
+    } while (std::chrono::steady_clock::now() < deadline);
+}
+
+bool UiDriver::waitFor(const QString& objectName, Timeout timeout)
+{
+    if (waitUntil([&] { return find(objectName) != nullptr; }, timeout))
+        return true;
+    lastError_ = QStringLiteral("\"%1\" did not appear").arg(objectName);
+    return false;
+}
+
+bool UiDriver::waitGone(const QString& objectName, Timeout timeout)
+{
+    if (waitUntil([&] { return find(objectName) == nullptr; }, timeout))
+        return true;
+    lastError_ = QStringLiteral("\"%1\" did not go away").arg(objectName);
+    return false;
+}
+
+QQuickItem* UiDriver::waitForUsable(const QString& objectName, Timeout timeout)
+{
+    QQuickItem* item = nullptr;
+    const bool ready = waitUntil(
+        [&] {
+            item = find(objectName);
+            return item && item->isEnabled();
+        },
+        timeout);
+    if (!ready) {
+        lastError_ = item ? QStringLiteral("\"%1\" stayed disabled").arg(objectName)
+                          : QStringLiteral("\"%1\" did not appear").arg(objectName);
+        return nullptr;
+    }
+    if (!scrollIntoView(item)) {
+        lastError_ = QStringLiteral("\"%1\" could not be scrolled into view").arg(objectName);
+        return nullptr;
+    }
+    return item;
+}
+
+// Moves every enclosing flickable so the item's centre lies inside it and inside the window.
+bool UiDriver::scrollIntoView(QQuickItem* item)
+{
+    for (auto* at = item->parentItem(); at; at = at->parentItem()) {
+        if (!at->inherits("QQuickFlickable"))
+            continue;
+        const QPointF centre = item->mapToItem(at, QPointF(item->width() / 2, item->height() / 2));
+        const qreal contentY = at->property("contentY").toReal();
+        const qreal contentX = at->property("contentX").toReal();
+        if (centre.y() < 0 || centre.y() > at->height()) {
+            const qreal maxY = std::max<qreal>(0, at->property("contentHeight").toReal() - at->height());
+            const qreal wanted = std::clamp<qreal>(contentY + centre.y() - at->height() / 2, 0, maxY);
+            at->setProperty("contentY", wanted);
+        }
+        if (centre.x() < 0 || centre.x() > at->width()) {
+            const qreal maxX = std::max<qreal>(0, at->property("contentWidth").toReal() - at->width());
+            const qreal wanted = std::clamp<qreal>(contentX + centre.x() - at->width() / 2, 0, maxX);
+            at->setProperty("contentX", wanted);
+        }
+    }
+    spin(Timeout{30});
+    const QPointF scene = scenePoint(item, QPointF(item->width() / 2, item->height() / 2));
+    return window_ && scene.x() >= 0 && scene.y() >= 0 && scene.x() < window_->width() && scene.y() < window_->height();
+}
+
+QPointF UiDriver::scenePoint(QQuickItem* item, QPointF point) const
+{
+    return item->mapToScene(point);
+}
+
+void UiDriver::sendMouse(QEvent::Type type, QPointF scene, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    if (!window_)
+        return;
+    QMouseEvent event(type, scene, scene, window_->mapToGlobal(scene), button, buttons, Qt::NoModifier,
+                      QPointingDevice::primaryPointingDevice());
+    timestamp_ += type == QEvent::MouseMove ? 16 : 40;
+    event.setTimestamp(timestamp_);
+    QCoreApplication::sendEvent(window_, &event);
+}
+
+bool UiDriver::clickAt(QQuickItem* item, QPointF point, Qt::MouseButton button)
+{
+    const QPointF scene = scenePoint(item, point);
+    sendMouse(QEvent::MouseMove, scene, Qt::NoButton, Qt::NoButton);
+    sendMouse(QEvent::MouseButtonPress, scene, button, button);
+    sendMouse(QEvent::MouseButtonRelease, scene, button, Qt::NoButton);
+    spin(Timeout{20});
+    return true;
+}
+
+bool UiDriver::doubleClickAt(QQuickItem* item, QPointF point)
+{
+    const QPointF scene = scenePoint(item, point);
+    sendMouse(QEvent::MouseMove, scene, Qt::NoButton, Qt::NoButton);
+    sendMouse(QEvent::MouseButtonPress, scene, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, scene, Qt::LeftButton, Qt::NoButton);
+    sendMouse(QEvent::MouseButtonPress, scene, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonDblClick, scene, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, scene, Qt::LeftButton, Qt::NoButton);
+    spin(Timeout{20});
+    return true;
+}
+
+bool UiDriver::hoverAt(QQuickItem* item, QPointF point)
+{
+    sendMouse(QEvent::MouseMove, scenePoint(item, point), Qt::NoButton, Qt::NoButton);
+    spin(Timeout{20});
+    return true;
+}
+
+bool UiDriver::press(const QString& objectName, Timeout timeout)
+{
+    auto* item = waitForUsable(objectName, timeout);
+    return item && clickAt(item, QPointF(item->width() / 2, item->height() / 2));
+}
+
+bool UiDriver::rightClick(const QString& objectName, Timeout timeout)
+{
+    auto* item = waitForUsable(objectName, timeout);
+    return item && clickAt(item, QPointF(item->width() / 2, item->height() / 2), Qt::RightButton);
+}
+
+bool UiDriver::doubleClick(const QString& objectName, Timeout timeout)
+{
+    auto* item = waitForUsable(objectName, timeout);
+    return item && doubleClickAt(item, QPointF(item->width() / 2, item->height() / 2));
+}
+
+bool UiDriver::hover(const QString& objectName, Timeout timeout)
+{
+    auto* item = waitForUsable(objectName, timeout);
+    return item && hoverAt(item, QPointF(item->width() / 2, item->height() / 2));
+}
+
+bool UiDriver::type(const QString& objectName, const QString& text, Timeout timeout)
+{
+    auto* item = waitForUsable(objectName, timeout);
+    if (!item)
+        return false;
+    item->forceActiveFocus();
+    if (!item->setProperty("text", text)) {
+        lastError_ = QStringLiteral("\"%1\" takes no text").arg(objectName);
+        return false;
+    }
+    spin(Timeout{20});
+    return true;
+}
+
+}  // namespace ormelin::app

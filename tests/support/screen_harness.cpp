@@ -1,0 +1,99 @@
+#include "support/screen_harness.h"
+
+#include "app/application.h"
+#include "support/root_fixture.h"
+
+#include <QMutex>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(OrmelinPlugin)
+
+namespace ormelin::test {
+
+namespace {
+
+QMutex warningsLock;
+QStringList* capturedWarnings = nullptr;
+
+void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        return;
+    QMutexLocker lock(&warningsLock);
+    if (capturedWarnings)
+        capturedWarnings->append(message);
+}
+
+QStringList& warningStore()
+{
+    static QStringList store;
+    return store;
+}
+
+}  // namespace
+
+ScreenHarness::ScreenHarness(platform::Environment environment)
+{
+    {
+        QMutexLocker lock(&warningsLock);
+        warningStore().clear();
+        capturedWarnings = &warningStore();
+    }
+    previousHandler_ = qInstallMessageHandler(captureWarnings);
+    root_ = app::test::makeRoot(environment);
+    engine_ = app::loadMainWindow(root_.get());
+    if (engine_ && !engine_->rootObjects().isEmpty())
+        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
+    driver_ = std::make_unique<app::UiDriver>(window_);
+    if (window_)
+        driver_->spin(app::UiDriver::Timeout{100});
+}
+
+ScreenHarness::~ScreenHarness()
+{
+    driver_.reset();
+    engine_.reset();
+    root_.reset();
+    qInstallMessageHandler(previousHandler_);
+    QMutexLocker lock(&warningsLock);
+    capturedWarnings = nullptr;
+}
+
+void ScreenHarness::show(const QString& moduleTitle)
+{
+    root_->setSelection(moduleTitle);
+    driver_->spin(app::UiDriver::Timeout{400});
+}
+
+QQuickItem* ScreenHarness::screen() const
+{
+    if (!window_)
+        return nullptr;
+    auto* detail = window_->findChild<QQuickItem*>(QStringLiteral("detailArea"));
+    return detail ? detail->property("currentScreen").value<QQuickItem*>() : nullptr;
+}
+
+QStringList ScreenHarness::warnings() const
+{
+    QMutexLocker lock(&warningsLock);
+    return warningStore();
+}
+
+QStringList ScreenHarness::takeWarnings()
+{
+    QMutexLocker lock(&warningsLock);
+    QStringList taken = warningStore();
+    warningStore().clear();
+    return taken;
+}
+
+QImage ScreenHarness::grab(const QString& name)
+{
+    const QImage shot = window_ ? window_->grabWindow() : QImage();
+    const QString dir = qEnvironmentVariable("ORMELIN_SCREENSHOT_DIR");
+    if (!dir.isEmpty() && !shot.isNull())
+        shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return shot;
+}
+
+}  // namespace ormelin::test
