@@ -42,20 +42,9 @@ std::set<std::string> removeMoved(std::map<ClutterCategory, std::vector<ClutterI
     auto wasMoved = [&](const ClutterItem& item) {
         return std::any_of(moved.begin(), moved.end(), [&](const auto& m) { return isSameOrInside(item.url, m); });
     };
-    for (auto& [category, list] : lists) {
-        std::erase_if(list, [&](const ClutterItem& item) {
+    for (auto& entry : lists) {
+        std::erase_if(entry.second, [&](const ClutterItem& item) {
             if (!wasMoved(item))
-                return false;
-            removed.insert(item.id);
-            return true;
-        });
-        if (category != ClutterCategory::duplicates && category != ClutterCategory::similarImages)
-            continue;
-        std::unordered_map<std::string, int> members;
-        for (const auto& item : list)
-            ++members[item.groupKey.value_or(item.id)];
-        std::erase_if(list, [&](const ClutterItem& item) {
-            if (members[item.groupKey.value_or(item.id)] >= 2)
                 return false;
             removed.insert(item.id);
             return true;
