@@ -72,11 +72,16 @@ std::vector<ClutterItem> SimilarImagesScanner::scanRoots(const std::vector<std::
     for (const auto& [key, members] : byKey) {
         if (members.size() < 2)
             continue;
-        // Each image joins the first group whose first member it looks like.
+        // Each image joins the first group whose first member it looks like. Images that
+        // could not be looked at (undecodable, or too large to decode) group by their key
+        // alone, as one more group after those.
         std::vector<std::vector<std::size_t>> groups;
+        std::vector<std::size_t> unseen;
         for (auto i : members) {
-            if (!prints[i])
+            if (!prints[i]) {
+                unseen.push_back(i);
                 continue;
+            }
             auto group = std::find_if(groups.begin(), groups.end(), [&](const std::vector<std::size_t>& g) {
                 return looksAlike(*prints[g.front()], *prints[i], maxFingerprintDistance, maxGreyDifference);
             });
@@ -85,6 +90,7 @@ std::vector<ClutterItem> SimilarImagesScanner::scanRoots(const std::vector<std::
             else
                 group->push_back(i);
         }
+        groups.push_back(std::move(unseen));
         std::erase_if(groups, [](const std::vector<std::size_t>& g) { return g.size() < 2; });
         for (std::size_t g = 0; g < groups.size(); ++g) {
             std::string groupKey = groups.size() == 1 ? key : key + "#" + std::to_string(g + 1);

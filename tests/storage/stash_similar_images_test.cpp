@@ -108,6 +108,43 @@ TEST(StashSimilarImages, WhatIsGrouped)
     }
 }
 
+TEST(StashSimilarImages, ImagesThatCannotBeFingerprintedGroupByTheirKeyAlone)
+{
+    const std::string png = st::encode(st::picture(64, 48, 3), "png");
+    const std::string cutShort = png.substr(0, 64);  // the header with the dimensions, no pixels
+    struct Case {
+        const char* name;
+        std::int64_t maxDecodedPixels;
+        std::vector<std::pair<std::string, std::string>> files;  // home-relative path, content
+        std::vector<std::pair<std::string, std::string>> expected;
+    };
+    const Case cases[] = {
+        {"too large to decode: byte-identical copies", 10,
+         {{"Pictures/a.png", png}, {"Desktop/a copy.png", png}},
+         {{"Pictures/a.png", "64x48:3"}, {"Desktop/a copy.png", "64x48:3"}}},
+        {"undecodable copies beside decodable look-alikes", 40'000'000,
+         {{"Pictures/a.png", png}, {"Pictures/broken.png", cutShort}, {"Desktop/b.png", png},
+          {"Documents/broken copy.png", cutShort}},
+         {{"Pictures/a.png", "64x48:3#1"}, {"Desktop/b.png", "64x48:3#1"}, {"Pictures/broken.png", "64x48:3#2"},
+          {"Documents/broken copy.png", "64x48:3#2"}}},
+        {"one undecodable image alone", 40'000'000,
+         {{"Pictures/a.png", png}, {"Pictures/broken.png", cutShort}, {"Desktop/b.png", png}},
+         {{"Pictures/a.png", "64x48:3"}, {"Desktop/b.png", "64x48:3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment env;
+        for (const auto& [path, content] : c.files)
+            st::writeBytes(env.home() / path, content, 3 * step);
+        SimilarImagesScanner scanner;
+        scanner.limits.maxDecodedPixels = c.maxDecodedPixels;
+        std::vector<std::pair<std::string, std::string>> groups;
+        for (const auto& item : scanner.scan(env.environment()))
+            groups.emplace_back(item.url.lexically_relative(env.home()).native(), item.groupKey.value_or("-"));
+        EXPECT_EQ(groups, c.expected);
+    }
+}
+
 TEST(StashSimilarImages, ItemsAndFormats)
 {
     test::TestEnvironment env;
