@@ -8,14 +8,9 @@
 //   build/bench/stash_trash_bench [--benchmark_repetitions=3]
 // BM_RebuildWholeList is what each selection change cost before the list model: the whole
 // list rebuilt as a list of maps for the screen.
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -27,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/environment.h"
+#include "bench_support.h"
 #include "platform/file_system.h"
 #include "storage/stash_coordinator.h"
 
@@ -42,12 +37,7 @@ using storage::StashItemListModel;
 constexpr int groupCount = 1000;
 constexpr int copiesPerGroup = 11;  // Smart Select keeps one of each: 10,000 picked
 
-template <typename Done>
-void spinUntil(Done done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-}
+using bench::spinUntil;
 
 void writeFile(const fs::path& path, const std::string& content)
 {
@@ -67,16 +57,7 @@ struct StashHome {
 
     StashHome()
     {
-        const fs::path base(dir.path().toStdString());
-        environment.home = base / "home";
-        environment.systemRoot = base / "root";
-        environment.procRoot = base / "proc";
-        environment.sysRoot = base / "sys";
-        environment.dataHome = environment.home / ".local/share";
-        environment.configHome = environment.home / ".config";
-        environment.mountsFile = "/proc/self/mounts";
-        environment.userId = ::getuid();
-        fs::create_directories(environment.procRoot);
+        environment = bench::fixtureEnvironment(dir.path().toStdString());
         for (int g = 0; g < groupCount; ++g) {
             const auto folder = environment.home / "Documents" / ("group" + std::to_string(g));
             fs::create_directories(folder);
@@ -210,12 +191,5 @@ BENCHMARK(BM_RebuildWholeList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    QThreadPool::globalInstance()->waitForDone();
-    return 0;
+    return ormelin::bench::runBenchmarks(argc, argv);
 }

@@ -68,6 +68,16 @@ std::vector<std::string> ids(const std::vector<ClutterItem>& items)
     return st::paths(items);
 }
 
+// A mover to the home Trash that refuses one path with the given reason.
+SC::TrashMover refusing(const StashHome& home, const std::string& refused, const std::string& reason)
+{
+    return [environment = home.env.environment(), refused, reason](const std::filesystem::path& path) {
+        if (path.native() == refused)
+            return platform::TrashMove{path, {}, reason};
+        return platform::Trash(environment).move(path);
+    };
+}
+
 // Moves the selection to the Trash and waits until the move has ended.
 SC::TrashOutcome trash(SC& c)
 {
@@ -253,14 +263,7 @@ TEST(StashCoordinator, FailedMovesAreReportedAndStayListedAndSelected)
     auto owner = coordinator(home);
     SC& c = *owner;
     const auto refused = (home / "Documents/c1.bin").native();
-    c.setTrashMover([&](const std::filesystem::path& path) {
-        platform::TrashMove move{path, {}, {}};
-        if (path.native() == refused)
-            move.error = "The Trash is not available for this volume.";
-        else
-            move = platform::Trash(home.env.environment()).move(path);
-        return move;
-    });
+    c.setTrashMover(refusing(home, refused, "The Trash is not available for this volume."));
     c.scan();
     ASSERT_TRUE(waitUntilReady(c));
     c.setTab(ClutterCategory::duplicates);
@@ -420,16 +423,12 @@ TEST(StashCoordinator, MovesRunOffTheGuiThreadAndReportProgress)
     std::atomic<bool> onGuiThread{false};
     const auto refused = (home / "Downloads/c3.bin").native();
     const auto guiThread = std::this_thread::get_id();
-    c.setTrashMover([&, gate](const std::filesystem::path& path) {
+    c.setTrashMover([&, gate, move = refusing(home, refused, "You don't have permission to move it.")](
+                        const std::filesystem::path& path) {
         onGuiThread = onGuiThread || std::this_thread::get_id() == guiThread;
         if (++calls == 2)
             gate.wait_for(std::chrono::seconds(20));
-        platform::TrashMove move{path, {}, {}};
-        if (path.native() == refused)
-            move.error = "You don't have permission to move it.";
-        else
-            move = platform::Trash(home.env.environment()).move(path);
-        return move;
+        return move(path);
     });
     c.smartSelect();
     const auto selected = c.selectedItems();
