@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "storage/finder_walk.h"
 #include "storage/image_dimensions.h"
@@ -45,7 +47,12 @@ std::vector<ClutterItem> SimilarImagesScanner::scanRoots(const std::vector<std::
     std::map<std::string, std::vector<std::size_t>> byKey;
     FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::regularFilesOnly,
                         .extensions = imageExtensions()};
+    // Each file once, however many paths lead to it: a file seen twice would look like its
+    // own copy, and Smart Select would pick one of the two.
+    std::set<std::pair<dev_t, ino_t>> seen;
     bool walked = walkFinderRoots(roots, rule, [&](const FinderEntry& entry) {
+        if (!seen.emplace(entry.info.device, entry.info.inode).second)
+            return;
         auto dimensions = pixelSize(entry.path);
         if (!dimensions)
             return;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "stash_fixtures.h"
 #include "stash_image_test_support.h"
 #include "storage/similar_images_scanner.h"
@@ -143,6 +145,20 @@ TEST(StashSimilarImages, ImagesThatCannotBeFingerprintedGroupByTheirKeyAlone)
             groups.emplace_back(item.url.lexically_relative(env.home()).native(), item.groupKey.value_or("-"));
         EXPECT_EQ(groups, c.expected);
     }
+}
+
+TEST(StashSimilarImages, AnImageReachedByTwoPathsIsNoCopyOfItself)
+{
+    // ~/Pictures is a link to a folder inside ~/Documents: both roots lead to the same files.
+    test::TestEnvironment env;
+    add(env, {"Documents/Photos/only.png", 64, 48, 3, 3 * step});
+    add(env, {"Documents/Photos/other.png", 120, 90, 3, 10 * step});
+    add(env, {"Documents/Photos/other copy.png", 120, 90, 3, 10 * step});
+    std::filesystem::create_symlink(env.home() / "Documents/Photos", env.home() / "Pictures");
+    auto groups = scanGroups(env);
+    std::sort(groups.begin(), groups.end());  // the two share size and key: listing order
+    EXPECT_EQ(groups, (std::vector<std::pair<std::string, std::string>>{{"Pictures/other copy.png", "120x90:10"},
+                                                                        {"Pictures/other.png", "120x90:10"}}));
 }
 
 TEST(StashSimilarImages, ItemsAndFormats)
