@@ -18,6 +18,7 @@
 #include "apps/app_leftovers_scanner.h"
 #include "apps/applications_coordinator.h"
 #include "apps/installed_apps_scanner.h"
+#include "bench_support.h"
 #include "platform/environment.h"
 #include "platform/property_list.h"
 
@@ -49,17 +50,7 @@ struct Inventory {
 
     Inventory()
     {
-        const fs::path base(dir.path().toStdString());
-        environment.home = base / "home";
-        environment.systemRoot = base / "root";
-        environment.procRoot = base / "proc";
-        environment.sysRoot = base / "sys";
-        environment.dataHome = environment.home / ".local/share";
-        environment.configHome = environment.home / ".config";
-        environment.mountsFile = environment.procRoot / "self/mounts";
-        environment.userId = ::getuid();
-        environment.preferredLanguages = {"en"};
-        fs::create_directories(environment.procRoot);
+        environment = bench::fixtureEnvironment(dir.path().toStdString());
 
         const auto library = environment.home / "Library";
         for (int i = 0; i < applicationCount; ++i) {

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QThreadPool>
 
+#include "bench_support.h"
 #include "platform/environment.h"
 #include "system/cpu_stats_scanner.h"
 #include "system/disk_stats_scanner.h"
@@ -21,12 +22,7 @@ namespace {
 
 using namespace ormelin;
 
-template <typename Done>
-void spinUntil(Done done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-}
+using bench::spinUntil;
 
 void BM_FullInspection(benchmark::State& state)
 {
@@ -127,12 +123,5 @@ BENCHMARK(BM_SystemProbe)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    QThreadPool::globalInstance()->waitForDone();
-    return 0;
+    return ormelin::bench::runBenchmarks(argc, argv);
 }

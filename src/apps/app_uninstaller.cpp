@@ -63,9 +63,9 @@ QCoro::Task<UninstallResult> AppUninstaller::uninstall(const InstalledApp& app, 
 QCoro::Task<UninstallResult> AppUninstaller::run(platform::Environment environment, Timing timing, InstalledApp app,
                                                  bool includeLeftovers)
 {
-    // The application's processes are looked up now, not taken from the record: one that
-    // quit since the scan needs no request, one started since then must quit too.
-    if (app.bundleIdentifier) {
+    // Only an application the list shows as running is asked to quit. Its processes are
+    // looked up now: one that quit since the scan needs no request and no wait.
+    if (app.isRunning && app.bundleIdentifier) {
         // Futures are made before they are awaited: g++ 12 destroys temporaries of a
         // co_await expression twice.
         auto lookup = QtConcurrent::run(runningProcesses, environment, *app.bundleIdentifier);

@@ -29,9 +29,10 @@ struct UninstallResult {
     bool trashedItem(const std::filesystem::path& url) const;
 };
 
-// Removes one application to the Trash: asks it to quit when it runs, waits until it has
-// quit, then moves its bundle (and, when asked, its leftovers) one item at a time. An
-// application that is still running when the wait ends keeps its bundle and leftovers.
+// Removes one application to the Trash: when its record shows it running, asks it to quit
+// and waits until it has quit, then moves its bundle (and, when asked, its leftovers) one
+// item at a time. An application that is still running when the wait ends keeps its bundle
+// and leftovers. One whose record shows it not running is neither asked nor waited for.
 class AppUninstaller {
 public:
     struct Timing {

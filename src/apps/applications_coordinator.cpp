@@ -275,6 +275,7 @@ void ApplicationsCoordinator::reset()
         scanRunning_ = false;
     }
     ++resetCount_;
+    inventoryLoaded_ = false;
     setApps({});
     setOrphans({});
     setSelectedAppIDs({});
@@ -307,6 +308,7 @@ QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_tok
     if (!self || self->scanGeneration_ != generation)
         co_return;
     setApps(std::move(apps));
+    inventoryLoaded_ = true;
     setState(Scanning{searchingLeftoversStage});
 
     auto known = knownBundleIDs();
@@ -321,6 +323,10 @@ QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_tok
 
 QCoro::Task<> ApplicationsCoordinator::rescanLeftovers(quint64 resetCount)
 {
+    // Without the inventory every installed application's support files would look
+    // orphaned; after a reset the next scan searches the leftovers itself.
+    if (resetCount_ != resetCount || !inventoryLoaded_)
+        co_return;
     QPointer<ApplicationsCoordinator> self(this);
     const auto environment = environment_;
     const auto leftoversScanner = leftoversScanner_;
@@ -348,6 +354,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
         co_return;
     QPointer<ApplicationsCoordinator> self(this);
     const AppUninstaller uninstaller = uninstaller_;
+    const auto resetCount = resetCount_;  // taken before the first wait
     setRemoving(true);
 
     std::int64_t total = 0;
@@ -381,7 +388,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
     setLastFreedBytes(total);
     setLastFailures(std::move(failures));
     setRemoving(false);
-    rescanLeftovers(resetCount_);
+    rescanLeftovers(resetCount);
 }
 
 QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id)

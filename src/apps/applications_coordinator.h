@@ -123,7 +123,8 @@ public:
     QCoro::Task<UninstallResult> uninstall(const InstalledApp& app, bool includeLeftovers) const;
     // Uninstalls the selected applications with their leftovers, one after another.
     // Applications that were removed leave the list; those that could not be removed stay
-    // listed and selected, and lastFailures says why. Then the leftovers are searched again.
+    // listed and selected, and lastFailures says why. Then the leftovers are searched again,
+    // unless reset ran meanwhile.
     QCoro::Task<> uninstallSelected();
     // Uninstalls one application with its leftovers, then scans again from the start.
     QCoro::Task<> uninstallAndRescan(const std::string& id);
@@ -188,6 +189,7 @@ private:
     bool scanRunning_ = false;
     quint64 scanGeneration_ = 0;  // a scan whose generation is no longer current is dropped
     quint64 resetCount_ = 0;
+    bool inventoryLoaded_ = false;  // apps holds the inventory of a scan (none after reset)
     std::stop_source scanStop_;
 
     InstalledAppListModel* appsModel_;

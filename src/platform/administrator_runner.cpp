@@ -9,13 +9,31 @@ namespace {
 
 const char* const errorDomain = "AdministratorRunner";
 
-// pkexec's own exit statuses.
+// pkexec's own exit statuses. A command may exit with the same numbers itself (the shell
+// gives 126 for "not executable" and 127 for "not found"), so these count as pkexec's only
+// when the command never started.
 constexpr int pkexecDismissed = 126;
 constexpr int pkexecNotAuthorized = 127;
+
+// Takes the start line out of the output; true when it was there.
+bool takeStartLine(std::string& output)
+{
+    const std::string line = std::string(AdministratorRunner::startedLine) + "\n";
+    const auto at = output.find(line);
+    if (at == std::string::npos)
+        return false;
+    output.erase(at, line.size());
+    return true;
+}
 
 }  // namespace
 
 AdministratorRunner::AdministratorRunner(ChildProcessRunner runner) : runner_(std::move(runner)) {}
+
+std::string AdministratorRunner::shellScript(const std::string& commandLine)
+{
+    return "printf '%s\\n' '" + std::string(startedLine) + "'; " + commandLine;
+}
 
 std::string AdministratorRunner::run(const std::string& commandLine) const
 {
@@ -23,15 +41,16 @@ std::string AdministratorRunner::run(const std::string& commandLine) const
     if (!pkexec)
         throw PlatformError(errorDomain, -1,
                             "Administrator rights are not available: this system has no pkexec (polkit).");
-    const auto result = runner_.run(*pkexec, {"/bin/sh", "-c", commandLine});
+    auto result = runner_.run(*pkexec, {"/bin/sh", "-c", shellScript(commandLine)});
+    const bool started = takeStartLine(result.output);
     if (result.exitStatus == 0)
         return result.text();
-    if (result.exitStatus == pkexecDismissed)
+    if (!started && result.exitStatus == pkexecDismissed)
         throw PlatformError(errorDomain, cancelledCode, "Cancelled.");
     std::string message(trimmed(result.text()));
     if (message.empty())
-        message = result.exitStatus == pkexecNotAuthorized ? "Administrator rights could not be obtained."
-                                                           : "The command exited with a non-zero status.";
+        message = !started && result.exitStatus == pkexecNotAuthorized ? "Administrator rights could not be obtained."
+                                                                        : "The command exited with a non-zero status.";
     throw PlatformError(errorDomain, result.exitStatus, message);
 }
 

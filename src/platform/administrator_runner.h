@@ -6,13 +6,20 @@
 
 namespace ormelin::platform {
 
-// Runs one shell command line with administrator rights: "pkexec /bin/sh -c <line>", so
-// polkit shows its authentication prompt first. The command line is always one of the
+// Runs one shell command line with administrator rights: "pkexec /bin/sh -c <script>", so
+// polkit shows its authentication prompt first. The script prints startedLine and then runs
+// the command line, so a status the command gives itself is never taken for pkexec's own
+// (126: prompt dismissed, 127: not authorised). The command line is always one of the
 // system's own constants, never built from outside input.
 class AdministratorRunner {
 public:
     // The code of a dismissed authentication prompt.
     static constexpr int cancelledCode = -128;
+    // The line the shell prints before the command runs; taken out of the output.
+    static constexpr const char* startedLine = "ormelin: administrator command started";
+
+    // The script the shell runs for a command line.
+    static std::string shellScript(const std::string& commandLine);
 
     // pkexec is looked up in the runner's search path (the system's program folders).
     explicit AdministratorRunner(ChildProcessRunner runner = ChildProcessRunner());
@@ -20,7 +27,9 @@ public:
     // Returns the command's output. Throws PlatformError (domain "AdministratorRunner"):
     //   -1    pkexec is not installed
     //   -128  "Cancelled." when the prompt was dismissed
-    //   n     the command's exit status, with its output (or a fixed sentence) as text
+    //   127   "Administrator rights could not be obtained." when pkexec refused
+    //   n     the command's exit status (126 and 127 included), with its output (or a
+    //         fixed sentence) as text
     std::string run(const std::string& commandLine) const;
 
 private:

@@ -194,6 +194,26 @@ std::optional<std::string> readProcessName(const Environment& environment, pid_t
     return text;
 }
 
+std::optional<char> parseProcessState(std::string_view text)
+{
+    // "pid (comm) S …": the name may hold blanks and parentheses, so the state follows the
+    // last closing parenthesis.
+    const auto close = text.rfind(')');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    auto rest = text.substr(close + 1);
+    const auto state = nextWord(rest);
+    if (state.size() != 1)
+        return std::nullopt;
+    return state.front();
+}
+
+std::optional<char> readProcessState(const Environment& environment, pid_t pid)
+{
+    auto text = readFile(processFile(environment, pid, "stat"), 4096);
+    return text ? parseProcessState(*text) : std::nullopt;
+}
+
 std::uint64_t pageSize()
 {
     static const std::uint64_t size = [] {

@@ -51,6 +51,10 @@ std::optional<std::uint64_t> parseStatmResidentPages(std::string_view text);
 std::optional<std::uint64_t> readResidentBytes(const Environment& environment, pid_t pid);
 // /proc/[pid]/comm without its line break, as bytes; nullopt when it cannot be read or is empty.
 std::optional<std::string> readProcessName(const Environment& environment, pid_t pid);
+// The state letter of /proc/[pid]/stat ('R', 'S', 'D', 'Z' for a zombie, 'X' for dead, …);
+// nullopt when the process is gone or the text does not parse.
+std::optional<char> parseProcessState(std::string_view text);
+std::optional<char> readProcessState(const Environment& environment, pid_t pid);
 
 std::uint64_t pageSize();
 

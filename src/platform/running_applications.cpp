@@ -1,6 +1,7 @@
 #include "platform/running_applications.h"
 
 #include "platform/file_system.h"
+#include "platform/proc_readers.h"
 #include "platform/property_list.h"
 
 #include <csignal>
@@ -152,7 +153,11 @@ bool forceTerminateProcess(pid_t pid)
 
 bool isProcessRunning(const Environment& environment, pid_t pid)
 {
-    return pid > 0 && platform::exists(environment.procRoot / std::to_string(pid));
+    if (pid <= 0 || !platform::exists(environment.procRoot / std::to_string(pid)))
+        return false;
+    // A process that has exited but was not yet reaped by its parent keeps its entry.
+    const auto state = readProcessState(environment, pid);
+    return !state || (*state != 'Z' && *state != 'X');
 }
 
 std::vector<fs::path> applicationFolders(const Environment& environment)

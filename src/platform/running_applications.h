@@ -31,6 +31,8 @@ std::vector<std::string> runningBundleIdentifiers(const Environment& environment
 // signal cannot be sent.
 bool terminateProcess(pid_t pid);
 bool forceTerminateProcess(pid_t pid);
+// True while the process exists and has not exited: a zombie (exited, not yet reaped by its
+// parent) does not run. A process whose state cannot be read counts as running.
 bool isProcessRunning(const Environment& environment, pid_t pid);
 
 // The folders searched for applications: /Applications, /Applications/Utilities (under the

@@ -1,5 +1,7 @@
 #include "storage/disk_map_coordinator.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
@@ -17,6 +19,11 @@ QString displayPath(const std::filesystem::path& path)
 {
     const auto& bytes = path.native();
     return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+QString displayNameOf(const std::filesystem::path& path)
+{
+    return path.has_filename() ? displayPath(path.filename()) : displayPath(path);
 }
 
 }  // namespace
@@ -100,10 +107,45 @@ QUrl DiskMapCoordinator::pickerStartFolder() const
     return QUrl::fromLocalFile(displayPath(environment_.home));
 }
 
+QString DiskMapCoordinator::missingFolderMessage(const std::filesystem::path& url)
+{
+    return QStringLiteral("“%1” could not be found. It may have been moved or renamed, or its name may hold "
+                          "characters that could not be passed on; pick the folder that holds it instead.")
+        .arg(displayNameOf(url));
+}
+
+QString DiskMapCoordinator::truncatedTreeMessage(const std::filesystem::path& url)
+{
+    return QStringLiteral("“%1” holds more items than the map can keep in memory, so it could not be mapped "
+                          "completely. Pick a folder with fewer items inside.")
+        .arg(displayNameOf(url));
+}
+
+std::string DiskMapCoordinator::protectionReason(const std::filesystem::path& url) const
+{
+    const auto name = displayNameOf(url);
+    const auto folder = DiskMapPathRules::protectingFolder(url, environment_);
+    QString text;
+    if (!folder)
+        text = QStringLiteral("“%1” is part of the system. System files are never moved to the Trash.").arg(name);
+    else if (DiskMapPathRules::asScanned(url) == *folder)
+        text = QStringLiteral("“%1” is a system folder. System folders are never moved to the Trash.").arg(name);
+    else
+        text = QStringLiteral("“%1” is inside the system folder %2. System files are never moved to the Trash.")
+                   .arg(name, displayPath(*folder));
+    return text.toStdString();
+}
+
 void DiskMapCoordinator::startScan(const std::filesystem::path& url)
 {
     cancel();
     const auto generation = ++generation_;
+    struct stat st;
+    if (::stat(url.c_str(), &st) != 0) {
+        // Nothing to map; above all not a path that a picked name was turned into.
+        setState(Error{missingFolderMessage(url)});
+        return;
+    }
     setState(Scanning{});
 
     QPointer<DiskMapCoordinator> self(this);
@@ -120,6 +162,7 @@ void DiskMapCoordinator::startScan(const std::filesystem::path& url)
     scanner_ = std::make_shared<DiskMapScanner>(environment_, std::move(onProgress));
     scanner_->progressInterval = progressInterval;
     scanner_->threads = scanThreads;
+    scanner_->maxNodes = scanNodeLimit;
     scanRunning_ = true;
     runScan(scanner_, url, generation);
 }
@@ -135,6 +178,13 @@ QCoro::Task<> DiskMapCoordinator::runScan(std::shared_ptr<DiskMapScanner> scanne
     if (!self || generation != self->generation_)
         co_return;  // cancelled, reset or replaced: the result is dropped
     self->scanRunning_ = false;
+    if (tree->truncated()) {
+        // A partial tree would show wrong totals as if they were right.
+        self->tree_.reset();
+        self->setFocus({});
+        self->setState(Error{truncatedTreeMessage(url)});
+        co_return;
+    }
     self->tree_ = tree;
     self->trashFailures_.clear();
     emit self->trashFailuresChanged();
@@ -234,17 +284,24 @@ void DiskMapCoordinator::trashSelected()
 {
     const FSEntity folder = focused();
     std::vector<FSEntity> candidates;
+    std::vector<TrashFailure> failures;
     for (const auto& child : selectedChildren()) {
-        // Protected system paths never move, also when a link now leads there.
         if (child.isPurgeable() && !DiskMapPathRules::isProtectedSystemPath(child.url(), environment_))
             candidates.push_back(child);
+        else
+            failures.push_back({child.id(), child.url(), protectionReason(child.url())});
     }
-    if (candidates.empty())
+    if (candidates.empty()) {
+        // Only system items selected: nothing moves and nothing else changes; say why.
+        if (!failures.empty()) {
+            trashFailures_ = std::move(failures);
+            emit trashFailuresChanged();
+        }
         return;
+    }
 
     std::int64_t freed = 0;
     std::set<FSEntityId> trashed;
-    std::vector<TrashFailure> failures;
     for (const auto& node : candidates) {
         const auto url = node.url();
         const auto move = moveToTrash_(url);
@@ -372,6 +429,8 @@ QVariantMap DiskMapCoordinator::node(const QString& id) const
             {QStringLiteral("leavesCount"), qint64(n.leavesCount())},
             {QStringLiteral("isDirectory"), n.isDirectory()},
             {QStringLiteral("isPurgeable"), n.isPurgeable()},
+            {QStringLiteral("protectedReason"),
+             n.isPurgeable() ? QString() : QString::fromStdString(protectionReason(n.url()))},
             {QStringLiteral("hasChildren"), n.hasChildren()},
             {QStringLiteral("isSelected"), selectedIDs_.count(n.id()) > 0}};
 }

@@ -84,6 +84,7 @@ public:
     // Settings of the scanners this coordinator creates (tests shorten or pin them).
     std::chrono::nanoseconds progressInterval = std::chrono::milliseconds(33);
     int scanThreads = 0;
+    std::uint32_t scanNodeLimit = DiskMapTree::none;
     void setTrashMover(TrashMover mover) { moveToTrash_ = std::move(mover); }
 
     const State& state() const { return state_; }
@@ -104,7 +105,10 @@ public:
     Q_INVOKABLE void pickFolder();
     // The picker's answer: a local folder starts a scan, anything else changes nothing.
     Q_INVOKABLE void folderPicked(const QUrl& folder);
-    // Starts a scan of `url`, abandoning a running one.
+    // Starts a scan of `url`, abandoning a running one. A path that does not exist (a
+    // picked name the picker could not pass on as it is, a folder gone meanwhile) gives the
+    // error state with missingFolderMessage instead. A scan whose tree ran out of room ends
+    // in the error state with truncatedTreeMessage, never as a map of part of the folder.
     void startScan(const std::filesystem::path& url);
     // Stops following the running scan and stops its walk; the state stays as it is.
     Q_INVOKABLE void cancel();
@@ -120,15 +124,18 @@ public:
     // The selected children of the focused folder, in children order.
     std::vector<FSEntity> selectedChildren() const;
     // Moves the selected children of the focused folder that are not protected to the
-    // Trash and updates the totals up to the root. What failed stays in the tree and is
-    // reported in trashFailures; the selection is cleared.
+    // Trash and updates the totals up to the root. lastFreedBytes is what the moves freed;
+    // trashFailures holds one entry per selected item that stayed, with the reason: system
+    // items (protectionReason) and failed moves. The selection is cleared, except when only
+    // system items were selected: then nothing moves and only trashFailures changes.
     Q_INVOKABLE void trashSelected();
 
     // For the screens: nodes by opaque id.
     Q_INVOKABLE void drill(const QString& id) { drill(FSEntityId::fromString(id)); }
     Q_INVOKABLE void toggle(const QString& id) { toggle(FSEntityId::fromString(id)); }
     Q_INVOKABLE bool isSelected(const QString& id) const;
-    // {id, name, size, leavesCount, isDirectory, isPurgeable, hasChildren}; empty when gone.
+    // {id, name, size, leavesCount, isDirectory, isPurgeable, protectedReason (empty unless
+    // protected), hasChildren, isSelected}; empty when gone.
     Q_INVOKABLE QVariantMap node(const QString& id) const;
     Q_INVOKABLE QVariantList children(const QString& id) const;
 
@@ -147,6 +154,11 @@ public:
     QString pickerMessage() const { return QString::fromUtf8(pickerMessageText); }
     QString pickerConfirmLabel() const { return QString::fromUtf8(pickerConfirmText); }
     QUrl pickerStartFolder() const;
+
+    static QString missingFolderMessage(const std::filesystem::path& url);
+    static QString truncatedTreeMessage(const std::filesystem::path& url);
+    // Why an item is never moved to the Trash: the system folder it is or lies in.
+    std::string protectionReason(const std::filesystem::path& url) const;
 
 signals:
     void stateChanged();

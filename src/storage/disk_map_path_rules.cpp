@@ -13,6 +13,10 @@ constexpr std::array<std::string_view, 16> protectedSystemRoots = {
     "/System", "/Library", "/private", "/usr", "/bin", "/sbin", "/var", "/etc",
     "/boot", "/dev", "/proc", "/run", "/sys", "/lib", "/lib64", "/opt"};
 
+// Places for the user's own files beneath them: removable media mounted by the desktop,
+// homes and mount points of systems that keep them under /var.
+constexpr std::array<std::string_view, 3> exemptSystemRoots = {"/run/media", "/var/home", "/var/mnt"};
+
 constexpr std::array<std::string_view, 3> pseudoFileSystems = {"/proc", "/sys", "/dev"};
 
 bool isSameOrInside(std::string_view path, std::string_view root)
@@ -22,30 +26,46 @@ bool isSameOrInside(std::string_view path, std::string_view root)
     return path == root || (path.size() > root.size() && path.starts_with(root) && path[root.size()] == '/');
 }
 
-void addWithResolved(std::vector<std::filesystem::path>& list, const std::filesystem::path& path)
+void addClean(std::vector<std::filesystem::path>& list, const std::filesystem::path& path)
 {
-    for (const auto& p : {path.lexically_normal(), DiskMapPathRules::resolve(path)}) {
-        auto text = p.native();
-        while (text.size() > 1 && text.back() == '/')
-            text.pop_back();
-        std::filesystem::path clean(text);
-        if (std::find(list.begin(), list.end(), clean) == list.end())
-            list.push_back(clean);
+    auto clean = DiskMapPathRules::asScanned(path);
+    if (std::find(list.begin(), list.end(), clean) == list.end())
+        list.push_back(std::move(clean));
+}
+
+bool mapsSystemRoot(const platform::Environment& environment)
+{
+    return !environment.systemRoot.empty() && DiskMapPathRules::asScanned(environment.systemRoot) != "/";
+}
+
+template <std::size_t N>
+std::vector<std::filesystem::path> systemFolders(const platform::Environment& environment,
+                                                 const std::array<std::string_view, N>& folders)
+{
+    std::vector<std::filesystem::path> roots;
+    const bool mapped = mapsSystemRoot(environment);
+    for (auto folder : folders) {
+        addClean(roots, std::filesystem::path(folder));
+        if (mapped)
+            addClean(roots, environment.systemPath(folder));
     }
+    return roots;
+}
+
+bool insideAny(std::string_view path, const std::vector<std::filesystem::path>& roots)
+{
+    return std::any_of(roots.begin(), roots.end(), [&](const auto& root) { return isSameOrInside(path, root.native()); });
 }
 
 }  // namespace
 
-std::filesystem::path DiskMapPathRules::resolve(const std::filesystem::path& path)
+std::filesystem::path DiskMapPathRules::asScanned(const std::filesystem::path& path)
 {
     std::error_code ec;
     auto absolute = path.is_absolute() ? path : std::filesystem::absolute(path, ec);
     if (ec)
         absolute = path;
-    auto resolved = std::filesystem::weakly_canonical(absolute, ec);
-    if (ec)
-        resolved = absolute.lexically_normal();
-    auto text = resolved.native();
+    auto text = absolute.lexically_normal().native();
     while (text.size() > 1 && text.back() == '/')
         text.pop_back();
     return std::filesystem::path(text);
@@ -53,12 +73,18 @@ std::filesystem::path DiskMapPathRules::resolve(const std::filesystem::path& pat
 
 std::vector<std::filesystem::path> DiskMapPathRules::protectedRoots(const platform::Environment& environment)
 {
-    std::vector<std::filesystem::path> roots;
-    const bool mapped = !environment.systemRoot.empty() && resolve(environment.systemRoot) != "/";
-    for (auto root : protectedSystemRoots) {
-        addWithResolved(roots, std::filesystem::path(root));
-        if (mapped)
-            addWithResolved(roots, environment.systemPath(root));
+    return systemFolders(environment, protectedSystemRoots);
+}
+
+std::vector<std::filesystem::path> DiskMapPathRules::exemptRoots(const platform::Environment& environment)
+{
+    auto roots = systemFolders(environment, exemptSystemRoots);
+    // The user's home, wherever it lies; never a whole system folder.
+    if (!environment.home.empty()) {
+        const auto home = asScanned(environment.home);
+        const auto protectedList = protectedRoots(environment);
+        if (home != "/" && std::find(protectedList.begin(), protectedList.end(), home) == protectedList.end())
+            addClean(roots, home);
     }
     return roots;
 }
@@ -67,45 +93,58 @@ std::vector<std::filesystem::path> DiskMapPathRules::excludedRoots(const platfor
 {
     std::vector<std::filesystem::path> roots;
     for (auto root : pseudoFileSystems)
-        addWithResolved(roots, std::filesystem::path(root));
+        addClean(roots, std::filesystem::path(root));
     for (const auto& root : {environment.procRoot, environment.sysRoot}) {
         if (!root.empty())
-            addWithResolved(roots, root);
+            addClean(roots, root);
     }
     return roots;
 }
 
-bool DiskMapPathRules::isProtectedSystemPath(const std::filesystem::path& path, const platform::Environment& environment)
+std::optional<std::filesystem::path> DiskMapPathRules::protectingFolder(const std::filesystem::path& path,
+                                                                        const platform::Environment& environment)
 {
-    const auto resolved = resolve(path).native();
+    const auto scanned = asScanned(path).native();
+    if (insideAny(scanned, exemptRoots(environment)))
+        return std::nullopt;
+    std::optional<std::filesystem::path> folder;
     for (const auto& root : protectedRoots(environment)) {
-        if (isSameOrInside(resolved, root.native()))
-            return true;
+        // The innermost, so a path under the mapped system root names that copy.
+        if (isSameOrInside(scanned, root.native()) && (!folder || root.native().size() > folder->native().size()))
+            folder = root;
     }
-    return false;
+    return folder;
 }
 
-DiskMapPathRules::DiskMapPathRules(const platform::Environment& environment, const std::filesystem::path& resolvedRoot)
+bool DiskMapPathRules::isProtectedSystemPath(const std::filesystem::path& path, const platform::Environment& environment)
+{
+    return protectingFolder(path, environment).has_value();
+}
+
+DiskMapPathRules::DiskMapPathRules(const platform::Environment& environment, const std::filesystem::path& root)
 {
     nodes_.resize(2);  // 0: no state; 1: the root
-    for (const auto& root : protectedRoots(environment))
-        add(resolvedRoot, root, false);
-    for (const auto& root : excludedRoots(environment))
-        add(resolvedRoot, root, true);
+    const auto scanned = asScanned(root);
+    bool insideProtected = false, insideExempt = false;
+    for (const auto& special : protectedRoots(environment))
+        insideProtected = add(scanned, special, Kind::isProtected) || insideProtected;
+    for (const auto& special : exemptRoots(environment))
+        insideExempt = add(scanned, special, Kind::isExempt) || insideExempt;
+    for (const auto& special : excludedRoots(environment))
+        add(scanned, special, Kind::isExcluded);  // a root the user chose is walked all the same
+    rootProtected_ = insideProtected && !insideExempt;
     if (nodes_[1].children.empty())
         nodes_.resize(1);
 }
 
-void DiskMapPathRules::add(const std::filesystem::path& root, const std::filesystem::path& special, bool excluded)
+bool DiskMapPathRules::add(const std::filesystem::path& root, const std::filesystem::path& special, Kind kind)
 {
     const auto& r = root.native();
     const auto& s = special.native();
-    if (isSameOrInside(r, s)) {
-        (excluded ? rootExcluded_ : rootProtected_) = true;
-        return;
-    }
+    if (isSameOrInside(r, s))
+        return true;
     if (!isSameOrInside(s, r))
-        return;
+        return false;
     std::uint32_t state = 1;
     const auto relative = std::filesystem::path(s).lexically_relative(root);
     for (const auto& component : relative) {
@@ -121,7 +160,9 @@ void DiskMapPathRules::add(const std::filesystem::path& root, const std::filesys
         nodes_.emplace_back();
         state = next;
     }
-    (excluded ? nodes_[state].isExcluded : nodes_[state].isProtected) = true;
+    auto& node = nodes_[state];
+    (kind == Kind::isProtected ? node.isProtected : kind == Kind::isExempt ? node.isExempt : node.isExcluded) = true;
+    return false;
 }
 
 std::uint32_t DiskMapPathRules::step(std::uint32_t state, std::string_view name) const

@@ -47,9 +47,8 @@ std::shared_ptr<DiskMapTree> DiskMapScanner::scan(const std::filesystem::path& u
 
     struct stat st;
     const bool isFolder = ::stat(url.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    const auto resolved = DiskMapPathRules::resolve(url);
-    const DiskMapPathRules rules(environment_, resolved);
-    auto tree = DiskMapTree::create(url, isFolder, !rules.rootProtected());
+    const DiskMapPathRules rules(environment_, url);
+    auto tree = DiskMapTree::create(url, isFolder, !rules.rootProtected(), maxNodes);
     if (tree->nodeCount() == 0) {
         finished_.store(true);
         return tree;
@@ -65,15 +64,17 @@ std::shared_ptr<DiskMapTree> DiskMapScanner::scan(const std::filesystem::path& u
             activePath_ = url;
         }
         flush(false);
-    } else if (!rules.rootExcluded() && !isCancelled()) {
-        walk(*tree, rules, resolved);
+    } else if (!isCancelled()) {
+        // Any folder the caller names is walked, also one inside /proc, /sys or /dev; only
+        // a walk from above never enters those.
+        walk(*tree, rules, url);
     }
     flush(true);
     finished_.store(true);
     return tree;
 }
 
-void DiskMapScanner::walk(DiskMapTree& tree, const DiskMapPathRules& rules, const std::filesystem::path& resolvedRoot)
+void DiskMapScanner::walk(DiskMapTree& tree, const DiskMapPathRules& rules, const std::filesystem::path& root)
 {
     platform::ParallelWalkOptions options;
     options.threads = threads;
@@ -119,7 +120,8 @@ void DiskMapScanner::walk(DiskMapTree& tree, const DiskMapPathRules& rules, cons
                 nameAt += e.name.size();
                 node.parent = folderIndex;
                 const auto childState = rules.step(state, e.name);
-                const bool isProtected = folderProtected || rules.isProtected(childState);
+                const bool isProtected =
+                    !rules.isExempt(childState) && (folderProtected || rules.isProtected(childState));
                 node.flags = (isFolder ? DiskMapTree::directory : 0) | (isProtected ? 0 : DiskMapTree::purgeable);
                 if (isFolder) {
                     if (!rules.isExcluded(childState))
@@ -142,7 +144,7 @@ void DiskMapScanner::walk(DiskMapTree& tree, const DiskMapPathRules& rules, cons
     };
 
     platform::ParallelWalker walker(options);
-    walker.run(resolvedRoot, token(0, rules.rootState()), visit, cancelled_.get_token());
+    walker.run(root, token(0, rules.rootState()), visit, cancelled_.get_token());
     // Children always come after their folder in the store, so one backward pass totals
     // every folder. A cancelled walk's tree is partial; it is totalled all the same.
     tree.finishTotals();

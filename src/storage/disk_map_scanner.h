@@ -26,7 +26,7 @@ class DiskMapPathRules;
 // Sizes are allocated bytes (st_blocks × 512); a folder's size is the sum of its children's.
 // Hidden entries, the volume bookkeeping folders of skipNames and symbolic links are left
 // out. The walk stays on the device of the folder it was given, never enters /proc, /sys or
-// /dev, and lists each folder once; folders are read by several threads, yet the finished
+// /dev from above (a folder given inside them is walked), and lists each folder once; folders are read by several threads, yet the finished
 // tree is the one a sequential depth-first walk builds: a folder's children are its files,
 // then its folders, each group in listing order.
 class DiskMapScanner {
@@ -46,10 +46,16 @@ public:
     std::chrono::nanoseconds progressInterval = std::chrono::milliseconds(33);
     // Threads that list folders: 0 for one per core, 1 for a strictly sequential walk.
     int threads = 0;
+    // Most nodes the tree may hold; a walk that needs more stops, and its tree is marked
+    // truncated.
+    std::uint32_t maxNodes = DiskMapTree::none;
 
     // Walks `url` and returns the tree. A path that is not a folder (after following a
     // symbolic link) gives a single node. Never fails: unreadable folders are empty folders.
-    // After cancel() (or a stop request) it returns early with a partial tree.
+    // After cancel() (or a stop request) it returns early with a partial tree; a tree that
+    // ran out of room is partial too (DiskMapTree::truncated). Paths are those of `url` and
+    // the names below it, as scanned: links are never resolved, also for the protection of
+    // system folders.
     std::shared_ptr<DiskMapTree> scan(const std::filesystem::path& url, std::stop_token stop = {});
 
     // Makes a running or later scan stop at its next check. Safe from any thread.
@@ -64,7 +70,7 @@ public:
     static bool isProtectedSystemPath(const std::filesystem::path& url, const platform::Environment& environment);
 
 private:
-    void walk(DiskMapTree& tree, const DiskMapPathRules& rules, const std::filesystem::path& resolvedRoot);
+    void walk(DiskMapTree& tree, const DiskMapPathRules& rules, const std::filesystem::path& root);
     void flush(bool force, const DiskMapTree* tree = nullptr, std::uint32_t folder = DiskMapTree::none);
 
     platform::Environment environment_;

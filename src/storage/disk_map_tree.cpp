@@ -16,14 +16,16 @@ constexpr std::size_t nameReservation = std::size_t(32) << 30;
 
 }  // namespace
 
-std::shared_ptr<DiskMapTree> DiskMapTree::create(std::filesystem::path rootUrl, bool rootIsDirectory, bool rootPurgeable)
+std::shared_ptr<DiskMapTree> DiskMapTree::create(std::filesystem::path rootUrl, bool rootIsDirectory, bool rootPurgeable,
+                                                 std::uint32_t maxNodes)
 {
-    return std::make_shared<DiskMapTree>(Key{}, std::move(rootUrl), rootIsDirectory, rootPurgeable);
+    return std::make_shared<DiskMapTree>(Key{}, std::move(rootUrl), rootIsDirectory, rootPurgeable, maxNodes);
 }
 
-DiskMapTree::DiskMapTree(Key, std::filesystem::path rootUrl, bool rootIsDirectory, bool rootPurgeable)
+DiskMapTree::DiskMapTree(Key, std::filesystem::path rootUrl, bool rootIsDirectory, bool rootPurgeable,
+                         std::uint32_t maxNodes)
     : serial_(nextSerial.fetch_add(1)), rootUrl_(std::move(rootUrl)), nodes_(nodeReservation),
-      names_(nameReservation)
+      names_(nameReservation), maxNodes_(maxNodes)
 {
     std::string rootName = rootUrl_.filename().native();
     if (rootName.empty())
@@ -65,6 +67,8 @@ std::size_t DiskMapTree::memoryUsed() const
 
 std::uint32_t DiskMapTree::allocateNodes(std::uint32_t count)
 {
+    if (nodesTaken_.fetch_add(count) + count > maxNodes_)
+        return none;
     const auto offset = nodes_.allocate(std::size_t(count) * sizeof(Node));
     if (offset == GrowableRegion::npos || offset / sizeof(Node) + count >= none)
         return none;

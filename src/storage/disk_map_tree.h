@@ -36,9 +36,11 @@ public:
         std::uint32_t flags = 0;
     };
 
-    // A tree holding only its root node (index 0) for `rootUrl`, named after its last component.
-    static std::shared_ptr<DiskMapTree> create(std::filesystem::path rootUrl, bool rootIsDirectory, bool rootPurgeable);
-    DiskMapTree(Key, std::filesystem::path rootUrl, bool rootIsDirectory, bool rootPurgeable);
+    // A tree holding only its root node (index 0) for `rootUrl`, named after its last
+    // component, with room for at most maxNodes nodes (besides what memory allows).
+    static std::shared_ptr<DiskMapTree> create(std::filesystem::path rootUrl, bool rootIsDirectory, bool rootPurgeable,
+                                               std::uint32_t maxNodes = none);
+    DiskMapTree(Key, std::filesystem::path rootUrl, bool rootIsDirectory, bool rootPurgeable, std::uint32_t maxNodes);
     DiskMapTree(const DiskMapTree&) = delete;
     DiskMapTree& operator=(const DiskMapTree&) = delete;
 
@@ -91,6 +93,8 @@ private:
     GrowableRegion nodes_;
     GrowableRegion names_;
     std::atomic<bool> truncated_{false};
+    std::uint32_t maxNodes_;
+    std::atomic<std::uint64_t> nodesTaken_{0};
 };
 
 static_assert(sizeof(DiskMapTree::Node) == 40);

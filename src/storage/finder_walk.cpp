@@ -52,6 +52,11 @@ bool walkFinderRoots(const std::vector<fs::path>& roots, const FinderWalkRule& r
             if (error)
                 continue;
         }
+        // Entries are handed over under the root as named (~/Downloads/…, also when
+        // ~/Downloads links elsewhere), the form every finder and the Trash see.
+        const bool linked = start != root;
+        const auto startLength = start.native().size();
+        fs::path shown;
         bool finished = platform::walk(start, options, [&](const platform::WalkEntry& entry) {
             if (!rule.extensions.empty()) {
                 auto ext = pathExtensionLower(entry.name);
@@ -63,7 +68,12 @@ bool walkFinderRoots(const std::vector<fs::path>& roots, const FinderWalkRule& r
                 return platform::WalkAction::proceed;
             if (rule.directoryRule == DirectoryRule::regularFilesOnly && !info.isRegular())
                 return platform::WalkAction::proceed;
-            accept(FinderEntry{entry.path, info});
+            if (linked) {
+                shown = root.native() + entry.path.native().substr(startLength);
+                accept(FinderEntry{shown, info});
+            } else {
+                accept(FinderEntry{entry.path, info});
+            }
             return platform::WalkAction::proceed;
         }, stop);
         if (!finished)

@@ -47,7 +47,9 @@ std::vector<std::filesystem::path> existingHomeRoots(const platform::Environment
 // Walks each root in order, depth first with siblings in listing order, and hands over
 // every accepted entry. Hidden entries are neither handed over nor entered; a package is
 // never entered; entries deeper than maxDepth are not looked at. A root that is a
-// symbolic link to a folder is walked at its target. Returns false when stopped.
+// symbolic link to a folder is walked at its target, and its entries are handed over under
+// the root's own path (root/name…), as the Downloads finder lists them. Returns false when
+// stopped.
 bool walkFinderRoots(const std::vector<std::filesystem::path>& roots, const FinderWalkRule& rule,
                      const std::function<void(const FinderEntry&)>& accept, std::stop_token stop = {});
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "storage/finder_walk.h"
 #include "storage/image_dimensions.h"
@@ -45,7 +47,12 @@ std::vector<ClutterItem> SimilarImagesScanner::scanRoots(const std::vector<std::
     std::map<std::string, std::vector<std::size_t>> byKey;
     FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::regularFilesOnly,
                         .extensions = imageExtensions()};
+    // Each file once, however many paths lead to it: a file seen twice would look like its
+    // own copy, and Smart Select would pick one of the two.
+    std::set<std::pair<dev_t, ino_t>> seen;
     bool walked = walkFinderRoots(roots, rule, [&](const FinderEntry& entry) {
+        if (!seen.emplace(entry.info.device, entry.info.inode).second)
+            return;
         auto dimensions = pixelSize(entry.path);
         if (!dimensions)
             return;
@@ -72,11 +79,16 @@ std::vector<ClutterItem> SimilarImagesScanner::scanRoots(const std::vector<std::
     for (const auto& [key, members] : byKey) {
         if (members.size() < 2)
             continue;
-        // Each image joins the first group whose first member it looks like.
+        // Each image joins the first group whose first member it looks like. Images that
+        // could not be looked at (undecodable, or too large to decode) group by their key
+        // alone, as one more group after those.
         std::vector<std::vector<std::size_t>> groups;
+        std::vector<std::size_t> unseen;
         for (auto i : members) {
-            if (!prints[i])
+            if (!prints[i]) {
+                unseen.push_back(i);
                 continue;
+            }
             auto group = std::find_if(groups.begin(), groups.end(), [&](const std::vector<std::size_t>& g) {
                 return looksAlike(*prints[g.front()], *prints[i], maxFingerprintDistance, maxGreyDifference);
             });
@@ -85,6 +97,7 @@ std::vector<ClutterItem> SimilarImagesScanner::scanRoots(const std::vector<std::
             else
                 group->push_back(i);
         }
+        groups.push_back(std::move(unseen));
         std::erase_if(groups, [](const std::vector<std::size_t>& g) { return g.size() < 2; });
         for (std::size_t g = 0; g < groups.size(); ++g) {
             std::string groupKey = groups.size() == 1 ? key : key + "#" + std::to_string(g + 1);

@@ -14,9 +14,11 @@ namespace ormelin::storage {
 
 // Finds images in ~/Pictures, ~/Desktop, ~/Downloads and ~/Documents that look alike:
 // same pixel width and height, same 16,384-byte step of allocated size, and fingerprints
-// within a small distance. Every member of every group of two or more is an item whose
-// groupKey is the similarity key ("4032x3024:152"), with "#1", "#2", … added where images
-// of one key fall into several groups. Only reads.
+// within a small distance. Images of one key that cannot be fingerprinted (undecodable, or
+// too large to decode within the limits) form one group of their own, by the key alone.
+// Every member of every group of two or more is an item whose groupKey is the similarity
+// key ("4032x3024:152"), with "#1", "#2", … added where images of one key fall into
+// several groups. Only reads.
 class SimilarImagesScanner {
 public:
     int maxDepth = 8;

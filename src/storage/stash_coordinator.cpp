@@ -2,7 +2,7 @@
 
 #include <QCoroTimer>
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QVariantMap>
 #include <QtConcurrent/QtConcurrentRun>
@@ -10,6 +10,7 @@
 #include <QCoroFuture>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/file_system.h"
 #include "storage/stash_selection.h"
@@ -23,18 +24,10 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QVariant displayDate(const std::optional<ClutterItem::TimePoint>& date)
-{
-    if (!date)
-        return {};
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(date->time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(qint64(ms));
-}
-
 }  // namespace
 
 StashCoordinator::StashCoordinator(platform::Environment environment, QObject* parent)
-    : QObject(parent), environment_(std::move(environment))
+    : QObject(parent), environment_(std::move(environment)), currentModel_(new StashItemListModel(selectedIDs_, this))
 {
     moveToTrash_ = [trash = std::make_shared<platform::Trash>(environment_)](const std::filesystem::path& path) {
         return trash->move(path);
@@ -45,6 +38,7 @@ StashCoordinator::~StashCoordinator()
 {
     if (stopSource_)
         stopSource_->request_stop();  // the finders still running end early; nobody waits
+    trashStop_.request_stop();        // a move still running stops before its next item
 }
 
 void StashCoordinator::setTab(ClutterCategory tab)
@@ -52,8 +46,11 @@ void StashCoordinator::setTab(ClutterCategory tab)
     if (tab == tab_)
         return;
     tab_ = tab;
+    auto it = items_.find(tab_);
+    currentModel_->setItems(it == items_.end() ? std::vector<ClutterItem>{} : it->second);
     emit tabChanged();
     emit currentItemsChanged();
+    emit selectionChanged();  // the count and bytes are those of the new tab
 }
 
 std::vector<ClutterItem> StashCoordinator::currentItems() const
@@ -151,6 +148,7 @@ void StashCoordinator::reset()
 void StashCoordinator::clearResults()
 {
     items_.clear();
+    currentModel_->setItems({});
     emit itemsChanged();
     emit currentItemsChanged();
     setSelection({});
@@ -163,10 +161,9 @@ void StashCoordinator::clearResults()
 
 void StashCoordinator::toggle(const std::string& id)
 {
-    auto ids = selectedIDs_;
-    if (!ids.erase(id))
-        ids.insert(id);
-    setSelection(std::move(ids));
+    if (!selectedIDs_.erase(id))
+        selectedIDs_.insert(id);
+    selectionFlipped({id});
 }
 
 void StashCoordinator::smartSelect()
@@ -178,66 +175,123 @@ void StashCoordinator::smartSelect()
 
 void StashCoordinator::trashSelected()
 {
+    moveSelectedToTrash();
+}
+
+QCoro::Task<StashCoordinator::TrashOutcome> StashCoordinator::moveSelectedToTrash()
+{
+    if (trashing_)
+        co_return TrashOutcome{};
     auto selected = selectedItems();
     if (selected.empty())
-        return;
-    std::int64_t freed = 0;
-    std::set<std::string> trashed;
-    std::vector<std::filesystem::path> moved;
-    std::vector<TrashFailure> failures;
-    for (const auto& item : selected) {
-        if (trashed.count(item.id))
+        co_return TrashOutcome{};
+    QPointer<StashCoordinator> self(this);
+    const auto generation = generation_;
+    trashing_ = true;
+    setTrashProgress({.done = 0, .total = int(selected.size())});
+    emit trashingChanged();
+
+    // The worker gets copies and reaches the coordinator only through queued calls.
+    auto report = [self](TrashProgress progress) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, progress] {
+                if (self && self->trashing_)
+                    self->setTrashProgress(progress);
+            },
+            Qt::QueuedConnection);
+    };
+    auto future = QtConcurrent::run(&StashCoordinator::moveItems, std::move(selected), moveToTrash_,
+                                    trashReportInterval, trashStop_.get_token(), std::move(report));
+    auto outcome = co_await future;
+    if (!self)
+        co_return outcome;
+    finishTrash(generation, outcome);
+    co_return outcome;
+}
+
+StashCoordinator::TrashOutcome StashCoordinator::moveItems(const std::vector<ClutterItem>& items,
+                                                           const TrashMover& mover,
+                                                           std::chrono::milliseconds reportInterval,
+                                                           std::stop_token stop,
+                                                           const std::function<void(TrashProgress)>& report)
+{
+    TrashOutcome outcome;
+    std::set<std::string> moved;
+    auto lastReport = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (stop.stop_requested())
+            break;
+        const auto& item = items[i];
+        if (moved.count(item.id))
             continue;  // listed twice: moved already
         platform::TrashMove result;
         try {
-            result = moveToTrash_(item.url);
+            result = mover(item.url);
         } catch (const std::exception& e) {
             result.error = e.what();
         }
         if (result.ok()) {
-            freed += item.sizeBytes;
-            trashed.insert(item.id);
-            moved.push_back(item.url);
+            outcome.freedBytes += item.sizeBytes;
+            moved.insert(item.id);
+            outcome.movedIDs.push_back(item.id);
         } else {
-            failures.push_back({item.id, result.error.empty() ? "Could not move it to the Trash." : result.error});
+            outcome.failures.push_back(
+                {item.id, result.error.empty() ? "Could not move it to the Trash." : result.error});
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastReport >= reportInterval) {
+            lastReport = now;
+            report({.done = int(i + 1), .total = int(items.size())});
         }
     }
-    if (!moved.empty()) {
-        auto removed = removeMoved(items_, moved);
-        auto ids = selectedIDs_;
-        for (const auto& id : trashed)
-            ids.erase(id);
-        // Members of groups that fell apart leave the selection unless still listed elsewhere.
-        for (const auto& id : removed) {
-            bool listed = std::any_of(items_.begin(), items_.end(), [&](const auto& entry) {
-                return std::any_of(entry.second.begin(), entry.second.end(),
-                                   [&](const ClutterItem& item) { return item.id == id; });
-            });
-            if (!listed)
-                ids.erase(id);
-        }
-        emit itemsChanged();
-        emit currentItemsChanged();
-        setSelection(std::move(ids));
-    }
-    setLastFreedBytes(freed);
-    trashFailures_ = std::move(failures);
-    emit trashFailuresChanged();
+    return outcome;
 }
 
-QString StashCoordinator::displayId(const std::string& id)
+void StashCoordinator::finishTrash(std::uint64_t generation, TrashOutcome outcome)
 {
-    return QString::fromLatin1(QByteArray::fromStdString(id).toPercentEncoding("/"));
+    trashing_ = false;
+    setTrashProgress({.done = trashProgress_.total, .total = trashProgress_.total});
+    // After a reset or a new scan the lists are not those the move was taken from.
+    if (generation == generation_ && !outcome.movedIDs.empty()) {
+        std::vector<std::filesystem::path> moved(outcome.movedIDs.begin(), outcome.movedIDs.end());
+        removeMoved(items_, moved);
+        auto it = items_.find(tab_);
+        currentModel_->keepOnly(it == items_.end() ? std::vector<ClutterItem>{} : it->second);
+        std::vector<std::string> flipped;
+        for (const auto& id : outcome.movedIDs) {
+            if (selectedIDs_.erase(id))
+                flipped.push_back(id);
+        }
+        std::sort(flipped.begin(), flipped.end());
+        emit itemsChanged();
+        emit currentItemsChanged();
+        selectionFlipped(flipped);
+    }
+    setLastFreedBytes(outcome.freedBytes);
+    trashFailures_ = outcome.failures;
+    lastTrashOutcome_ = std::move(outcome);
+    emit trashFailuresChanged();
+    emit trashingChanged();
+    emit trashFinished();
+}
+
+void StashCoordinator::setTrashProgress(TrashProgress progress)
+{
+    if (progress == trashProgress_)
+        return;
+    trashProgress_ = progress;
+    emit trashProgressChanged();
 }
 
 void StashCoordinator::toggleDisplayId(const QString& displayId)
 {
-    toggle(QByteArray::fromPercentEncoding(displayId.toLatin1()).toStdString());
+    toggle(StashItemListModel::idOfDisplayId(displayId));
 }
 
 bool StashCoordinator::isSelected(const QString& displayId) const
 {
-    return selectedIDs_.count(QByteArray::fromPercentEncoding(displayId.toLatin1()).toStdString()) > 0;
+    return selectedIDs_.count(StashItemListModel::idOfDisplayId(displayId)) > 0;
 }
 
 qint64 StashCoordinator::totalBytesFor(const QString& categoryTitle) const
@@ -277,27 +331,6 @@ void StashCoordinator::setTabTitle(const QString& title)
         setTab(*category);
 }
 
-QVariantList StashCoordinator::currentItemsForDisplay() const
-{
-    QVariantList list;
-    auto it = items_.find(tab_);
-    if (it == items_.end())
-        return list;
-    for (const auto& item : it->second) {
-        QVariantMap row;
-        row["id"] = displayId(item.id);
-        row["name"] = QString::fromStdString(platform::displayName(item.url.filename()));
-        row["path"] = QString::fromStdString(platform::displayName(item.url));
-        row["sizeBytes"] = qint64(item.sizeBytes);
-        row["modified"] = displayDate(item.modified);
-        row["lastAccessed"] = displayDate(item.lastAccessed);
-        row["groupKey"] = item.groupKey ? fromUtf8(*item.groupKey) : QString();
-        row["selected"] = selectedIDs_.count(item.id) > 0;
-        list.push_back(row);
-    }
-    return list;
-}
-
 QVariantList StashCoordinator::categoriesForDisplay() const
 {
     QVariantList list;
@@ -315,15 +348,12 @@ QVariantList StashCoordinator::categoriesForDisplay() const
 
 int StashCoordinator::selectedCount() const
 {
-    return int(selectedItems().size());
+    return currentModel_->selectedCount();
 }
 
 qint64 StashCoordinator::selectedBytes() const
 {
-    std::int64_t total = 0;
-    for (const auto& item : selectedItems())
-        total += item.sizeBytes;
-    return total;
+    return currentModel_->selectedBytes();
 }
 
 QStringList StashCoordinator::trashFailuresForDisplay() const
@@ -346,19 +376,32 @@ void StashCoordinator::setState(State state)
 
 void StashCoordinator::setItems(ClutterCategory category, std::vector<ClutterItem> list)
 {
-    items_[category] = std::move(list);
+    auto& stored = items_[category] = std::move(list);
     emit itemsChanged();
-    if (category == tab_)
+    if (category == tab_) {
+        currentModel_->setItems(stored);
         emit currentItemsChanged();
+        emit selectionChanged();
+    }
 }
 
 void StashCoordinator::setSelection(std::set<std::string> ids)
 {
     if (ids == selectedIDs_)
         return;
+    std::vector<std::string> flipped;
+    std::set_symmetric_difference(ids.begin(), ids.end(), selectedIDs_.begin(), selectedIDs_.end(),
+                                  std::back_inserter(flipped));
     selectedIDs_ = std::move(ids);
+    selectionFlipped(flipped);
+}
+
+void StashCoordinator::selectionFlipped(const std::vector<std::string>& ids)
+{
+    if (ids.empty())
+        return;
+    currentModel_->selectionFlipped(ids);
     emit selectionChanged();
-    emit currentItemsChanged();
 }
 
 void StashCoordinator::setLastFreedBytes(std::int64_t bytes)

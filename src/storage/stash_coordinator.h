@@ -25,25 +25,38 @@
 #include "storage/duplicates_scanner.h"
 #include "storage/large_files_scanner.h"
 #include "storage/similar_images_scanner.h"
+#include "storage/stash_item_list_model.h"
 
 namespace ormelin::storage {
 
 // The Stash module: runs the four finders one after another as one scan, keeps what each
 // found, the user's selection and the size of the last move to the Trash. Lives on the GUI
-// thread; the finders run on the thread pool.
+// thread; the finders and the moves to the Trash run on the thread pool.
+//
+// For the screen: currentItemsModel lists the tab on screen (it changes row by row, so
+// selecting and moving thousands of items keeps the window responsive); selectedCount and
+// selectedBytes describe the selection in that tab. trashSelected() starts a move and
+// returns at once; while it runs, isTrashing is true and trashDoneCount of trashTotalCount
+// items are done. When it ends, trashFinished() is emitted and lastMovedCount,
+// lastFreedBytes ("Freed <bytes>") and trashFailures ("k items couldn't be moved", one line
+// per item with the reason) describe it.
 class StashCoordinator : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString phase READ phaseName NOTIFY stateChanged)            // idle, scanning, ready, error
     Q_PROPERTY(QString stage READ stageText NOTIFY stateChanged)            // while scanning
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)  // in the error state
     Q_PROPERTY(QString tab READ tabTitle WRITE setTabTitle NOTIFY tabChanged)
-    Q_PROPERTY(QVariantList currentItems READ currentItemsForDisplay NOTIFY currentItemsChanged)
+    Q_PROPERTY(ormelin::storage::StashItemListModel* currentItemsModel READ currentItemsModel CONSTANT)
     Q_PROPERTY(qint64 currentTotalBytes READ currentTotalBytes NOTIFY currentItemsChanged)
     Q_PROPERTY(QVariantList categories READ categoriesForDisplay NOTIFY itemsChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
     Q_PROPERTY(qint64 selectedBytes READ selectedBytes NOTIFY selectionChanged)
     Q_PROPERTY(qint64 lastFreedBytes READ lastFreedBytes NOTIFY lastFreedBytesChanged)
     Q_PROPERTY(QStringList trashFailures READ trashFailuresForDisplay NOTIFY trashFailuresChanged)
+    Q_PROPERTY(int lastMovedCount READ lastMovedCount NOTIFY trashFinished)
+    Q_PROPERTY(bool isTrashing READ isTrashing NOTIFY trashingChanged)
+    Q_PROPERTY(int trashDoneCount READ trashDoneCount NOTIFY trashProgressChanged)
+    Q_PROPERTY(int trashTotalCount READ trashTotalCount NOTIFY trashProgressChanged)
 
 public:
     struct Idle {
@@ -69,7 +82,24 @@ public:
         bool operator==(const TrashFailure&) const = default;
     };
 
-    // Moves one item to the Trash; platform::Trash by default.
+    // What one move to the Trash did: the ids moved (in list order), the bytes they took
+    // (their sizeBytes) and the items that stayed, each with the reason.
+    struct TrashOutcome {
+        std::vector<std::string> movedIDs;
+        std::int64_t freedBytes = 0;
+        std::vector<TrashFailure> failures;
+        bool operator==(const TrashOutcome&) const = default;
+    };
+
+    // How far the running move is: items done (moved or failed) of all it takes.
+    struct TrashProgress {
+        int done = 0;
+        int total = 0;
+        bool operator==(const TrashProgress&) const = default;
+    };
+
+    // Moves one item to the Trash; platform::Trash by default. Called on a worker thread,
+    // one item at a time.
     using TrashMover = std::function<platform::TrashMove(const std::filesystem::path&)>;
 
     static constexpr const char* largeFilesStage = "Looking for large files\u2026";
@@ -87,6 +117,8 @@ public:
     DownloadsFolderScanner downloads;
 
     void setTrashMover(TrashMover mover) { moveToTrash_ = std::move(mover); }
+    // Shortest time between two progress reports of a running move.
+    std::chrono::milliseconds trashReportInterval{50};
 
     const State& state() const { return state_; }
     ClutterCategory tab() const { return tab_; }
@@ -96,6 +128,11 @@ public:
     std::int64_t lastFreedBytes() const { return lastFreedBytes_; }
     const std::vector<TrashFailure>& trashFailures() const { return trashFailures_; }
     bool isScanning() const { return scanRunning_; }
+    bool isTrashing() const { return trashing_; }
+    const TrashProgress& trashProgress() const { return trashProgress_; }
+    // The outcome of the last move that ended (empty before the first).
+    const TrashOutcome& lastTrashOutcome() const { return lastTrashOutcome_; }
+    StashItemListModel* currentItemsModel() const { return currentModel_; }
 
     // The list of the tab on screen (empty before its finder has returned).
     std::vector<ClutterItem> currentItems() const;
@@ -112,14 +149,18 @@ public:
     // In the duplicates and similar-images tabs: keeps the newest member of every group and
     // selects the others, replacing the selection.
     Q_INVOKABLE void smartSelect();
-    // Moves the selected items of the tab on screen to the Trash, one at a time. What moved
-    // leaves every category (with anything listed inside a moved folder); a group left with
-    // one member is no longer listed. What failed stays listed and selected, and is reported
-    // in trashFailures.
+    // Moves the selected items of the tab on screen to the Trash, one at a time on the thread
+    // pool; returns at once. Nothing happens while a move runs or when nothing in the tab is
+    // selected. What moved leaves every category (with anything listed inside a moved
+    // folder); the other members of its group stay listed. What failed stays listed and
+    // selected. See the class comment for what the screen reads meanwhile and afterwards.
     Q_INVOKABLE void trashSelected();
+    // The same move as a task that ends with its outcome (an empty outcome when nothing was
+    // started). The coordinator's state is updated before the task ends.
+    QCoro::Task<TrashOutcome> moveSelectedToTrash();
 
-    // For the screens: an item's id as an opaque text, and back.
-    static QString displayId(const std::string& id);
+    // For the screens: an item's id as an opaque text (the model's itemId role), and back.
+    static QString displayId(const std::string& id) { return StashItemListModel::displayId(id); }
     Q_INVOKABLE void toggleDisplayId(const QString& displayId);
     Q_INVOKABLE bool isSelected(const QString& displayId) const;
     Q_INVOKABLE qint64 totalBytesFor(const QString& categoryTitle) const;
@@ -129,27 +170,42 @@ public:
     QString errorMessage() const;
     QString tabTitle() const;
     void setTabTitle(const QString& title);
-    QVariantList currentItemsForDisplay() const;
     qint64 currentTotalBytes() const { return totalBytes(tab_); }
     QVariantList categoriesForDisplay() const;
     int selectedCount() const;
     qint64 selectedBytes() const;
     QStringList trashFailuresForDisplay() const;
+    int lastMovedCount() const { return int(lastTrashOutcome_.movedIDs.size()); }
+    int trashDoneCount() const { return trashProgress_.done; }
+    int trashTotalCount() const { return trashProgress_.total; }
 
 signals:
     void stateChanged();
     void tabChanged();
     void itemsChanged();
-    void currentItemsChanged();
+    void currentItemsChanged();  // the list of the tab on screen (not its selection)
     void selectionChanged();
     void lastFreedBytesChanged();
     void trashFailuresChanged();
+    void trashingChanged();
+    void trashProgressChanged();
+    // A move to the Trash ended; lastTrashOutcome tells what it did.
+    void trashFinished();
 
 private:
     QCoro::Task<> runScan(std::uint64_t generation, std::stop_token stop);
     void setState(State state);
     void setItems(ClutterCategory category, std::vector<ClutterItem> list);
     void setSelection(std::set<std::string> ids);
+    // The selection changed for these ids (sorted).
+    void selectionFlipped(const std::vector<std::string>& ids);
+    void setTrashProgress(TrashProgress progress);
+    void finishTrash(std::uint64_t generation, TrashOutcome outcome);
+    // Moves the items one at a time on the calling thread; `report` hears of progress now
+    // and then. Stops between items when asked.
+    static TrashOutcome moveItems(const std::vector<ClutterItem>& items, const TrashMover& mover,
+                                  std::chrono::milliseconds reportInterval, std::stop_token stop,
+                                  const std::function<void(TrashProgress)>& report);
     void setLastFreedBytes(std::int64_t bytes);
     // Drops the found items, the selection, the freed figure and the trash failures.
     void clearResults();
@@ -166,6 +222,13 @@ private:
     bool scanRunning_ = false;
     std::uint64_t generation_ = 0;  // a scan's results count only while this is its number
     std::unique_ptr<std::stop_source> stopSource_;
+
+    bool trashing_ = false;
+    TrashProgress trashProgress_;
+    TrashOutcome lastTrashOutcome_;
+    std::stop_source trashStop_;  // asked to stop when the coordinator goes away
+
+    StashItemListModel* currentModel_;
 };
 
 }  // namespace ormelin::storage

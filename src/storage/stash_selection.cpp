@@ -1,7 +1,9 @@
 #include "storage/stash_selection.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace ormelin::storage {
 
@@ -39,23 +41,33 @@ std::set<std::string> removeMoved(std::map<ClutterCategory, std::vector<ClutterI
                                   const std::vector<std::filesystem::path>& moved)
 {
     std::set<std::string> removed;
+    // Each item looks up its own path and the folders above it, so thousands of moved
+    // items cost one pass over the lists, not one pass per moved item.
+    std::unordered_set<std::string_view> movedPaths;
+    for (const auto& m : moved) {
+        std::string_view text = m.native();
+        while (text.size() > 1 && text.back() == '/')
+            text.remove_suffix(1);
+        movedPaths.insert(text);
+    }
     auto wasMoved = [&](const ClutterItem& item) {
-        return std::any_of(moved.begin(), moved.end(), [&](const auto& m) { return isSameOrInside(item.url, m); });
-    };
-    for (auto& [category, list] : lists) {
-        std::erase_if(list, [&](const ClutterItem& item) {
-            if (!wasMoved(item))
+        std::string_view path = item.url.native();
+        while (path.size() > 1 && path.back() == '/')
+            path.remove_suffix(1);
+        for (;;) {
+            if (movedPaths.contains(path))
+                return true;
+            const auto slash = path.rfind('/');
+            if (slash == std::string_view::npos)
                 return false;
-            removed.insert(item.id);
-            return true;
-        });
-        if (category != ClutterCategory::duplicates && category != ClutterCategory::similarImages)
-            continue;
-        std::unordered_map<std::string, int> members;
-        for (const auto& item : list)
-            ++members[item.groupKey.value_or(item.id)];
-        std::erase_if(list, [&](const ClutterItem& item) {
-            if (members[item.groupKey.value_or(item.id)] >= 2)
+            if (slash == 0)
+                return path.size() > 1 && movedPaths.contains("/");
+            path = path.substr(0, slash);
+        }
+    };
+    for (auto& entry : lists) {
+        std::erase_if(entry.second, [&](const ClutterItem& item) {
+            if (!wasMoved(item))
                 return false;
             removed.insert(item.id);
             return true;

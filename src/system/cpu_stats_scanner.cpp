@@ -52,15 +52,24 @@ CPUStats CPUStatsScanner::between(const platform::CpuTicks& previous, const plat
     return stats;
 }
 
+CPUStatsScanner::CPUStatsScanner(TickReader readTicks) : readTicks_(std::move(readTicks)) {}
+
+CPUStatsScanner::TickReader CPUStatsScanner::defaultTickReader()
+{
+    return [](const platform::Environment& environment, int* error) { return platform::readProcStat(environment, error); };
+}
+
 CPUStats CPUStatsScanner::sample(const platform::Environment& environment)
 {
+    // Held from the reading to the exchange: a reading taken before another sample's and
+    // stored after it would make the next interval run backwards (0 % busy).
+    std::lock_guard lock(mutex_);
     int error = 0;
-    auto stat = platform::readProcStat(environment, &error);
+    auto stat = readTicks_(environment, &error);
     if (!stat)
         throw platform::PlatformError("CPUStatsScanner", error, "host_statistics failed: " + std::to_string(error));
     int cores = onlineProcessors(*stat);
 
-    std::lock_guard lock(mutex_);
     auto previous = std::exchange(previous_, stat->ticks);
     if (!previous)
         return idleStats(cores);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -14,9 +15,16 @@ namespace ormelin::system {
 // a time.
 class CPUStatsScanner {
 public:
+    // Reads the counters; platform::readProcStat unless a test gives another.
+    using TickReader = std::function<std::optional<platform::ProcStat>(const platform::Environment&, int* error)>;
+
+    explicit CPUStatsScanner(TickReader readTicks = defaultTickReader());
+
     // Reads /proc/stat. The first sample has no interval and reports an idle machine.
     // Throws PlatformError (domain "CPUStatsScanner") when the counters cannot be read; the
-    // previous reading then stays the one the next sample compares with.
+    // previous reading then stays the one the next sample compares with. The counters are
+    // read while the sample holds the scanner, so overlapping samples measure consecutive
+    // intervals.
     CPUStats sample(const platform::Environment& environment);
 
     // The fractions between two readings. Each counter's delta is taken modulo 2^64, so a
@@ -25,6 +33,9 @@ public:
     static CPUStats between(const platform::CpuTicks& previous, const platform::CpuTicks& current, int coreCount);
 
 private:
+    static TickReader defaultTickReader();
+
+    TickReader readTicks_;
     std::mutex mutex_;
     std::optional<platform::CpuTicks> previous_;
 };

@@ -8,6 +8,8 @@
 #include <QThreadPool>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -466,13 +468,13 @@ TEST(ApplicationsCoordinator, AnApplicationThatCannotBeMovedStaysListedAndSelect
 TEST(ApplicationsCoordinator, ARunningApplicationThatIgnoresTheQuitRequestIsLeftInPlace)
 {
     AppsFixture f;
-    auto c = makeCoordinator(f.env);
-    c->scan();  // not running yet: the record says so, the uninstall looks again
-    ASSERT_TRUE(scanned(*c));
     FakeApplication running(f.env, f.notes, /*quitsOnRequest=*/false);
     ASSERT_TRUE(running.ready());
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
     const auto notes = appNamed(*c, "Notes");
-    EXPECT_FALSE(notes.isRunning);
+    EXPECT_TRUE(notes.isRunning);
     c->toggleApp(notes.id);
     c->toggleApp(std::string("com.example.Paint"));
 
@@ -525,6 +527,71 @@ TEST(ApplicationsCoordinator, AnApplicationRecordedRunningThatHasQuitNeedsNoWait
     notes.isRunning = true;
     ASSERT_TRUE(resultOf(c->uninstall(notes, false)));
     EXPECT_FALSE(platform::exists(f.notes));
+}
+
+TEST(ApplicationsCoordinator, AnApplicationListedAsNotRunningIsNotAskedToQuit)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->setQuitTiming({.quitTimeout = 60s, .pollInterval = 60s});  // any wait would outlast the test
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    // Started after the scan: the list shows it as not running.
+    FakeApplication running(f.env, f.notes, /*quitsOnRequest=*/true);
+    ASSERT_TRUE(running.ready());
+    const auto notes = appNamed(*c, "Notes");
+    ASSERT_FALSE(notes.isRunning);
+
+    const auto outcome = resultOf(c->uninstall(notes, false));
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->failures.empty());
+    EXPECT_FALSE(platform::exists(f.notes));
+    EXPECT_TRUE(running.alive());  // never asked to quit
+}
+
+TEST(ApplicationsCoordinator, AnApplicationThatQuitButWasNotReapedIsNotWaitedFor)
+{
+    AppsFixture f;
+    // A real child that has exited and that nobody reaps: the kernel keeps it as a zombie.
+    const pid_t zombie = ::fork();
+    ASSERT_GE(zombie, 0);
+    if (zombie == 0)
+        ::_exit(0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, id_t(zombie), &info, WEXITED | WNOWAIT), 0);
+    addRunningProcess(f.env, zombie, f.notes);
+    const auto stat = platform::readFile("/proc/" + std::to_string(zombie) + "/stat");
+    ASSERT_TRUE(stat);
+    f.env.addProc({std::to_string(zombie) + "/stat", Text{*stat}});
+
+    auto c = makeCoordinator(f.env);
+    c->setQuitTiming({.quitTimeout = 60s, .pollInterval = 5ms});  // a wait to the end would outlast the test
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    const auto notes = appNamed(*c, "Notes");
+    EXPECT_TRUE(notes.isRunning);  // as the scan saw it, before it quit
+    const auto outcome = resultOf(c->uninstall(notes, false));
+    ::waitpid(zombie, nullptr, 0);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->failures.empty());
+    EXPECT_FALSE(platform::exists(f.notes));
+}
+
+TEST(ApplicationsCoordinator, AResetDuringAnUninstallStartsNoLeftoverSearch)
+{
+    AppsFixture f;
+    f.env.addHome({"Library/Application Support/com.example.Store/data.bin", orphanBytes});  // Store's own
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    c->toggleApp(std::string("com.example.Paint"));
+    auto task = c->uninstallSelected();  // waits for its moves
+    c->reset();
+    ASSERT_TRUE(finish(task));
+    settle();
+    // A search now would know no application and list every support folder as an orphan.
+    EXPECT_TRUE(c->orphans().empty()) << c->orphans().size();
+    EXPECT_FALSE(platform::exists(f.paint));
 }
 
 TEST(ApplicationsCoordinator, TrashSelectedOrphansKeepsWhatCouldNotBeMoved)

@@ -37,7 +37,8 @@ TEST_F(AdministratorRunnerTest, RunsTheLineThroughPkexecAndSh)
 {
     writeRecordingProgram(bin, "pkexec", 0, "done");
     EXPECT_EQ(runner.run("echo 1; echo 2"), "done");
-    EXPECT_EQ(readText(bin / "pkexec.args"), "/bin/sh\n-c\necho 1; echo 2\n");
+    EXPECT_EQ(readText(bin / "pkexec.args"),
+              "/bin/sh\n-c\n" + AdministratorRunner::shellScript("echo 1; echo 2") + "\n");
 }
 
 TEST_F(AdministratorRunnerTest, MapsPkexecOutcomes)
@@ -61,6 +62,33 @@ TEST_F(AdministratorRunnerTest, MapsPkexecOutcomes)
         writeRecordingProgram(bin, "pkexec", c.status, c.output);
         const auto error = failure("true");
         EXPECT_EQ(error.domain(), "AdministratorRunner");
+        EXPECT_EQ(error.code(), c.code);
+        EXPECT_EQ(std::string(error.what()), c.message);
+    }
+}
+
+TEST_F(AdministratorRunnerTest, ACommandThatExitsWithPkexecsOwnStatusesIsNoDismissedPrompt)
+{
+    // This fake grants the rights at once, so every status comes from the command itself.
+    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    struct Case {
+        const char* line;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"exit 126", 126, "The command exited with a non-zero status."},
+        {"exit 127", 127, "The command exited with a non-zero status."},
+        {"echo 'cannot run it' >&2; exit 126", 126, "cannot run it"},
+        {"echo started; exit 0", 0, "started\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        if (c.code == 0) {
+            EXPECT_EQ(runner.run(c.line), c.message);  // the start line is not part of the output
+            continue;
+        }
+        const auto error = failure(c.line);
         EXPECT_EQ(error.code(), c.code);
         EXPECT_EQ(std::string(error.what()), c.message);
     }

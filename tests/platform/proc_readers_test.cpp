@@ -79,6 +79,21 @@ TEST(ParseStatm, TakesTheResidentField)
     EXPECT_EQ(parseStatmResidentPages(""), std::nullopt);
 }
 
+TEST(ParseProcessState, TakesTheLetterAfterTheName)
+{
+    const std::pair<const char*, std::optional<char>> cases[] = {
+        {"42 (editor) S 1 42 42 0 -1\n", 'S'},
+        {"42 (editor) Z 1 42 42 0 -1\n", 'Z'},
+        {"42 (a) Z (b)) R 1 2 3\n", 'R'},  // a name that holds ") Z ("
+        {"42 (my app) X 1", 'X'},
+        {"42 (editor)", std::nullopt},
+        {"42 editor S 1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, state] : cases)
+        EXPECT_EQ(parseProcessState(text), state) << text;
+}
+
 TEST(ProcessFiles, ListIdsAndReadNamesAndResidentSize)
 {
     TestEnvironment env;

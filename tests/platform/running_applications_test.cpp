@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/file_system.h"
 #include "platform/property_list.h"
 #include "platform/running_applications.h"
 #include "support/test_environment.h"
@@ -173,6 +174,42 @@ TEST_F(RunningApplicationsTest, ARealProcessStartedFromABundleIsFound)
     EXPECT_EQ(found->bundleIdentifier, "com.example.sleeper");
     EXPECT_EQ(found->bundlePath, bundle);
     EXPECT_EQ(found->name, "Sleeper");
+}
+
+TEST_F(RunningApplicationsTest, AZombieIsNotRunning)
+{
+    struct Case {
+        pid_t pid;
+        const char* stat;  // nullptr: no stat file
+        bool running;
+    };
+    const Case cases[] = {
+        {301, "301 (editor) S 1 301 301 0 -1\n", true},
+        {302, "302 (editor) Z 1 302 302 0 -1\n", false},
+        {303, "303 (editor) X 1 303 303 0 -1\n", false},
+        {304, "304 (a) Z (b) R 1 304 304 0 -1\n", true},
+        {305, nullptr, true},  // the state cannot be read: taken for running
+    };
+    for (const auto& c : cases) {
+        if (c.stat)
+            env.addProc({std::to_string(c.pid) + "/stat", Text{c.stat}});
+        else
+            env.addProc({std::to_string(c.pid) + "/comm", Text{"editor\n"}});
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(isProcessRunning(env.environment(), c.pid), c.running) << c.pid;
+    EXPECT_FALSE(isProcessRunning(env.environment(), 306));  // no entry at all
+
+    // A real child that has exited and was not reaped yet.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_TRUE(platform::exists("/proc/" + std::to_string(child)));
+    EXPECT_FALSE(isProcessRunning(Environment::fromProcess(), child));
+    ::waitpid(child, nullptr, 0);
 }
 
 TEST_F(RunningApplicationsTest, TerminateSignalsTheProcess)

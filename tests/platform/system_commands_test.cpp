@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_program.h"
+#include "platform/administrator_runner.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 #include "platform/system_commands.h"
@@ -41,7 +42,9 @@ TEST_F(SystemCommandsTest, AdministratorStatementRunsTheTranslatedLineThroughPke
     writeFakeProgram(bin, "resolvectl", "exit 0");
     commands.executeAppleScript(
         R"(do shell script "dscacheutil -flushcache; killall -HUP mDNSResponder" with administrator privileges)");
-    EXPECT_EQ(readText(bin / "pkexec.args"), "/bin/sh\n-c\n'" + (bin / "resolvectl").native() + "' flush-caches\n");
+    EXPECT_EQ(readText(bin / "pkexec.args"),
+              "/bin/sh\n-c\n" + AdministratorRunner::shellScript("'" + (bin / "resolvectl").native() + "' flush-caches") +
+                  "\n");
 }
 
 TEST_F(SystemCommandsTest, AppleScriptFailures)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -148,6 +149,73 @@ TEST_F(DiskMapCoordinatorTest, ToggleAndSelectedChildren)
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected.front(), top);
     EXPECT_TRUE(coordinator.isSelected(top.id().toString()));
+}
+
+TEST_F(DiskMapCoordinatorTest, APickedFolderThatDoesNotExistShowsAnError)
+{
+    // A name that is not valid UTF-8 reaches the coordinator through the picker's URL.
+    const std::string name = "caf\xe9";
+    env.addHome({"scan/" + name + "/photo.jpg", 4 * KiB});
+    const auto picked = scanRoot() / name;
+    const auto url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(picked.native())));
+    const bool keptAsBytes = QFile::encodeName(url.toLocalFile()).toStdString() == picked.native();
+    coordinator.folderPicked(url);
+    if (keptAsBytes) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.phaseName() == "ready"; }, 10000));
+        EXPECT_EQ(coordinator.focused().url(), picked);
+    } else {
+        EXPECT_EQ(coordinator.phaseName(), "error");
+        EXPECT_TRUE(coordinator.errorMessage().startsWith(QStringLiteral("“caf"))) << coordinator.errorMessage().toStdString();
+        EXPECT_TRUE(coordinator.errorMessage().contains("could not be found"));
+    }
+
+    coordinator.startScan(scanRoot() / "gone");
+    EXPECT_EQ(coordinator.phaseName(), "error");
+    EXPECT_EQ(coordinator.errorMessage(), Coordinator::missingFolderMessage(scanRoot() / "gone"));
+    EXPECT_FALSE(coordinator.isScanRunning());
+    coordinator.cancelToIdle();
+    scanAndWait(scanRoot());  // and a good folder maps as before
+    ::unlink((scanRoot() / name / "photo.jpg").c_str());  // the temporary folder's own cleanup cannot name it
+    ::rmdir((scanRoot() / name).c_str());
+}
+
+TEST_F(DiskMapCoordinatorTest, ATreeCutShortShowsTheErrorState)
+{
+    coordinator.scanNodeLimit = 4;  // the scan root holds 8 entries
+    coordinator.startScan(scanRoot());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isScanRunning(); }, 10000));
+    EXPECT_EQ(coordinator.phaseName(), "error");
+    EXPECT_EQ(coordinator.errorMessage(), Coordinator::truncatedTreeMessage(scanRoot()));
+    EXPECT_TRUE(coordinator.focused().isNull());
+    EXPECT_TRUE(coordinator.history().empty());
+
+    coordinator.scanNodeLimit = DiskMapTree::none;
+    scanAndWait(scanRoot());
+}
+
+TEST_F(DiskMapCoordinatorTest, ProtectedItemsSayWhyTheyStay)
+{
+    scanAndWait(env.systemRoot());
+    const auto usr = node({"usr"}), lib = node({"usr", "lib"}), junk = node({"junk.bin"});
+    const auto usrPath = QString::fromStdString((env.systemRoot() / "usr").native());
+    EXPECT_EQ(coordinator.node(usr.id().toString()).value("protectedReason").toString(),
+              "“usr” is a system folder. System folders are never moved to the Trash.");
+    EXPECT_EQ(coordinator.node(lib.id().toString()).value("protectedReason").toString(),
+              "“lib” is inside the system folder " + usrPath + ". System files are never moved to the Trash.");
+    EXPECT_TRUE(coordinator.node(junk.id().toString()).value("protectedReason").toString().isEmpty());
+
+    coordinator.toggle(usr.id());
+    coordinator.trashSelected();
+    EXPECT_EQ(coordinator.trashFailuresForDisplay(),
+              QStringList{"“usr” is a system folder. System folders are never moved to the Trash."});
+    EXPECT_EQ(coordinator.selectedIDs().size(), 1u);  // nothing else changes
+
+    coordinator.toggle(junk.id());
+    coordinator.trashSelected();
+    EXPECT_FALSE(platform::exists(env.systemRoot() / "junk.bin"));
+    ASSERT_EQ(coordinator.trashFailures().size(), 1u);
+    EXPECT_EQ(coordinator.trashFailures()[0].id, usr.id());
+    EXPECT_TRUE(coordinator.selectedIDs().empty());
 }
 
 TEST_F(DiskMapCoordinatorTest, TrashMovesOnlyUnprotectedItemsAndFixesTotals)

@@ -244,7 +244,7 @@ TEST_F(DiskMapScannerTest, CancelAtANamedFolderStopsTheWalk)
     EXPECT_TRUE(childNamed(stopHere, "x").children().empty());
 }
 
-TEST_F(DiskMapScannerTest, PseudoFileSystemsAreNeverEntered)
+TEST_F(DiskMapScannerTest, PseudoFileSystemsAreNeverEnteredFromAbove)
 {
     env.addProc({"1/status", Text{"Name: x"}});
     env.addSys({"class/x", 4 * KiB});
@@ -257,7 +257,64 @@ TEST_F(DiskMapScannerTest, PseudoFileSystemsAreNeverEntered)
         EXPECT_EQ(node.size(), 0u) << name;
     }
     EXPECT_FALSE(childNamed(root, "home").children().empty());
-    EXPECT_TRUE(scan(env.procRoot())->root().children().empty());
+    // A folder the user chose inside one is walked.
+    auto chosen = scan(env.procRoot())->root();
+    EXPECT_EQ(childNames(childNamed(chosen, "1")), std::vector<std::string>{"status"});
+}
+
+TEST_F(DiskMapScannerTest, AFolderChosenInsideDevIsWalked)
+{
+    std::error_code error;
+    const fs::path shm = "/dev/shm";
+    if (!fs::is_directory(shm, error) || ::access(shm.c_str(), W_OK) != 0)
+        GTEST_SKIP() << "no writable /dev/shm on this system";
+    std::string pattern = (shm / "ormelin-test-XXXXXX").native();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    writeFixtureEntry(folder, {"shared/segment.bin", 8 * KiB});
+    auto root = scan(folder)->root();
+    fs::remove_all(folder, error);
+    EXPECT_EQ(root.leavesCount(), 1);
+    EXPECT_EQ(childNames(root), std::vector<std::string>{"shared"});
+}
+
+TEST_F(DiskMapScannerTest, RemovableMediaAndHomesInsideSystemFoldersAreNotProtected)
+{
+    env.addSystem({"run/media/me/USB/photo.jpg", 4 * KiB});
+    env.addSystem({"run/user/1000/socket.bin", 4 * KiB});
+    env.addSystem({"var/home/me/doc.txt", 4 * KiB});
+    env.addSystem({"var/mnt/disk/movie.mkv", 4 * KiB});
+    env.addSystem({"var/lib/state.db", 4 * KiB});
+    auto root = scan(env.systemRoot())->root();
+    auto at = [&](std::initializer_list<const char*> names) {
+        FSEntity n = root;
+        for (auto name : names)
+            n = childNamed(n, name);
+        EXPECT_FALSE(n.isNull());
+        return n;
+    };
+    struct Case {
+        std::initializer_list<const char*> names;
+        bool purgeable;
+    };
+    const Case cases[] = {
+        {{"run"}, false},
+        {{"run", "user", "1000", "socket.bin"}, false},
+        {{"run", "media"}, true},
+        {{"run", "media", "me", "USB", "photo.jpg"}, true},
+        {{"var"}, false},
+        {{"var", "lib", "state.db"}, false},
+        {{"var", "home", "me", "doc.txt"}, true},
+        {{"var", "mnt", "disk", "movie.mkv"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*(c.names.end() - 1));
+        EXPECT_EQ(at(c.names).isPurgeable(), c.purgeable);
+    }
+    // A drive picked where it is mounted is the user's to tidy.
+    auto usb = scan(env.systemRoot() / "run/media/me/USB")->root();
+    EXPECT_TRUE(usb.isPurgeable());
+    EXPECT_TRUE(childNamed(usb, "photo.jpg").isPurgeable());
 }
 
 TEST_F(DiskMapScannerTest, ProtectedSystemFoldersAreNotPurgeable)
@@ -282,8 +339,9 @@ TEST_F(DiskMapScannerTest, ProtectedSystemFoldersAreNotPurgeable)
 
 TEST_F(DiskMapScannerTest, ProtectedPathTable)
 {
-    FixtureTree t{{"to-usr", Symlink{"/usr"}}, {"mine/Library/x", 4 * KiB}};
-    const auto e = env.environment();
+    FixtureTree t{{"to-usr", Symlink{"/usr"}}, {"mine/Library/x", 4 * KiB}, {"to-var", Symlink{"/var"}}};
+    auto e = env.environment();
+    e.home = "/var/lib/someone";  // a home inside a system folder
     struct Case {
         fs::path path;
         bool isProtected;
@@ -299,13 +357,22 @@ TEST_F(DiskMapScannerTest, ProtectedPathTable)
         {"/opt/tool", true},
         {"/lib64", true},
         {"/run/user", true},
+        {"/run/media", false},
+        {"/run/media/me/USB/photo.jpg", false},
+        {"/run/mediax", true},
+        {"/var/home/me/doc.txt", false},
+        {"/var/mnt/disk", false},
+        {"/var/lib/someone/doc.txt", false},
+        {"/var/lib/someone-else", true},
+        {"/var/lib", true},
         {"/optional", false},
         {"/usrlocal", false},
         {"/Volumes/Disk/System/x", false},
         {"/home/u/../../usr/bin", true},
         {t / "mine/Library/x", false},
-        {t / "to-usr", true},
-        {t / "to-usr/bin", true},
+        {t / "to-usr", false},  // paths as scanned: links are not resolved
+        {t / "to-usr/bin", false},
+        {t / "to-var/home", false},
         {env.systemRoot() / "System/Library", true},
         {env.systemRoot() / "Applications", false},
     };

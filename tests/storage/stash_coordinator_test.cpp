@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 #include "stash_fixtures.h"
 #include "storage/stash_coordinator.h"
@@ -63,6 +68,27 @@ std::vector<std::string> ids(const std::vector<ClutterItem>& items)
     return st::paths(items);
 }
 
+// A mover to the home Trash that refuses one path with the given reason.
+SC::TrashMover refusing(const StashHome& home, const std::string& refused, const std::string& reason)
+{
+    return [environment = home.env.environment(), refused, reason](const std::filesystem::path& path) {
+        if (path.native() == refused)
+            return platform::TrashMove{path, {}, reason};
+        return platform::Trash(environment).move(path);
+    };
+}
+
+// Moves the selection to the Trash and waits until the move has ended.
+SC::TrashOutcome trash(SC& c)
+{
+    auto task = c.moveSelectedToTrash();
+    std::optional<SC::TrashOutcome> outcome;
+    auto done = task.then([&](SC::TrashOutcome o) { outcome = std::move(o); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    EXPECT_FALSE(c.isTrashing());
+    return outcome.value_or(SC::TrashOutcome{});
+}
+
 }  // namespace
 
 TEST(StashCoordinator, StagesRunInOrderAndEachListArrivesAtOnce)
@@ -115,7 +141,7 @@ TEST(StashCoordinator, ScanWhileScanningChangesNothingAndANewScanClears)
     EXPECT_EQ(c.selectedIDs().size(), 1u);
 
     c.smartSelect();
-    c.trashSelected();
+    trash(c);
     ASSERT_GT(c.lastFreedBytes(), 0);
     c.scan();
     EXPECT_EQ(c.lastFreedBytes(), 0);
@@ -207,24 +233,27 @@ TEST(StashCoordinator, TrashedItemsLeaveEveryCategory)
     const auto film = (home / "Downloads/film.mov").native();
     const auto filmSize = st::allocatedOf(film);
 
+    const auto filmCopy = (home / "Documents/film copy.mov").native();
     c.setTab(ClutterCategory::largeFiles);
     c.toggle(film);
-    c.trashSelected();
+    const auto outcome = trash(c);
+    EXPECT_EQ(outcome.movedIDs, std::vector<std::string>{film});
+    EXPECT_EQ(outcome.freedBytes, filmSize);
     EXPECT_EQ(c.lastFreedBytes(), filmSize);
+    EXPECT_EQ(c.lastMovedCount(), 1);
     EXPECT_FALSE(std::filesystem::exists(film));
-    EXPECT_EQ(ids(c.items().at(ClutterCategory::largeFiles)), std::vector<std::string>{(home / "Documents/film copy.mov").native()});
-    // Its copy is alone now: no longer a duplicate group.
-    for (const auto& item : c.items().at(ClutterCategory::duplicates))
-        EXPECT_EQ(item.sizeBytes, st::allocatedOf(home / "Documents/c1.bin"));
-    EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), 3u);
+    EXPECT_EQ(ids(c.items().at(ClutterCategory::largeFiles)), std::vector<std::string>{filmCopy});
+    // Its copy stays listed among the duplicates: it is the one kept.
+    EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), 4u);
+    EXPECT_EQ(ids(c.items().at(ClutterCategory::duplicates)).front(), filmCopy);
     EXPECT_TRUE(c.selectedIDs().empty());
     EXPECT_TRUE(c.trashFailures().empty());
 
     // A Downloads item takes the copy inside it out of Duplicates as well.
     c.setTab(ClutterCategory::downloads);
     c.toggle((home / "Downloads/c3.bin").native());
-    c.trashSelected();
-    EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), 2u);
+    trash(c);
+    EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), 3u);
     EXPECT_EQ(c.items().at(ClutterCategory::downloads).size(), 1u);
 }
 
@@ -234,21 +263,14 @@ TEST(StashCoordinator, FailedMovesAreReportedAndStayListedAndSelected)
     auto owner = coordinator(home);
     SC& c = *owner;
     const auto refused = (home / "Documents/c1.bin").native();
-    c.setTrashMover([&](const std::filesystem::path& path) {
-        platform::TrashMove move{path, {}, {}};
-        if (path.native() == refused)
-            move.error = "The Trash is not available for this volume.";
-        else
-            move = platform::Trash(home.env.environment()).move(path);
-        return move;
-    });
+    c.setTrashMover(refusing(home, refused, "The Trash is not available for this volume."));
     c.scan();
     ASSERT_TRUE(waitUntilReady(c));
     c.setTab(ClutterCategory::duplicates);
 
     // Nothing selected in this tab: nothing happens.
     c.toggle("/not/listed");
-    c.trashSelected();
+    trash(c);
     EXPECT_EQ(c.lastFreedBytes(), 0);
     c.toggle("/not/listed");
 
@@ -269,7 +291,7 @@ TEST(StashCoordinator, FailedMovesAreReportedAndStayListedAndSelected)
         SCOPED_TRACE(s.name);
         for (const auto& id : s.select)
             c.toggle(id);
-        c.trashSelected();
+        trash(c);
         EXPECT_EQ(c.lastFreedBytes(), s.freed);
         ASSERT_EQ(c.trashFailures().size(), s.failures);
         EXPECT_EQ(c.trashFailures()[0].id, refused);
@@ -300,21 +322,150 @@ TEST(StashCoordinator, WhatTheScreensRead)
     EXPECT_EQ(c.stageText(), QString::fromUtf8("Looking for large files\u2026"));
     ASSERT_TRUE(waitUntilReady(c));
 
-    auto rows = c.currentItemsForDisplay();
-    ASSERT_EQ(rows.size(), 4);
+    auto* rows = c.currentItemsModel();
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(rows->rowCount(), 4);
+    using Role = StashItemListModel::Role;
     QString oddId;
-    for (const auto& row : rows) {
-        auto map = row.toMap();
-        EXPECT_FALSE(map["selected"].toBool());
-        if (map["name"].toString().startsWith("caf"))
-            oddId = map["id"].toString();
+    int oddRow = -1;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const auto index = rows->index(row);
+        EXPECT_FALSE(rows->data(index, int(Role::selected)).toBool());
+        if (rows->data(index, int(Role::name)).toString().startsWith("caf")) {
+            oddId = rows->data(index, int(Role::id)).toString();
+            oddRow = row;
+        }
     }
     ASSERT_FALSE(oddId.isEmpty());
     c.toggleDisplayId(oddId);
+    EXPECT_TRUE(rows->data(rows->index(oddRow), int(Role::selected)).toBool());
     EXPECT_TRUE(c.selectedIDs().count((home / odd.c_str()).native()));  // the exact bytes
     EXPECT_TRUE(c.isSelected(oddId));
     EXPECT_EQ(c.selectedCount(), 1);
     EXPECT_EQ(c.totalBytesFor("Downloads"), c.totalBytes(ClutterCategory::downloads));
     EXPECT_EQ(c.categoriesForDisplay().size(), 4);
     ::unlink((home / odd.c_str()).c_str());  // the temporary folder's own cleanup cannot name it
+}
+
+TEST(StashCoordinator, ALinkedRootGivesOneIdToAFileInEveryCategory)
+{
+    // ~/Downloads is a link to a folder elsewhere, as when downloads go to a second disk.
+    test::TestEnvironment env;
+    const auto elsewhere = env.base() / "data/Downloads";
+    st::writeBytes(elsewhere / "film.mov", st::patternBytes(100'000, 7), 2 * MiB);
+    st::writeBytes(env.home() / "Documents/film copy.mov", st::patternBytes(100'000, 7), 2 * MiB);
+    std::filesystem::create_symlink(elsewhere, env.home() / "Downloads");
+    SC c(env.environment());
+    c.largeFiles.minBytes = 2 * MiB;
+    c.scan();
+    ASSERT_TRUE(waitUntilReady(c));
+    const auto film = (env.home() / "Downloads/film.mov").native();
+    for (auto category : {ClutterCategory::largeFiles, ClutterCategory::duplicates, ClutterCategory::downloads}) {
+        SCOPED_TRACE(rawValue(category));
+        const auto listed = ids(c.items().at(category));
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), film), 1);
+    }
+
+    c.setTab(ClutterCategory::downloads);
+    c.toggle(film);
+    trash(c);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "film.mov"));
+    for (auto category : {ClutterCategory::largeFiles, ClutterCategory::duplicates, ClutterCategory::downloads}) {
+        const auto listed = ids(c.items().at(category));
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), film), 0) << rawValue(category);
+    }
+}
+
+TEST(StashCoordinator, TrashingASmartSelectionKeepsTheRemainingMembersListed)
+{
+    StashHome home;
+    auto owner = coordinator(home);
+    SC& c = *owner;
+    c.scan();
+    ASSERT_TRUE(waitUntilReady(c));
+    for (auto tab : {ClutterCategory::duplicates, ClutterCategory::similarImages}) {
+        SCOPED_TRACE(rawValue(tab));
+        c.setTab(tab);
+        auto before = c.currentItems();
+        c.smartSelect();
+        const auto picked = c.selectedIDs();
+        ASSERT_FALSE(picked.empty());
+        const auto outcome = trash(c);
+        EXPECT_EQ(outcome.movedIDs.size(), picked.size());
+        std::erase_if(before, [&](const ClutterItem& item) { return picked.count(item.id) > 0; });
+        EXPECT_EQ(c.currentItems(), before);  // the kept member of every group
+        EXPECT_TRUE(c.selectedIDs().empty());
+    }
+}
+
+TEST(StashCoordinator, MovesRunOffTheGuiThreadAndReportProgress)
+{
+    StashHome home;
+    // Smart Select keeps film copy.mov and c1.bin.
+    const auto now = std::chrono::system_clock::now();
+    test::setModifiedTime(home / "Documents/film copy.mov", now);
+    test::setModifiedTime(home / "Documents/c1.bin", now);
+    for (const char* older : {"Downloads/film.mov", "Downloads/c3.bin", "Documents/c2.bin"})
+        test::setModifiedTime(home / older, now - std::chrono::hours(1));
+    auto owner = coordinator(home);
+    SC& c = *owner;
+    c.trashReportInterval = std::chrono::milliseconds(0);
+    c.scan();
+    ASSERT_TRUE(waitUntilReady(c));
+    c.setTab(ClutterCategory::duplicates);
+    auto* model = c.currentItemsModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    // The second move waits until the test has seen the first one counted.
+    std::promise<void> secondMayGo;
+    std::shared_future<void> gate = secondMayGo.get_future().share();
+    std::atomic<int> calls{0};
+    std::atomic<bool> onGuiThread{false};
+    const auto refused = (home / "Downloads/c3.bin").native();
+    const auto guiThread = std::this_thread::get_id();
+    c.setTrashMover([&, gate, move = refusing(home, refused, "You don't have permission to move it.")](
+                        const std::filesystem::path& path) {
+        onGuiThread = onGuiThread || std::this_thread::get_id() == guiThread;
+        if (++calls == 2)
+            gate.wait_for(std::chrono::seconds(20));
+        return move(path);
+    });
+    c.smartSelect();
+    const auto selected = c.selectedItems();
+    ASSERT_EQ(selected.size(), 3u);
+    QSignalSpy finished(&c, &SC::trashFinished);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+
+    c.trashSelected();  // returns at once
+    EXPECT_TRUE(c.isTrashing());
+    EXPECT_EQ(c.trashTotalCount(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.trashDoneCount() == 1; }, 20000));
+    EXPECT_TRUE(c.isTrashing());
+    EXPECT_EQ(finished.count(), 0);
+    c.trashSelected();  // ignored while a move runs
+    secondMayGo.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20000));
+
+    EXPECT_FALSE(onGuiThread);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(c.isTrashing());
+    EXPECT_EQ(c.trashDoneCount(), 3);
+    const auto& outcome = c.lastTrashOutcome();
+    EXPECT_EQ(outcome.movedIDs.size(), 2u);
+    std::int64_t freed = 0;
+    for (const auto& item : selected)
+        freed += item.id == refused ? 0 : item.sizeBytes;
+    EXPECT_EQ(outcome.freedBytes, freed);
+    EXPECT_EQ(c.lastFreedBytes(), freed);
+    EXPECT_EQ(c.lastMovedCount(), 2);
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].id, refused);
+    EXPECT_EQ(c.trashFailuresForDisplay(), QStringList{QString::fromStdString(refused) + ": You don't have permission to move it."});
+    EXPECT_EQ(c.selectedIDs(), std::set<std::string>{refused});
+    EXPECT_EQ(c.selectedCount(), 1);
+    // The list lost its moved rows one by one; it was not rebuilt.
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 2);
+    EXPECT_EQ(model->count(), 3);
 }

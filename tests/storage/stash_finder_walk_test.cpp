@@ -130,9 +130,8 @@ TEST(StashFinderWalk, SurvivesBadInput)
 TEST(StashFinderWalk, ARootThatIsALinkIsWalkedAtItsTarget)
 {
     test::FixtureTree t{{"elsewhere/file.txt", Text{"x"}}, {"Downloads", Symlink{"elsewhere"}}};
-    int seen = 0;
-    walkFinderRoots({t / "Downloads"}, FinderWalkRule{}, [&](const FinderEntry&) { ++seen; });
-    EXPECT_EQ(seen, 1);
+    // Handed over under the link, as the Downloads finder lists the folder.
+    EXPECT_EQ(walked({t / "Downloads"}, FinderWalkRule{}, t.root()), std::vector<std::string>{"Downloads/file.txt"});
 }
 
 TEST(StashFinderWalk, StopsWhenAsked)

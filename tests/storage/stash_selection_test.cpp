@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "stash_fixtures.h"
 #include "storage/stash_selection.h"
 
 using namespace ormelin::storage;
+namespace st = ormelin::test::stash;
 using Clock = std::chrono::system_clock;
 
 namespace {
@@ -51,7 +53,7 @@ TEST(StashSelection, InsideMeansBelowAtAComponentBoundary)
     EXPECT_FALSE(isSameOrInside("/h/Downloads", "/h/Downloads/a"));
 }
 
-TEST(StashSelection, MovedItemsLeaveEveryListAndLoneMembersLeaveTheirGroups)
+TEST(StashSelection, MovedItemsLeaveEveryListAndTheRestStayInPlace)
 {
     std::map<ClutterCategory, std::vector<ClutterItem>> lists = {
         {ClutterCategory::largeFiles,
@@ -63,10 +65,11 @@ TEST(StashSelection, MovedItemsLeaveEveryListAndLoneMembersLeaveTheirGroups)
         {ClutterCategory::downloads, {item("/h/Downloads/stuff", older, std::nullopt, ClutterCategory::downloads)}},
     };
     auto removed = removeMoved(lists, {"/h/Movies/a.mov", "/h/x1", "/h/Downloads/stuff"});
-    EXPECT_EQ(removed, (std::set<std::string>{"/h/Movies/a.mov", "/h/Documents/a.mov", "/h/x1",
-                                              "/h/Downloads/stuff/big.iso", "/h/Downloads/stuff"}));
+    EXPECT_EQ(removed, (std::set<std::string>{"/h/Movies/a.mov", "/h/x1", "/h/Downloads/stuff/big.iso",
+                                              "/h/Downloads/stuff"}));
     EXPECT_TRUE(lists[ClutterCategory::largeFiles].empty());
-    ASSERT_EQ(lists[ClutterCategory::duplicates].size(), 2u);
-    EXPECT_EQ(lists[ClutterCategory::duplicates][0].id, "/h/x2");
+    // The copy left alone in its group is the one kept: it stays listed.
+    EXPECT_EQ(st::paths(lists[ClutterCategory::duplicates]),
+              (std::vector<std::string>{"/h/Documents/a.mov", "/h/x2", "/h/x3"}));
     EXPECT_TRUE(lists[ClutterCategory::downloads].empty());
 }

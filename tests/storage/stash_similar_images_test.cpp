@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "stash_fixtures.h"
 #include "stash_image_test_support.h"
 #include "storage/similar_images_scanner.h"
@@ -106,6 +108,57 @@ TEST(StashSimilarImages, WhatIsGrouped)
             add(env, image);
         EXPECT_EQ(scanGroups(env), c.expected);
     }
+}
+
+TEST(StashSimilarImages, ImagesThatCannotBeFingerprintedGroupByTheirKeyAlone)
+{
+    const std::string png = st::encode(st::picture(64, 48, 3), "png");
+    const std::string cutShort = png.substr(0, 64);  // the header with the dimensions, no pixels
+    struct Case {
+        const char* name;
+        std::int64_t maxDecodedPixels;
+        std::vector<std::pair<std::string, std::string>> files;  // home-relative path, content
+        std::vector<std::pair<std::string, std::string>> expected;
+    };
+    const Case cases[] = {
+        {"too large to decode: byte-identical copies", 10,
+         {{"Pictures/a.png", png}, {"Desktop/a copy.png", png}},
+         {{"Pictures/a.png", "64x48:3"}, {"Desktop/a copy.png", "64x48:3"}}},
+        {"undecodable copies beside decodable look-alikes", 40'000'000,
+         {{"Pictures/a.png", png}, {"Pictures/broken.png", cutShort}, {"Desktop/b.png", png},
+          {"Documents/broken copy.png", cutShort}},
+         {{"Pictures/a.png", "64x48:3#1"}, {"Desktop/b.png", "64x48:3#1"}, {"Pictures/broken.png", "64x48:3#2"},
+          {"Documents/broken copy.png", "64x48:3#2"}}},
+        {"one undecodable image alone", 40'000'000,
+         {{"Pictures/a.png", png}, {"Pictures/broken.png", cutShort}, {"Desktop/b.png", png}},
+         {{"Pictures/a.png", "64x48:3"}, {"Desktop/b.png", "64x48:3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment env;
+        for (const auto& [path, content] : c.files)
+            st::writeBytes(env.home() / path, content, 3 * step);
+        SimilarImagesScanner scanner;
+        scanner.limits.maxDecodedPixels = c.maxDecodedPixels;
+        std::vector<std::pair<std::string, std::string>> groups;
+        for (const auto& item : scanner.scan(env.environment()))
+            groups.emplace_back(item.url.lexically_relative(env.home()).native(), item.groupKey.value_or("-"));
+        EXPECT_EQ(groups, c.expected);
+    }
+}
+
+TEST(StashSimilarImages, AnImageReachedByTwoPathsIsNoCopyOfItself)
+{
+    // ~/Pictures is a link to a folder inside ~/Documents: both roots lead to the same files.
+    test::TestEnvironment env;
+    add(env, {"Documents/Photos/only.png", 64, 48, 3, 3 * step});
+    add(env, {"Documents/Photos/other.png", 120, 90, 3, 10 * step});
+    add(env, {"Documents/Photos/other copy.png", 120, 90, 3, 10 * step});
+    std::filesystem::create_symlink(env.home() / "Documents/Photos", env.home() / "Pictures");
+    auto groups = scanGroups(env);
+    std::sort(groups.begin(), groups.end());  // the two share size and key: listing order
+    EXPECT_EQ(groups, (std::vector<std::pair<std::string, std::string>>{{"Pictures/other copy.png", "120x90:10"},
+                                                                        {"Pictures/other.png", "120x90:10"}}));
 }
 
 TEST(StashSimilarImages, ItemsAndFormats)

@@ -5,11 +5,17 @@
 #include "system/cpu_stats_scanner.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace ormelin::system {
 namespace {
 
 using platform::CpuTicks;
+using platform::ProcStat;
+using namespace std::chrono_literals;
 using test::TestEnvironment;
 using test::Text;
 
@@ -84,6 +90,50 @@ TEST(CPUStatsScanner, AFailedReadingThrowsAndKeepsTheLastGoodOne)
 
     TestEnvironment empty;
     EXPECT_THROW(CPUStatsScanner().sample(empty.environment()), platform::PlatformError);
+}
+
+TEST(CPUStatsScanner, OverlappingSamplesMeasureConsecutiveIntervals)
+{
+    // Every reading is 50 busy and 50 idle ticks on from the one before, so every interval
+    // is half busy. The second reading is held back until the sample that overlaps it has
+    // returned; when samples are served one at a time that never happens, and the hold ends
+    // after a moment.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int readings = 0;
+    bool heldBack = false, overlappingReturned = false;
+    CPUStatsScanner scanner([&](const platform::Environment&, int*) -> std::optional<ProcStat> {
+        std::unique_lock lock(mutex);
+        const std::uint64_t n = std::uint64_t(++readings);
+        if (n == 2) {
+            heldBack = true;
+            changed.notify_all();
+            changed.wait_for(lock, 1s, [&] { return overlappingReturned; });
+        }
+        return ProcStat{.ticks = {.user = 50 * n, .nice = 0, .system = 0, .idle = 50 * n}, .processorCount = 2};
+    });
+    TestEnvironment env;
+    const auto environment = env.environment();
+    scanner.sample(environment);
+
+    std::optional<CPUStats> first, second;
+    std::thread a([&] { first = scanner.sample(environment); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return heldBack; });
+    }
+    std::thread b([&] {
+        second = scanner.sample(environment);
+        std::lock_guard lock(mutex);
+        overlappingReturned = true;
+        changed.notify_all();
+    });
+    a.join();
+    b.join();
+    ASSERT_TRUE(first && second);
+    EXPECT_DOUBLE_EQ(first->usage, 0.5);
+    EXPECT_DOUBLE_EQ(second->usage, 0.5);
+    EXPECT_EQ(readings, 3);
 }
 
 }  // namespace

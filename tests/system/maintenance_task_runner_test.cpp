@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "support/fake_program.h"
+#include "platform/administrator_runner.h"
 #include "platform/platform_error.h"
 #include "support/test_environment.h"
 #include "system/maintenance_task_runner.h"
@@ -122,7 +123,7 @@ TEST_F(MaintenanceTaskRunnerTest, AdministratorTasksRunTheirLinuxLinesAfterThePr
     for (const auto& c : cases) {
         SCOPED_TRACE(rawValue(c.kind));
         EXPECT_EQ(runner.run(c.kind), c.text);
-        EXPECT_EQ(pkexecLine(), "/bin/sh\n-c\n" + c.line + "\n");
+        EXPECT_EQ(pkexecLine(), "/bin/sh\n-c\n" + platform::AdministratorRunner::shellScript(c.line) + "\n");
     }
     EXPECT_EQ(callCount(bin, "pkexec"), 3);
 }
