@@ -78,12 +78,10 @@ double memoryFraction(const MemoryStats& memory)
     return memory.totalBytes == 0 ? 0.0 : double(memory.usedBytes) / double(memory.totalBytes);
 }
 
+// As df's Use%: blocks reserved for the superuser count neither as used nor as free.
 double diskFraction(const DiskStats& disk)
 {
-    if (disk.totalBytes == 0)
-        return 0.0;
-    std::uint64_t used = disk.freeBytes < disk.totalBytes ? disk.totalBytes - disk.freeBytes : 0;
-    return double(used) / double(disk.totalBytes);
+    return disk.totalBytes == 0 ? 0.0 : disk.usedFraction();
 }
 
 PerformanceCoordinator::MaintenanceRunner defaultMaintenanceRunner()
