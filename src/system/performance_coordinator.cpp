@@ -1,5 +1,6 @@
 #include "system/performance_coordinator.h"
 
+#include "platform/autostart_entries.h"
 #include "platform/main_app_login_item.h"
 #include "platform/main_bundle.h"
 #include "system/cpu_stats_scanner.h"
@@ -377,6 +378,17 @@ void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
                 service.registerItem(applicationExecutable_, item.name.toStdString());
         } catch (const std::exception&) {
             // The list is re-read all the same and shows the registration as it is.
+        }
+        refreshList(Field::loginItems);
+        return;
+    }
+    if (item.isAutostartEntry) {
+        if (!item.source)
+            return;
+        try {
+            platform::setAutostartEntryEnabled(environment_, *item.source, !item.isEnabled);
+        } catch (const std::exception&) {
+            // The list is re-read all the same and shows the entry as it is.
         }
         refreshList(Field::loginItems);
         return;
