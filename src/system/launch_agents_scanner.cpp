@@ -108,8 +108,8 @@ std::vector<LaunchAgentItem> LaunchAgentsScanner::scan(const platform::Environme
 
     std::vector<LaunchAgentItem> items;
     for (const auto& folder : folders) {
-        if (folder.path.empty())
-            continue;
+        if (folder.holdsUnits && folder.path.is_relative())
+            continue;  // no configuration folder or system root to read from
         for (const auto& entry : platform::listDirectory(folder.path, {.skipHidden = true})) {
             const std::string name = entry.name();
             const bool disabled = LaunchAgentPropertyList::isDisabledName(name);
