@@ -70,35 +70,39 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
         return {};
     const auto running = registry_ ? registry_->runningSnapshot() : RunningAppRegistry::Running{};
 
+    // The entries of both folders, each marked with whether it lies in the cache home.
+    std::vector<std::pair<platform::DirectoryEntry, bool>> entries;
+    for (const auto& root : roots)
+        for (auto& entry : platform::listDirectory(root.folder, {.skipHidden = true}))
+            entries.emplace_back(std::move(entry), root.isCacheHome);
+
     std::vector<JunkNode> items;
-    for (const auto& root : roots) {
-        for (const auto& entry : platform::listDirectory(root.folder, {.skipHidden = true})) {
-            if (progress)
-                progress(entry.path);
-            if (entry.type != platform::FileType::directory)
-                continue;
-            const std::string name = entry.name();
-            if (neverTouch_.contains(name))
-                continue;
-            if (root.isCacheHome && BrowserCacheScanner::cacheHomeFolders().contains(name))
-                continue;
-            const auto size = platform::folderAllocatedSize(entry.path);
-            if (size <= minimumSize)
-                continue;
-            JunkNode node{
-                .url = entry.path,
-                .kind = JunkNode::Kind::appCache,
-                .sizeBytes = size,
-                .mtime = modificationDateOrNow(entry.path, environment_),
-            };
-            applyRunningApplicationRule(node, name, running.bundleIdentifiers);
-            if (root.isCacheHome && running.processNames.contains(platform::asciiLowerCase(name))) {
-                node.isSelected = false;
-                node.isExcludedByRule = true;
-            }
-            node.displayName = displayName(name, node.bundleID);
-            items.push_back(std::move(node));
+    for (const auto& [entry, inCacheHome] : entries) {
+        if (progress)
+            progress(entry.path);
+        if (entry.type != platform::FileType::directory)
+            continue;
+        const std::string name = entry.name();
+        if (neverTouch_.contains(name))
+            continue;
+        if (inCacheHome && BrowserCacheScanner::cacheHomeFolders().contains(name))
+            continue;
+        const auto size = platform::folderAllocatedSize(entry.path);
+        if (size <= minimumSize)
+            continue;
+        JunkNode node{
+            .url = entry.path,
+            .kind = JunkNode::Kind::appCache,
+            .sizeBytes = size,
+            .mtime = modificationDateOrNow(entry.path, environment_),
+        };
+        applyRunningApplicationRule(node, name, running.bundleIdentifiers);
+        if (inCacheHome && running.processNames.contains(platform::asciiLowerCase(name))) {
+            node.isSelected = false;
+            node.isExcludedByRule = true;
         }
+        node.displayName = displayName(name, node.bundleID);
+        items.push_back(std::move(node));
     }
     sortBySizeDescending(items);
     return items;
