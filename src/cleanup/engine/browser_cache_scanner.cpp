@@ -101,25 +101,29 @@ const std::set<std::string>& BrowserCacheScanner::cacheHomeFolders()
     return names;
 }
 
-std::vector<std::filesystem::path> BrowserCacheScanner::expand(const Location& location) const
+std::vector<std::filesystem::path> BrowserCacheScanner::folders(const Browser& browser) const
 {
-    std::filesystem::path base = location.base == Location::Base::home ? environment_.home : environment_.cacheHome;
-    if (base.empty())
-        return {};
-    std::vector<std::filesystem::path> found{base};
-    for (const auto& component : std::filesystem::path(location.path)) {
-        std::vector<std::filesystem::path> next;
-        for (const auto& folder : found) {
-            if (component == "*") {
-                auto profiles = subfolders(folder);
-                next.insert(next.end(), profiles.begin(), profiles.end());
-            } else {
-                next.push_back(folder / component);
+    std::vector<std::filesystem::path> out;
+    for (const auto& location : browser.paths) {
+        const auto& base = location.base == Location::Base::home ? environment_.home : environment_.cacheHome;
+        if (base.empty())
+            continue;
+        std::vector<std::filesystem::path> found{base};
+        for (const auto& component : std::filesystem::path(location.path)) {
+            std::vector<std::filesystem::path> next;
+            for (const auto& folder : found) {
+                if (component == "*") {
+                    auto profiles = subfolders(folder);
+                    next.insert(next.end(), profiles.begin(), profiles.end());
+                } else {
+                    next.push_back(folder / component);
+                }
             }
+            found = std::move(next);
         }
-        found = std::move(next);
+        out.insert(out.end(), found.begin(), found.end());
     }
-    return found;
+    return out;
 }
 
 std::vector<JunkNode> BrowserCacheScanner::scan(const LocationCallback& progress, std::stop_token stop)
@@ -127,28 +131,24 @@ std::vector<JunkNode> BrowserCacheScanner::scan(const LocationCallback& progress
     std::vector<JunkNode> result;
     for (const auto& browser : browsers_) {
         std::vector<JunkNode> children;
-        for (const auto& location : browser.paths) {
+        for (const auto& folder : folders(browser)) {
             if (stop.stop_requested())
                 throw ScanCancelled();
-            for (const auto& folder : expand(location)) {
-                if (stop.stop_requested())
-                    throw ScanCancelled();
-                if (!platform::exists(folder))
-                    continue;
-                if (progress)
-                    progress(folder);
-                const auto size = platform::folderAllocatedSize(folder);
-                if (size < minimumSize)
-                    continue;
-                children.push_back(JunkNode{
-                    .url = folder,
-                    .displayName = browser.name + " \u2014 " + platform::displayName(folder.filename()),
-                    .kind = JunkNode::Kind::browserCache,
-                    .sizeBytes = size,
-                    .mtime = modificationDateOrNow(folder, environment_),
-                    .isSelected = true,
-                });
-            }
+            if (!platform::exists(folder))
+                continue;
+            if (progress)
+                progress(folder);
+            const auto size = platform::folderAllocatedSize(folder);
+            if (size < minimumSize)
+                continue;
+            children.push_back(JunkNode{
+                .url = folder,
+                .displayName = browser.name + " \u2014 " + platform::displayName(folder.filename()),
+                .kind = JunkNode::Kind::browserCache,
+                .sizeBytes = size,
+                .mtime = modificationDateOrNow(folder, environment_),
+                .isSelected = true,
+            });
         }
         if (children.empty())
             continue;

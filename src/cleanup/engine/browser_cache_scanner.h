@@ -42,8 +42,8 @@ public:
     static const std::set<std::string>& cacheHomeFolders();
 
 private:
-    // The existing folders a location stands for, in order.
-    std::vector<std::filesystem::path> expand(const Location& location) const;
+    // The folders a browser's locations stand for, in order; they need not exist.
+    std::vector<std::filesystem::path> folders(const Browser& browser) const;
 
     const CleanupCategory category_;
     const std::vector<Browser> browsers_;
