@@ -48,7 +48,7 @@ RootViewModel::RootViewModel(platform::Environment environment,
 
     footer_ = std::make_unique<SidebarFooterModel>([env = environment_] {
         auto storage = system::SystemProbe::storage(env);
-        return SidebarFooterModel::Reading{storage.used, storage.total};
+        return SidebarFooterModel::Reading{storage.used, storage.total, storage.available};
     });
     // "Ask AI…" in any window opens the chat panel of every window.
     connect(&NotificationCenter::instance(), &NotificationCenter::posted, this, [this](const QString& name) {

@@ -1,5 +1,6 @@
 #include "system/performance_coordinator.h"
 
+#include "platform/autostart_entries.h"
 #include "platform/main_app_login_item.h"
 #include "platform/main_bundle.h"
 #include "system/cpu_stats_scanner.h"
@@ -78,12 +79,10 @@ double memoryFraction(const MemoryStats& memory)
     return memory.totalBytes == 0 ? 0.0 : double(memory.usedBytes) / double(memory.totalBytes);
 }
 
+// As df's Use%: blocks reserved for the superuser count neither as used nor as free.
 double diskFraction(const DiskStats& disk)
 {
-    if (disk.totalBytes == 0)
-        return 0.0;
-    std::uint64_t used = disk.freeBytes < disk.totalBytes ? disk.totalBytes - disk.freeBytes : 0;
-    return double(used) / double(disk.totalBytes);
+    return disk.totalBytes == 0 ? 0.0 : disk.usedFraction();
 }
 
 PerformanceCoordinator::MaintenanceRunner defaultMaintenanceRunner()
@@ -379,6 +378,17 @@ void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
                 service.registerItem(applicationExecutable_, item.name.toStdString());
         } catch (const std::exception&) {
             // The list is re-read all the same and shows the registration as it is.
+        }
+        refreshList(Field::loginItems);
+        return;
+    }
+    if (item.isAutostartEntry) {
+        if (!item.source)
+            return;
+        try {
+            platform::setAutostartEntryEnabled(environment_, *item.source, !item.isEnabled);
+        } catch (const std::exception&) {
+            // The list is re-read all the same and shows the entry as it is.
         }
         refreshList(Field::loginItems);
         return;

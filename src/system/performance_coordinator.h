@@ -96,8 +96,9 @@ public:
     QCoro::Task<> quitProcess(pid_t pid, bool force);
     // Renames the agent's property list to its other name now, then re-reads the agents.
     void toggleLaunchAgent(const LaunchAgentItem& item);
-    // This application's own item: registers or unregisters it; a launch-agent item:
-    // renames its property list. Then re-reads the lists.
+    // This application's own item: registers or unregisters it; an autostart entry: switches
+    // it with Hidden=true in the user's entry; a launch-agent item: renames its property
+    // list. Then re-reads the lists.
     void toggleLoginItem(const LoginItem& item);
     // Marks the task running and runs it; returns at once.
     void runMaintenance(MaintenanceTaskKind kind);

@@ -27,6 +27,16 @@ TEST(LaunchAgentToggler, DisableAndEnableRenameBackAndForth)
     EXPECT_EQ(platform::readFile(tree / "com.a.plist"), "plist");
 }
 
+TEST(LaunchAgentToggler, AUnitLinkIsRenamedNotItsTarget)
+{
+    FixtureTree tree{{"lib/sync.service", Text{"[Service]\n"}}, {"user/sync.service", ormelin::test::Symlink{"../lib/sync.service"}}};
+    auto disabled = LaunchAgentToggler::disable(tree / "user/sync.service");
+    EXPECT_EQ(disabled, tree / "user/sync.service.disabled");
+    EXPECT_TRUE(platform::fileInfo(disabled)->isSymlink());
+    EXPECT_EQ(platform::readFile(tree / "lib/sync.service"), "[Service]\n");
+    EXPECT_EQ(LaunchAgentToggler::enable(disabled), tree / "user/sync.service");
+}
+
 TEST(LaunchAgentToggler, NeverReplacesAnExistingFile)
 {
     FixtureTree tree{{"com.a.plist", Text{"live"}}, {"com.a.plist.disabled", Text{"old"}}};

@@ -448,6 +448,34 @@ TEST_F(PerformanceCoordinatorTest, ToggleLoginItemByKind)
     EXPECT_FALSE(updated->isEnabled);
 }
 
+TEST_F(PerformanceCoordinatorTest, ToggleAutostartEntryWritesTheUsersEntryAndRereadsTheLoginItems)
+{
+    const std::string text = "[Desktop Entry]\nType=Application\nName=Tray Tool\nExec=/usr/bin/tray\n";
+    auto system = env.addSystem({"etc/xdg/autostart/tray.desktop", Text{text}});
+    const auto user = env.home() / ".config/autostart/tray.desktop";
+    inspect();
+    QSignalSpy writes(coordinator.get(), &PerformanceCoordinator::stateChanged);
+    auto tray = [&] {
+        return *std::find_if(shown().loginItems.begin(), shown().loginItems.end(), [](auto& i) { return i.id == "tray"; });
+    };
+    ASSERT_TRUE(tray().isEnabled);
+    ASSERT_TRUE(tray().isAutostartEntry);
+
+    coordinator->toggleLoginItem(tray());
+    EXPECT_EQ(platform::readFile(user), text + "Hidden=true\n") << "written before it returns";
+    ASSERT_TRUE(waitForWrites(writes, 1));
+    EXPECT_EQ(readings.count("loginItems"), 2);
+    EXPECT_EQ(readings.count("launchAgents"), 1);
+    EXPECT_FALSE(tray().isEnabled);
+    EXPECT_EQ(tray().source, user);
+
+    coordinator->toggleLoginItem(tray());
+    ASSERT_TRUE(waitForWrites(writes, 2));
+    EXPECT_TRUE(tray().isEnabled);
+    EXPECT_EQ(platform::readFile(system), text) << "the system's entry is never changed";
+    EXPECT_TRUE(platform::exists(user)) << "nothing is deleted";
+}
+
 TEST_F(PerformanceCoordinatorTest, MaintenanceStatusFollowsEachRun)
 {
     std::map<MaintenanceTaskKind, QPromise<QString>> pending;
