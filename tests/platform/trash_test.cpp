@@ -275,6 +275,15 @@ TEST_F(TrashTest, ANameTakenDuringTheMoveIsNeverReplaced)
             finished = now;
         }
     });
+    struct Joiner {
+        std::atomic<int>& round;
+        std::thread& thread;
+        ~Joiner()
+        {
+            round = -1;
+            thread.join();
+        }
+    } joiner{round, other};
     int othersWon = 0;
     for (int r = 1; r <= 480; ++r) {
         for (const auto& entry : listDirectory(files))
@@ -294,8 +303,6 @@ TEST_F(TrashTest, ANameTakenDuringTheMoveIsNeverReplaced)
             ASSERT_EQ(moved.trashed.filename(), "photo 2.jpg");
         }
     }
-    round = -1;
-    other.join();
     RecordProperty("roundsTheOtherProgramWon", othersWon);
 }
 
