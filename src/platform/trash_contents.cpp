@@ -5,7 +5,6 @@
 #include "platform/trash_walk.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <functional>
 #include <set>
@@ -42,11 +41,9 @@ std::int64_t entrySize(int folderFd, const std::string& name, const walk::EntryS
         return 0;
     std::int64_t size = st.allocatedSize;
     if (st.type == FileType::directory) {
-        int fd = walk::openFolder(folderFd, name.c_str(), mount);
-        if (fd >= 0) {
-            size += walk::sizeBelow(fd, mount, stop);
-            ::close(fd);
-        }
+        const walk::Descriptor fd(walk::openFolder(folderFd, name.c_str(), mount));
+        if (fd)
+            size += walk::sizeBelow(fd.get(), mount, stop);
     }
     return size;
 }
@@ -80,31 +77,27 @@ int Trash::openTrashFolder(const fs::path& trashFolder) const
 TrashContents Trash::contents(const fs::path& trashFolder, std::stop_token stop) const
 {
     TrashContents out{.folder = trashFolder, .entries = {}};
-    int trashFd = openTrashFolder(trashFolder);
-    if (trashFd < 0)
+    const walk::Descriptor trashFd(openTrashFolder(trashFolder));
+    const auto mount = trashFd ? walk::mountOf(trashFd.get()) : std::nullopt;
+    if (!mount)
         return out;
-    const auto mount = walk::mountOf(trashFd);
-    if (!mount) {
-        ::close(trashFd);
-        return out;
-    }
-    const int filesFd = walk::openFolder(trashFd, "files", *mount);
-    const int infoFd = walk::openFolder(trashFd, "info", *mount);
+    const walk::Descriptor filesFd(walk::openFolder(trashFd.get(), "files", *mount));
+    const walk::Descriptor infoFd(walk::openFolder(trashFd.get(), "info", *mount));
     std::set<std::string> described;  // info/ names that describe an entry of files/
 
-    if (filesFd >= 0) {
-        for (const auto& name : walk::entryNames(filesFd)) {
+    if (filesFd) {
+        for (const auto& name : walk::entryNames(filesFd.get())) {
             if (stop.stop_requested())
                 break;
-            auto st = walk::statAt(filesFd, name.c_str());
+            auto st = walk::statAt(filesFd.get(), name.c_str());
             if (!st)
                 continue;
             auto entry = entryFrom(TrashEntry::Place::files, name, *st);
-            entry.sizeBytes = entrySize(filesFd, name, *st, *mount, stop);
+            entry.sizeBytes = entrySize(filesFd.get(), name, *st, *mount, stop);
             const std::string infoName = name + std::string(infoSuffix);
-            if (infoFd >= 0) {
-                auto infoStat = walk::statAt(infoFd, infoName.c_str());
-                auto text = infoStat && infoStat->on(*mount) ? walk::readSmallFile(infoFd, infoName.c_str())
+            if (infoFd) {
+                auto infoStat = walk::statAt(infoFd.get(), infoName.c_str());
+                auto text = infoStat && infoStat->on(*mount) ? walk::readSmallFile(infoFd.get(), infoName.c_str())
                                                              : std::nullopt;
                 if (text) {
                     entry.infoHash = std::hash<std::string>{}(*text);
@@ -128,15 +121,9 @@ TrashContents Trash::contents(const fs::path& trashFolder, std::stop_token stop)
             out.entries.push_back(std::move(entry));
         }
     };
-    if (infoFd >= 0)
-        addLoose(infoFd, TrashEntry::Place::info, described);
-    addLoose(trashFd, TrashEntry::Place::folder, {"files", "info"});
-
-    if (filesFd >= 0)
-        ::close(filesFd);
-    if (infoFd >= 0)
-        ::close(infoFd);
-    ::close(trashFd);
+    if (infoFd)
+        addLoose(infoFd.get(), TrashEntry::Place::info, described);
+    addLoose(trashFd.get(), TrashEntry::Place::folder, {"files", "info"});
     return out;
 }
 

@@ -237,15 +237,12 @@ EmptyResult Trash::empty(const fs::path& trashFolder) const
 EmptyResult Trash::empty(const TrashContents& measured) const
 {
     checkListed(measured.folder);
-    int trashFd = openTrashFolder(measured.folder);
-    const auto mount = trashFd >= 0 ? walk::mountOf(trashFd) : std::nullopt;
-    if (!mount) {
-        if (trashFd >= 0)
-            ::close(trashFd);
+    const walk::Descriptor trashFd(openTrashFolder(measured.folder));
+    const auto mount = trashFd ? walk::mountOf(trashFd.get()) : std::nullopt;
+    if (!mount)
         throw TrashError(measured.folder, "The Trash could not be opened, so it was not emptied.");
-    }
-    const int filesFd = walk::openFolder(trashFd, "files", *mount);
-    const int infoFd = walk::openFolder(trashFd, "info", *mount);
+    const walk::Descriptor filesFd(walk::openFolder(trashFd.get(), "files", *mount));
+    const walk::Descriptor infoFd(walk::openFolder(trashFd.get(), "info", *mount));
     Remover remover(*mount, environment_.userId);
     const fs::path filesPath = measured.folder / "files";
     const fs::path infoPath = measured.folder / "info";
@@ -254,15 +251,15 @@ EmptyResult Trash::empty(const TrashContents& measured) const
     for (const auto& entry : measured.entries) {
         switch (entry.place) {
         case TrashEntry::Place::files:
-            if (filesFd < 0 || !isAsMeasured(filesFd, infoFd, entry))
+            if (!filesFd || !isAsMeasured(filesFd.get(), infoFd.get(), entry))
                 break;  // gone, or no longer what was measured: left alone
-            if (remover.remove(filesFd, entry.name, filesPath)) {
+            if (remover.remove(filesFd.get(), entry.name, filesPath)) {
                 ++result.itemCount;
                 result.removedBytes += entry.sizeBytes;
                 // Its information goes with it, and only then: while the .trashinfo exists no
                 // move can take the name, so this is the information of the entry removed.
                 if (entry.infoHash)
-                    remover.removeSingle(infoFd, entry.name + infoSuffix, infoPath);
+                    remover.removeSingle(infoFd.get(), entry.name + infoSuffix, infoPath);
             } else {
                 // Its information is kept, so what stays can still be put back.
                 ++result.failedCount;
@@ -270,29 +267,24 @@ EmptyResult Trash::empty(const TrashContents& measured) const
             }
             break;
         case TrashEntry::Place::info: {
-            if (infoFd < 0 || !isSameEntry(infoFd, entry))
+            if (!infoFd || !isSameEntry(infoFd.get(), entry))
                 break;
             // Information whose item has appeared meanwhile is a move in progress: kept.
             const bool isInfo = entry.name.size() > infoSuffix.size() && entry.name.ends_with(infoSuffix);
-            if (isInfo && filesFd >= 0
-                && walk::statAt(filesFd, entry.name.substr(0, entry.name.size() - infoSuffix.size()).c_str()))
+            if (isInfo && filesFd
+                && walk::statAt(filesFd.get(), entry.name.substr(0, entry.name.size() - infoSuffix.size()).c_str()))
                 break;
-            if (remover.remove(infoFd, entry.name, infoPath))
+            if (remover.remove(infoFd.get(), entry.name, infoPath))
                 result.removedBytes += entry.sizeBytes;
             break;
         }
         case TrashEntry::Place::folder:
-            if (isSameEntry(trashFd, entry) && remover.remove(trashFd, entry.name, measured.folder))
+            if (isSameEntry(trashFd.get(), entry) && remover.remove(trashFd.get(), entry.name, measured.folder))
                 result.removedBytes += entry.sizeBytes;
             break;
         }
     }
     result.mountPoints = remover.takeMountPoints();
-    if (filesFd >= 0)
-        ::close(filesFd);
-    if (infoFd >= 0)
-        ::close(infoFd);
-    ::close(trashFd);
     return result;
 }
 

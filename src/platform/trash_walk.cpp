@@ -42,6 +42,12 @@ int retryOnInterrupt(auto call)
 
 }  // namespace
 
+Descriptor::~Descriptor()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
 bool EntryStat::on(const Mount& mount) const
 {
     return device == mount.device && (mount.id == 0 || mountId == 0 || mountId == mount.id);

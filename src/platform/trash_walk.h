@@ -16,6 +16,21 @@
 
 namespace ormelin::platform::trash_walk {
 
+// An open descriptor, closed when the object goes away. get() is -1 when none is held.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
 // The mount a walk stays on. The kernel's mount id tells bind mounts of one disk apart,
 // which the device number cannot.
 struct Mount {

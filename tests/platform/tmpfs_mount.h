@@ -18,57 +18,49 @@ inline void usePrivateMountNamespace()
     (void)done;
 }
 
-// A real second device for tests: a small tmpfs mounted on a folder of the test's fixture
-// and unmounted when the object goes away. Mounting needs the right to (root here); tests
-// skip when mounted() is false.
-class TmpfsMount {
+// A mount made for a test on a folder of its fixture, undone when the object goes away.
+// Mounting needs the right to (root here); tests skip when mounted() is false.
+class ScopedMount {
 public:
-    explicit TmpfsMount(std::filesystem::path at) : path_(std::move(at))
-    {
-        usePrivateMountNamespace();
-        std::filesystem::create_directories(path_);
-        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=8m,mode=0755") == 0;
-    }
-    ~TmpfsMount()
+    ScopedMount(const ScopedMount&) = delete;
+    ScopedMount& operator=(const ScopedMount&) = delete;
+    ~ScopedMount()
     {
         if (mounted_)
             ::umount2(path_.c_str(), MNT_DETACH);
     }
-    TmpfsMount(const TmpfsMount&) = delete;
-    TmpfsMount& operator=(const TmpfsMount&) = delete;
 
     bool mounted() const { return mounted_; }
     const std::filesystem::path& path() const { return path_; }
+
+protected:
+    ScopedMount(const char* source, std::filesystem::path at, const char* type, unsigned long flags,
+                const char* options)
+        : path_(std::move(at))
+    {
+        usePrivateMountNamespace();
+        std::filesystem::create_directories(path_);
+        mounted_ = ::mount(source, path_.c_str(), type, flags, options) == 0;
+    }
 
 private:
     std::filesystem::path path_;
     bool mounted_ = false;
 };
 
-// A bind mount of a folder onto another folder of the test's fixture (the same disk seen
-// twice), unmounted when the object goes away. Needs the right to mount, like TmpfsMount.
-class BindMount {
+// A real second device: a small tmpfs.
+class TmpfsMount : public ScopedMount {
 public:
-    BindMount(const std::filesystem::path& source, std::filesystem::path at) : path_(std::move(at))
-    {
-        usePrivateMountNamespace();
-        std::filesystem::create_directories(path_);
-        mounted_ = ::mount(source.c_str(), path_.c_str(), nullptr, MS_BIND, nullptr) == 0;
-    }
-    ~BindMount()
-    {
-        if (mounted_)
-            ::umount2(path_.c_str(), MNT_DETACH);
-    }
-    BindMount(const BindMount&) = delete;
-    BindMount& operator=(const BindMount&) = delete;
+    explicit TmpfsMount(std::filesystem::path at)
+        : ScopedMount("tmpfs", std::move(at), "tmpfs", 0, "size=8m,mode=0755") {}
+};
 
-    bool mounted() const { return mounted_; }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-    bool mounted_ = false;
+// A folder of the fixture seen a second time through a bind mount: the same disk, another
+// mount.
+class BindMount : public ScopedMount {
+public:
+    BindMount(const std::filesystem::path& source, std::filesystem::path at)
+        : ScopedMount(source.c_str(), std::move(at), nullptr, MS_BIND, nullptr) {}
 };
 
 }  // namespace ormelin::test
