@@ -54,7 +54,7 @@ struct TrashEntry {
         folder,  // anything else in the Trash folder (directorysizes, expunged/, …)
     };
     Place place = Place::files;
-    std::string name;
+    std::string name = {};
     FileType type = FileType::other;
     // Identity when measured. An entry of files/ with information is recognised by the text
     // of its .trashinfo (its original path and deletion date), which survives file systems
@@ -70,8 +70,8 @@ struct TrashEntry {
 
 // What a Trash folder held when it was measured.
 struct TrashContents {
-    std::filesystem::path folder;
-    std::vector<TrashEntry> entries;
+    std::filesystem::path folder = {};
+    std::vector<TrashEntry> entries = {};
 
     std::int64_t sizeBytes() const;   // sum of the entries' sizes
     std::int64_t itemCount() const;   // entries of files/

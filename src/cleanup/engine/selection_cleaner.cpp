@@ -65,7 +65,7 @@ SelectionCleaner::Outcome SelectionCleaner::clean(const std::vector<JunkNode>& s
             // A Trash item without the scan's measurement removes nothing: only what was
             // measured is ever removed.
             const auto result = folder->trashContents ? trash.empty(*folder->trashContents)
-                                                      : trash.empty(platform::TrashContents{.folder = folder->url, .entries = {}});
+                                                      : trash.empty(platform::TrashContents{.folder = folder->url});
             outcome.itemCount += static_cast<int>(result.itemCount);
             outcome.reclaimedBytes += result.removedBytes;
             if (result.failedCount > 0) {
