@@ -8,6 +8,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/processors.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -319,7 +321,7 @@ int ParallelWalker::threadCount() const
 {
     if (options_.threads > 0)
         return options_.threads;
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return std::clamp(usableProcessorCount(), 1, 8);
 }
 
 bool ParallelWalker::run(const std::filesystem::path& root, std::uint64_t rootToken,

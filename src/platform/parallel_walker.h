@@ -14,7 +14,7 @@
 namespace ormelin::platform {
 
 struct ParallelWalkOptions {
-    int threads = 0;                    // 0: one per core (at most 8); 1: the calling thread only
+    int threads = 0;                    // 0: one per usable processor (at most 8); 1: the calling thread only
     bool skipHidden = true;             // names starting with "." are not listed
     std::vector<std::string> skipNames; // exact names that are not listed
     bool stayOnDevice = true;           // never enter a folder on another device than the root
