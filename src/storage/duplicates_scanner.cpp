@@ -7,6 +7,7 @@
 
 #include "storage/content_partition.h"
 #include "storage/finder_walk.h"
+#include "storage/listed_file.h"
 #include "storage/parallel_work.h"
 
 namespace ormelin::storage {
@@ -98,10 +99,25 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
     std::vector<ClutterItem> items;
     for (std::size_t k = 0; k < sets.size(); ++k) {
         for (const auto& group : found[k]) {
+            if (beforeReport) {
+                std::vector<std::filesystem::path> paths;
+                for (auto m : group.members)
+                    paths.push_back(files[sets[k][m]].path);
+                beforeReport(paths);
+            }
+            // An editor or rsync writes a temporary file and renames it over the original; a
+            // member so replaced, or rewritten in place, no longer holds what was compared.
+            std::vector<const ContentCandidate*> still;
             for (auto m : group.members) {
                 const auto& file = files[sets[k][m]];
-                items.push_back(makeClutterItem(file.path, file.info.allocatedSize, file.info.modified,
-                                                file.info.accessed, ClutterCategory::duplicates, group.key));
+                if (ListedFile::stillNamedBy(file.path, file.info))
+                    still.push_back(&file);
+            }
+            if (still.size() < 2)
+                continue;
+            for (const auto* file : still) {
+                items.push_back(makeClutterItem(file->path, file->info.allocatedSize, file->info.modified,
+                                                file->info.accessed, ClutterCategory::duplicates, group.key));
             }
         }
     }

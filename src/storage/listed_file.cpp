@@ -9,11 +9,16 @@ namespace ormelin::storage {
 
 namespace {
 
+// The change time catches a rewrite whose modification time was put back.
+bool sameFile(const platform::FileInfo& now, const platform::FileInfo& listed)
+{
+    return now.isRegular() && now.device == listed.device && now.inode == listed.inode
+        && now.logicalSize == listed.logicalSize && now.modified == listed.modified && now.changed == listed.changed;
+}
+
 bool sameFile(const struct ::stat& st, const platform::FileInfo& listed)
 {
-    auto now = platform::fileInfoFromStat(st);
-    return now.isRegular() && now.device == listed.device && now.inode == listed.inode
-        && now.logicalSize == listed.logicalSize && now.modified == listed.modified;
+    return sameFile(platform::fileInfoFromStat(st), listed);
 }
 
 int openForReading(const std::filesystem::path& path)
@@ -40,6 +45,12 @@ std::optional<ListedFile> ListedFile::open(const std::filesystem::path& path, co
         return std::nullopt;
     }
     return ListedFile(fd, listed);
+}
+
+bool ListedFile::stillNamedBy(const std::filesystem::path& path, const platform::FileInfo& listed)
+{
+    auto now = platform::fileInfo(path);
+    return now && sameFile(*now, listed);
 }
 
 ListedFile::ListedFile(int fd, const platform::FileInfo& listed)

@@ -210,6 +210,93 @@ TEST(StashDuplicates, UnreadableCopiesAndOddNames)
     ::unlink((env.home() / odd).c_str());  // the temporary folder's own cleanup cannot name it
 }
 
+namespace {
+
+// Rewrites a file in place with `content` (same length) and puts its modification time back,
+// as some tools do; waits until the change time differs from before, which it does at the
+// next tick of the file system's clock.
+void rewriteKeepingModifiedTime(const std::filesystem::path& path, const std::string& content)
+{
+    struct ::stat before;
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, content.data(), content.size(), 0), ssize_t(content.size()));
+        const struct ::timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+        struct ::stat after;
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        if (after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+            return;
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    }
+}
+
+}  // namespace
+
+// A copy replaced or rewritten after its content was compared leaves the group: the path no
+// longer holds what was compared, and keeping it could let Smart Select trash the only copy.
+TEST(StashDuplicates, MembersChangedBeforeReportingAreDropped)
+{
+    const std::string a = st::patternBytes(300 * KiB, 70);
+    std::string other = a;
+    other[150 * KiB] ^= 1;
+    enum class Change { none, renamedOver, rewrittenInPlace, renamedOverWithSameBytes };
+    struct Case {
+        const char* name;
+        int copies;
+        Change change;  // done to the last copy
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"unchanged", 2, Change::none, {"Documents/c0.bin", "Documents/c1.bin"}},
+        {"pair, one renamed over", 2, Change::renamedOver, {}},
+        {"pair, one rewritten with its time put back", 2, Change::rewrittenInPlace, {}},
+        {"pair, one renamed over by the same bytes", 2, Change::renamedOverWithSameBytes, {}},
+        {"three, one renamed over", 3, Change::renamedOver, {"Documents/c0.bin", "Documents/c1.bin"}},
+        {"three, one rewritten with its time put back", 3, Change::rewrittenInPlace,
+         {"Documents/c0.bin", "Documents/c1.bin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment env;
+        for (int i = 0; i < c.copies; ++i)
+            st::writeBytes(env.home() / ("Documents/c" + std::to_string(i) + ".bin"), a);
+        const auto last = env.home() / ("Documents/c" + std::to_string(c.copies - 1) + ".bin");
+        DuplicatesScanner scanner;
+        int calls = 0;
+        scanner.beforeReport = [&](const std::vector<std::filesystem::path>& paths) {
+            ++calls;
+            EXPECT_EQ(paths.size(), std::size_t(c.copies));
+            const auto temporary = env.home() / "Documents/.c.tmp";
+            switch (c.change) {
+            case Change::none:
+                break;
+            case Change::renamedOver:
+            case Change::renamedOverWithSameBytes:
+                st::writeBytes(temporary, c.change == Change::renamedOver ? other : a);
+                ASSERT_EQ(::rename(temporary.c_str(), last.c_str()), 0);
+                break;
+            case Change::rewrittenInPlace:
+                rewriteKeepingModifiedTime(last, other);
+                break;
+            }
+        };
+        std::vector<std::string> got;
+        for (const auto& [path, key] : scanGroups(env, scanner)) {
+            got.push_back(path);
+            EXPECT_EQ(key, st::sha256Hex(a));
+        }
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 // Every strategy of comparing content must give the same groups.
 TEST(StashContentPartition, SideBySideAndByDigestAgree)
 {
