@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "storage/listed_file.h"
-#include "storage/sha256.h"
+#include "storage/content_digest.h"
 
 namespace ormelin::storage {
 
@@ -19,10 +19,10 @@ struct Member {
 };
 
 // Members known to be equal up to the current offset. While `hashIntact`, `hash` holds the
-// SHA-256 state of exactly those bytes.
+// digest state of exactly those bytes.
 struct EqualRun {
     std::vector<Member*> members;
-    std::unique_ptr<Sha256> hash;
+    std::unique_ptr<ContentDigest> hash;
     bool hashIntact = false;
 };
 
@@ -70,21 +70,25 @@ std::optional<std::string> ContentPartition::digest(const ContentCandidate& cand
     if (!file || file->length() <= 0)
         return std::nullopt;
     file->adviseSequential();
-    Sha256 hash;
+    ContentDigest hash;
     buffer.resize(std::max<std::size_t>(buffer.size(), std::size_t(std::max<std::int64_t>(chunkBytes, 4096))));
+    const std::int64_t length = file->length();
     std::int64_t offset = 0;
-    for (;;) {
+    while (offset < length) {
         if (stop.stop_requested())
             return std::nullopt;
-        auto n = file->readAt(offset, buffer.data(), std::int64_t(buffer.size()));
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
+        if (const auto data = file->dataFrom(offset); data > offset) {
+            hash.addZeros(data - offset);  // a hole: zeros, not read
+            offset = data;
+            continue;
+        }
+        auto n = file->readAt(offset, buffer.data(), std::min<std::int64_t>(std::int64_t(buffer.size()), length - offset));
+        if (n <= 0)
+            return std::nullopt;  // a read error, or the file shrank
         hash.addData(buffer.data(), std::size_t(n));
         offset += n;
     }
-    if (offset != file->length() || !file->unchanged())
+    if (!file->unchanged())
         return std::nullopt;
     return hash.hexResult();
 }
@@ -143,7 +147,7 @@ std::vector<ContentGroup> ContentPartition::groupsSideBySide(const std::vector<C
 
     const std::int64_t chunk = std::max<std::int64_t>(chunkBytes, 4096);
     std::vector<EqualRun> runs(1);
-    runs[0].hash = std::make_unique<Sha256>();
+    runs[0].hash = std::make_unique<ContentDigest>();
     runs[0].hashIntact = true;
     const auto window = std::size_t(std::min(chunk, length));
     buffers.sideBySide.resize(std::max(buffers.sideBySide.size(), window * members.size()));
@@ -152,15 +156,31 @@ std::vector<ContentGroup> ContentPartition::groupsSideBySide(const std::vector<C
         runs[0].members.push_back(members[i].get());
     }
 
-    for (std::int64_t offset = 0; offset < length && !runs.empty(); offset += chunk) {
+    for (std::int64_t offset = 0; offset < length && !runs.empty();) {
         if (stop.stop_requested())
             return {};
+        // Where every file still compared has a hole, all hold zeros: nothing to read.
+        std::int64_t data = length;
+        for (auto& run : runs) {
+            for (auto* m : run.members)
+                data = std::min(data, m->file.dataFrom(offset));
+        }
+        if (data > offset) {
+            for (auto& run : runs) {
+                if (run.hashIntact)
+                    run.hash->addZeros(data - offset);
+            }
+            offset = data;
+            continue;
+        }
         const std::int64_t n = std::min(chunk, length - offset);
         std::vector<EqualRun> next;
         for (auto& run : runs) {
             std::vector<std::vector<Member*>> parts;
             for (auto* m : run.members) {
-                if (m->file.readAt(offset, m->buffer, n) != n)
+                if (m->file.dataFrom(offset) >= offset + n)
+                    std::memset(m->buffer, 0, std::size_t(n));  // a hole here, data further on
+                else if (m->file.readAt(offset, m->buffer, n) != n)
                     continue;  // shrank or failed: left out
                 auto same = std::find_if(parts.begin(), parts.end(), [&](const std::vector<Member*>& part) {
                     return std::memcmp(part.front()->buffer, m->buffer, std::size_t(n)) == 0;
@@ -184,6 +204,7 @@ std::vector<ContentGroup> ContentPartition::groupsSideBySide(const std::vector<C
             }
         }
         runs = std::move(next);
+        offset += n;
     }
 
     std::vector<ContentGroup> result;

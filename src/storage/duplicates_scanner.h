@@ -14,7 +14,9 @@ namespace ormelin::storage {
 // Finds files with the same content in ~/Downloads, ~/Desktop and ~/Documents. Files of at
 // least minBytes allocated on disk are compared, and only with files of the same allocated
 // size; two paths of one file (hard links) count once. Every member of every group of two
-// or more copies is an item whose groupKey is the SHA-256 of the content. Only reads.
+// or more copies is an item whose groupKey is the digest of the content (ContentDigest: the
+// SHA-256, unless the content holds long runs of zeros such as the holes of a sparse file,
+// which are not read). Only reads.
 // A group is reported only with the members whose paths still name the very files that were
 // read: a file renamed over or rewritten meanwhile is dropped, so a group never claims
 // content that one of its paths no longer holds.

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "stash_fixtures.h"
+#include "storage/content_digest.h"
 #include "storage/content_partition.h"
 #include "storage/duplicates_scanner.h"
 #include "support/test_environment.h"
@@ -369,4 +372,127 @@ TEST(StashContentPartition, FilesThatChangeOrVanishAfterListingAreLeftOut)
     ::rename((t / "a").c_str(), (t / "gone").c_str());
     EXPECT_FALSE(ContentPartition{}.sample(files[0]));
     EXPECT_TRUE(ContentPartition{}.groups({files[0], files[1]}).empty());
+}
+
+namespace {
+
+// A file of `length` bytes that holds `data` at each offset given and holes everywhere else.
+std::filesystem::path writeSparse(const std::filesystem::path& path, std::int64_t length,
+                                  const std::vector<std::pair<std::int64_t, std::string>>& data)
+{
+    std::filesystem::create_directories(path.parent_path());
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0);
+    for (const auto& [offset, bytes] : data)
+        EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), offset), ssize_t(bytes.size()));
+    EXPECT_EQ(::ftruncate(fd, length), 0);
+    ::close(fd);
+    return path;
+}
+
+std::string digestOf(const std::vector<std::string>& pieces, bool zerosAsRuns)
+{
+    ContentDigest digest;
+    for (const auto& piece : pieces) {
+        if (zerosAsRuns && piece.find_first_not_of('\0') == std::string::npos)
+            digest.addZeros(std::int64_t(piece.size()));
+        else
+            digest.addData(piece.data(), piece.size());
+    }
+    return digest.hexResult();
+}
+
+}  // namespace
+
+// The digest names content alone: however the bytes arrive (pieces of any size, zeros read or
+// skipped as holes), equal content gives one digest and different content another; content
+// without a long zero run gives its plain SHA-256.
+TEST(StashContentDigest, DependsOnTheContentAlone)
+{
+    const auto run = std::size_t(ContentDigest::longZeroRun);
+    const std::string x = st::patternBytes(300 * KiB, 80);
+    const std::string zeros(run, '\0');
+    const std::string shortZeros(run - 1, '\0');
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+        bool plain;  // the plain SHA-256 of the bytes
+    };
+    const std::vector<Case> cases = {
+        {"no zeros", {x, x}, true},
+        {"a zero run one byte short of long", {x, shortZeros, x}, true},
+        {"only a short zero run", {shortZeros}, true},
+        {"a long run between data", {x, zeros, x}, false},
+        {"a long run split over pieces", {x, zeros.substr(0, 1000), zeros, x}, false},
+        {"a long run at the start", {zeros, x}, false},
+        {"a long run at the end", {x, zeros, zeros}, false},
+        {"a longer run", {x, zeros, zeros, x}, false},
+        {"the run one byte later", {x, std::string(1, x[0]), zeros, x.substr(1)}, false},
+    };
+    std::set<std::string> seen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string whole;
+        for (const auto& piece : c.pieces)
+            whole += piece;
+        const auto expected = digestOf({whole}, false);
+        EXPECT_EQ(expected.size(), 64u);
+        EXPECT_EQ(expected == st::sha256Hex(whole), c.plain);
+        EXPECT_EQ(digestOf(c.pieces, false), expected);
+        EXPECT_EQ(digestOf(c.pieces, true), expected);
+        std::vector<std::string> bytewise;  // odd piece sizes, crossing every boundary
+        for (std::size_t i = 0; i < whole.size(); i += 77777)
+            bytewise.push_back(whole.substr(i, 77777));
+        EXPECT_EQ(digestOf(bytewise, false), expected);
+        EXPECT_TRUE(seen.insert(expected).second) << "two contents share a digest";
+    }
+}
+
+// Holes are skipped, not read, and compare as zeros: three files of 64 GiB holding 1 MiB each
+// (reading their holes would take minutes), two of them equal, and a file with its zeros
+// written out compares equal to one with the same zeros as a hole.
+TEST(StashDuplicates, SparseFilesCompareWithoutReadingTheirHoles)
+{
+    test::TestEnvironment env;
+    const std::int64_t length = std::int64_t(64) << 30;
+    const std::string data = st::patternBytes(MiB, 81);
+    std::string otherData = data;
+    otherData[MiB / 2] ^= 1;
+    const std::int64_t middle = length / 2;
+    writeSparse(env.home() / "Documents/a.img", length, {{middle, data}});
+    writeSparse(env.home() / "Documents/b.img", length, {{middle, data}});
+    writeSparse(env.home() / "Documents/c.img", length, {{middle, otherData}});
+    if (st::allocatedOf(env.home() / "Documents/a.img") >= length)
+        GTEST_SKIP() << "this file system does not keep holes";
+
+    ContentDigest expected;
+    expected.addZeros(middle);
+    expected.addData(data.data(), data.size());
+    expected.addZeros(length - middle - std::int64_t(data.size()));
+    const auto key = expected.hexResult();
+    auto groups = scanGroups(env);
+    std::sort(groups.begin(), groups.end());
+    EXPECT_EQ(groups, (std::vector<std::pair<std::string, std::string>>{{"Documents/a.img", key},
+                                                                        {"Documents/b.img", key}}));
+
+    // A hole and written zeros hold the same content, side by side and by digest.
+    test::FixtureTree t;
+    const std::string x = st::patternBytes(64 * KiB, 82);
+    const auto holey = writeSparse(t / "holey", 8 * MiB, {{0, x}, {7 * MiB, x}});
+    std::string dense(8 * MiB, '\0');
+    dense.replace(0, x.size(), x);
+    dense.replace(7 * MiB, x.size(), x);
+    const auto written = st::writeBytes(t / "written", dense);
+    std::vector<ContentCandidate> files{{holey, *platform::fileInfo(holey)}, {written, *platform::fileInfo(written)}};
+    for (std::size_t maxOpen : {std::size_t(32), std::size_t(1)}) {
+        SCOPED_TRACE(maxOpen);
+        ContentPartition partition;
+        partition.maxOpenFiles = maxOpen;
+        partition.chunkBytes = 64 * KiB;
+        auto groups = partition.groups(files);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(groups[0].members, (std::vector<std::size_t>{0, 1}));
+        EXPECT_EQ(groups[0].key, digestOf({dense}, false));
+        EXPECT_EQ(partition.digest(files[0]), partition.digest(files[1]));
+    }
 }
