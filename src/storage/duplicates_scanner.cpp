@@ -1,6 +1,11 @@
 #include "storage/duplicates_scanner.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <map>
 #include <set>
 #include <tuple>
@@ -17,6 +22,77 @@ namespace {
 // Indices into the listed files that might hold the same bytes.
 using Set = std::vector<std::size_t>;
 
+// Samples files on helper threads while the walk is still listing: a file is sampled as soon
+// as a second file of its size turns up, so the files the walk's end would leave to sample
+// are mostly done by then. Without helpers, everything is sampled in finish().
+class Sampler {
+public:
+    Sampler(const ContentPartition& partition, int helpers, std::stop_token stop)
+        : partition_(partition), stop_(std::move(stop))
+    {
+        for (int i = 0; i < helpers; ++i)
+            helpers_.emplace_back([this] { work(); });
+    }
+
+    ~Sampler() { close(); }  // the helpers end once the queue is empty
+
+    void add(std::size_t index, const ContentCandidate& file)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.emplace_back(index, file);
+        }
+        wake_.notify_one();
+    }
+
+    // Samples what is left, on the calling thread too; the sample of every file added.
+    std::vector<std::optional<std::uint64_t>> finish(std::size_t fileCount)
+    {
+        close();
+        work();
+        helpers_.clear();  // joins
+        std::vector<std::optional<std::uint64_t>> samples(fileCount);
+        for (const auto& [index, sample] : results_)
+            samples[index] = sample;
+        return samples;
+    }
+
+private:
+    void close()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            listed_ = true;
+        }
+        wake_.notify_all();
+    }
+
+    void work()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, stop_, [&] { return !queue_.empty() || listed_; });
+            if (queue_.empty() || stop_.stop_requested())
+                return;
+            auto [index, file] = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            auto sample = partition_.sample(file);
+            lock.lock();
+            results_.emplace_back(index, sample);
+        }
+    }
+
+    const ContentPartition& partition_;
+    std::stop_token stop_;
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::deque<std::pair<std::size_t, ContentCandidate>> queue_;  // guarded by mutex_
+    std::vector<std::pair<std::size_t, std::optional<std::uint64_t>>> results_;  // guarded by mutex_
+    bool listed_ = false;  // guarded by mutex_
+    std::vector<std::jthread> helpers_;
+};
+
 }  // namespace
 
 std::vector<ClutterItem> DuplicatesScanner::scan(const platform::Environment& environment, std::stop_token stop) const
@@ -28,43 +104,40 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
                                                       std::stop_token stop) const
 {
     // Listing: every regular file big enough, each file once however many paths lead to it.
+    // Files can only be equal when they have the same allocated size and the same length;
+    // their first and last bytes, sampled meanwhile, tell most files of one size apart.
+    const ContentPartition partition;
+    const int nThreads = workerCount(threads);
+    Sampler sampler(partition, nThreads - 1, stop);
     std::vector<ContentCandidate> files;
     std::set<std::pair<dev_t, ino_t>> seen;
+    std::map<std::pair<std::int64_t, std::int64_t>, Set> bySize;
     FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {}};
     bool walked = walkFinderRoots(roots, rule, [&](const FinderEntry& entry) {
         if (entry.info.allocatedSize < minBytes)
             return;
         if (!seen.emplace(entry.info.device, entry.info.inode).second)
             return;
+        const auto index = files.size();
         files.push_back({entry.path, entry.info});
+        if (entry.info.logicalSize <= 0)
+            return;
+        auto& set = bySize[{entry.info.allocatedSize, entry.info.logicalSize}];
+        set.push_back(index);
+        if (set.size() == 2)
+            sampler.add(set.front(), files[set.front()]);
+        if (set.size() >= 2)
+            sampler.add(index, files[index]);
     }, stop);
-    if (!walked)
+    const auto samples = sampler.finish(files.size());
+    if (!walked || stop.stop_requested())
         return {};
-
-    // Files can only be equal when they have the same allocated size and the same length.
-    std::map<std::pair<std::int64_t, std::int64_t>, Set> bySize;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i].info.logicalSize > 0)
-            bySize[{files[i].info.allocatedSize, files[i].info.logicalSize}].push_back(i);
-    }
-    std::vector<std::size_t> toSample;
     std::vector<Set> sizeSets;
     for (auto& [size, set] : bySize) {
-        if (set.size() < 2)
-            continue;
-        toSample.insert(toSample.end(), set.begin(), set.end());
-        sizeSets.push_back(std::move(set));
+        if (set.size() >= 2)
+            sizeSets.push_back(std::move(set));
     }
 
-    // First and last bytes: most files of one size that differ are told apart here.
-    const ContentPartition partition;
-    const int nThreads = workerCount(threads);
-    std::vector<std::optional<std::uint64_t>> samples(files.size());
-    forEachParallel(toSample.size(), nThreads, stop, [&](std::size_t k, std::size_t) {
-        samples[toSample[k]] = partition.sample(files[toSample[k]]);
-    });
-    if (stop.stop_requested())
-        return {};
     std::vector<Set> sets;
     for (const auto& set : sizeSets) {
         std::map<std::uint64_t, Set> bySample;
