@@ -56,18 +56,42 @@ void ContentDigest::addData(const char* data, std::size_t length)
     }
 }
 
+void ContentDigest::addDataTwo(ContentDigest& first, const char* a, std::size_t aLength, ContentDigest& second,
+                               const char* b, std::size_t bLength)
+{
+    while (aLength > 0 || bLength > 0) {
+        const auto aPiece = std::min(aLength, std::size_t(longZeroRun));
+        const auto bPiece = std::min(bLength, std::size_t(longZeroRun));
+        const auto aPlain = first.takePiece(a, aPiece);
+        const auto bPlain = second.takePiece(b, bPiece);
+        Sha256::addDataTwo(first.plain_, aPlain.data(), aPlain.size(), second.plain_, bPlain.data(), bPlain.size());
+        a += aPiece;
+        aLength -= aPiece;
+        b += bPiece;
+        bLength -= bPiece;
+    }
+}
+
 void ContentDigest::addPiece(const char* data, std::size_t length)
+{
+    const auto plain = takePiece(data, length);
+    plain_.addData(plain.data(), plain.size());
+}
+
+// Takes a piece's leading and trailing zeros as part of zero runs, and returns the bytes in
+// between, which the plain hash gets next.
+std::string_view ContentDigest::takePiece(const char* data, std::size_t length)
 {
     const auto lead = leadingZeros(data, length);
     zeros_ += std::int64_t(lead);
     position_ += std::int64_t(lead);
     if (lead == length)
-        return;
+        return {};
     endZeroRun();
     const auto trail = trailingZeros(data + lead, length - lead);
-    plain_.addData(data + lead, length - lead - trail);
     position_ += std::int64_t(length - lead);
     zeros_ = std::int64_t(trail);
+    return {data + lead, length - lead - trail};
 }
 
 void ContentDigest::addZeros(std::int64_t length)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "storage/sha256.h"
 
@@ -20,6 +21,9 @@ public:
     static constexpr std::int64_t longZeroRun = 1 << 20;
 
     void addData(const char* data, std::size_t length);
+    // addData on two digests at once, hashing both streams together (Sha256::addDataTwo).
+    static void addDataTwo(ContentDigest& first, const char* a, std::size_t aLength, ContentDigest& second,
+                           const char* b, std::size_t bLength);
     // Adds `length` zero bytes without reading or hashing them one by one.
     void addZeros(std::int64_t length);
     // 64 lower-case hexadecimal digits. Ends the digest.
@@ -27,6 +31,7 @@ public:
 
 private:
     void addPiece(const char* data, std::size_t length);
+    std::string_view takePiece(const char* data, std::size_t length);
     void endZeroRun();
 
     Sha256 plain_;

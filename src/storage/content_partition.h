@@ -52,14 +52,20 @@ public:
     std::vector<ContentGroup> groups(const std::vector<ContentCandidate>& files, std::stop_token stop = {},
                                      Buffers* buffers = nullptr) const;
 
+    // groups() of each of several sets, in one call: the sets of up to maxOpenFiles files are
+    // compared side by side together, so two of them can be hashed at once (about a third
+    // less time than one after the other). All empty when stopped.
+    std::vector<std::vector<ContentGroup>> groupsOfEach(const std::vector<const std::vector<ContentCandidate>*>& sets,
+                                                        std::stop_token stop = {}, Buffers* buffers = nullptr) const;
+
     // The digest of a file's whole content, read to its end; none when it cannot be read or
     // changes while it is read.
     std::optional<std::string> digest(const ContentCandidate& file, std::stop_token stop = {},
                                       Buffers* buffers = nullptr) const;
 
 private:
-    std::vector<ContentGroup> groupsSideBySide(const std::vector<ContentCandidate>& files, std::stop_token stop,
-                                               Buffers& buffers) const;
+    std::vector<std::vector<ContentGroup>> groupsSideBySide(const std::vector<const std::vector<ContentCandidate>*>& sets,
+                                                            std::stop_token stop, Buffers& buffers) const;
     std::vector<ContentGroup> groupsByDigest(const std::vector<ContentCandidate>& files, std::stop_token stop,
                                              Buffers& buffers) const;
 };

@@ -156,15 +156,23 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
              > files[b.front()].info.logicalSize * std::int64_t(b.size());
     });
 
-    // Whole content, byte for byte.
+    // Whole content, byte for byte, two sets side by side, so that their contents are hashed
+    // together.
     std::vector<std::vector<ContentGroup>> found(sets.size());
     std::vector<ContentPartition::Buffers> buffers(std::size_t(std::max(nThreads, 1)));
-    forEachParallel(sets.size(), nThreads, stop, [&](std::size_t k, std::size_t worker) {
-        std::vector<ContentCandidate> members;
-        members.reserve(sets[k].size());
-        for (auto i : sets[k])
-            members.push_back(files[i]);
-        found[k] = partition.groups(members, stop, &buffers[worker]);
+    forEachParallel((sets.size() + 1) / 2, nThreads, stop, [&](std::size_t pair, std::size_t worker) {
+        std::vector<std::vector<ContentCandidate>> members;
+        for (auto k = 2 * pair; k < std::min(sets.size(), 2 * pair + 2); ++k) {
+            auto& set = members.emplace_back();
+            for (auto i : sets[k])
+                set.push_back(files[i]);
+        }
+        std::vector<const std::vector<ContentCandidate>*> both;
+        for (const auto& set : members)
+            both.push_back(&set);
+        auto groups = partition.groupsOfEach(both, stop, &buffers[worker]);
+        for (std::size_t j = 0; j < groups.size(); ++j)
+            found[2 * pair + j] = std::move(groups[j]);
     });
     if (stop.stop_requested())
         return {};

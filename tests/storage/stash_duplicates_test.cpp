@@ -342,6 +342,51 @@ TEST(StashContentPartition, SideBySideAndByDigestAgree)
     }
 }
 
+// Sets compared together (of different lengths, some split on the way, one too large to
+// compare side by side) give each set the groups it gets on its own.
+TEST(StashContentPartition, SetsComparedTogetherGiveTheirOwnGroups)
+{
+    test::FixtureTree t;
+    const std::string x = st::patternBytes(700 * KiB, 90);
+    std::string xMiddle = x;
+    xMiddle[350 * KiB] ^= 1;
+    const std::string y = st::patternBytes(100 * KiB, 91);
+    const std::string z = st::patternBytes(300 * KiB, 92);
+    const std::vector<std::vector<std::string>> contents = {
+        {x, xMiddle, x, xMiddle}, {y, y}, {z, z, z}, {y}, {x, x, x}};
+    std::vector<std::vector<ContentCandidate>> sets;
+    int n = 0;
+    for (const auto& set : contents) {
+        auto& files = sets.emplace_back();
+        for (const auto& content : set) {
+            auto path = st::writeBytes(t / ("f" + std::to_string(n++)), content);
+            files.push_back({path, *platform::fileInfo(path)});
+        }
+    }
+    ContentPartition partition;
+    partition.chunkBytes = 64 * KiB;
+    partition.maxOpenFiles = 2;  // the last set is compared by digest
+    std::vector<const std::vector<ContentCandidate>*> all;
+    for (const auto& set : sets)
+        all.push_back(&set);
+    const auto together = partition.groupsOfEach(all);
+    ASSERT_EQ(together.size(), sets.size());
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        SCOPED_TRACE(s);
+        partition.maxOpenFiles = s == 4 ? 2 : 32;
+        const auto alone = partition.groups(sets[s]);
+        ASSERT_EQ(together[s].size(), alone.size());
+        for (std::size_t g = 0; g < alone.size(); ++g) {
+            EXPECT_EQ(together[s][g].members, alone[g].members);
+            EXPECT_EQ(together[s][g].key, alone[g].key);
+            EXPECT_EQ(alone[g].key, st::sha256Hex(contents[s][alone[g].members.front()]));
+        }
+    }
+    EXPECT_EQ(together[0].size(), 2u);
+    EXPECT_EQ(together[3].size(), 0u);
+    EXPECT_EQ(together[4].size(), 1u);
+}
+
 TEST(StashContentPartition, FilesThatChangeOrVanishAfterListingAreLeftOut)
 {
     test::FixtureTree t;
