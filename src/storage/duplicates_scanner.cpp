@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -36,18 +37,19 @@ public:
 
     ~Sampler() { close(); }  // the helpers end once the queue is empty
 
+    // Called by the walking thread only. Files are handed over in batches, so the helpers are
+    // woken a few times rather than once per file.
     void add(std::size_t index, const ContentCandidate& file)
     {
-        {
-            std::lock_guard lock(mutex_);
-            queue_.emplace_back(index, file);
-        }
-        wake_.notify_one();
+        pending_.emplace_back(index, file);
+        if (pending_.size() >= batch)
+            handOver();
     }
 
     // Samples what is left, on the calling thread too; the sample of every file added.
     std::vector<std::optional<std::uint64_t>> finish(std::size_t fileCount)
     {
+        handOver();
         close();
         work();
         helpers_.clear();  // joins
@@ -58,6 +60,21 @@ public:
     }
 
 private:
+    static constexpr std::size_t batch = 32;
+    using Item = std::pair<std::size_t, ContentCandidate>;
+
+    void handOver()
+    {
+        if (pending_.empty())
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            std::move(pending_.begin(), pending_.end(), std::back_inserter(queue_));
+        }
+        pending_.clear();
+        wake_.notify_all();
+    }
+
     void close()
     {
         {
@@ -69,17 +86,25 @@ private:
 
     void work()
     {
+        std::vector<Item> taken;
+        std::vector<std::pair<std::size_t, std::optional<std::uint64_t>>> sampled;
         std::unique_lock lock(mutex_);
         for (;;) {
+            results_.insert(results_.end(), sampled.begin(), sampled.end());
             wake_.wait(lock, stop_, [&] { return !queue_.empty() || listed_; });
             if (queue_.empty() || stop_.stop_requested())
                 return;
-            auto [index, file] = std::move(queue_.front());
-            queue_.pop_front();
+            // A few at a time, so helpers share the last batch of the walk.
+            taken.clear();
+            while (!queue_.empty() && taken.size() < batch / 4) {
+                taken.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
             lock.unlock();
-            auto sample = partition_.sample(file);
+            sampled.clear();
+            for (const auto& [index, file] : taken)
+                sampled.emplace_back(index, partition_.sample(file));
             lock.lock();
-            results_.emplace_back(index, sample);
         }
     }
 
@@ -87,7 +112,8 @@ private:
     std::stop_token stop_;
     std::mutex mutex_;
     std::condition_variable_any wake_;
-    std::deque<std::pair<std::size_t, ContentCandidate>> queue_;  // guarded by mutex_
+    std::vector<Item> pending_;                                   // the walking thread's
+    std::deque<Item> queue_;                                      // guarded by mutex_
     std::vector<std::pair<std::size_t, std::optional<std::uint64_t>>> results_;  // guarded by mutex_
     bool listed_ = false;  // guarded by mutex_
     std::vector<std::jthread> helpers_;

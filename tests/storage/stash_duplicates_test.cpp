@@ -26,6 +26,20 @@ struct File {
     std::int64_t allocated = 0;  // reserve at least this much (0: as written)
 };
 
+// The groups found comparing side by side and by digest (as for more files than are kept
+// open), in chunks small enough that the files span several.
+std::vector<std::pair<std::string, std::vector<ContentGroup>>> groupsEachWay(const std::vector<ContentCandidate>& files)
+{
+    std::vector<std::pair<std::string, std::vector<ContentGroup>>> out;
+    for (std::size_t maxOpen : {std::size_t(32), std::size_t(1)}) {
+        ContentPartition partition;
+        partition.maxOpenFiles = maxOpen;
+        partition.chunkBytes = 64 * KiB;
+        out.emplace_back(maxOpen == 1 ? "by digest" : "side by side", partition.groups(files));
+    }
+    return out;
+}
+
 // The scan result as (home-relative path, group key) pairs.
 std::vector<std::pair<std::string, std::string>> scanGroups(const test::TestEnvironment& env,
                                                             const DuplicatesScanner& scanner = {})
@@ -327,12 +341,8 @@ TEST(StashContentPartition, SideBySideAndByDigestAgree)
             auto path = st::writeBytes(t / (std::string(c.name) + std::to_string(i)), c.contents[i]);
             files.push_back({path, *platform::fileInfo(path)});
         }
-        for (std::size_t maxOpen : {std::size_t(32), std::size_t(1)}) {
-            SCOPED_TRACE(maxOpen);
-            ContentPartition partition;
-            partition.maxOpenFiles = maxOpen;
-            partition.chunkBytes = 64 * KiB;
-            auto groups = partition.groups(files);
+        for (const auto& [way, groups] : groupsEachWay(files)) {
+            SCOPED_TRACE(way);
             ASSERT_EQ(groups.size(), c.expected.size());
             for (std::size_t g = 0; g < groups.size(); ++g) {
                 EXPECT_EQ(groups[g].members, c.expected[g]);
@@ -529,15 +539,11 @@ TEST(StashDuplicates, SparseFilesCompareWithoutReadingTheirHoles)
     dense.replace(7 * MiB, x.size(), x);
     const auto written = st::writeBytes(t / "written", dense);
     std::vector<ContentCandidate> files{{holey, *platform::fileInfo(holey)}, {written, *platform::fileInfo(written)}};
-    for (std::size_t maxOpen : {std::size_t(32), std::size_t(1)}) {
-        SCOPED_TRACE(maxOpen);
-        ContentPartition partition;
-        partition.maxOpenFiles = maxOpen;
-        partition.chunkBytes = 64 * KiB;
-        auto groups = partition.groups(files);
+    for (const auto& [way, groups] : groupsEachWay(files)) {
+        SCOPED_TRACE(way);
         ASSERT_EQ(groups.size(), 1u);
         EXPECT_EQ(groups[0].members, (std::vector<std::size_t>{0, 1}));
         EXPECT_EQ(groups[0].key, digestOf({dense}, false));
-        EXPECT_EQ(partition.digest(files[0]), partition.digest(files[1]));
     }
+    EXPECT_EQ(ContentPartition{}.digest(files[0]), ContentPartition{}.digest(files[1]));
 }
