@@ -17,7 +17,9 @@
 # BUILD_DIR defaults to build/ of the checkout (a Release or RelWithDebInfo build; the bench
 # targets are built when missing). Environment: RUNS (default 5) runs per tool and setting,
 # WORK (default /tmp/ormelin-compare) where the trees are generated once and kept, CORES
-# (default: the first two processors this shell may use) for the pinned runs.
+# (default: the first two processors this shell may use) for the pinned runs, NICE (default
+# 0) the niceness every measured run gets: on a machine busy with other work, -20 (as root)
+# gives the measured tool its processors nearly to itself, as on a quiet machine.
 # bench/install-tools.sh installs the peer tools.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -139,8 +141,8 @@ sparse_groups=$("$dup_bench" "$sparse" 2>/dev/null)
 measure() {
     local tree=$1 setting=$2 tool=$3
     shift 3
-    local pin=()
-    [ "$setting" = two ] && pin=(taskset -c "$CORES")
+    local pin=(nice -n "${NICE:-0}")
+    [ "$setting" = two ] && pin+=(taskset -c "$CORES")
     /usr/bin/time -f "%e %M" -o "$results/one" "${pin[@]}" "$@" >/dev/null 2>&1 \
         || { echo "failed: $*" >&2; exit 1; }
     cat "$results/one" >>"$results/$tree.$setting.$tool"
@@ -168,15 +170,15 @@ done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 python3 - "$results" "$map_entries" "$runs" "$CORES" "$load_before" "$load_after" "$map_check" \
-    "$dup_check" "$sparse_check" <<'PY'
+    "$dup_check" "$sparse_check" "${NICE:-0}" <<'PY'
 import os, statistics, sys
-results, entries, runs, cores, before, after, map_check, dup_check, sparse_check = sys.argv[1:]
+results, entries, runs, cores, before, after, map_check, dup_check, sparse_check, nice = sys.argv[1:]
 entries = int(entries)
 def median(tree, setting, tool):
     rows = [line.split() for line in open(os.path.join(results, f"{tree}.{setting}.{tool}"))]
     return statistics.median(float(r[0]) for r in rows), statistics.median(float(r[1]) for r in rows) / 1024
 print(f"{os.cpu_count()} processors ({len(os.sched_getaffinity(0))} usable), pinned runs on {cores}; "
-      f"load {before} before, {after} after; median of {runs} runs, warm cache")
+      f"load {before} before, {after} after; median of {runs} runs, warm cache, nice {nice}")
 print(f"{'tree':<24} {'cores':<5} {'tool':<7} {'time s':>8} {'peak MB':>8} {'B/entry':>8} {'ours/tool':>9}")
 trees = [("map", f"Disk Map, {entries:,} entries", ["ours", "gdu", "ncdu", "du", "find"]),
          ("dups", "duplicates", ["ours", "jdupes", "rdfind"]),

@@ -191,8 +191,15 @@ bool StatBatch::runOnRing(int folderFd, std::span<const char* const> names, std:
         for (; head != end; ++head) {
             const io_uring_cqe& cqe = ring.cqes[head & *ring.cqMask];
             const auto i = unsigned(cqe.user_data);
-            if (i < count && cqe.res == 0)
+            if (i < count && cqe.res == 0) {
                 results[i] = fromStatx(ring.buffers[i]);
+            } else if (i < count) {
+                // Rare (a vanished entry), or a kernel whose rings cannot stat: ask again
+                // the plain way, so the answer is always lstat's.
+                struct ::stat st;
+                if (::fstatat(folderFd, names[i], &st, AT_SYMLINK_NOFOLLOW) == 0)
+                    results[i] = fromStat(st);
+            }
             ++reaped;
         }
         std::atomic_ref<unsigned>(*ring.cqHead).store(head, std::memory_order_release);

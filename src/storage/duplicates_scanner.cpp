@@ -1,17 +1,12 @@
 #include "storage/duplicates_scanner.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <iterator>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include "storage/content_partition.h"
+#include "storage/content_sampler.h"
 #include "storage/finder_walk.h"
 #include "storage/listed_file.h"
 #include "storage/parallel_work.h"
@@ -22,102 +17,6 @@ namespace {
 
 // Indices into the listed files that might hold the same bytes.
 using Set = std::vector<std::size_t>;
-
-// Samples files on helper threads while the walk is still listing: a file is sampled as soon
-// as a second file of its size turns up, so the files the walk's end would leave to sample
-// are mostly done by then. Without helpers, everything is sampled in finish().
-class Sampler {
-public:
-    Sampler(const ContentPartition& partition, int helpers, std::stop_token stop)
-        : partition_(partition), stop_(std::move(stop))
-    {
-        for (int i = 0; i < helpers; ++i)
-            helpers_.emplace_back([this] { work(); });
-    }
-
-    ~Sampler() { close(); }  // the helpers end once the queue is empty
-
-    // Called by the walking thread only. Files are handed over in batches, so the helpers are
-    // woken a few times rather than once per file.
-    void add(std::size_t index, const ContentCandidate& file)
-    {
-        pending_.emplace_back(index, file);
-        if (pending_.size() >= batch)
-            handOver();
-    }
-
-    // Samples what is left, on the calling thread too; the sample of every file added.
-    std::vector<std::optional<std::uint64_t>> finish(std::size_t fileCount)
-    {
-        handOver();
-        close();
-        work();
-        helpers_.clear();  // joins
-        std::vector<std::optional<std::uint64_t>> samples(fileCount);
-        for (const auto& [index, sample] : results_)
-            samples[index] = sample;
-        return samples;
-    }
-
-private:
-    static constexpr std::size_t batch = 32;
-    using Item = std::pair<std::size_t, ContentCandidate>;
-
-    void handOver()
-    {
-        if (pending_.empty())
-            return;
-        {
-            std::lock_guard lock(mutex_);
-            std::move(pending_.begin(), pending_.end(), std::back_inserter(queue_));
-        }
-        pending_.clear();
-        wake_.notify_all();
-    }
-
-    void close()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            listed_ = true;
-        }
-        wake_.notify_all();
-    }
-
-    void work()
-    {
-        std::vector<Item> taken;
-        std::vector<std::pair<std::size_t, std::optional<std::uint64_t>>> sampled;
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            results_.insert(results_.end(), sampled.begin(), sampled.end());
-            wake_.wait(lock, stop_, [&] { return !queue_.empty() || listed_; });
-            if (queue_.empty() || stop_.stop_requested())
-                return;
-            // A few at a time, so helpers share the last batch of the walk.
-            taken.clear();
-            while (!queue_.empty() && taken.size() < batch / 4) {
-                taken.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
-            lock.unlock();
-            sampled.clear();
-            for (const auto& [index, file] : taken)
-                sampled.emplace_back(index, partition_.sample(file));
-            lock.lock();
-        }
-    }
-
-    const ContentPartition& partition_;
-    std::stop_token stop_;
-    std::mutex mutex_;
-    std::condition_variable_any wake_;
-    std::vector<Item> pending_;                                   // the walking thread's
-    std::deque<Item> queue_;                                      // guarded by mutex_
-    std::vector<std::pair<std::size_t, std::optional<std::uint64_t>>> results_;  // guarded by mutex_
-    bool listed_ = false;  // guarded by mutex_
-    std::vector<std::jthread> helpers_;
-};
 
 }  // namespace
 
@@ -134,7 +33,7 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
     // their first and last bytes, sampled meanwhile, tell most files of one size apart.
     const ContentPartition partition;
     const int nThreads = workerCount(threads);
-    Sampler sampler(partition, nThreads - 1, stop);
+    ContentSampler sampler(partition, nThreads - 1, stop);
     std::vector<ContentCandidate> files;
     std::set<std::pair<dev_t, ino_t>> seen;
     std::map<std::pair<std::int64_t, std::int64_t>, Set> bySize;

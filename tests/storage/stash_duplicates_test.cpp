@@ -9,6 +9,7 @@
 #include "stash_fixtures.h"
 #include "storage/content_digest.h"
 #include "storage/content_partition.h"
+#include "storage/content_sampler.h"
 #include "storage/duplicates_scanner.h"
 #include "support/test_environment.h"
 
@@ -348,6 +349,34 @@ TEST(StashContentPartition, SideBySideAndByDigestAgree)
                 EXPECT_EQ(groups[g].members, c.expected[g]);
                 EXPECT_EQ(groups[g].key, st::sha256Hex(c.contents[c.expected[g].front()]));
             }
+        }
+    }
+}
+
+// Sampling on helper threads while files are still being added gives each file added the
+// sample it has on its own, whatever the number of helpers; a stopped sampler gives none.
+TEST(StashContentSampler, SamplesEveryFileAdded)
+{
+    test::FixtureTree t;
+    std::vector<ContentCandidate> files;
+    for (int i = 0; i < 100; ++i) {
+        auto path = st::writeBytes(t / ("f" + std::to_string(i)), st::patternBytes(20 * KiB, unsigned(i % 7)));
+        files.push_back({path, *platform::fileInfo(path)});
+    }
+    const ContentPartition partition;
+    for (int helpers : {0, 1, 3}) {
+        for (bool stopped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << helpers << " helpers" << (stopped ? ", stopped" : ""));
+            std::stop_source stop;
+            if (stopped)
+                stop.request_stop();
+            ContentSampler sampler(partition, helpers, stop.get_token());
+            for (std::size_t i = 0; i < files.size(); i += 2)  // every other file
+                sampler.add(i, files[i]);
+            const auto samples = sampler.finish(files.size());
+            ASSERT_EQ(samples.size(), files.size());
+            for (std::size_t i = 0; i < files.size(); ++i)
+                EXPECT_EQ(samples[i], i % 2 == 0 && !stopped ? partition.sample(files[i]) : std::nullopt) << i;
         }
     }
 }
