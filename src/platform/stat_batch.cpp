@@ -17,7 +17,7 @@ namespace ormelin::platform {
 namespace {
 
 // Below this many names a ring's round trip costs more than it saves.
-constexpr std::size_t smallestBatch = 4;
+constexpr std::size_t smallestBatch = 12;
 constexpr unsigned ringEntries = 256;
 // Kernel threads that may stat for one ring at once.
 constexpr unsigned ringWorkers = 2;
