@@ -179,7 +179,7 @@ def median(tree, setting, tool):
     return statistics.median(float(r[0]) for r in rows), statistics.median(float(r[1]) for r in rows) / 1024
 print(f"{os.cpu_count()} processors ({len(os.sched_getaffinity(0))} usable), pinned runs on {cores}; "
       f"load {before} before, {after} after; median of {runs} runs, warm cache, nice {nice}")
-print(f"{'tree':<24} {'cores':<5} {'tool':<7} {'time s':>8} {'peak MB':>8} {'B/entry':>8} {'ours/tool':>9}")
+print(f"{'tree':<28} {'cores':<5} {'tool':<7} {'time s':>8} {'peak MB':>8} {'B/entry':>8} {'ours/tool':>9}")
 trees = [("map", f"Disk Map, {entries:,} entries", ["ours", "gdu", "ncdu", "du", "find"]),
          ("dups", "duplicates", ["ours", "jdupes", "rdfind"]),
          ("sparse", "sparse, 3 x 20 GiB", ["ours"])]
@@ -190,7 +190,7 @@ for tree, title, tools in trees:
             t, m = median(tree, setting, tool)
             per_entry = f"{m * 1024 * 1024 / entries:8.1f}" if tree == "map" else f"{'':8}"
             label = title if setting == "all" and tool == tools[0] else ""
-            print(f"{label:<24} {setting:<5} {tool:<7} {t:8.3f} {m:8.1f} {per_entry} {ours_time / t:9.2f}")
+            print(f"{label:<28} {setting:<5} {tool:<7} {t:8.3f} {m:8.1f} {per_entry} {ours_time / t:9.2f}")
 print(f"Disk Map: {map_check}")
 print(f"duplicates, against a byte comparison:{dup_check}")
 print(f"sparse: our groups {sparse_check}")
