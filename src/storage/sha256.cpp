@@ -204,7 +204,7 @@ void Sha256::addDataTwo(Sha256& first, const char* a, std::size_t aLength, Sha25
 void Sha256::topUp(const unsigned char*& bytes, std::size_t& length)
 {
 #ifdef ORMELIN_SHA_X86
-    if (pendingLength_ == 0)
+    if (pendingLength_ == 0 || length == 0)
         return;
     const std::size_t take = std::min(length, pending_.size() - pendingLength_);
     std::memcpy(pending_.data() + pendingLength_, bytes, take);
