@@ -296,6 +296,11 @@ bool ApplicationsCoordinator::isOpenableFeedURL(const QString& address)
 
 // ---- scan ---------------------------------------------------------------------------
 
+QThreadPool* ApplicationsCoordinator::workerPool() const
+{
+    return workerPool_ ? workerPool_ : QThreadPool::globalInstance();
+}
+
 void ApplicationsCoordinator::scan()
 {
     if (scanRunning_)
@@ -343,7 +348,7 @@ QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_tok
 
     // Futures are made before they are awaited: g++ 12 destroys temporaries of a co_await
     // expression twice.
-    auto appsFuture = QtConcurrent::run([=] { return appsScanner->scan(environment, stop); });
+    auto appsFuture = QtConcurrent::run(workerPool(), [=] { return appsScanner->scan(environment, stop); });
     auto apps = co_await appsFuture;
     if (!self || self->scanGeneration_ != generation)
         co_return;
@@ -351,7 +356,8 @@ QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_tok
     setState(Scanning{searchingLeftoversStage});
 
     auto known = knownBundleIDs();
-    auto orphansFuture = QtConcurrent::run([=] { return leftoversScanner->scan(environment, known, stop); });
+    auto orphansFuture =
+        QtConcurrent::run(workerPool(), [=] { return leftoversScanner->scan(environment, known, stop); });
     auto orphans = co_await orphansFuture;
     if (!self || self->scanGeneration_ != generation)
         co_return;
@@ -473,7 +479,7 @@ QCoro::Task<> ApplicationsCoordinator::trashSelectedOrphans()
     QPointer<ApplicationsCoordinator> self(this);
     const quint64 resetCount = resetCount_;
     setRemoving(true);
-    auto moving = QtConcurrent::run(moveOrphans, environment_, chosen);
+    auto moving = QtConcurrent::run(workerPool(), moveOrphans, environment_, chosen);
     const auto moves = co_await moving;
     if (!self)
         co_return;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <QCoroTask>
 
@@ -142,6 +143,11 @@ public:
     // that state through this.
     void showScanError(const QString& message) { setState(Error{message}); }
 
+    // The thread pool the scans and the moves of leftovers run on: the application's global
+    // pool unless one is set. The screens' tests give a pool of their own and keep it busy to
+    // show a scan at a chosen stage.
+    void setWorkerPool(QThreadPool* pool) { workerPool_ = pool; }
+
     // The pause between looks at an application asked to quit, and how long to wait.
     void setQuitTiming(AppUninstaller::Timing timing) { uninstaller_.timing = timing; }
 
@@ -204,6 +210,8 @@ private:
     quint64 scanGeneration_ = 0;  // a scan whose generation is no longer current is dropped
     quint64 resetCount_ = 0;
     std::stop_source scanStop_;
+    QThreadPool* workerPool_ = nullptr;
+    QThreadPool* workerPool() const;
 
     InstalledAppListModel* appsModel_;
     OrphanLeftoverListModel* orphansModel_;

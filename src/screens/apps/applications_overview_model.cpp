@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "apps/record_key.h"
+#include "screens/apps/app_filters.h"
 #include "screens/apps/app_texts.h"
 #include "screens/apps/apps_summary.h"
 #include "screens/apps/update_opener.h"

@@ -39,7 +39,8 @@ void VisibleAppsModel::rebuildKeys()
     keys_.clear();
     if (!apps_)
         return;
-    QCollator collator;
+    // The user's locale; the plain "C" locale has no collation rules, so English stands in.
+    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(false);
     keys_.reserve(apps_->apps().size());

@@ -46,6 +46,7 @@ Item {
             UiText { Layout.fillWidth: true; text: card.app.versionLine || ""; size: 11; tone: "secondary"; elide: Text.ElideRight }
             UiText { text: card.app.sizeText || ""; size: 11; weight: Font.Medium; tone: "tertiary" }
             RowLayout {
+                Layout.fillWidth: false
                 Layout.topMargin: 4
                 spacing: 10
                 GetPill {

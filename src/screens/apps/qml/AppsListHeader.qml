@@ -25,6 +25,7 @@ ColumnLayout {
             onClicked: header.back()
         }
         ColumnLayout {
+            Layout.fillWidth: false
             spacing: 2
             UiText { text: "All Applications"; size: 20; weight: Font.Bold }
             UiText { text: "Inventory, uninstall, and clean up leftovers."; size: 12; tone: "secondary" }
@@ -34,6 +35,7 @@ ColumnLayout {
         RowLayout {
             objectName: "appsScanProgress"
             visible: header.vm.stateName === "scanning"
+            Layout.fillWidth: false
             spacing: 8
             BusyIndicator { running: parent.visible; Layout.preferredWidth: 16; Layout.preferredHeight: 16 }
             UiText { text: header.vm.coordinator ? header.vm.coordinator.stage : ""; size: 12; tone: "secondary" }
@@ -88,6 +90,7 @@ ColumnLayout {
             RowLayout {
                 objectName: "appsFreedLabel"
                 visible: header.vm.freedText.length > 0
+                Layout.fillWidth: false
                 spacing: 4
                 SymbolIcon { symbol: "checkmark.seal.fill"; size: 12; color: Kit.color("green") }
                 UiText { text: header.vm.freedText; size: 12; weight: Font.Medium; tone: "green" }

@@ -8,13 +8,15 @@ import Ormelin
 ColumnLayout {
     id: status
     required property var prompt
+    readonly property bool showBusy: prompt ? prompt.busy : false
+    readonly property bool showReport: prompt ? prompt.reportVisible && !prompt.busy : false
     spacing: 8
-    visible: busyRow.visible || report.visible
+    visible: showBusy || showReport
 
     Rectangle {
         id: busyRow
         objectName: "appsRemovalBusy"
-        visible: status.prompt ? status.prompt.busy : false
+        visible: status.showBusy
         Layout.fillWidth: true
         implicitHeight: 40
         radius: 10
@@ -24,9 +26,8 @@ ColumnLayout {
             anchors.leftMargin: 14
             anchors.rightMargin: 14
             spacing: 10
-            BusyIndicator { running: busyRow.visible; Layout.preferredWidth: 20; Layout.preferredHeight: 20 }
-            UiText { text: status.prompt ? status.prompt.busyText : ""; size: 13; weight: Font.Medium }
-            Item { Layout.fillWidth: true }
+            BusyIndicator { running: status.showBusy; Layout.preferredWidth: 20; Layout.preferredHeight: 20 }
+            UiText { Layout.fillWidth: true; text: status.prompt ? status.prompt.busyText : ""; size: 13; weight: Font.Medium }
         }
     }
 
@@ -34,7 +35,7 @@ ColumnLayout {
         id: report
         objectName: "appsRemovalReport"
         readonly property bool failed: status.prompt ? status.prompt.reportFailures.length > 0 : false
-        visible: status.prompt ? status.prompt.reportVisible && !status.prompt.busy : false
+        visible: status.showReport
         Layout.fillWidth: true
         implicitHeight: reportColumn.implicitHeight + 24
         radius: 10
@@ -47,29 +48,39 @@ ColumnLayout {
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12; leftMargin: 14; rightMargin: 10 }
             spacing: 6
 
-            RowLayout {
+            Item {
                 Layout.fillWidth: true
-                spacing: 8
-                SymbolIcon {
-                    symbol: report.failed ? "exclamationmark.triangle.fill" : "checkmark.seal.fill"
-                    size: 15
-                    color: report.failed ? Kit.color("orange") : Kit.color("green")
+                implicitHeight: Math.max(titleLine.implicitHeight, dismiss.implicitHeight)
+                Row {
+                    id: titleLine
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: report.failed ? "exclamationmark.triangle.fill" : "checkmark.seal.fill"
+                        size: 15
+                        color: report.failed ? Kit.color("orange") : Kit.color("green")
+                    }
+                    UiText {
+                        objectName: "appsRemovalReportTitle"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: status.prompt ? status.prompt.reportTitle : ""
+                        size: 13
+                        weight: Font.DemiBold
+                    }
+                    UiText {
+                        objectName: "appsRemovalReportFreed"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: status.prompt ? status.prompt.reportFreedText : ""
+                        size: 13
+                        tone: "secondary"
+                    }
                 }
-                UiText {
-                    objectName: "appsRemovalReportTitle"
-                    text: status.prompt ? status.prompt.reportTitle : ""
-                    size: 13
-                    weight: Font.DemiBold
-                }
-                UiText {
-                    objectName: "appsRemovalReportFreed"
-                    text: status.prompt ? "· " + status.prompt.reportFreedText : ""
-                    size: 13
-                    tone: "secondary"
-                }
-                Item { Layout.fillWidth: true }
                 IconButton {
+                    id: dismiss
                     objectName: "appsRemovalReportDismiss"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
                     symbol: "xmark"
                     tip: "Dismiss"
                     onClicked: status.prompt.dismissReport()

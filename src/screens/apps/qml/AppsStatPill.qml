@@ -11,6 +11,7 @@ RowLayout {
     property string value
     property color tint: Kit.color("accent")
     property bool emphasized: false
+    Layout.fillWidth: false
     spacing: 10
 
     Rectangle {
@@ -21,6 +22,7 @@ RowLayout {
         SymbolIcon { anchors.centerIn: parent; symbol: pill.icon; size: 16; color: pill.tint }
     }
     ColumnLayout {
+        Layout.fillWidth: false
         spacing: 1
         UiText {
             text: pill.label.toUpperCase()

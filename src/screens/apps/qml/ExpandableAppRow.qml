@@ -56,6 +56,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 3
                 RowLayout {
+                    Layout.fillWidth: false
                     spacing: 6
                     UiText { text: row.name; size: 13; weight: Font.DemiBold; elide: Text.ElideRight; Layout.maximumWidth: 360 }
                     Repeater {
@@ -69,6 +70,7 @@ ColumnLayout {
                     }
                 }
                 RowLayout {
+                    Layout.fillWidth: false
                     spacing: 8
                     UiText { visible: text.length > 0; text: row.versionText; size: 11; tone: "secondary" }
                     UiText { visible: text.length > 0; text: row.lastUseText; size: 11; tone: "tertiary" }
@@ -76,6 +78,7 @@ ColumnLayout {
                 }
             }
             ColumnLayout {
+                Layout.fillWidth: false
                 spacing: 2
                 UiText { Layout.alignment: Qt.AlignRight; text: row.totalText; size: 13; weight: Font.DemiBold }
                 UiText { Layout.alignment: Qt.AlignRight; visible: text.length > 0; text: row.leftoverText; size: 10; tone: "orange" }
