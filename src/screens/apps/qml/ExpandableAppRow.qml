@@ -56,7 +56,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 3
                 RowLayout {
-                    Layout.fillWidth: false
+                    Layout.fillWidth: true
                     spacing: 6
                     UiText { text: row.name; size: 13; weight: Font.DemiBold; elide: Text.ElideRight; Layout.maximumWidth: 360 }
                     Repeater {
@@ -68,13 +68,15 @@ ColumnLayout {
                             tint: Kit.color(modelData.color)
                         }
                     }
+                    Item { Layout.fillWidth: true }
                 }
                 RowLayout {
-                    Layout.fillWidth: false
+                    Layout.fillWidth: true
                     spacing: 8
                     UiText { visible: text.length > 0; text: row.versionText; size: 11; tone: "secondary" }
                     UiText { visible: text.length > 0; text: row.lastUseText; size: 11; tone: "tertiary" }
                     UiText { visible: text.length > 0; text: row.leftoverCountText; size: 11; tone: "orange" }
+                    Item { Layout.fillWidth: true }
                 }
             }
             ColumnLayout {

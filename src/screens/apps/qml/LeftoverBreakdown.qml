@@ -38,10 +38,11 @@ Rectangle {
                     Layout.fillWidth: true
                     spacing: 1
                     RowLayout {
-                        Layout.fillWidth: false
+                        Layout.fillWidth: true
                         spacing: 6
                         UiText { text: line.modelData.label; size: 12; weight: Font.Medium }
                         UiText { visible: text.length > 0; text: line.modelData.countText; size: 11; tone: "secondary" }
+                        Item { Layout.fillWidth: true }
                     }
                     UiText {
                         visible: text.length > 0
