@@ -19,13 +19,9 @@ using ormelin::apps::itemAllocatedSize;
 using ormelin::app::UiDriver;
 using ormelin::test::ScreenHarness;
 using test::AppsScreenFixture;
+using test::textOf;
+using test::waitForText;
 using namespace std::chrono_literals;
-
-QString textOf(UiDriver& driver, const QString& name)
-{
-    auto* item = driver.find(name);
-    return item ? item->property("text").toString() : QString();
-}
 
 // Scans from the start page and opens the list, as a person would.
 void scanAndOpenTheList(UiDriver& driver, ApplicationsCoordinator& apps)

@@ -10,11 +10,13 @@
 //   Bare (no Info.plist, in ~/Applications)
 //   orphans: Application Support/com.example.Gone, Caches/com.example.Old
 
+#include <QQuickItem>
 #include <QSemaphore>
 #include <QThreadPool>
 
 #include <filesystem>
 
+#include "app/ui_driver.h"
 #include "apps/app_fixtures.h"
 #include "support/test_environment.h"
 
@@ -76,5 +78,20 @@ private:
     QSemaphore gate_;
     int held_ = 0;
 };
+
+// The text of the shown item with that name ("" when none is shown).
+inline QString textOf(app::UiDriver& driver, const QString& name)
+{
+    auto* item = driver.find(name);
+    return item ? item->property("text").toString() : QString();
+}
+
+// The text once it reads as expected, or what it reads after a wait (layouts settle a frame
+// later than the model).
+inline QString waitForText(app::UiDriver& driver, const QString& name, const QString& expected)
+{
+    driver.waitUntil([&] { return textOf(driver, name) == expected; }, app::UiDriver::Timeout{5000});
+    return textOf(driver, name);
+}
 
 }  // namespace ormelin::screens::apps::test

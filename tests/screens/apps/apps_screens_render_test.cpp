@@ -15,21 +15,10 @@ using ormelin::apps::ApplicationsCoordinator;
 using ormelin::app::UiDriver;
 using ormelin::test::ScreenHarness;
 using test::AppsScreenFixture;
+using test::textOf;
+using test::waitForText;
 using test::PoolStall;
 using namespace std::chrono_literals;
-
-QString textOf(UiDriver& driver, const QString& name)
-{
-    auto* item = driver.find(name);
-    return item ? item->property("text").toString() : QString();
-}
-
-// The text of a shown item once it reads as expected (layouts settle a frame later).
-QString waitForText(UiDriver& driver, const QString& name, const QString& expected)
-{
-    driver.waitUntil([&] { return textOf(driver, name) == expected; }, UiDriver::Timeout{5000});
-    return textOf(driver, name);
-}
 
 struct Walk {
     ScreenHarness& harness;
