@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <sys/stat.h>
@@ -468,19 +469,27 @@ TEST(ApplicationsCoordinator, OrphansMoveOnAWorkerAndASecondRequestMeanwhileDoes
 {
     AppsFixture f;
     auto c = makeCoordinator(f.env);
+    // A pool of one worker, kept busy until the test lets it go: the move waits its turn.
+    QThreadPool workers;
+    workers.setMaxThreadCount(1);
+    QSemaphore gate;
+    c->setWorkerPool(&workers);
     c->scan();
     ASSERT_TRUE(scanned(*c));
     const auto gone = c->orphans()[0];
     c->toggleOrphan(gone.id);
     QSignalSpy removing(c.get(), &ApplicationsCoordinator::isRemovingChanged);
+    workers.start([&] { gate.acquire(); });
     auto task = c->trashSelectedOrphans();
-    // The call returns with the move under way; the list changes only when it is done.
+    // The call returns with the move waiting for its worker: nothing moved yet.
     EXPECT_TRUE(c->isRemoving());
+    EXPECT_TRUE(platform::exists(gone.url));
     EXPECT_EQ(c->orphans().size(), 2u);
     auto second = c->trashSelectedOrphans();
     EXPECT_TRUE(second.isReady());
     auto uninstalling = c->uninstallSelected();
     EXPECT_TRUE(uninstalling.isReady());
+    gate.release();
     ASSERT_TRUE(finish(task));
     EXPECT_FALSE(c->isRemoving());
     EXPECT_EQ(removing.count(), 2);
