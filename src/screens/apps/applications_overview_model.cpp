@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "apps/record_key.h"
+#include "platform/file_system.h"
 #include "screens/apps/app_filters.h"
 #include "screens/apps/app_texts.h"
 #include "screens/apps/apps_summary.h"
@@ -112,7 +113,7 @@ QVariantList ApplicationsOverviewModel::orphanRows() const
         const auto& orphan = orphans[std::size_t(i)];
         list.append(QVariantMap{
             {QStringLiteral("key"), ormelin::apps::recordKey(orphan.id)},
-            {QStringLiteral("title"), QString::fromStdString(orphan.inferredBundleID)},
+            {QStringLiteral("title"), QString::fromStdString(platform::displayName(orphan.inferredBundleID))},
             {QStringLiteral("subtitle"), orphan.category + QStringLiteral(" · ") + ui::formatByteCount(orphan.sizeBytes)},
             {QStringLiteral("isLast"), i == count - 1},
         });
