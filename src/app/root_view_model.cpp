@@ -93,6 +93,8 @@ QUrl RootViewModel::screenForTitle(const QString& title)
     switch (*module) {
     case Module::aiAssistant:
         return QUrl(QStringLiteral("qrc:/Ormelin/AIAssistantView.qml"));
+    case Module::applications:
+        return QUrl(QStringLiteral("qrc:/Ormelin/ApplicationsView.qml"));
     default:
         return {};
     }

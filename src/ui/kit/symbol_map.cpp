@@ -59,6 +59,7 @@ const std::vector<std::pair<QString, QString>>& symbolTable()
         {"trash", "delete_outline"},
         {"envelope.open", "drafts"},
         {"bag.fill", "shopping_bag"},
+        {"bag", "local_mall"},
         {"tag.fill", "local_offer"},
         {"house.fill", "home"},
         {"globe", "language"},
