@@ -1,0 +1,81 @@
+// The Tune Up module's live refresh on this machine, end to end: one tick of the live timer
+// reads memory, CPU and disk on worker threads, the coordinator publishes the new figures
+// and the overview's view model rebuilds what the screen shows (ring, strip, preview, rows).
+// Besides the wall time of a tick, the counter gui_cpu_us is the GUI thread's own CPU time
+// per tick: what a refresh costs the thread that draws.
+//   ninja -C <build> tune_up_screen_bench && <build>/bench/tune_up_screen_bench
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThreadPool>
+
+#include "platform/environment.h"
+#include "screens/tuneup/overview_view_model.h"
+#include "screens/tuneup/process_list_view_model.h"
+#include "system/performance_coordinator.h"
+
+#include <time.h>
+
+namespace {
+
+using namespace ormelin;
+
+double threadCpuMicroseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+template <typename Done>
+void spinUntil(Done done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// The overview as shown after an inspection, with the process table's model alongside (it
+// is built only while its page is open, but must stay still through live refreshes).
+void BM_LiveRefreshTickEndToEnd(benchmark::State& state)
+{
+    system::PerformanceCoordinator coordinator(platform::Environment::fromProcess());
+    coordinator.startScan();
+    spinUntil([&] { return !coordinator.isInspecting(); });
+    if (!coordinator.state().isReady()) {
+        state.SkipWithError("the inspection failed");
+        return;
+    }
+    screens::tuneup::OverviewViewModel overview;
+    overview.setCoordinator(&coordinator);
+    screens::tuneup::ProcessListViewModel processes;
+    processes.setCoordinator(&coordinator);
+
+    int rebuilt = 0;
+    QObject::connect(&coordinator, &system::PerformanceCoordinator::stateChanged, [&] { ++rebuilt; });
+    double guiCpu = 0;
+    for (auto _ : state) {
+        const int before = rebuilt;
+        const double start = threadCpuMicroseconds();
+        system::PerformanceCoordinator::liveRefreshTick(&coordinator);
+        spinUntil([&] { return rebuilt > before; });
+        guiCpu += threadCpuMicroseconds() - start;
+    }
+    state.counters["gui_cpu_us"] = benchmark::Counter(guiCpu, benchmark::Counter::kAvgIterations);
+    state.counters["history"] = double(coordinator.memoryHistory().size());
+}
+BENCHMARK(BM_LiveRefreshTickEndToEnd)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QThreadPool::globalInstance()->waitForDone();
+    return 0;
+}
