@@ -2,7 +2,8 @@
 // reads memory, CPU and disk on worker threads, the coordinator publishes the new figures
 // and the overview's view model rebuilds what the screen shows (ring, strip, preview, rows).
 // Besides the wall time of a tick, the counter gui_cpu_us is the GUI thread's own CPU time
-// per tick: what a refresh costs the thread that draws.
+// per tick: what a refresh costs the thread that draws. Two runs for comparison: the tick
+// without view models, and the view models' rebuild alone.
 //   ninja -C <build> tune_up_screen_bench && <build>/bench/tune_up_screen_bench
 #include <benchmark/benchmark.h>
 
@@ -35,36 +36,72 @@ void spinUntil(Done done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
+// Ticks the live timer's action once per iteration and waits until the coordinator has
+// published the new figures (its followers have then rebuilt); counts the GUI thread's CPU.
+void measureTicks(benchmark::State& state, system::PerformanceCoordinator& coordinator)
+{
+    int published = 0;
+    QObject::connect(&coordinator, &system::PerformanceCoordinator::stateChanged, [&] { ++published; });
+    double guiCpu = 0;
+    for (auto _ : state) {
+        const int before = published;
+        const double start = threadCpuMicroseconds();
+        system::PerformanceCoordinator::liveRefreshTick(&coordinator);
+        spinUntil([&] { return published > before; });
+        guiCpu += threadCpuMicroseconds() - start;
+    }
+    state.counters["gui_cpu_us"] = benchmark::Counter(guiCpu, benchmark::Counter::kAvgIterations);
+}
+
+// A coordinator after one inspection of this machine.
+bool inspect(benchmark::State& state, system::PerformanceCoordinator& coordinator)
+{
+    coordinator.startScan();
+    spinUntil([&] { return !coordinator.isInspecting(); });
+    if (!coordinator.state().isReady())
+        state.SkipWithError("the inspection failed");
+    return coordinator.state().isReady();
+}
+
 // The overview as shown after an inspection, with the process table's model alongside (it
 // is built only while its page is open, but must stay still through live refreshes).
 void BM_LiveRefreshTickEndToEnd(benchmark::State& state)
 {
     system::PerformanceCoordinator coordinator(platform::Environment::fromProcess());
-    coordinator.startScan();
-    spinUntil([&] { return !coordinator.isInspecting(); });
-    if (!coordinator.state().isReady()) {
-        state.SkipWithError("the inspection failed");
+    if (!inspect(state, coordinator))
         return;
-    }
     screens::tuneup::OverviewViewModel overview;
     overview.setCoordinator(&coordinator);
     screens::tuneup::ProcessListViewModel processes;
     processes.setCoordinator(&coordinator);
-
-    int rebuilt = 0;
-    QObject::connect(&coordinator, &system::PerformanceCoordinator::stateChanged, [&] { ++rebuilt; });
-    double guiCpu = 0;
-    for (auto _ : state) {
-        const int before = rebuilt;
-        const double start = threadCpuMicroseconds();
-        system::PerformanceCoordinator::liveRefreshTick(&coordinator);
-        spinUntil([&] { return rebuilt > before; });
-        guiCpu += threadCpuMicroseconds() - start;
-    }
-    state.counters["gui_cpu_us"] = benchmark::Counter(guiCpu, benchmark::Counter::kAvgIterations);
-    state.counters["history"] = double(coordinator.memoryHistory().size());
+    measureTicks(state, coordinator);
 }
 BENCHMARK(BM_LiveRefreshTickEndToEnd)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// For comparison, the same tick with no view model following the coordinator.
+void BM_LiveRefreshTickWithoutViewModels(benchmark::State& state)
+{
+    system::PerformanceCoordinator coordinator(platform::Environment::fromProcess());
+    if (inspect(state, coordinator))
+        measureTicks(state, coordinator);
+}
+BENCHMARK(BM_LiveRefreshTickWithoutViewModels)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// For comparison, the view models' share alone: the coordinator announces its state again
+// (no reading, no new figures) and every view model that follows it rebuilds.
+void BM_ViewModelsApplyAState(benchmark::State& state)
+{
+    system::PerformanceCoordinator coordinator(platform::Environment::fromProcess());
+    if (!inspect(state, coordinator))
+        return;
+    screens::tuneup::OverviewViewModel overview;
+    overview.setCoordinator(&coordinator);
+    screens::tuneup::ProcessListViewModel processes;
+    processes.setCoordinator(&coordinator);
+    for (auto _ : state)
+        emit coordinator.stateChanged();
+}
+BENCHMARK(BM_ViewModelsApplyAState)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

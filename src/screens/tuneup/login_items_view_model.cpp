@@ -42,6 +42,18 @@ QVariant readLoginItem(const LoginItemRow& row, LoginItemRole role)
 
 }  // namespace
 
+std::vector<LoginItemRow> loginItemRows(const std::vector<system::LoginItem>& items,
+                                        const std::function<bool(const system::LoginItem&)>& canToggle)
+{
+    std::vector<LoginItemRow> rows;
+    rows.reserve(items.size());
+    for (const auto& [kind, group] : groupLoginItems(items)) {
+        for (const auto& item : group)
+            rows.push_back({item, canToggle && canToggle(item)});
+    }
+    return rows;
+}
+
 LoginItemsViewModel::LoginItemsViewModel(QObject* parent)
     : CoordinatorViewModel(parent), model_(new Model(loginItemRoleNames(), readLoginItem, this))
 {
@@ -60,14 +72,15 @@ void LoginItemsViewModel::follow(Change change)
 {
     if (change != Change::state && change != Change::coordinatorSet)
         return;
-    std::vector<LoginItemRow> rows;
-    if (const auto* snapshot = currentSnapshot()) {
-        for (const auto& [kind, items] : groupLoginItems(snapshot->loginItems)) {
-            for (const auto& item : items)
-                rows.push_back({item, coordinator()->canToggleLoginItem(item)});
-        }
+    const auto* snapshot = currentSnapshot();
+    if (!snapshot) {
+        model_->replace({});
+        return;
     }
-    model_->replace(std::move(rows));
+    auto* performance = coordinator();
+    model_->replace(loginItemRows(snapshot->loginItems, [performance](const system::LoginItem& item) {
+        return performance->canToggleLoginItem(item);
+    }));
 }
 
 }  // namespace ormelin::screens::tuneup

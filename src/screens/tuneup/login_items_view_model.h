@@ -3,6 +3,9 @@
 #include <QAbstractItemModel>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 #include "screens/tuneup/coordinator_view_model.h"
 #include "screens/tuneup/row_list_model.h"
 #include "system/login_item.h"
@@ -25,6 +28,11 @@ struct LoginItemRow {
     bool canToggle = false;
     friend bool operator==(const LoginItemRow&, const LoginItemRow&) = default;
 };
+
+// The rows for a list of login items: grouped and sorted (groupLoginItems), each with
+// whether its switch can be turned.
+std::vector<LoginItemRow> loginItemRows(const std::vector<system::LoginItem>& items,
+                                        const std::function<bool(const system::LoginItem&)>& canToggle);
 
 // The login items of the snapshot, grouped by kind (Apps, Launch Agents, Helpers, Daemons)
 // and sorted by name in each group. A switch shows the published state only; one the

@@ -100,8 +100,20 @@ void OverviewViewModel::openSection(int section)
 
 void OverviewViewModel::follow(Change change)
 {
-    if (change == Change::state || change == Change::history || change == Change::coordinatorSet)
+    if (change == Change::state || change == Change::coordinatorSet)
         rebuild();
+    else if (change == Change::history)
+        replaceList(statCells_, statCellsFor(currentSnapshot()), &OverviewViewModel::statCellsChanged);
+}
+
+QVariantList OverviewViewModel::statCellsFor(const system::PerformanceSnapshot* snapshot) const
+{
+    if (!snapshot)
+        return {};
+    const auto* performance = coordinator();
+    return {cellMap(ramCell(snapshot->memory), performance->memoryHistory()),
+            cellMap(cpuCell(snapshot->cpu), performance->cpuHistory()),
+            cellMap(diskCell(snapshot->disk), performance->diskHistory())};
 }
 
 void OverviewViewModel::replaceList(QVariantList& list, QVariantList value, void (OverviewViewModel::*changed)())
@@ -116,7 +128,6 @@ void OverviewViewModel::rebuild()
 {
     const auto* snapshot = currentSnapshot();
     hasSnapshot_ = snapshot != nullptr;
-    QVariantList cells;
     QVariantList preview;
     QVariantList sections;
 
@@ -128,11 +139,6 @@ void OverviewViewModel::rebuild()
         wiredCompressed_ = wiredCompressedText(memory);
         swap_ = swapText(memory);
         pressure_ = pressureLook(memory.pressure);
-
-        const auto* performance = coordinator();
-        cells = {cellMap(ramCell(memory), performance->memoryHistory()),
-                 cellMap(cpuCell(snapshot->cpu), performance->cpuHistory()),
-                 cellMap(diskCell(snapshot->disk), performance->diskHistory())};
 
         const std::size_t shown = std::min<std::size_t>(snapshot->topProcesses.size(), 3);
         for (std::size_t i = 0; i < shown; ++i) {
@@ -164,7 +170,7 @@ void OverviewViewModel::rebuild()
         pressure_ = pressureLook(system::MemoryPressure::normal);
     }
     emit presentationChanged();
-    replaceList(statCells_, std::move(cells), &OverviewViewModel::statCellsChanged);
+    replaceList(statCells_, statCellsFor(snapshot), &OverviewViewModel::statCellsChanged);
     replaceList(previewRows_, std::move(preview), &OverviewViewModel::previewRowsChanged);
     replaceList(sectionRows_, std::move(sections), &OverviewViewModel::sectionRowsChanged);
 

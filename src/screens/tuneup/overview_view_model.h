@@ -104,6 +104,7 @@ protected:
 
 private:
     void rebuild();
+    QVariantList statCellsFor(const system::PerformanceSnapshot* snapshot) const;
     // Replaces a list and announces it, when it differs.
     void replaceList(QVariantList& list, QVariantList value, void (OverviewViewModel::*changed)());
 

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "screens/tuneup/chart_geometry.h"
+#include "screens/tuneup/memory_ring_item.h"
+
+#include <QImage>
+#include <QPainter>
 
 namespace ormelin::screens::tuneup {
 namespace {
@@ -81,6 +85,30 @@ TEST(MemoryRingGeometry, ArcFromTwelveClockwiseInsideTheFrame)
     EXPECT_DOUBLE_EQ(ringGeometry(QSizeF(168, 168), 1.0, 14).arcSpanDegrees, -360);
     // A frame that is not square: the largest centred circle.
     EXPECT_EQ(ringGeometry(QSizeF(200, 100), 1.0, 10).circle, QRectF(55, 5, 90, 90));
+}
+
+// The painted ring: a quarter fill covers the top-right quarter, starting at the top, and
+// leaves the track elsewhere.
+TEST(MemoryRingItem, PaintsClockwiseFromTheTop)
+{
+    MemoryRingItem ring;
+    ring.setSize(QSizeF(168, 168));
+    ring.setFill(0.25);
+    ring.setStartColor(Qt::red);
+    ring.setEndColor(Qt::red);
+    ring.setTrackColor(Qt::blue);
+    QImage image(168, 168, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ring.paint(&painter);
+    painter.end();
+
+    const QPoint top(84 + 10, 7), right(161, 84 - 10), bottom(84, 161), left(7, 84);
+    EXPECT_EQ(image.pixelColor(top), QColor(Qt::red)) << "just right of twelve o'clock";
+    EXPECT_EQ(image.pixelColor(right), QColor(Qt::red)) << "just above three o'clock";
+    EXPECT_EQ(image.pixelColor(bottom), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(left), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(84, 84), QColor(Qt::white)) << "a ring, not a disc";
 }
 
 }  // namespace

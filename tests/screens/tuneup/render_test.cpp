@@ -6,6 +6,7 @@
 #include <QPromise>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QTimer>
 
 #include "support/screen_harness.h"
 #include "tune_up_fixture.h"
@@ -166,6 +167,79 @@ TEST_F(TuneUpRender, EveryPageWithASnapshotAndTheirMessages)
 
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     std::filesystem::permissions(machine.daemons, std::filesystem::perms(0755));
+}
+
+int activeTimers(const system::PerformanceCoordinator& coordinator)
+{
+    int active = 0;
+    for (auto* timer : coordinator.findChildren<QTimer*>())
+        active += timer->isActive() ? 1 : 0;
+    return active;
+}
+
+TEST_F(TuneUpRender, OneTimerWhileTheModuleIsShownNoneWhileAnotherIs)
+{
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& coordinator = performance(harness);
+    harness.show("Tune Up");
+    EXPECT_EQ(activeTimers(coordinator), 1);
+    ASSERT_TRUE(coordinator.memoryTimer());
+    EXPECT_EQ(coordinator.memoryTimer()->interval(), 2000);
+
+    // Away and straight back, while the old screen is still fading out.
+    harness.root().setSelection("AI Assistant");
+    EXPECT_EQ(activeTimers(coordinator), 0) << "stopped as soon as the module is left";
+    harness.driver().spin(UiDriver::Timeout{50});
+    harness.root().setSelection("Tune Up");
+    harness.driver().spin(UiDriver::Timeout{600});
+    EXPECT_EQ(activeTimers(coordinator), 1);
+
+    // Sections switch inside the module: the timer runs on.
+    coordinator.setSelectedSection(Section::maintenance);
+    ASSERT_TRUE(harness.driver().waitFor("maintenanceTasksView"));
+    EXPECT_EQ(activeTimers(coordinator), 1);
+    harness.show("AI Assistant");
+    EXPECT_EQ(activeTimers(coordinator), 0);
+    EXPECT_FALSE(coordinator.memoryTimer());
+    // Coming back shows the section left open.
+    harness.show("Tune Up");
+    EXPECT_TRUE(harness.driver().waitFor("maintenanceTasksView"));
+    EXPECT_TRUE(harness.driver().find("tuneUpBackButton"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(TuneUpRender, TheOverviewTellsTheAdvisorWhatItShows)
+{
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto* agent = harness.root().agent();
+    harness.show("Tune Up");
+    ASSERT_TRUE(agent->screenContext());
+    EXPECT_EQ(agent->screenContext()->title, "Performance overview");
+
+    ASSERT_TRUE(harness.driver().press("tuneUpInspect"));
+    ASSERT_TRUE(harness.driver().waitFor("tuneUpMemoryRing"));
+    ASSERT_TRUE(harness.driver().waitUntil([&] {
+        return agent->screenContext() && agent->screenContext()->title == "Performance · 63% RAM used";
+    }));
+
+    // A section has no context of its own: the overview's is withdrawn while it is open.
+    performance(harness).setSelectedSection(Section::loginItems);
+    ASSERT_TRUE(harness.driver().waitFor("loginItemsView"));
+    EXPECT_FALSE(agent->screenContext());
+    performance(harness).setSelectedSection(std::nullopt);
+    ASSERT_TRUE(harness.driver().waitFor("tuneUpAskAI"));
+    ASSERT_TRUE(agent->screenContext());
+
+    // "Ask AI" opens the panel about the snapshot with the question ready, not sent.
+    ASSERT_TRUE(harness.driver().press("tuneUpAskAI"));
+    ASSERT_TRUE(harness.driver().waitUntil([&] { return agent->isPresented(); }));
+    EXPECT_EQ(agent->contextTitle(), "Performance snapshot");
+    EXPECT_EQ(agent->input(), "What should I do to speed up my Mac based on this?");
+    agent->setPresented(false);
+    harness.driver().spin(UiDriver::Timeout{300});
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "screens/tuneup/overview_view_model.h"
 #include "screens/tuneup/performance_view_model.h"
 #include "screens/tuneup/process_list_view_model.h"
+#include "screens/tuneup/section_presentation.h"
+#include "system/login_items_scanner.h"
 #include "tune_up_fixture.h"
 
 #include <csignal>
@@ -67,6 +69,17 @@ template <typename Role>
 QVariant at(QAbstractItemModel* model, int row, Role role)
 {
     return model->data(model->index(row, 0), int(role));
+}
+
+// The first row whose role has the value, or -1.
+template <typename Role>
+int rowWhere(QAbstractItemModel* model, Role role, const QVariant& value)
+{
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (at(model, row, role) == value)
+            return row;
+    }
+    return -1;
 }
 
 // --- the module root ---
@@ -361,7 +374,7 @@ TEST_F(TuneUpViewModels, QuitEndsTheListedChildAndTheRowGoes)
     test::TestChild started;
     const pid_t child = started.pid();
     ASSERT_GT(child, 0);
-    machine.addProcess(child, 900'000, "child", 777);
+    machine.addProcess(child, 900'000, "child", 777);  // the largest of the list
     ProcessListViewModel table;
     table.setCoordinator(coordinator.get());
     inspect();
@@ -408,6 +421,7 @@ TEST_F(TuneUpViewModels, AProcessThatIsNoLongerTheListedOneIsLeftAlone)
     ProcessListViewModel table;
     table.setCoordinator(coordinator.get());
     inspect();
+    ASSERT_GE(rowWhere(table.rows(), ProcessRole::pid, int(child)), 0);
     // The listed process ended and its id now names another process, started later.
     machine.addProcess(child, 10, "newcomer", 999);
     table.requestQuit(child);
@@ -440,11 +454,7 @@ TEST_F(TuneUpViewModels, LaunchAgentRowsAndAFolderThatCannotBeWritten)
     EXPECT_EQ(at(agents.rows(), 0, LaunchAgentRole::buttonTitle), "Enable");
     EXPECT_EQ(at(agents.rows(), 0, LaunchAgentRole::tooltip), "Restore filename and re-enable on next login.");
 
-    int global = -1;
-    for (int row = 0; row < agents.rows()->rowCount(); ++row) {
-        if (at(agents.rows(), row, LaunchAgentRole::label) == "org.example.helper")
-            global = row;
-    }
+    const int global = rowWhere(agents.rows(), LaunchAgentRole::label, "org.example.helper");
     ASSERT_GE(global, 0);
     EXPECT_FALSE(at(agents.rows(), global, LaunchAgentRole::buttonEnabled).toBool());
     agents.toggle(global);
@@ -456,29 +466,19 @@ TEST_F(TuneUpViewModels, ToggleRenamesThePlistAndAFailedToggleSaysWhy)
     LaunchAgentsViewModel agents;
     agents.setCoordinator(coordinator.get());
     inspect();
-    int sync = -1;
-    for (int row = 0; row < agents.rows()->rowCount(); ++row) {
-        if (at(agents.rows(), row, LaunchAgentRole::label) == "com.example.sync")
-            sync = row;
-    }
+    const int sync = rowWhere(agents.rows(), LaunchAgentRole::label, "com.example.sync");
     ASSERT_GE(sync, 0);
     agents.toggle(sync);
     EXPECT_TRUE(platform::exists(machine.agents / "com.example.sync.plist.disabled"));
     EXPECT_TRUE(agents.toggleError().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (int row = 0; row < agents.rows()->rowCount(); ++row) {
-            if (at(agents.rows(), row, LaunchAgentRole::label) == "com.example.sync")
-                return at(agents.rows(), row, LaunchAgentRole::isDisabled).toBool();
-        }
-        return false;
+        const int row = rowWhere(agents.rows(), LaunchAgentRole::label, "com.example.sync");
+        return row >= 0 && at(agents.rows(), row, LaunchAgentRole::isDisabled).toBool();
     }, 10'000));
 
     // The file went away behind the list's back: the toggle fails and says so.
     std::filesystem::remove(machine.daemons / "org.example.daemon.plist");
-    for (int row = 0; row < agents.rows()->rowCount(); ++row) {
-        if (at(agents.rows(), row, LaunchAgentRole::label) == "org.example.daemon")
-            agents.toggle(row);
-    }
+    agents.toggle(rowWhere(agents.rows(), LaunchAgentRole::label, "org.example.daemon"));
     EXPECT_EQ(agents.toggleError(), "Could not change org.example.daemon: Launch agent plist not found.");
     agents.dismissToggleError();
     EXPECT_TRUE(agents.toggleError().isEmpty());
@@ -504,6 +504,29 @@ TEST_F(TuneUpViewModels, LoginItemsGroupedWithSwitchesOnlyWhereTheyWork)
     EXPECT_TRUE(platform::exists(machine.agents / "com.example.sync.plist.disabled"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !at(logins.rows(), 1, LoginItemRole::isEnabled).toBool(); }, 10'000))
         << "the switch follows the items read again";
+}
+
+TEST_F(TuneUpViewModels, SwitchesTheCoordinatorWouldIgnoreAreOffLimits)
+{
+    const auto own = system::LoginItemsScanner::applicationIdentifier(system::LoginItemsScanner::Application::current());
+    using Kind = system::LoginItem::Kind;
+    const std::vector<system::LoginItem> items = {
+        {.id = own, .name = "Ormelin", .kind = Kind::app, .source = "/opt/Ormelin"},
+        {.id = "com.other", .name = "Other", .kind = Kind::app, .source = "/Applications/Other.app"},
+        {.id = "agent", .name = "agent", .kind = Kind::launchAgent, .source = machine.agents / "com.example.sync.plist"},
+        {.id = "lost", .name = "lost agent", .kind = Kind::launchAgent},
+        {.id = "helper", .name = "helper", .kind = Kind::helper},
+        {.id = "daemon", .name = "daemon", .kind = Kind::daemon},
+    };
+    const auto rows = loginItemRows(items, [&](const system::LoginItem& item) { return coordinator->canToggleLoginItem(item); });
+    std::vector<std::pair<QString, bool>> seen;
+    for (const auto& row : rows)
+        seen.emplace_back(row.item.id, row.canToggle);
+    EXPECT_EQ(seen, (std::vector<std::pair<QString, bool>>{
+                        {own, true}, {"com.other", false}, {"agent", true}, {"lost", false}, {"helper", false},
+                        {"daemon", false}}));
+    for (const auto& row : rows)
+        EXPECT_EQ(loginItemSwitchTooltip(row.item, row.canToggle).isEmpty(), row.canToggle) << row.item.id.toStdString();
 }
 
 // --- maintenance ---

@@ -62,7 +62,8 @@ Item {
                     wrapMode: Text.Wrap
                     // Its own width while it fits; wrapped when it does not.
                     Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    Layout.preferredWidth: Math.ceil(implicitWidth) + 1
+                    Layout.maximumWidth: Math.ceil(implicitWidth) + 1
                 }
                 Badge { text: row.scopeBadge; textColor: "white"; color: row.scopeColor }
                 Badge {
