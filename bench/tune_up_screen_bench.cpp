@@ -63,17 +63,25 @@ bool inspect(benchmark::State& state, system::PerformanceCoordinator& coordinato
     return coordinator.state().isReady();
 }
 
-// The overview as shown after an inspection, with the process table's model alongside (it
-// is built only while its page is open, but must stay still through live refreshes).
+// The overview's view model as shown after an inspection, with the process table's model
+// alongside (built only while its page is open, but it must stay still through live
+// refreshes).
+struct ShownViewModels {
+    explicit ShownViewModels(system::PerformanceCoordinator& coordinator)
+    {
+        overview.setCoordinator(&coordinator);
+        processes.setCoordinator(&coordinator);
+    }
+    screens::tuneup::OverviewViewModel overview;
+    screens::tuneup::ProcessListViewModel processes;
+};
+
 void BM_LiveRefreshTickEndToEnd(benchmark::State& state)
 {
     system::PerformanceCoordinator coordinator(platform::Environment::fromProcess());
     if (!inspect(state, coordinator))
         return;
-    screens::tuneup::OverviewViewModel overview;
-    overview.setCoordinator(&coordinator);
-    screens::tuneup::ProcessListViewModel processes;
-    processes.setCoordinator(&coordinator);
+    ShownViewModels shown(coordinator);
     measureTicks(state, coordinator);
 }
 BENCHMARK(BM_LiveRefreshTickEndToEnd)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -94,10 +102,7 @@ void BM_ViewModelsApplyAState(benchmark::State& state)
     system::PerformanceCoordinator coordinator(platform::Environment::fromProcess());
     if (!inspect(state, coordinator))
         return;
-    screens::tuneup::OverviewViewModel overview;
-    overview.setCoordinator(&coordinator);
-    screens::tuneup::ProcessListViewModel processes;
-    processes.setCoordinator(&coordinator);
+    ShownViewModels shown(coordinator);
     for (auto _ : state)
         emit coordinator.stateChanged();
 }
