@@ -91,6 +91,8 @@ QUrl RootViewModel::screenForTitle(const QString& title)
     if (!module)
         return {};
     switch (*module) {
+    case Module::performance:
+        return QUrl(QStringLiteral("qrc:/Ormelin/PerformanceView.qml"));
     case Module::aiAssistant:
         return QUrl(QStringLiteral("qrc:/Ormelin/AIAssistantView.qml"));
     case Module::applications:

@@ -92,6 +92,7 @@ const std::vector<std::pair<QString, QString>>& symbolTable()
         {"chevron.backward", "chevron_left"},
         {"chevron.right", "chevron_right"},
         {"chevron.down", "expand_more"},
+        {"chevron.up", "expand_less"},
         {"arrow.backward", "arrow_back"},
         {"arrow.up", "arrow_upward"},
         {"arrow.up.right", "north_east"},
