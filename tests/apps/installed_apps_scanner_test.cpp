@@ -8,6 +8,7 @@
 #include "apps/installed_apps_scanner.h"
 #include "apps/item_allocated_size.h"
 #include "platform/file_system.h"
+#include "support/fifo.h"
 
 namespace ormelin::apps {
 namespace {
@@ -170,6 +171,16 @@ TEST(InstalledAppsScanner, BadBundlesAreListedUnderTheirFileName)
         EXPECT_EQ(app.id, app.bundleURL.native());
     }
     EXPECT_GT(findApp(apps, "Huge")->bundleSizeBytes, 9 << 20);
+}
+
+TEST(InstalledAppsScanner, AnInfoPlistThatIsAFifoIsPassedOverWithoutWaiting)
+{
+    TestEnvironment env;
+    ormelin::test::writeFixtureEntry(env.systemRoot(), {"Applications/Pipe.app/Contents/MacOS", Folder{}});
+    const auto fifo = ormelin::test::makeFifo(env.systemRoot() / "Applications/Pipe.app/Contents/Info.plist");
+    auto scan = std::async(std::launch::async, [&] { return defaultScanner().scan(env.environment()); });
+    ASSERT_TRUE(ormelin::test::endsWithoutAWriter(scan, {fifo}));
+    EXPECT_EQ(names(scan.get()), QStringList{"Pipe"});
 }
 
 TEST(InstalledAppsScanner, SortsNamesTheWayFileBrowsersDo)
