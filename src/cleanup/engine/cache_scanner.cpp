@@ -36,7 +36,7 @@ CacheScanner::CacheScanner(CleanupCategory category, std::set<std::string> never
 {
 }
 
-std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::stop_token)
+std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::stop_token stop)
 {
     const auto root = environment_.home / "Library/Caches";
     if (!platform::exists(root))
@@ -45,6 +45,7 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
 
     std::vector<JunkNode> items;
     for (const auto& entry : platform::listDirectory(root, {.skipHidden = true})) {
+        throwIfStopped(stop);
         if (progress)
             progress(entry.path);
         if (entry.type != platform::FileType::directory)
@@ -52,7 +53,7 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
         const std::string name = entry.name();
         if (neverTouch_.contains(name))
             continue;
-        const auto size = platform::folderAllocatedSize(entry.path);
+        const auto size = measureFolder(entry.path, stop);
         if (size <= minimumSize)
             continue;
         JunkNode node{
@@ -65,6 +66,7 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
         node.displayName = displayName(name, node.bundleID);
         items.push_back(std::move(node));
     }
+    throwIfStopped(stop);
     sortBySizeDescending(items);
     return items;
 }

@@ -11,13 +11,14 @@ TrashScanner::TrashScanner(CleanupCategory category, platform::Environment envir
 {
 }
 
-std::vector<JunkNode> TrashScanner::scan(const LocationCallback& progress, std::stop_token)
+std::vector<JunkNode> TrashScanner::scan(const LocationCallback& progress, std::stop_token stop)
 {
     std::vector<JunkNode> items;
     for (const auto& folder : platform::Trash(environment_).trashFolders()) {
+        throwIfStopped(stop);
         if (progress)
             progress(folder.path);
-        const auto size = platform::folderAllocatedSize(folder.path);
+        const auto size = measureFolder(folder.path, stop);
         if (size < 1)
             continue;
         items.push_back(JunkNode{
@@ -29,6 +30,7 @@ std::vector<JunkNode> TrashScanner::scan(const LocationCallback& progress, std::
             .isSelected = true,
         });
     }
+    throwIfStopped(stop);
     sortBySizeDescending(items);
     return items;
 }
