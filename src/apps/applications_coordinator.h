@@ -189,6 +189,7 @@ private:
     quint64 scanGeneration_ = 0;  // a scan whose generation is no longer current is dropped
     quint64 resetCount_ = 0;
     std::stop_source scanStop_;
+    std::stop_source lifetimeStop_;  // stops the leftover rescans when the coordinator goes
 
     InstalledAppListModel* appsModel_;
     OrphanLeftoverListModel* orphansModel_;

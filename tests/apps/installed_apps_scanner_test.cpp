@@ -329,5 +329,22 @@ TEST(InstalledAppsScanner, AStopRequestEndsTheScanEarly)
     EXPECT_TRUE(defaultScanner().scan(env.environment(), stop.get_token()).empty());
 }
 
+TEST(InstalledAppsScanner, AStopRequestEndsTheLeftoverSearchBetweenItems)
+{
+    // Leftovers are measured one by one; a search asked to stop measures nothing more.
+    TestEnvironment env;
+    env.addHome({"Library/Caches/com.example.editor/a.bin", 2 * ormelin::test::MiB});
+    env.addHome({"Library/Preferences/com.example.editor.plist", Text{"x"}});
+    const auto listing = LibraryListing::read(env.environment());
+    const auto all = InstalledAppsScanner::findLeftovers(listing, "com.example.editor", "Editor");
+    EXPECT_EQ(all.paths.size(), 2u);
+    std::stop_source stop;
+    stop.request_stop();
+    const auto stopped = InstalledAppsScanner::findLeftovers(listing, "com.example.editor", "Editor", nullptr,
+                                                             stop.get_token());
+    EXPECT_TRUE(stopped.paths.empty());
+    EXPECT_EQ(stopped.totalBytes, 0);
+}
+
 }  // namespace
 }  // namespace ormelin::apps
