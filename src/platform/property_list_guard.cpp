@@ -124,6 +124,8 @@ bool binaryWithinLimits(std::string_view s, int maxDepth, long maxObjects)
 
     std::vector<std::pair<std::uint64_t, int>> stack{{top, 1}};
     long visited = 0;
+    // A string referenced many times is read once.
+    std::vector<bool> stringRead(std::size_t(count), false);
     while (!stack.empty()) {
         auto [index, depth] = stack.back();
         stack.pop_back();
@@ -135,8 +137,9 @@ bool binaryWithinLimits(std::string_view s, int maxDepth, long maxObjects)
         auto marker = static_cast<unsigned char>(s[std::size_t(at)]);
         unsigned type = marker >> 4;
         if (type == 0x5 || type == 0x6) {
-            if (!stringWithoutNul(s, at, table, type == 0x6))
+            if (!stringRead[std::size_t(index)] && !stringWithoutNul(s, at, table, type == 0x6))
                 return false;
+            stringRead[std::size_t(index)] = true;
             continue;
         }
         if (type != 0xA && type != 0xC && type != 0xD)
