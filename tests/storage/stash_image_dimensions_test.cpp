@@ -148,10 +148,12 @@ TEST(StashImageDimensions, CraftedHeifSizesAllocateNothingLarge)
 {
     // Kept inputs that once made the decoder allocate hundreds of MB: a header of 24 × 16
     // pixels whose grid of tiles claims a canvas of 16,384 × 16,384 (also one found by the
-    // fuzzer, with 20,020 × 26,725), and one whose coded stream's parameter set claims a
-    // picture of 16,384 × 16,384. Their size is what the header says; no picture is made.
+    // fuzzer, with 20,020 × 26,725), and ones whose coded stream (HEVC parameter set, AV1
+    // sequence header) claims a picture of 16,384 × 16,384. Their size is what the header
+    // says; no picture is made.
     const std::filesystem::path corpus(ORMELIN_IMAGE_CORPUS);
-    for (const char* name : {"heic-grid-canvas-16384x16384", "heic-fuzz-oom-8d1ea6e8", "heic-parameter-set-16384x16384"}) {
+    for (const char* name : {"heic-grid-canvas-16384x16384", "heic-fuzz-oom-8d1ea6e8", "heic-parameter-set-16384x16384",
+                             "avif-sequence-header-16384x16384"}) {
         SCOPED_TRACE(name);
         const long before = peakResidentMb();
         const auto path = corpus / name;
@@ -163,9 +165,9 @@ TEST(StashImageDimensions, CraftedHeifSizesAllocateNothingLarge)
         EXPECT_FALSE(imageFingerprintOfData(bytes));
         EXPECT_LT(peakResidentMb() - before, 200);
     }
-    // The file they were made from still gives its fingerprint.
-    EXPECT_TRUE(imageFingerprint(corpus / "heic"));
-    EXPECT_TRUE(imageFingerprint(corpus / "heic-thumb"));
+    // The files they were made from still give their fingerprints.
+    for (const char* name : {"heic", "heic-thumb", "avif", "avif-thumb"})
+        EXPECT_TRUE(imageFingerprint(corpus / name)) << name;
 }
 
 TEST(StashImageDimensions, HeifBrandsAreRecognised)
