@@ -31,11 +31,6 @@ using ormelin::test::TestEnvironment;
 
 constexpr auto day = std::chrono::hours(24);
 
-std::shared_ptr<RunningAppRegistry> nothingRunning()
-{
-    return std::make_shared<RunningAppRegistry>([] { return std::vector<std::string>{}; }, [] { return fixedNow(); });
-}
-
 CacheScanner cacheScanner(const TestEnvironment& env)
 {
     return CacheScanner(CleanupCategory::userCaches, ScannerRegistry::neverTouchCaches(), env.environment(),

@@ -28,11 +28,6 @@ using ormelin::test::Text;
 
 constexpr auto day = std::chrono::hours(24);
 
-std::shared_ptr<RunningAppRegistry> nothingRunning()
-{
-    return std::make_shared<RunningAppRegistry>([] { return std::vector<std::string>{}; }, [] { return fixedNow(); });
-}
-
 std::unique_ptr<CacheScanner> caches(const platform::Environment& environment)
 {
     return std::make_unique<CacheScanner>(CleanupCategory::userCaches, ScannerRegistry::neverTouchCaches(), environment,
