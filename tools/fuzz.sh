@@ -36,5 +36,6 @@ fi
 scratch=$build/fuzz-corpus/$which
 findings=$build/fuzz-findings
 mkdir -p "$scratch" "$findings"
-exec "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=60 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
+    exec "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=60 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" "$scratch" "$corpus"

@@ -30,6 +30,8 @@ int readBytes(void* out, size_t size, void* userdata)
     auto* r = static_cast<HeifSource::Reader*>(userdata);
     if (r->position < 0 || std::int64_t(size) > r->length - r->position)
         return 1;
+    if (size == 0)
+        return 0;  // libheif may ask for nothing, into no buffer at all
     if (r->fd < 0) {
         std::memcpy(out, r->data.data() + r->position, size);
         r->position += std::int64_t(size);

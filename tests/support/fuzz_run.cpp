@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include "support/fixture_tree.h"
@@ -26,6 +27,12 @@ FuzzOutcome runFuzzer(const std::filesystem::path& fuzzer, const std::filesystem
     std::filesystem::create_directories(findings);
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
+    // The same findings whatever the suite's own sanitizer settings: undefined behaviour
+    // and leaks end the run.
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("halt_on_error=1:print_stacktrace=1"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
+    run.setProcessEnvironment(environment);
     // The scratch folder comes first: libFuzzer writes new inputs to its first folder.
     run.start(text(fuzzer), {QStringLiteral("-seed=1"), QStringLiteral("-runs=%1").arg(runs),
                              QStringLiteral("-rss_limit_mb=2048"), QStringLiteral("-malloc_limit_mb=%1").arg(mallocLimitMb),

@@ -16,8 +16,9 @@ struct FuzzOutcome {
 // every input of the kept corpus (which holds each input that ever failed, so a fault found
 // once stays tested). The run is the same every time: no time limit decides how far it
 // gets. New inputs go to a scratch folder; the kept corpus is only read. A crash, a
-// sanitizer report, a single allocation above mallocLimitMb or an input that runs longer
-// than 60 s is a finding; the input is saved in "findings" beside the fuzzer.
+// sanitizer report (undefined behaviour and leaks included, whatever the suite's own
+// sanitizer settings), a single allocation above mallocLimitMb or an input that runs
+// longer than 60 s is a finding; the input is saved in "findings" beside the fuzzer.
 FuzzOutcome runFuzzer(const std::filesystem::path& fuzzer, const std::filesystem::path& keptCorpus, int runs,
                       int mallocLimitMb = 512);
 
