@@ -91,6 +91,8 @@ QUrl RootViewModel::screenForTitle(const QString& title)
     if (!module)
         return {};
     switch (*module) {
+    case Module::cleanup:
+        return QUrl(QStringLiteral("qrc:/Ormelin/CleanupView.qml"));
     case Module::aiAssistant:
         return QUrl(QStringLiteral("qrc:/Ormelin/AIAssistantView.qml"));
     default:
