@@ -50,9 +50,13 @@ QString kindSymbol(JunkNode::Kind kind)
 
 std::optional<QString> secondLine(const JunkNode& node)
 {
-    if (!node.bundleID || *node.bundleID == node.displayName)
+    if (!node.bundleID)
         return std::nullopt;
-    return QString::fromStdString(*node.bundleID);
+    // Compared as the texts shown: a name whose bytes are not UTF-8 reads as its identifier.
+    const QString identifier = QString::fromStdString(*node.bundleID);
+    if (identifier == QString::fromStdString(node.displayName))
+        return std::nullopt;
+    return identifier;
 }
 
 advisor::AgentContext rowContext(const JunkNode& node)

@@ -123,6 +123,8 @@ TEST(JunkRow, SecondLineAndAdvisorContext)
         {"no bundle identifier", std::nullopt, "Editor", std::nullopt},
         {"same as the name", "com.example.editor", "com.example.editor", std::nullopt},
         {"differs from the name", "com.example.editor", "Editor", QString("com.example.editor")},
+        // Bytes that are not UTF-8 read the same as their replacement in the name.
+        {"same text once shown", "caf\xE9.cache", "caf\xEF\xBF\xBD.cache", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
