@@ -1,7 +1,7 @@
 #include "screens/cleanup/cleanup_overview_model.h"
 
 #include "screens/cleanup/category_presentation.h"
-#include "screens/cleanup/clean_all.h"
+#include "screens/cleanup/clean_actions.h"
 #include "screens/cleanup/junk_results.h"
 #include "screens/cleanup/overview_texts.h"
 
@@ -190,17 +190,7 @@ void CleanupOverviewModel::pressCard(const QString& categoryTitle)
         coordinator_->setReviewCategory(*category);
         return;
     }
-    if (cleaningDeletesForGood(*category)) {
-        const auto selected = selectedSize(results(), *category);
-        if (selected < 1)
-            return;
-        prompt_->ask(emptyTrashConfirmation(selected), [coordinator = coordinator_, category = *category] {
-            if (coordinator)
-                coordinator->clean(category);
-        });
-        return;
-    }
-    coordinator_->clean(*category);
+    cleanCategory(coordinator_, *category, *prompt_);
 }
 
 }  // namespace ormelin::screens::cleanup

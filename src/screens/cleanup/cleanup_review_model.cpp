@@ -1,6 +1,7 @@
 #include "screens/cleanup/cleanup_review_model.h"
 
 #include "screens/cleanup/category_presentation.h"
+#include "screens/cleanup/clean_actions.h"
 #include "screens/cleanup/junk_results.h"
 #include "screens/cleanup/review_texts.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -188,18 +189,8 @@ void CleanupReviewModel::toggle(const QUuid& id, bool selected)
 
 void CleanupReviewModel::cleanUp()
 {
-    const auto category = reviewed();
-    const auto selected = selectedBytes();
-    if (!coordinator_ || !category || !cleanup::cleanUpEnabled(selected))
-        return;
-    if (cleaningDeletesForGood(*category)) {
-        prompt_->ask(emptyTrashConfirmation(selected), [coordinator = coordinator_, category = *category] {
-            if (coordinator)
-                coordinator->clean(category);
-        });
-        return;
-    }
-    coordinator_->clean(*category);
+    if (const auto category = reviewed())
+        cleanCategory(coordinator_, *category, *prompt_);
 }
 
 }  // namespace ormelin::screens::cleanup
