@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QPointer>
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <fstream>
@@ -79,17 +79,17 @@ QImage AppIconCache::icon(const QString& bundleID)
     if (it != icons_.end())
         return it->value_or(QImage());
     icons_.insert(bundleID, std::nullopt);
-    QPointer<AppIconCache> self(this);
-    auto future = QtConcurrent::run([environment = environment_, id = bundleID.toStdString()] {
+    // The watcher goes with the cache: a lookup that ends after the screen is gone is dropped.
+    auto* watcher = new QFutureWatcher<std::optional<QImage>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, bundleID] {
+        icons_.insert(bundleID, watcher->result());
+        resolved_.insert(bundleID, true);
+        watcher->deleteLater();
+        emit iconResolved(bundleID);
+    });
+    watcher->setFuture(QtConcurrent::run([environment = environment_, id = bundleID.toStdString()] {
         return lookUp(environment, id, iconPixels);
-    });
-    future.then(this, [self, bundleID](std::optional<QImage> image) {
-        if (!self)
-            return;
-        self->icons_.insert(bundleID, std::move(image));
-        self->resolved_.insert(bundleID, true);
-        emit self->iconResolved(bundleID);
-    });
+    }));
     return {};
 }
 

@@ -7,7 +7,7 @@
 #include <QThreadPool>
 #include <QtTest/QTest>
 
-#include "platform/property_list.h"
+#include "deep_clean_fixtures.h"
 #include "screens/cleanup/app_icon_cache.h"
 #include "support/test_environment.h"
 
@@ -16,24 +16,9 @@ namespace {
 
 class AppIconCacheTest : public ::testing::Test {
 protected:
-    // An application bundle under /Applications with the given Info.plist icon entry.
     std::filesystem::path addApp(const std::string& name, const QString& identifier, const QVariant& iconFile)
     {
-        const auto bundle = env.addSystem({"Applications/" + name + ".app/Contents/MacOS", ormelin::test::Folder{}})
-                                .parent_path()
-                                .parent_path();
-        QVariantMap info{{"CFBundleIdentifier", identifier}, {"CFBundleName", QString::fromStdString(name)}};
-        if (iconFile.isValid())
-            info.insert("CFBundleIconFile", iconFile);
-        EXPECT_TRUE(platform::writePropertyList(bundle / "Contents/Info.plist", info));
-        return bundle;
-    }
-    void writePng(const std::filesystem::path& path)
-    {
-        std::filesystem::create_directories(path.parent_path());
-        QImage image(128, 128, QImage::Format_ARGB32);
-        image.fill(Qt::red);
-        ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+        return test::addApplication(env, name, identifier, iconFile);
     }
     void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
 
@@ -64,7 +49,7 @@ TEST_F(AppIconCacheTest, IconFileIsTheOneTheBundleNames)
 
 TEST_F(AppIconCacheTest, LooksUpTheInstalledApplicationsIconAndNothingOtherwise)
 {
-    writePng(addApp("Tool", "com.example.tool", QString("Tool.png")) / "Contents/Resources/Tool.png");
+    ASSERT_TRUE(test::writePngIcon(addApp("Tool", "com.example.tool", QString("Tool.png")) / "Contents/Resources/Tool.png"));
     const auto junk = addApp("Broken", "com.example.broken", QVariant());
     env.addSystem({"Applications/Broken.app/Contents/Resources/AppIcon.icns", 4096});  // not an image
 
@@ -79,7 +64,7 @@ TEST_F(AppIconCacheTest, LooksUpTheInstalledApplicationsIconAndNothingOtherwise)
 
 TEST_F(AppIconCacheTest, EachIdentifierIsLookedUpOnceAndAnsweredLater)
 {
-    writePng(addApp("Tool", "com.example.tool", QString("Tool.png")) / "Contents/Resources/Tool.png");
+    ASSERT_TRUE(test::writePngIcon(addApp("Tool", "com.example.tool", QString("Tool.png")) / "Contents/Resources/Tool.png"));
     AppIconCache cache(env.environment());
     QSignalSpy resolved(&cache, &AppIconCache::iconResolved);
 

@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
+#include "deep_clean_fixtures.h"
 
 namespace ormelin::screens::cleanup {
 namespace {
@@ -95,6 +96,9 @@ protected:
 TEST_F(DeepCleanScreens, ReviewUntickCleanUpAndStartOver)
 {
     addCaches(env);
+    // The application of one cache is installed: its row shows the application's name and icon.
+    ASSERT_TRUE(test::writePngIcon(test::addApplication(env, "Alpha", "com.example.alpha", QString("Alpha.png")) /
+                                   "Contents/Resources/Alpha.png"));
     ScreenHarness harness(env.environment());
     ASSERT_TRUE(harness.loaded());
     auto& ui = harness.driver();
@@ -118,6 +122,11 @@ TEST_F(DeepCleanScreens, ReviewUntickCleanUpAndStartOver)
     const JunkNode& unticked = caches[1];
     const QString uncheckName = "junkCheckbox:" + QString::fromStdString(unticked.displayName);
     ASSERT_TRUE(ui.press(uncheckName)) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitUntil([&] {
+        auto* icon = ui.find("junkIcon:Alpha");
+        return icon && icon->property("hasIcon").toBool();
+    })) << "the installed application's icon";
+    EXPECT_TRUE(ui.find("junkKindSymbol:com.example.gamma"));  // no application: the kind symbol
     ASSERT_TRUE(ui.waitUntil([&] {
         return cacheItems(*coordinator).size() == 3 && !cacheItems(*coordinator)[1].isSelected;
     }));

@@ -20,9 +20,17 @@ Item {
     property color shownEnd: vm.gradientEnd
     property real symbolScale: vm.scanning ? 1.06 : 1.0
 
+    property string lastPhase: vm.phase
+
     // A change of the scanning flag glides the gradient and the symbol's scale over 1.6 s;
-    // any other change of state switches them at once.
+    // any other change of state switches them at once. Each new state's count-up starts
+    // from zero.
     function follow() {
+        if (vm.phase !== lastPhase) {
+            lastPhase = vm.phase
+            heroCount.displayed = 0
+            heroCount.follow()
+        }
         if (vm.scanning !== lastScanning) {
             lastScanning = vm.scanning
             glide.stop()
@@ -146,6 +154,7 @@ Item {
                 Layout.alignment: Qt.AlignBaseline
             }
             CountUpText {
+                id: heroCount
                 objectName: "heroCount"
                 value: card.vm.figureCounts ? card.vm.figureValue : 0
                 size: 28; weight: Font.Bold; color: "white"

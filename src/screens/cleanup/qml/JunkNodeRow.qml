@@ -72,12 +72,14 @@ Item {
             implicitHeight: 24
             CleanupAppIcon {
                 id: appIcon
+                objectName: "junkIcon:" + row.displayName
                 anchors.fill: parent
                 cache: row.icons
                 bundleID: row.bundleID
                 visible: hasIcon
             }
             SymbolIcon {
+                objectName: "junkKindSymbol:" + row.displayName
                 anchors.centerIn: parent
                 visible: !appIcon.hasIcon
                 symbol: row.kindSymbol
