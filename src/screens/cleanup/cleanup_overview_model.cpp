@@ -154,11 +154,10 @@ QVariantMap CleanupOverviewModel::agentContext() const
 
 void CleanupOverviewModel::pressPrimary()
 {
-    if (!coordinator_)
+    if (!coordinator_ || !hero_.primaryButton)
         return;
-    if (!coordinator_->state().is<CleanupState::Ready>()) {
-        if (hero_.primaryButton)
-            coordinator_->startScan();
+    if (*hero_.primaryButton != QLatin1String("Clean All")) {
+        coordinator_->startScan();
         return;
     }
     auto plan = cleanAllPlan(results());

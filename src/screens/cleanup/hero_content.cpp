@@ -30,7 +30,8 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.figure = HeroContent::Figure::countUp;
         hero.figureValue = totalFound;
         hero.figureTrailing = "of junk found";
-        hero.primaryButton = QStringLiteral("Clean All");
+        // With nothing found there is nothing to clean or review: the way on is another scan.
+        hero.primaryButton = results->empty() ? QStringLiteral("Scan again") : QStringLiteral("Clean All");
         hero.showsReview = !results->empty();
         break;
     }

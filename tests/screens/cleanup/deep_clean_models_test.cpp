@@ -142,6 +142,20 @@ TEST_F(DeepCleanModelsTest, PrimaryButtonScansThenCleanAllAsksAndCleansEachCateg
     EXPECT_FALSE(overview.prompt()->pending());
 }
 
+TEST_F(DeepCleanModelsTest, NothingFoundOffersAnotherScanInsteadOfCleanAll)
+{
+    make({});
+    ASSERT_TRUE(scanToReady());
+    EXPECT_EQ(overview.primaryButton(), "Scan again");
+    EXPECT_FALSE(overview.showsReview());
+    EXPECT_FALSE(overview.showsFound());
+    EXPECT_FALSE(overview.showsPreview());
+    overview.pressPrimary();
+    EXPECT_FALSE(overview.prompt()->pending());
+    EXPECT_EQ(coordinator->state().phase(), Phase::scanning);
+    ASSERT_TRUE(waitFor(Phase::ready));
+}
+
 TEST_F(DeepCleanModelsTest, ReviewOpensTheLargestCategoryAndCardsCleanReviewOrAsk)
 {
     auto logs = file("Library/Logs/a.log", 2 * MiB);

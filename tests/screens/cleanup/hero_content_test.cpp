@@ -42,7 +42,7 @@ TEST(HeroContent, EveryStateHasItsRowOfTheTable)
          Figure::countUp, "", "", "of junk found", 12, QString("Clean All"), true},
         {"ready with nothing found", CleanupState::Ready{}, 0, "shippingbox", "Ready to clean", {"orange", 0.9},
          {"pink", 0.85}, QString("Across 0 categories."), Figure::countUp, "", "", "of junk found", 0,
-         QString("Clean All"), false},
+         QString("Scan again"), false},
         {"cleaning", CleanupState::Cleaning{}, 0, "sparkles", "Cleaning", {"blue", 0.85}, {"indigo", 0.85},
          QString("Working safely. This usually takes a few seconds."), Figure::text,
          QString::fromUtf8("Removing junk\u2026"), "", "", 0, std::nullopt, false},
