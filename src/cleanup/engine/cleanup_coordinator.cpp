@@ -142,6 +142,10 @@ QCoro::Task<> CleanupCoordinator::runScan(std::uint64_t scanNumber)
         }
         return outcome;
     });
+    // The outcome always arrives from the event loop, never inside the call that started
+    // the work, even when the work ends before it is awaited.
+    auto firstTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await firstTurn;
     auto outcome = co_await future;
     if (!self)
         co_return;
@@ -237,6 +241,10 @@ QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
     QPointer<CleanupCoordinator> self(this);
     const SelectionCleaner cleaner(environment_);
     auto future = QtConcurrent::run([cleaner, selection] { return cleaner.clean(selection); });
+    // The outcome always arrives from the event loop, never inside the call that started
+    // the work, even when the work ends before it is awaited.
+    auto firstTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await firstTurn;
     auto outcome = co_await future;
     if (!self)
         co_return;
