@@ -37,6 +37,9 @@ function(ormelin_test target)
     return()
   endif()
   add_executable(${target} ${sources})
+  # The code under test is the libraries, built as configured; the tests themselves are
+  # built lightly, which takes a quarter less time.
+  target_compile_options(${target} PRIVATE -O1)
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE ormelin_test_support_gui ${ARG_DEPS})
   else()
