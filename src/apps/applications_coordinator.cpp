@@ -360,6 +360,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
     std::int64_t total = 0;
     std::vector<InstalledApp> failed;
     QStringList failures;
+    QStringList removedNames;
     for (const auto& app : chosen) {
         auto uninstalling = uninstaller.uninstall(app, /*includeLeftovers=*/true);
         auto result = co_await uninstalling;
@@ -369,6 +370,8 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
         if (!result.trashedItem(app.bundleURL)) {
             failed.push_back(app);
             failures << failureText(app, result);
+        } else {
+            removedNames << app.name;
         }
     }
 
@@ -388,6 +391,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
     setLastFreedBytes(total);
     setLastFailures(std::move(failures));
     setRemoving(false);
+    emit uninstallFinished(total, removedNames);
     rescanLeftovers(resetCount);
 }
 
@@ -407,8 +411,10 @@ QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id)
         co_return;
     setRemoving(false);
     reset();
-    if (!result.trashedItem(app.bundleURL))
+    const bool removed = result.trashedItem(app.bundleURL);
+    if (!removed)
         setLastFailures({failureText(app, result)});
+    emit uninstallFinished(result.freedBytes, removed ? QStringList{app.name} : QStringList{});
     scan();
 }
 
@@ -419,6 +425,7 @@ void ApplicationsCoordinator::trashSelectedOrphans()
     std::set<std::string> stillSelected;
     QStringList failures;
     std::int64_t total = 0;
+    int movedCount = 0;
     for (const auto& orphan : orphans()) {
         if (!selectedOrphanIDs_.contains(orphan.id)) {
             remaining.push_back(orphan);
@@ -427,6 +434,7 @@ void ApplicationsCoordinator::trashSelectedOrphans()
         auto moved = trash.move(orphan.url);
         if (moved.ok()) {
             total += orphan.sizeBytes;
+            ++movedCount;
         } else {
             remaining.push_back(orphan);
             stillSelected.insert(orphan.id);
@@ -437,6 +445,7 @@ void ApplicationsCoordinator::trashSelectedOrphans()
     setSelectedOrphanIDs(std::move(stillSelected));
     setLastFreedBytes(total);
     setLastFailures(std::move(failures));
+    emit orphansTrashed(total, movedCount);
 }
 
 void ApplicationsCoordinator::startUninstallSelected()
