@@ -56,5 +56,9 @@ Item {
         }
     }
 
-    OverviewConfirmDialog { prompt: model.prompt }
+    // Made when a question is first asked, so the screen comes up without it.
+    Loader {
+        active: model.prompt.pending || item !== null
+        sourceComponent: OverviewConfirmDialog { prompt: model.prompt }
+    }
 }
