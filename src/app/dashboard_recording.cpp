@@ -1,5 +1,7 @@
 #include "app/dashboard_recording.h"
 
+#include <utility>
+
 #include "app/module.h"
 #include "screens/overview/toolkit_presentation.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -72,16 +74,7 @@ DashboardRecording::Activity DashboardRecording::toolActivity(system::ToolItem t
 
 DashboardRecording::DashboardRecording(Sources sources, std::shared_ptr<system::DashboardRecorder> recorder,
                                        QObject* parent)
-    : QObject(parent),
-      sources_(sources),
-      recorder_(std::move(recorder)),
-      cleanupPhase_(sources.cleanup ? sources.cleanup->state().phase() : CleanupState::Phase::idle),
-      performanceKind_(sources.performance ? sources.performance->state().kind() : system::PerformanceState::Kind::idle),
-      quickBoostKind_(sources.quickBoost ? sources.quickBoost->state().kind : QuickBoostState::Kind::idle),
-      applicationsKind_(sources.applications ? sources.applications->stateKind()
-                                             : apps::ApplicationsCoordinator::StateKind::idle),
-      stashPhase_(sources.stash ? sources.stash->phaseName() : QString()),
-      diskMapPhase_(sources.diskMap ? sources.diskMap->phaseName() : QString())
+    : QObject(parent), sources_(sources), recorder_(std::move(recorder))
 {
     connectCleanup();
     connectPerformance();
@@ -89,6 +82,17 @@ DashboardRecording::DashboardRecording(Sources sources, std::shared_ptr<system::
     connectApplications();
     connectStorage();
     connectToolkit();
+}
+
+template <typename Coordinator, typename Read, typename Changed>
+void DashboardRecording::watchPhase(Coordinator* coordinator, Read read, Changed changed)
+{
+    if (!coordinator)
+        return;
+    connect(coordinator, &Coordinator::stateChanged, this, [last = read(), read, changed]() mutable {
+        const auto before = std::exchange(last, read());
+        changed(before, last);
+    });
 }
 
 bool DashboardRecording::quickBoostScanning() const
@@ -104,18 +108,14 @@ void DashboardRecording::recordMove(std::int64_t bytes, const Activity& activity
 
 void DashboardRecording::connectCleanup()
 {
+    using Phase = CleanupState::Phase;
     auto* cleanup = sources_.cleanup;
-    if (!cleanup)
-        return;
-    connect(cleanup, &cleanup::CleanupCoordinator::stateChanged, this, [this, cleanup] {
-        const auto before = cleanupPhase_;
-        const auto now = cleanup->state().phase();
-        cleanupPhase_ = now;
-        if (before == CleanupState::Phase::scanning && now == CleanupState::Phase::ready && !quickBoostScanning())
+    watchPhase(cleanup, [cleanup] { return cleanup->state().phase(); }, [this, cleanup](Phase before, Phase now) {
+        if (before == Phase::scanning && now == Phase::ready && !quickBoostScanning())
             recorder_->addScan();
         // The cleans of care-all and of the junk care are recorded once, as Quick Boost's.
         const bool quickBoostCleaning = sources_.quickBoost && sources_.quickBoost->isCleaning();
-        if (before != CleanupState::Phase::cleaned && now == CleanupState::Phase::cleaned && !quickBoostCleaning) {
+        if (before != Phase::cleaned && now == Phase::cleaned && !quickBoostCleaning) {
             const auto& report = cleanup->state().as<CleanupState::Cleaned>()->report;
             if (report.itemCount > 0 || report.reclaimedBytes > 0)
                 recordMove(report.reclaimedBytes, deepCleanActivity(report.reclaimedBytes, report.itemCount));
@@ -125,31 +125,27 @@ void DashboardRecording::connectCleanup()
 
 void DashboardRecording::connectPerformance()
 {
+    using Kind = system::PerformanceState::Kind;
     auto* performance = sources_.performance;
-    if (!performance)
-        return;
-    connect(performance, &system::PerformanceCoordinator::stateChanged, this, [this, performance] {
-        const auto before = performanceKind_;
-        const auto now = performance->state().kind();
-        performanceKind_ = now;
-        if (before != system::PerformanceState::Kind::scanning || now != system::PerformanceState::Kind::ready)
-            return;
-        if (!quickBoostScanning())
-            recorder_->addScan();
-        if (const auto* snapshot = performance->state().snapshot())
-            recorder_->addThreats(snapshot->suspiciousLaunchAgentCount());
-    });
+    watchPhase(performance, [performance] { return performance->state().kind(); },
+               [this, performance](Kind before, Kind now) {
+                   if (before != Kind::scanning || now != Kind::ready)
+                       return;
+                   if (!quickBoostScanning())
+                       recorder_->addScan();
+                   if (const auto* snapshot = performance->state().snapshot())
+                       recorder_->addThreats(snapshot->suspiciousLaunchAgentCount());
+               });
 }
 
 void DashboardRecording::connectQuickBoost()
 {
+    using Kind = QuickBoostState::Kind;
     auto* quickBoost = sources_.quickBoost;
     if (!quickBoost)
         return;
-    connect(quickBoost, &system::QuickBoostCoordinator::stateChanged, this, [this, quickBoost] {
-        const auto before = quickBoostKind_;
-        quickBoostKind_ = quickBoost->state().kind;
-        if (before == QuickBoostState::Kind::scanning && quickBoostKind_ == QuickBoostState::Kind::ready)
+    watchPhase(quickBoost, [quickBoost] { return quickBoost->state().kind; }, [this](Kind before, Kind now) {
+        if (before == Kind::scanning && now == Kind::ready)
             recorder_->addScan();
     });
     connect(quickBoost, &system::QuickBoostCoordinator::cleaned, this, [this](qint64 bytes, int items) {
@@ -160,14 +156,12 @@ void DashboardRecording::connectQuickBoost()
 
 void DashboardRecording::connectApplications()
 {
+    using Kind = apps::ApplicationsCoordinator::StateKind;
     auto* applications = sources_.applications;
     if (!applications)
         return;
-    using Kind = apps::ApplicationsCoordinator::StateKind;
-    connect(applications, &apps::ApplicationsCoordinator::stateChanged, this, [this, applications] {
-        const auto before = applicationsKind_;
-        applicationsKind_ = applications->stateKind();
-        if (before == Kind::scanning && applicationsKind_ == Kind::ready)
+    watchPhase(applications, [applications] { return applications->stateKind(); }, [this](Kind before, Kind now) {
+        if (before == Kind::scanning && now == Kind::ready)
             recorder_->addScan();
     });
     connect(applications, &apps::ApplicationsCoordinator::uninstallFinished, this,
@@ -183,15 +177,12 @@ void DashboardRecording::connectApplications()
 
 void DashboardRecording::connectStorage()
 {
-    const QString scanning = QStringLiteral("scanning");
-    const QString ready = QStringLiteral("ready");
+    const auto countScans = [this](const QString& before, const QString& now) {
+        if (before == QLatin1String("scanning") && now == QLatin1String("ready"))
+            recorder_->addScan();
+    };
     if (auto* stash = sources_.stash) {
-        connect(stash, &storage::StashCoordinator::stateChanged, this, [this, stash, scanning, ready] {
-            const QString before = stashPhase_;
-            stashPhase_ = stash->phaseName();
-            if (before == scanning && stashPhase_ == ready)
-                recorder_->addScan();
-        });
+        watchPhase(stash, [stash] { return stash->phaseName(); }, countScans);
         connect(stash, &storage::StashCoordinator::trashFinished, this, [this, stash] {
             const auto& outcome = stash->lastTrashOutcome();
             if (!outcome.movedIDs.empty())
@@ -199,12 +190,7 @@ void DashboardRecording::connectStorage()
         });
     }
     if (auto* diskMap = sources_.diskMap) {
-        connect(diskMap, &storage::DiskMapCoordinator::stateChanged, this, [this, diskMap, scanning, ready] {
-            const QString before = diskMapPhase_;
-            diskMapPhase_ = diskMap->phaseName();
-            if (before == scanning && diskMapPhase_ == ready)
-                recorder_->addScan();
-        });
+        watchPhase(diskMap, [diskMap] { return diskMap->phaseName(); }, countScans);
         connect(diskMap, &storage::DiskMapCoordinator::trashFinished, this, [this](qint64 bytes, int count) {
             if (count > 0)
                 recordMove(bytes, diskMapActivity(bytes, count));

@@ -54,6 +54,9 @@ public:
     static Activity toolActivity(system::ToolItem tool, const QString& message);
 
 private:
+    // Calls `changed` with the phase before and after every state change of the coordinator.
+    template <typename Coordinator, typename Read, typename Changed>
+    void watchPhase(Coordinator* coordinator, Read read, Changed changed);
     void connectCleanup();
     void connectPerformance();
     void connectQuickBoost();
@@ -66,12 +69,6 @@ private:
 
     Sources sources_;
     std::shared_ptr<system::DashboardRecorder> recorder_;
-    cleanup::CleanupState::Phase cleanupPhase_;
-    system::PerformanceState::Kind performanceKind_;
-    system::QuickBoostState::Kind quickBoostKind_;
-    apps::ApplicationsCoordinator::StateKind applicationsKind_;
-    QString stashPhase_;
-    QString diskMapPhase_;
     std::map<system::ToolItem, system::ToolStatus::Kind> toolKinds_;
 };
 
