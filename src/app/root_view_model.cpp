@@ -113,8 +113,12 @@ QUrl RootViewModel::screenForTitle(const QString& title)
         return QUrl(QStringLiteral("qrc:/Ormelin/ToolkitView.qml"));
     case Module::dashboard:
         return QUrl(QStringLiteral("qrc:/Ormelin/DashboardView.qml"));
+    case Module::performance:
+        return QUrl(QStringLiteral("qrc:/Ormelin/PerformanceView.qml"));
     case Module::aiAssistant:
         return QUrl(QStringLiteral("qrc:/Ormelin/AIAssistantView.qml"));
+    case Module::applications:
+        return QUrl(QStringLiteral("qrc:/Ormelin/ApplicationsView.qml"));
     default:
         return {};
     }
