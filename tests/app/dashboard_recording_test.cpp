@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "app/dashboard_recording.h"
+#include "apps/app_fixtures.h"
 #include "cleanup/engine/junk_scanner.h"
 #include "cleanup/engine/scanner_registry.h"
 #include "platform/file_system.h"
@@ -207,17 +208,42 @@ TEST_F(DashboardRecordingTest, StashAndDiskMapMovesAreRecorded)
     EXPECT_EQ(weekly().bytesFreed, before + diskMap->lastFreedBytes());
 }
 
-TEST_F(DashboardRecordingTest, UninstallsAndOrphanMovesAreRecorded)
+TEST_F(DashboardRecordingTest, AppsScanUninstallAndOrphanMoveAreRecorded)
 {
-    // The Apps coordinator's own tests show when it says so; here only what the shell does with it.
-    emit applications->uninstallFinished(3000, {"Paint"});
-    emit applications->uninstallFinished(0, {});  // nothing could be removed
-    emit applications->orphansTrashed(500, 2);
-    emit applications->orphansTrashed(0, 0);
+    const auto paint = apps::test::addBundle(
+        env.systemRoot(), {.path = "Applications/Paint.app", .info = apps::test::appInfo("com.example.Paint", "Paint")});
+    env.addHome({"Library/Application Support/com.example.Gone/data.bin", 300 * test::KiB});  // big enough to list
+    applications->scan();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return applications->stateKind() == apps::ApplicationsCoordinator::StateKind::ready; }, 10000));
+    EXPECT_EQ(weekly().scansRun, 1);
+
+    applications->toggleApp(std::string("com.example.Paint"));
+    auto uninstalling = applications->uninstallSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uninstalling.isReady(); }, 10000));
+    ASSERT_FALSE(platform::exists(paint));
+    ASSERT_EQ(activity().size(), 1u);
+    EXPECT_EQ(activity()[0].title, "Uninstalled Paint");
+    EXPECT_EQ(weekly().bytesFreed, applications->lastFreedBytes());
+    EXPECT_GT(weekly().bytesFreed, 0);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !applications->orphans().empty(); }, 10000));  // the search after it
+    const auto orphans = applications->orphans();
+    const auto gone = std::find_if(orphans.begin(), orphans.end(),
+                                   [](const auto& orphan) { return orphan.inferredBundleID == "com.example.Gone"; });
+    ASSERT_NE(gone, orphans.end());
+    const auto before = weekly().bytesFreed;
+    applications->toggleOrphan(gone->id);
+    auto moving = applications->trashSelectedOrphans();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moving.isReady(); }, 10000));
     ASSERT_EQ(activity().size(), 2u);
-    EXPECT_EQ(activity()[0].title, "Removed leftovers");
-    EXPECT_EQ(activity()[1].title, "Uninstalled Paint");
-    EXPECT_EQ(weekly().bytesFreed, 3500);
+    EXPECT_EQ(activity()[0].detail, DashboardRecording::orphansActivity(gone->sizeBytes, 1).detail);
+    EXPECT_EQ(weekly().bytesFreed, before + gone->sizeBytes);
+    EXPECT_EQ(weekly().scansRun, 1);  // the leftover search after the uninstall is no scan of the user's
+
+    // An uninstall that could remove nothing is no entry.
+    emit applications->uninstallFinished(0, {});
+    EXPECT_EQ(activity().size(), 2u);
 }
 
 TEST(DashboardRecordingTexts, EntriesSayWhatWasDone)
