@@ -34,11 +34,19 @@ TEST(OverviewFlow, QuickScanCareThenTheDashboardShowsTheClean)
     test::shortenPauses(harness.root());
     auto& driver = harness.driver();
     harness.show("Quick Boost");
+    const auto advisorBrief = [&] {
+        const auto& context = harness.root().agent()->screenContext();
+        return context ? context->systemBrief : QString();
+    };
+    EXPECT_TRUE(advisorBrief().contains("State: idle"));
 
     ASSERT_TRUE(driver.press("quickBoostPrimaryButton")) << driver.lastError().toStdString();  // "Quick Scan"
     ASSERT_TRUE(driver.waitFor("findingRow:junk", 30s)) << driver.lastError().toStdString();
     ASSERT_TRUE(driver.waitFor("quickBoostHero:ready"));
     EXPECT_EQ(textOf(driver, "quickBoostHeadline"), "Your Mac needs attention");
+    // The advisor's context follows the check while the screen stays shown.
+    EXPECT_TRUE(advisorBrief().contains("State: scan complete")) << advisorBrief().toStdString();
+    EXPECT_TRUE(advisorBrief().contains("Hygiene = 1 suspicious")) << advisorBrief().toStdString();
 
     // "Care" asks first, naming what it will clean and the total.
     ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));

@@ -106,11 +106,27 @@ TEST(OverviewRender, QuickBoostInEveryState)
     harness.root().cleanup()->setCleanedPause(20ms);
     ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
     ASSERT_TRUE(driver.waitFor("quickBoostHero:ready", 30s));
-    if (driver.find("quickBoostRescanButton")) {
-        ASSERT_TRUE(driver.press("quickBoostRescanButton"));
-        ASSERT_TRUE(driver.waitFor("quickBoostHero:idle"));
-        EXPECT_FALSE(driver.find("quickBoostFindings"));
-    }
+    ASSERT_TRUE(driver.find("quickBoostRescanButton"));  // the suspicious agent can still be reviewed
+    ASSERT_TRUE(driver.press("quickBoostRescanButton"));
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:idle"));
+    EXPECT_FALSE(driver.find("quickBoostFindings"));
+    expectNoWarnings(harness);
+
+    // A single finding's care: its row's buttons wait while it cleans.
+    home.env.addHome({".cache/com.example.junk/again.bin", 2 * ormelin::test::MiB});
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:ready", 30s));
+    ASSERT_TRUE(driver.waitFor("findingAction:junk"));
+    harness.root().cleanup()->setCleanedPause(1500ms);
+    ASSERT_TRUE(driver.press("findingAction:junk"));
+    ASSERT_TRUE(driver.press("overviewConfirmProceed"));
+    ASSERT_TRUE(driver.waitUntil([&] { return !driver.find("findingOpen:junk")->isEnabled(); }));
+    EXPECT_FALSE(driver.find("findingAction:junk")->isEnabled());
+    EXPECT_TRUE(driver.find("findingOpen:hygiene")->isEnabled());
+    harness.grab("quick-boost-finding-caring");
+    ASSERT_TRUE(driver.waitUntil([&] { return !harness.root().quickBoost()->isCaring(system::QuickBoostFindingKind::junk); },
+                                 30s));
+    EXPECT_FALSE(platform::exists(home.junkFolder / "again.bin"));
     expectNoWarnings(harness);
 
     // The coordinator never enters its error state; the card still draws it.
