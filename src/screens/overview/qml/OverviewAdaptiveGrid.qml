@@ -4,6 +4,7 @@ import Ormelin
 // An adaptive grid: as many columns of `minimum` to `maximum` points as fit the width, with
 // `spacing` between columns and rows. The columns as a whole sit centred in the width (or
 // at its leading edge); cells fill them in order, so a short last row keeps its places.
+// A row is as tall as its tallest cell.
 Item {
     id: area
     property real minimum: 180
@@ -24,5 +25,6 @@ Item {
         columns: area.columns
         columnSpacing: area.spacing
         rowSpacing: area.spacing
+        verticalItemAlignment: Grid.AlignVCenter  // a shorter cell sits in the middle of its row
     }
 }

@@ -69,8 +69,11 @@ Item {
                     weight: Font.DemiBold
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
                 }
+                // Level with the title's first line, also when the title wraps.
                 OverviewCapsuleButton {
+                    Layout.alignment: Qt.AlignTop
                     objectName: "toolRun:" + card.tool
                     title: card.buttonLabel
                     busy: card.buttonSpinner
