@@ -6,7 +6,6 @@
 #include "screens/overview/dashboard_view_model.h"
 #include "screens/overview/history_line_item.h"
 #include "screens/overview/overview_prompt.h"
-#include "screens/overview/overview_ring_item.h"
 #include "screens/overview/quick_boost_view_model.h"
 #include "screens/overview/toolkit_view_model.h"
 #include "system/dashboard_coordinator.h"
@@ -21,7 +20,6 @@ void registerScreenTypes()
     qmlRegisterType<QuickBoostViewModel>(uri, 1, 0, "QuickBoostViewModel");
     qmlRegisterType<DashboardViewModel>(uri, 1, 0, "DashboardViewModel");
     qmlRegisterType<ToolkitViewModel>(uri, 1, 0, "ToolkitViewModel");
-    qmlRegisterType<OverviewRingItem>(uri, 1, 0, "OverviewRing");
     qmlRegisterType<HistoryLineItem>(uri, 1, 0, "OverviewHistoryLine");
     qmlRegisterType<CardBackgroundItem>(uri, 1, 0, "OverviewCardBackground");
     const QString owned = QStringLiteral("made by the view models");

@@ -25,13 +25,13 @@ Item {
             Layout.preferredWidth: 110
             Layout.preferredHeight: 110
             Layout.alignment: Qt.AlignHCenter
-            OverviewRing {
+            RingGauge {
                 anchors.fill: parent
                 lineWidth: 10
                 fraction: card.gauge.fraction
                 trackColor: Kit.color(card.gauge.tint, 0.15)
-                arcTopColor: Kit.color(card.gauge.tint)
-                arcBottomColor: Kit.color(card.gauge.tint, 0.7)
+                startColor: Kit.color(card.gauge.tint)
+                endColor: Kit.color(card.gauge.tint, 0.7)
             }
             Column {
                 anchors.centerIn: parent

@@ -30,14 +30,14 @@ Item {
         Item {
             Layout.preferredWidth: 140
             Layout.preferredHeight: 140
-            OverviewRing {
+            RingGauge {
                 objectName: "dashboardHealthRing"
                 anchors.fill: parent
                 lineWidth: 12
                 fraction: card.model.ringFraction
                 trackColor: Qt.rgba(1, 1, 1, 0.22)
-                arcTopColor: "white"
-                arcBottomColor: "white"
+                startColor: "white"
+                endColor: "white"
             }
             Column {
                 anchors.centerIn: parent

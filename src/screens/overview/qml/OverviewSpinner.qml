@@ -2,7 +2,7 @@ import QtQuick
 import Ormelin
 
 // A small indeterminate spinner: three quarters of a ring turning once a second.
-OverviewRing {
+RingGauge {
     id: spinner
     property real size: 14
     property color color: Kit.color("secondary")
@@ -11,8 +11,8 @@ OverviewRing {
     fraction: 0.75
     lineWidth: Math.max(1.5, size / 8)
     trackColor: "transparent"
-    arcTopColor: color
-    arcBottomColor: color
+    startColor: color
+    endColor: color
 
     RotationAnimator on rotation {
         from: 0
