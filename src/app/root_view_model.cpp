@@ -113,6 +113,8 @@ QUrl RootViewModel::screenForTitle(const QString& title)
         return QUrl(QStringLiteral("qrc:/Ormelin/ToolkitView.qml"));
     case Module::dashboard:
         return QUrl(QStringLiteral("qrc:/Ormelin/DashboardView.qml"));
+    case Module::cleanup:
+        return QUrl(QStringLiteral("qrc:/Ormelin/CleanupView.qml"));
     case Module::performance:
         return QUrl(QStringLiteral("qrc:/Ormelin/PerformanceView.qml"));
     case Module::aiAssistant:
