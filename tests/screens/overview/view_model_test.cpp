@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
+
+#include <atomic>
+#include <memory>
 
 #include "overview_fixture.h"
 #include "platform/file_system.h"
@@ -139,10 +143,16 @@ TEST(ToolkitViewModel, EmptyingTheTrashAsksWithItsSizeAndCancelRunsNothing)
     home.env.addHome({".local/share/Trash/files/old.iso", 64 * ormelin::test::KiB});
     home.env.addHome({".local/share/Trash/info/old.iso.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/old.iso\n"}});
     auto root = app::test::makeRoot(home.env.environment());
-    int runs = 0;
+    std::atomic<int> runs = 0;
     root->toolkit()->setRunner([&runs](const std::string&, const std::vector<std::string>&) {
         ++runs;
         return QString();
+    });
+    // The measuring waits until the test has seen the question without a size.
+    auto measured = std::make_shared<QSemaphore>(0);
+    root->toolkit()->setTrashSizeReading([measured, environment = home.env.environment()] {
+        measured->acquire();
+        return system::ToolkitCoordinator::allTrashesSize(environment);
     });
     ToolkitViewModel model;
     model.setCoordinator(root->toolkit());
@@ -153,6 +163,7 @@ TEST(ToolkitViewModel, EmptyingTheTrashAsksWithItsSizeAndCancelRunsNothing)
     model.run("emptyAllTrashes");
     ASSERT_TRUE(model.prompt()->isPending());
     EXPECT_FALSE(model.prompt()->isConfirmEnabled());  // still measuring
+    measured->release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.prompt()->isConfirmEnabled(); }, 5000));
     EXPECT_TRUE(model.prompt()->isDestructive());
     const auto size = system::ToolkitCoordinator::allTrashesSize(home.env.environment());
@@ -163,6 +174,7 @@ TEST(ToolkitViewModel, EmptyingTheTrashAsksWithItsSizeAndCancelRunsNothing)
     EXPECT_TRUE(root->toolkit()->status().empty());
 
     model.run("emptyAllTrashes");
+    measured->release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.prompt()->isConfirmEnabled(); }, 5000));
     model.prompt()->confirm();
     EXPECT_EQ(root->toolkit()->status().at(system::ToolItem::emptyAllTrashes), system::ToolStatus::running());
