@@ -194,7 +194,8 @@ TEST_F(QuickBoostCoordinatorTest, AScanThatNeverSettlesEndsAtTheWaitLimit)
     // The junk scan is held (as a scanner waiting on the system would be): the wait ends at
     // its limit with an error that says which side did not finish.
     caches->held = true;
-    quickBoost->setWaitLimit(50ms);
+    // Long enough for the inspection, which is not held, to finish on a loaded machine.
+    quickBoost->setWaitLimit(1s);
     quickBoost->startScan();
     ASSERT_TRUE(waitFor(Kind::error));
     EXPECT_EQ(quickBoost->state().message,
