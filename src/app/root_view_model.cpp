@@ -1,15 +1,19 @@
 #include "app/root_view_model.h"
 
+#include "app/dashboard_recording.h"
 #include "app/full_disk_access.h"
 #include "app/module.h"
 #include "app/notification_center.h"
 #include "cleanup/engine/running_app_registry.h"
 #include "cleanup/engine/scan_engine.h"
 #include "cleanup/engine/scanner_registry.h"
+#include "platform/system_commands.h"
+#include "system/dashboard_recorder.h"
 #include "system/system_probe.h"
 #include "ui/kit/byte_count_formatter.h"
 
 #include <QGuiApplication>
+#include <QQmlEngine>
 
 namespace ormelin::app {
 
@@ -45,6 +49,18 @@ RootViewModel::RootViewModel(platform::Environment environment,
     applications_ = std::make_unique<apps::ApplicationsCoordinator>(environment_);
     stash_ = std::make_unique<storage::StashCoordinator>(environment_);
     diskMap_ = std::make_unique<storage::DiskMapCoordinator>(environment_);
+    toolkit_ = std::make_unique<system::ToolkitCoordinator>(
+        platform::SystemCommands(environment_, platform::ChildProcessRunner::systemSearchPath(), environment_.cacheHome),
+        [](std::int64_t bytes) { return ui::formatByteCount(bytes, ui::ByteCountStyle::memory); });
+    recording_ = std::make_unique<DashboardRecording>(
+        DashboardRecording::Sources{.cleanup = cleanup_.get(),
+                                    .performance = performance_.get(),
+                                    .quickBoost = quickBoost_.get(),
+                                    .applications = applications_.get(),
+                                    .stash = stash_.get(),
+                                    .diskMap = diskMap_.get(),
+                                    .toolkit = toolkit_.get()},
+        std::make_shared<system::DashboardRecorder>(environment_));
 
     footer_ = std::make_unique<SidebarFooterModel>([env = environment_] {
         auto storage = system::SystemProbe::storage(env);
@@ -91,6 +107,12 @@ QUrl RootViewModel::screenForTitle(const QString& title)
     if (!module)
         return {};
     switch (*module) {
+    case Module::quickBoost:
+        return QUrl(QStringLiteral("qrc:/Ormelin/QuickBoostView.qml"));
+    case Module::toolkit:
+        return QUrl(QStringLiteral("qrc:/Ormelin/ToolkitView.qml"));
+    case Module::dashboard:
+        return QUrl(QStringLiteral("qrc:/Ormelin/DashboardView.qml"));
     case Module::cleanup:
         return QUrl(QStringLiteral("qrc:/Ormelin/CleanupView.qml"));
     case Module::performance:
@@ -102,6 +124,13 @@ QUrl RootViewModel::screenForTitle(const QString& title)
     default:
         return {};
     }
+}
+
+system::DashboardCoordinator* RootViewModel::createDashboard(QObject* owner) const
+{
+    auto* coordinator = new system::DashboardCoordinator(environment_, owner);
+    QQmlEngine::setObjectOwnership(coordinator, QQmlEngine::CppOwnership);
+    return coordinator;
 }
 
 bool RootViewModel::probeFullDiskAccess() const

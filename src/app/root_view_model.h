@@ -14,10 +14,14 @@
 #include "platform/environment.h"
 #include "storage/disk_map_coordinator.h"
 #include "storage/stash_coordinator.h"
+#include "system/dashboard_coordinator.h"
 #include "system/performance_coordinator.h"
 #include "system/quick_boost_coordinator.h"
+#include "system/toolkit_coordinator.h"
 
 namespace ormelin::app {
+
+class DashboardRecording;
 
 // The top of the window: which module is selected, the sidebar rows, the health footer,
 // and which screen the detail area shows. The advisor and the module state holders that
@@ -36,6 +40,7 @@ class RootViewModel : public QObject {
     Q_PROPERTY(ormelin::apps::ApplicationsCoordinator* applications READ applications CONSTANT)
     Q_PROPERTY(ormelin::storage::StashCoordinator* stash READ stash CONSTANT)
     Q_PROPERTY(ormelin::storage::DiskMapCoordinator* diskMap READ diskMap CONSTANT)
+    Q_PROPERTY(ormelin::system::ToolkitCoordinator* toolkit READ toolkit CONSTANT)
 
 public:
     // Everything reads the system through the environment; the advisor's tool service is
@@ -68,6 +73,13 @@ public:
     apps::ApplicationsCoordinator* applications() const { return applications_.get(); }
     storage::StashCoordinator* stash() const { return stash_.get(); }
     storage::DiskMapCoordinator* diskMap() const { return diskMap_.get(); }
+    // One for the life of the window, so a tool's outcome outlives the Toolkit screen and a
+    // running tool cannot be started again from a new one.
+    system::ToolkitCoordinator* toolkit() const { return toolkit_.get(); }
+
+    // A new Dashboard coordinator over this environment, owned by `owner` (the Dashboard
+    // screen): every visit reads the stored figures anew.
+    Q_INVOKABLE ormelin::system::DashboardCoordinator* createDashboard(QObject* owner) const;
 
     // Whether the Deep Clean screen starts with access granted: probed when it is built.
     Q_INVOKABLE bool probeFullDiskAccess() const;
@@ -94,7 +106,10 @@ private:
     std::unique_ptr<apps::ApplicationsCoordinator> applications_;
     std::unique_ptr<storage::StashCoordinator> stash_;
     std::unique_ptr<storage::DiskMapCoordinator> diskMap_;
+    std::unique_ptr<system::ToolkitCoordinator> toolkit_;
     std::unique_ptr<SidebarFooterModel> footer_;
+    // Writes what the coordinators above complete into the Dashboard's record.
+    std::unique_ptr<DashboardRecording> recording_;
 };
 
 }  // namespace ormelin::app

@@ -409,6 +409,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
     std::int64_t total = 0;
     std::vector<InstalledApp> failed;
     QStringList failures;
+    QStringList removedNames;
     RemovalOutcome outcome{.kind = RemovalOutcome::Kind::uninstall};
     for (const auto& app : chosen) {
         auto uninstalling = uninstaller.uninstall(app, /*includeLeftovers=*/true);
@@ -420,6 +421,8 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
         if (!result.trashedItem(app.bundleURL)) {
             failed.push_back(app);
             failures << failureText(app, result);
+        } else {
+            removedNames << app.name;
         }
     }
     outcome.freedBytes = total;
@@ -442,6 +445,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
     setLastFailures(std::move(failures));
     setLastOutcome(std::move(outcome));
     setRemoving(false);
+    emit uninstallFinished(total, removedNames);
     rescanLeftovers(resetCount);
 }
 
@@ -463,11 +467,13 @@ QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id)
     reset();
     RemovalOutcome outcome{.kind = RemovalOutcome::Kind::uninstall, .freedBytes = result.freedBytes};
     addFailures(app, result, outcome.failures);
-    if (!result.trashedItem(app.bundleURL))
+    const bool removed = result.trashedItem(app.bundleURL);
+    if (!removed)
         setLastFailures({failureText(app, result)});
     else
         outcome.movedCount = 1;
     setLastOutcome(std::move(outcome));  // the report outlives the rescan
+    emit uninstallFinished(result.freedBytes, removed ? QStringList{app.name} : QStringList{});
     scan();
 }
 
@@ -523,8 +529,11 @@ QCoro::Task<> ApplicationsCoordinator::trashSelectedOrphans()
         setLastFreedBytes(outcome.freedBytes);
         setLastFailures(std::move(failures));
     }
+    const auto freedBytes = outcome.freedBytes;
+    const int movedCount = outcome.movedCount;
     setLastOutcome(std::move(outcome));
     setRemoving(false);
+    emit orphansTrashed(freedBytes, movedCount);
 }
 
 void ApplicationsCoordinator::startUninstallSelected()

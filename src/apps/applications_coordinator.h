@@ -178,6 +178,11 @@ signals:
     void isRemovingChanged();
     void lastFailuresChanged();
     void lastOutcomeChanged();
+    // An uninstall ended: the bytes it moved to the Trash and the names of the applications
+    // it removed (empty when none could be removed).
+    void uninstallFinished(qint64 freedBytes, const QStringList& removedNames);
+    // A move of orphaned leftovers ended: the bytes and the number of items moved.
+    void orphansTrashed(qint64 freedBytes, int movedCount);
 
 private:
     static std::string recordIdOf(const QString& key);

@@ -327,6 +327,7 @@ void DiskMapCoordinator::trashSelected()
     setLastFreedBytes(freed);
     trashFailures_ = std::move(failures);
     emit trashFailuresChanged();
+    emit trashFinished(freed, int(trashed.size()));
 }
 
 // --- What the screens read ---

@@ -168,6 +168,8 @@ signals:
     void trashFailuresChanged();
     // The tree was edited (items moved to the Trash): redraw from it.
     void treeChanged();
+    // A move to the Trash ended: the bytes and the number of entries it moved.
+    void trashFinished(qint64 freedBytes, int movedCount);
     void folderPickRequested();
 
 private:

@@ -42,6 +42,13 @@ void QuickBoostCoordinator::setFindings(std::vector<QuickBoostFinding> findings)
     emit findingsChanged();
 }
 
+void QuickBoostCoordinator::setCaring(QuickBoostFindingKind kind, bool caring)
+{
+    const bool changed = caring ? caringKinds_.insert(kind).second : caringKinds_.erase(kind) > 0;
+    if (changed)
+        emit caringChanged();
+}
+
 std::vector<QuickBoostFinding> QuickBoostCoordinator::buildFindings() const
 {
     const auto source = junkFailureSource_;
@@ -127,10 +134,13 @@ QCoro::Task<QuickBoostCoordinator::CleanTally> QuickBoostCoordinator::cleanEvery
     for (const auto& entry : ready->results)
         categories.push_back(entry.first);
 
+    cleaning_ = true;
     QPointer<cleanup::CleanupCoordinator> deepClean = cleanup_;
     for (const auto category : categories) {
-        if (!self || !deepClean)
+        if (!self)
             co_return tally;
+        if (!deepClean)
+            break;
         // The Deep Clean coordinator reports what its move took while it shows the report.
         std::optional<cleanup::CleanReport> report;
         const auto watch = connect(deepClean, &cleanup::CleanupCoordinator::stateChanged, this, [&report, deepClean] {
@@ -139,8 +149,10 @@ QCoro::Task<QuickBoostCoordinator::CleanTally> QuickBoostCoordinator::cleanEvery
         });
         co_await deepClean->clean(category);
         disconnect(watch);
-        if (!self || !deepClean)
+        if (!self)
             co_return tally;
+        if (!deepClean)
+            break;
         if (deepClean->state().is<CleanupState::Error>())
             junkFailureSource_ = QuickBoostFinding::JunkSource::clean;
         if (!report)
@@ -150,12 +162,15 @@ QCoro::Task<QuickBoostCoordinator::CleanTally> QuickBoostCoordinator::cleanEvery
         tally.reclaimedBytes += report->reclaimedBytes;
         tally.movedItems += report->itemCount;
     }
+    cleaning_ = false;
+    emit cleaned(tally.reclaimedBytes, tally.movedItems);
     co_return tally;
 }
 
 void QuickBoostCoordinator::careAll()
 {
-    if (state_.kind != QuickBoostState::Kind::ready)
+    // A junk care that is cleaning would clean the same categories at the same time.
+    if (state_.kind != QuickBoostState::Kind::ready || cleaning_)
         return;
     setState(QuickBoostState::caring());
     QMetaObject::invokeMethod(this, [this] { performCareAll(); }, Qt::QueuedConnection);
@@ -185,6 +200,8 @@ void QuickBoostCoordinator::care(QuickBoostFindingKind kind)
 {
     switch (kind) {
     case QuickBoostFindingKind::junk:
+        if (cleaning_ || state_.kind == QuickBoostState::Kind::caring)
+            return;
         careForJunk();
         break;
     case QuickBoostFindingKind::performance:
@@ -202,22 +219,32 @@ void QuickBoostCoordinator::care(const QString& kind)
         care(*found);
 }
 
+bool QuickBoostCoordinator::isCaring(const QString& kind) const
+{
+    const auto found = quickBoostFindingKindFromRawValue(kind.toStdString());
+    return found && isCaring(*found);
+}
+
 QCoro::Task<> QuickBoostCoordinator::careForJunk()
 {
     QPointer<QuickBoostCoordinator> self(this);
+    setCaring(QuickBoostFindingKind::junk, true);
     co_await cleanEverything();
     if (!self)
         co_return;
     setFindings(buildFindings());
+    setCaring(QuickBoostFindingKind::junk, false);
 }
 
 QCoro::Task<> QuickBoostCoordinator::rebuildFindingsLater()
 {
     QPointer<QuickBoostCoordinator> self(this);
+    setCaring(QuickBoostFindingKind::performance, true);
     co_await QCoro::sleepFor(findingsRebuildDelay_);
     if (!self)
         co_return;
     setFindings(buildFindings());
+    setCaring(QuickBoostFindingKind::performance, false);
 }
 
 void QuickBoostCoordinator::reset()

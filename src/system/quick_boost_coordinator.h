@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <QDateTime>
@@ -48,13 +49,21 @@ public:
 
     // Starts a scan unless one runs or care-all runs; returns at once.
     Q_INVOKABLE void startScan();
-    // Starts care-all when the findings are ready; returns at once.
+    // Starts care-all when the findings are ready and no finding's care is cleaning; returns
+    // at once.
     Q_INVOKABLE void careAll();
     // Back to idle without findings; running work is not stopped. lastScanAt stays.
     Q_INVOKABLE void reset();
-    // The care action of one finding; the state does not change.
+    // The care action of one finding; the state does not change. The junk care is ignored
+    // while care-all or another junk care is cleaning.
     void care(QuickBoostFindingKind kind);
     Q_INVOKABLE void care(const QString& kind);
+    // Whether the care of a finding runs now: the junk care until its cleans end, the
+    // performance care until the findings are rebuilt after it.
+    bool isCaring(QuickBoostFindingKind kind) const { return caringKinds_.contains(kind); }
+    Q_INVOKABLE bool isCaring(const QString& kind) const;
+    // True while care-all or the junk care cleans the Deep Clean categories.
+    bool isCleaning() const { return cleaning_; }
 
     // The three findings from the two coordinators as they are now.
     std::vector<QuickBoostFinding> buildFindings() const;
@@ -88,6 +97,11 @@ signals:
     void stateChanged();
     void findingsChanged();
     void lastScanAtChanged();
+    void caringChanged();
+    // Care-all or the junk care has finished cleaning the categories of a ready Deep Clean
+    // result: the bytes the cleans reclaimed and the items they moved (0 and 0 when nothing
+    // was selected).
+    void cleaned(qint64 reclaimedBytes, int itemCount);
 
 private:
     struct CleanTally {
@@ -107,6 +121,7 @@ private:
     void relieveMemoryAndRefresh();
     void setState(QuickBoostState state);
     void setFindings(std::vector<QuickBoostFinding> findings);
+    void setCaring(QuickBoostFindingKind kind, bool caring);
 
     QPointer<cleanup::CleanupCoordinator> cleanup_;
     QPointer<PerformanceCoordinator> performance_;
@@ -114,6 +129,8 @@ private:
     QuickBoostState state_;
     std::vector<QuickBoostFinding> findings_;
     std::optional<Clock::time_point> lastScanAt_;
+    std::set<QuickBoostFindingKind> caringKinds_;
+    bool cleaning_ = false;
     // What a Deep Clean error came from: the last scan, or a clean this coordinator awaited.
     QuickBoostFinding::JunkSource junkFailureSource_ = QuickBoostFinding::JunkSource::scan;
 

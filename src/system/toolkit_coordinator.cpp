@@ -10,6 +10,7 @@
 #include "platform/apple_script.h"
 #include "platform/command_threads.h"
 #include "platform/proc_readers.h"
+#include "platform/trash.h"
 #include "system/tool_runner.h"
 
 namespace ormelin::system {
@@ -68,13 +69,40 @@ struct Steps {
 
 ToolkitCoordinator::ToolkitCoordinator(platform::SystemCommands commands, MemoryByteCountText memoryText,
                                        QObject* parent)
-    : ToolkitCoordinator(
-          [runner = ToolRunner(commands)](const std::string& executable, const std::vector<std::string>& arguments) {
-              return runner.run(executable, arguments);
-          },
-          [environment = commands.translation().environment()] { return freeMemoryBytes(environment); },
-          std::move(memoryText), parent)
+    : ToolkitCoordinator(runnerFor(commands),
+                         [environment = commands.translation().environment()] { return freeMemoryBytes(environment); },
+                         std::move(memoryText), parent)
 {
+    trashSize_ = [environment = commands.translation().environment()] { return allTrashesSize(environment); };
+}
+
+ToolkitCoordinator::Runner ToolkitCoordinator::runnerFor(platform::SystemCommands commands)
+{
+    return [runner = ToolRunner(std::move(commands))](const std::string& executable,
+                                                      const std::vector<std::string>& arguments) {
+        return runner.run(executable, arguments);
+    };
+}
+
+std::int64_t ToolkitCoordinator::allTrashesSize(const platform::Environment& environment)
+{
+    const platform::Trash trash(environment);
+    std::int64_t total = 0;
+    for (const auto& folder : trash.trashFolders())
+        total += trash.contents(folder.path).sizeBytes();
+    return total;
+}
+
+QFuture<std::int64_t> ToolkitCoordinator::measureTrashSize() const
+{
+    auto reading = trashSize_;
+    return QtConcurrent::run([reading]() -> std::int64_t {
+        try {
+            return reading ? reading() : -1;
+        } catch (...) {
+            return -1;
+        }
+    });
 }
 
 ToolkitCoordinator::ToolkitCoordinator(Runner runner, FreeMemoryReading freeMemory, MemoryByteCountText memoryText,

@@ -36,12 +36,28 @@ public:
     using FreeMemoryReading = std::function<std::int64_t()>;
     // A byte count as text in the formatter's memory style ("1 GB" for 1,073,741,824).
     using MemoryByteCountText = std::function<QString(std::int64_t bytes)>;
+    // What every Trash folder holds, in allocated bytes. Called off the GUI thread.
+    using TrashSizeReading = std::function<std::int64_t()>;
 
     // Runs the tools through ToolRunner over these commands and reads memory from their
     // environment's /proc.
     ToolkitCoordinator(platform::SystemCommands commands, MemoryByteCountText memoryText, QObject* parent = nullptr);
     ToolkitCoordinator(Runner runner, FreeMemoryReading freeMemory, MemoryByteCountText memoryText,
                        QObject* parent = nullptr);
+
+    // The runner of the first constructor: ToolRunner over these commands.
+    static Runner runnerFor(platform::SystemCommands commands);
+    // Replaces how the tools' programs run (tests point it at fake programs); tools already
+    // running finish with the runner they started with.
+    void setRunner(Runner runner) { runner_ = std::move(runner); }
+    // Replaces how the Trash is measured (by default: every Trash folder of the commands'
+    // environment; unknown with the second constructor).
+    void setTrashSizeReading(TrashSizeReading reading) { trashSize_ = std::move(reading); }
+    // Measures what "Empty All Trashes" would delete, on the thread pool; -1 when it cannot
+    // be measured.
+    QFuture<std::int64_t> measureTrashSize() const;
+    // The sum of every Trash folder's measured contents in the environment.
+    static std::int64_t allTrashesSize(const platform::Environment& environment);
 
     // A tool without an entry has not been started since the coordinator was created.
     const std::map<ToolItem, ToolStatus>& status() const { return status_; }
@@ -82,6 +98,7 @@ private:
     Runner runner_;
     FreeMemoryReading freeMemory_;
     MemoryByteCountText memoryText_;
+    TrashSizeReading trashSize_;
     std::map<ToolItem, ToolStatus> status_;
     std::optional<QString> lastMessage_;
 };

@@ -30,6 +30,9 @@ protected:
     void SetUp() override
     {
         root_ = ormelin::app::test::makeRoot(env_.environment());
+        // A screen that hands the advisor no context (Quick Boost, the first one, does), so
+        // the panel opens on its starter questions.
+        root_->setSelection("AI Assistant");
         engine_ = ormelin::app::loadMainWindow(root_.get());
         ASSERT_TRUE(engine_);
         window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());

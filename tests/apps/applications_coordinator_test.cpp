@@ -288,11 +288,16 @@ TEST(ApplicationsCoordinator, UninstallSelectedMovesBundlesAndLeftoversToTheTras
     c->toggleApp(notes.id);
     c->toggleApp(std::string("com.example.Store"));
     const auto storeSize = itemAllocatedSize(f.store);
+    QSignalSpy finished(c.get(), &ApplicationsCoordinator::uninstallFinished);
 
     auto task = c->uninstallSelected();
     EXPECT_TRUE(c->isRemoving());
     ASSERT_TRUE(finish(task));
     EXPECT_FALSE(c->isRemoving());
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished[0][0].toLongLong(), expectedFreed + storeSize);
+    EXPECT_EQ(finished[0][1].toStringList().size(), 2);
+    EXPECT_TRUE(finished[0][1].toStringList().contains("Notes"));
 
     for (const auto& item : std::vector<fs::path>{notes.bundleURL, f.store, notes.leftoverPaths[0], notes.leftoverPaths[1]}) {
         SCOPED_TRACE(item);
@@ -669,9 +674,13 @@ TEST(ApplicationsCoordinator, TrashSelectedOrphansKeepsWhatCouldNotBeMoved)
     c->toggleOrphan(gone.id);
     c->toggleOrphan(old.id);
     c->toggleOrphan(std::string("/no/such/orphan"));
+    QSignalSpy trashed(c.get(), &ApplicationsCoordinator::orphansTrashed);
     auto task = c->trashSelectedOrphans();
     ASSERT_TRUE(finish(task));
     ::chmod((f.env.home() / "Library/Caches").c_str(), 0755);
+    ASSERT_EQ(trashed.count(), 1);
+    EXPECT_EQ(trashed[0][0].toLongLong(), gone.sizeBytes);
+    EXPECT_EQ(trashed[0][1].toInt(), 1);
 
     EXPECT_FALSE(platform::exists(gone.url));
     EXPECT_TRUE(platform::exists(old.url));
@@ -709,8 +718,12 @@ TEST(ApplicationsCoordinator, UninstallAndRescanStartsOver)
     c->scan();
     ASSERT_TRUE(scanned(*c));
     c->toggleOrphan(c->orphans()[0].id);
+    QSignalSpy finished(c.get(), &ApplicationsCoordinator::uninstallFinished);
     auto task = c->uninstallAndRescan("com.example.Paint");
     ASSERT_TRUE(finish(task));
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_GT(finished[0][0].toLongLong(), 0);
+    EXPECT_EQ(finished[0][1].toStringList(), QStringList{"Paint"});
     EXPECT_TRUE(c->selectedOrphanIDs().empty());  // reset ran
     ASSERT_TRUE(scanned(*c));
     EXPECT_EQ(c->apps().size(), 3u);

@@ -227,9 +227,13 @@ TEST_F(DiskMapCoordinatorTest, TrashMovesOnlyUnprotectedItemsAndFixesTotals)
     const auto rootSize = root.size();
     const auto junkSize = junk.size();
     QSignalSpy edits(&coordinator, &Coordinator::treeChanged);
+    QSignalSpy finished(&coordinator, &Coordinator::trashFinished);
     coordinator.toggle(usr.id());
     coordinator.toggle(junk.id());
     coordinator.trashSelected();
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished[0][0].toLongLong(), std::int64_t(junkSize));
+    EXPECT_EQ(finished[0][1].toInt(), 1);
     EXPECT_FALSE(platform::exists(env.systemRoot() / "junk.bin"));
     EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/junk.bin"));
     EXPECT_TRUE(platform::exists(env.systemRoot() / "usr/lib/x.so"));
@@ -248,6 +252,7 @@ TEST_F(DiskMapCoordinatorTest, TrashMovesOnlyUnprotectedItemsAndFixesTotals)
     EXPECT_EQ(coordinator.lastFreedBytes(), std::int64_t(junkSize));
     EXPECT_EQ(coordinator.selectedIDs().size(), 1u);
     EXPECT_EQ(edits.count(), 1);
+    EXPECT_EQ(finished.count(), 1);
 }
 
 TEST_F(DiskMapCoordinatorTest, TrashInADrilledFolderUpdatesEveryFolderAbove)

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 
@@ -193,7 +194,8 @@ TEST_F(QuickBoostCoordinatorTest, AScanThatNeverSettlesEndsAtTheWaitLimit)
     // The junk scan is held (as a scanner waiting on the system would be): the wait ends at
     // its limit with an error that says which side did not finish.
     caches->held = true;
-    quickBoost->setWaitLimit(50ms);
+    // Long enough for the inspection, which is not held, to finish on a loaded machine.
+    quickBoost->setWaitLimit(1s);
     quickBoost->startScan();
     ASSERT_TRUE(waitFor(Kind::error));
     EXPECT_EQ(quickBoost->state().message,
@@ -331,6 +333,51 @@ TEST_F(QuickBoostCoordinatorTest, CareOfOneFinding)
     EXPECT_EQ(finding(QuickBoostFindingKind::junk).primaryMetric, "OK");
     EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/a.bin"));
     EXPECT_EQ(quickBoost->state(), QuickBoostState::ready());
+}
+
+TEST_F(QuickBoostCoordinatorTest, AFindingsCareIsMarkedWhileItRunsAndBlocksCareAll)
+{
+    scanToReady();
+    const auto selected = deepClean->totalSelectedBytes();
+    deepClean->setCleanedPause(100ms);  // each clean holds its report this long
+    QSignalSpy cleaned(quickBoost.get(), &QuickBoostCoordinator::cleaned);
+    QSignalSpy caring(quickBoost.get(), &QuickBoostCoordinator::caringChanged);
+
+    quickBoost->care(QuickBoostFindingKind::junk);
+    EXPECT_TRUE(quickBoost->isCaring(QuickBoostFindingKind::junk));
+    EXPECT_TRUE(quickBoost->isCaring(QStringLiteral("junk")));
+    EXPECT_FALSE(quickBoost->isCaring(QuickBoostFindingKind::performance));
+    EXPECT_TRUE(quickBoost->isCleaning());
+    // Care-all and a second junk care would clean the same categories at the same time.
+    quickBoost->careAll();
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::ready());
+    quickBoost->care(QuickBoostFindingKind::junk);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !quickBoost->isCaring(QuickBoostFindingKind::junk); }, 5000));
+    EXPECT_FALSE(quickBoost->isCleaning());
+    ASSERT_EQ(cleaned.size(), 1);
+    EXPECT_EQ(cleaned[0][0].toLongLong(), selected);
+    EXPECT_EQ(cleaned[0][1].toInt(), 3);
+    EXPECT_EQ(caring.size(), 2);
+    EXPECT_EQ(reliefs, 0);
+
+    quickBoost->care(QuickBoostFindingKind::performance);
+    EXPECT_TRUE(quickBoost->isCaring(QuickBoostFindingKind::performance));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !quickBoost->isCaring(QuickBoostFindingKind::performance); }, 5000));
+    EXPECT_EQ(cleaned.size(), 1);  // freeing memory cleans nothing
+}
+
+TEST_F(QuickBoostCoordinatorTest, CareAllSaysWhatItsCleansTook)
+{
+    scanToReady();
+    const auto selected = deepClean->totalSelectedBytes();
+    QSignalSpy cleaned(quickBoost.get(), &QuickBoostCoordinator::cleaned);
+    quickBoost->careAll();
+    ASSERT_TRUE(waitFor(Kind::cared));
+    EXPECT_FALSE(quickBoost->isCleaning());
+    ASSERT_EQ(cleaned.size(), 1);
+    EXPECT_EQ(cleaned[0][0].toLongLong(), selected);
+    EXPECT_EQ(cleaned[0][1].toInt(), 3);
 }
 
 TEST_F(QuickBoostCoordinatorTest, ReleasedDuringAScanChangesNothingLater)

@@ -13,6 +13,7 @@
 
 #include "support/fake_program.h"
 #include "platform/platform_error.h"
+#include "platform/trash.h"
 #include "support/test_environment.h"
 #include "system/toolkit_coordinator.h"
 
@@ -317,6 +318,47 @@ TEST(ToolkitCoordinator, WiredToTheSystemCommands)
     EXPECT_EQ(coordinator.status().at(ToolItem::emptyAllTrashes), ToolStatus::success("All trashes emptied."));
     EXPECT_FALSE(fs::exists(env.home() / ".local/share/Trash/files/a.txt"));
     EXPECT_EQ(test::callCount(bin, "pkexec"), 0);
+}
+
+}  // namespace
+}  // namespace ormelin::system
+
+namespace ormelin::system {
+namespace {
+
+TEST(ToolkitCoordinator, MeasuresWhatEmptyingTheTrashWouldDelete)
+{
+    test::TestEnvironment env;
+    const auto file = env.addHome({".local/share/Trash/files/a.bin", 64 * test::KiB});
+    const auto info = env.addHome({".local/share/Trash/info/a.bin.trashinfo", test::Text{"[Trash Info]\nPath=/a.bin\n"}});
+    ToolkitCoordinator coordinator(platform::SystemCommands(env.environment(), {env.base() / "bin"}),
+                                   [](std::int64_t) { return QString(); });
+    auto measuring = coordinator.measureTrashSize();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return measuring.isFinished(); }, 5000));
+    const auto expected = platform::Trash(env.environment()).contents(env.home() / ".local/share/Trash").sizeBytes();
+    EXPECT_GE(expected, 64 * test::KiB);
+    EXPECT_EQ(measuring.result(), expected);
+    EXPECT_EQ(ToolkitCoordinator::allTrashesSize(env.environment()), expected);
+    // Measuring removes nothing.
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(fs::exists(info));
+
+    // A reading that fails says it does not know.
+    coordinator.setTrashSizeReading([]() -> std::int64_t { throw std::runtime_error("unreadable"); });
+    auto failed = coordinator.measureTrashSize();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.isFinished(); }, 5000));
+    EXPECT_EQ(failed.result(), -1);
+}
+
+TEST(ToolkitCoordinator, ARunnerSetLaterRunsTheNextTools)
+{
+    Fixture f;
+    auto other = std::make_shared<FakeRunner>();
+    f.coordinator->setRunner([other](const std::string& e, const Args& a) { return other->run(e, a); });
+    f.coordinator->run(ToolItem::flushDNS);
+    ASSERT_TRUE(f.finished(ToolItem::flushDNS));
+    EXPECT_TRUE(f.runner->recorded().empty());
+    EXPECT_EQ(other->recorded().size(), 1u);
 }
 
 }  // namespace

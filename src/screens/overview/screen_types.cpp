@@ -1,9 +1,35 @@
 #include "screens/overview/screen_types.h"
 
+#include <QQmlEngine>
+
+#include "screens/overview/card_background_item.h"
+#include "screens/overview/dashboard_view_model.h"
+#include "screens/overview/history_line_item.h"
+#include "screens/overview/overview_prompt.h"
+#include "screens/overview/quick_boost_view_model.h"
+#include "screens/overview/toolkit_view_model.h"
+#include "system/dashboard_coordinator.h"
+#include "system/quick_boost_coordinator.h"
+#include "system/toolkit_coordinator.h"
+
 namespace ormelin::screens::overview {
 
 void registerScreenTypes()
 {
+    const char* uri = "Ormelin";
+    qmlRegisterType<QuickBoostViewModel>(uri, 1, 0, "QuickBoostViewModel");
+    qmlRegisterType<DashboardViewModel>(uri, 1, 0, "DashboardViewModel");
+    qmlRegisterType<ToolkitViewModel>(uri, 1, 0, "ToolkitViewModel");
+    qmlRegisterType<HistoryLineItem>(uri, 1, 0, "OverviewHistoryLine");
+    qmlRegisterType<CardBackgroundItem>(uri, 1, 0, "OverviewCardBackground");
+    const QString owned = QStringLiteral("made by the view models");
+    qmlRegisterUncreatableType<OverviewPrompt>(uri, 1, 0, "OverviewPrompt", owned);
+    qmlRegisterUncreatableType<QuickBoostFindingsModel>(uri, 1, 0, "QuickBoostFindingsModel", owned);
+    qmlRegisterUncreatableType<ToolCardListModel>(uri, 1, 0, "ToolCardListModel", owned);
+    const QString shell = QStringLiteral("owned by the root view");
+    qmlRegisterUncreatableType<system::QuickBoostCoordinator>(uri, 1, 0, "QuickBoostCoordinator", shell);
+    qmlRegisterUncreatableType<system::ToolkitCoordinator>(uri, 1, 0, "ToolkitCoordinator", shell);
+    qmlRegisterUncreatableType<system::DashboardCoordinator>(uri, 1, 0, "DashboardCoordinator", shell);
 }
 
 }  // namespace ormelin::screens::overview

@@ -50,18 +50,4 @@ QPainterPath sparklineFillPath(const QList<QPointF>& points, double height)
     return path;
 }
 
-RingGeometry ringGeometry(QSizeF size, double fill, double lineWidth)
-{
-    const double side = std::min(size.width(), size.height());
-    const double inset = lineWidth / 2.0;
-    const QRectF frame((size.width() - side) / 2.0, (size.height() - side) / 2.0, side, side);
-    RingGeometry ring;
-    ring.circle = frame.adjusted(inset, inset, -inset, -inset);
-    ring.lineWidth = lineWidth;
-    ring.arcStartDegrees = 90.0;
-    ring.arcSpanDegrees = -360.0 * std::clamp(fill, 0.0, 1.0);
-    ring.gradientStartDegrees = 180.0;
-    return ring;
-}
-
 }  // namespace ormelin::screens::tuneup

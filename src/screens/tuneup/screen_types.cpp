@@ -3,7 +3,6 @@
 #include "screens/tuneup/launch_agents_view_model.h"
 #include "screens/tuneup/login_items_view_model.h"
 #include "screens/tuneup/maintenance_tasks_view_model.h"
-#include "screens/tuneup/memory_ring_item.h"
 #include "screens/tuneup/overview_view_model.h"
 #include "screens/tuneup/performance_view_model.h"
 #include "screens/tuneup/process_list_view_model.h"
@@ -22,7 +21,6 @@ void registerScreenTypes()
     qmlRegisterType<LaunchAgentsViewModel>(uri, 1, 0, "TuneUpLaunchAgentsModel");
     qmlRegisterType<LoginItemsViewModel>(uri, 1, 0, "TuneUpLoginItemsModel");
     qmlRegisterType<MaintenanceTasksViewModel>(uri, 1, 0, "TuneUpMaintenanceModel");
-    qmlRegisterType<MemoryRingItem>(uri, 1, 0, "TuneUpMemoryRing");
     qmlRegisterType<SparklineItem>(uri, 1, 0, "TuneUpSparkline");
 }
 

@@ -5,6 +5,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/proportion_bar.h"
 #include "ui/kit/relative_date_formatter.h"
+#include "ui/kit/ring_gauge.h"
 #include "ui/kit/symbol_map.h"
 #include "ui/kit/theme.h"
 
@@ -87,6 +88,7 @@ void registerKitTypes()
         QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
     qmlRegisterSingletonType<Kit>("Ormelin", 1, 0, "Kit", [](QQmlEngine*, QJSEngine*) -> QObject* { return new Kit; });
     qmlRegisterType<FlowLayoutItem>("Ormelin", 1, 0, "FlowLayout");
+    qmlRegisterType<RingGaugeItem>("Ormelin", 1, 0, "RingGauge");
 }
 
 }  // namespace ormelin::ui

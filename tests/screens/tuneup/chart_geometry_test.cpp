@@ -1,11 +1,7 @@
-// The sparkline's points and paths and the memory ring's arc, computed for a frame.
+// The sparkline's points and paths, computed for a frame.
 #include <gtest/gtest.h>
 
 #include "screens/tuneup/chart_geometry.h"
-#include "screens/tuneup/memory_ring_item.h"
-
-#include <QImage>
-#include <QPainter>
 
 namespace ormelin::screens::tuneup {
 namespace {
@@ -70,45 +66,6 @@ TEST(Sparkline, LineAndFillPaths)
     // One sample of 0.5: the lower half is shaded.
     const auto half = sparklineFillPath(sparklinePoints({0.5}, QSizeF(100, 32)), 32);
     EXPECT_EQ(half.boundingRect(), QRectF(0, 16, 100, 16));
-}
-
-TEST(MemoryRingGeometry, ArcFromTwelveClockwiseInsideTheFrame)
-{
-    const auto ring = ringGeometry(QSizeF(168, 168), 0.5, 14);
-    EXPECT_EQ(ring.circle, QRectF(7, 7, 154, 154)) << "the stroke stays inside the frame";
-    EXPECT_DOUBLE_EQ(ring.lineWidth, 14);
-    EXPECT_DOUBLE_EQ(ring.arcStartDegrees, 90) << "twelve o'clock";
-    EXPECT_DOUBLE_EQ(ring.arcSpanDegrees, -180) << "clockwise, half a turn";
-    EXPECT_DOUBLE_EQ(ring.gradientStartDegrees, 180) << "a quarter turn before the arc";
-
-    EXPECT_DOUBLE_EQ(ringGeometry(QSizeF(168, 168), 0.001, 14).arcSpanDegrees, -0.36);
-    EXPECT_DOUBLE_EQ(ringGeometry(QSizeF(168, 168), 1.0, 14).arcSpanDegrees, -360);
-    // A frame that is not square: the largest centred circle.
-    EXPECT_EQ(ringGeometry(QSizeF(200, 100), 1.0, 10).circle, QRectF(55, 5, 90, 90));
-}
-
-// The painted ring: a quarter fill covers the top-right quarter, starting at the top, and
-// leaves the track elsewhere.
-TEST(MemoryRingItem, PaintsClockwiseFromTheTop)
-{
-    MemoryRingItem ring;
-    ring.setSize(QSizeF(168, 168));
-    ring.setFill(0.25);
-    ring.setStartColor(Qt::red);
-    ring.setEndColor(Qt::red);
-    ring.setTrackColor(Qt::blue);
-    QImage image(168, 168, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    ring.paint(&painter);
-    painter.end();
-
-    const QPoint top(84 + 10, 7), right(161, 84 - 10), bottom(84, 161), left(7, 84);
-    EXPECT_EQ(image.pixelColor(top), QColor(Qt::red)) << "just right of twelve o'clock";
-    EXPECT_EQ(image.pixelColor(right), QColor(Qt::red)) << "just above three o'clock";
-    EXPECT_EQ(image.pixelColor(bottom), QColor(Qt::blue));
-    EXPECT_EQ(image.pixelColor(left), QColor(Qt::blue));
-    EXPECT_EQ(image.pixelColor(84, 84), QColor(Qt::white)) << "a ring, not a disc";
 }
 
 }  // namespace

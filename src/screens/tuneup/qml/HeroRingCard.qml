@@ -26,14 +26,15 @@ TuneUpCard {
             Layout.preferredWidth: 168
             Layout.preferredHeight: 168
 
-            TuneUpMemoryRing {
+            RingGauge {
                 anchors.fill: parent
                 lineWidth: 14
-                fill: card.viewModel.ringFill
+                fraction: card.viewModel.ringFill
+                angularGradient: true
                 startColor: card.viewModel.ringStartColor
                 endColor: card.viewModel.ringEndColor
                 trackColor: Kit.color("secondary", 0.12)
-                Behavior on fill { NumberAnimation { duration: 600; easing.type: Easing.OutCubic } }
+                Behavior on fraction { NumberAnimation { duration: 600; easing.type: Easing.OutCubic } }
             }
             Column {
                 anchors.centerIn: parent

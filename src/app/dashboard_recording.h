@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "apps/applications_coordinator.h"
+#include "cleanup/engine/cleanup_coordinator.h"
+#include "storage/disk_map_coordinator.h"
+#include "storage/stash_coordinator.h"
+#include "system/dashboard_recorder.h"
+#include "system/performance_coordinator.h"
+#include "system/quick_boost_coordinator.h"
+#include "system/toolkit_coordinator.h"
+
+namespace ormelin::app {
+
+// Writes into the Dashboard's record what the modules complete, by listening to their
+// coordinators: the bytes and an activity entry of every Deep Clean and Quick Boost clean,
+// uninstall, move of orphaned leftovers and Stash or Disk Map move to the Trash; an entry
+// for every Toolkit tool that succeeded; one scan for every scan that finishes (a Quick Scan
+// counts once, not with the Deep Clean scan and the inspection it runs); and the suspicious
+// launch agents every inspection finds. The coordinators know nothing of it.
+class DashboardRecording : public QObject {
+    Q_OBJECT
+
+public:
+    struct Sources {
+        cleanup::CleanupCoordinator* cleanup = nullptr;
+        system::PerformanceCoordinator* performance = nullptr;
+        system::QuickBoostCoordinator* quickBoost = nullptr;
+        apps::ApplicationsCoordinator* applications = nullptr;
+        storage::StashCoordinator* stash = nullptr;
+        storage::DiskMapCoordinator* diskMap = nullptr;
+        system::ToolkitCoordinator* toolkit = nullptr;
+    };
+    using Activity = system::DashboardRecorder::Activity;
+
+    DashboardRecording(Sources sources, std::shared_ptr<system::DashboardRecorder> recorder,
+                       QObject* parent = nullptr);
+
+    // The entries written, by what was done.
+    static Activity deepCleanActivity(std::int64_t bytes, int items);
+    static Activity quickBoostActivity(std::int64_t bytes, int items);
+    static Activity uninstallActivity(std::int64_t bytes, const QStringList& names);
+    static Activity orphansActivity(std::int64_t bytes, int items);
+    static Activity stashActivity(std::int64_t bytes, int items);
+    static Activity diskMapActivity(std::int64_t bytes, int items);
+    static Activity toolActivity(system::ToolItem tool, const QString& message);
+
+private:
+    // Calls `changed` with the phase before and after every state change of the coordinator.
+    template <typename Coordinator, typename Read, typename Changed>
+    void watchPhase(Coordinator* coordinator, Read read, Changed changed);
+    void connectCleanup();
+    void connectPerformance();
+    void connectQuickBoost();
+    void connectApplications();
+    void connectStorage();
+    void connectToolkit();
+    // A scan of Deep Clean or Tune Up that a Quick Scan runs is counted with the Quick Scan.
+    bool quickBoostScanning() const;
+    void recordMove(std::int64_t bytes, const Activity& activity);
+
+    Sources sources_;
+    std::shared_ptr<system::DashboardRecorder> recorder_;
+    std::map<system::ToolItem, system::ToolStatus::Kind> toolKinds_;
+};
+
+// "1 item", "3 items".
+QString itemCount(std::int64_t count);
+
+}  // namespace ormelin::app

@@ -1,0 +1,215 @@
+#include "screens/overview/dashboard_presentation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QDateTime>
+
+#include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/relative_date_formatter.h"
+
+namespace ormelin::screens::overview {
+
+namespace {
+
+using system::SystemProbe;
+
+const QString dash = QStringLiteral("\u2014");
+
+QString usedOfTotal(std::int64_t used, std::int64_t total)
+{
+    return ui::formatByteCount(used) + QStringLiteral(" of ") + ui::formatByteCount(total);
+}
+
+QDateTime toDateTime(std::chrono::system_clock::time_point time)
+{
+    using namespace std::chrono;
+    return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(time.time_since_epoch()).count(), Qt::UTC);
+}
+
+}  // namespace
+
+QString dashboardGreeting(int hour)
+{
+    const char* part = hour >= 5 && hour <= 11    ? "morning"
+                       : hour >= 12 && hour <= 16 ? "afternoon"
+                       : hour >= 17 && hour <= 21 ? "evening"
+                                                  : "night";
+    return QStringLiteral("Good ") + QLatin1String(part) + QStringLiteral(" \u2014 here's how your Mac is doing.");
+}
+
+QString healthScoreColor(int score)
+{
+    if (score >= 75)
+        return QStringLiteral("green");
+    if (score >= 40)
+        return QStringLiteral("orange");
+    return QStringLiteral("red");
+}
+
+HealthGradient healthGradient(int score)
+{
+    if (score >= 75)
+        return {QColor::fromRgbF(0.16f, 0.72f, 0.55f), QColor::fromRgbF(0.08f, 0.55f, 0.62f)};
+    if (score >= 40)
+        return {QColor::fromRgbF(0.98f, 0.55f, 0.20f), QColor::fromRgbF(0.95f, 0.32f, 0.32f)};
+    return {QColor::fromRgbF(0.95f, 0.28f, 0.32f), QColor::fromRgbF(0.65f, 0.10f, 0.20f)};
+}
+
+QString healthVerdict(int score)
+{
+    if (score >= 85)
+        return QStringLiteral("Excellent shape");
+    if (score >= 70)
+        return QStringLiteral("Looking good");
+    if (score >= 50)
+        return QStringLiteral("A quick clean would help");
+    if (score >= 30)
+        return QStringLiteral("Needs attention");
+    return QStringLiteral("Critical \u2014 clean up now");
+}
+
+QString healthAdvice(int score)
+{
+    if (score >= 85)
+        return QStringLiteral("Your Mac is running well. No action needed.");
+    if (score >= 70)
+        return QStringLiteral("A Quick Boost would tidy things up further.");
+    if (score >= 50)
+        return QStringLiteral("Run Deep Clean to recover space and speed.");
+    if (score >= 30)
+        return QStringLiteral("Several things need attention \u2014 review the gauges below.");
+    return QStringLiteral("Free storage urgently or restart your Mac.");
+}
+
+std::vector<QPointF> historyLinePoints(const std::vector<int>& history, int currentScore, double width, double height)
+{
+    const std::vector<int> values = history.empty() ? std::vector<int>{currentScore} : history;
+    const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+    const double lo = *lowest;
+    const double range = std::max(double(*highest) - lo, 1.0);
+    const double step = width / double(std::max<std::size_t>(values.size() - 1, 1));
+    std::vector<QPointF> points;
+    points.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        points.emplace_back(double(i) * step, height * (1.0 - (double(values[i]) - lo) / range));
+    return points;
+}
+
+long long roundedPercent(double fraction)
+{
+    const double percent = std::round(fraction * 100.0);  // halves away from zero
+    return std::isfinite(percent) ? (long long)percent : 0;
+}
+
+QString storageTint(const SystemProbe::Storage& storage)
+{
+    if (storage.total <= 0)
+        return QStringLiteral("purple");
+    const double fraction = storage.usedFraction();
+    if (fraction > 0.9)
+        return QStringLiteral("red");
+    if (fraction > 0.75)
+        return QStringLiteral("orange");
+    return QStringLiteral("purple");
+}
+
+DashboardGauge storageGauge(const SystemProbe::Storage& storage)
+{
+    DashboardGauge gauge{.title = QStringLiteral("Storage"), .caption = QStringLiteral("used")};
+    gauge.tint = storageTint(storage);
+    // The probe reports a volume it cannot read as 0 bytes used of 1 byte: no volume is that small.
+    if (storage.total <= 1) {
+        gauge.valueText = dash;
+        gauge.detail = dash;
+        return gauge;
+    }
+    gauge.fraction = storage.usedFraction();
+    gauge.valueText = QString::number(roundedPercent(gauge.fraction)) + QLatin1Char('%');
+    gauge.detail = usedOfTotal(storage.used, storage.total);
+    return gauge;
+}
+
+DashboardGauge memoryGauge(const SystemProbe::Memory& memory)
+{
+    DashboardGauge gauge{.title = QStringLiteral("Memory")};
+    gauge.fraction = memory.total > 0 ? double(memory.used) / double(memory.total) : 0.0;
+    switch (memory.pressure) {
+    case SystemProbe::Memory::Pressure::normal:
+        gauge.tint = QStringLiteral("green");
+        break;
+    case SystemProbe::Memory::Pressure::warning:
+        gauge.tint = QStringLiteral("orange");
+        break;
+    case SystemProbe::Memory::Pressure::critical:
+        gauge.tint = QStringLiteral("red");
+        break;
+    }
+    gauge.caption = SystemProbe::Memory::rawValue(memory.pressure);
+    gauge.valueText = QString::number(memory.total > 0 ? roundedPercent(gauge.fraction) : 0) + QLatin1Char('%');
+    gauge.detail = usedOfTotal(memory.used, memory.total);
+    return gauge;
+}
+
+std::optional<DashboardGauge> batteryGauge(const SystemProbe::Battery& battery)
+{
+    if (battery.percent < 0)
+        return std::nullopt;
+    return DashboardGauge{
+        .title = QStringLiteral("Battery"),
+        .fraction = double(battery.percent) / 100.0,
+        .tint = battery.isCharging ? QStringLiteral("green") : QStringLiteral("yellow"),
+        .valueText = QString::number(battery.percent) + QLatin1Char('%'),
+        .caption = battery.isCharging ? QStringLiteral("Charging") : QStringLiteral("On Battery"),
+        .detail = QStringLiteral("Health ") + (battery.health > 0 ? QString::number(battery.health) + QLatin1Char('%') : dash),
+    };
+}
+
+std::vector<DashboardGauge> dashboardGauges(const SystemProbe::Storage& storage, const SystemProbe::Memory& memory,
+                                            const SystemProbe::Battery& battery)
+{
+    std::vector<DashboardGauge> gauges{storageGauge(storage), memoryGauge(memory)};
+    if (auto gauge = batteryGauge(battery))
+        gauges.push_back(*gauge);
+    return gauges;
+}
+
+std::array<WeeklyTile, 4> weeklyTiles(const system::WeeklyStats& weekly, const QString& uptime)
+{
+    return {{
+        {QStringLiteral("Freed this week"), QStringLiteral("blue"), QStringLiteral("sparkles"),
+         weekly.bytesFreed == 0 ? QStringLiteral("0 B") : ui::formatByteCount(weekly.bytesFreed)},
+        {QStringLiteral("Scans"), QStringLiteral("purple"), QStringLiteral("magnifyingglass"),
+         QString::number(weekly.scansRun)},
+        {QStringLiteral("Threats"), weekly.threatsFound != 0 ? QStringLiteral("red") : QStringLiteral("green"),
+         QStringLiteral("shield.lefthalf.filled"), QString::number(weekly.threatsFound)},
+        {QStringLiteral("Uptime"), QStringLiteral("orange"), QStringLiteral("clock.fill"), uptime},
+    }};
+}
+
+std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& activity,
+                                      std::chrono::system_clock::time_point now)
+{
+    const std::size_t count = std::min(activity.size(), shownActivityRows);
+    std::vector<ActivityRow> rows;
+    rows.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& entry = activity[i];
+        rows.push_back(ActivityRow{
+            .id = entry.id.toString(QUuid::WithoutBraces),
+            .symbol = entry.symbol,
+            .title = entry.title,
+            .detail = entry.detail,
+            .date = ui::formatRelativeDate(toDateTime(entry.date), toDateTime(now), ui::RelativeDateStyle::wideNamed),
+            .divider = i + 1 < count,
+        });
+    }
+    return rows;
+}
+
+QString activityCountText(std::size_t count)
+{
+    return QString::number(count) + QStringLiteral(" events");
+}
+
+}  // namespace ormelin::screens::overview

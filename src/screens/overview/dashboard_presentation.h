@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include <QColor>
+#include <QPointF>
+#include <QString>
+
+#include "system/activity_entry.h"
+#include "system/system_probe.h"
+#include "system/weekly_stats.h"
+
+namespace ormelin::screens::overview {
+
+// "Good morning — here's how your Mac is doing." for an hour of the day (0 … 23).
+QString dashboardGreeting(int hour);
+
+// The health card by score: its score colour (palette name: green from 75, orange from 40,
+// red below), its gradient, verdict and advice.
+QString healthScoreColor(int score);
+struct HealthGradient {
+    QColor first;   // top-leading
+    QColor second;  // bottom-trailing
+};
+HealthGradient healthGradient(int score);
+QString healthVerdict(int score);
+QString healthAdvice(int score);
+
+// The points of the history line in a region of width × height, y pointing down: the
+// highest value touches the top, the lowest the bottom. An empty history draws the current
+// score alone (one point, no segment).
+std::vector<QPointF> historyLinePoints(const std::vector<int>& history, int currentScore, double width, double height);
+
+// A percentage of a fraction, halves away from zero.
+long long roundedPercent(double fraction);
+
+// One gauge card of the "Live" section. Colours are palette names.
+struct DashboardGauge {
+    QString title = {};
+    double fraction = 0;  // of the arc, before the ring clamps it to 0 … 1
+    QString tint = {};
+    QString valueText = {};
+    QString caption = {};  // shown in upper case
+    QString detail = {};
+};
+// Used ÷ (used + available), as df and the sidebar footer count it. A reading that failed
+// shows "—" instead of a percentage and byte counts.
+DashboardGauge storageGauge(const system::SystemProbe::Storage& storage);
+// Purple, orange above 75 % used, red above 90 %.
+QString storageTint(const system::SystemProbe::Storage& storage);
+DashboardGauge memoryGauge(const system::SystemProbe::Memory& memory);
+// None without an internal battery. A health the system does not report shows "—".
+std::optional<DashboardGauge> batteryGauge(const system::SystemProbe::Battery& battery);
+std::vector<DashboardGauge> dashboardGauges(const system::SystemProbe::Storage& storage,
+                                            const system::SystemProbe::Memory& memory,
+                                            const system::SystemProbe::Battery& battery);
+
+// One tile of the weekly figures.
+struct WeeklyTile {
+    QString label = {};
+    QString tint = {};
+    QString symbol = {};
+    QString value = {};
+};
+std::array<WeeklyTile, 4> weeklyTiles(const system::WeeklyStats& weekly, const QString& uptime);
+
+// One row of "Recent Activity".
+struct ActivityRow {
+    QString id = {};
+    QString symbol = {};
+    QString title = {};
+    QString detail = {};
+    QString date = {};  // relative to now: "yesterday", "5 minutes ago"
+    bool divider = false;  // a divider follows the row
+};
+inline constexpr std::size_t shownActivityRows = 8;
+// The first rows of the list, dated relative to now.
+std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& activity,
+                                      std::chrono::system_clock::time_point now);
+// "12 events" (also "1 events").
+QString activityCountText(std::size_t count);
+
+}  // namespace ormelin::screens::overview

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include "system/dashboard_coordinator.h"
+
+namespace ormelin::screens::overview {
+
+// The Dashboard screen over its own DashboardCoordinator: the greeting, the health card,
+// the weekly tiles, the live gauges and the recent activity, as texts, colours and
+// fractions.
+class DashboardViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(ormelin::system::DashboardCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY
+                   coordinatorChanged)
+    Q_PROPERTY(QString greeting READ greeting NOTIFY changed)
+    Q_PROPERTY(int score READ score NOTIFY changed)
+    Q_PROPERTY(double ringFraction READ ringFraction NOTIFY changed)
+    Q_PROPERTY(QString scoreColor READ scoreColor NOTIFY changed)
+    Q_PROPERTY(QColor gradientFirst READ gradientFirst NOTIFY changed)
+    Q_PROPERTY(QColor gradientSecond READ gradientSecond NOTIFY changed)
+    Q_PROPERTY(QString verdict READ verdict NOTIFY changed)
+    Q_PROPERTY(QString advice READ advice NOTIFY changed)
+    Q_PROPERTY(QList<int> history READ history NOTIFY changed)
+    Q_PROPERTY(QVariantList weeklyTiles READ weeklyTiles NOTIFY changed)
+    Q_PROPERTY(QVariantList gauges READ gauges NOTIFY changed)
+    Q_PROPERTY(QVariantList activityRows READ activityRows NOTIFY changed)
+    Q_PROPERTY(bool hasActivity READ hasActivity NOTIFY changed)
+    Q_PROPERTY(QString activityCount READ activityCount NOTIFY changed)
+
+public:
+    using Clock = std::chrono::system_clock;
+
+    explicit DashboardViewModel(QObject* parent = nullptr);
+    ~DashboardViewModel() override;
+
+    system::DashboardCoordinator* coordinator() const { return coordinator_; }
+    // The screen's coordinator; the view model stops its refresh when it goes away.
+    void setCoordinator(system::DashboardCoordinator* coordinator);
+    void setClock(std::function<Clock::time_point()> clock);
+
+    // The screen came up / went away: the 5-second refresh runs only in between.
+    Q_INVOKABLE void startRefreshing();
+    Q_INVOKABLE void stopRefreshing();
+
+    QString greeting() const;
+    int score() const;
+    double ringFraction() const { return double(score()) / 100.0; }
+    QString scoreColor() const;
+    QColor gradientFirst() const;
+    QColor gradientSecond() const;
+    QString verdict() const;
+    QString advice() const;
+    QList<int> history() const;
+    QVariantList weeklyTiles() const;
+    QVariantList gauges() const;
+    QVariantList activityRows() const;
+    bool hasActivity() const { return coordinator_ && !coordinator_->activity().empty(); }
+    QString activityCount() const;
+
+signals:
+    void coordinatorChanged();
+    void changed();
+
+private:
+    QPointer<system::DashboardCoordinator> coordinator_;
+    std::function<Clock::time_point()> clock_;
+};
+
+}  // namespace ormelin::screens::overview

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "cleanup/engine/cleanup_category.h"
+#include "system/quick_boost_finding.h"
+#include "system/quick_boost_state.h"
+
+namespace ormelin::screens::overview {
+
+using Clock = std::chrono::system_clock;
+using system::QuickBoostFinding;
+using system::QuickBoostFindingKind;
+using system::QuickBoostSeverity;
+using system::QuickBoostState;
+using FileByteCountText = QuickBoostFinding::FileByteCountText;
+
+// What the findings of the last check say as a whole.
+struct FindingFacts {
+    bool warning = false;     // a finding of severity warning
+    bool attention = false;   // a finding of severity attention
+    bool actionable = false;  // a finding that can be fixed in place
+
+    static FindingFacts of(const std::vector<QuickBoostFinding>& findings);
+};
+
+// What the primary button of the hero card does.
+enum class HeroAction {
+    none,          // scanning or caring: a busy indicator, nothing to press
+    careAll,       // ready with something to fix: apply every fix
+    resetAndScan,  // every other case: back to idle, then a new check
+};
+
+// The hero card of Quick Boost for one state. Colours are palette names; the gradient's
+// opacities (0.85 for the first colour, 0.9 for the second) are the card's own.
+struct QuickBoostHero {
+    QString eyebrow = {};  // as stored; the card shows it in upper case
+    QString headline = {};
+    QString subtitle = {};
+    QString iconSymbol = {};
+    QString primaryTitle = {};
+    bool busy = false;  // the primary control is a busy indicator
+    HeroAction primaryAction = HeroAction::none;
+    QString tint = {};  // the primary button's label colour
+    QString gradientStart = {};
+    QString gradientEnd = {};
+    bool showsSecondaryRescan = false;
+
+    static QuickBoostHero of(const QuickBoostState& state, std::optional<Clock::time_point> lastScanAt,
+                             const std::vector<QuickBoostFinding>& findings, Clock::time_point now,
+                             const FileByteCountText& fileText);
+};
+
+// "Scanned 5 min. ago", or empty without a last scan.
+QString lastScanText(std::optional<Clock::time_point> lastScanAt, Clock::time_point now);
+// "Junk 1.2 GB · Performance RAM 64% · Hygiene OK": each finding's label and metric.
+QString findingsSummary(const std::vector<QuickBoostFinding>& findings);
+
+// One line for the state: "idle", "scanning (<stage>)", "scan complete", …
+QString stateSummary(const QuickBoostState& state, const FileByteCountText& fileText);
+// The advisor's context of the screen.
+inline const QString quickBoostAgentTitle = QStringLiteral("Quick Boost");
+QString quickBoostAgentBrief(const QuickBoostState& state, const std::vector<QuickBoostFinding>& findings,
+                             const FileByteCountText& fileText);
+
+// "Junk", "Performance", "Hygiene".
+QString kindLabel(QuickBoostFindingKind kind);
+// "trash", "speedometer", "lock.shield".
+QString kindSymbol(QuickBoostFindingKind kind);
+// "green", "orange", "red".
+QString severityColor(QuickBoostSeverity severity);
+// "", "Heads up", "Action".
+QString severityBadge(QuickBoostSeverity severity);
+
+// Where "Open" on a finding leads: "Deep Clean" for junk, "Tune Up" for the others.
+QString reviewModule(QuickBoostFindingKind kind);
+
+// What a finding's action button does.
+enum class FindingAction {
+    confirmClean,      // junk: ask, then clean every category's selection
+    care,              // performance: free memory at once
+    openLaunchAgents,  // hygiene: Tune Up's launch-agent section
+};
+FindingAction findingAction(QuickBoostFindingKind kind);
+
+// One tile of the module grid.
+struct ModuleTile {
+    QString title = {};
+    QString symbol = {};
+    QString tint = {};
+    double delay = 0;  // seconds before it appears
+};
+const std::array<ModuleTile, 9>& moduleTiles();
+
+}  // namespace ormelin::screens::overview
+
+namespace ormelin::screens::overview {
+
+// What a clean of every category would take: each category with selected bytes, in
+// category order.
+struct SelectedCategory {
+    cleanup::CleanupCategory category;
+    std::int64_t selectedBytes = 0;
+};
+
+// The question care-all and the junk care ask before they clean.
+enum class CareScope { all, junk };
+struct CareConfirmation {
+    QString title = {};
+    QString message = {};
+    // Each category's title and selected bytes, then "Total".
+    std::vector<std::pair<QString, QString>> lines = {};
+    QString confirmTitle = {};
+    bool destructive = false;  // a Trash is emptied for good
+};
+CareConfirmation careConfirmation(CareScope scope, const std::vector<SelectedCategory>& selected,
+                                  const FileByteCountText& fileText);
+
+}  // namespace ormelin::screens::overview

@@ -1,0 +1,109 @@
+#include "screens/overview/toolkit_presentation.h"
+
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::screens::overview {
+
+ToolCardInfo toolCard(ToolItem tool)
+{
+    auto card = [tool](const char* subtitle, const char* symbol, const char* tint) {
+        return ToolCardInfo{.tool = tool,
+                            .title = system::title(tool),
+                            .subtitle = QString::fromUtf8(subtitle),
+                            .symbol = QString::fromUtf8(symbol),
+                            .tint = QString::fromUtf8(tint)};
+    };
+    switch (tool) {
+    case ToolItem::freeRAM:
+        return card("Purge inactive memory", "memorychip.fill", "orange");
+    case ToolItem::flushDNS:
+        return card("Fix slow / stuck websites", "wind", "teal");
+    case ToolItem::reindexSpotlight:
+        return card("Repair broken search", "magnifyingglass.circle.fill", "pink");
+    case ToolItem::emptyAllTrashes:
+        return card("Including external drives", "trash.fill", "red");
+    case ToolItem::clearQuickLookCache:
+        return card("Restore broken previews", "eye.fill", "indigo");
+    case ToolItem::runMaintenance:
+        return card("Daily / weekly / monthly scripts", "wrench.adjustable.fill", "blue");
+    }
+    return card("", "", "gray");
+}
+
+const std::array<ToolkitSection, 2>& toolkitSections()
+{
+    // Flush DNS asks for the administrator password like the tools of "Advanced" do; the
+    // caption says so instead of promising that nothing here needs one.
+    static const std::array<ToolkitSection, 2> sections = {{
+        {QStringLiteral("Quick Fixes"), QString(), QStringLiteral("No password needed, except for Flush DNS"),
+         {ToolItem::emptyAllTrashes, ToolItem::clearQuickLookCache, ToolItem::flushDNS}},
+        {QStringLiteral("Advanced"), QStringLiteral("lock.fill"), QStringLiteral("Requires admin password"),
+         {ToolItem::freeRAM, ToolItem::reindexSpotlight, ToolItem::runMaintenance}},
+    }};
+    return sections;
+}
+
+ToolStatus statusOf(const std::map<ToolItem, ToolStatus>& statuses, ToolItem tool)
+{
+    const auto found = statuses.find(tool);
+    return found == statuses.end() ? ToolStatus::idle() : found->second;
+}
+
+ToolStatusLine toolStatusLine(const ToolStatus& status)
+{
+    switch (status.kind) {
+    case ToolStatus::Kind::idle:
+        return {};
+    case ToolStatus::Kind::running:
+        return {true, QStringLiteral("hourglass"), QStringLiteral("secondary"), QStringLiteral("Working\u2026")};
+    case ToolStatus::Kind::success:
+        return {true, QStringLiteral("checkmark.circle.fill"), QStringLiteral("green"), status.message};
+    case ToolStatus::Kind::failure:
+        return {true, QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("orange"), status.message};
+    }
+    return {};
+}
+
+ToolButton toolButton(const ToolStatus& status)
+{
+    switch (status.kind) {
+    case ToolStatus::Kind::idle:
+        return {QStringLiteral("Run"), false, true, QStringLiteral("primary"), 0.10, QStringLiteral("primary")};
+    case ToolStatus::Kind::running:
+        return {QString(), true, false, QStringLiteral("primary"), 0.10, QStringLiteral("primary")};
+    case ToolStatus::Kind::success:
+        return {QStringLiteral("Run Again"), false, true, QStringLiteral("green"), 0.15, QStringLiteral("green")};
+    case ToolStatus::Kind::failure:
+        return {QStringLiteral("Retry"), false, true, QStringLiteral("red"), 0.15, QStringLiteral("red")};
+    }
+    return {};
+}
+
+ToolkitHeroButton toolkitHeroButton(const ToolStatus& freeRAMStatus)
+{
+    if (freeRAMStatus.kind == ToolStatus::Kind::running)
+        return {QStringLiteral("Running\u2026"), true, false};
+    return {QStringLiteral("Run Now"), false, true};
+}
+
+TrashConfirmation trashConfirmation(std::int64_t trashBytes, bool measuring)
+{
+    TrashConfirmation confirmation{.title = QStringLiteral("Empty All Trashes?"),
+                                   .message = {},
+                                   .confirmTitle = QStringLiteral("Empty Trash")};
+    const QString everywhere = QStringLiteral("the Trash of your home folder and of every drive");
+    if (measuring)
+        confirmation.message = QStringLiteral("Measuring the Trash\u2026");
+    else if (trashBytes == 0)
+        confirmation.message = QStringLiteral("The Trash of your home folder and of every drive is empty.");
+    else if (trashBytes < 0)
+        confirmation.message = QStringLiteral("Everything in ") + everywhere +
+                               QStringLiteral(" is deleted for good. This cannot be undone.");
+    else
+        confirmation.message = QStringLiteral("Everything in ") + everywhere + QStringLiteral(", ") +
+                               ui::formatByteCount(trashBytes) +
+                               QStringLiteral(", is deleted for good. This cannot be undone.");
+    return confirmation;
+}
+
+}  // namespace ormelin::screens::overview

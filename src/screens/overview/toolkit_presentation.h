@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <QString>
+
+#include "system/tool_item.h"
+#include "system/tool_status.h"
+
+namespace ormelin::screens::overview {
+
+using system::ToolItem;
+using system::ToolStatus;
+
+// The fixed look of one tool's card. The title is the coordinator's title of the tool.
+struct ToolCardInfo {
+    ToolItem tool = ToolItem::freeRAM;
+    QString title = {};
+    QString subtitle = {};
+    QString symbol = {};
+    QString tint = {};  // a palette name
+};
+ToolCardInfo toolCard(ToolItem tool);
+
+// One section of the Toolkit screen.
+struct ToolkitSection {
+    QString title = {};
+    QString symbol = {};  // beside the title; empty for none
+    QString caption = {};
+    std::vector<ToolItem> tools = {};
+};
+const std::array<ToolkitSection, 2>& toolkitSections();
+
+// A tool's status on screen: its entry, or idle when it has none.
+ToolStatus statusOf(const std::map<ToolItem, ToolStatus>& statuses, ToolItem tool);
+
+// The card's status line; an idle tool shows none.
+struct ToolStatusLine {
+    bool shown = false;
+    QString symbol = {};
+    QString symbolColor = {};  // a palette name
+    QString text = {};
+};
+ToolStatusLine toolStatusLine(const ToolStatus& status);
+
+// The card's capsule button. Colours are palette names with their opacities.
+struct ToolButton {
+    QString label = {};  // empty while the spinner shows
+    bool spinner = false;
+    bool enabled = true;
+    QString background = {};
+    double backgroundOpacity = 0;
+    QString foreground = {};
+};
+ToolButton toolButton(const ToolStatus& status);
+
+// The hero's "Run Now" button, bound to Free RAM.
+struct ToolkitHeroButton {
+    QString label = {};
+    bool spinner = false;
+    bool enabled = true;
+};
+ToolkitHeroButton toolkitHeroButton(const ToolStatus& freeRAMStatus);
+
+// The question "Empty All Trashes" asks first: its size, or -1 while it is not known.
+struct TrashConfirmation {
+    QString title = {};
+    QString message = {};
+    QString confirmTitle = {};
+};
+TrashConfirmation trashConfirmation(std::int64_t trashBytes, bool measuring);
+
+}  // namespace ormelin::screens::overview

@@ -1,0 +1,160 @@
+// End to end through the real screens, as a person would: Quick Boost's check and care-all
+// landing in the test Trash and on the Dashboard; a finding's buttons; the Toolkit's
+// Flush DNS against a fake command and "Empty All Trashes" cancelled.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+#include <QThreadPool>
+
+#include "overview_fixture.h"
+#include "platform/file_system.h"
+#include "platform/system_commands.h"
+#include "support/fake_program.h"
+#include "support/screen_harness.h"
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::screens::overview {
+namespace {
+
+using namespace std::chrono_literals;
+using system::QuickBoostState;
+
+QString textOf(app::UiDriver& driver, const QString& name)
+{
+    auto* item = driver.find(name);
+    return item ? item->property("text").toString() : QString();
+}
+
+TEST(OverviewFlow, QuickScanCareThenTheDashboardShowsTheClean)
+{
+    test::OverviewHome home;
+    ormelin::test::ScreenHarness harness(home.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    test::shortenPauses(harness.root());
+    auto& driver = harness.driver();
+    harness.show("Quick Boost");
+    const auto advisorBrief = [&] {
+        const auto& context = harness.root().agent()->screenContext();
+        return context ? context->systemBrief : QString();
+    };
+    EXPECT_TRUE(advisorBrief().contains("State: idle"));
+
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton")) << driver.lastError().toStdString();  // "Quick Scan"
+    ASSERT_TRUE(driver.waitFor("findingRow:junk", 30s)) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:ready"));
+    EXPECT_EQ(textOf(driver, "quickBoostHeadline"), "Your Mac needs attention");
+    // The advisor's context follows the check while the screen stays shown.
+    EXPECT_TRUE(advisorBrief().contains("State: scan complete")) << advisorBrief().toStdString();
+    EXPECT_TRUE(advisorBrief().contains("Hygiene = 1 suspicious")) << advisorBrief().toStdString();
+
+    // "Care" asks first, naming what it will clean and the total.
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.waitFor("overviewConfirmDialog"));
+    EXPECT_EQ(textOf(driver, "overviewConfirmTitle"), "Apply all fixes?");
+    const auto selected = harness.root().cleanup()->totalSelectedBytes();
+    ASSERT_GT(selected, 0);
+    EXPECT_TRUE(driver.find("overviewConfirmLine:Total"));
+    EXPECT_EQ(harness.root().quickBoost()->state(), QuickBoostState::ready());
+    ASSERT_TRUE(driver.press("overviewConfirmProceed"));
+
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:cared", 30s)) << driver.lastError().toStdString();
+    EXPECT_FALSE(platform::exists(home.junkFolder));
+    EXPECT_TRUE(platform::exists(home.trashFiles / "com.example.junk/blob.bin"));
+    const auto cared = harness.root().quickBoost()->state();
+    EXPECT_EQ(cared.reclaimedBytes, selected);
+    EXPECT_EQ(textOf(driver, "quickBoostHeadline"),
+              "Reclaimed " + ui::formatByteCount(selected) + " \u00B7 " + QString::number(cared.fixedItems) +
+                  " items addressed");
+
+    // The Dashboard, opened from its tile, shows that clean.
+    ASSERT_TRUE(driver.press("moduleTile:Dashboard"));
+    ASSERT_TRUE(driver.waitFor("dashboardScreen"));
+    ASSERT_TRUE(driver.waitFor("activityRow:0"));
+    EXPECT_EQ(textOf(driver, "weeklyValue:Freed this week"), ui::formatByteCount(selected));
+    EXPECT_EQ(textOf(driver, "weeklyValue:Scans"), "1");
+    EXPECT_EQ(textOf(driver, "weeklyValue:Threats"), "1");
+    EXPECT_EQ(textOf(driver, "activityTitle:0"), "Quick Boost care");
+    EXPECT_TRUE(textOf(driver, "activityDetail:0").startsWith("Reclaimed " + ui::formatByteCount(selected)));
+    EXPECT_EQ(textOf(driver, "activityCount"), "1 events");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(OverviewFlow, FindingButtonsLeadToTheirModules)
+{
+    test::OverviewHome home;
+    ormelin::test::ScreenHarness harness(home.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    test::shortenPauses(harness.root());
+    auto& driver = harness.driver();
+    harness.show("Quick Boost");
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.waitFor("findingRow:hygiene", 30s));
+
+    // The hygiene fix opens Tune Up on its launch agents.
+    ASSERT_TRUE(driver.press("findingAction:hygiene"));
+    ASSERT_TRUE(driver.waitUntil([&] { return harness.root().selection() == "Tune Up"; }));
+    EXPECT_EQ(harness.root().performance()->selectedSection(),
+              system::PerformanceCoordinator::PerformanceSection::launchAgents);
+
+    // Back on Quick Boost the findings are still there; "Open" on junk leads to Deep Clean.
+    harness.show("Quick Boost");
+    ASSERT_TRUE(driver.press("findingOpen:junk"));
+    ASSERT_TRUE(driver.waitUntil([&] { return harness.root().selection() == "Deep Clean"; }));
+
+    // The junk finding's own "Clean" asks too; cancelling cleans nothing.
+    harness.show("Quick Boost");
+    ASSERT_TRUE(driver.press("findingAction:junk"));
+    ASSERT_TRUE(driver.waitFor("overviewConfirmDialog"));
+    EXPECT_EQ(textOf(driver, "overviewConfirmTitle"), "Clean junk files?");
+    ASSERT_TRUE(driver.press("overviewConfirmCancel"));
+    ASSERT_TRUE(driver.waitGone("overviewConfirmDialog"));
+    driver.spin(100ms);
+    EXPECT_TRUE(platform::exists(home.junkFolder));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(OverviewFlow, ToolkitFlushesDnsAndKeepsTheTrashWhenEmptyingIsCancelled)
+{
+    test::OverviewHome home;
+    const auto trashed = home.env.addHome({".local/share/Trash/files/old.iso", 64 * ormelin::test::KiB});
+    home.env.addHome({".local/share/Trash/info/old.iso.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/old.iso\n"}});
+    const auto bin = home.env.base() / "bin";
+    ormelin::test::writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    ormelin::test::writeRecordingProgram(bin, "resolvectl");
+
+    ormelin::test::ScreenHarness harness(home.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    harness.root().toolkit()->setRunner(
+        system::ToolkitCoordinator::runnerFor(platform::SystemCommands(home.env.environment(), {bin})));
+    auto& driver = harness.driver();
+    harness.show("Toolkit");
+
+    ASSERT_TRUE(driver.press("toolRun:flushDNS")) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.waitUntil([&] { return textOf(driver, "toolStatusText:flushDNS") == "DNS cache flushed."; }, 20s));
+    EXPECT_EQ(ormelin::test::callCount(bin, "resolvectl"), 1);
+    EXPECT_EQ(ormelin::test::readText(bin / "resolvectl.args"), "flush-caches\n");
+
+    // The outcome belongs to the window's Toolkit, not to the screen: it is there on return.
+    harness.show("Dashboard");
+    harness.show("Toolkit");
+    EXPECT_EQ(textOf(driver, "toolStatusText:flushDNS"), "DNS cache flushed.");
+
+    // "Empty All Trashes" says first that the Trash goes for good, and how much it holds.
+    ASSERT_TRUE(driver.press("toolRun:emptyAllTrashes"));
+    ASSERT_TRUE(driver.waitFor("overviewConfirmDialog"));
+    ASSERT_TRUE(driver.waitUntil([&] { return textOf(driver, "overviewConfirmMessage").contains("deleted for good"); }));
+    const auto size = system::ToolkitCoordinator::allTrashesSize(home.env.environment());
+    EXPECT_TRUE(textOf(driver, "overviewConfirmMessage").contains(ui::formatByteCount(size)));
+    ASSERT_TRUE(driver.press("overviewConfirmCancel"));
+    ASSERT_TRUE(driver.waitGone("overviewConfirmDialog"));
+    driver.spin(200ms);
+    EXPECT_TRUE(platform::exists(trashed));
+    EXPECT_FALSE(harness.root().toolkit()->status().contains(system::ToolItem::emptyAllTrashes));
+    EXPECT_FALSE(driver.find("toolStatusText:emptyAllTrashes"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+}  // namespace
+}  // namespace ormelin::screens::overview

@@ -1,0 +1,269 @@
+// The Quick Boost screen's decisions: the hero card for every state and set of findings,
+// the state summary and the advisor's brief, the findings rows, where buttons lead, the
+// question asked before a clean, and the module tiles.
+#include <gtest/gtest.h>
+
+#include "app/module.h"
+#include "screens/overview/quick_boost_presentation.h"
+
+namespace ormelin::screens::overview {
+namespace {
+
+using namespace std::chrono_literals;
+using Severity = QuickBoostSeverity;
+using FindingKind = QuickBoostFindingKind;
+
+QString bytesText(std::int64_t bytes)
+{
+    return QStringLiteral("%1 B").arg(bytes);
+}
+
+QuickBoostFinding finding(FindingKind kind, Severity severity, bool actionable, const char* metric = "M")
+{
+    return QuickBoostFinding{.kind = kind,
+                             .primaryMetric = QString::fromUtf8(metric),
+                             .detail = QStringLiteral("detail"),
+                             .actionable = actionable,
+                             .actionLabel = actionable ? QStringLiteral("Fix") : QStringLiteral("\u2014"),
+                             .severity = severity};
+}
+
+const Clock::time_point now = Clock::time_point(std::chrono::seconds(1'900'000'000));
+
+TEST(QuickBoostHero, TextsAndControlsPerState)
+{
+    struct Case {
+        const char* name;
+        QuickBoostState state;
+        const char* eyebrow;
+        const char* headline;
+        const char* subtitle;
+        const char* symbol;
+        const char* primary;
+        bool busy;
+        HeroAction action;
+    };
+    const Case cases[] = {
+        {"idle", QuickBoostState::idle(), "Get Started", "Run a complete scan",
+         "Junk \u00B7 Performance \u00B7 Hygiene \u2014 checked together in one pass.", "sparkles", "Quick Scan", false,
+         HeroAction::resetAndScan},
+        {"scanning shows its stage", QuickBoostState::scanning("Scanning junk files\u2026"), "Scanning",
+         "Scanning junk files\u2026", "Running Cleanup and Performance scans in parallel\u2026", "magnifyingglass",
+         "Scanning\u2026", true, HeroAction::none},
+        {"caring", QuickBoostState::caring(), "Caring", "Applying fixes\u2026",
+         "Cleaning selected junk and freeing memory.", "wand.and.sparkles", "Caring\u2026", true, HeroAction::none},
+        {"cared", QuickBoostState::cared(1234, 7), "Done", "Reclaimed 1234 B \u00B7 7 items addressed",
+         "You can run another scan any time.", "checkmark.seal.fill", "Rescan", false, HeroAction::resetAndScan},
+        {"cared with nothing", QuickBoostState::cared(0, 0), "Done", "Reclaimed 0 B \u00B7 0 items addressed",
+         "You can run another scan any time.", "checkmark.seal.fill", "Rescan", false, HeroAction::resetAndScan},
+        {"error shows its message", QuickBoostState::error("The scan failed."), "Error", "The scan failed.",
+         "Tap Try again to retry.", "exclamationmark.triangle", "Try again", false, HeroAction::resetAndScan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hero = QuickBoostHero::of(c.state, std::nullopt, {}, now, bytesText);
+        EXPECT_EQ(hero.eyebrow, QString::fromUtf8(c.eyebrow));
+        EXPECT_EQ(hero.headline, QString::fromUtf8(c.headline));
+        EXPECT_EQ(hero.subtitle, QString::fromUtf8(c.subtitle));
+        EXPECT_EQ(hero.iconSymbol, QString::fromUtf8(c.symbol));
+        EXPECT_EQ(hero.primaryTitle, QString::fromUtf8(c.primary));
+        EXPECT_EQ(hero.busy, c.busy);
+        EXPECT_EQ(hero.primaryAction, c.action);
+        EXPECT_FALSE(hero.showsSecondaryRescan);
+        // Without findings the colours are the calm ones in every state.
+        EXPECT_EQ(hero.tint, "accent");
+        EXPECT_EQ(hero.gradientStart, "purple");
+        EXPECT_EQ(hero.gradientEnd, "indigo");
+    }
+}
+
+TEST(QuickBoostHero, ReadyFollowsTheFindings)
+{
+    struct Case {
+        const char* name;
+        std::vector<QuickBoostFinding> findings;
+        const char* headline;
+        const char* tint;
+        const char* gradientStart;
+        const char* gradientEnd;
+        const char* primary;
+        HeroAction action;
+    };
+    const Case cases[] = {
+        {"a warning among all severities",
+         {finding(FindingKind::junk, Severity::attention, true), finding(FindingKind::performance, Severity::ok, false),
+          finding(FindingKind::hygiene, Severity::warning, true)},
+         "Your Mac needs attention", "red", "red", "orange", "Care", HeroAction::careAll},
+        {"attention without warning",
+         {finding(FindingKind::junk, Severity::attention, true), finding(FindingKind::performance, Severity::ok, false)},
+         "A few quick wins available", "orange", "orange", "pink", "Care", HeroAction::careAll},
+        {"all ok, nothing to fix",
+         {finding(FindingKind::junk, Severity::ok, false), finding(FindingKind::performance, Severity::ok, false),
+          finding(FindingKind::hygiene, Severity::ok, false)},
+         "Your Mac looks healthy", "accent", "purple", "indigo", "Rescan", HeroAction::resetAndScan},
+        {"a warning that cannot be fixed in place", {finding(FindingKind::hygiene, Severity::warning, false)},
+         "Your Mac needs attention", "red", "red", "orange", "Rescan", HeroAction::resetAndScan},
+        {"no findings", {}, "Your Mac looks healthy", "accent", "purple", "indigo", "Rescan", HeroAction::resetAndScan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hero = QuickBoostHero::of(QuickBoostState::ready(), std::nullopt, c.findings, now, bytesText);
+        EXPECT_EQ(hero.eyebrow, "Last scan");
+        EXPECT_EQ(hero.iconSymbol, "sparkles");
+        EXPECT_EQ(hero.headline, QString::fromUtf8(c.headline));
+        EXPECT_EQ(hero.tint, QString::fromUtf8(c.tint));
+        EXPECT_EQ(hero.gradientStart, QString::fromUtf8(c.gradientStart));
+        EXPECT_EQ(hero.gradientEnd, QString::fromUtf8(c.gradientEnd));
+        EXPECT_EQ(hero.primaryTitle, QString::fromUtf8(c.primary));
+        EXPECT_EQ(hero.primaryAction, c.action);
+        // The secondary "Rescan" shows exactly when the primary reads "Care".
+        EXPECT_EQ(hero.showsSecondaryRescan, hero.primaryTitle == "Care");
+    }
+    // The colours follow the findings in the busy states too (care-all keeps the check's).
+    const std::vector<QuickBoostFinding> warned{finding(FindingKind::junk, Severity::warning, true)};
+    EXPECT_EQ(QuickBoostHero::of(QuickBoostState::caring(), std::nullopt, warned, now, bytesText).gradientStart, "red");
+}
+
+TEST(QuickBoostHero, ReadySubtitleJoinsSummaryAndScanTime)
+{
+    const std::vector<QuickBoostFinding> three{finding(FindingKind::junk, Severity::attention, true, "1.2 GB"),
+                                               finding(FindingKind::performance, Severity::ok, false, "RAM 40%"),
+                                               finding(FindingKind::hygiene, Severity::ok, false, "OK")};
+    const QString summary = QStringLiteral("Junk 1.2 GB \u00B7 Performance RAM 40% \u00B7 Hygiene OK");
+    struct Case {
+        const char* name;
+        std::vector<QuickBoostFinding> findings;
+        std::optional<Clock::time_point> lastScanAt;
+        QString subtitle;
+    };
+    const Case cases[] = {
+        {"findings and a time", three, now - 5min, summary + QStringLiteral(" \u00B7 Scanned 5 min. ago")},
+        {"findings without a time", three, std::nullopt, summary},
+        {"a time without findings", {}, now - 2h, QStringLiteral("Scanned 2 hr. ago")},
+        {"neither", {}, std::nullopt, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QuickBoostHero::of(QuickBoostState::ready(), c.lastScanAt, c.findings, now, bytesText).subtitle,
+                  c.subtitle);
+    }
+}
+
+TEST(QuickBoostScreen, StateSummaryAndAdvisorBrief)
+{
+    struct Case {
+        QuickBoostState state;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {QuickBoostState::scanning("Starting\u2026"), "scanning (Starting\u2026)"},
+        {QuickBoostState::cared(2048, 3), "cared, reclaimed 2048 B"},
+        {QuickBoostState::error("Boom"), "error: Boom"},
+        {QuickBoostState::idle(), "idle"},
+        {QuickBoostState::ready(), "scan complete"},
+        {QuickBoostState::caring(), "applying care actions"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.summary);
+        EXPECT_EQ(stateSummary(c.state, bytesText), QString::fromUtf8(c.summary));
+    }
+
+    EXPECT_EQ(quickBoostAgentTitle, "Quick Boost");
+    EXPECT_EQ(quickBoostAgentBrief(QuickBoostState::idle(), {}, bytesText),
+              "Module: Quick Boost \u2014 umbrella scan dashboard.\nState: idle\nFindings: ");
+    const std::vector<QuickBoostFinding> three{finding(FindingKind::junk, Severity::attention, true, "1.2 GB"),
+                                               finding(FindingKind::performance, Severity::ok, false, "RAM 40%"),
+                                               finding(FindingKind::hygiene, Severity::warning, true, "2 suspicious")};
+    EXPECT_EQ(quickBoostAgentBrief(QuickBoostState::ready(), three, bytesText),
+              "Module: Quick Boost \u2014 umbrella scan dashboard.\nState: scan complete\nFindings: Junk = 1.2 GB; "
+              "Performance = RAM 40%; Hygiene = 2 suspicious");
+}
+
+TEST(QuickBoostFindingsRows, KindSeverityAndWhereButtonsLead)
+{
+    struct KindCase {
+        FindingKind kind;
+        const char* label;
+        const char* symbol;
+        const char* review;
+        FindingAction action;
+    };
+    const KindCase kinds[] = {
+        {FindingKind::junk, "Junk", "trash", "Deep Clean", FindingAction::confirmClean},
+        {FindingKind::performance, "Performance", "speedometer", "Tune Up", FindingAction::care},
+        // The hygiene fix opens the launch agents instead of a care that changes nothing.
+        {FindingKind::hygiene, "Hygiene", "lock.shield", "Tune Up", FindingAction::openLaunchAgents},
+    };
+    for (const auto& c : kinds) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(kindLabel(c.kind), QString::fromUtf8(c.label));
+        EXPECT_EQ(kindSymbol(c.kind), QString::fromUtf8(c.symbol));
+        EXPECT_EQ(reviewModule(c.kind), QString::fromUtf8(c.review));
+        EXPECT_EQ(findingAction(c.kind), c.action);
+    }
+    struct SeverityCase {
+        Severity severity;
+        const char* color;
+        const char* badge;
+    };
+    const SeverityCase severities[] = {
+        {Severity::ok, "green", ""},
+        {Severity::attention, "orange", "Heads up"},
+        {Severity::warning, "red", "Action"},
+    };
+    for (const auto& c : severities) {
+        SCOPED_TRACE(c.color);
+        EXPECT_EQ(severityColor(c.severity), QString::fromUtf8(c.color));
+        EXPECT_EQ(severityBadge(c.severity), QString::fromUtf8(c.badge));
+    }
+}
+
+TEST(QuickBoostCareConfirmation, NamesTheCategoriesAndTheTotal)
+{
+    using cleanup::CleanupCategory;
+    const std::vector<SelectedCategory> selected{{CleanupCategory::systemJunk, 3000},
+                                                 {CleanupCategory::userLogs, 0},
+                                                 {CleanupCategory::downloads, 500}};
+    const auto all = careConfirmation(CareScope::all, selected, bytesText);
+    EXPECT_EQ(all.title, "Apply all fixes?");
+    EXPECT_EQ(all.confirmTitle, "Care");
+    EXPECT_FALSE(all.destructive);
+    EXPECT_EQ(all.message, "Quick Boost moves the selected junk to the Trash and frees up memory.");
+    ASSERT_EQ(all.lines.size(), 3u);
+    EXPECT_EQ(all.lines[0].first, QString::fromUtf8(cleanup::title(CleanupCategory::systemJunk)));
+    EXPECT_EQ(all.lines[0].second, "3000 B");
+    EXPECT_EQ(all.lines[1].first, QString::fromUtf8(cleanup::title(CleanupCategory::downloads)));
+    EXPECT_EQ(all.lines[2], (std::pair<QString, QString>{"Total", "3500 B"}));
+
+    const auto junk = careConfirmation(CareScope::junk, selected, bytesText);
+    EXPECT_EQ(junk.title, "Clean junk files?");
+    EXPECT_EQ(junk.confirmTitle, "Clean");
+    EXPECT_EQ(junk.message, "The selected junk is moved to the Trash.");
+    EXPECT_EQ(junk.lines, all.lines);
+
+    // Emptying the Trash Bins is permanent, and the question says so.
+    const auto trash = careConfirmation(CareScope::junk, {{CleanupCategory::trashBins, 10}}, bytesText);
+    EXPECT_TRUE(trash.destructive);
+    EXPECT_TRUE(trash.message.contains("deleted for good"));
+
+    const auto nothing = careConfirmation(CareScope::all, {{CleanupCategory::userLogs, 0}}, bytesText);
+    EXPECT_TRUE(nothing.lines.empty());
+    EXPECT_EQ(nothing.message, "No junk is selected to clean; Quick Boost frees up memory.");
+}
+
+TEST(QuickBoostTiles, OnePerModuleWithItsTintAndDelay)
+{
+    const char* tints[] = {"purple", "green", "orange", "pink", "brown", "indigo", "gray", "mint", "teal"};
+    const auto& tiles = moduleTiles();
+    ASSERT_EQ(tiles.size(), app::allModules.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(tiles[i].title.toStdString());
+        EXPECT_EQ(tiles[i].title, app::moduleTitle(app::allModules[i]));
+        EXPECT_EQ(tiles[i].symbol, app::moduleSymbol(app::allModules[i]));
+        EXPECT_EQ(tiles[i].tint, QString::fromUtf8(tints[i]));
+        EXPECT_DOUBLE_EQ(tiles[i].delay, 0.035 * double(i));
+    }
+}
+
+}  // namespace
+}  // namespace ormelin::screens::overview

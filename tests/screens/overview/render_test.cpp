@@ -1,0 +1,276 @@
+// Every state of the Quick Boost, Dashboard and Toolkit screens renders in the real window,
+// offscreen, without a QML warning. With ORMELIN_SCREENSHOT_DIR set, each state is saved.
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+
+#include "overview_fixture.h"
+#include "platform/file_system.h"
+#include "screens/overview/quick_boost_presentation.h"
+#include "support/screen_harness.h"
+#include "system/dashboard_recorder.h"
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::screens::overview {
+namespace {
+
+using namespace std::chrono_literals;
+using system::QuickBoostState;
+
+// Holds every reading of an inspection until released, so a check stays in its scanning state.
+struct HeldInspection {
+    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>(0);
+    std::shared_ptr<std::atomic<bool>> holding = std::make_shared<std::atomic<bool>>(true);
+
+    system::PerformanceCoordinator::ReadingHook hook() const
+    {
+        return [gate = gate, holding = holding](std::string_view) {
+            if (*holding)
+                gate->acquire();
+        };
+    }
+    void release()
+    {
+        *holding = false;
+        gate->release(100);
+    }
+};
+
+void expectNoWarnings(ormelin::test::ScreenHarness& harness)
+{
+    const auto warnings = harness.takeWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST(OverviewRender, QuickBoostInEveryState)
+{
+    test::OverviewHome home;
+    ormelin::test::ScreenHarness harness(home.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    test::shortenPauses(harness.root());
+    auto& driver = harness.driver();
+    harness.show("Quick Boost");
+
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:idle"));
+    EXPECT_FALSE(driver.find("quickBoostFindings"));
+    EXPECT_FALSE(driver.find("quickBoostFindingsHeader"));
+    EXPECT_TRUE(driver.waitFor("moduleTile:Dashboard"));
+    harness.grab("quick-boost-idle");
+    expectNoWarnings(harness);
+
+    HeldInspection held;
+    harness.root().performance()->setReadingHook(held.hook());
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:scanning"));
+    EXPECT_TRUE(driver.find("quickBoostBusy"));
+    EXPECT_FALSE(driver.find("quickBoostPrimaryButton"));
+    harness.grab("quick-boost-scanning");
+    held.release();
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:ready", 30s));
+    ASSERT_TRUE(driver.waitFor("findingRow:junk"));
+    EXPECT_TRUE(driver.find("findingAction:junk"));
+    EXPECT_FALSE(driver.find("findingAction:performance"));  // normal pressure: nothing to fix
+    EXPECT_TRUE(driver.find("findingBadge:hygiene"));
+    EXPECT_TRUE(driver.find("quickBoostRescanButton"));
+    harness.grab("quick-boost-ready");
+    expectNoWarnings(harness);
+
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.waitFor("overviewConfirmDialog"));
+    harness.grab("quick-boost-confirm");
+    ASSERT_TRUE(driver.press("overviewConfirmCancel"));
+    ASSERT_TRUE(driver.waitGone("overviewConfirmDialog"));
+    EXPECT_EQ(harness.root().quickBoost()->state(), QuickBoostState::ready());
+
+    // Care-all, slowed down by the clean's report pause so its caring look can be seen.
+    harness.root().cleanup()->setCleanedPause(1500ms);
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.press("overviewConfirmProceed"));
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:caring"));
+    EXPECT_FALSE(driver.find("quickBoostRescanButton"));
+    EXPECT_FALSE(driver.find("findingAction:junk")->isEnabled());
+    harness.grab("quick-boost-caring");
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:cared", 30s));
+    harness.grab("quick-boost-cared");
+    expectNoWarnings(harness);
+
+    // The secondary "Rescan" on a fresh check goes back to idle and empties the findings.
+    harness.root().cleanup()->setCleanedPause(20ms);
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:ready", 30s));
+    ASSERT_TRUE(driver.find("quickBoostRescanButton"));  // the suspicious agent can still be reviewed
+    ASSERT_TRUE(driver.press("quickBoostRescanButton"));
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:idle"));
+    EXPECT_FALSE(driver.find("quickBoostFindings"));
+    expectNoWarnings(harness);
+
+    // A single finding's care: its row's buttons wait while it cleans.
+    home.env.addHome({".cache/com.example.junk/again.bin", 2 * ormelin::test::MiB});
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:ready", 30s));
+    ASSERT_TRUE(driver.waitFor("findingAction:junk"));
+    harness.root().cleanup()->setCleanedPause(1500ms);
+    ASSERT_TRUE(driver.press("findingAction:junk"));
+    ASSERT_TRUE(driver.press("overviewConfirmProceed"));
+    ASSERT_TRUE(driver.waitUntil([&] { return !driver.find("findingOpen:junk")->isEnabled(); }));
+    EXPECT_FALSE(driver.find("findingAction:junk")->isEnabled());
+    EXPECT_TRUE(driver.find("findingOpen:hygiene")->isEnabled());
+    harness.grab("quick-boost-finding-caring");
+    ASSERT_TRUE(driver.waitUntil([&] { return !harness.root().quickBoost()->isCaring(system::QuickBoostFindingKind::junk); },
+                                 30s));
+    EXPECT_FALSE(platform::exists(home.junkFolder / "again.bin"));
+    expectNoWarnings(harness);
+
+    // The coordinator never enters its error state; the card still draws it.
+    auto* engine = qmlEngine(harness.screen());
+    ASSERT_TRUE(engine);
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Ormelin/QuickBoostHeroCard.qml")));
+    const auto hero = QuickBoostHero::of(QuickBoostState::error("The check could not run."), std::nullopt, {},
+                                         Clock::now(), [](std::int64_t b) { return ui::formatByteCount(b); });
+    const QVariantMap model{{"phase", "error"},
+                            {"gradientStart", hero.gradientStart},
+                            {"gradientEnd", hero.gradientEnd},
+                            {"iconSymbol", hero.iconSymbol},
+                            {"eyebrow", hero.eyebrow},
+                            {"headline", hero.headline},
+                            {"subtitle", hero.subtitle},
+                            {"busy", hero.busy},
+                            {"primaryEnabled", true},
+                            {"primaryTitle", hero.primaryTitle},
+                            {"tint", hero.tint},
+                            {"showsSecondaryRescan", hero.showsSecondaryRescan},
+                            {"secondaryEnabled", true}};
+    std::unique_ptr<QObject> card(component.createWithInitialProperties({{"model", model}}));
+    ASSERT_TRUE(card) << component.errorString().toStdString();
+    auto* item = qobject_cast<QQuickItem*>(card.get());
+    item->setParentItem(harness.screen());
+    item->setWidth(harness.screen()->width());
+    driver.spin(100ms);
+    EXPECT_EQ(item->objectName(), "quickBoostHero:error");
+    harness.grab("quick-boost-error-card");
+    card.reset();
+    expectNoWarnings(harness);
+}
+
+TEST(OverviewRender, DashboardWithAndWithoutActivity)
+{
+    test::OverviewHome home;
+    {
+        ormelin::test::ScreenHarness harness(home.env.environment());
+        ASSERT_TRUE(harness.loaded());
+        auto& driver = harness.driver();
+        harness.show("Dashboard");
+        ASSERT_TRUE(driver.waitFor("dashboardScreen"));
+        EXPECT_TRUE(driver.waitFor("activityEmpty"));
+        EXPECT_FALSE(driver.find("activityCount"));
+        ASSERT_TRUE(driver.hover("activityEmpty"));
+        EXPECT_TRUE(driver.find("gauge:Storage"));
+        EXPECT_TRUE(driver.find("gauge:Memory"));
+        EXPECT_FALSE(driver.find("gauge:Battery"));
+        harness.grab("dashboard-empty");
+        expectNoWarnings(harness);
+    }
+
+    // Twelve entries, a battery whose health is not reported.
+    system::DashboardRecorder recorder(home.env.environment());
+    for (int i = 0; i < 12; ++i)
+        recorder.addActivity({.module = "Deep Clean",
+                              .title = QStringLiteral("Clean %1").arg(i),
+                              .detail = "Cleaned 3 MB \u00B7 2 items",
+                              .symbol = "sparkles"});
+    recorder.addFreedBytes(3'000'000);
+    recorder.addScan();
+    recorder.addThreats(2);
+    using ormelin::test::Text;
+    home.env.addSys({"class/power_supply/BAT0/type", Text{"Battery\n"}});
+    home.env.addSys({"class/power_supply/BAT0/capacity", Text{"64\n"}});
+    home.env.addSys({"class/power_supply/BAT0/status", Text{"Discharging\n"}});
+    home.env.addSys({"class/power_supply/BAT0/present", Text{"1\n"}});
+    home.env.addSys({"class/power_supply/BAT0/scope", Text{"System\n"}});
+    {
+        ormelin::test::ScreenHarness harness(home.env.environment());
+        ASSERT_TRUE(harness.loaded());
+        auto& driver = harness.driver();
+        harness.show("Dashboard");
+        ASSERT_TRUE(driver.waitFor("activityRow:7"));
+        EXPECT_FALSE(driver.find("activityRow:8"));
+        EXPECT_EQ(driver.find("activityCount")->property("text").toString(), "12 events");
+        EXPECT_EQ(driver.find("weeklyValue:Threats")->property("text").toString(), "2");
+        ASSERT_TRUE(driver.waitFor("gauge:Battery"));
+        EXPECT_EQ(driver.find("gaugeDetail:Battery")->property("text").toString(), "Health \u2014");
+        harness.grab("dashboard-activity");
+        ASSERT_TRUE(driver.hover("activityRow:7"));  // scrolls the list into view
+        harness.grab("dashboard-activity-list");
+        expectNoWarnings(harness);
+    }
+
+    // A home whose volume cannot be read: the storage gauge shows a dash.
+    auto unreadable = home.env.environment();
+    unreadable.home = home.env.base() / "no-such-home";
+    {
+        ormelin::test::ScreenHarness harness(unreadable);
+        ASSERT_TRUE(harness.loaded());
+        auto& driver = harness.driver();
+        harness.show("Dashboard");
+        ASSERT_TRUE(driver.waitFor("gauge:Storage"));
+        EXPECT_EQ(driver.find("gaugeValue:Storage")->property("text").toString(), "\u2014");
+        EXPECT_EQ(driver.find("gaugeDetail:Storage")->property("text").toString(), "\u2014");
+        expectNoWarnings(harness);
+    }
+}
+
+TEST(OverviewRender, ToolkitInEveryStatus)
+{
+    test::OverviewHome home;
+    ormelin::test::ScreenHarness harness(home.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto gate = std::make_shared<QSemaphore>(0);
+    harness.root().toolkit()->setRunner([gate](const std::string&, const std::vector<std::string>& arguments) -> QString {
+        gate->acquire();
+        if (arguments.size() == 2 && arguments[1].find("mdutil") != std::string::npos)
+            throw std::runtime_error("Rebuilding the file index needs updatedb, which this system does not have.");
+        return {};
+    });
+    auto& driver = harness.driver();
+    harness.show("Toolkit");
+    ASSERT_TRUE(driver.waitFor("toolkitScreen"));
+    EXPECT_TRUE(driver.find("toolCard:freeRAM"));
+    EXPECT_FALSE(driver.find("toolStatusText:freeRAM"));
+    harness.grab("toolkit-idle");
+    expectNoWarnings(harness);
+
+    // Free RAM from the hero: the hero and the card both show it running.
+    ASSERT_TRUE(driver.press("toolkitHeroButton"));
+    ASSERT_TRUE(driver.waitUntil([&] { return !driver.find("toolkitHeroButton")->isEnabled(); }));
+    EXPECT_FALSE(driver.find("toolRun:freeRAM")->isEnabled());
+    EXPECT_EQ(driver.find("toolStatusText:freeRAM")->property("text").toString(), "Working\u2026");
+    ASSERT_TRUE(driver.press("toolRun:reindexSpotlight"));  // another tool runs alongside
+    harness.grab("toolkit-running");
+    gate->release(3);
+    ASSERT_TRUE(driver.waitUntil([&] {
+        auto* text = driver.find("toolStatusText:reindexSpotlight");
+        return text && text->property("text").toString().contains("updatedb");
+    }));
+    ASSERT_TRUE(driver.waitUntil([&] { return driver.find("toolkitHeroButton")->isEnabled(); }));
+    EXPECT_EQ(driver.find("toolStatusText:freeRAM")->property("text").toString(), "Memory purge completed.");
+    harness.grab("toolkit-finished");
+
+    ASSERT_TRUE(driver.press("toolRun:emptyAllTrashes"));
+    ASSERT_TRUE(driver.waitFor("overviewConfirmDialog"));
+    harness.grab("toolkit-confirm");
+    ASSERT_TRUE(driver.press("overviewConfirmCancel"));
+    ASSERT_TRUE(driver.waitGone("overviewConfirmDialog"));
+    expectNoWarnings(harness);
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+}  // namespace
+}  // namespace ormelin::screens::overview

@@ -1,0 +1,221 @@
+// The view models over the real coordinators of a root: what the screens bind to changes with
+// the coordinators, questions are asked before cleans and before the Trash is emptied, and
+// buttons lead where they should.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+
+#include "overview_fixture.h"
+#include "platform/file_system.h"
+#include "screens/overview/dashboard_view_model.h"
+#include "screens/overview/quick_boost_view_model.h"
+#include "screens/overview/toolkit_view_model.h"
+#include "support/root_fixture.h"
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::screens::overview {
+namespace {
+
+using namespace std::chrono_literals;
+using system::QuickBoostState;
+using Kind = QuickBoostState::Kind;
+using Role = QuickBoostFindingsModel::Role;
+
+class QuickBoostViewModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = app::test::makeRoot(home.env.environment());
+        test::shortenPauses(*root);
+        model.setCoordinator(root->quickBoost());
+        model.setCleanup(root->cleanup());
+        model.setPerformance(root->performance());
+    }
+    void TearDown() override
+    {
+        root.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    bool waitFor(Kind kind)
+    {
+        return QTest::qWaitFor([&] { return root->quickBoost()->state().kind == kind; }, 30000);
+    }
+    QVariant row(QuickBoostFindingKind kind, Role role) const
+    {
+        return model.findings()->data(model.findings()->index(int(kind)), int(role));
+    }
+
+    test::OverviewHome home;
+    std::unique_ptr<app::RootViewModel> root;
+    QuickBoostViewModel model;
+};
+
+TEST_F(QuickBoostViewModelTest, CareAllAsksFirstAndCancelCleansNothing)
+{
+    QAbstractItemModelTester tester(model.findings(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy briefs(&model, &QuickBoostViewModel::heroChanged);
+    const QString idleBrief = model.agentBrief();
+    EXPECT_EQ(model.primaryTitle(), "Quick Scan");
+    model.pressPrimary();
+    ASSERT_TRUE(waitFor(Kind::ready));
+    // The advisor's context follows the state and the findings.
+    EXPECT_NE(model.agentBrief(), idleBrief);
+    EXPECT_TRUE(model.agentBrief().contains("State: scan complete"));
+    EXPECT_EQ(model.findings()->rowCount(), 3);
+    EXPECT_EQ(row(QuickBoostFindingKind::junk, Role::label).toString(), "Junk");
+    EXPECT_EQ(row(QuickBoostFindingKind::hygiene, Role::badge).toString(), "Action");
+    EXPECT_TRUE(row(QuickBoostFindingKind::junk, Role::divider).toBool());
+    EXPECT_FALSE(row(QuickBoostFindingKind::hygiene, Role::divider).toBool());
+
+    ASSERT_EQ(model.primaryTitle(), "Care");
+    model.pressPrimary();
+    ASSERT_TRUE(model.prompt()->isPending());
+    EXPECT_EQ(model.prompt()->confirmTitle(), "Care");
+    EXPECT_EQ(model.prompt()->content().lines.back().first, "Total");
+    EXPECT_EQ(root->quickBoost()->state(), QuickBoostState::ready());
+    model.prompt()->cancel();
+    QTest::qWait(50);
+    EXPECT_EQ(root->quickBoost()->state(), QuickBoostState::ready());
+    EXPECT_TRUE(platform::exists(home.junkFolder));
+
+    model.pressPrimary();
+    model.prompt()->confirm();
+    EXPECT_EQ(root->quickBoost()->state(), QuickBoostState::caring());
+    EXPECT_FALSE(model.primaryEnabled());
+    EXPECT_FALSE(row(QuickBoostFindingKind::junk, Role::actionEnabled).toBool());
+    ASSERT_TRUE(waitFor(Kind::cared));
+    EXPECT_FALSE(platform::exists(home.junkFolder));
+    EXPECT_TRUE(model.agentBrief().contains("cared, reclaimed"));
+}
+
+TEST_F(QuickBoostViewModelTest, AFindingsButtonsWaitWhileItsCareRuns)
+{
+    model.pressPrimary();
+    ASSERT_TRUE(waitFor(Kind::ready));
+    root->cleanup()->setCleanedPause(300ms);
+
+    model.act("junk");
+    ASSERT_TRUE(model.prompt()->isPending());
+    EXPECT_EQ(model.prompt()->title(), "Clean junk files?");
+    model.prompt()->confirm();
+    EXPECT_TRUE(row(QuickBoostFindingKind::junk, Role::caring).toBool());
+    EXPECT_FALSE(row(QuickBoostFindingKind::junk, Role::actionEnabled).toBool());
+    EXPECT_FALSE(row(QuickBoostFindingKind::junk, Role::openEnabled).toBool());
+    EXPECT_TRUE(row(QuickBoostFindingKind::hygiene, Role::openEnabled).toBool());
+    EXPECT_FALSE(model.primaryEnabled());
+    EXPECT_FALSE(model.secondaryEnabled());
+    model.pressPrimary();  // care-all would clean the same categories: nothing happens
+    EXPECT_FALSE(model.prompt()->isPending());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !root->quickBoost()->isCaring(QuickBoostFindingKind::junk); }, 30000));
+    EXPECT_TRUE(row(QuickBoostFindingKind::junk, Role::openEnabled).toBool());
+    EXPECT_FALSE(platform::exists(home.junkFolder));
+    EXPECT_EQ(root->quickBoost()->state(), QuickBoostState::ready());
+}
+
+TEST_F(QuickBoostViewModelTest, ButtonsAndTilesLeadToTheirModules)
+{
+    QSignalSpy navigation(&model, &QuickBoostViewModel::navigationRequested);
+    model.review("junk");
+    model.review("performance");
+    model.review("hygiene");
+    model.openModule("Stash");
+    model.act("hygiene");  // opens the launch agents instead of a care that does nothing
+    ASSERT_EQ(navigation.size(), 5);
+    const char* expected[] = {"Deep Clean", "Tune Up", "Tune Up", "Stash", "Tune Up"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(navigation[i][0].toString(), expected[i]);
+    EXPECT_EQ(root->performance()->selectedSection(), system::PerformanceCoordinator::PerformanceSection::launchAgents);
+    EXPECT_FALSE(model.prompt()->isPending());
+    EXPECT_EQ(model.tiles().size(), 9);
+}
+
+TEST(ToolkitViewModel, EmptyingTheTrashAsksWithItsSizeAndCancelRunsNothing)
+{
+    test::OverviewHome home;
+    home.env.addHome({".local/share/Trash/files/old.iso", 64 * ormelin::test::KiB});
+    home.env.addHome({".local/share/Trash/info/old.iso.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/old.iso\n"}});
+    auto root = app::test::makeRoot(home.env.environment());
+    std::atomic<int> runs = 0;
+    root->toolkit()->setRunner([&runs](const std::string&, const std::vector<std::string>&) {
+        ++runs;
+        return QString();
+    });
+    // The measuring waits until the test has seen the question without a size.
+    auto measured = std::make_shared<QSemaphore>(0);
+    root->toolkit()->setTrashSizeReading([measured, environment = home.env.environment()] {
+        measured->acquire();
+        return system::ToolkitCoordinator::allTrashesSize(environment);
+    });
+    ToolkitViewModel model;
+    model.setCoordinator(root->toolkit());
+    QAbstractItemModelTester tester(model.quickFixes(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.quickFixes()->rowCount(), 3);
+    EXPECT_EQ(model.advanced()->rowCount(), 3);
+
+    model.run("emptyAllTrashes");
+    ASSERT_TRUE(model.prompt()->isPending());
+    EXPECT_FALSE(model.prompt()->isConfirmEnabled());  // still measuring
+    measured->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.prompt()->isConfirmEnabled(); }, 5000));
+    EXPECT_TRUE(model.prompt()->isDestructive());
+    const auto size = system::ToolkitCoordinator::allTrashesSize(home.env.environment());
+    EXPECT_TRUE(model.prompt()->message().contains(ui::formatByteCount(size)));
+    model.prompt()->cancel();
+    QTest::qWait(20);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(root->toolkit()->status().empty());
+
+    model.run("emptyAllTrashes");
+    measured->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.prompt()->isConfirmEnabled(); }, 5000));
+    model.prompt()->confirm();
+    EXPECT_EQ(root->toolkit()->status().at(system::ToolItem::emptyAllTrashes), system::ToolStatus::running());
+    const auto index = model.quickFixes()->index(0);
+    EXPECT_EQ(model.quickFixes()->data(index, int(ToolCardListModel::Role::tool)).toString(), "emptyAllTrashes");
+    EXPECT_FALSE(model.quickFixes()->data(index, int(ToolCardListModel::Role::buttonEnabled)).toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 5000));
+
+    // Other tools start at once; the hero follows Free RAM.
+    model.run("freeRAM");
+    EXPECT_FALSE(model.heroEnabled());
+    EXPECT_EQ(model.heroLabel(), "Running\u2026");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.heroEnabled(); }, 5000));
+    root.reset();
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+TEST(DashboardViewModel, ReadsItsCoordinatorAndStopsItsRefreshWhenItGoes)
+{
+    test::OverviewHome home;
+    auto root = app::test::makeRoot(home.env.environment());
+    auto model = std::make_unique<DashboardViewModel>();
+    model->setClock([] {
+        return std::chrono::system_clock::time_point(
+            std::chrono::milliseconds(QDateTime(QDate(2025, 1, 8), QTime(9, 30)).toMSecsSinceEpoch()));
+    });
+    auto* coordinator = root->createDashboard(model.get());
+    model->setCoordinator(coordinator);
+    EXPECT_EQ(model->greeting(), "Good morning \u2014 here's how your Mac is doing.");
+    EXPECT_EQ(model->score(), coordinator->health().score);
+    EXPECT_DOUBLE_EQ(model->ringFraction(), coordinator->health().score / 100.0);
+    EXPECT_EQ(model->weeklyTiles().size(), 4);
+    EXPECT_EQ(model->gauges().size(), 2);  // no battery in this home
+    EXPECT_FALSE(model->hasActivity());
+    model->startRefreshing();
+    EXPECT_TRUE(coordinator->isRefreshing());
+    EXPECT_EQ(model->history().size(), 2);  // the score at creation and the one at once
+    QPointer<system::DashboardCoordinator> watched(coordinator);
+    model.reset();
+    EXPECT_TRUE(watched.isNull());  // owned by the screen's view model, gone with it
+}
+
+}  // namespace
+}  // namespace ormelin::screens::overview
