@@ -163,17 +163,23 @@ measure() {
         || { echo "failed: $*" >&2; exit 1; }
     cat "$results/one" >>"$results/$tree.$setting.$tool"
 }
+# One round of one tree's tools in one setting.
 round() {
-    local setting=$1
-    measure map "$setting" ours "$map_bench" scan "$map"
-    measure map "$setting" gdu gdu -n -p -c -x "$map"
-    measure map "$setting" ncdu ncdu -x -o /dev/null "$map"
-    measure map "$setting" du du -s -x -B1 "$map"
-    measure map "$setting" find find "$map" -printf ''
-    measure dups "$setting" ours "$dup_bench" "$dups"
-    measure dups "$setting" jdupes jdupes -r -q -X size+=:61441 "$dups"
-    measure dups "$setting" rdfind rdfind -dryrun true -minsize 61441 -outputname "$results/rdfind.out" "$dups"
-    measure sparse "$setting" ours "$dup_bench" "$sparse"
+    local tree=$1 setting=$2
+    case $tree in
+    map)
+        measure map "$setting" ours "$map_bench" scan "$map"
+        measure map "$setting" gdu gdu -n -p -c -x "$map"
+        measure map "$setting" ncdu ncdu -x -o /dev/null "$map"
+        measure map "$setting" du du -s -x -B1 "$map"
+        measure map "$setting" find find "$map" -printf '' ;;
+    dups)
+        measure dups "$setting" ours "$dup_bench" "$dups"
+        measure dups "$setting" jdupes jdupes -r -q -X size+=:61441 "$dups"
+        measure dups "$setting" rdfind rdfind -dryrun true -minsize 61441 -outputname "$results/rdfind.out" "$dups" ;;
+    sparse)
+        measure sparse "$setting" ours "$dup_bench" "$sparse" ;;
+    esac
 }
 # Each Disk Map tool's peak memory on an empty folder: what it holds whatever it scans.
 empty="$work/empty"
@@ -184,13 +190,17 @@ measure base all ncdu ncdu -x -o /dev/null "$empty"
 measure base all du du -s -x -B1 "$empty"
 measure base all find find "$empty" -printf ''
 
+# One tree after the other, so that reading one tree does not push the other out of the
+# cache between two of its runs; the first round of each warms the cache and is not counted.
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-round all  # warms the cache
-round two
-rm -f "$results"/{map,dups,sparse}.*
-for _ in $(seq "$runs"); do
-    round all
-    round two
+for tree in map dups sparse; do
+    round "$tree" all
+    round "$tree" two
+    rm -f "$results/$tree".*
+    for _ in $(seq "$runs"); do
+        round "$tree" all
+        round "$tree" two
+    done
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
