@@ -19,7 +19,13 @@
 # WORK (default /tmp/ormelin-compare) where the trees are generated once and kept, CORES
 # (default: the first two processors this shell may use) for the pinned runs, NICE (default
 # 0) the niceness every measured run gets: on a machine busy with other work, -20 (as root)
-# gives the measured tool its processors nearly to itself, as on a quiet machine.
+# gives the measured tool its processors nearly to itself, as on a quiet machine. Where the
+# kernel groups processes by session (autogroup), a niceness only ranks a process within its
+# own session, so each measured run is started in a session of its own whose group gets the
+# same niceness; otherwise other sessions' work still takes an equal share of the processors.
+#
+# "peak MB" is the peak resident memory; "B/entry" for the Disk Map tree is that peak less
+# the tool's peak on an empty folder (its libraries and fixed buffers), per entry.
 # bench/install-tools.sh installs the peer tools.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -138,47 +144,76 @@ sparse_groups=$("$dup_bench" "$sparse" 2>/dev/null)
 
 # --- timing ------------------------------------------------------------------------------
 # measure TREE SETTING TOOL COMMAND...: appends "seconds peak_kB" of one run
+nice="${NICE:-0}"
+prioritised=(nice -n "$nice")
+grouping="no session groups"
+if [ -e /proc/sys/kernel/sched_autogroup_enabled ] && [ "$(cat /proc/sys/kernel/sched_autogroup_enabled)" = 1 ]; then
+    grouping="session groups not reniced"
+    if [ "$nice" != 0 ] && setsid -w sh -c 'echo "$0" >/proc/self/autogroup' "$nice" 2>/dev/null; then
+        prioritised=(setsid -w sh -c 'echo "$0" >/proc/self/autogroup && exec nice -n "$0" "$@"' "$nice")
+        grouping="each run in its own session group, reniced too"
+    fi
+fi
 measure() {
     local tree=$1 setting=$2 tool=$3
     shift 3
-    local pin=(nice -n "${NICE:-0}")
+    local pin=("${prioritised[@]}")
     [ "$setting" = two ] && pin+=(taskset -c "$CORES")
     /usr/bin/time -f "%e %M" -o "$results/one" "${pin[@]}" "$@" >/dev/null 2>&1 \
         || { echo "failed: $*" >&2; exit 1; }
     cat "$results/one" >>"$results/$tree.$setting.$tool"
 }
+# One round of one tree's tools in one setting.
 round() {
-    local setting=$1
-    measure map "$setting" ours "$map_bench" scan "$map"
-    measure map "$setting" gdu gdu -n -p -c -x "$map"
-    measure map "$setting" ncdu ncdu -x -o /dev/null "$map"
-    measure map "$setting" du du -s -x -B1 "$map"
-    measure map "$setting" find find "$map" -printf ''
-    measure dups "$setting" ours "$dup_bench" "$dups"
-    measure dups "$setting" jdupes jdupes -r -q -X size+=:61441 "$dups"
-    measure dups "$setting" rdfind rdfind -dryrun true -minsize 61441 -outputname "$results/rdfind.out" "$dups"
-    measure sparse "$setting" ours "$dup_bench" "$sparse"
+    local tree=$1 setting=$2
+    case $tree in
+    map)
+        measure map "$setting" ours "$map_bench" scan "$map"
+        measure map "$setting" gdu gdu -n -p -c -x "$map"
+        measure map "$setting" ncdu ncdu -x -o /dev/null "$map"
+        measure map "$setting" du du -s -x -B1 "$map"
+        measure map "$setting" find find "$map" -printf '' ;;
+    dups)
+        measure dups "$setting" ours "$dup_bench" "$dups"
+        measure dups "$setting" jdupes jdupes -r -q -X size+=:61441 "$dups"
+        measure dups "$setting" rdfind rdfind -dryrun true -minsize 61441 -outputname "$results/rdfind.out" "$dups" ;;
+    sparse)
+        measure sparse "$setting" ours "$dup_bench" "$sparse" ;;
+    esac
 }
+# Each Disk Map tool's peak memory on an empty folder: what it holds whatever it scans.
+empty="$work/empty"
+mkdir -p "$empty"
+measure base all ours "$map_bench" scan "$empty"
+measure base all gdu gdu -n -p -c -x "$empty"
+measure base all ncdu ncdu -x -o /dev/null "$empty"
+measure base all du du -s -x -B1 "$empty"
+measure base all find find "$empty" -printf ''
+
+# One tree after the other, so that reading one tree does not push the other out of the
+# cache between two of its runs; the first round of each warms the cache and is not counted.
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-round all  # warms the cache
-round two
-rm -f "$results"/{map,dups,sparse}.*
-for _ in $(seq "$runs"); do
-    round all
-    round two
+for tree in map dups sparse; do
+    round "$tree" all
+    round "$tree" two
+    rm -f "$results/$tree".*
+    for _ in $(seq "$runs"); do
+        round "$tree" all
+        round "$tree" two
+    done
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 python3 - "$results" "$map_entries" "$runs" "$CORES" "$load_before" "$load_after" "$map_check" \
-    "$dup_check" "$sparse_check" "${NICE:-0}" <<'PY'
+    "$dup_check" "$sparse_check" "$nice" "$grouping" <<'PY'
 import os, statistics, sys
-results, entries, runs, cores, before, after, map_check, dup_check, sparse_check, nice = sys.argv[1:]
+results, entries, runs, cores, before, after, map_check, dup_check, sparse_check, nice, grouping = sys.argv[1:]
 entries = int(entries)
 def median(tree, setting, tool):
     rows = [line.split() for line in open(os.path.join(results, f"{tree}.{setting}.{tool}"))]
     return statistics.median(float(r[0]) for r in rows), statistics.median(float(r[1]) for r in rows) / 1024
 print(f"{os.cpu_count()} processors ({len(os.sched_getaffinity(0))} usable), pinned runs on {cores}; "
-      f"load {before} before, {after} after; median of {runs} runs, warm cache, nice {nice}")
+      f"load {before} before, {after} after; median of {runs} runs, warm cache, nice {nice} ({grouping})")
 print(f"{'tree':<28} {'cores':<5} {'tool':<7} {'time s':>8} {'peak MB':>8} {'B/entry':>8} {'ours/tool':>9}")
 trees = [("map", f"Disk Map, {entries:,} entries", ["ours", "gdu", "ncdu", "du", "find"]),
          ("dups", "duplicates", ["ours", "jdupes", "rdfind"]),
@@ -188,7 +223,8 @@ for tree, title, tools in trees:
         ours_time = median(tree, setting, "ours")[0]
         for tool in tools:
             t, m = median(tree, setting, tool)
-            per_entry = f"{m * 1024 * 1024 / entries:8.1f}" if tree == "map" else f"{'':8}"
+            base = median("base", "all", tool)[1] if tree == "map" else 0
+            per_entry = f"{(m - base) * 1024 * 1024 / entries:8.1f}" if tree == "map" else f"{'':8}"
             label = title if setting == "all" and tool == tools[0] else ""
             print(f"{label:<28} {setting:<5} {tool:<7} {t:8.3f} {m:8.1f} {per_entry} {ours_time / t:9.2f}")
 print(f"Disk Map: {map_check}")

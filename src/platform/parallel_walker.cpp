@@ -69,10 +69,15 @@ int openFolderAt(int dirFd, const char* relative)
     return fd;
 }
 
-// Per-thread buffers, reused for every folder.
+// Folders a worker lists before their files are statted together: several small folders
+// then share one system call, and the kernel threads that stat for the ring wake once for
+// them all rather than once per folder.
+constexpr std::size_t foldersPerBatch = 8;
+
+// Per-thread buffers, reused for every batch of folders.
 struct Scratch {
     std::vector<char> buffer = std::vector<char>(64 * 1024);
-    std::string names;
+    std::string names;  // of every folder of the batch
     struct Raw {
         std::size_t offset;
         std::size_t length;
@@ -80,8 +85,17 @@ struct Scratch {
     };
     std::vector<Raw> raw;
     std::vector<FolderEntry> entries;
+    // One listed folder of the batch: its entries are raw[first, end) and entries[first, end).
+    struct Listed {
+        Item item;
+        int fd = -1;
+        std::size_t first = 0;
+        std::size_t end = 0;
+    };
+    std::vector<Listed> folders;
     FolderVisit visit;
     StatBatch stat;
+    std::vector<int> statFolders;          // the folder of each name
     std::vector<const char*> statNames;
     std::vector<std::size_t> statEntries;  // entries[] index of each name
     std::vector<StatBatch::Result> statResults;
@@ -105,13 +119,13 @@ public:
     void runFrom(int rootFd, dev_t rootDevice, std::uint64_t rootToken, int threads)
     {
         rootDevice_ = rootDevice;
-        Item root;
-        root.token = rootToken;
+        batchFolders_ = threads > 1 ? foldersPerBatch : 1;  // one thread: strictly in pre-order
         outstanding_.store(1);
         {
             std::deque<Item> local;
             Scratch scratch;
-            process(rootFd, root, local, scratch);
+            scratch.folders.push_back({Item{nullptr, {}, rootToken}, rootFd});
+            processBatch(local, scratch);
             for (auto& child : local)
                 shared_.push_back(std::move(child));
         }
@@ -130,15 +144,21 @@ private:
         Scratch scratch;
         std::deque<Item> local;
         for (;;) {
-            Item item;
-            if (!local.empty()) {
-                item = std::move(local.back());
-                local.pop_back();
-            } else if (!takeShared(item)) {
-                return;
+            scratch.folders.clear();
+            if (local.empty()) {
+                Item item;
+                if (!takeShared(item))
+                    return;
+                scratch.folders.push_back({std::move(item)});
             }
-            openAndProcess(item, local, scratch);
-            finishOne();
+            while (scratch.folders.size() < batchFolders_ && !local.empty()) {
+                scratch.folders.push_back({std::move(local.back())});
+                local.pop_back();
+            }
+            const auto count = scratch.folders.size();
+            processBatch(local, scratch);
+            for (std::size_t i = 0; i < count; ++i)
+                finishOne();
             if (local.size() > 1 && idle_.load(std::memory_order_relaxed) > 0)
                 donate(local);
         }
@@ -191,28 +211,44 @@ private:
         }
     }
 
-    void openAndProcess(Item& item, std::deque<Item>& local, Scratch& scratch)
+    // Opens (unless open already), lists and stats every folder of scratch.folders, then
+    // lets the visitor choose subfolders of each in turn and queues them. Takes the folders'
+    // descriptors and their items' anchor references.
+    void processBatch(std::deque<Item>& local, Scratch& scratch)
     {
-        int fd = -1;
-        if (!stop_.stop_requested())
-            fd = openFolderAt(item.anchor->fd, item.relative.c_str());
-        if (fd >= 0)
-            process(fd, item, local, scratch);
-        release(item.anchor);
-        item.anchor = nullptr;
+        scratch.names.clear();
+        scratch.raw.clear();
+        for (auto& folder : scratch.folders) {
+            if (folder.fd < 0 && !stop_.stop_requested())
+                folder.fd = openFolderAt(folder.item.anchor->fd, folder.item.relative.c_str());
+            struct stat st;
+            if (folder.fd >= 0
+                && (::fstat(folder.fd, &st) != 0 || (options_.stayOnDevice && st.st_dev != rootDevice_)
+                    || !S_ISDIR(st.st_mode))) {
+                ::close(folder.fd);
+                folder.fd = -1;
+            }
+            folder.first = scratch.raw.size();
+            if (folder.fd >= 0)
+                list(folder.fd, scratch);
+            folder.end = scratch.raw.size();
+        }
+        statAll(scratch);
+        for (auto& folder : scratch.folders) {
+            if (folder.fd >= 0) {
+                scratch.visit.begin(folder.item.token,
+                                    std::span(scratch.entries).subspan(folder.first, folder.end - folder.first));
+                visit_(scratch.visit);
+                queueEntered(folder.fd, folder.item, local, scratch);
+            }
+            release(folder.item.anchor);
+            folder.item.anchor = nullptr;
+        }
     }
 
-    // Lists the open folder, lets the visitor choose subfolders and queues them. Takes fd.
-    void process(int fd, const Item& item, std::deque<Item>& local, Scratch& scratch)
+    // Queues the subfolders the visitor entered. Takes fd.
+    void queueEntered(int fd, const Item& item, std::deque<Item>& local, Scratch& scratch)
     {
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || (options_.stayOnDevice && st.st_dev != rootDevice_) || !S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            return;
-        }
-        list(fd, scratch);
-        scratch.visit.begin(item.token, scratch.entries);
-        visit_(scratch.visit);
         const auto& entered = scratch.visit.entered();
         if (entered.empty() || stop_.stop_requested()) {
             ::close(fd);
@@ -232,9 +268,10 @@ private:
             own = new Anchor{fd, 1};
         }
 
+        const auto entries = scratch.visit.entries();
         outstanding_.fetch_add(std::int64_t(entered.size()), std::memory_order_relaxed);
         for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
-            std::string_view name = scratch.entries[it->index].name;
+            std::string_view name = entries[it->index].name;
             Item child;
             child.token = it->token;
             if (!own && item.relative.size() + 1 + name.size() > maxRelative) {
@@ -259,11 +296,9 @@ private:
             ::close(fd);
     }
 
+    // Appends the folder's names to the batch's.
     void list(int fd, Scratch& scratch)
     {
-        scratch.names.clear();
-        scratch.raw.clear();
-        scratch.entries.clear();
         // A stop request ends the listing between two entries; the folder's visit then sees
         // part of it (the walk's result is incomplete anyway).
         while (!stop_.stop_requested()) {
@@ -285,25 +320,33 @@ private:
                 scratch.names.append(name).push_back('\0');
             }
         }
+    }
+
+    // The entries of every listed folder of the batch, the sizes of their files read in one go.
+    void statAll(Scratch& scratch)
+    {
+        scratch.entries.clear();
         scratch.entries.reserve(scratch.raw.size());
+        scratch.statFolders.clear();
         scratch.statNames.clear();
         scratch.statEntries.clear();
-        for (const auto& r : scratch.raw) {
-            if (stop_.stop_requested())
-                break;
-            FolderEntry entry;
-            const char* name = scratch.names.data() + r.offset;
-            entry.name = std::string_view(name, r.length);
-            entry.type = typeFromDirent(r.type);
-            if (entry.type != FileType::directory && entry.type != FileType::symlink) {
-                scratch.statNames.push_back(name);
-                scratch.statEntries.push_back(scratch.entries.size());
+        for (const auto& folder : scratch.folders) {
+            for (auto r = folder.first; r < folder.end; ++r) {
+                const auto& raw = scratch.raw[r];
+                FolderEntry entry;
+                const char* name = scratch.names.data() + raw.offset;
+                entry.name = std::string_view(name, raw.length);
+                entry.type = typeFromDirent(raw.type);
+                if (entry.type != FileType::directory && entry.type != FileType::symlink && !stop_.stop_requested()) {
+                    scratch.statFolders.push_back(folder.fd);
+                    scratch.statNames.push_back(name);
+                    scratch.statEntries.push_back(scratch.entries.size());
+                }
+                scratch.entries.push_back(entry);
             }
-            scratch.entries.push_back(entry);
         }
-        // The sizes of the folder's files, all in one batch.
         scratch.statResults.resize(scratch.statNames.size());
-        scratch.stat.run(fd, scratch.statNames, scratch.statResults);
+        scratch.stat.run(scratch.statFolders, scratch.statNames, scratch.statResults);
         for (std::size_t i = 0; i < scratch.statNames.size(); ++i) {
             const auto& result = scratch.statResults[i];
             if (!result.ok)
@@ -320,6 +363,7 @@ private:
     const std::function<void(FolderVisit&)>& visit_;
     std::stop_token stop_;
     dev_t rootDevice_ = 0;
+    std::size_t batchFolders_ = 1;
     int anchorBudget_ = 64;
     std::array<bool, 256> skipFirstBytes_{};  // first bytes of the skipped names
 

@@ -64,7 +64,9 @@ private:
 // are walked too, with a bounded number of open descriptors. Symbolic links are never
 // followed; a folder that cannot be opened, or that lies on another device when
 // stayOnDevice is set, is not visited. Each worker goes depth first, so with one thread the
-// visits come in the order of a sequential pre-order walk.
+// visits come in the order of a sequential pre-order walk. With more, a worker lists a few
+// folders before it stats their files together (one system call for them all) and visits
+// them in turn.
 class ParallelWalker {
 public:
     explicit ParallelWalker(ParallelWalkOptions options = {});

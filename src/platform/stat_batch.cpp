@@ -38,12 +38,10 @@ StatBatch::Result fromStatx(const struct ::statx& stx)
             .logicalSize = std::int64_t(stx.stx_size)};
 }
 
-void statEach(int folderFd, std::span<const char* const> names, std::span<StatBatch::Result> results)
+StatBatch::Result statOne(int folderFd, const char* name)
 {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        struct ::stat st;
-        results[i] = ::fstatat(folderFd, names[i], &st, AT_SYMLINK_NOFOLLOW) == 0 ? fromStat(st) : StatBatch::Result{};
-    }
+    struct ::stat st;
+    return ::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? fromStat(st) : StatBatch::Result{};
 }
 
 template <typename T>
@@ -133,19 +131,30 @@ StatBatch::~StatBatch()
 
 void StatBatch::run(int folderFd, std::span<const char* const> names, std::span<Result> results)
 {
+    runIn(Folders{std::span<const int>(&folderFd, 1)}, names, results);
+}
+
+void StatBatch::run(std::span<const int> folderFds, std::span<const char* const> names, std::span<Result> results)
+{
+    runIn(Folders{folderFds}, names, results);
+}
+
+void StatBatch::runIn(Folders folders, std::span<const char* const> names, std::span<Result> results)
+{
     std::size_t done = 0;
     while (ring_ && names.size() - done >= smallestBatch) {
         const auto count = std::min<std::size_t>(names.size() - done, ring_->entries);
-        if (!runOnRing(folderFd, names.subspan(done, count), results.subspan(done, count)))
+        if (!runOnRing(folders.from(done), names.subspan(done, count), results.subspan(done, count)))
             break;
         done += count;
     }
-    statEach(folderFd, names.subspan(done), results.subspan(done));
+    for (; done < names.size(); ++done)
+        results[done] = statOne(folders[done], names[done]);
 }
 
 // Submits one statx per name (at most the ring's size) and waits for all of them. False,
 // with nothing in flight, when the ring could not take the batch.
-bool StatBatch::runOnRing(int folderFd, std::span<const char* const> names, std::span<Result> results)
+bool StatBatch::runOnRing(Folders folders, std::span<const char* const> names, std::span<Result> results)
 {
     Ring& ring = *ring_;
     const auto count = unsigned(names.size());
@@ -155,7 +164,7 @@ bool StatBatch::runOnRing(int folderFd, std::span<const char* const> names, std:
         io_uring_sqe& sqe = ring.sqes[slot];
         std::memset(&sqe, 0, sizeof sqe);
         sqe.opcode = IORING_OP_STATX;
-        sqe.fd = folderFd;
+        sqe.fd = folders[i];
         sqe.addr = reinterpret_cast<std::uintptr_t>(names[i]);
         sqe.len = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS;
         sqe.statx_flags = AT_SYMLINK_NOFOLLOW;
@@ -180,7 +189,8 @@ bool StatBatch::runOnRing(int folderFd, std::span<const char* const> names, std:
                 // Requests in flight still write into the ring's buffers: the ring is given up
                 // but deliberately not freed, and the batch is statted the plain way.
                 ring_ = nullptr;
-                statEach(folderFd, names, results);
+                for (std::size_t k = 0; k < names.size(); ++k)
+                    results[k] = statOne(folders[k], names[k]);
                 return true;
             }
             submitted = 0;  // interrupted or busy: take what completed, then go on
@@ -196,9 +206,7 @@ bool StatBatch::runOnRing(int folderFd, std::span<const char* const> names, std:
             } else if (i < count) {
                 // Rare (a vanished entry), or a kernel whose rings cannot stat: ask again
                 // the plain way, so the answer is always lstat's.
-                struct ::stat st;
-                if (::fstatat(folderFd, names[i], &st, AT_SYMLINK_NOFOLLOW) == 0)
-                    results[i] = fromStat(st);
+                results[i] = statOne(folders[i], names[i]);
             }
             ++reaped;
         }

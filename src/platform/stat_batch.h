@@ -33,13 +33,23 @@ public:
 
     // Fills results[i] for the NUL-terminated names[i], relative to folderFd.
     void run(int folderFd, std::span<const char* const> names, std::span<Result> results);
+    // The same for names of several folders at once: names[i] is relative to folderFds[i].
+    // Each system call then serves several small folders.
+    void run(std::span<const int> folderFds, std::span<const char* const> names, std::span<Result> results);
 
     // True while the batch uses a ring.
     bool usesRing() const { return ring_ != nullptr; }
 
 private:
     struct Ring;
-    bool runOnRing(int folderFd, std::span<const char* const> names, std::span<Result> results);
+    // The folder of each name: one for all, or one each.
+    struct Folders {
+        std::span<const int> fds;
+        int operator[](std::size_t i) const { return fds.size() == 1 ? fds[0] : fds[i]; }
+        Folders from(std::size_t first) const { return {fds.size() == 1 ? fds : fds.subspan(first)}; }
+    };
+    void runIn(Folders folders, std::span<const char* const> names, std::span<Result> results);
+    bool runOnRing(Folders folders, std::span<const char* const> names, std::span<Result> results);
 
     Ring* ring_ = nullptr;
 };

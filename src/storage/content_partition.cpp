@@ -101,7 +101,7 @@ std::optional<std::string> ContentPartition::digest(const ContentCandidate& cand
     return hash.hexResult();
 }
 
-std::vector<ContentGroup> ContentPartition::groups(const std::vector<ContentCandidate>& files, std::stop_token stop,
+std::vector<ContentGroup> ContentPartition::groups(const CandidateSet& files, std::stop_token stop,
                                                    Buffers* buffers) const
 {
     if (files.size() < 2)
@@ -113,20 +113,29 @@ std::vector<ContentGroup> ContentPartition::groups(const std::vector<ContentCand
     return std::move(groupsSideBySide({&files}, stop, use).front());
 }
 
-std::vector<std::vector<ContentGroup>> ContentPartition::groupsOfEach(
-    const std::vector<const std::vector<ContentCandidate>*>& sets, std::stop_token stop, Buffers* buffers) const
+std::vector<ContentGroup> ContentPartition::groups(const std::vector<ContentCandidate>& files, std::stop_token stop,
+                                                   Buffers* buffers) const
+{
+    CandidateSet set;
+    for (const auto& file : files)
+        set.push_back(&file);
+    return groups(set, std::move(stop), buffers);
+}
+
+std::vector<std::vector<ContentGroup>> ContentPartition::groupsOfEach(const std::vector<CandidateSet>& sets,
+                                                                    std::stop_token stop, Buffers* buffers) const
 {
     Buffers own;
     auto& use = buffers ? *buffers : own;
     std::vector<std::vector<ContentGroup>> result(sets.size());
     std::vector<std::size_t> together;
-    std::vector<const std::vector<ContentCandidate>*> sideBySide;
+    std::vector<const CandidateSet*> sideBySide;
     for (std::size_t s = 0; s < sets.size(); ++s) {
-        if (sets[s]->size() > maxOpenFiles) {
-            result[s] = groupsByDigest(*sets[s], stop, use);
-        } else if (sets[s]->size() >= 2) {
+        if (sets[s].size() > maxOpenFiles) {
+            result[s] = groupsByDigest(sets[s], stop, use);
+        } else if (sets[s].size() >= 2) {
             together.push_back(s);
-            sideBySide.push_back(sets[s]);
+            sideBySide.push_back(&sets[s]);
         }
     }
     if (!sideBySide.empty()) {
@@ -139,14 +148,14 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsOfEach(
     return result;
 }
 
-std::vector<ContentGroup> ContentPartition::groupsByDigest(const std::vector<ContentCandidate>& files,
-                                                           std::stop_token stop, Buffers& buffers) const
+std::vector<ContentGroup> ContentPartition::groupsByDigest(const CandidateSet& files, std::stop_token stop,
+                                                           Buffers& buffers) const
 {
     std::map<std::string, std::vector<std::size_t>> byDigest;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (stop.stop_requested())
             return {};
-        if (auto d = digest(files[i], stop, &buffers))
+        if (auto d = digest(*files[i], stop, &buffers))
             byDigest[*d].push_back(i);
     }
     std::vector<ContentGroup> result;
@@ -162,8 +171,8 @@ std::vector<ContentGroup> ContentPartition::groupsByDigest(const std::vector<Con
 // files' bytes differ. Every file is read once; the digest of a group is taken from the bytes
 // already read (two groups' bytes hashed at once), except for a group split off from a larger
 // one, whose first member is hashed again.
-std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(
-    const std::vector<const std::vector<ContentCandidate>*>& sets, std::stop_token stop, Buffers& buffers) const
+std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const std::vector<const CandidateSet*>& sets,
+                                                                        std::stop_token stop, Buffers& buffers) const
 {
     std::vector<std::vector<ContentGroup>> result(sets.size());
     std::vector<std::unique_ptr<Member>> members;
@@ -173,7 +182,7 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(
         EqualRun run;
         run.length = -1;
         for (std::size_t i = 0; i < sets[s]->size(); ++i) {
-            const auto& candidate = (*sets[s])[i];
+            const auto& candidate = *(*sets[s])[i];
             auto file = ListedFile::open(candidate.path, candidate.info);
             if (!file || file->length() <= 0)
                 continue;
@@ -288,7 +297,7 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(
             key = run.hash->hexResult();
         } else {
             for (auto* m : still) {
-                if (auto d = digest(set[m->index], stop, &buffers)) {
+                if (auto d = digest(*set[m->index], stop, &buffers)) {
                     key = std::move(*d);
                     break;
                 }

@@ -18,6 +18,9 @@ struct ContentCandidate {
     platform::FileInfo info;
 };
 
+// Files to compare, by reference: the candidates themselves stay where the caller keeps them.
+using CandidateSet = std::vector<const ContentCandidate*>;
+
 // Files found to hold the same bytes: indices into the candidates given, in ascending
 // order, and the digest of their content (ContentDigest: the SHA-256 unless the content holds
 // long runs of zeros) as 64 lower-case hexadecimal digits.
@@ -49,13 +52,15 @@ public:
     // Splits files of one length into groups of two or more with identical content,
     // comparing them byte for byte (or, for more files than maxOpenFiles, by the digest of
     // each). Groups are ordered by their first member. Empty when stopped.
+    std::vector<ContentGroup> groups(const CandidateSet& files, std::stop_token stop = {},
+                                     Buffers* buffers = nullptr) const;
     std::vector<ContentGroup> groups(const std::vector<ContentCandidate>& files, std::stop_token stop = {},
                                      Buffers* buffers = nullptr) const;
 
     // groups() of each of several sets, in one call: the sets of up to maxOpenFiles files are
     // compared side by side together, so two of them can be hashed at once (about a third
     // less time than one after the other). All empty when stopped.
-    std::vector<std::vector<ContentGroup>> groupsOfEach(const std::vector<const std::vector<ContentCandidate>*>& sets,
+    std::vector<std::vector<ContentGroup>> groupsOfEach(const std::vector<CandidateSet>& sets,
                                                         std::stop_token stop = {}, Buffers* buffers = nullptr) const;
 
     // The digest of a file's whole content, read to its end; none when it cannot be read or
@@ -64,10 +69,9 @@ public:
                                       Buffers* buffers = nullptr) const;
 
 private:
-    std::vector<std::vector<ContentGroup>> groupsSideBySide(const std::vector<const std::vector<ContentCandidate>*>& sets,
+    std::vector<std::vector<ContentGroup>> groupsSideBySide(const std::vector<const CandidateSet*>& sets,
                                                             std::stop_token stop, Buffers& buffers) const;
-    std::vector<ContentGroup> groupsByDigest(const std::vector<ContentCandidate>& files, std::stop_token stop,
-                                             Buffers& buffers) const;
+    std::vector<ContentGroup> groupsByDigest(const CandidateSet& files, std::stop_token stop, Buffers& buffers) const;
 };
 
 }  // namespace ormelin::storage

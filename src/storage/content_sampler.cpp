@@ -18,7 +18,7 @@ ContentSampler::~ContentSampler()
 
 void ContentSampler::add(std::size_t index, const ContentCandidate& file)
 {
-    pending_.emplace_back(index, file);
+    pending_.emplace_back(index, &file);
     if (pending_.size() >= batch)
         handOver();
 }
@@ -77,7 +77,7 @@ void ContentSampler::work()
         lock.unlock();
         sampled.clear();
         for (const auto& [index, file] : taken)
-            sampled.emplace_back(index, partition_.sample(file));
+            sampled.emplace_back(index, partition_.sample(*file));
         lock.lock();
     }
 }

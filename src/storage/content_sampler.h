@@ -27,7 +27,9 @@ public:
     ContentSampler& operator=(const ContentSampler&) = delete;
 
     // Called by the listing thread only. Files are handed over in batches, so the helpers
-    // are woken a few times rather than once per file.
+    // are woken a few times rather than once per file. The file is read where it is, so it
+    // must stay in place until finish() returns (a std::deque keeps its elements in place
+    // while it grows).
     void add(std::size_t index, const ContentCandidate& file);
 
     // Samples what is left, on the calling thread too, and returns the sample of every file
@@ -36,7 +38,7 @@ public:
 
 private:
     static constexpr std::size_t batch = 32;
-    using Item = std::pair<std::size_t, ContentCandidate>;
+    using Item = std::pair<std::size_t, const ContentCandidate*>;
 
     void handOver();
     void close();

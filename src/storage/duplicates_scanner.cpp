@@ -1,6 +1,7 @@
 #include "storage/duplicates_scanner.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
 #include <tuple>
@@ -34,7 +35,8 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
     const ContentPartition partition;
     const int nThreads = workerCount(threads);
     ContentSampler sampler(partition, nThreads - 1, stop);
-    std::vector<ContentCandidate> files;
+    // A deque, so that the files keep their place while the sampler reads them.
+    std::deque<ContentCandidate> files;
     std::set<std::pair<dev_t, ino_t>> seen;
     std::map<std::pair<std::int64_t, std::int64_t>, Set> bySize;
     FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {}};
@@ -86,15 +88,12 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
     std::vector<std::vector<ContentGroup>> found(sets.size());
     std::vector<ContentPartition::Buffers> buffers(std::size_t(std::max(nThreads, 1)));
     forEachParallel((sets.size() + 1) / 2, nThreads, stop, [&](std::size_t pair, std::size_t worker) {
-        std::vector<std::vector<ContentCandidate>> members;
+        std::vector<CandidateSet> both;
         for (auto k = 2 * pair; k < std::min(sets.size(), 2 * pair + 2); ++k) {
-            auto& set = members.emplace_back();
+            auto& set = both.emplace_back();
             for (auto i : sets[k])
-                set.push_back(files[i]);
+                set.push_back(&files[i]);
         }
-        std::vector<const std::vector<ContentCandidate>*> both;
-        for (const auto& set : members)
-            both.push_back(&set);
         auto groups = partition.groupsOfEach(both, stop, &buffers[worker]);
         for (std::size_t j = 0; j < groups.size(); ++j)
             found[2 * pair + j] = std::move(groups[j]);

@@ -97,6 +97,43 @@ TEST(ParallelWalker, ReportsSizesOfFilesAndSkipsNames)
     EXPECT_EQ(seen["sparse"].allocatedSize, t.allocated("sparse"));
 }
 
+// Workers list several small folders before statting their files together; each folder is
+// still visited once, with its own entries and their own sizes.
+TEST(ParallelWalker, FoldersListedTogetherKeepTheirOwnEntries)
+{
+    FixtureTree t;
+    std::map<std::string, std::map<std::string, std::int64_t>> expected;  // folder -> name -> size
+    for (int f = 0; f < 40; ++f) {
+        const std::string folder = "d" + std::to_string(f % 5) + "/e" + std::to_string(f);
+        expected["/d" + std::to_string(f % 5)]["e" + std::to_string(f)] = -1;
+        for (int i = 0; i <= f % 15; ++i) {
+            const std::string name = "f" + std::to_string(i);
+            t.add({folder + "/" + name, Text{std::string(std::size_t(f * 100 + i), 'x')}});
+            expected["/" + folder][name] = f * 100 + i;
+        }
+    }
+    for (int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        Recorder r;
+        std::map<std::string, std::map<std::string, std::int64_t>> seen;
+        auto record = r.visitor();
+        ParallelWalkOptions options;
+        options.threads = threads;
+        EXPECT_TRUE(ParallelWalker(options).run(t.root(), 0, [&](FolderVisit& v) {
+            record(v);
+            std::lock_guard lock(r.mutex);
+            auto& names = seen[r.paths[v.token()]];
+            for (const auto& e : v.entries()) {
+                EXPECT_TRUE(e.type == FileType::directory || e.hasInfo) << e.name;
+                names[std::string(e.name)] = e.type == FileType::directory ? -1 : e.logicalSize;
+            }
+        }));
+        seen.erase("");
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(r.visitOrder.size(), 1 + expected.size());
+    }
+}
+
 TEST(ParallelWalker, StopsWhenAsked)
 {
     FixtureTree t;

@@ -58,5 +58,43 @@ TEST(StatBatch, GivesWhatLstatGives)
     ::close(folder);
 }
 
+// Names of several folders in one batch are each statted in their own folder: the same names
+// stand in both folders with other sizes, interleaved.
+TEST(StatBatch, NamesOfSeveralFoldersEachInTheirOwn)
+{
+    FixtureTree t{{"one", Folder{}}, {"two", Folder{}}};
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("f" + std::to_string(i));
+        t.add({"one/" + names.back(), Text{std::string(std::size_t(i) * 10, 'x')}});
+        t.add({"two/" + names.back(), Text{std::string(std::size_t(i) * 10 + 5, 'y')}});
+    }
+    const int one = ::open((t / "one").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int two = ::open((t / "two").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(one, 0);
+    ASSERT_GE(two, 0);
+    std::vector<int> folders;
+    std::vector<const char*> pointers;
+    for (const auto& name : names) {
+        for (int folder : {one, two}) {
+            folders.push_back(folder);
+            pointers.push_back(name.c_str());
+        }
+    }
+    for (bool useRing : {true, false}) {
+        SCOPED_TRACE(useRing ? "ring" : "fstatat");
+        StatBatch batch(useRing);
+        std::vector<StatBatch::Result> results(pointers.size());
+        batch.run(folders, pointers, results);
+        for (std::size_t i = 0; i < pointers.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(results[i].ok);
+            EXPECT_EQ(results[i].logicalSize, std::int64_t(i / 2 * 10 + (i % 2 ? 5 : 0)));
+        }
+    }
+    ::close(one);
+    ::close(two);
+}
+
 }  // namespace
 }  // namespace ormelin::platform

@@ -405,9 +405,12 @@ TEST(StashContentPartition, SetsComparedTogetherGiveTheirOwnGroups)
     ContentPartition partition;
     partition.chunkBytes = 64 * KiB;
     partition.maxOpenFiles = 2;  // the last set is compared by digest
-    std::vector<const std::vector<ContentCandidate>*> all;
-    for (const auto& set : sets)
-        all.push_back(&set);
+    std::vector<CandidateSet> all;
+    for (const auto& set : sets) {
+        auto& refs = all.emplace_back();
+        for (const auto& file : set)
+            refs.push_back(&file);
+    }
     const auto together = partition.groupsOfEach(all);
     ASSERT_EQ(together.size(), sets.size());
     for (std::size_t s = 0; s < sets.size(); ++s) {
