@@ -93,6 +93,10 @@ QUrl RootViewModel::screenForTitle(const QString& title)
     switch (*module) {
     case Module::aiAssistant:
         return QUrl(QStringLiteral("qrc:/Ormelin/AIAssistantView.qml"));
+    case Module::stash:
+        return QUrl(QStringLiteral("qrc:/Ormelin/StashView.qml"));
+    case Module::diskMap:
+        return QUrl(QStringLiteral("qrc:/Ormelin/DiskMapView.qml"));
     default:
         return {};
     }
