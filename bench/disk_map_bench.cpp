@@ -2,7 +2,7 @@
 //   disk_map_bench generate DIR ENTRIES   writes a tree of about ENTRIES files and folders
 //   disk_map_bench scan DIR [THREADS]     scans DIR and prints entries, bytes, seconds and
 //                                         the memory the tree holds
-// bench/disk_map_compare.sh runs the scan side by side with gdu and ncdu.
+// bench/compare.sh runs the scan side by side with gdu, ncdu, du and find.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
 // Runs the Stash duplicate finder over one folder and prints its groups, one line per group
-// (paths sorted, tab-separated), so they can be compared with other tools' answers.
+// (paths sorted, tab-separated), so they can be compared with other tools' answers
+// (bench/compare.sh).
 //   duplicates_bench FOLDER [--threads N] [--repeat N]
 // The time of each scan goes to standard error.
 #include <algorithm>

@@ -365,7 +365,8 @@ DemoTree buildDemoTree(const fs::path& base, Clock::time_point now)
                   .home = base / "home",
                   .systemRoot = base / "root",
                   .dataHome = base / "home/.local/share",
-                  .configHome = base / "home/.config"};
+                  .configHome = base / "home/.config",
+                  .cacheHome = base / "home/.cache"};
     Writer top(base);
     top.text(demoMarker, "A demo tree for Ormelin, written by ormelin-demo-tree.\n");
     Writer home(tree.home);

@@ -13,6 +13,7 @@ struct DemoTree {
     std::filesystem::path systemRoot;  // ORMELIN_SYSTEM_ROOT
     std::filesystem::path dataHome;    // XDG_DATA_HOME (the home Trash is below it)
     std::filesystem::path configHome;  // XDG_CONFIG_HOME (settings stay out of the real home)
+    std::filesystem::path cacheHome;   // XDG_CACHE_HOME (not written: the demo's caches are macOS-style)
     std::int64_t allocatedBytes = 0;   // what the files take on disk
 };
 

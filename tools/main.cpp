@@ -36,6 +36,7 @@ int main(int argc, char** argv)
         std::printf("export ORMELIN_SYSTEM_ROOT=%s\n", shellQuoted(tree.systemRoot.native()).c_str());
         std::printf("export XDG_DATA_HOME=%s\n", shellQuoted(tree.dataHome.native()).c_str());
         std::printf("export XDG_CONFIG_HOME=%s\n", shellQuoted(tree.configHome.native()).c_str());
+        std::printf("export XDG_CACHE_HOME=%s\n", shellQuoted(tree.cacheHome.native()).c_str());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ormelin-demo-tree: %s\n", e.what());

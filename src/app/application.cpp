@@ -11,6 +11,7 @@
 #include "screens/overview/screen_types.h"
 #include "screens/storage/screen_types.h"
 #include "screens/tuneup/screen_types.h"
+#include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/kit.h"
 
 #include <QQmlContext>
@@ -45,6 +46,7 @@ std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root)
     registerQmlTypes();
     auto engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
+    ui::addKitImageProviders(*engine);
     engine->rootContext()->setContextProperty(QStringLiteral("rootModel"), root);
     // The advisor is shared by every view of the window: the chat panel, the screens'
     // context hooks and their "Ask AI" buttons find it here.

@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/volume_capacity.h"
+
 namespace ormelin::app {
 
-double healthFraction(std::int64_t used, std::int64_t total)
+double healthFraction(std::int64_t used, std::int64_t total, std::int64_t available)
 {
     if (total <= 0)
         return 0.5;
-    double fraction = 1.0 - double(used) / double(total);
-    fraction = std::min(fraction, 1.0);
-    return fraction < 0 ? 0.0 : fraction;
+    const auto inUse = std::uint64_t(std::max<std::int64_t>(used, 0));
+    const auto free = std::uint64_t(std::max<std::int64_t>(available, 0));
+    return std::clamp(1.0 - platform::usedFraction(inUse, free), 0.0, 1.0);
+}
+
+double healthFraction(std::int64_t used, std::int64_t total)
+{
+    return healthFraction(used, total, total - used);
 }
 
 QString healthColourName(double health)

@@ -48,7 +48,7 @@ RootViewModel::RootViewModel(platform::Environment environment,
 
     footer_ = std::make_unique<SidebarFooterModel>([env = environment_] {
         auto storage = system::SystemProbe::storage(env);
-        return SidebarFooterModel::Reading{storage.used, storage.total};
+        return SidebarFooterModel::Reading{storage.used, storage.total, storage.available};
     });
     // "Ask AI…" in any window opens the chat panel of every window.
     connect(&NotificationCenter::instance(), &NotificationCenter::posted, this, [this](const QString& name) {
@@ -91,8 +91,12 @@ QUrl RootViewModel::screenForTitle(const QString& title)
     if (!module)
         return {};
     switch (*module) {
+    case Module::performance:
+        return QUrl(QStringLiteral("qrc:/Ormelin/PerformanceView.qml"));
     case Module::aiAssistant:
         return QUrl(QStringLiteral("qrc:/Ormelin/AIAssistantView.qml"));
+    case Module::applications:
+        return QUrl(QStringLiteral("qrc:/Ormelin/ApplicationsView.qml"));
     case Module::stash:
         return QUrl(QStringLiteral("qrc:/Ormelin/StashView.qml"));
     case Module::diskMap:

@@ -14,7 +14,7 @@ SidebarFooterModel::SidebarFooterModel(StorageReader reader, QString version, QO
 void SidebarFooterModel::refresh()
 {
     const Reading reading = reader_ ? reader_() : Reading{};
-    health_ = healthFraction(reading.used, reading.total);
+    health_ = healthFraction(reading.used, reading.total, reading.available);
     usageText_ = ui::formatByteCount(reading.used) + QStringLiteral(" used of ") + ui::formatByteCount(reading.total);
     emit changed();
 }

@@ -23,6 +23,7 @@ public:
     struct Reading {
         std::int64_t used = 0;
         std::int64_t total = 1;
+        std::int64_t available = total - used;  // the percentage is of used + available, as df's
     };
     using StorageReader = std::function<Reading()>;
 

@@ -9,6 +9,7 @@
 
 #include "apps/record_key.h"
 #include "apps/update_feed.h"
+#include "platform/file_system.h"
 #include "platform/trash.h"
 
 namespace ormelin::apps {
@@ -27,6 +28,37 @@ QString failureText(const InstalledApp& app, const UninstallResult& result)
             return failure.message;  // already a sentence naming the item
     }
     return QStringLiteral("%1 could not be moved to the Trash.").arg(app.name);
+}
+
+QString itemName(const std::filesystem::path& item)
+{
+    return QString::fromStdString(platform::displayName(item.filename()));
+}
+
+// The applications and items of one uninstall that stayed where they were: the application
+// itself when its bundle stayed, else each of its leftovers that could not be moved.
+void addFailures(const InstalledApp& app, const UninstallResult& result, std::vector<RemovalFailure>& failures)
+{
+    if (!result.trashedItem(app.bundleURL)) {
+        failures.push_back({app.name, failureText(app, result)});
+        return;
+    }
+    for (const auto& failure : result.failures)
+        failures.push_back({itemName(failure.url), failure.message});
+}
+
+struct OrphanMove {
+    std::string id;
+    std::string error;  // empty when moved
+};
+
+std::vector<OrphanMove> moveOrphans(const platform::Environment& environment, const std::vector<OrphanLeftover>& orphans)
+{
+    platform::Trash trash(environment);
+    std::vector<OrphanMove> moves;
+    for (const auto& orphan : orphans)
+        moves.push_back({orphan.id, trash.move(orphan.url).error});
+    return moves;
 }
 
 }  // namespace
@@ -164,6 +196,14 @@ void ApplicationsCoordinator::setRemoving(bool removing)
     emit isRemovingChanged();
 }
 
+void ApplicationsCoordinator::setLastOutcome(RemovalOutcome outcome)
+{
+    if (outcome == lastOutcome_)
+        return;
+    lastOutcome_ = std::move(outcome);
+    emit lastOutcomeChanged();
+}
+
 void ApplicationsCoordinator::setLastFailures(QStringList failures)
 {
     if (failures == lastFailures_)
@@ -256,6 +296,11 @@ bool ApplicationsCoordinator::isOpenableFeedURL(const QString& address)
 
 // ---- scan ---------------------------------------------------------------------------
 
+QThreadPool* ApplicationsCoordinator::workerPool() const
+{
+    return workerPool_ ? workerPool_ : QThreadPool::globalInstance();
+}
+
 void ApplicationsCoordinator::scan()
 {
     if (scanRunning_)
@@ -282,6 +327,7 @@ void ApplicationsCoordinator::reset()
     setSelectedOrphanIDs({});
     setLastFreedBytes(0);
     setLastFailures({});
+    setLastOutcome({});
     setState(Idle{});
 }
 
@@ -303,7 +349,7 @@ QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_tok
 
     // Futures are made before they are awaited: g++ 12 destroys temporaries of a co_await
     // expression twice.
-    auto appsFuture = QtConcurrent::run([=] { return appsScanner->scan(environment, stop); });
+    auto appsFuture = QtConcurrent::run(workerPool(), [=] { return appsScanner->scan(environment, stop); });
     auto apps = co_await appsFuture;
     if (!self || self->scanGeneration_ != generation)
         co_return;
@@ -312,7 +358,8 @@ QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_tok
     setState(Scanning{searchingLeftoversStage});
 
     auto known = knownBundleIDs();
-    auto orphansFuture = QtConcurrent::run([=] { return leftoversScanner->scan(environment, known, stop); });
+    auto orphansFuture =
+        QtConcurrent::run(workerPool(), [=] { return leftoversScanner->scan(environment, known, stop); });
     auto orphans = co_await orphansFuture;
     if (!self || self->scanGeneration_ != generation)
         co_return;
@@ -360,17 +407,21 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
     std::int64_t total = 0;
     std::vector<InstalledApp> failed;
     QStringList failures;
+    RemovalOutcome outcome{.kind = RemovalOutcome::Kind::uninstall};
     for (const auto& app : chosen) {
         auto uninstalling = uninstaller.uninstall(app, /*includeLeftovers=*/true);
         auto result = co_await uninstalling;
         if (!self)
             co_return;
         total += result.freedBytes;
+        addFailures(app, result, outcome.failures);
         if (!result.trashedItem(app.bundleURL)) {
             failed.push_back(app);
             failures << failureText(app, result);
         }
     }
+    outcome.freedBytes = total;
+    outcome.movedCount = int(chosen.size() - failed.size());
 
     auto isIn = [](const std::vector<InstalledApp>& list, const InstalledApp& app) {
         return std::any_of(list.begin(), list.end(), [&](const InstalledApp& a) { return sameRecord(a, app); });
@@ -387,6 +438,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
     setSelectedAppIDs(std::move(stillSelected));
     setLastFreedBytes(total);
     setLastFailures(std::move(failures));
+    setLastOutcome(std::move(outcome));
     setRemoving(false);
     rescanLeftovers(resetCount);
 }
@@ -407,36 +459,70 @@ QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id)
         co_return;
     setRemoving(false);
     reset();
+    RemovalOutcome outcome{.kind = RemovalOutcome::Kind::uninstall, .freedBytes = result.freedBytes};
+    addFailures(app, result, outcome.failures);
     if (!result.trashedItem(app.bundleURL))
         setLastFailures({failureText(app, result)});
+    else
+        outcome.movedCount = 1;
+    setLastOutcome(std::move(outcome));  // the report outlives the rescan
     scan();
 }
 
-void ApplicationsCoordinator::trashSelectedOrphans()
+QCoro::Task<> ApplicationsCoordinator::trashSelectedOrphans()
 {
-    platform::Trash trash(environment_);
-    std::vector<OrphanLeftover> remaining;
-    std::set<std::string> stillSelected;
+    if (isRemoving_)
+        co_return;
+    std::vector<OrphanLeftover> chosen;
+    for (const auto& orphan : orphans())
+        if (selectedOrphanIDs_.contains(orphan.id))
+            chosen.push_back(orphan);
+    if (chosen.empty()) {
+        setSelectedOrphanIDs({});
+        setLastFreedBytes(0);
+        setLastFailures({});
+        co_return;
+    }
+    QPointer<ApplicationsCoordinator> self(this);
+    const quint64 resetCount = resetCount_;
+    setRemoving(true);
+    auto moving = QtConcurrent::run(workerPool(), moveOrphans, environment_, chosen);
+    const auto moves = co_await moving;
+    if (!self)
+        co_return;
+
+    RemovalOutcome outcome{.kind = RemovalOutcome::Kind::moveLeftovers};
     QStringList failures;
-    std::int64_t total = 0;
-    for (const auto& orphan : orphans()) {
-        if (!selectedOrphanIDs_.contains(orphan.id)) {
-            remaining.push_back(orphan);
-            continue;
-        }
-        auto moved = trash.move(orphan.url);
-        if (moved.ok()) {
-            total += orphan.sizeBytes;
+    std::set<std::string> moved;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (moves[i].error.empty()) {
+            moved.insert(chosen[i].id);
+            outcome.freedBytes += chosen[i].sizeBytes;
+            ++outcome.movedCount;
         } else {
-            remaining.push_back(orphan);
-            stillSelected.insert(orphan.id);
-            failures << QString::fromStdString(moved.error);
+            const auto reason = QString::fromStdString(moves[i].error);
+            failures << reason;
+            outcome.failures.push_back({QString::fromStdString(platform::displayName(chosen[i].inferredBundleID)), reason});
         }
     }
-    setOrphans(std::move(remaining));
-    setSelectedOrphanIDs(std::move(stillSelected));
-    setLastFreedBytes(total);
-    setLastFailures(std::move(failures));
+    // A reset while the items moved has emptied the lists already: only the report is left.
+    if (resetCount == resetCount_) {
+        std::vector<OrphanLeftover> remaining;
+        std::set<std::string> stillSelected;
+        for (const auto& orphan : orphans()) {
+            if (moved.contains(orphan.id))
+                continue;
+            remaining.push_back(orphan);
+            if (selectedOrphanIDs_.contains(orphan.id))
+                stillSelected.insert(orphan.id);
+        }
+        setOrphans(std::move(remaining));
+        setSelectedOrphanIDs(std::move(stillSelected));
+        setLastFreedBytes(outcome.freedBytes);
+        setLastFailures(std::move(failures));
+    }
+    setLastOutcome(std::move(outcome));
+    setRemoving(false);
 }
 
 void ApplicationsCoordinator::startUninstallSelected()

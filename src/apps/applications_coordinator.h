@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <QCoroTask>
 
@@ -23,6 +24,7 @@
 #include "apps/installed_apps_scanner.h"
 #include "apps/orphan_leftover.h"
 #include "apps/orphan_leftover_list_model.h"
+#include "apps/removal_outcome.h"
 #include "platform/environment.h"
 
 namespace ormelin::apps {
@@ -103,6 +105,11 @@ public:
     // What the last removal could not do, one sentence per application or item.
     QStringList lastFailures() const { return lastFailures_; }
     bool isScanRunning() const { return scanRunning_; }
+    // The report of the last uninstall or move of leftovers: bytes freed, what moved and
+    // what stayed with the reason. Kept through the rescan that follows an uninstall from a
+    // card; cleared by reset and by dismissOutcome.
+    const RemovalOutcome& lastOutcome() const { return lastOutcome_; }
+    const platform::Environment& environment() const { return environment_; }
 
     InstalledAppListModel* appsModel() const { return appsModel_; }
     OrphanLeftoverListModel* orphansModel() const { return orphansModel_; }
@@ -128,9 +135,19 @@ public:
     QCoro::Task<> uninstallSelected();
     // Uninstalls one application with its leftovers, then scans again from the start.
     QCoro::Task<> uninstallAndRescan(const std::string& id);
-    // Moves the selected orphans to the Trash. Those moved leave the list; those that could
-    // not be moved stay listed and selected.
-    void trashSelectedOrphans();
+    // Moves the selected orphans to the Trash on the thread pool. Those moved leave the
+    // list; those that could not be moved stay listed and selected. Does nothing while a
+    // removal runs.
+    QCoro::Task<> trashSelectedOrphans();
+
+    // Shows the error state with a message. No scan fails today; the screens are shown in
+    // that state through this.
+    void showScanError(const QString& message) { setState(Error{message}); }
+
+    // The thread pool the scans and the moves of leftovers run on: the application's global
+    // pool unless one is set. The screens' tests give a pool of their own and keep it busy to
+    // show a scan at a chosen stage.
+    void setWorkerPool(QThreadPool* pool) { workerPool_ = pool; }
 
     // The pause between looks at an application asked to quit, and how long to wait.
     void setQuitTiming(AppUninstaller::Timing timing) { uninstaller_.timing = timing; }
@@ -144,6 +161,7 @@ public:
     Q_INVOKABLE void startUninstallSelected();
     Q_INVOKABLE void startUninstall(const QString& key);
     Q_INVOKABLE void removeSelectedOrphans() { trashSelectedOrphans(); }
+    Q_INVOKABLE void dismissOutcome() { setLastOutcome({}); }
     // Whether an application's update-feed address may be opened (http or https only).
     Q_INVOKABLE static bool isOpenableFeedURL(const QString& address);
 
@@ -159,6 +177,7 @@ signals:
     void lastFreedBytesChanged();
     void isRemovingChanged();
     void lastFailuresChanged();
+    void lastOutcomeChanged();
 
 private:
     static std::string recordIdOf(const QString& key);
@@ -172,6 +191,7 @@ private:
     void setLastFreedBytes(std::int64_t bytes);
     void setRemoving(bool removing);
     void setLastFailures(QStringList failures);
+    void setLastOutcome(RemovalOutcome outcome);
 
     platform::Environment environment_;
     std::shared_ptr<const InstalledAppsScanner> appsScanner_;
@@ -185,12 +205,15 @@ private:
     std::int64_t lastFreedBytes_ = 0;
     bool isRemoving_ = false;
     QStringList lastFailures_;
+    RemovalOutcome lastOutcome_;
 
     bool scanRunning_ = false;
     quint64 scanGeneration_ = 0;  // a scan whose generation is no longer current is dropped
     quint64 resetCount_ = 0;
     bool inventoryLoaded_ = false;  // apps holds the inventory of a scan (none after reset)
     std::stop_source scanStop_;
+    QThreadPool* workerPool_ = nullptr;
+    QThreadPool* workerPool() const;
 
     InstalledAppListModel* appsModel_;
     OrphanLeftoverListModel* orphansModel_;

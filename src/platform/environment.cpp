@@ -30,6 +30,21 @@ void appendLanguage(std::vector<std::string>& out, std::string_view entry)
     out.push_back(std::move(code));
 }
 
+// The parts of a ":"-separated list, empty parts dropped.
+std::vector<std::string> splitList(std::string_view list)
+{
+    std::vector<std::string> out;
+    while (!list.empty()) {
+        auto colon = list.find(':');
+        if (colon != 0)
+            out.emplace_back(list.substr(0, colon));
+        if (colon == std::string_view::npos)
+            break;
+        list.remove_prefix(colon + 1);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> parsePreferredLanguages(std::string_view language, std::string_view lang)
@@ -63,6 +78,14 @@ Environment Environment::fromProcess()
     e.dataHome = data.empty() ? e.home / ".local/share" : std::filesystem::path(data);
     auto config = env("XDG_CONFIG_HOME");
     e.configHome = config.empty() ? e.home / ".config" : std::filesystem::path(config);
+    auto cache = env("XDG_CACHE_HOME");
+    e.cacheHome = cache.starts_with('/') ? std::filesystem::path(cache) : e.home / ".cache";
+    for (const auto& dir : splitList(env("XDG_CONFIG_DIRS")))
+        if (dir.starts_with('/'))
+            e.configDirs.push_back(e.systemPath(dir));
+    if (e.configDirs.empty())
+        e.configDirs.push_back(e.systemPath("/etc/xdg"));
+    e.currentDesktops = splitList(env("XDG_CURRENT_DESKTOP"));
     e.mountsFile = "/proc/self/mounts";
     e.userId = ::getuid();
     e.preferredLanguages = parsePreferredLanguages(env("LANGUAGE"), env("LANG"));

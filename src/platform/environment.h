@@ -22,13 +22,21 @@ struct Environment {
     std::filesystem::path sysRoot;     // "/sys" normally
     std::filesystem::path dataHome;    // $XDG_DATA_HOME, default home/.local/share
     std::filesystem::path configHome;  // $XDG_CONFIG_HOME, default home/.config
+    std::filesystem::path cacheHome;   // $XDG_CACHE_HOME, default home/.cache; empty: none
+    // $XDG_CONFIG_DIRS (default /etc/xdg), most important first, each under systemRoot.
+    std::vector<std::filesystem::path> configDirs;
+    // $XDG_CURRENT_DESKTOP split at ":" ("ubuntu", "GNOME"); empty outside a desktop session.
+    std::vector<std::string> currentDesktops;
     std::filesystem::path mountsFile;  // the mount table ("/proc/self/mounts" normally)
     uid_t userId = 0;
     // Language codes in order of preference, most wanted first ("en", "de", "pt-BR").
     std::vector<std::string> preferredLanguages;
     std::function<Clock::time_point()> clock;
 
-    // Reads HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, ORMELIN_SYSTEM_ROOT, LANGUAGE and LANG.
+    // Reads HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_CONFIG_DIRS,
+    // XDG_CURRENT_DESKTOP, ORMELIN_SYSTEM_ROOT, LANGUAGE and LANG. XDG_CACHE_HOME and the
+    // entries of XDG_CONFIG_DIRS that are not absolute are ignored, as the base directory
+    // specification asks.
     static Environment fromProcess();
 
     // Maps an absolute system path such as "/Applications" or "/Volumes" under systemRoot.

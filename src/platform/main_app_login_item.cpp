@@ -1,5 +1,6 @@
 #include "platform/main_app_login_item.h"
 
+#include "platform/desktop_entry.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 
@@ -8,10 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace ormelin::platform {
 
@@ -19,70 +16,10 @@ namespace {
 
 const char* const domain = "MainAppLoginItem";
 
-std::string_view trimmed(std::string_view text)
+void writeEntry(const std::filesystem::path& path, const std::string& text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::vector<std::string_view> lines(std::string_view text)
-{
-    std::vector<std::string_view> out;
-    while (!text.empty()) {
-        auto newline = text.find('\n');
-        out.push_back(text.substr(0, newline));
-        if (newline == std::string_view::npos)
-            break;
-        text.remove_prefix(newline + 1);
-    }
-    return out;
-}
-
-bool isGroupHeader(std::string_view line)
-{
-    line = trimmed(line);
-    return !line.empty() && line.front() == '[';
-}
-
-// The key of a "Key=Value" line, or empty.
-std::string_view keyOf(std::string_view line, std::string_view* value = nullptr)
-{
-    auto equals = line.find('=');
-    if (equals == std::string_view::npos)
-        return {};
-    if (value)
-        *value = trimmed(line.substr(equals + 1));
-    return trimmed(line.substr(0, equals));
-}
-
-void writeWhole(const std::filesystem::path& path, const std::string& text)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        int err = errno;
-        throw PlatformError(domain, err, std::string("Could not write the login item: ") + std::strerror(err));
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int err = errno;
-            ::close(fd);
-            throw PlatformError(domain, err, std::string("Could not write the login item: ") + std::strerror(err));
-        }
-        done += std::size_t(n);
-    }
-    if (::close(fd) != 0) {
-        int err = errno;
-        throw PlatformError(domain, err, std::string("Could not write the login item: ") + std::strerror(err));
-    }
+    if (int error = replaceFileContents(path, text))
+        throw PlatformError(domain, error, std::string("Could not write the login item: ") + std::strerror(error));
 }
 
 }  // namespace
@@ -107,18 +44,7 @@ MainAppLoginItem::Status MainAppLoginItem::status() const
 
 bool MainAppLoginItem::isHiddenEntry(std::string_view text)
 {
-    bool inMainGroup = false;
-    bool hidden = false;
-    for (auto line : lines(text)) {
-        if (isGroupHeader(line)) {
-            inMainGroup = trimmed(line) == "[Desktop Entry]";
-            continue;
-        }
-        std::string_view value;
-        if (inMainGroup && keyOf(line, &value) == "Hidden")
-            hidden = value == "true";
-    }
-    return hidden;
+    return DesktopEntry::parse(text).boolean("Hidden") == true;
 }
 
 std::string MainAppLoginItem::execValue(const std::filesystem::path& executable)
@@ -162,7 +88,7 @@ void MainAppLoginItem::registerItem(const std::filesystem::path& executable, std
                        "Name=" + cleanName + "\n"
                        "Exec=" + execValue(executable) + "\n"
                        "X-GNOME-Autostart-enabled=true\n";
-    writeWhole(entry_, text);
+    writeEntry(entry_, text);
 }
 
 void MainAppLoginItem::unregisterItem() const
@@ -175,36 +101,7 @@ void MainAppLoginItem::unregisterItem() const
     }
     if (isHiddenEntry(*text))
         return;
-
-    std::string out;
-    bool inMainGroup = false;
-    bool written = false;
-    for (auto line : lines(*text)) {
-        if (isGroupHeader(line)) {
-            if (inMainGroup && !written) {
-                out += "Hidden=true\n";
-                written = true;
-            }
-            inMainGroup = trimmed(line) == "[Desktop Entry]";
-            out.append(line);
-            out += '\n';
-            continue;
-        }
-        if (inMainGroup && keyOf(line) == "Hidden") {
-            if (!written)
-                out += "Hidden=true\n";
-            written = true;
-            continue;
-        }
-        out.append(line);
-        out += '\n';
-    }
-    if (!written) {
-        if (!inMainGroup)
-            out += "[Desktop Entry]\n";
-        out += "Hidden=true\n";
-    }
-    writeWhole(entry_, out);
+    writeEntry(entry_, DesktopEntry::withValue(*text, "Hidden", "true"));
 }
 
 }  // namespace ormelin::platform

@@ -8,6 +8,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/processors.h"
+#include "platform/stat_batch.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -78,6 +81,10 @@ struct Scratch {
     std::vector<Raw> raw;
     std::vector<FolderEntry> entries;
     FolderVisit visit;
+    StatBatch stat;
+    std::vector<const char*> statNames;
+    std::vector<std::size_t> statEntries;  // entries[] index of each name
+    std::vector<StatBatch::Result> statResults;
 };
 
 class Walk {
@@ -277,21 +284,31 @@ private:
             }
         }
         scratch.entries.reserve(scratch.raw.size());
+        scratch.statNames.clear();
+        scratch.statEntries.clear();
         for (const auto& r : scratch.raw) {
             FolderEntry entry;
             const char* name = scratch.names.data() + r.offset;
             entry.name = std::string_view(name, r.length);
             entry.type = typeFromDirent(r.type);
             if (entry.type != FileType::directory && entry.type != FileType::symlink) {
-                struct stat st;
-                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-                    entry.hasInfo = true;
-                    entry.type = typeFromMode(st.st_mode);
-                    entry.allocatedSize = std::int64_t(st.st_blocks) * 512;
-                    entry.logicalSize = st.st_size;
-                }
+                scratch.statNames.push_back(name);
+                scratch.statEntries.push_back(scratch.entries.size());
             }
             scratch.entries.push_back(entry);
+        }
+        // The sizes of the folder's files, all in one batch.
+        scratch.statResults.resize(scratch.statNames.size());
+        scratch.stat.run(fd, scratch.statNames, scratch.statResults);
+        for (std::size_t i = 0; i < scratch.statNames.size(); ++i) {
+            const auto& result = scratch.statResults[i];
+            if (!result.ok)
+                continue;
+            auto& entry = scratch.entries[scratch.statEntries[i]];
+            entry.hasInfo = true;
+            entry.type = result.type;
+            entry.allocatedSize = result.allocatedSize;
+            entry.logicalSize = result.logicalSize;
         }
     }
 
@@ -319,7 +336,7 @@ int ParallelWalker::threadCount() const
 {
     if (options_.threads > 0)
         return options_.threads;
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return std::clamp(usableProcessorCount(), 1, 8);
 }
 
 bool ParallelWalker::run(const std::filesystem::path& root, std::uint64_t rootToken,

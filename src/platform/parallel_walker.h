@@ -14,7 +14,7 @@
 namespace ormelin::platform {
 
 struct ParallelWalkOptions {
-    int threads = 0;                    // 0: one per core (at most 8); 1: the calling thread only
+    int threads = 0;                    // 0: one per usable processor (at most 8); 1: the calling thread only
     bool skipHidden = true;             // names starting with "." are not listed
     std::vector<std::string> skipNames; // exact names that are not listed
     bool stayOnDevice = true;           // never enter a folder on another device than the root
@@ -58,7 +58,7 @@ private:
 };
 
 // Lists a folder tree with several threads: each folder is listed once (one getdents pass,
-// lstat of the non-folder entries only) and handed to the visitor, which chooses the
+// lstat of the non-folder entries only, in batches) and handed to the visitor, which chooses the
 // subfolders to enter. The visitor runs on several threads at once, one folder per call.
 // Folders are opened relative to an already open ancestor, so trees deeper than PATH_MAX
 // are walked too, with a bounded number of open descriptors. Symbolic links are never

@@ -182,6 +182,26 @@ std::optional<std::uint64_t> readResidentBytes(const Environment& environment, p
     return bytes;
 }
 
+std::optional<std::uint64_t> parseProcessStartTime(std::string_view text)
+{
+    // "pid (comm) state ppid …": the name may hold blanks and parentheses, so the fields are
+    // counted from the last closing parenthesis; the state is field 3, the start time 22.
+    const auto close = text.rfind(')');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    std::string_view rest = firstLine(text.substr(close + 1));
+    std::string_view word;
+    for (int field = 3; field <= 22; ++field)
+        word = nextWord(rest);
+    return parseUnsigned(word);
+}
+
+std::optional<std::uint64_t> readProcessStartTime(const Environment& environment, pid_t pid)
+{
+    auto text = readFile(processFile(environment, pid, "stat"), 4096);
+    return text ? parseProcessStartTime(*text) : std::nullopt;
+}
+
 std::optional<std::string> readProcessName(const Environment& environment, pid_t pid)
 {
     auto text = readFile(processFile(environment, pid, "comm"), 4096);

@@ -49,6 +49,11 @@ std::vector<pid_t> listProcessIds(const Environment& environment);
 std::optional<std::uint64_t> parseStatmResidentPages(std::string_view text);
 // Resident memory of a process in bytes; nullopt when the process is gone or unreadable.
 std::optional<std::uint64_t> readResidentBytes(const Environment& environment, pid_t pid);
+// The start time of /proc/[pid]/stat (field 22, clock ticks after boot): with the id it names
+// one process, since an id is handed out again only after its process has gone. nullopt
+// when the process is gone or the text does not parse.
+std::optional<std::uint64_t> parseProcessStartTime(std::string_view text);
+std::optional<std::uint64_t> readProcessStartTime(const Environment& environment, pid_t pid);
 // /proc/[pid]/comm without its line break, as bytes; nullopt when it cannot be read or is empty.
 std::optional<std::string> readProcessName(const Environment& environment, pid_t pid);
 // The state letter of /proc/[pid]/stat ('R', 'S', 'D', 'Z' for a zombie, 'X' for dead, …);

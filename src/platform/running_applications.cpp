@@ -3,9 +3,11 @@
 #include "platform/file_system.h"
 #include "platform/proc_readers.h"
 #include "platform/property_list.h"
+#include "platform/text_trim.h"
 
 #include <csignal>
 #include <map>
+#include <set>
 #include <unistd.h>
 
 namespace ormelin::platform {
@@ -92,12 +94,11 @@ bool sendSignal(pid_t pid, int signal)
     return ::kill(pid, signal) == 0;
 }
 
-}  // namespace
-
-std::vector<RunningApplication> runningApplications(const Environment& environment)
+// Calls visit(pid, executable path) for every process of the environment's user whose
+// executable can be read. Processes that exit meanwhile and kernel threads are passed over.
+template <typename Visit>
+void forEachUserExecutable(const Environment& environment, Visit visit)
 {
-    std::vector<RunningApplication> out;
-    std::map<fs::path, BundleInfo> bundles;
     for (const auto& entry : listDirectory(environment.procRoot)) {
         const auto name = entry.name();
         if (!isProcessId(name))
@@ -112,18 +113,41 @@ std::vector<RunningApplication> runningApplications(const Environment& environme
         static constexpr std::string_view deleted = " (deleted)";
         if (endsWith(executable, deleted))
             executable.remove_suffix(deleted.size());
+        visit(pid_t(std::stol(name)), executable);
+    }
+}
+
+}  // namespace
+
+std::vector<RunningApplication> runningApplications(const Environment& environment)
+{
+    std::vector<RunningApplication> out;
+    std::map<fs::path, BundleInfo> bundles;
+    forEachUserExecutable(environment, [&](pid_t pid, std::string_view executable) {
         auto bundle = bundleOfExecutable(executable);
         if (!bundle)
-            continue;
+            return;
         auto known = bundles.find(*bundle);
         if (known == bundles.end())
             known = bundles.emplace(*bundle, readBundleInfo(*bundle)).first;
-        out.push_back({.pid = pid_t(std::stol(name)),
+        out.push_back({.pid = pid,
                        .bundlePath = *bundle,
                        .bundleIdentifier = known->second.identifier,
                        .name = known->second.name});
-    }
+    });
     return out;
+}
+
+std::vector<std::string> runningProcessNames(const Environment& environment)
+{
+    std::set<std::string> names;
+    forEachUserExecutable(environment, [&](pid_t, std::string_view executable) {
+        auto slash = executable.rfind('/');
+        std::string name(slash == std::string_view::npos ? executable : executable.substr(slash + 1));
+        if (!name.empty())
+            names.insert(asciiLowerCase(std::move(name)));
+    });
+    return {names.begin(), names.end()};
 }
 
 std::vector<std::string> runningBundleIdentifiers(const Environment& environment)

@@ -27,6 +27,11 @@ std::vector<RunningApplication> runningApplications(const Environment& environme
 // The bundle identifiers of the running applications (those that have one).
 std::vector<std::string> runningBundleIdentifiers(const Environment& environment);
 
+// The executable file names of the user's processes (the last component of
+// /proc/<pid>/exe), lower-cased (ASCII), each once, sorted. On Linux a program's cache
+// folder is usually named after it, so this is what the cache scanner holds back folders by.
+std::vector<std::string> runningProcessNames(const Environment& environment);
+
 // Asks a process to quit (SIGTERM) or forces it (SIGKILL). False when it is gone or the
 // signal cannot be sent.
 bool terminateProcess(pid_t pid);

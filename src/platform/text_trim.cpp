@@ -11,4 +11,12 @@ std::string_view trimmed(std::string_view text, std::string_view blanks)
     return text.substr(first, last - first + 1);
 }
 
+std::string asciiLowerCase(std::string text)
+{
+    for (auto& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
 }  // namespace ormelin::platform

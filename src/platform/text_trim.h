@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace ormelin::platform {
 
 // The text without the leading and trailing characters that appear in blanks.
 std::string_view trimmed(std::string_view text, std::string_view blanks = " \t\r\n");
+
+// The text with A to Z made lower case; every other byte is kept (not locale-aware).
+std::string asciiLowerCase(std::string text);
 
 }  // namespace ormelin::platform

@@ -3,7 +3,6 @@
 #include "platform/file_system.h"
 #include "platform/mount_table.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -11,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <iterator>
 #include <optional>
 
 namespace ormelin::platform {
@@ -49,12 +50,31 @@ std::string failure(const fs::path& item, const std::string& reason)
     return quoted(item) + " could not be moved to the Trash because " + reason;
 }
 
-std::string errnoText(int error)
+// Why a step failed, as the end of a sentence that tells the user what stands in the way.
+std::string reasonFor(int error)
 {
-    std::string text = std::strerror(error);
-    if (!text.empty())
-        text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
-    return text;
+    switch (error) {
+    case EACCES:
+    case EPERM: return "you don't have permission to move it.";
+    case EROFS: return "its volume is read-only.";
+    case EBUSY: return "it is in use by the system (a volume may be mounted on it).";
+    case ENOSPC: return "its volume is full.";
+    case EDQUOT: return "your disk quota on its volume is used up.";
+    case ENAMETOOLONG: return "its name is too long.";
+    case ENOENT: return "it no longer exists.";
+    case EIO: return "its disk reported a read or write error.";
+    default: return std::string("of an unexpected error (") + std::strerror(error) + ").";
+    }
+}
+
+// Why the .trashinfo that must go with the item could not be written.
+std::string infoReasonFor(int error)
+{
+    if (error == EACCES || error == EPERM)
+        return "you don't have permission to write in its Trash folder.";
+    if (error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO)
+        return reasonFor(error);
+    return std::string("its Trash information could not be written (") + std::strerror(error) + ").";
 }
 
 // A folder of the user's own, created with mode 0700 when missing. It must be a real
@@ -156,6 +176,82 @@ struct Destination {
     fs::path topdir;  // empty for the home Trash
 };
 
+// Renames without ever replacing what holds the target name (EEXIST then).
+int renameNoReplace(const fs::path& from, const fs::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system that cannot rename that way: checking first is the best it allows.
+    if (lstatOf(to)) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
+enum class TrashPart { none, folder, item };
+
+// Whether a path is a Trash folder or lies inside one: `item` for what is in its files/,
+// `folder` for the Trash folder itself and its other parts.
+TrashPart trashPartOf(const fs::path& path, const std::vector<fs::path>& trashes)
+{
+    for (const auto& trash : trashes) {
+        const auto relative = path.lexically_relative(trash);
+        if (relative.empty() || *relative.begin() == "..")
+            continue;
+        if (*relative.begin() == "files" && std::distance(relative.begin(), relative.end()) >= 2)
+            return TrashPart::item;
+        return TrashPart::folder;
+    }
+    return TrashPart::none;
+}
+
+// The Trash folders an item in `folder` (canonical, on `device`) could lie in: the home
+// Trash (its real folder and, when it is a link, the link) and the Trash folders at the top
+// of the item's volume.
+std::vector<fs::path> trashesAround(const Environment& environment, const fs::path& homeTrash,
+                                    const fs::path& folder, dev_t device)
+{
+    std::vector<fs::path> out;
+    std::error_code ec;
+    auto home = fs::canonical(homeTrash, ec);
+    if (!ec)
+        out.push_back(home);
+    auto dataHome = fs::canonical(environment.dataHome, ec);
+    if (!ec)
+        out.push_back(dataHome / homeTrash.filename());
+    if (auto top = volumeTop(folder, device)) {
+        out.push_back(*top / ".Trash");
+        out.push_back(*top / (".Trash-" + std::to_string(environment.userId)));
+    }
+    return out;
+}
+
+// Why a rename between two folders of one file system fails with EXDEV: one of them is
+// reached through another mount of that file system (a bind mount).
+std::string crossMountReason(const fs::path& mountsFile, const fs::path& item, const fs::path& trash)
+{
+    const std::string advice = " Move it from the folder where its disk is mounted instead.";
+    auto table = readFile(mountsFile, 4 << 20);
+    if (table) {
+        const auto mounts = parseMountTable(*table);
+        std::error_code ec;
+        const auto trashPath = fs::canonical(trash, ec);
+        const auto itemMount = mountContaining(mounts, item);
+        const auto trashMount = ec ? std::nullopt : mountContaining(mounts, trashPath);
+        if (itemMount && (!trashMount || itemMount->mountPoint != trashMount->mountPoint)
+            && itemMount->mountPoint != "/")
+            return "it is reached through the bind mount \u201C" + displayName(itemMount->mountPoint)
+                + "\u201D, and the Trash of its disk cannot be reached from there." + advice;
+        if (trashMount && trashMount->mountPoint != "/")
+            return "the Trash is reached through the bind mount \u201C" + displayName(trashMount->mountPoint)
+                + "\u201D, and nothing can be moved into it from another mount of the same disk." + advice;
+    }
+    return "it is reached through a bind mount, and the Trash of its disk cannot be reached from there." + advice;
+}
+
 }  // namespace
 
 std::string trashInfoText(const std::string& recordedPath, Environment::Clock::time_point deletedAt)
@@ -190,6 +286,16 @@ TrashMove Trash::move(const fs::path& given) const
     }
     const fs::path original = parent / itemName;
     const dev_t device = itemStat->st_dev;
+
+    // A Trash folder, its files/ and info/, or an item already in it: moving any of these
+    // into a Trash would scramble the Trash.
+    switch (trashPartOf(original, trashesAround(environment_, homeTrash(), parent, device))) {
+    case TrashPart::none: break;
+    case TrashPart::item: result.error = failure(itemPath, "it is already in the Trash."); return result;
+    case TrashPart::folder:
+        result.error = failure(itemPath, "it is part of the Trash. Empty the Trash to free its space.");
+        return result;
+    }
 
     // The home Trash serves every item on the device of the user's data folder.
     Destination destination;
@@ -252,30 +358,32 @@ TrashMove Trash::move(const fs::path& given) const
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            result.error = failure(itemPath, "its Trash information could not be written (" + errnoText(errno) + ").");
+            result.error = failure(itemPath, infoReasonFor(errno));
             return result;
-        }
-        if (lstatOf(target)) {  // a stray entry without information holds this name
-            ::close(fd);
-            ::unlink(info.c_str());
-            continue;
         }
         bool written = ::write(fd, content.data(), content.size()) == ssize_t(content.size());
-        written = ::close(fd) == 0 && written;
+        int writeError = written ? 0 : (errno ? errno : ENOSPC);
+        if (::close(fd) != 0 && written) {
+            written = false;
+            writeError = errno;
+        }
         if (!written) {
             ::unlink(info.c_str());
-            result.error = failure(itemPath, "its Trash information could not be written.");
+            result.error = failure(itemPath, infoReasonFor(writeError));
             return result;
         }
-        if (::rename(itemPath.c_str(), target.c_str()) != 0) {
+        // The name is taken only if nothing holds it at the moment of the rename: an entry
+        // that appeared since the reservation (a stray one without information) is never
+        // replaced; the next name is tried instead.
+        if (renameNoReplace(itemPath, target) != 0) {
             int error = errno;
             ::unlink(info.c_str());
+            if (error == EEXIST || error == ENOTEMPTY)
+                continue;
             if (error == EXDEV)
-                result.error = failure(itemPath, "its volume has no Trash that can be used. It was left where it is.");
-            else if (error == ENOENT)
-                result.error = failure(itemPath, "it no longer exists.");
+                result.error = failure(itemPath, crossMountReason(environment_.mountsFile, original, destination.trash));
             else
-                result.error = failure(itemPath, errnoText(error) + ".");
+                result.error = failure(itemPath, reasonFor(error));
             return result;
         }
         result.trashed = target;
@@ -304,55 +412,6 @@ std::vector<fs::path> Trash::recycle(const std::vector<fs::path>& items) const
         moved.push_back(result.trashed);
     }
     return moved;
-}
-
-std::vector<TrashFolder> Trash::trashFolders() const
-{
-    std::vector<TrashFolder> out;
-    auto home = statOf(homeTrash());
-    if (home && S_ISDIR(home->st_mode))
-        out.push_back({.path = homeTrash(), .displayName = "Local Trash", .isHomeTrash = true});
-
-    auto table = readFile(environment_.mountsFile, 4 << 20);
-    if (!table)
-        return out;
-    const auto mounts = parseMountTable(*table);
-    std::error_code ec;
-    auto dataHome = fs::canonical(environment_.dataHome, ec);
-    if (ec)
-        dataHome = fs::canonical(environment_.home, ec);
-    std::optional<MountEntry> homeMount;
-    if (!ec)
-        homeMount = mountContaining(mounts, dataHome);
-
-    const auto uid = std::to_string(environment_.userId);
-    std::vector<fs::path> seen;
-    for (const auto& mount : mounts) {
-        if (isPseudoFileSystemType(mount.type) || mount.mountPoint == "/")
-            continue;
-        if (homeMount && (mount.mountPoint == homeMount->mountPoint
-                          || (mount.source == homeMount->source && !mount.source.empty() && mount.source.front() == '/')))
-            continue;  // the home Trash serves this device
-        bool duplicate = false;
-        for (const auto& s : seen)
-            duplicate = duplicate || s == mount.mountPoint;
-        if (duplicate)
-            continue;
-        seen.push_back(mount.mountPoint);
-
-        auto name = mount.mountPoint.filename().native();
-        const std::string display = displayName(fs::path(name)) + " Trash";
-        auto shared = lstatOf(mount.mountPoint / ".Trash");
-        if (shared && S_ISDIR(shared->st_mode) && (shared->st_mode & S_ISVTX)) {
-            auto own = lstatOf(mount.mountPoint / ".Trash" / uid);
-            if (own && S_ISDIR(own->st_mode))
-                out.push_back({.path = mount.mountPoint / ".Trash" / uid, .displayName = display, .isHomeTrash = false});
-        }
-        auto own = lstatOf(mount.mountPoint / (".Trash-" + uid));
-        if (own && S_ISDIR(own->st_mode))
-            out.push_back({.path = mount.mountPoint / (".Trash-" + uid), .displayName = display, .isHomeTrash = false});
-    }
-    return out;
 }
 
 }  // namespace ormelin::platform

@@ -2,11 +2,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "platform/environment.h"
+#include "platform/file_system.h"
 
 namespace ormelin::platform {
 
@@ -40,9 +45,45 @@ struct TrashMove {
     bool ok() const { return error.empty(); }
 };
 
+// One entry of a Trash folder as it was measured. Emptying removes an entry only while it
+// is still the entry that was measured, so whatever reaches the Trash later stays.
+struct TrashEntry {
+    enum class Place {
+        files,   // <trash>/files/<name>, with its information info/<name>.trashinfo
+        info,    // an entry of info/ that describes nothing in files/
+        folder,  // anything else in the Trash folder (directorysizes, expunged/, …)
+    };
+    Place place = Place::files;
+    std::string name = {};
+    FileType type = FileType::other;
+    // Identity when measured. An entry of files/ with information is recognised by the text
+    // of its .trashinfo (its original path and deletion date), which survives file systems
+    // whose inode numbers change; every other entry by device, inode and change time.
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t changeTime = 0;          // st_ctim in nanoseconds
+    std::optional<std::size_t> infoHash;  // hash of the .trashinfo text (files entries only)
+    // Allocated size of the entry and everything below it (folders counted, as du does),
+    // its .trashinfo included; nothing on a file system mounted inside is counted.
+    std::int64_t sizeBytes = 0;
+};
+
+// What a Trash folder held when it was measured.
+struct TrashContents {
+    std::filesystem::path folder = {};
+    std::vector<TrashEntry> entries = {};
+
+    std::int64_t sizeBytes() const;   // sum of the entries' sizes
+    std::int64_t itemCount() const;   // entries of files/
+};
+
 struct EmptyResult {
-    std::int64_t itemCount = 0;   // top-level entries removed from files/
-    std::int64_t failedCount = 0; // entries that could not be removed
+    std::int64_t itemCount = 0;     // measured entries of files/ removed
+    std::int64_t failedCount = 0;   // measured entries of files/ that could not be removed
+    std::int64_t removedBytes = 0;  // measured sizes of every entry removed
+    std::vector<std::string> notRemoved;  // names in files/ of the entries that stay
+    // File systems found mounted inside the Trash, left in place with what holds them.
+    std::vector<std::filesystem::path> mountPoints;
 };
 
 // The freedesktop.org Trash. Moving never copies: an item on a device without a usable
@@ -65,17 +106,32 @@ public:
     // (items moved before it stay in the Trash). Returns the new locations.
     std::vector<std::filesystem::path> recycle(const std::vector<std::filesystem::path>& items) const;
 
-    // The home Trash first (when it exists), then each mounted volume's Trash folder of
-    // the current user that exists, in mount-table order.
+    // The home Trash first (when it exists; it may be a link to a folder), then every
+    // volume Trash of the current user that a move can use, in mount-table order.
     std::vector<TrashFolder> trashFolders() const;
 
-    // Removes everything inside a Trash folder's files/ and info/ (and anything else in
-    // it, such as directorysizes or expunged/), keeping the folder and its files/ and info/.
-    // Never follows a symbolic link. The .trashinfo of an item that could not be removed
-    // is kept. Throws TrashError for any folder that trashFolders() does not list.
+    // Measures a Trash folder entry by entry, without following links (the home Trash is
+    // reached through its link when it is one) and without entering other file systems.
+    // A missing or unreadable folder has no entries. The token stops the measuring early.
+    TrashContents contents(const std::filesystem::path& trashFolder, std::stop_token stop = {}) const;
+
+    // Removes for good the measured entries that are still as they were measured, each
+    // entry of files/ together with its .trashinfo, keeping the folder and its files/ and
+    // info/. Anything that reached the Trash after the measuring stays. Never follows a
+    // link and never leaves the Trash folder's file system: a mount point inside is left in
+    // place and reported. Folders of the user's own are given write permission when that
+    // is what stops their removal. The .trashinfo of an item that could not be removed is
+    // kept. Throws TrashError for any folder that trashFolders() does not list.
+    EmptyResult empty(const TrashContents& measured) const;
+    // Measures the folder and removes what it holds now.
     EmptyResult empty(const std::filesystem::path& trashFolder) const;
 
 private:
+    // Throws TrashError unless the folder is one trashFolders() lists.
+    void checkListed(const std::filesystem::path& trashFolder) const;
+    // Opens a Trash folder for reading: the home Trash through its link, any other never.
+    int openTrashFolder(const std::filesystem::path& trashFolder) const;
+
     Environment environment_;
 };
 

@@ -2,14 +2,15 @@
 // for a Trash folder the user chose to clean.
 #include "platform/trash.h"
 
-#include "platform/file_system.h"
+#include "platform/trash_walk.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,189 +18,273 @@
 namespace ormelin::platform {
 
 namespace fs = std::filesystem;
+namespace walk = trash_walk;
 
 namespace {
 
-// Removes one entry of the folder `parentFd`. A folder is emptied depth first without
-// recursion and without following any link: every folder is opened relative to its
-// parent with O_NOFOLLOW, and the way back up goes through ".." checked against the
-// device and inode recorded on the way down, so a folder moved away meanwhile stops the
-// removal instead of deleting elsewhere. One descriptor is open at a time however deep
-// the tree. Returns true when the entry is gone.
-bool removeEntry(int parentFd, const std::string& entryName)
-{
-    if (::unlinkat(parentFd, entryName.c_str(), 0) == 0 || errno == ENOENT)
-        return true;
-    if (errno != EISDIR && errno != EPERM)
-        return false;
-    if (::unlinkat(parentFd, entryName.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT)
-        return true;
+const std::string infoSuffix = ".trashinfo";
 
-    struct Level {
-        std::string name;      // the folder's name in its parent
-        dev_t parentDevice;    // identity of the parent, checked on the way back
-        ino_t parentInode;
-        std::set<std::string> failed;  // entries of this folder that could not be removed
-    };
-    struct stat st;
-    if (::fstat(parentFd, &st) != 0)
-        return false;
-    int current = ::openat(parentFd, entryName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (current < 0)
-        return false;
-    std::vector<Level> levels;
-    levels.push_back({entryName, st.st_dev, st.st_ino, {}});
+// Removes entries of folders on one mount. A folder is emptied depth first without
+// recursion and without following any link: every folder is opened relative to its parent
+// and only when it lies on the Trash folder's own mount, and the way back up goes through
+// ".." checked against the identity recorded on the way down, so a folder moved away
+// meanwhile stops the removal instead of deleting elsewhere. One descriptor is open at a
+// time however deep the tree.
+class Remover {
+public:
+    Remover(walk::Mount mount, uid_t owner) : mount_(mount), owner_(owner) {}
 
-    for (;;) {
-        // Remove what can be removed here; stop at the first sub-folder that needs emptying.
-        int listFd = ::dup(current);
-        DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-        if (!dir) {
-            if (listFd >= 0)
-                ::close(listFd);
-            ::close(current);
+    // Removes the entry `name` of the open folder (whose path is `where`, for reports).
+    // True when it is gone.
+    bool remove(int parentFd, const std::string& entryName, const fs::path& where)
+    {
+        switch (removeOne(parentFd, entryName, where)) {
+        case Step::gone: return true;
+        case Step::failed: return false;
+        case Step::folder: break;
+        }
+        struct Level {
+            std::string name;       // the folder's name in its parent
+            dev_t parentDevice;     // identity of the parent, checked on the way back
+            ino_t parentInode;
+            std::set<std::string> failed;  // entries of this folder that could not be removed
+        };
+        struct stat st;
+        if (::fstat(parentFd, &st) != 0)
             return false;
-        }
-        int child = -1;
-        bool removedAny = false;
-        std::string childName;
-        auto& failed = levels.back().failed;
-        while (auto* ent = ::readdir(dir)) {
-            std::string name(ent->d_name);
-            if (name == "." || name == ".." || failed.count(name))
-                continue;
-            if (::unlinkat(current, name.c_str(), 0) == 0 || errno == ENOENT) {
-                removedAny = true;
-                continue;
-            }
-            if ((errno == EISDIR || errno == EPERM)
-                && (::unlinkat(current, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT)) {
-                removedAny = true;
-                continue;
-            }
-            child = ::openat(current, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child < 0) {
-                failed.insert(name);
-                continue;
-            }
-            childName = name;
-            break;
-        }
-        ::closedir(dir);
+        int current = openChild(parentFd, entryName, where);
+        if (current < 0)
+            return false;
+        std::vector<Level> levels;
+        levels.push_back({entryName, st.st_dev, st.st_ino, {}});
+        fs::path here = where / entryName;
 
-        if (child >= 0) {
-            struct stat here;
-            if (::fstat(current, &here) != 0) {
-                ::close(child);
+        for (;;) {
+            // Remove what can be removed here; stop at the first sub-folder that needs emptying.
+            int child = -1;
+            bool removedAny = false;
+            std::string childName;
+            auto& failed = levels.back().failed;
+            for (const auto& name : walk::entryNames(current)) {
+                if (failed.count(name))
+                    continue;
+                const Step step = removeOne(current, name, here);
+                if (step == Step::gone) {
+                    removedAny = true;
+                    continue;
+                }
+                if (step == Step::folder)
+                    child = openChild(current, name, here);
+                if (child < 0) {
+                    failed.insert(name);
+                    continue;
+                }
+                childName = name;
+                break;
+            }
+            if (child >= 0) {
+                struct stat self;
+                if (::fstat(current, &self) != 0) {
+                    ::close(child);
+                    ::close(current);
+                    return false;
+                }
                 ::close(current);
-                return false;
+                current = child;
+                levels.push_back({childName, self.st_dev, self.st_ino, {}});
+                here /= childName;
+                continue;
             }
-            ::close(current);
-            current = child;
-            levels.push_back({childName, here.st_dev, here.st_ino, {}});
-            continue;
-        }
-        if (removedAny)
-            continue;  // list once more: removing while listing may hide entries
+            if (removedAny)
+                continue;  // list once more: removing while listing may hide entries
 
-        // This folder is as empty as it gets: go back up and remove it from its parent.
-        Level done = std::move(levels.back());
-        levels.pop_back();
-        int parent = ::openat(current, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(current);
-        struct stat up;
-        if (parent < 0 || ::fstat(parent, &up) != 0 || up.st_dev != done.parentDevice || up.st_ino != done.parentInode) {
-            if (parent >= 0)
+            // This folder is as empty as it gets: go back up and remove it from its parent.
+            Level done = std::move(levels.back());
+            levels.pop_back();
+            int parent = walk::openParent(current, done.parentDevice, done.parentInode);
+            ::close(current);
+            if (parent < 0)
+                return false;
+            here = here.parent_path();
+            const bool removed = removeOne(parent, done.name, here) == Step::gone;
+            if (levels.empty()) {
                 ::close(parent);
-            return false;
+                return removed;
+            }
+            if (!removed)
+                levels.back().failed.insert(done.name);
+            current = parent;
         }
-        bool removed = ::unlinkat(parent, done.name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
-        if (levels.empty()) {
-            ::close(parent);
-            return removed;
-        }
-        if (!removed)
-            levels.back().failed.insert(done.name);
-        current = parent;
     }
+
+    // Removes an entry that is a file, a link or an empty folder.
+    bool removeSingle(int folderFd, const std::string& name, const fs::path& where)
+    {
+        return removeOne(folderFd, name, where) == Step::gone;
+    }
+
+    std::vector<fs::path> takeMountPoints() { return std::move(mountPoints_); }
+
+private:
+    enum class Step { gone, folder, failed };
+
+    Step removeOne(int folderFd, const std::string& name, const fs::path& where)
+    {
+        bool madeWritable = false;
+        for (;;) {
+            if (::unlinkat(folderFd, name.c_str(), 0) == 0 || errno == ENOENT)
+                return Step::gone;
+            int error = errno;
+            if (error == EISDIR || error == EPERM) {
+                if (::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT)
+                    return Step::gone;
+                if (errno == ENOTEMPTY || errno == EEXIST)
+                    return Step::folder;
+                if (errno != ENOTDIR)
+                    error = errno;
+            }
+            if (error == EBUSY) {
+                noteMountPoint(where / name);
+                return Step::failed;
+            }
+            // A folder of the user's own that was made read-only: given back its write
+            // permission, as a file manager does before it deletes.
+            if (error == EACCES && !madeWritable && walk::makeFolderWritable(folderFd, mount_, owner_)) {
+                madeWritable = true;
+                continue;
+            }
+            return Step::failed;
+        }
+    }
+
+    int openChild(int folderFd, const std::string& name, const fs::path& where)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            int fd = walk::openFolder(folderFd, name.c_str(), mount_);
+            if (fd >= 0)
+                return fd;
+            if (errno == EXDEV) {
+                noteMountPoint(where / name);
+                return -1;
+            }
+            if (errno != EACCES)
+                return -1;
+            // No search permission on the parent, or no read permission on the folder.
+            if (!walk::makeFolderWritable(folderFd, mount_, owner_)
+                && !walk::makeFolderWritable(folderFd, name.c_str(), mount_, owner_))
+                return -1;
+        }
+        return -1;
+    }
+
+    void noteMountPoint(const fs::path& path)
+    {
+        if (std::find(mountPoints_.begin(), mountPoints_.end(), path) == mountPoints_.end())
+            mountPoints_.push_back(path);
+    }
+
+    const walk::Mount mount_;
+    const uid_t owner_;
+    std::vector<fs::path> mountPoints_;
+};
+
+// Whether an entry of files/ is still the one that was measured.
+bool isAsMeasured(int filesFd, int infoFd, const TrashEntry& entry)
+{
+    auto st = walk::statAt(filesFd, entry.name.c_str());
+    if (!st || st->type != entry.type)
+        return false;
+    if (entry.infoHash) {
+        auto text = infoFd >= 0 ? walk::readSmallFile(infoFd, (entry.name + infoSuffix).c_str()) : std::nullopt;
+        return text && std::hash<std::string>{}(*text) == *entry.infoHash;
+    }
+    return st->device == entry.device && st->inode == entry.inode && st->changeTime == entry.changeTime;
 }
 
-std::vector<std::string> entryNames(int folderFd)
+bool isSameEntry(int folderFd, const TrashEntry& entry)
 {
-    std::vector<std::string> names;
-    int listFd = ::dup(folderFd);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            ::close(listFd);
-        return names;
-    }
-    while (auto* ent = ::readdir(dir)) {
-        std::string name(ent->d_name);
-        if (name != "." && name != "..")
-            names.push_back(std::move(name));
-    }
-    ::closedir(dir);
-    return names;
+    auto st = walk::statAt(folderFd, entry.name.c_str());
+    return st && st->type == entry.type && st->device == entry.device && st->inode == entry.inode
+        && st->changeTime == entry.changeTime;
 }
 
 }  // namespace
 
-EmptyResult Trash::empty(const fs::path& trashFolder) const
+void Trash::checkListed(const fs::path& trashFolder) const
 {
     const std::string refusal = "\u201C" + displayName(trashFolder.filename())
         + "\u201D is not a Trash folder, so it was not emptied.";
+    // The home Trash may be reached through its link; any other path must be the folder.
+    const bool isHome = trashFolder.lexically_normal() == homeTrash().lexically_normal();
     struct stat target;
-    if (::lstat(trashFolder.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
+    const int found = isHome ? ::stat(trashFolder.c_str(), &target) : ::lstat(trashFolder.c_str(), &target);
+    if (found != 0 || !S_ISDIR(target.st_mode))
         throw TrashError(trashFolder, refusal);
-    bool known = false;
     for (const auto& folder : trashFolders()) {
         struct stat st;
-        // The home Trash may be reached through a link; the listed path decides.
         if (::stat(folder.path.c_str(), &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino)
-            known = true;
+            return;
     }
-    if (!known)
-        throw TrashError(trashFolder, refusal);
+    throw TrashError(trashFolder, refusal);
+}
+
+EmptyResult Trash::empty(const fs::path& trashFolder) const
+{
+    checkListed(trashFolder);
+    return empty(contents(trashFolder));
+}
+
+EmptyResult Trash::empty(const TrashContents& measured) const
+{
+    checkListed(measured.folder);
+    const walk::Descriptor trashFd(openTrashFolder(measured.folder));
+    const auto mount = trashFd ? walk::mountOf(trashFd.get()) : std::nullopt;
+    if (!mount)
+        throw TrashError(measured.folder, "The Trash could not be opened, so it was not emptied.");
+    const walk::Descriptor filesFd(walk::openFolder(trashFd.get(), "files", *mount));
+    const walk::Descriptor infoFd(walk::openFolder(trashFd.get(), "info", *mount));
+    Remover remover(*mount, environment_.userId);
+    const fs::path filesPath = measured.folder / "files";
+    const fs::path infoPath = measured.folder / "info";
 
     EmptyResult result;
-    int trashFd = ::open(trashFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (trashFd < 0)
-        throw TrashError(trashFolder, "The Trash could not be opened, so it was not emptied.");
-
-    // Every top-level item of files/ counts as one item.
-    int filesFd = ::openat(trashFd, "files", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    std::set<std::string> kept;
-    if (filesFd >= 0) {
-        for (const auto& name : entryNames(filesFd)) {
-            if (removeEntry(filesFd, name)) {
+    for (const auto& entry : measured.entries) {
+        switch (entry.place) {
+        case TrashEntry::Place::files:
+            if (!filesFd || !isAsMeasured(filesFd.get(), infoFd.get(), entry))
+                break;  // gone, or no longer what was measured: left alone
+            if (remover.remove(filesFd.get(), entry.name, filesPath)) {
                 ++result.itemCount;
+                result.removedBytes += entry.sizeBytes;
+                // Its information goes with it, and only then: while the .trashinfo exists no
+                // move can take the name, so this is the information of the entry removed.
+                if (entry.infoHash)
+                    remover.removeSingle(infoFd.get(), entry.name + infoSuffix, infoPath);
             } else {
+                // Its information is kept, so what stays can still be put back.
                 ++result.failedCount;
-                kept.insert(name);
+                result.notRemoved.push_back(entry.name);
             }
+            break;
+        case TrashEntry::Place::info: {
+            if (!infoFd || !isSameEntry(infoFd.get(), entry))
+                break;
+            // Information whose item has appeared meanwhile is a move in progress: kept.
+            const bool isInfo = entry.name.size() > infoSuffix.size() && entry.name.ends_with(infoSuffix);
+            if (isInfo && filesFd
+                && walk::statAt(filesFd.get(), entry.name.substr(0, entry.name.size() - infoSuffix.size()).c_str()))
+                break;
+            if (remover.remove(infoFd.get(), entry.name, infoPath))
+                result.removedBytes += entry.sizeBytes;
+            break;
         }
-        ::close(filesFd);
-    }
-    // The information of what stayed is kept, so it can still be put back.
-    int infoFd = ::openat(trashFd, "info", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (infoFd >= 0) {
-        static const std::string suffix = ".trashinfo";
-        for (const auto& name : entryNames(infoFd)) {
-            bool isInfo = name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-            if (isInfo && kept.count(name.substr(0, name.size() - suffix.size())))
-                continue;
-            removeEntry(infoFd, name);
+        case TrashEntry::Place::folder:
+            if (isSameEntry(trashFd.get(), entry) && remover.remove(trashFd.get(), entry.name, measured.folder))
+                result.removedBytes += entry.sizeBytes;
+            break;
         }
-        ::close(infoFd);
     }
-    // Caches and half-finished removals of other programs (directorysizes, expunged/, …).
-    for (const auto& name : entryNames(trashFd)) {
-        if (name == "files" || name == "info")
-            continue;
-        removeEntry(trashFd, name);
-    }
-    ::close(trashFd);
+    result.mountPoints = remover.takeMountPoints();
     return result;
 }
 

@@ -6,6 +6,39 @@
 
 namespace ormelin::platform {
 
+namespace {
+
+std::uint64_t bytes(std::uint64_t unit, std::uint64_t blocks)
+{
+    std::uint64_t out = 0;
+    return __builtin_mul_overflow(unit, blocks, &out) ? UINT64_MAX : out;
+}
+
+}  // namespace
+
+double usedFraction(std::uint64_t used, std::uint64_t available)
+{
+    const double sum = double(used) + double(available);
+    return sum > 0 ? double(used) / sum : 0.0;
+}
+
+double VolumeCapacity::usedFraction() const
+{
+    return platform::usedFraction(usedBytes, availableBytes);
+}
+
+VolumeCapacity volumeCapacityFrom(const struct ::statvfs& reading)
+{
+    const std::uint64_t unit = reading.f_frsize != 0 ? reading.f_frsize : reading.f_bsize;
+    const std::uint64_t blocks = reading.f_blocks;
+    const std::uint64_t free = reading.f_bfree;
+    return VolumeCapacity{
+        .totalBytes = bytes(unit, blocks),
+        .usedBytes = bytes(unit, free < blocks ? blocks - free : 0),
+        .availableBytes = bytes(unit, reading.f_bavail),
+    };
+}
+
 std::optional<VolumeCapacity> volumeCapacity(const std::filesystem::path& path, int* error)
 {
     struct statvfs st = {};
@@ -18,13 +51,7 @@ std::optional<VolumeCapacity> volumeCapacity(const std::filesystem::path& path, 
             *error = errno;
         return std::nullopt;
     }
-    std::uint64_t unit = st.f_frsize != 0 ? st.f_frsize : st.f_bsize;
-    VolumeCapacity capacity;
-    if (__builtin_mul_overflow(unit, std::uint64_t(st.f_blocks), &capacity.totalBytes))
-        capacity.totalBytes = UINT64_MAX;
-    if (__builtin_mul_overflow(unit, std::uint64_t(st.f_bavail), &capacity.availableBytes))
-        capacity.availableBytes = UINT64_MAX;
-    return capacity;
+    return volumeCapacityFrom(st);
 }
 
 }  // namespace ormelin::platform

@@ -2,29 +2,37 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 
 #include "storage/listed_file.h"
-#include "storage/sha256.h"
+#include "storage/content_digest.h"
 
 namespace ormelin::storage {
 
 namespace {
 
 struct Member {
-    std::size_t index;
+    std::size_t set;    // which of the sets compared together
+    std::size_t index;  // in its set
     ListedFile file;
     char* buffer = nullptr;  // chunk-sized window into the shared read buffer
 };
 
-// Members known to be equal up to the current offset. While `hashIntact`, `hash` holds the
-// SHA-256 state of exactly those bytes.
+// Members of one set known to be equal up to the current offset. While `hashIntact`, `hash`
+// holds the digest state of exactly those bytes.
 struct EqualRun {
     std::vector<Member*> members;
-    std::unique_ptr<Sha256> hash;
+    std::int64_t length = 0;
+    std::unique_ptr<ContentDigest> hash;
     bool hashIntact = false;
 };
+
+bool byFirstMember(const ContentGroup& a, const ContentGroup& b)
+{
+    return a.members.front() < b.members.front();
+}
 
 // A quick 64-bit mix of some bytes, eight at a time. Not a digest: equal fingerprints only
 // mean the files are worth comparing.
@@ -70,21 +78,25 @@ std::optional<std::string> ContentPartition::digest(const ContentCandidate& cand
     if (!file || file->length() <= 0)
         return std::nullopt;
     file->adviseSequential();
-    Sha256 hash;
+    ContentDigest hash;
     buffer.resize(std::max<std::size_t>(buffer.size(), std::size_t(std::max<std::int64_t>(chunkBytes, 4096))));
+    const std::int64_t length = file->length();
     std::int64_t offset = 0;
-    for (;;) {
+    while (offset < length) {
         if (stop.stop_requested())
             return std::nullopt;
-        auto n = file->readAt(offset, buffer.data(), std::int64_t(buffer.size()));
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
+        if (const auto data = file->dataFrom(offset); data > offset) {
+            hash.addZeros(data - offset);  // a hole: zeros, not read
+            offset = data;
+            continue;
+        }
+        auto n = file->readAt(offset, buffer.data(), std::min<std::int64_t>(std::int64_t(buffer.size()), length - offset));
+        if (n <= 0)
+            return std::nullopt;  // a read error, or the file shrank
         hash.addData(buffer.data(), std::size_t(n));
         offset += n;
     }
-    if (offset != file->length() || !file->unchanged())
+    if (!file->unchanged())
         return std::nullopt;
     return hash.hexResult();
 }
@@ -96,7 +108,35 @@ std::vector<ContentGroup> ContentPartition::groups(const std::vector<ContentCand
         return {};
     Buffers own;
     auto& use = buffers ? *buffers : own;
-    return files.size() <= maxOpenFiles ? groupsSideBySide(files, stop, use) : groupsByDigest(files, stop, use);
+    if (files.size() > maxOpenFiles)
+        return groupsByDigest(files, stop, use);
+    return std::move(groupsSideBySide({&files}, stop, use).front());
+}
+
+std::vector<std::vector<ContentGroup>> ContentPartition::groupsOfEach(
+    const std::vector<const std::vector<ContentCandidate>*>& sets, std::stop_token stop, Buffers* buffers) const
+{
+    Buffers own;
+    auto& use = buffers ? *buffers : own;
+    std::vector<std::vector<ContentGroup>> result(sets.size());
+    std::vector<std::size_t> together;
+    std::vector<const std::vector<ContentCandidate>*> sideBySide;
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        if (sets[s]->size() > maxOpenFiles) {
+            result[s] = groupsByDigest(*sets[s], stop, use);
+        } else if (sets[s]->size() >= 2) {
+            together.push_back(s);
+            sideBySide.push_back(sets[s]);
+        }
+    }
+    if (!sideBySide.empty()) {
+        auto found = groupsSideBySide(sideBySide, stop, use);
+        for (std::size_t k = 0; k < together.size(); ++k)
+            result[together[k]] = std::move(found[k]);
+    }
+    if (stop.stop_requested())
+        return std::vector<std::vector<ContentGroup>>(sets.size());
+    return result;
 }
 
 std::vector<ContentGroup> ContentPartition::groupsByDigest(const std::vector<ContentCandidate>& files,
@@ -114,53 +154,90 @@ std::vector<ContentGroup> ContentPartition::groupsByDigest(const std::vector<Con
         if (members.size() >= 2)
             result.push_back({std::move(members), key});
     }
-    std::sort(result.begin(), result.end(),
-              [](const ContentGroup& a, const ContentGroup& b) { return a.members.front() < b.members.front(); });
+    std::sort(result.begin(), result.end(), byFirstMember);
     return result;
 }
 
-// Reads all files in step, a chunk at a time, and splits them wherever their bytes differ.
-// Every file is read once; the SHA-256 of a group is taken from the bytes already read,
-// except for a group split off from a larger one, whose first member is hashed again.
-std::vector<ContentGroup> ContentPartition::groupsSideBySide(const std::vector<ContentCandidate>& files,
-                                                             std::stop_token stop, Buffers& buffers) const
+// Reads all files of all sets in step, a chunk at a time, and splits each set wherever its
+// files' bytes differ. Every file is read once; the digest of a group is taken from the bytes
+// already read (two groups' bytes hashed at once), except for a group split off from a larger
+// one, whose first member is hashed again.
+std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(
+    const std::vector<const std::vector<ContentCandidate>*>& sets, std::stop_token stop, Buffers& buffers) const
 {
+    std::vector<std::vector<ContentGroup>> result(sets.size());
     std::vector<std::unique_ptr<Member>> members;
-    std::int64_t length = -1;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        auto file = ListedFile::open(files[i].path, files[i].info);
-        if (!file || file->length() <= 0)
+    std::vector<EqualRun> runs;
+    std::int64_t longest = 0;
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        EqualRun run;
+        run.length = -1;
+        for (std::size_t i = 0; i < sets[s]->size(); ++i) {
+            const auto& candidate = (*sets[s])[i];
+            auto file = ListedFile::open(candidate.path, candidate.info);
+            if (!file || file->length() <= 0)
+                continue;
+            if (run.length >= 0 && file->length() != run.length)
+                continue;  // callers pass sets of one length; a different one cannot match
+            run.length = file->length();
+            if (run.length > chunkBytes)
+                file->adviseSequential();
+            members.push_back(std::make_unique<Member>(Member{s, i, std::move(*file)}));
+            run.members.push_back(members.back().get());
+        }
+        if (run.members.size() < 2)
             continue;
-        if (length >= 0 && file->length() != length)
-            continue;  // callers pass files of one length; a different one cannot match
-        length = file->length();
-        if (length > chunkBytes)
-            file->adviseSequential();
-        members.push_back(std::make_unique<Member>(Member{i, std::move(*file)}));
+        run.hash = std::make_unique<ContentDigest>();
+        run.hashIntact = true;
+        longest = std::max(longest, run.length);
+        runs.push_back(std::move(run));
     }
-    if (members.size() < 2)
-        return {};
 
     const std::int64_t chunk = std::max<std::int64_t>(chunkBytes, 4096);
-    std::vector<EqualRun> runs(1);
-    runs[0].hash = std::make_unique<Sha256>();
-    runs[0].hashIntact = true;
-    const auto window = std::size_t(std::min(chunk, length));
+    const auto window = std::size_t(std::min(chunk, longest));
     buffers.sideBySide.resize(std::max(buffers.sideBySide.size(), window * members.size()));
-    for (std::size_t i = 0; i < members.size(); ++i) {
+    for (std::size_t i = 0; i < members.size(); ++i)
         members[i]->buffer = buffers.sideBySide.data() + i * window;
-        runs[0].members.push_back(members[i].get());
-    }
 
-    for (std::int64_t offset = 0; offset < length && !runs.empty(); offset += chunk) {
+    std::vector<EqualRun> done;  // compared to their end
+    struct Hashing {
+        ContentDigest* hash;
+        const char* bytes;
+        std::int64_t length;
+    };
+    std::vector<Hashing> hashing;
+    for (std::int64_t offset = 0;;) {
         if (stop.stop_requested())
-            return {};
-        const std::int64_t n = std::min(chunk, length - offset);
-        std::vector<EqualRun> next;
+            return std::vector<std::vector<ContentGroup>>(sets.size());
+        const auto ended = std::stable_partition(runs.begin(), runs.end(),
+                                                 [&](const EqualRun& run) { return run.length > offset; });
+        std::move(ended, runs.end(), std::back_inserter(done));
+        runs.erase(ended, runs.end());
+        if (runs.empty())
+            break;
+        // Where every file still compared has a hole, all hold zeros: nothing to read.
+        std::int64_t data = longest;
         for (auto& run : runs) {
+            for (auto* m : run.members)
+                data = std::min(data, m->file.dataFrom(offset));
+        }
+        if (data > offset) {
+            for (auto& run : runs) {
+                if (run.hashIntact)
+                    run.hash->addZeros(data - offset);
+            }
+            offset = data;
+            continue;
+        }
+        std::vector<EqualRun> next;
+        hashing.clear();
+        for (auto& run : runs) {
+            const std::int64_t n = std::min(chunk, run.length - offset);
             std::vector<std::vector<Member*>> parts;
             for (auto* m : run.members) {
-                if (m->file.readAt(offset, m->buffer, n) != n)
+                if (m->file.dataFrom(offset) >= offset + n)
+                    std::memset(m->buffer, 0, std::size_t(n));  // a hole here, data further on
+                else if (m->file.readAt(offset, m->buffer, n) != n)
                     continue;  // shrank or failed: left out
                 auto same = std::find_if(parts.begin(), parts.end(), [&](const std::vector<Member*>& part) {
                     return std::memcmp(part.front()->buffer, m->buffer, std::size_t(n)) == 0;
@@ -175,32 +252,43 @@ std::vector<ContentGroup> ContentPartition::groupsSideBySide(const std::vector<C
                     continue;
                 EqualRun kept;
                 kept.members = std::move(parts[p]);
+                kept.length = run.length;
                 if (p == 0 && run.hashIntact) {
                     kept.hash = std::move(run.hash);
                     kept.hashIntact = true;
-                    kept.hash->addData(kept.members.front()->buffer, std::size_t(n));
+                    hashing.push_back({kept.hash.get(), kept.members.front()->buffer, n});
                 }
                 next.push_back(std::move(kept));
             }
         }
+        for (std::size_t h = 0; h < hashing.size(); h += 2) {
+            const auto& a = hashing[h];
+            if (h + 1 == hashing.size()) {
+                a.hash->addData(a.bytes, std::size_t(a.length));
+                break;
+            }
+            const auto& b = hashing[h + 1];
+            ContentDigest::addDataTwo(*a.hash, a.bytes, std::size_t(a.length), *b.hash, b.bytes, std::size_t(b.length));
+        }
         runs = std::move(next);
+        offset += chunk;
     }
 
-    std::vector<ContentGroup> result;
-    for (auto& run : runs) {
+    for (auto& run : done) {
         std::vector<Member*> still;
         for (auto* m : run.members) {
-            if (m->file.unchanged())  // same length and time: nothing was written meanwhile
+            if (m->file.unchanged())  // same length and times: nothing was written meanwhile
                 still.push_back(m);
         }
         if (still.size() < 2)
             continue;
+        const auto& set = *sets[still.front()->set];
         std::string key;
         if (run.hashIntact) {  // the hashed bytes are the ones every remaining member holds
             key = run.hash->hexResult();
         } else {
             for (auto* m : still) {
-                if (auto d = digest(files[m->index], stop, &buffers)) {
+                if (auto d = digest(set[m->index], stop, &buffers)) {
                     key = std::move(*d);
                     break;
                 }
@@ -212,10 +300,10 @@ std::vector<ContentGroup> ContentPartition::groupsSideBySide(const std::vector<C
         group.key = std::move(key);
         for (auto* m : still)
             group.members.push_back(m->index);
-        result.push_back(std::move(group));
+        result[still.front()->set].push_back(std::move(group));
     }
-    std::sort(result.begin(), result.end(),
-              [](const ContentGroup& a, const ContentGroup& b) { return a.members.front() < b.members.front(); });
+    for (auto& groups : result)
+        std::sort(groups.begin(), groups.end(), byFirstMember);
     return result;
 }
 

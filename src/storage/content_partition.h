@@ -19,14 +19,16 @@ struct ContentCandidate {
 };
 
 // Files found to hold the same bytes: indices into the candidates given, in ascending
-// order, and the SHA-256 of their content as 64 lower-case hexadecimal digits.
+// order, and the digest of their content (ContentDigest: the SHA-256 unless the content holds
+// long runs of zeros) as 64 lower-case hexadecimal digits.
 struct ContentGroup {
     std::vector<std::size_t> members;
     std::string key;
 };
 
 // Tells files apart by content. A file that cannot be opened, cannot be read to its end,
-// is empty, or changes (length, modification time, identity) while it is read is left out.
+// is empty, or changes (length, modification or change time, identity) while it is read is
+// left out. The holes of sparse files are not read: they compare as the zeros they hold.
 class ContentPartition {
 public:
     std::int64_t sampleBytes = 4096;        // read at the start and at the end of a file
@@ -45,19 +47,25 @@ public:
     std::optional<std::uint64_t> sample(const ContentCandidate& file) const;
 
     // Splits files of one length into groups of two or more with identical content,
-    // comparing them byte for byte (or, for more files than maxOpenFiles, by the SHA-256
-    // of each). Groups are ordered by their first member. Empty when stopped.
+    // comparing them byte for byte (or, for more files than maxOpenFiles, by the digest of
+    // each). Groups are ordered by their first member. Empty when stopped.
     std::vector<ContentGroup> groups(const std::vector<ContentCandidate>& files, std::stop_token stop = {},
                                      Buffers* buffers = nullptr) const;
 
-    // SHA-256 of a file's whole content, read to its end; none when it cannot be read or
+    // groups() of each of several sets, in one call: the sets of up to maxOpenFiles files are
+    // compared side by side together, so two of them can be hashed at once (about a third
+    // less time than one after the other). All empty when stopped.
+    std::vector<std::vector<ContentGroup>> groupsOfEach(const std::vector<const std::vector<ContentCandidate>*>& sets,
+                                                        std::stop_token stop = {}, Buffers* buffers = nullptr) const;
+
+    // The digest of a file's whole content, read to its end; none when it cannot be read or
     // changes while it is read.
     std::optional<std::string> digest(const ContentCandidate& file, std::stop_token stop = {},
                                       Buffers* buffers = nullptr) const;
 
 private:
-    std::vector<ContentGroup> groupsSideBySide(const std::vector<ContentCandidate>& files, std::stop_token stop,
-                                               Buffers& buffers) const;
+    std::vector<std::vector<ContentGroup>> groupsSideBySide(const std::vector<const std::vector<ContentCandidate>*>& sets,
+                                                            std::stop_token stop, Buffers& buffers) const;
     std::vector<ContentGroup> groupsByDigest(const std::vector<ContentCandidate>& files, std::stop_token stop,
                                              Buffers& buffers) const;
 };

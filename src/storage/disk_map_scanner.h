@@ -44,7 +44,7 @@ public:
 
     // Smallest time between two reports (the first and the last report are always sent).
     std::chrono::nanoseconds progressInterval = std::chrono::milliseconds(33);
-    // Threads that list folders: 0 for one per core, 1 for a strictly sequential walk.
+    // Threads that list folders: 0 for one per usable processor, 1 for a strictly sequential walk.
     int threads = 0;
     // Most nodes the tree may hold; a walk that needs more stops, and its tree is marked
     // truncated.

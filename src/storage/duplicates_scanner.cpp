@@ -6,7 +6,9 @@
 #include <tuple>
 
 #include "storage/content_partition.h"
+#include "storage/content_sampler.h"
 #include "storage/finder_walk.h"
+#include "storage/listed_file.h"
 #include "storage/parallel_work.h"
 
 namespace ormelin::storage {
@@ -27,43 +29,40 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
                                                       std::stop_token stop) const
 {
     // Listing: every regular file big enough, each file once however many paths lead to it.
+    // Files can only be equal when they have the same allocated size and the same length;
+    // their first and last bytes, sampled meanwhile, tell most files of one size apart.
+    const ContentPartition partition;
+    const int nThreads = workerCount(threads);
+    ContentSampler sampler(partition, nThreads - 1, stop);
     std::vector<ContentCandidate> files;
     std::set<std::pair<dev_t, ino_t>> seen;
+    std::map<std::pair<std::int64_t, std::int64_t>, Set> bySize;
     FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {}};
     bool walked = walkFinderRoots(roots, rule, [&](const FinderEntry& entry) {
         if (entry.info.allocatedSize < minBytes)
             return;
         if (!seen.emplace(entry.info.device, entry.info.inode).second)
             return;
+        const auto index = files.size();
         files.push_back({entry.path, entry.info});
+        if (entry.info.logicalSize <= 0)
+            return;
+        auto& set = bySize[{entry.info.allocatedSize, entry.info.logicalSize}];
+        set.push_back(index);
+        if (set.size() == 2)
+            sampler.add(set.front(), files[set.front()]);
+        if (set.size() >= 2)
+            sampler.add(index, files[index]);
     }, stop);
-    if (!walked)
+    const auto samples = sampler.finish(files.size());
+    if (!walked || stop.stop_requested())
         return {};
-
-    // Files can only be equal when they have the same allocated size and the same length.
-    std::map<std::pair<std::int64_t, std::int64_t>, Set> bySize;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i].info.logicalSize > 0)
-            bySize[{files[i].info.allocatedSize, files[i].info.logicalSize}].push_back(i);
-    }
-    std::vector<std::size_t> toSample;
     std::vector<Set> sizeSets;
     for (auto& [size, set] : bySize) {
-        if (set.size() < 2)
-            continue;
-        toSample.insert(toSample.end(), set.begin(), set.end());
-        sizeSets.push_back(std::move(set));
+        if (set.size() >= 2)
+            sizeSets.push_back(std::move(set));
     }
 
-    // First and last bytes: most files of one size that differ are told apart here.
-    const ContentPartition partition;
-    const int nThreads = workerCount(threads);
-    std::vector<std::optional<std::uint64_t>> samples(files.size());
-    forEachParallel(toSample.size(), nThreads, stop, [&](std::size_t k, std::size_t) {
-        samples[toSample[k]] = partition.sample(files[toSample[k]]);
-    });
-    if (stop.stop_requested())
-        return {};
     std::vector<Set> sets;
     for (const auto& set : sizeSets) {
         std::map<std::uint64_t, Set> bySample;
@@ -82,15 +81,23 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
              > files[b.front()].info.logicalSize * std::int64_t(b.size());
     });
 
-    // Whole content, byte for byte.
+    // Whole content, byte for byte, two sets side by side, so that their contents are hashed
+    // together.
     std::vector<std::vector<ContentGroup>> found(sets.size());
     std::vector<ContentPartition::Buffers> buffers(std::size_t(std::max(nThreads, 1)));
-    forEachParallel(sets.size(), nThreads, stop, [&](std::size_t k, std::size_t worker) {
-        std::vector<ContentCandidate> members;
-        members.reserve(sets[k].size());
-        for (auto i : sets[k])
-            members.push_back(files[i]);
-        found[k] = partition.groups(members, stop, &buffers[worker]);
+    forEachParallel((sets.size() + 1) / 2, nThreads, stop, [&](std::size_t pair, std::size_t worker) {
+        std::vector<std::vector<ContentCandidate>> members;
+        for (auto k = 2 * pair; k < std::min(sets.size(), 2 * pair + 2); ++k) {
+            auto& set = members.emplace_back();
+            for (auto i : sets[k])
+                set.push_back(files[i]);
+        }
+        std::vector<const std::vector<ContentCandidate>*> both;
+        for (const auto& set : members)
+            both.push_back(&set);
+        auto groups = partition.groupsOfEach(both, stop, &buffers[worker]);
+        for (std::size_t j = 0; j < groups.size(); ++j)
+            found[2 * pair + j] = std::move(groups[j]);
     });
     if (stop.stop_requested())
         return {};
@@ -98,10 +105,25 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
     std::vector<ClutterItem> items;
     for (std::size_t k = 0; k < sets.size(); ++k) {
         for (const auto& group : found[k]) {
+            if (beforeReport) {
+                std::vector<std::filesystem::path> paths;
+                for (auto m : group.members)
+                    paths.push_back(files[sets[k][m]].path);
+                beforeReport(paths);
+            }
+            // An editor or rsync writes a temporary file and renames it over the original; a
+            // member so replaced, or rewritten in place, no longer holds what was compared.
+            std::vector<const ContentCandidate*> still;
             for (auto m : group.members) {
                 const auto& file = files[sets[k][m]];
-                items.push_back(makeClutterItem(file.path, file.info.allocatedSize, file.info.modified,
-                                                file.info.accessed, ClutterCategory::duplicates, group.key));
+                if (ListedFile::stillNamedBy(file.path, file.info))
+                    still.push_back(&file);
+            }
+            if (still.size() < 2)
+                continue;
+            for (const auto* file : still) {
+                items.push_back(makeClutterItem(file->path, file->info.allocatedSize, file->info.modified,
+                                                file->info.accessed, ClutterCategory::duplicates, group.key));
             }
         }
     }

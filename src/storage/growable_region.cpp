@@ -9,11 +9,8 @@ namespace ormelin::storage {
 
 namespace {
 
-std::size_t pageSize()
-{
-    static const std::size_t size = std::size_t(::sysconf(_SC_PAGESIZE));
-    return size;
-}
+
+constexpr std::size_t largePage = std::size_t(2) << 20;
 
 }  // namespace
 
@@ -26,6 +23,10 @@ GrowableRegion::GrowableRegion(std::size_t maxBytes)
         if (p != MAP_FAILED) {
             base_ = static_cast<char*>(p);
             reserved_ = want;
+            // Large pages where the system offers them on request: a tree of a million
+            // entries otherwise takes some fifteen thousand page faults, which cost more
+            // than the walk itself on a virtual machine.
+            ::madvise(base_, reserved_, MADV_HUGEPAGE);
             return;
         }
     }
@@ -48,7 +49,9 @@ std::size_t GrowableRegion::allocate(std::size_t bytes)
         std::size_t committed = committed_.load(std::memory_order_relaxed);
         if (end > committed) {
             std::size_t grow = std::max({end - committed, committed / 4, std::size_t(1) << 20});
-            grow = (grow + pageSize() - 1) / pageSize() * pageSize();
+            // Whole large pages: a large page is only used where all of it is writable when
+            // it is first touched.
+            grow = (grow + largePage - 1) / largePage * largePage;
             grow = std::min(grow, reserved_ - committed);
             if (::mprotect(base_ + committed, grow, PROT_READ | PROT_WRITE) != 0)
                 return npos;

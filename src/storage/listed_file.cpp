@@ -5,15 +5,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace ormelin::storage {
 
 namespace {
 
+// The change time catches a rewrite whose modification time was put back.
+bool sameFile(const platform::FileInfo& now, const platform::FileInfo& listed)
+{
+    return now.isRegular() && now.device == listed.device && now.inode == listed.inode
+        && now.logicalSize == listed.logicalSize && now.modified == listed.modified && now.changed == listed.changed;
+}
+
 bool sameFile(const struct ::stat& st, const platform::FileInfo& listed)
 {
-    auto now = platform::fileInfoFromStat(st);
-    return now.isRegular() && now.device == listed.device && now.inode == listed.inode
-        && now.logicalSize == listed.logicalSize && now.modified == listed.modified;
+    return sameFile(platform::fileInfoFromStat(st), listed);
 }
 
 int openForReading(const std::filesystem::path& path)
@@ -42,15 +50,20 @@ std::optional<ListedFile> ListedFile::open(const std::filesystem::path& path, co
     return ListedFile(fd, listed);
 }
 
+bool ListedFile::stillNamedBy(const std::filesystem::path& path, const platform::FileInfo& listed)
+{
+    auto now = platform::fileInfo(path);
+    return now && sameFile(*now, listed);
+}
+
 ListedFile::ListedFile(int fd, const platform::FileInfo& listed)
-    : fd_(fd), length_(listed.logicalSize), listed_(listed)
+    : fd_(fd), length_(listed.logicalSize), listed_(listed), mayHaveHoles_(listed.allocatedSize < listed.logicalSize)
 {
 }
 
 ListedFile::ListedFile(ListedFile&& other) noexcept
-    : fd_(other.fd_), length_(other.length_), listed_(other.listed_)
 {
-    other.fd_ = -1;
+    *this = std::move(other);
 }
 
 ListedFile& ListedFile::operator=(ListedFile&& other) noexcept
@@ -58,10 +71,13 @@ ListedFile& ListedFile::operator=(ListedFile&& other) noexcept
     if (this != &other) {
         if (fd_ >= 0)
             ::close(fd_);
-        fd_ = other.fd_;
+        fd_ = std::exchange(other.fd_, -1);
         length_ = other.length_;
         listed_ = other.listed_;
-        other.fd_ = -1;
+        mayHaveHoles_ = other.mayHaveHoles_;
+        regionStart_ = other.regionStart_;
+        regionEnd_ = other.regionEnd_;
+        regionIsHole_ = other.regionIsHole_;
     }
     return *this;
 }
@@ -87,6 +103,29 @@ std::int64_t ListedFile::readAt(std::int64_t offset, char* buffer, std::int64_t 
         done += n;
     }
     return done;
+}
+
+std::int64_t ListedFile::dataFrom(std::int64_t offset)
+{
+    if (!mayHaveHoles_ || offset >= length_)
+        return offset;
+    if (offset >= regionStart_ && offset < regionEnd_)
+        return regionIsHole_ ? regionEnd_ : offset;
+    const off_t data = ::lseek(fd_, off_t(offset), SEEK_DATA);
+    if (data < 0 && errno != ENXIO) {
+        mayHaveHoles_ = false;  // holes cannot be asked for here: read everything
+        return offset;
+    }
+    regionStart_ = offset;
+    if (data != off_t(offset)) {  // in a hole, up to the next data or to the end
+        regionIsHole_ = true;
+        regionEnd_ = data < 0 ? length_ : std::min<std::int64_t>(data, length_);
+        return regionEnd_;
+    }
+    const off_t hole = ::lseek(fd_, off_t(offset), SEEK_HOLE);
+    regionIsHole_ = false;
+    regionEnd_ = hole <= off_t(offset) ? length_ : std::min<std::int64_t>(hole, length_);
+    return offset;
 }
 
 bool ListedFile::unchanged() const

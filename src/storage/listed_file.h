@@ -9,8 +9,9 @@
 namespace ormelin::storage {
 
 // A regular file opened for reading (never through a link, never blocking on a pipe),
-// checked to be the very file a listing saw: same device and inode, same length and
-// modification time. Reading does not change its access date where the system allows.
+// checked to be the very file a listing saw: same device and inode, same length,
+// modification and change times. Reading does not change its access date where the system
+// allows.
 class ListedFile {
 public:
     static std::optional<ListedFile> open(const std::filesystem::path& path, const platform::FileInfo& listed);
@@ -27,8 +28,18 @@ public:
     // all or meets the end of the file. The number of bytes read, or -1 on a read error.
     std::int64_t readAt(std::int64_t offset, char* buffer, std::int64_t count) const;
 
-    // True while the file still has the length and modification time it was opened with.
+    // The first offset from `offset` on that may hold written data: `offset` itself unless
+    // it lies in a hole of a sparse file, length() when only holes follow. A hole reads as
+    // zeros; skipping it saves reading (and caching) gigabytes of them.
+    std::int64_t dataFrom(std::int64_t offset);
+
+    // True while the file still has the length, modification and change times it was opened
+    // with.
     bool unchanged() const;
+
+    // True when `path` still names the file a listing saw, unchanged: not renamed over by
+    // another file, not rewritten (lstat, links not followed).
+    static bool stillNamedBy(const std::filesystem::path& path, const platform::FileInfo& listed);
 
     // Hints that the file will be read from start to end.
     void adviseSequential() const;
@@ -39,6 +50,11 @@ private:
     int fd_ = -1;
     std::int64_t length_ = 0;
     platform::FileInfo listed_;
+    bool mayHaveHoles_ = false;  // fewer bytes allocated than its length
+    // The last region found by dataFrom: [regionStart_, regionEnd_), a hole or data.
+    std::int64_t regionStart_ = 0;
+    std::int64_t regionEnd_ = 0;
+    bool regionIsHole_ = false;
 };
 
 }  // namespace ormelin::storage

@@ -7,15 +7,20 @@
 #include <thread>
 #include <vector>
 
+#include "platform/processors.h"
+
 namespace ormelin::storage {
 
-// Threads for reading files side by side: `wanted` when set, else half the processors, at
-// most 4 (more only fight over the disk and leave the desktop sluggish).
+// Threads for reading files side by side: `wanted` when set, else half the processors this
+// process may use, at most 4 (more only fight over the disk and leave the desktop
+// sluggish), but two where two are usable: one thread alone leaves half of a two-core
+// machine idle while it hashes.
 inline int workerCount(int wanted)
 {
     if (wanted > 0)
         return wanted;
-    return int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+    const int usable = platform::usableProcessorCount();
+    return std::clamp(usable / 2, std::min(usable, 2), 4);
 }
 
 // Runs work(i, worker) for every i below count on up to `threads` threads (the caller's

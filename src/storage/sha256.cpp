@@ -27,18 +27,32 @@ alignas(16) constexpr std::uint32_t roundConstants[64] = {
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
 #ifdef ORMELIN_SHA_X86
+// The state as the SHA instructions hold it (ABEF, CDGH), and back.
+__attribute__((target("sha,sse4.1,ssse3"))) inline void loadState(const std::uint32_t* state, __m128i& abef,
+                                                                   __m128i& cdgh)
+{
+    const __m128i t = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xB1);
+    cdgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1B);
+    abef = _mm_alignr_epi8(t, cdgh, 8);
+    cdgh = _mm_blend_epi16(cdgh, t, 0xF0);
+}
+
+__attribute__((target("sha,sse4.1,ssse3"))) inline void storeState(std::uint32_t* state, __m128i abef, __m128i cdgh)
+{
+    const __m128i t = _mm_shuffle_epi32(abef, 0x1B);
+    cdgh = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(t, cdgh, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(cdgh, t, 8));
+}
+
 // Processes whole 64-byte blocks with the SHA extensions: sixteen groups of four rounds,
 // the message schedule kept in four registers used in turn.
 __attribute__((target("sha,sse4.1,ssse3"))) void compressBlocks(std::uint32_t* state, const unsigned char* data,
                                                                  std::size_t blocks)
 {
     const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
-    __m128i tmp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state));
-    __m128i state1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4));
-    tmp = _mm_shuffle_epi32(tmp, 0xB1);                // CDAB
-    state1 = _mm_shuffle_epi32(state1, 0x1B);          // EFGH
-    __m128i state0 = _mm_alignr_epi8(tmp, state1, 8);  // ABEF
-    state1 = _mm_blend_epi16(state1, tmp, 0xF0);       // CDGH
+    __m128i state0, state1;  // ABEF, CDGH
+    loadState(state, state0, state1);
 
     for (; blocks > 0; --blocks, data += 64) {
         const __m128i abefSaved = state0;
@@ -64,12 +78,58 @@ __attribute__((target("sha,sse4.1,ssse3"))) void compressBlocks(std::uint32_t* s
         state1 = _mm_add_epi32(state1, cdghSaved);
     }
 
-    tmp = _mm_shuffle_epi32(state0, 0x1B);        // FEBA
-    state1 = _mm_shuffle_epi32(state1, 0xB1);     // DCHG
-    state0 = _mm_blend_epi16(tmp, state1, 0xF0);  // DCBA
-    state1 = _mm_alignr_epi8(state1, tmp, 8);     // ABEF
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), state0);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), state1);
+    storeState(state, state0, state1);
+}
+
+// The same for two independent streams at once: the rounds of one stream wait on the
+// latency of the SHA instructions, which the other stream's rounds fill.
+__attribute__((target("sha,sse4.1,ssse3"))) void compressBlocksTwo(std::uint32_t* stateA, const unsigned char* a,
+                                                                    std::uint32_t* stateB, const unsigned char* b,
+                                                                    std::size_t blocks)
+{
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i abefA, cdghA, abefB, cdghB;
+    loadState(stateA, abefA, cdghA);
+    loadState(stateB, abefB, cdghB);
+
+    for (; blocks > 0; --blocks, a += 64, b += 64) {
+        const __m128i savedAbefA = abefA, savedCdghA = cdghA, savedAbefB = abefB, savedCdghB = cdghB;
+        __m128i msgA[4], msgB[4];
+#pragma GCC unroll 16
+        for (int g = 0; g < 16; ++g) {
+            if (g < 4) {
+                msgA[g] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * g)), byteSwap);
+                msgB[g] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * g)), byteSwap);
+            }
+            const __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(roundConstants + 4 * g));
+            __m128i mA = _mm_add_epi32(msgA[g % 4], k);
+            __m128i mB = _mm_add_epi32(msgB[g % 4], k);
+            cdghA = _mm_sha256rnds2_epu32(cdghA, abefA, mA);
+            cdghB = _mm_sha256rnds2_epu32(cdghB, abefB, mB);
+            if (g >= 3 && g <= 14) {
+                __m128i& nextA = msgA[(g + 1) % 4];
+                nextA = _mm_add_epi32(nextA, _mm_alignr_epi8(msgA[g % 4], msgA[(g + 3) % 4], 4));
+                nextA = _mm_sha256msg2_epu32(nextA, msgA[g % 4]);
+                __m128i& nextB = msgB[(g + 1) % 4];
+                nextB = _mm_add_epi32(nextB, _mm_alignr_epi8(msgB[g % 4], msgB[(g + 3) % 4], 4));
+                nextB = _mm_sha256msg2_epu32(nextB, msgB[g % 4]);
+            }
+            mA = _mm_shuffle_epi32(mA, 0x0E);
+            mB = _mm_shuffle_epi32(mB, 0x0E);
+            abefA = _mm_sha256rnds2_epu32(abefA, cdghA, mA);
+            abefB = _mm_sha256rnds2_epu32(abefB, cdghB, mB);
+            if (g >= 1 && g <= 12) {
+                msgA[(g + 3) % 4] = _mm_sha256msg1_epu32(msgA[(g + 3) % 4], msgA[g % 4]);
+                msgB[(g + 3) % 4] = _mm_sha256msg1_epu32(msgB[(g + 3) % 4], msgB[g % 4]);
+            }
+        }
+        abefA = _mm_add_epi32(abefA, savedAbefA);
+        cdghA = _mm_add_epi32(cdghA, savedCdghA);
+        abefB = _mm_add_epi32(abefB, savedAbefB);
+        cdghB = _mm_add_epi32(cdghB, savedCdghB);
+    }
+    storeState(stateA, abefA, cdghA);
+    storeState(stateB, abefB, cdghB);
 }
 #endif
 
@@ -105,20 +165,68 @@ void Sha256::addData(const char* data, std::size_t length)
         generic_->addData(QByteArrayView(data, qsizetype(length)));
         return;
     }
-#ifdef ORMELIN_SHA_X86
     auto bytes = reinterpret_cast<const unsigned char*>(data);
     totalLength_ += length;
-    if (pendingLength_ > 0) {
-        const std::size_t take = std::min(length, pending_.size() - pendingLength_);
-        std::memcpy(pending_.data() + pendingLength_, bytes, take);
-        pendingLength_ += take;
-        bytes += take;
-        length -= take;
-        if (pendingLength_ < pending_.size())
-            return;
+    topUp(bytes, length);
+    absorb(bytes, length);
+}
+
+void Sha256::addDataTwo(Sha256& first, const char* a, std::size_t aLength, Sha256& second, const char* b,
+                        std::size_t bLength)
+{
+    if (first.generic_ || second.generic_) {
+        first.addData(a, aLength);
+        second.addData(b, bLength);
+        return;
+    }
+#ifdef ORMELIN_SHA_X86
+    auto aBytes = reinterpret_cast<const unsigned char*>(a);
+    auto bBytes = reinterpret_cast<const unsigned char*>(b);
+    first.totalLength_ += aLength;
+    second.totalLength_ += bLength;
+    first.topUp(aBytes, aLength);
+    second.topUp(bBytes, bLength);
+    // Both are now at a block boundary, or one of them has nothing left.
+    const std::size_t blocks = std::min(aLength, bLength) / 64;
+    if (blocks > 0) {
+        compressBlocksTwo(first.state_.data(), aBytes, second.state_.data(), bBytes, blocks);
+        aBytes += blocks * 64;
+        bBytes += blocks * 64;
+        aLength -= blocks * 64;
+        bLength -= blocks * 64;
+    }
+    first.absorb(aBytes, aLength);
+    second.absorb(bBytes, bLength);
+#endif
+}
+
+// Adds bytes to a partly filled block; once it is full, compresses it.
+void Sha256::topUp(const unsigned char*& bytes, std::size_t& length)
+{
+#ifdef ORMELIN_SHA_X86
+    if (pendingLength_ == 0 || length == 0)
+        return;
+    const std::size_t take = std::min(length, pending_.size() - pendingLength_);
+    std::memcpy(pending_.data() + pendingLength_, bytes, take);
+    pendingLength_ += take;
+    bytes += take;
+    length -= take;
+    if (pendingLength_ == pending_.size()) {
         compressBlocks(state_.data(), pending_.data(), 1);
         pendingLength_ = 0;
     }
+#else
+    (void)bytes;
+    (void)length;
+#endif
+}
+
+// Compresses the whole blocks of bytes that follow a block boundary and keeps the rest.
+void Sha256::absorb(const unsigned char* bytes, std::size_t length)
+{
+#ifdef ORMELIN_SHA_X86
+    if (length == 0)
+        return;
     if (length >= 64) {
         compressBlocks(state_.data(), bytes, length / 64);
         bytes += length / 64 * 64;
@@ -126,6 +234,9 @@ void Sha256::addData(const char* data, std::size_t length)
     }
     std::memcpy(pending_.data(), bytes, length);
     pendingLength_ = length;
+#else
+    (void)bytes;
+    (void)length;
 #endif
 }
 

@@ -22,12 +22,18 @@ public:
     Sha256& operator=(Sha256&&) noexcept;
 
     void addData(const char* data, std::size_t length);
+    // Adds `a` to one hash and `b` to another, hashing both streams at once where the
+    // processor's SHA instructions allow: about half again as fast as one after the other.
+    static void addDataTwo(Sha256& first, const char* a, std::size_t aLength, Sha256& second, const char* b,
+                           std::size_t bLength);
     // The digest as 64 lower-case hexadecimal digits. Ends the hash.
     std::string hexResult();
 
     static bool hardwareAccelerated();
 
 private:
+    void topUp(const unsigned char*& bytes, std::size_t& length);
+    void absorb(const unsigned char* bytes, std::size_t length);
 
     std::unique_ptr<QCryptographicHash> generic_;
     std::array<std::uint32_t, 8> state_{};

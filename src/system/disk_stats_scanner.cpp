@@ -13,7 +13,9 @@ DiskStats DiskStatsScanner::scan(const std::filesystem::path& path)
     auto capacity = platform::volumeCapacity(path, &error);
     if (!capacity)
         throw platform::PlatformError("DiskStatsScanner", error, std::strerror(error));
-    return DiskStats{.totalBytes = capacity->totalBytes, .freeBytes = capacity->availableBytes};
+    return DiskStats{.totalBytes = capacity->totalBytes,
+                     .freeBytes = capacity->availableBytes,
+                     .usedBytes = capacity->usedBytes};
 }
 
 }  // namespace ormelin::system

@@ -6,7 +6,7 @@
 
 namespace ormelin::system {
 
-// Capacity and free space of the volume that holds a path.
+// Capacity, used and free space of the volume that holds a path, as df reports them.
 class DiskStatsScanner {
 public:
     // Throws PlatformError (domain "DiskStatsScanner", code errno, the system's text for

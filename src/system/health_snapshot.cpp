@@ -8,7 +8,7 @@ namespace ormelin::system {
 HealthSnapshot HealthSnapshot::compute(const SystemProbe::Storage& storage, const SystemProbe::Memory& memory,
                                        const SystemProbe::Battery& battery)
 {
-    const double freeStorage = storage.total <= 0 ? 1.0 : 1.0 - double(storage.used) / double(storage.total);
+    const double freeStorage = storage.total <= 0 ? 1.0 : 1.0 - storage.usedFraction();
     const double freeMemory = memory.total <= 0 ? 1.0 : 1.0 - double(memory.used) / double(memory.total);
     double raw = 0;
     if (battery.percent >= 0 && battery.health > 0)
@@ -20,7 +20,7 @@ HealthSnapshot HealthSnapshot::compute(const SystemProbe::Storage& storage, cons
         score = 0;
     return HealthSnapshot{
         .score = int(std::clamp(score, 0.0, 100.0)),
-        .storageFraction = storage.total > 0 ? double(storage.used) / double(storage.total) : 0.0,
+        .storageFraction = storage.usedFraction(),
         .memoryFraction = memory.total > 0 ? double(memory.used) / double(memory.total) : 0.0,
         .batteryHealth = battery.percent < 0 ? -1 : battery.health,
     };

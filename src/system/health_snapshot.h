@@ -7,7 +7,7 @@ namespace ormelin::system {
 // The Dashboard's health score and the fractions it was computed from.
 struct HealthSnapshot {
     int score = 0;               // 0 … 100
-    double storageFraction = 0;  // used / total of the home volume; 0 when the total is 0 or less
+    double storageFraction = 0;  // used share of the home volume (Storage::usedFraction, as df's Use%)
     double memoryFraction = 0;   // used / total of physical memory; 0 when the total is 0 or less
     int batteryHealth = -1;      // per cent of design capacity; 0 when unknown; -1 without a battery
 

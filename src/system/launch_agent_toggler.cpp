@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 namespace ormelin::system {
 
@@ -61,6 +62,14 @@ std::filesystem::path LaunchAgentToggler::enable(const std::filesystem::path& pl
     if (!LaunchAgentPropertyList::isDisabledName(name))
         return plist;
     return moved(plist, name.substr(0, name.size() - LaunchAgentPropertyList::disabledSuffix.size()));
+}
+
+bool LaunchAgentToggler::canRenameIn(const std::filesystem::path& plist)
+{
+    // Write and search permission on the folder, with the effective ids; a read-only mount
+    // refuses even the superuser.
+    const auto folder = plist.parent_path();
+    return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace ormelin::system

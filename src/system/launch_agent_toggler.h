@@ -18,6 +18,10 @@ public:
     // renameFailed with the system's description when the rename fails.
     static std::filesystem::path disable(const std::filesystem::path& plist);
     static std::filesystem::path enable(const std::filesystem::path& plist);
+
+    // Whether this user may rename files in the folder that holds the property list, that is
+    // whether disable and enable can succeed at all.
+    static bool canRenameIn(const std::filesystem::path& plist);
 };
 
 }  // namespace ormelin::system

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -11,10 +12,11 @@
 namespace ormelin::system {
 
 // Lists the launchd jobs of ~/Library/LaunchAgents, /Library/LaunchAgents and
-// /Library/LaunchDaemons (the last two under the system root), disabled ones included, and
-// flags those whose program lives outside the usual places. Suspicious items come first,
-// then by lower-cased label. Never fails: missing or unreadable folders and files are
-// passed over.
+// /Library/LaunchDaemons, and the systemd service units of $XDG_CONFIG_HOME/systemd/user
+// (user agents), /etc/systemd/user (global agents) and /etc/systemd/system (daemons), the
+// system folders under the system root, disabled ones included, and flags those whose
+// program lives outside the usual places. Suspicious items come first, then by lower-cased
+// label. Never fails: missing or unreadable folders and files are passed over.
 class LaunchAgentsScanner {
 public:
     using Output = std::vector<LaunchAgentItem>;
@@ -26,8 +28,14 @@ public:
 
     // True when the program path is absent or empty, or does not begin with one of the
     // trusted prefixes: /Applications/, /System/, /usr/, /Library/Apple/,
-    // /Library/Developer/ or supportPath + "/". The test is a literal prefix comparison.
-    static bool isSuspiciousPath(const std::optional<QString>& programPath, const QString& supportPath);
+    // /Library/Developer/, supportPath + "/" or one of moreTrustedPrefixes. The test is a
+    // literal prefix comparison.
+    static bool isSuspiciousPath(const std::optional<QString>& programPath, const QString& supportPath,
+                                 const QStringList& moreTrustedPrefixes = {});
+    // The folders Linux keeps programs in, trusted for systemd units besides the prefixes
+    // above: /usr/, /opt/, /snap/, /var/lib/flatpak/, /bin/, /sbin/, /lib/ and
+    // home + "/.local/bin/".
+    static QStringList linuxProgramFolders(const QString& home);
 
 private:
     QString stage_;

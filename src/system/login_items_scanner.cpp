@@ -1,27 +1,17 @@
 #include "system/login_items_scanner.h"
 
+#include "platform/autostart_entries.h"
 #include "platform/file_system.h"
 #include "platform/main_app_login_item.h"
 #include "platform/main_bundle.h"
+#include "platform/text_trim.h"
 #include "system/launch_agent_property_list.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cctype>
 
 namespace ormelin::system {
-
-namespace {
-
-std::string lowered(std::string text)
-{
-    for (auto& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
 
 LoginItemsScanner::Application LoginItemsScanner::Application::current()
 {
@@ -63,7 +53,7 @@ std::vector<LoginItem> LoginItemsScanner::scan(const platform::Environment& envi
     for (const auto& entry : platform::listDirectory(folder, {.skipHidden = true})) {
         const std::string name = entry.name();
         const bool disabled = LaunchAgentPropertyList::isDisabledName(name);
-        if (lowered(entry.path.extension().native()) != ".plist" && !disabled)
+        if (platform::asciiLowerCase(entry.path.extension().native()) != ".plist" && !disabled)
             continue;
         auto list = LaunchAgentPropertyList::read(entry.path);
         if (!list || list->runAtLoad != true || known(list->label))
@@ -73,6 +63,21 @@ std::vector<LoginItem> LoginItemsScanner::scan(const platform::Environment& envi
                                   .kind = LoginItem::Kind::launchAgent,
                                   .isEnabled = !disabled,
                                   .source = entry.path});
+    }
+
+    for (const auto& entry : platform::autostartEntries(environment)) {
+        const std::string fileName = entry.fileName();
+        const std::string stem = fileName.substr(0, fileName.size() - std::string_view(".desktop").size());
+        const QString id = QFile::decodeName(QByteArray::fromStdString(stem));
+        if (known(id))
+            continue;  // this application's own entry, or a name already listed
+        items.push_back(LoginItem{.id = id,
+                                  .name = QString::fromStdString(entry.name),
+                                  .kind = LoginItem::Kind::app,
+                                  .isEnabled = entry.isEnabled(),
+                                  .source = entry.path,
+                                  .isAutostartEntry = true,
+                                  .command = QString::fromStdString(entry.exec)});
     }
 
     std::stable_sort(items.begin(), items.end(), [](const LoginItem& a, const LoginItem& b) {

@@ -11,10 +11,11 @@
 
 namespace ormelin::system {
 
-// Lists what starts at login: this application's own login item, and each property list in
+// Lists what starts at login: this application's own login item, each property list in
 // ~/Library/LaunchAgents that asks to run at load (a list renamed with ".disabled" stays
-// listed, switched off). Sorted by lower-cased name. Never fails: unreadable folders and
-// files are passed over.
+// listed, switched off), and each XDG autostart entry of the desktop session (a switched-off
+// entry stays listed). Sorted by lower-cased name; of two items with one id the first found
+// stays. Never fails: unreadable folders and files are passed over.
 class LoginItemsScanner {
 public:
     using Output = std::vector<LoginItem>;

@@ -1,7 +1,9 @@
 #include "system/performance_coordinator.h"
 
+#include "platform/autostart_entries.h"
 #include "platform/main_app_login_item.h"
 #include "platform/main_bundle.h"
+#include "platform/proc_readers.h"
 #include "system/cpu_stats_scanner.h"
 #include "system/disk_stats_scanner.h"
 #include "system/launch_agent_toggler.h"
@@ -78,12 +80,10 @@ double memoryFraction(const MemoryStats& memory)
     return memory.totalBytes == 0 ? 0.0 : double(memory.usedBytes) / double(memory.totalBytes);
 }
 
+// As df's Use%: blocks reserved for the superuser count neither as used nor as free.
 double diskFraction(const DiskStats& disk)
 {
-    if (disk.totalBytes == 0)
-        return 0.0;
-    std::uint64_t used = disk.freeBytes < disk.totalBytes ? disk.totalBytes - disk.freeBytes : 0;
-    return double(used) / double(disk.totalBytes);
+    return disk.totalBytes == 0 ? 0.0 : disk.usedFraction();
 }
 
 PerformanceCoordinator::MaintenanceRunner defaultMaintenanceRunner()
@@ -341,30 +341,69 @@ QCoro::Task<> PerformanceCoordinator::refreshLiveStatsAfterDelay(QPointer<Perfor
 
 // --- actions ---
 
-QCoro::Task<> PerformanceCoordinator::quitProcess(pid_t pid, bool force)
+QCoro::Task<std::optional<QString>> PerformanceCoordinator::quitProcess(pid_t pid, bool force)
 {
+    // The start time read with the list shown: an id whose process has ended may already
+    // belong to another process, which must not get the signal.
+    std::optional<std::uint64_t> listedStart;
+    if (const auto* snapshot = state_.snapshot()) {
+        for (const auto& process : snapshot->topProcesses) {
+            if (process.id == pid)
+                listedStart = process.startTime;
+        }
+    }
+    if (listedStart && platform::readProcessStartTime(environment_, pid) != listedStart) {
+        QString gone = QString::fromUtf8(ProcessTerminatorError::processNotFound().what());
+        co_await refreshList(Field::processes);
+        co_return gone;
+    }
+
     try {
-        ProcessTerminator::terminate(pid, force);
+        ProcessTerminator::terminate(pid, force, signalSender_);
     } catch (const std::exception& e) {
-        // While a snapshot is shown the failure is dropped; the list stays as it was.
+        // While a snapshot is shown the list stays as it was; the caller shows the failure.
+        QString failure = QString::fromUtf8(e.what());
         if (!state_.isReady())
-            setState(PerformanceState::error(QString::fromUtf8(e.what())));
-        co_return;
+            setState(PerformanceState::error(failure));
+        co_return failure;
     }
     co_await refreshList(Field::processes);
+    co_return std::nullopt;
 }
 
-void PerformanceCoordinator::toggleLaunchAgent(const LaunchAgentItem& item)
+std::optional<QString> PerformanceCoordinator::toggleLaunchAgent(const LaunchAgentItem& item)
 {
+    std::optional<QString> failure;
     try {
         if (item.isDisabled)
             LaunchAgentToggler::enable(item.plistURL);
         else
             LaunchAgentToggler::disable(item.plistURL);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The list is re-read all the same and shows the file as it is.
+        failure = QString::fromUtf8(e.what());
     }
     refreshList(Field::launchAgents);
+    return failure;
+}
+
+bool PerformanceCoordinator::canToggleLoginItem(const LoginItem& item) const
+{
+    const QString own = LoginItemsScanner::applicationIdentifier(scanners_->loginItems.application());
+    if (item.kind == LoginItem::Kind::app && item.id == own)
+        return true;
+    if (item.isAutostartEntry)
+        return item.source.has_value();
+    switch (item.kind) {
+    case LoginItem::Kind::app:
+        return false;
+    case LoginItem::Kind::launchAgent:
+        return item.source.has_value();
+    case LoginItem::Kind::helper:
+    case LoginItem::Kind::daemon:
+        break;
+    }
+    return false;
 }
 
 void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
@@ -379,6 +418,17 @@ void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
                 service.registerItem(applicationExecutable_, item.name.toStdString());
         } catch (const std::exception&) {
             // The list is re-read all the same and shows the registration as it is.
+        }
+        refreshList(Field::loginItems);
+        return;
+    }
+    if (item.isAutostartEntry) {
+        if (!item.source)
+            return;
+        try {
+            platform::setAutostartEntryEnabled(environment_, *item.source, !item.isEnabled);
+        } catch (const std::exception&) {
+            // The list is re-read all the same and shows the entry as it is.
         }
         refreshList(Field::loginItems);
         return;

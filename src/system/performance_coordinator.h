@@ -27,6 +27,7 @@
 #include "system/maintenance_task_status.h"
 #include "system/performance_snapshot.h"
 #include "system/performance_state.h"
+#include "system/process_terminator.h"
 
 namespace ormelin::system {
 
@@ -91,14 +92,23 @@ public:
     // --- operations ---
     // Starts an inspection unless one runs; returns at once.
     void startScan();
-    // Asks a process to quit (force: kill it). On success the process list is re-read; a
-    // failure is dropped while a snapshot is shown and becomes the error state otherwise.
-    QCoro::Task<> quitProcess(pid_t pid, bool force);
+    // Asks a process to quit (force: kill it). A process of the list shown is first checked
+    // to be still the one listed (same start time); when it is not, nothing is signalled and
+    // the list is re-read. On success the process list is re-read; a failure leaves the state
+    // as it is while a snapshot is shown and becomes the error state otherwise. Gives the
+    // failure's description, or nothing on success.
+    QCoro::Task<std::optional<QString>> quitProcess(pid_t pid, bool force);
     // Renames the agent's property list to its other name now, then re-reads the agents.
-    void toggleLaunchAgent(const LaunchAgentItem& item);
-    // This application's own item: registers or unregisters it; a launch-agent item:
-    // renames its property list. Then re-reads the lists.
+    // Gives the rename's failure description, or nothing when it succeeded.
+    std::optional<QString> toggleLaunchAgent(const LaunchAgentItem& item);
+    // This application's own item: registers or unregisters it; an autostart entry: switches
+    // it with Hidden=true in the user's entry; a launch-agent item: renames its property
+    // list. Then re-reads the lists. Other items are left alone.
     void toggleLoginItem(const LoginItem& item);
+    // Whether toggleLoginItem changes anything for this item: this application's own item,
+    // autostart entries and launch agents with a file; not helpers, daemons or other
+    // applications.
+    bool canToggleLoginItem(const LoginItem& item) const;
     // Marks the task running and runs it; returns at once.
     void runMaintenance(MaintenanceTaskKind kind);
     // The live-refresh timer's action: re-reads memory, CPU and disk when a snapshot is shown.
@@ -120,6 +130,8 @@ public:
     void setReadingHook(ReadingHook hook);
     // The executable registered when the user switches this application's login item on.
     void setApplicationExecutable(std::filesystem::path executable) { applicationExecutable_ = std::move(executable); }
+    // How quitProcess sends its signal (kill(2) by default); tests give one that fails.
+    void setSignalSender(ProcessTerminator::SignalSender sender) { signalSender_ = sender; }
 
     // --- QML ---
     int stateKind() const { return int(state_.kind()); }
@@ -176,6 +188,7 @@ private:
     std::chrono::milliseconds reliefRefreshDelay_{300};
     MaintenanceRunner maintenanceRunner_;
     std::filesystem::path applicationExecutable_;
+    ProcessTerminator::SignalSender signalSender_ = nullptr;
 
     std::uint64_t inspectionEpoch_ = 0;  // counts started inspections
     std::uint64_t nextTicket_ = 0;       // orders refreshes by their start

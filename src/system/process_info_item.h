@@ -19,6 +19,9 @@ struct ProcessInfoItem {
     std::optional<double> cpuPercent{};           // not measured by the scanner
     std::optional<std::filesystem::path> iconPath{};  // the application bundle, for its icon
     bool isCurrentApp = false;                  // this program's own process
+    // When the process started (clock ticks after boot): a quit checks it right before the
+    // signal, so an id that a new process took over in the meantime is left alone.
+    std::optional<std::uint64_t> startTime{};
 
     friend bool operator==(const ProcessInfoItem&, const ProcessInfoItem&) = default;
 };

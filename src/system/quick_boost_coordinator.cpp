@@ -113,7 +113,6 @@ QCoro::Task<QuickBoostCoordinator::CleanTally> QuickBoostCoordinator::cleanEvery
     for (const auto category : categories) {
         if (!self || !deepClean)
             co_return tally;
-        const std::int64_t before = deepClean->totalSelectedBytes();
         // The Deep Clean coordinator reports what its move took while it shows the report.
         std::optional<cleanup::CleanReport> report;
         const auto watch = connect(deepClean, &cleanup::CleanupCoordinator::stateChanged, this, [&report, deepClean] {
@@ -128,8 +127,9 @@ QCoro::Task<QuickBoostCoordinator::CleanTally> QuickBoostCoordinator::cleanEvery
             junkFailureSource_ = QuickBoostFinding::JunkSource::clean;
         if (!report)
             continue;  // nothing selected, or the move failed: nothing was reclaimed
-        const std::int64_t after = deepClean->totalSelectedBytes();
-        tally.reclaimedBytes += std::max<std::int64_t>(0, before - after);
+        // The report's figure: an emptied Trash reclaims what it really removed, which can
+        // be less than its item's size when entries went away after the scan.
+        tally.reclaimedBytes += report->reclaimedBytes;
         tally.movedItems += report->itemCount;
     }
     co_return tally;

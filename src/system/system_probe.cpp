@@ -113,8 +113,17 @@ SystemProbe::Storage SystemProbe::storage(const platform::Environment& environme
     auto capacity = platform::volumeCapacity(environment.home);
     if (!capacity || capacity->totalBytes == 0)
         return Storage{};
-    std::uint64_t used = capacity->totalBytes - std::min(capacity->availableBytes, capacity->totalBytes);
-    return Storage{.used = toSigned(used), .total = toSigned(capacity->totalBytes)};
+    return Storage{.used = toSigned(capacity->usedBytes),
+                   .total = toSigned(capacity->totalBytes),
+                   .available = toSigned(capacity->availableBytes)};
+}
+
+double SystemProbe::Storage::usedFraction() const
+{
+    if (total <= 0)
+        return 0.0;
+    return platform::usedFraction(std::uint64_t(std::max<std::int64_t>(used, 0)),
+                                  std::uint64_t(std::max<std::int64_t>(available, 0)));
 }
 
 QString SystemProbe::formatUptime(std::int64_t seconds)

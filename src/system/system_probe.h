@@ -41,9 +41,16 @@ public:
         friend bool operator==(const Battery&, const Battery&) = default;
     };
 
+    // The home folder's volume as df reports it: blocks reserved for the superuser are
+    // neither used nor available, so used + available may be less than total.
     struct Storage {
         std::int64_t used = 0;
         std::int64_t total = 1;  // (0, 1) when the volume cannot be read
+        std::int64_t available = total - used;  // what an ordinary user may still fill
+
+        // used ÷ (used + available), as df's Use% (unrounded); 0 when the total is 0 or
+        // less, or when used and available are both 0.
+        double usedFraction() const;
 
         friend bool operator==(const Storage&, const Storage&) = default;
     };

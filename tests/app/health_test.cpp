@@ -26,6 +26,14 @@ TEST(Health, FractionFromStorageReading)
     }
 }
 
+TEST(Health, FractionLeavesReservedBlocksOut)
+{
+    // df: 29 GB used, 83 GB available on a 270 GB volume: 74% free, not 11%.
+    EXPECT_DOUBLE_EQ(healthFraction(29, 270, 83), 83.0 / 112.0);
+    EXPECT_DOUBLE_EQ(healthFraction(29, 0, 83), 0.5);
+    EXPECT_DOUBLE_EQ(healthFraction(10, 100, -5), 0.0);
+}
+
 TEST(Health, ColourThresholdsAndTruncatedPercent)
 {
     struct Case {
@@ -56,6 +64,12 @@ TEST(SidebarFooter, PercentageAndBytesLineComeFromTheSameReading)
     EXPECT_EQ(footer.colourName(), "red");
     EXPECT_EQ(footer.usageText(), "900 GB used of 1 TB");
     EXPECT_EQ(footer.versionText(), "v1.2");
+
+    reading = {.used = 29'000'000'000, .total = 270'000'000'000, .available = 83'000'000'000};
+    footer.refresh();
+    EXPECT_EQ(footer.percentText(), "74%");
+    EXPECT_EQ(footer.colourName(), "orange");
+    EXPECT_EQ(footer.usageText(), "29 GB used of 270 GB");
 }
 
 TEST(SidebarFooter, FailedReadingShowsFullHealthAndVersionFallback)

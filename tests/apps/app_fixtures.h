@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 #include <QVariantMap>
 
@@ -57,5 +58,34 @@ inline void addRunningProcess(ormelin::test::TestEnvironment& env, pid_t pid, co
     env.addProc({std::to_string(pid) + "/exe",
                  Symlink{(bundle / "Contents/MacOS" / bundle.stem()).string()}});
 }
+
+// A process standing in for a running application: the real child receives the signals,
+// the fixture /proc shows it running the bundle's executable. With quitsOnRequest it
+// takes its /proc entry away and exits on SIGTERM; otherwise it ignores SIGTERM.
+class FakeApplication {
+public:
+    FakeApplication(ormelin::test::TestEnvironment& env, const std::filesystem::path& bundle, bool quitsOnRequest)
+    {
+        const QString script = quitsOnRequest
+            ? "trap 'mv \"$1/$$\" \"$1/$$.gone\"; kill $! 2>/dev/null; exit 0' TERM; echo ready; sleep 30 & wait"
+            : "trap '' TERM; echo ready; exec sleep 30";
+        process_.start("/bin/sh", {"-c", script, "fake", QString::fromStdString(env.procRoot().string())});
+        if (!process_.waitForStarted(5000))
+            return;
+        addRunningProcess(env, pid_t(process_.processId()), bundle);
+        ready_ = process_.waitForReadyRead(5000);
+    }
+    ~FakeApplication()
+    {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    bool ready() const { return ready_; }
+    bool alive() { return process_.state() == QProcess::Running && !process_.waitForFinished(0); }
+
+private:
+    QProcess process_;
+    bool ready_ = false;
+};
 
 }  // namespace ormelin::apps::test

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <sys/stat.h>
@@ -117,35 +118,6 @@ std::vector<std::string> orphanNames(const ApplicationsCoordinator& c)
         out.push_back(o.inferredBundleID);
     return out;
 }
-
-// A process standing in for a running application: the real child receives the signals,
-// the fixture /proc shows it running the bundle's executable. With quitsOnRequest it
-// takes its /proc entry away and exits on SIGTERM; otherwise it ignores SIGTERM.
-class FakeApplication {
-public:
-    FakeApplication(TestEnvironment& env, const fs::path& bundle, bool quitsOnRequest)
-    {
-        const QString script = quitsOnRequest
-            ? "trap 'mv \"$1/$$\" \"$1/$$.gone\"; kill $! 2>/dev/null; exit 0' TERM; echo ready; sleep 30 & wait"
-            : "trap '' TERM; echo ready; exec sleep 30";
-        process_.start("/bin/sh", {"-c", script, "fake", QString::fromStdString(env.procRoot().string())});
-        if (!process_.waitForStarted(5000))
-            return;
-        addRunningProcess(env, pid_t(process_.processId()), bundle);
-        ready_ = process_.waitForReadyRead(5000);
-    }
-    ~FakeApplication()
-    {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool ready() const { return ready_; }
-    bool alive() { return process_.state() == QProcess::Running && !process_.waitForFinished(0); }
-
-private:
-    QProcess process_;
-    bool ready_ = false;
-};
 
 TEST(ApplicationsCoordinator, ScansTheInventoryThenTheLeftoversThenIsReady)
 {
@@ -463,6 +435,93 @@ TEST(ApplicationsCoordinator, AnApplicationThatCannotBeMovedStaysListedAndSelect
     EXPECT_EQ(c->selectedAppIDs(), (std::set<std::string>{"com.example.Notes"}));
     ASSERT_EQ(c->lastFailures().size(), 1);
     EXPECT_TRUE(c->lastFailures()[0].contains("Notes.app")) << c->lastFailures()[0].toStdString();
+    const auto& outcome = c->lastOutcome();
+    EXPECT_EQ(outcome.kind, RemovalOutcome::Kind::uninstall);
+    EXPECT_EQ(outcome.movedCount, 1);
+    EXPECT_EQ(outcome.freedBytes, c->lastFreedBytes());
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].name, "Notes");
+    EXPECT_EQ(outcome.failures[0].reason, c->lastFailures()[0]);
+}
+
+TEST(ApplicationsCoordinator, ALeftoverThatCannotBeMovedIsReportedByItsName)
+{
+    if (!permissionsEnforced())
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    ::chmod((f.env.home() / "Library/Preferences").c_str(), 0555);
+    c->toggleApp(std::string("com.example.Notes"));
+    auto task = c->uninstallSelected();
+    ASSERT_TRUE(finish(task));
+    ::chmod((f.env.home() / "Library/Preferences").c_str(), 0755);
+
+    EXPECT_FALSE(platform::exists(f.notes));
+    const auto& outcome = c->lastOutcome();
+    EXPECT_EQ(outcome.movedCount, 1);
+    EXPECT_GT(outcome.freedBytes, 0);
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].name, "com.example.Notes.plist");
+    EXPECT_TRUE(c->lastFailures().isEmpty());  // the application itself went
+}
+
+TEST(ApplicationsCoordinator, OrphansMoveOnAWorkerAndASecondRequestMeanwhileDoesNothing)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    // A pool of one worker, kept busy until the test lets it go: the move waits its turn.
+    QThreadPool workers;
+    workers.setMaxThreadCount(1);
+    QSemaphore gate;
+    c->setWorkerPool(&workers);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    const auto gone = c->orphans()[0];
+    c->toggleOrphan(gone.id);
+    QSignalSpy removing(c.get(), &ApplicationsCoordinator::isRemovingChanged);
+    workers.start([&] { gate.acquire(); });
+    auto task = c->trashSelectedOrphans();
+    // The call returns with the move waiting for its worker: nothing moved yet.
+    EXPECT_TRUE(c->isRemoving());
+    EXPECT_TRUE(platform::exists(gone.url));
+    EXPECT_EQ(c->orphans().size(), 2u);
+    auto second = c->trashSelectedOrphans();
+    EXPECT_TRUE(second.isReady());
+    auto uninstalling = c->uninstallSelected();
+    EXPECT_TRUE(uninstalling.isReady());
+    gate.release();
+    ASSERT_TRUE(finish(task));
+    EXPECT_FALSE(c->isRemoving());
+    EXPECT_EQ(removing.count(), 2);
+    EXPECT_FALSE(platform::exists(gone.url));
+    EXPECT_EQ(c->orphans().size(), 1u);
+    EXPECT_EQ(c->lastOutcome().movedCount, 1);
+    EXPECT_EQ(c->lastOutcome().freedBytes, gone.sizeBytes);
+    EXPECT_TRUE(c->lastOutcome().failures.empty());
+}
+
+TEST(ApplicationsCoordinator, TheReportOfACardUninstallOutlivesItsRescanUntilDismissed)
+{
+    AppsFixture f;
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+    const auto paint = appNamed(*c, "Paint");
+    auto task = c->uninstallAndRescan(paint.id);
+    ASSERT_TRUE(finish(task));
+    ASSERT_TRUE(scanned(*c));
+    const auto& outcome = c->lastOutcome();
+    EXPECT_EQ(outcome.kind, RemovalOutcome::Kind::uninstall);
+    EXPECT_EQ(outcome.movedCount, 1);
+    EXPECT_EQ(outcome.freedBytes, itemAllocatedSize(f.trashed(f.paint)) +
+                                      itemAllocatedSize(f.trashed(f.env.home() / "Library/Application Support/Paint")));
+    EXPECT_EQ(c->lastFreedBytes(), 0);  // the reset before the rescan cleared the list figure
+    c->dismissOutcome();
+    EXPECT_EQ(c->lastOutcome(), RemovalOutcome{});
+    c->reset();
+    EXPECT_EQ(c->lastOutcome(), RemovalOutcome{});
 }
 
 TEST(ApplicationsCoordinator, ARunningApplicationThatIgnoresTheQuitRequestIsLeftInPlace)
@@ -610,7 +669,8 @@ TEST(ApplicationsCoordinator, TrashSelectedOrphansKeepsWhatCouldNotBeMoved)
     c->toggleOrphan(gone.id);
     c->toggleOrphan(old.id);
     c->toggleOrphan(std::string("/no/such/orphan"));
-    c->trashSelectedOrphans();
+    auto task = c->trashSelectedOrphans();
+    ASSERT_TRUE(finish(task));
     ::chmod((f.env.home() / "Library/Caches").c_str(), 0755);
 
     EXPECT_FALSE(platform::exists(gone.url));
@@ -619,6 +679,13 @@ TEST(ApplicationsCoordinator, TrashSelectedOrphansKeepsWhatCouldNotBeMoved)
     EXPECT_EQ(c->selectedOrphanIDs(), (std::set<std::string>{old.id}));
     EXPECT_EQ(c->lastFreedBytes(), gone.sizeBytes);
     EXPECT_EQ(c->lastFailures().size(), 1);
+    const auto& outcome = c->lastOutcome();
+    EXPECT_EQ(outcome.kind, RemovalOutcome::Kind::moveLeftovers);
+    EXPECT_EQ(outcome.freedBytes, gone.sizeBytes);
+    EXPECT_EQ(outcome.movedCount, 1);
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].name, "com.example.Old");
+    EXPECT_EQ(outcome.failures[0].reason, c->lastFailures()[0]);
 }
 
 TEST(ApplicationsCoordinator, TrashSelectedOrphansWithNothingSelected)
@@ -628,7 +695,8 @@ TEST(ApplicationsCoordinator, TrashSelectedOrphansWithNothingSelected)
     c->scan();
     ASSERT_TRUE(scanned(*c));
     c->toggleOrphan(std::string("/no/such/orphan"));
-    c->trashSelectedOrphans();
+    auto task = c->trashSelectedOrphans();
+    ASSERT_TRUE(finish(task));
     EXPECT_EQ(c->orphans().size(), 2u);
     EXPECT_TRUE(c->selectedOrphanIDs().empty());
     EXPECT_EQ(c->lastFreedBytes(), 0);

@@ -44,6 +44,9 @@ TEST(Environment, FromProcessReadsTheVariables)
     EXPECT_EQ(e.systemRoot, env.systemRoot());
     EXPECT_EQ(e.dataHome, env.home() / ".local/share");
     EXPECT_EQ(e.configHome, env.home() / ".config");
+    EXPECT_EQ(e.cacheHome, env.home() / ".cache");
+    EXPECT_EQ(e.configDirs, (std::vector<std::filesystem::path>{env.systemRoot() / "etc/xdg"}));
+    EXPECT_TRUE(e.currentDesktops.empty());
     EXPECT_EQ(e.procRoot, "/proc");
     EXPECT_EQ(e.mountsFile, "/proc/self/mounts");
     EXPECT_EQ(e.userId, ::getuid());
@@ -55,12 +58,50 @@ TEST(Environment, DefaultsWhenVariablesAreMissing)
     test::TestEnvironment env;
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("XDG_CACHE_HOME");
+    ::unsetenv("XDG_CONFIG_DIRS");
     ::unsetenv("ORMELIN_SYSTEM_ROOT");
     auto e = Environment::fromProcess();
     EXPECT_EQ(e.dataHome, env.home() / ".local/share");
     EXPECT_EQ(e.configHome, env.home() / ".config");
+    EXPECT_EQ(e.cacheHome, env.home() / ".cache");
+    EXPECT_EQ(e.configDirs, (std::vector<std::filesystem::path>{"/etc/xdg"}));
     EXPECT_EQ(e.systemRoot, "/");
     EXPECT_EQ(e.systemPath("/Applications"), "/Applications");
+}
+
+TEST(Environment, CacheHomeConfigDirsAndDesktops)
+{
+    struct Case {
+        const char* cacheHome;
+        const char* configDirs;
+        const char* desktop;
+        std::string expectedCache;  // relative to the test home, or absolute
+        std::vector<std::string> expectedDirs;  // under the system root
+        std::vector<std::string> expectedDesktops;
+    };
+    const Case cases[] = {
+        {"/var/cache/me", "/etc/xdg/xdg-ubuntu:/etc/xdg", "ubuntu:GNOME", "/var/cache/me",
+         {"etc/xdg/xdg-ubuntu", "etc/xdg"}, {"ubuntu", "GNOME"}},
+        // Relative paths are not XDG paths: the defaults stand in.
+        {"cache", "xdg:relative", "KDE", ".cache", {"etc/xdg"}, {"KDE"}},
+        {"", "::/opt/xdg::", ":XFCE:", ".cache", {"opt/xdg"}, {"XFCE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configDirs);
+        test::TestEnvironment env;
+        ::setenv("XDG_CACHE_HOME", c.cacheHome, 1);
+        ::setenv("XDG_CONFIG_DIRS", c.configDirs, 1);
+        ::setenv("XDG_CURRENT_DESKTOP", c.desktop, 1);
+        auto e = Environment::fromProcess();
+        EXPECT_EQ(e.cacheHome, c.expectedCache.starts_with('/') ? std::filesystem::path(c.expectedCache)
+                                                                 : env.home() / c.expectedCache);
+        std::vector<std::filesystem::path> dirs;
+        for (const auto& dir : c.expectedDirs)
+            dirs.push_back(env.systemRoot() / dir);
+        EXPECT_EQ(e.configDirs, dirs);
+        EXPECT_EQ(e.currentDesktops, c.expectedDesktops);
+    }
 }
 
 TEST(Environment, SystemAndHomePaths)

@@ -94,6 +94,36 @@ TEST(ParseProcessState, TakesTheLetterAfterTheName)
         EXPECT_EQ(parseProcessState(text), state) << text;
 }
 
+TEST(ParseProcessStartTime, CountsFieldsFromTheLastParenthesis)
+{
+    const std::string fields = " S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 987654 19 20\n";
+    struct Case {
+        std::string text;
+        std::optional<std::uint64_t> startTime;
+    } cases[] = {
+        {"42 (bash)" + fields, 987654u},
+        {"42 (Web (Content) 2)" + fields, 987654u},   // blanks and parentheses in the name
+        {"42 (a) b)" + fields, 987654u},
+        {"42 (bash) S 1 2 3\n", std::nullopt},          // cut short
+        {"42 bash S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19", std::nullopt},
+        {"42 (bash) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 -5 1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseProcessStartTime(c.text), c.startTime);
+    }
+
+    TestEnvironment env;
+    env.addProc({"12/stat", Text{"12 (x)" + fields}});
+    EXPECT_EQ(readProcessStartTime(env.environment(), 12), 987654u);
+    EXPECT_EQ(readProcessStartTime(env.environment(), 13), std::nullopt) << "gone";
+    // This test's own process, read from the real /proc, has a start time.
+    auto real = env.environment();
+    real.procRoot = "/proc";
+    EXPECT_TRUE(readProcessStartTime(real, ::getpid()));
+}
+
 TEST(ProcessFiles, ListIdsAndReadNamesAndResidentSize)
 {
     TestEnvironment env;

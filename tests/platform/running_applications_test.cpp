@@ -85,6 +85,22 @@ TEST_F(RunningApplicationsTest, ProcessesInsideBundlesAreApplications)
     EXPECT_EQ(ids, (std::vector<std::string>{"com.example.editor", "com.example.mail", "com.example.suite.helper"}));
 }
 
+TEST_F(RunningApplicationsTest, ProcessNamesAreTheExecutablesFileNamesInLowerCase)
+{
+    addProcess(301, "/usr/lib/firefox-esr/Firefox-ESR");
+    addProcess(302, "/usr/bin/firefox-esr");                // the same name once
+    addProcess(303, "/opt/Tool/bin/SomeTool (deleted)");     // replaced on disk since it started
+    addProcess(304, "/usr/bin/caf\xE9");                    // not UTF-8: bytes kept
+    env.addProc({"305/comm", Text{"kworker\n"}});          // a kernel thread has no executable
+    env.addProc({"self/exe", Symlink{"/usr/bin/self"}});    // not a process id
+    EXPECT_EQ(runningProcessNames(env.environment()),
+              (std::vector<std::string>{"caf\xE9", "firefox-esr", "sometool"}));
+
+    auto other = env.environment();
+    other.userId = ::getuid() + 1;  // the fixture's /proc entries belong to us
+    EXPECT_TRUE(runningProcessNames(other).empty());
+}
+
 TEST_F(RunningApplicationsTest, ProcessesOfOtherUsersArePassedOver)
 {
     auto editor = addBundle("Applications/Editor.app", {{"CFBundleIdentifier", "com.example.editor"}});

@@ -2,11 +2,16 @@
 
 #include "platform/file_system.h"
 #include "platform/trash.h"
+#include "platform/walker.h"
+#include "support/enforced_permissions.h"
 #include "support/test_environment.h"
+#include "tmpfs_mount.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace ormelin::platform {
 namespace {
@@ -118,20 +123,180 @@ TEST_F(TrashEmptyTest, ADeepTreeIsRemovedWithoutRecursion)
     EXPECT_TRUE(listDirectory(homeTrash() / "files").empty());
 }
 
-TEST_F(TrashEmptyTest, WhatCannotBeRemovedKeepsItsInformation)
+TEST_F(TrashEmptyTest, ReadOnlyFoldersOfTheUsersOwnAreEmptiedOthersStayWithTheirInformation)
 {
-    if (!test::permissionsEnforced())
-        GTEST_SKIP() << "permissions are not enforced for this user";
-    trashItem({"Locked/inside.txt", Text{"i"}});
+    env.addHome({"Locked/file.txt", Text{"f"}});
+    trashItem({"Locked/inner/deep.txt", Text{"d"}});
+    trashItem({"Sealed/hidden.txt", Text{"h"}});
+    trashItem({"Theirs/kept.txt", Text{"k"}});
+    auto outside = env.addHome({"Outside/keep.txt", Text{"keep"}}).parent_path();
+    trashItem({"Linked/to-outside", Symlink{outside.native()}});
     trashItem({"free.txt", Text{"f"}});
-    ::chmod((homeTrash() / "files/Locked").c_str(), 0555);
-    auto result = trash().empty(homeTrash());
-    ::chmod((homeTrash() / "files/Locked").c_str(), 0755);
-    EXPECT_EQ(result.itemCount, 1);
+    const auto files = homeTrash() / "files";
+    ::chmod((files / "Locked/inner").c_str(), 0500);
+    ::chmod((files / "Locked").c_str(), 0555);
+    ::chmod((files / "Sealed").c_str(), 0);
+    ::chmod((files / "Linked").c_str(), 0555);
+    ::chmod(outside.c_str(), 0555);
+    // A folder of another user: its permissions are not the user's to change.
+    ASSERT_EQ(::chown((files / "Theirs/kept.txt").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((files / "Theirs").c_str(), 65534, 65534), 0);
+    ::chmod((files / "Theirs").c_str(), 0555);
+
+    EmptyResult result;
+    {
+        test::EnforcedPermissions enforced;
+        if (!enforced.enforced())
+            GTEST_SKIP() << "permission bits cannot be made to apply here";
+        result = trash().empty(homeTrash());
+    }
+    EXPECT_EQ(result.itemCount, 4);  // Locked, Sealed, Linked, free.txt
     EXPECT_EQ(result.failedCount, 1);
-    EXPECT_TRUE(platform::exists(homeTrash() / "files/Locked/inside.txt"));
-    EXPECT_TRUE(platform::exists(homeTrash() / "info/Locked.trashinfo"));
-    EXPECT_FALSE(platform::exists(homeTrash() / "info/free.txt.trashinfo"));
+    EXPECT_EQ(result.notRemoved, std::vector<std::string>{"Theirs"});
+    EXPECT_EQ(platform::listDirectory(files).size(), 1u);
+    EXPECT_TRUE(platform::exists(files / "Theirs/kept.txt"));
+    EXPECT_TRUE(platform::exists(homeTrash() / "info/Theirs.trashinfo"));  // it can still be put back
+    EXPECT_EQ(platform::listDirectory(homeTrash() / "info").size(), 1u);
+    EXPECT_EQ(fileInfo(outside)->mode & 0777, 0555u);  // the link was never followed
+    ::chmod(outside.c_str(), 0755);
+}
+
+TEST_F(TrashEmptyTest, OnlyWhatWasMeasuredIsRemoved)
+{
+    const auto first = std::chrono::system_clock::from_time_t(1'760'000'000);
+    env.setNow(first);
+    trashItem({"measured.txt", 16 * KiB});
+    trashItem({"Folder/inner.bin", 64 * KiB});
+    trashItem({"restored.txt", Text{"r"}});
+    trashItem({"again.txt", Text{"first"}});
+    const auto measured = trash().contents(homeTrash());
+    ASSERT_EQ(measured.itemCount(), 4);
+
+    // After the measuring: one item is put back; another is put back and an item of the
+    // same name trashed, taking the freed name; a new item arrives.
+    const auto files = homeTrash() / "files";
+    const auto info = homeTrash() / "info";
+    fs::rename(files / "restored.txt", env.home() / "restored.txt");
+    fs::remove(info / "restored.txt.trashinfo");
+    fs::rename(files / "again.txt", env.home() / "again-first.txt");
+    fs::remove(info / "again.txt.trashinfo");
+    env.setNow(first + std::chrono::minutes(5));
+    trashItem({"again.txt", Text{"second"}});
+    trashItem({"new.txt", Text{"new"}});
+
+    std::int64_t expectedBytes = 0;
+    for (const auto& entry : measured.entries)
+        if (entry.name == "measured.txt" || entry.name == "Folder")
+            expectedBytes += entry.sizeBytes;
+    auto result = trash().empty(measured);
+    EXPECT_EQ(result.itemCount, 2);
+    EXPECT_EQ(result.failedCount, 0);
+    EXPECT_EQ(result.removedBytes, expectedBytes);
+    EXPECT_FALSE(platform::exists(files / "measured.txt"));
+    EXPECT_FALSE(platform::exists(files / "Folder"));
+    EXPECT_EQ(readFile(files / "again.txt"), "second");
+    EXPECT_EQ(readFile(files / "new.txt"), "new");
+    for (const char* kept : {"again.txt.trashinfo", "new.txt.trashinfo"})
+        EXPECT_TRUE(platform::exists(info / kept)) << kept;
+    EXPECT_EQ(platform::listDirectory(info).size(), 2u);
+}
+
+TEST_F(TrashEmptyTest, InformationGoesOnlyWithItsItem)
+{
+    trashItem({"old.txt", Text{"o"}});
+    const auto files = homeTrash() / "files";
+    const auto info = homeTrash() / "info";
+    // Information of nothing, and a move in progress: its information is written first,
+    // its item arrives after the measuring.
+    env.addHome({".local/share/Trash/info/orphan.txt.trashinfo", Text{"[Trash Info]\nPath=/orphan.txt\n"}});
+    env.addHome({".local/share/Trash/info/arriving.txt.trashinfo", Text{"[Trash Info]\nPath=/arriving.txt\n"}});
+    const auto measured = trash().contents(homeTrash());
+    env.addHome({".local/share/Trash/files/arriving.txt", Text{"a"}});
+    trashItem({"during.txt", Text{"d"}});  // trashed while the Trash is emptied
+
+    auto result = trash().empty(measured);
+    EXPECT_EQ(result.itemCount, 1);
+    EXPECT_FALSE(platform::exists(info / "old.txt.trashinfo"));
+    EXPECT_FALSE(platform::exists(info / "orphan.txt.trashinfo"));
+    for (const char* name : {"arriving.txt", "during.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(platform::exists(files / name));
+        EXPECT_TRUE(platform::exists(info / (std::string(name) + ".trashinfo")));  // still restorable
+    }
+}
+
+TEST_F(TrashEmptyTest, MountsInsideTheTrashAreLeftInPlaceAndReported)
+{
+    auto photos = env.addHome({"Photos/holiday.jpg", Text{"sunset"}}).parent_path();
+    trashItem({"Project/notes.txt", Text{"n"}});
+    trashItem({"Scratch/old.txt", Text{"o"}});
+    trashItem({"free.txt", Text{"f"}});
+    const auto files = homeTrash() / "files";
+    // The user's own Photos seen a second time inside a trashed folder (same disk), a
+    // tmpfs inside another, and one mounted on an entry of files/ itself.
+    test::BindMount bind(photos, files / "Project/photos");
+    test::TmpfsMount ram(files / "Scratch/ram");
+    test::TmpfsMount stick(files / "Stick");
+    if (!bind.mounted() || !ram.mounted() || !stick.mounted())
+        GTEST_SKIP() << "cannot mount here";
+    test::writeFixtureEntry(ram.path(), {"data.bin", 1 * MiB});
+    test::writeFixtureEntry(stick.path(), {"card.bin", 1 * MiB});
+
+    const auto measured = trash().contents(homeTrash());
+    for (const auto& entry : measured.entries) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_LT(entry.sizeBytes, 1 * MiB);  // nothing on a mount is counted
+    }
+    auto result = trash().empty(measured);
+    EXPECT_EQ(readFile(photos / "holiday.jpg"), "sunset");
+    EXPECT_EQ(allocatedSize(ram.path() / "data.bin"), 1 * MiB);
+    EXPECT_EQ(allocatedSize(stick.path() / "card.bin"), 1 * MiB);
+    EXPECT_EQ(result.itemCount, 1);  // free.txt
+    EXPECT_EQ(result.failedCount, 3);
+    auto reported = result.mountPoints;
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, (std::vector<fs::path>{files / "Project/photos", files / "Scratch/ram", files / "Stick"}));
+    EXPECT_FALSE(platform::exists(files / "Project/notes.txt"));  // what lies beside a mount goes
+    EXPECT_TRUE(platform::exists(homeTrash() / "info/Project.trashinfo"));
+}
+
+TEST_F(TrashEmptyTest, AHomeTrashThatIsALinkIsMeasuredAndEmptiedThroughIt)
+{
+    const auto real = env.base() / "elsewhere/Trash";
+    fs::create_directories(real);
+    fs::create_directories(homeTrash().parent_path());
+    fs::create_directory_symlink(real, homeTrash());
+    trashItem({"a.bin", 64 * KiB});
+    trashItem({"Folder/b.bin", 64 * KiB});
+    ASSERT_TRUE(platform::exists(real / "files/a.bin"));
+
+    EXPECT_GE(trash().contents(homeTrash()).sizeBytes(), 128 * KiB);
+    auto result = trash().empty(homeTrash());
+    EXPECT_EQ(result.itemCount, 2);
+    EXPECT_EQ(result.failedCount, 0);
+    EXPECT_TRUE(fileInfo(homeTrash())->isSymlink());
+    EXPECT_TRUE(platform::listDirectory(real / "files").empty());
+    EXPECT_TRUE(platform::listDirectory(real / "info").empty());
+}
+
+TEST_F(TrashEmptyTest, AVolumeTrashOnATmpfsIsListedAndEmptied)
+{
+    test::TmpfsMount volume(env.base() / "scratch");
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    env.addProc({"self/mounts", Text{"/dev/vda / ext4 rw 0 0\ntmpfs " + volume.path().native() + " tmpfs rw 0 0\n"}});
+    auto moved = trash().move(test::writeFixtureEntry(volume.path(), {"draft.txt", Text{"d"}}));
+    ASSERT_TRUE(moved.ok()) << moved.error;
+    const auto volumeTrash = volume.path() / (".Trash-" + std::to_string(::getuid()));
+    ASSERT_EQ(moved.trashed, volumeTrash / "files/draft.txt");
+
+    auto folders = trash().trashFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0].path, volumeTrash);
+    EXPECT_EQ(folders[0].displayName, "scratch Trash");
+    auto result = trash().empty(volumeTrash);
+    EXPECT_EQ(result.itemCount, 1);
+    EXPECT_TRUE(platform::listDirectory(volumeTrash / "files").empty());
 }
 
 }  // namespace

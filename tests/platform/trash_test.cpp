@@ -3,13 +3,17 @@
 #include "platform/file_system.h"
 #include "platform/trash.h"
 #include "platform/walker.h"
+#include "support/enforced_permissions.h"
 #include "support/test_environment.h"
 #include "tmpfs_mount.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <ctime>
+#include <thread>
 
 namespace ormelin::platform {
 namespace {
@@ -193,7 +197,7 @@ TEST_F(TrashTest, FailuresLeaveEverythingInPlace)
     };
     const std::vector<Case> cases{
         {"missing item", env.home() / "Documents/never-there.txt", "no longer exists"},
-        {"the Trash itself", (trash().move(env.addHome({"seed", Text{"s"}})), homeTrash()), "holds the Trash"},
+        {"the Trash itself", (trash().move(env.addHome({"seed", Text{"s"}})), homeTrash()), "part of the Trash"},
         {"a folder holding the Trash", dataHome, "holds the Trash"},
     };
     for (const auto& c : cases) {
@@ -206,6 +210,133 @@ TEST_F(TrashTest, FailuresLeaveEverythingInPlace)
         EXPECT_EQ(listDirectory(homeTrash() / "info").size(), before);  // no reservation left behind
     }
     EXPECT_TRUE(platform::isDirectory(homeTrash() / "files"));
+}
+
+TEST_F(TrashTest, NothingOfATrashFolderCanBeMovedIntoTheTrash)
+{
+    trash().move(env.addHome({"old.txt", Text{"o"}}));
+    auto link = env.addHome({"Shortcuts/trash", Symlink{homeTrash().native()}});
+    struct Case {
+        fs::path item;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {homeTrash(), "it is part of the Trash."},
+        {homeTrash() / "info", "it is part of the Trash."},
+        {homeTrash() / "files", "it is part of the Trash."},
+        {homeTrash() / "info/old.txt.trashinfo", "it is part of the Trash."},
+        {homeTrash() / "files/old.txt", "it is already in the Trash."},
+        {link / "info", "it is part of the Trash."},  // reached through a link to the Trash
+        {env.home() / ".local/share/../share/Trash/info/", "it is part of the Trash."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.native());
+        auto moved = trash().move(c.item);
+        EXPECT_FALSE(moved.ok());
+        EXPECT_NE(moved.error.find(std::string("could not be moved to the Trash because ") + c.reason),
+                  std::string::npos)
+            << moved.error;
+        EXPECT_EQ(listDirectory(homeTrash() / "info").size(), 1u);
+        EXPECT_EQ(listDirectory(homeTrash() / "files").size(), 1u);
+    }
+    EXPECT_TRUE(trash().move(link).ok());  // the link itself is not the Trash
+}
+
+TEST_F(TrashTest, ANameTakenDuringTheMoveIsNeverReplaced)
+{
+    // Another program creates files/photo.jpg at some moment of each move: whenever it wins
+    // the name, its file must survive and the move take the next name. The moment varies
+    // from round to round so that some rounds fall between the name's reservation and the
+    // rename.
+    trash().move(env.addHome({"seed", Text{"s"}}));
+    const auto files = homeTrash() / "files";
+    const auto info = homeTrash() / "info";
+    const auto taken = files / "photo.jpg";
+    std::atomic<int> round{0};
+    std::atomic<int> finished{0};
+    std::atomic<bool> won{false};
+    std::thread other([&] {
+        for (int seen = 0;;) {
+            int now;
+            while ((now = round.load()) == seen)
+                std::this_thread::yield();
+            if (now < 0)
+                return;
+            seen = now;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(now % 120);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            int fd = ::open(taken.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                EXPECT_EQ(::write(fd, "other", 5), 5);
+                ::close(fd);
+            }
+            won = fd >= 0;
+            finished = now;
+        }
+    });
+    struct Joiner {
+        std::atomic<int>& round;
+        std::thread& thread;
+        ~Joiner()
+        {
+            round = -1;
+            thread.join();
+        }
+    } joiner{round, other};
+    int othersWon = 0;
+    for (int r = 1; r <= 480; ++r) {
+        for (const auto& entry : listDirectory(files))
+            fs::remove(entry.path);
+        for (const auto& entry : listDirectory(info))
+            fs::remove(entry.path);
+        auto item = env.addHome({"Pictures/photo.jpg", Text{"mine"}});
+        round = r;
+        auto moved = trash().move(item);
+        while (finished.load() != r)
+            std::this_thread::yield();
+        ASSERT_TRUE(moved.ok()) << moved.error;
+        ASSERT_EQ(readFile(moved.trashed), "mine");
+        if (won) {
+            ++othersWon;
+            ASSERT_EQ(readFile(taken), "other") << "round " << r;
+            ASSERT_EQ(moved.trashed.filename(), "photo 2.jpg");
+        }
+    }
+    RecordProperty("roundsTheOtherProgramWon", othersWon);
+}
+
+TEST_F(TrashTest, ErrorsSayWhatStandsInTheWay)
+{
+    trash().move(env.addHome({"seed", Text{"s"}}));
+    auto report = env.addHome({"Shared/report.txt", Text{"r"}});
+    ::chmod(report.parent_path().c_str(), 0555);
+    std::string error;
+    {
+        test::EnforcedPermissions enforced;
+        if (enforced.enforced())
+            error = trash().move(report).error;
+    }
+    ::chmod(report.parent_path().c_str(), 0755);
+    if (!error.empty()) {
+        EXPECT_EQ(error, "\u201Creport.txt\u201D could not be moved to the Trash because you don't have permission "
+                         "to move it.");
+        EXPECT_TRUE(platform::exists(report));
+    }
+
+    // The user's Photos seen a second time through a bind mount: the same disk as the home
+    // Trash, yet a rename cannot cross the mount.
+    auto photo = env.addHome({"Photos/beach.jpg", Text{"b"}});
+    test::BindMount view(photo.parent_path(), env.base() / "mnt/photos");
+    if (!view.mounted())
+        GTEST_SKIP() << "cannot mount here";
+    env.addProc({"self/mounts", Text{"/dev/vda / ext4 rw 0 0\n/dev/vda " + view.path().native() + " ext4 rw 0 0\n"}});
+    auto moved = trash().move(view.path() / "beach.jpg");
+    EXPECT_EQ(moved.error, "\u201Cbeach.jpg\u201D could not be moved to the Trash because it is reached through the "
+                           "bind mount \u201C" + view.path().native() + "\u201D, and the Trash of its disk cannot be "
+                           "reached from there. Move it from the folder where its disk is mounted instead.");
+    EXPECT_TRUE(platform::exists(photo));
+    EXPECT_TRUE(trash().move(photo).ok());  // from its own folder it goes
 }
 
 TEST_F(TrashTest, RecycleIsAllOrError)
@@ -271,6 +402,8 @@ TEST_F(TrashTest, AcrossDevicesTheVolumeTrashIsUsed)
         ASSERT_TRUE(info);
         EXPECT_EQ(info->path, "Photos/caf\xE9 trip.jpg");  // relative to the volume's top
         EXPECT_EQ(fileInfo(c.expectedTrash)->mode & 0777, 0700u);
+        auto inside = trash().move(c.expectedTrash / "info");  // a volume's Trash is refused too
+        EXPECT_NE(inside.error.find("because it is part of the Trash."), std::string::npos) << inside.error;
     }
     EXPECT_FALSE(platform::exists(homeTrash() / "files/caf\xE9 trip.jpg"));
 }
@@ -331,10 +464,10 @@ TEST_F(TrashTest, TrashFoldersFromTheMountTable)
                       "tmpfs " + ram.native() + " tmpfs rw 0 0\n"
                       "/dev/sdb1 " + env.base().native() + "/vol/Backup\\040Disk ext4 rw 0 0\n"}});
 
-    EXPECT_EQ(trash().trashFolders().size(), 2u);  // no home Trash yet
+    EXPECT_EQ(trash().trashFolders().size(), 3u);  // no home Trash yet
     trash().move(env.addHome({"x", Text{"x"}}));  // makes the home Trash
     auto folders = trash().trashFolders();
-    ASSERT_EQ(folders.size(), 3u);
+    ASSERT_EQ(folders.size(), 4u);
     EXPECT_EQ(folders[0].path, homeTrash());
     EXPECT_EQ(folders[0].displayName, "Local Trash");
     EXPECT_TRUE(folders[0].isHomeTrash);
@@ -343,6 +476,10 @@ TEST_F(TrashTest, TrashFoldersFromTheMountTable)
     EXPECT_FALSE(folders[1].isHomeTrash);
     EXPECT_EQ(folders[2].path, backup / (".Trash-" + uid));
     EXPECT_EQ(folders[2].displayName, "Backup Disk Trash");
+    // A memory file system such as the tmpfs of /tmp gets a Trash when something on it is
+    // moved, so it is listed like any volume.
+    EXPECT_EQ(folders[3].path, ram / (".Trash-" + uid));
+    EXPECT_EQ(folders[3].displayName, "ram Trash");
 }
 
 TEST_F(TrashTest, TrashFoldersWithoutAMountTable)

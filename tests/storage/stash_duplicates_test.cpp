@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "stash_fixtures.h"
+#include "storage/content_digest.h"
 #include "storage/content_partition.h"
+#include "storage/content_sampler.h"
 #include "storage/duplicates_scanner.h"
 #include "support/test_environment.h"
 
@@ -22,6 +26,20 @@ struct File {
     std::string content;
     std::int64_t allocated = 0;  // reserve at least this much (0: as written)
 };
+
+// The groups found comparing side by side and by digest (as for more files than are kept
+// open), in chunks small enough that the files span several.
+std::vector<std::pair<std::string, std::vector<ContentGroup>>> groupsEachWay(const std::vector<ContentCandidate>& files)
+{
+    std::vector<std::pair<std::string, std::vector<ContentGroup>>> out;
+    for (std::size_t maxOpen : {std::size_t(32), std::size_t(1)}) {
+        ContentPartition partition;
+        partition.maxOpenFiles = maxOpen;
+        partition.chunkBytes = 64 * KiB;
+        out.emplace_back(maxOpen == 1 ? "by digest" : "side by side", partition.groups(files));
+    }
+    return out;
+}
 
 // The scan result as (home-relative path, group key) pairs.
 std::vector<std::pair<std::string, std::string>> scanGroups(const test::TestEnvironment& env,
@@ -210,6 +228,93 @@ TEST(StashDuplicates, UnreadableCopiesAndOddNames)
     ::unlink((env.home() / odd).c_str());  // the temporary folder's own cleanup cannot name it
 }
 
+namespace {
+
+// Rewrites a file in place with `content` (same length) and puts its modification time back,
+// as some tools do; waits until the change time differs from before, which it does at the
+// next tick of the file system's clock.
+void rewriteKeepingModifiedTime(const std::filesystem::path& path, const std::string& content)
+{
+    struct ::stat before;
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, content.data(), content.size(), 0), ssize_t(content.size()));
+        const struct ::timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+        struct ::stat after;
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        if (after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+            return;
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    }
+}
+
+}  // namespace
+
+// A copy replaced or rewritten after its content was compared leaves the group: the path no
+// longer holds what was compared, and keeping it could let Smart Select trash the only copy.
+TEST(StashDuplicates, MembersChangedBeforeReportingAreDropped)
+{
+    const std::string a = st::patternBytes(300 * KiB, 70);
+    std::string other = a;
+    other[150 * KiB] ^= 1;
+    enum class Change { none, renamedOver, rewrittenInPlace, renamedOverWithSameBytes };
+    struct Case {
+        const char* name;
+        int copies;
+        Change change;  // done to the last copy
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"unchanged", 2, Change::none, {"Documents/c0.bin", "Documents/c1.bin"}},
+        {"pair, one renamed over", 2, Change::renamedOver, {}},
+        {"pair, one rewritten with its time put back", 2, Change::rewrittenInPlace, {}},
+        {"pair, one renamed over by the same bytes", 2, Change::renamedOverWithSameBytes, {}},
+        {"three, one renamed over", 3, Change::renamedOver, {"Documents/c0.bin", "Documents/c1.bin"}},
+        {"three, one rewritten with its time put back", 3, Change::rewrittenInPlace,
+         {"Documents/c0.bin", "Documents/c1.bin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment env;
+        for (int i = 0; i < c.copies; ++i)
+            st::writeBytes(env.home() / ("Documents/c" + std::to_string(i) + ".bin"), a);
+        const auto last = env.home() / ("Documents/c" + std::to_string(c.copies - 1) + ".bin");
+        DuplicatesScanner scanner;
+        int calls = 0;
+        scanner.beforeReport = [&](const std::vector<std::filesystem::path>& paths) {
+            ++calls;
+            EXPECT_EQ(paths.size(), std::size_t(c.copies));
+            const auto temporary = env.home() / "Documents/.c.tmp";
+            switch (c.change) {
+            case Change::none:
+                break;
+            case Change::renamedOver:
+            case Change::renamedOverWithSameBytes:
+                st::writeBytes(temporary, c.change == Change::renamedOver ? other : a);
+                ASSERT_EQ(::rename(temporary.c_str(), last.c_str()), 0);
+                break;
+            case Change::rewrittenInPlace:
+                rewriteKeepingModifiedTime(last, other);
+                break;
+            }
+        };
+        std::vector<std::string> got;
+        for (const auto& [path, key] : scanGroups(env, scanner)) {
+            got.push_back(path);
+            EXPECT_EQ(key, st::sha256Hex(a));
+        }
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 // Every strategy of comparing content must give the same groups.
 TEST(StashContentPartition, SideBySideAndByDigestAgree)
 {
@@ -237,12 +342,8 @@ TEST(StashContentPartition, SideBySideAndByDigestAgree)
             auto path = st::writeBytes(t / (std::string(c.name) + std::to_string(i)), c.contents[i]);
             files.push_back({path, *platform::fileInfo(path)});
         }
-        for (std::size_t maxOpen : {std::size_t(32), std::size_t(1)}) {
-            SCOPED_TRACE(maxOpen);
-            ContentPartition partition;
-            partition.maxOpenFiles = maxOpen;
-            partition.chunkBytes = 64 * KiB;
-            auto groups = partition.groups(files);
+        for (const auto& [way, groups] : groupsEachWay(files)) {
+            SCOPED_TRACE(way);
             ASSERT_EQ(groups.size(), c.expected.size());
             for (std::size_t g = 0; g < groups.size(); ++g) {
                 EXPECT_EQ(groups[g].members, c.expected[g]);
@@ -250,6 +351,79 @@ TEST(StashContentPartition, SideBySideAndByDigestAgree)
             }
         }
     }
+}
+
+// Sampling on helper threads while files are still being added gives each file added the
+// sample it has on its own, whatever the number of helpers; a stopped sampler gives none.
+TEST(StashContentSampler, SamplesEveryFileAdded)
+{
+    test::FixtureTree t;
+    std::vector<ContentCandidate> files;
+    for (int i = 0; i < 100; ++i) {
+        auto path = st::writeBytes(t / ("f" + std::to_string(i)), st::patternBytes(20 * KiB, unsigned(i % 7)));
+        files.push_back({path, *platform::fileInfo(path)});
+    }
+    const ContentPartition partition;
+    for (int helpers : {0, 1, 3}) {
+        for (bool stopped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << helpers << " helpers" << (stopped ? ", stopped" : ""));
+            std::stop_source stop;
+            if (stopped)
+                stop.request_stop();
+            ContentSampler sampler(partition, helpers, stop.get_token());
+            for (std::size_t i = 0; i < files.size(); i += 2)  // every other file
+                sampler.add(i, files[i]);
+            const auto samples = sampler.finish(files.size());
+            ASSERT_EQ(samples.size(), files.size());
+            for (std::size_t i = 0; i < files.size(); ++i)
+                EXPECT_EQ(samples[i], i % 2 == 0 && !stopped ? partition.sample(files[i]) : std::nullopt) << i;
+        }
+    }
+}
+
+// Sets compared together (of different lengths, some split on the way, one too large to
+// compare side by side) give each set the groups it gets on its own.
+TEST(StashContentPartition, SetsComparedTogetherGiveTheirOwnGroups)
+{
+    test::FixtureTree t;
+    const std::string x = st::patternBytes(700 * KiB, 90);
+    std::string xMiddle = x;
+    xMiddle[350 * KiB] ^= 1;
+    const std::string y = st::patternBytes(100 * KiB, 91);
+    const std::string z = st::patternBytes(300 * KiB, 92);
+    const std::vector<std::vector<std::string>> contents = {
+        {x, xMiddle, x, xMiddle}, {y, y}, {z, z, z}, {y}, {x, x, x}};
+    std::vector<std::vector<ContentCandidate>> sets;
+    int n = 0;
+    for (const auto& set : contents) {
+        auto& files = sets.emplace_back();
+        for (const auto& content : set) {
+            auto path = st::writeBytes(t / ("f" + std::to_string(n++)), content);
+            files.push_back({path, *platform::fileInfo(path)});
+        }
+    }
+    ContentPartition partition;
+    partition.chunkBytes = 64 * KiB;
+    partition.maxOpenFiles = 2;  // the last set is compared by digest
+    std::vector<const std::vector<ContentCandidate>*> all;
+    for (const auto& set : sets)
+        all.push_back(&set);
+    const auto together = partition.groupsOfEach(all);
+    ASSERT_EQ(together.size(), sets.size());
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        SCOPED_TRACE(s);
+        partition.maxOpenFiles = s == 4 ? 2 : 32;
+        const auto alone = partition.groups(sets[s]);
+        ASSERT_EQ(together[s].size(), alone.size());
+        for (std::size_t g = 0; g < alone.size(); ++g) {
+            EXPECT_EQ(together[s][g].members, alone[g].members);
+            EXPECT_EQ(together[s][g].key, alone[g].key);
+            EXPECT_EQ(alone[g].key, st::sha256Hex(contents[s][alone[g].members.front()]));
+        }
+    }
+    EXPECT_EQ(together[0].size(), 2u);
+    EXPECT_EQ(together[3].size(), 0u);
+    EXPECT_EQ(together[4].size(), 1u);
 }
 
 TEST(StashContentPartition, FilesThatChangeOrVanishAfterListingAreLeftOut)
@@ -282,4 +456,123 @@ TEST(StashContentPartition, FilesThatChangeOrVanishAfterListingAreLeftOut)
     ::rename((t / "a").c_str(), (t / "gone").c_str());
     EXPECT_FALSE(ContentPartition{}.sample(files[0]));
     EXPECT_TRUE(ContentPartition{}.groups({files[0], files[1]}).empty());
+}
+
+namespace {
+
+// A file of `length` bytes that holds `data` at each offset given and holes everywhere else.
+std::filesystem::path writeSparse(const std::filesystem::path& path, std::int64_t length,
+                                  const std::vector<std::pair<std::int64_t, std::string>>& data)
+{
+    std::filesystem::create_directories(path.parent_path());
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0);
+    for (const auto& [offset, bytes] : data)
+        EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), offset), ssize_t(bytes.size()));
+    EXPECT_EQ(::ftruncate(fd, length), 0);
+    ::close(fd);
+    return path;
+}
+
+std::string digestOf(const std::vector<std::string>& pieces, bool zerosAsRuns)
+{
+    ContentDigest digest;
+    for (const auto& piece : pieces) {
+        if (zerosAsRuns && piece.find_first_not_of('\0') == std::string::npos)
+            digest.addZeros(std::int64_t(piece.size()));
+        else
+            digest.addData(piece.data(), piece.size());
+    }
+    return digest.hexResult();
+}
+
+}  // namespace
+
+// The digest names content alone: however the bytes arrive (pieces of any size, zeros read or
+// skipped as holes), equal content gives one digest and different content another; content
+// without a long zero run gives its plain SHA-256.
+TEST(StashContentDigest, DependsOnTheContentAlone)
+{
+    const auto run = std::size_t(ContentDigest::longZeroRun);
+    const std::string x = st::patternBytes(300 * KiB, 80);
+    const std::string zeros(run, '\0');
+    const std::string shortZeros(run - 1, '\0');
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+        bool plain;  // the plain SHA-256 of the bytes
+    };
+    const std::vector<Case> cases = {
+        {"no zeros", {x, x}, true},
+        {"a zero run one byte short of long", {x, shortZeros, x}, true},
+        {"only a short zero run", {shortZeros}, true},
+        {"a long run between data", {x, zeros, x}, false},
+        {"a long run split over pieces", {x, zeros.substr(0, 1000), zeros, x}, false},
+        {"a long run at the start", {zeros, x}, false},
+        {"a long run at the end", {x, zeros, zeros}, false},
+        {"a longer run", {x, zeros, zeros, x}, false},
+        {"the run one byte later", {x, std::string(1, x[0]), zeros, x.substr(1)}, false},
+    };
+    std::set<std::string> seen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string whole;
+        for (const auto& piece : c.pieces)
+            whole += piece;
+        const auto expected = digestOf({whole}, false);
+        EXPECT_EQ(expected.size(), 64u);
+        EXPECT_EQ(expected == st::sha256Hex(whole), c.plain);
+        EXPECT_EQ(digestOf(c.pieces, false), expected);
+        EXPECT_EQ(digestOf(c.pieces, true), expected);
+        std::vector<std::string> bytewise;  // odd piece sizes, crossing every boundary
+        for (std::size_t i = 0; i < whole.size(); i += 77777)
+            bytewise.push_back(whole.substr(i, 77777));
+        EXPECT_EQ(digestOf(bytewise, false), expected);
+        EXPECT_TRUE(seen.insert(expected).second) << "two contents share a digest";
+    }
+}
+
+// Holes are skipped, not read, and compare as zeros: three files of 64 GiB holding 1 MiB each
+// (reading their holes would take minutes), two of them equal, and a file with its zeros
+// written out compares equal to one with the same zeros as a hole.
+TEST(StashDuplicates, SparseFilesCompareWithoutReadingTheirHoles)
+{
+    test::TestEnvironment env;
+    const std::int64_t length = std::int64_t(64) << 30;
+    const std::string data = st::patternBytes(MiB, 81);
+    std::string otherData = data;
+    otherData[MiB / 2] ^= 1;
+    const std::int64_t middle = length / 2;
+    writeSparse(env.home() / "Documents/a.img", length, {{middle, data}});
+    writeSparse(env.home() / "Documents/b.img", length, {{middle, data}});
+    writeSparse(env.home() / "Documents/c.img", length, {{middle, otherData}});
+    if (st::allocatedOf(env.home() / "Documents/a.img") >= length)
+        GTEST_SKIP() << "this file system does not keep holes";
+
+    ContentDigest expected;
+    expected.addZeros(middle);
+    expected.addData(data.data(), data.size());
+    expected.addZeros(length - middle - std::int64_t(data.size()));
+    const auto key = expected.hexResult();
+    auto groups = scanGroups(env);
+    std::sort(groups.begin(), groups.end());
+    EXPECT_EQ(groups, (std::vector<std::pair<std::string, std::string>>{{"Documents/a.img", key},
+                                                                        {"Documents/b.img", key}}));
+
+    // A hole and written zeros hold the same content, side by side and by digest.
+    test::FixtureTree t;
+    const std::string x = st::patternBytes(64 * KiB, 82);
+    const auto holey = writeSparse(t / "holey", 8 * MiB, {{0, x}, {7 * MiB, x}});
+    std::string dense(8 * MiB, '\0');
+    dense.replace(0, x.size(), x);
+    dense.replace(7 * MiB, x.size(), x);
+    const auto written = st::writeBytes(t / "written", dense);
+    std::vector<ContentCandidate> files{{holey, *platform::fileInfo(holey)}, {written, *platform::fileInfo(written)}};
+    for (const auto& [way, groups] : groupsEachWay(files)) {
+        SCOPED_TRACE(way);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(groups[0].members, (std::vector<std::size_t>{0, 1}));
+        EXPECT_EQ(groups[0].key, digestOf({dense}, false));
+    }
+    EXPECT_EQ(ContentPartition{}.digest(files[0]), ContentPartition{}.digest(files[1]));
 }

@@ -30,3 +30,35 @@ TEST(StashSha256, MatchesTheStandardDigest)
     }
     EXPECT_EQ(Sha256().hexResult(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
+
+// Two streams hashed at once give each stream's own digest, whatever their lengths and
+// however far each is into its current block.
+TEST(StashSha256, TwoStreamsAtOnce)
+{
+    const std::string a = st::patternBytes(5000, 78);
+    const std::string b = st::patternBytes(5000, 79);
+    const std::size_t aLengths[] = {0, 1, 63, 64, 65, 200, 1000, 4999};
+    const std::size_t bLengths[] = {0, 64, 130, 3000};
+    const std::size_t pieces[] = {1, 64, 100, 100000};
+    for (bool generic : {false, true}) {
+        for (auto aLength : aLengths) {
+            for (auto bLength : bLengths) {
+                for (auto piece : pieces) {
+                    SCOPED_TRACE(testing::Message() << "generic " << generic << " lengths " << aLength << ", "
+                                                    << bLength << " piece " << piece);
+                    // b comes in slightly larger pieces, so the two drift apart in their blocks
+                    Sha256 aHash(generic), bHash(generic);
+                    for (std::size_t aAt = 0, bAt = 0; aAt < aLength || bAt < bLength;) {
+                        const auto aTake = std::min(piece, aLength - aAt);
+                        const auto bTake = std::min(piece + 3, bLength - bAt);
+                        Sha256::addDataTwo(aHash, a.data() + aAt, aTake, bHash, b.data() + bAt, bTake);
+                        aAt += aTake;
+                        bAt += bTake;
+                    }
+                    EXPECT_EQ(aHash.hexResult(), st::sha256Hex(a.substr(0, aLength)));
+                    EXPECT_EQ(bHash.hexResult(), st::sha256Hex(b.substr(0, bLength)));
+                }
+            }
+        }
+    }
+}

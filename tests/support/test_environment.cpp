@@ -13,7 +13,9 @@ namespace ormelin::test {
 namespace fs = std::filesystem;
 
 namespace {
-const char* const managedVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "ORMELIN_SYSTEM_ROOT"};
+const char* const managedVariables[] = {"HOME",           "XDG_DATA_HOME",       "XDG_CONFIG_HOME",
+                                       "XDG_CACHE_HOME", "XDG_CONFIG_DIRS",     "XDG_CURRENT_DESKTOP",
+                                       "ORMELIN_SYSTEM_ROOT"};
 }
 
 TestEnvironment::TestEnvironment()
@@ -28,6 +30,9 @@ TestEnvironment::TestEnvironment()
     ::setenv("HOME", home().c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home() / ".local/share").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home() / ".config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home() / ".cache").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", "/etc/xdg", 1);  // taken under the system root
+    ::unsetenv("XDG_CURRENT_DESKTOP");
     ::setenv("ORMELIN_SYSTEM_ROOT", systemRoot().c_str(), 1);
 }
 
@@ -50,6 +55,9 @@ platform::Environment TestEnvironment::environment() const
     e.sysRoot = sysRoot();
     e.dataHome = home() / ".local/share";
     e.configHome = home() / ".config";
+    e.cacheHome = home() / ".cache";
+    e.configDirs = {systemRoot() / "etc/xdg"};
+    e.currentDesktops = currentDesktops_;
     e.mountsFile = procRoot() / "self/mounts";
     e.userId = ::getuid();
     e.preferredLanguages = {"en"};

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 
 #include "platform/environment.h"
@@ -13,12 +14,14 @@
 namespace ormelin::test {
 
 // A temporary home, system root, /proc and /sys for one test. The process environment
-// (HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, ORMELIN_SYSTEM_ROOT) points at them while the
-// object lives and is restored afterwards, so nothing touches the real home, Trash or
-// settings.
+// (HOME, the XDG folders, ORMELIN_SYSTEM_ROOT) points at them while the object lives and is
+// restored afterwards, so nothing touches the real home, Trash, caches or settings;
+// XDG_CURRENT_DESKTOP is unset unless a test names desktops.
 //   <tmp>/home       HOME
 //   <tmp>/home/.local/share   XDG_DATA_HOME (the home Trash lives below it)
 //   <tmp>/home/.config        XDG_CONFIG_HOME
+//   <tmp>/home/.cache         XDG_CACHE_HOME (not created)
+//   <tmp>/root/etc/xdg        XDG_CONFIG_DIRS (not created)
 //   <tmp>/root       the system root ("/Applications" is <tmp>/root/Applications)
 //   <tmp>/proc, <tmp>/sys     empty fixture roots
 class TestEnvironment {
@@ -31,6 +34,8 @@ public:
     // The environment scanners take; clock is fixed at `now` when set.
     platform::Environment environment() const;
     void setNow(std::chrono::system_clock::time_point now) { now_ = now; }
+    // The desktops environment() names as current (XDG_CURRENT_DESKTOP).
+    void setCurrentDesktops(std::vector<std::string> desktops) { currentDesktops_ = std::move(desktops); }
 
     const std::filesystem::path& base() const { return base_; }
     std::filesystem::path home() const { return base_ / "home"; }
@@ -48,6 +53,7 @@ private:
     ScratchFolder dir_;
     std::filesystem::path base_;
     std::optional<std::chrono::system_clock::time_point> now_;
+    std::vector<std::string> currentDesktops_;
     std::map<std::string, std::optional<std::string>> saved_;
 };
 

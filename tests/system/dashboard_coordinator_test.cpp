@@ -51,6 +51,10 @@ TEST(HealthSnapshot, ScoreTable)
     const auto fractions = HealthSnapshot::compute({25, 100}, {3, 4}, noBattery);
     EXPECT_DOUBLE_EQ(fractions.storageFraction, 0.25);
     EXPECT_DOUBLE_EQ(fractions.memoryFraction, 0.75);
+    // Blocks reserved for the superuser count neither as used nor as free, as in df.
+    const auto reserved = HealthSnapshot::compute({.used = 25, .total = 200, .available = 75}, {0, 4}, noBattery);
+    EXPECT_DOUBLE_EQ(reserved.storageFraction, 0.25);
+    EXPECT_EQ(reserved.score, 85);  // 0.75 × 0.6 + 1 × 0.4
     const auto empty = HealthSnapshot::compute({5, 0}, {5, -1}, noBattery);
     EXPECT_EQ(empty.storageFraction, 0);
     EXPECT_EQ(empty.memoryFraction, 0);

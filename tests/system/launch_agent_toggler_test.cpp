@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "support/fixture_tree.h"
+#include "support/read_only_mount.h"
 #include "support/test_environment.h"
 #include "system/launch_agent_toggler.h"
 
@@ -25,6 +26,16 @@ TEST(LaunchAgentToggler, DisableAndEnableRenameBackAndForth)
     EXPECT_EQ(LaunchAgentToggler::enable(disabled), tree / "com.a.plist");
     EXPECT_EQ(LaunchAgentToggler::enable(tree / "com.a.plist"), tree / "com.a.plist") << "already enabled";
     EXPECT_EQ(platform::readFile(tree / "com.a.plist"), "plist");
+}
+
+TEST(LaunchAgentToggler, AUnitLinkIsRenamedNotItsTarget)
+{
+    FixtureTree tree{{"lib/sync.service", Text{"[Service]\n"}}, {"user/sync.service", ormelin::test::Symlink{"../lib/sync.service"}}};
+    auto disabled = LaunchAgentToggler::disable(tree / "user/sync.service");
+    EXPECT_EQ(disabled, tree / "user/sync.service.disabled");
+    EXPECT_TRUE(platform::fileInfo(disabled)->isSymlink());
+    EXPECT_EQ(platform::readFile(tree / "lib/sync.service"), "[Service]\n");
+    EXPECT_EQ(LaunchAgentToggler::enable(disabled), tree / "user/sync.service");
 }
 
 TEST(LaunchAgentToggler, NeverReplacesAnExistingFile)
@@ -65,6 +76,21 @@ TEST(LaunchAgentToggler, AReadOnlyFolderFailsAndTheFileStays)
     tree.setMode("ro", 0555);
     EXPECT_THROW(LaunchAgentToggler::disable(tree / "ro/com.a.plist"), LaunchAgentTogglerError);
     EXPECT_TRUE(platform::exists(tree / "ro/com.a.plist"));
+}
+
+TEST(LaunchAgentToggler, CanRenameInTellsAWritableFolderFromAReadOnlyOne)
+{
+    FixtureTree tree{{"rw/com.a.plist", Text{"x"}}, {"ro/com.b.plist", Text{"x"}}};
+    EXPECT_TRUE(LaunchAgentToggler::canRenameIn(tree / "rw/com.a.plist"));
+    EXPECT_TRUE(LaunchAgentToggler::canRenameIn(tree / "rw/com.a.plist.disabled")) << "the file itself does not matter";
+    EXPECT_FALSE(LaunchAgentToggler::canRenameIn(tree / "missing/com.c.plist"));
+
+    ormelin::test::ReadOnlyMount readOnly(tree / "ro");
+    if (!readOnly.mounted())
+        GTEST_SKIP() << "cannot mount here";
+    EXPECT_FALSE(LaunchAgentToggler::canRenameIn(tree / "ro/com.b.plist"));
+    EXPECT_THROW(LaunchAgentToggler::disable(tree / "ro/com.b.plist"), LaunchAgentTogglerError);
+    EXPECT_TRUE(platform::exists(tree / "ro/com.b.plist"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 namespace ormelin::system {
 namespace {
 
+using ormelin::test::Symlink;
 using ormelin::test::TestEnvironment;
 using ormelin::test::Text;
 using Scope = LaunchAgentItem::Scope;
@@ -151,6 +152,115 @@ TEST(LaunchAgentsScannerSuspicious, PrefixTable)
     };
     for (const auto& [path, suspicious] : cases)
         EXPECT_EQ(LaunchAgentsScanner::isSuspiciousPath(path, support), suspicious) << path.value_or("<none>").toStdString();
+}
+
+std::string unit(const std::string& execStart, const std::string& install = "WantedBy=default.target\n")
+{
+    return "[Unit]\nDescription=x\n\n[Service]\nExecStart=" + execStart + "\n\n[Install]\n" + install;
+}
+
+TEST(LaunchAgentsScanner, SystemdServiceUnitsBesideThePropertyLists)
+{
+    TestEnvironment env;
+    auto userUnits = env.home() / ".config/systemd/user";
+    auto syncd = env.addHome({".config/systemd/user/syncd.service", Text{unit("%h/.local/bin/syncd --serve")}});
+    env.addHome({".config/systemd/user/old.service.disabled", Text{unit("/usr/bin/old", "")}});
+    env.addSystem({"etc/systemd/user/pipewire-helper.service", Text{unit("/usr/bin/pw-helper")}});
+    auto daemon = env.addSystem({"etc/systemd/system/backup.service", Text{unit("/srv/backup/run.sh", "")}});
+    auto vendor = env.addSystem({"lib/systemd/system/timesyncd.service", Text{unit("!!/lib/systemd/systemd-timesyncd")}});
+    env.addSystem({"etc/systemd/system/dbus-org.freedesktop.timesync1.service", Symlink{vendor.native()}});
+    writeAgent(env.home() / "Library/LaunchAgents", "com.a.plist", agent("com.a", true));
+
+    auto items = LaunchAgentsScanner().scan(env.environment());
+    EXPECT_EQ(labels(items), (QStringList{"backup.service", "com.a", "dbus-org.freedesktop.timesync1.service",
+                                          "old.service", "pipewire-helper.service", "syncd.service"}));
+    EXPECT_EQ(byLabel(items, "syncd.service"),
+              (LaunchAgentItem{.label = QStringLiteral("syncd.service"),
+                               .plistURL = syncd,
+                               .programPath = QString::fromStdString(env.home().native() + "/.local/bin/syncd"),
+                               .runAtLoad = true,
+                               .scope = Scope::userAgent,
+                               .isSuspicious = false,
+                               .isDisabled = false,
+                               .isSystemdUnit = true}));
+    const auto& old = byLabel(items, "old.service");
+    EXPECT_TRUE(old.isDisabled);
+    EXPECT_FALSE(old.runAtLoad);
+    EXPECT_EQ(old.plistURL, userUnits / "old.service.disabled");
+    EXPECT_EQ(byLabel(items, "pipewire-helper.service").scope, Scope::globalAgent);
+    EXPECT_EQ(byLabel(items, "backup.service").scope, Scope::globalDaemon);
+    EXPECT_EQ(byLabel(items, "backup.service").plistURL, daemon);
+    EXPECT_TRUE(byLabel(items, "backup.service").isSuspicious) << "/srv is no program folder";
+    EXPECT_EQ(byLabel(items, "dbus-org.freedesktop.timesync1.service").programPath,
+              QStringLiteral("/lib/systemd/systemd-timesyncd"));
+    EXPECT_FALSE(byLabel(items, "com.a").isSystemdUnit);
+
+    EXPECT_EQ(byLabel(items, "syncd.service").changeTakesEffect(), LaunchAgentItem::ChangeTakesEffect::nextLogin);
+    EXPECT_EQ(byLabel(items, "pipewire-helper.service").changeTakesEffect(),
+              LaunchAgentItem::ChangeTakesEffect::nextLogin);
+    EXPECT_EQ(byLabel(items, "backup.service").changeTakesEffect(), LaunchAgentItem::ChangeTakesEffect::nextBoot);
+}
+
+TEST(LaunchAgentsScanner, WhichUnitFilesCount)
+{
+    TestEnvironment env;
+    auto folder = std::string("etc/systemd/system/");
+    env.addSystem({folder + "good.service", Text{unit("/usr/sbin/good")}});
+    env.addSystem({folder + "tick.timer", Text{"[Timer]\nOnCalendar=daily\n"}});                 // not a service
+    env.addSystem({folder + "multi-user.target.wants/good.service", Symlink{"../good.service"}});  // a folder
+    env.addSystem({folder + "good.service.d/override.conf", Text{"[Service]\nNice=5\n"}});
+    env.addSystem({folder + "masked.service", Symlink{"/dev/null"}});                            // masked: no job
+    env.addSystem({folder + "dangling.service", Symlink{"/nowhere.service"}});
+    env.addSystem({folder + "empty.service", Text{""}});
+    env.addSystem({folder + "binary.service", Text{std::string("\x7f" "ELF\0\0\x02", 8)}});
+    env.addSystem({folder + "words.service", Text{"no sections at all\n"}});
+    env.addSystem({folder + ".hidden.service", Text{unit("/usr/sbin/hidden")}});
+    env.addSystem({folder + "UPPER.SERVICE", Text{unit("/usr/sbin/upper")}});                    // systemd's names are exact
+    env.addSystem({folder + "noexec.service", Text{"[Service]\nType=oneshot\n"}});
+    env.addSystem({folder + ".service", Text{unit("/usr/sbin/nameless")}});
+
+    auto items = LaunchAgentsScanner().scan(env.environment());
+    EXPECT_EQ(labels(items), (QStringList{"noexec.service", "good.service"}));
+    EXPECT_EQ(items[0].programPath, std::nullopt);
+    EXPECT_TRUE(items[0].isSuspicious) << "no program: suspicious, as for a property list";
+}
+
+TEST(LaunchAgentsScanner, AnUnreadableUnitIsPassedOver)
+{
+    if (!ormelin::test::permissionsEnforced())
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    TestEnvironment env;
+    auto locked = env.addHome({".config/systemd/user/locked.service", Text{unit("/usr/bin/a")}});
+    env.addHome({".config/systemd/user/open.service", Text{unit("/usr/bin/b")}});
+    ::chmod(locked.c_str(), 0);
+    EXPECT_EQ(labels(LaunchAgentsScanner().scan(env.environment())), (QStringList{"open.service"}));
+    ::chmod(locked.c_str(), 0644);
+}
+
+TEST(LaunchAgentsScannerSuspicious, LinuxProgramFoldersAreTrustedForUnits)
+{
+    const QString support = QStringLiteral("/home/me/Library/Application Support");
+    const auto programFolders = LaunchAgentsScanner::linuxProgramFolders(QStringLiteral("/home/me"));
+    const std::pair<const char*, bool> cases[] = {
+        {"/usr/local/bin/x", false},
+        {"/opt/vendor/bin/x", false},
+        {"/snap/bin/x", false},
+        {"/var/lib/flatpak/exports/bin/x", false},
+        {"/bin/sh", false},
+        {"/sbin/x", false},
+        {"/lib/systemd/x", false},
+        {"/home/me/.local/bin/x", false},
+        {"/home/me/.local/share/x", true},
+        {"/home/me/bin/x", true},
+        {"/home/other/.local/bin/x", true},
+        {"/tmp/x", true},
+        {"/var/lib/other/x", true},
+        {"/optx/x", true},
+        {"x", true},
+        {"", true},
+    };
+    for (const auto& [path, suspicious] : cases)
+        EXPECT_EQ(LaunchAgentsScanner::isSuspiciousPath(QString::fromUtf8(path), support, programFolders), suspicious) << path;
 }
 
 TEST(LaunchAgentScope, RawValues)

@@ -105,6 +105,41 @@ TEST(LoginItemsScanner, SortsByLowerCasedName)
     EXPECT_EQ(names(items), (QStringList{"Alpha", "alpha2", "beta", "zed"}));
 }
 
+TEST(LoginItemsScanner, ListsTheDesktopSessionsAutostartEntries)
+{
+    TestEnvironment env;
+    env.setCurrentDesktops({"GNOME"});
+    env.addSystem({"etc/xdg/autostart/org.example.Tracker.desktop",
+                   Text{"[Desktop Entry]\nType=Application\nName=Tracker\nExec=/usr/libexec/tracker --start\n"}});
+    auto userSync = env.addHome({".config/autostart/sync.desktop",
+                                 Text{"[Desktop Entry]\nType=Application\nName=Sync\nExec=sync\nHidden=true\n"}});
+    env.addSystem({"etc/xdg/autostart/sync.desktop", Text{"[Desktop Entry]\nType=Application\nName=Vendor Sync\nExec=sync\n"}});
+    env.addSystem({"etc/xdg/autostart/kde-only.desktop",
+                   Text{"[Desktop Entry]\nType=Application\nName=krunner\nExec=krunner\nOnlyShowIn=KDE;\n"}});
+    env.addSystem({"etc/xdg/autostart/broken.desktop", Text{"not an entry\n"}});
+    // This application's own entry is its application item, not a second one.
+    platform::MainAppLoginItem(env.environment()).registerItem("/opt/Ormelin/ormelin", "Ormelin");
+    writeAgent(env.home() / "Library/LaunchAgents", "com.a.plist", agent("com.a", true));
+
+    auto items = LoginItemsScanner({}, application()).scan(env.environment());
+    EXPECT_EQ(names(items), (QStringList{"com.a", "krunner", "Ormelin", "Sync", "Tracker"}));
+    auto find = [&items](const QString& id) { return *std::find_if(items.begin(), items.end(), [&](auto& i) { return i.id == id; }); };
+    EXPECT_EQ(find("org.example.Tracker"),
+              (LoginItem{.id = QStringLiteral("org.example.Tracker"),
+                         .name = QStringLiteral("Tracker"),
+                         .kind = LoginItem::Kind::app,
+                         .isEnabled = true,
+                         .source = env.systemRoot() / "etc/xdg/autostart/org.example.Tracker.desktop",
+                         .isAutostartEntry = true,
+                         .command = QStringLiteral("/usr/libexec/tracker --start")}));
+    EXPECT_FALSE(find("sync").isEnabled);
+    EXPECT_EQ(find("sync").source, userSync);
+    EXPECT_FALSE(find("kde-only").isEnabled) << "meant for another desktop";
+    EXPECT_TRUE(find("com.drune.ormelin").isEnabled);
+    EXPECT_FALSE(find("com.drune.ormelin").isAutostartEntry);
+    EXPECT_FALSE(find("com.a").isAutostartEntry);
+}
+
 TEST(LoginItemsScanner, AnUnreadableFolderOrFileIsPassedOver)
 {
     if (!ormelin::test::permissionsEnforced())

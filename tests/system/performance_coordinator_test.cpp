@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoroFuture>
+#include <qcoro/qcorotask.h>
 #include <QFuture>
 #include <QPromise>
 #include <QSemaphore>
@@ -112,6 +113,13 @@ protected:
     {
         env.addProc({std::to_string(pid) + "/statm", Text{"1 " + std::to_string(pages) + "\n"}});
         env.addProc({std::to_string(pid) + "/comm", Text{name + "\n"}});
+    }
+    // The stat line of a process in the fixture /proc, with its start time (field 22).
+    void setStartTime(pid_t pid, std::uint64_t startTime)
+    {
+        env.addProc({std::to_string(pid) + "/stat",
+                     Text{std::to_string(pid) + " (x) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 " +
+                          std::to_string(startTime) + " 0\n"}});
     }
 
     void inspect()
@@ -383,6 +391,65 @@ TEST_F(PerformanceCoordinatorTest, AFailedQuitIsSilentWithASnapshotAndAnErrorWit
     EXPECT_EQ(readings.count("processes"), 1) << "no refresh after a failed quit";
 }
 
+// Records the signals a quit would send instead of sending them.
+std::vector<std::pair<pid_t, int>> sentSignals;
+int failWith = 0;
+int recordSignal(pid_t pid, int signal)
+{
+    sentSignals.emplace_back(pid, signal);
+    if (failWith == 0)
+        return 0;
+    errno = failWith;
+    return -1;
+}
+
+TEST_F(PerformanceCoordinatorTest, QuitSignalsOnlyTheProcessThatWasListed)
+{
+    sentSignals.clear();
+    failWith = 0;
+    coordinator->setSignalSender(&recordSignal);
+    setStartTime(7, 500);
+    inspect();
+    ASSERT_EQ(shown().topProcesses.front().startTime, 500u);
+
+    // Still the same process: the signal goes out and the list is re-read.
+    EXPECT_EQ(QCoro::waitFor(coordinator->quitProcess(7, false)), std::nullopt);
+    EXPECT_EQ(sentSignals, (std::vector<std::pair<pid_t, int>>{{7, SIGTERM}}));
+    EXPECT_EQ(readings.count("processes"), 2);
+
+    // The id now belongs to a process that started later: nothing is sent, the list is re-read.
+    setStartTime(7, 900);
+    addProcess(9, 99, "newcomer");
+    auto failure = QCoro::waitFor(coordinator->quitProcess(7, true));
+    EXPECT_EQ(failure, QStringLiteral("Process no longer running."));
+    EXPECT_EQ(sentSignals.size(), 1u) << "no signal for a process that is not the one listed";
+    EXPECT_EQ(readings.count("processes"), 3);
+    EXPECT_EQ(shown().topProcesses.front().name, "newcomer");
+    EXPECT_TRUE(coordinator->state().isReady());
+
+    // Gone since the list was read: the same.
+    setStartTime(8, 42);
+    inspect();
+    std::filesystem::remove_all(env.procRoot() / "8");
+    EXPECT_EQ(QCoro::waitFor(coordinator->quitProcess(8, false)), QStringLiteral("Process no longer running."));
+    EXPECT_EQ(sentSignals.size(), 1u);
+}
+
+TEST_F(PerformanceCoordinatorTest, AFailedQuitGivesItsMessageAndKeepsTheList)
+{
+    sentSignals.clear();
+    failWith = EPERM;
+    coordinator->setSignalSender(&recordSignal);
+    inspect();
+    const auto before = shown();
+    QSignalSpy writes(coordinator.get(), &PerformanceCoordinator::stateChanged);
+    EXPECT_EQ(QCoro::waitFor(coordinator->quitProcess(7, true)), QStringLiteral("kill() failed (errno=1)."));
+    EXPECT_EQ(sentSignals, (std::vector<std::pair<pid_t, int>>{{7, SIGKILL}}));
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_EQ(shown(), before);
+    failWith = 0;
+}
+
 TEST_F(PerformanceCoordinatorTest, ToggleLaunchAgentRenamesAndRereadsTheAgentsOnly)
 {
     inspect();
@@ -390,15 +457,15 @@ TEST_F(PerformanceCoordinatorTest, ToggleLaunchAgentRenamesAndRereadsTheAgentsOn
     auto odd = *std::find_if(shown().launchAgents.begin(), shown().launchAgents.end(),
                              [](auto& a) { return a.label == "com.odd"; });
     ASSERT_TRUE(odd.isDisabled);
-    coordinator->toggleLaunchAgent(odd);
+    EXPECT_EQ(coordinator->toggleLaunchAgent(odd), std::nullopt);
     EXPECT_TRUE(platform::exists(agents / "com.odd.plist")) << "renamed before it returns";
     ASSERT_TRUE(waitForWrites(writes, 1));
     EXPECT_EQ(readings.count("launchAgents"), 2);
     EXPECT_EQ(readings.count("loginItems"), 1);
 
-    // A failed toggle (the file is gone) still re-reads the list.
+    // A failed toggle (the file is gone) gives its message and still re-reads the list.
     odd.plistURL = agents / "gone.plist";
-    coordinator->toggleLaunchAgent(odd);
+    EXPECT_EQ(coordinator->toggleLaunchAgent(odd), QStringLiteral("Launch agent plist not found."));
     ASSERT_TRUE(waitForWrites(writes, 2));
     EXPECT_EQ(readings.count("launchAgents"), 3);
 }
@@ -446,6 +513,73 @@ TEST_F(PerformanceCoordinatorTest, ToggleLoginItemByKind)
                                 [](auto& i) { return i.id == "com.run"; });
     ASSERT_NE(updated, shown().loginItems.end());
     EXPECT_FALSE(updated->isEnabled);
+}
+
+TEST_F(PerformanceCoordinatorTest, ToggleAutostartEntryWritesTheUsersEntryAndRereadsTheLoginItems)
+{
+    const std::string text = "[Desktop Entry]\nType=Application\nName=Tray Tool\nExec=/usr/bin/tray\n";
+    auto system = env.addSystem({"etc/xdg/autostart/tray.desktop", Text{text}});
+    const auto user = env.home() / ".config/autostart/tray.desktop";
+    inspect();
+    QSignalSpy writes(coordinator.get(), &PerformanceCoordinator::stateChanged);
+    auto tray = [&] {
+        return *std::find_if(shown().loginItems.begin(), shown().loginItems.end(), [](auto& i) { return i.id == "tray"; });
+    };
+    ASSERT_TRUE(tray().isEnabled);
+    ASSERT_TRUE(tray().isAutostartEntry);
+
+    coordinator->toggleLoginItem(tray());
+    EXPECT_EQ(platform::readFile(user), text + "Hidden=true\n") << "written before it returns";
+    ASSERT_TRUE(waitForWrites(writes, 1));
+    EXPECT_EQ(readings.count("loginItems"), 2);
+    EXPECT_EQ(readings.count("launchAgents"), 1);
+    EXPECT_FALSE(tray().isEnabled);
+    EXPECT_EQ(tray().source, user);
+
+    coordinator->toggleLoginItem(tray());
+    ASSERT_TRUE(waitForWrites(writes, 2));
+    EXPECT_TRUE(tray().isEnabled);
+    EXPECT_EQ(platform::readFile(system), text) << "the system's entry is never changed";
+    EXPECT_TRUE(platform::exists(user)) << "nothing is deleted";
+}
+
+TEST_F(PerformanceCoordinatorTest, CanToggleLoginItemNamesExactlyTheItemsAToggleChanges)
+{
+    inspect();
+    const auto own = *std::find_if(shown().loginItems.begin(), shown().loginItems.end(),
+                                   [](auto& i) { return i.kind == LoginItem::Kind::app; });
+    auto item = [&](LoginItem::Kind kind, QString id, std::optional<std::filesystem::path> source) {
+        return LoginItem{.id = std::move(id), .name = QStringLiteral("x"), .kind = kind, .isEnabled = true, .source = std::move(source)};
+    };
+    auto autostart = [&](std::optional<std::filesystem::path> source) {
+        auto entry = item(LoginItem::Kind::app, QStringLiteral("tray"), std::move(source));
+        entry.isAutostartEntry = true;
+        return entry;
+    };
+    struct Case {
+        const char* name;
+        LoginItem item;
+        bool toggles;
+    } cases[] = {
+        {"this application", own, true},
+        {"another application", item(LoginItem::Kind::app, QStringLiteral("com.other"), "/Applications/O.app"), false},
+        {"an agent with its file", item(LoginItem::Kind::launchAgent, QStringLiteral("com.run"), agents / "com.run.plist"), true},
+        {"an agent without a file", item(LoginItem::Kind::launchAgent, QStringLiteral("com.run"), std::nullopt), false},
+        {"a helper", item(LoginItem::Kind::helper, own.id, own.source), false},
+        {"a daemon", item(LoginItem::Kind::daemon, QStringLiteral("d"), agents / "com.run.plist"), false},
+        {"an autostart entry", autostart(env.home() / ".config/autostart/tray.desktop"), true},
+        {"an autostart entry without a file", autostart(std::nullopt), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(coordinator->canToggleLoginItem(c.item), c.toggles);
+        // A toggle that may change something re-reads the login items; one that may not, does not.
+        const int before = readings.count("loginItems");
+        coordinator->toggleLoginItem(c.item);
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20);
+        EXPECT_EQ(readings.count("loginItems") > before, c.toggles);
+    }
 }
 
 TEST_F(PerformanceCoordinatorTest, MaintenanceStatusFollowsEachRun)

@@ -52,6 +52,7 @@ TEST(ProcessScanner, LargestFirstAndLeavesOutWhatCannotBeMeasured)
     EXPECT_EQ(items[0].name, "Web Content (x) [1]");
     EXPECT_EQ(items[0].rssBytes, 50 * page);
     EXPECT_EQ(items[1].name, "pid 14");
+    EXPECT_EQ(items[0].startTime, std::nullopt) << "no stat file: no start time";
     for (const auto& item : items) {
         EXPECT_FALSE(item.cpuPercent);
         EXPECT_FALSE(item.bundleIdentifier);
@@ -102,6 +103,16 @@ TEST(ProcessScanner, NamesRunningApplicationsAndMarksItself)
     EXPECT_FALSE(items[0].isCurrentApp);
 }
 
+TEST(ProcessScanner, RecordsEachProcessStartTime)
+{
+    TestEnvironment env;
+    addProcess(env, 10, 5, "small");
+    env.addProc({"10/stat", Text{"10 (small) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 4242 0\n"}});
+    auto items = ProcessScanner(QStringLiteral("Processes"), 25, noApplications()).scan(env.environment());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].startTime, 4242u);
+}
+
 TEST(ProcessScanner, NoProcFolderGivesAnEmptyList)
 {
     TestEnvironment env;
@@ -118,6 +129,8 @@ TEST(ProcessScanner, ReadsThisMachine)
     EXPECT_LE(items.size(), 25u);
     for (std::size_t i = 1; i < items.size(); ++i)
         EXPECT_GE(items[i - 1].rssBytes, items[i].rssBytes);
+    for (const auto& item : items)
+        EXPECT_TRUE(item.startTime || !platform::readResidentBytes(e, item.id)) << item.id;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "cleanup/engine/junk_scanner.h"
 #include "cleanup/engine/scanner_registry.h"
+#include "cleanup/engine/trash_scanner.h"
 #include "launch_agent_fixtures.h"
 #include "platform/file_system.h"
 #include "support/test_environment.h"
@@ -65,8 +66,15 @@ protected:
         downloads = std::make_shared<FakeScanner>(CleanupCategory::downloads);
         caches->nodes = {file("Library/Caches/a.bin", 8 * ormelin::test::KiB), file("Library/Caches/b.bin", 4 * ormelin::test::KiB)};
         downloads->nodes = {file("Downloads/old.dmg", 16 * ormelin::test::KiB)};
-        auto registry = std::make_shared<cleanup::ScannerRegistry>(
-            std::vector<std::shared_ptr<cleanup::JunkScanner>>{caches, downloads});
+        buildCoordinators({caches, downloads});
+    }
+
+    void buildCoordinators(std::vector<std::shared_ptr<cleanup::JunkScanner>> scanners)
+    {
+        quickBoost.reset();
+        tuneUp.reset();
+        deepClean.reset();
+        auto registry = std::make_shared<cleanup::ScannerRegistry>(std::move(scanners));
         deepClean = std::make_unique<cleanup::CleanupCoordinator>(std::make_shared<cleanup::ScanEngine>(registry),
                                                                   env.environment());
         deepClean->setCleanedPause(1ms);
@@ -194,6 +202,34 @@ TEST_F(QuickBoostCoordinatorTest, CareAllCleansEveryCategoryAndCountsMovedItems)
     EXPECT_TRUE(platform::exists(env.home() / "Library/LaunchAgents/com.odd.plist"));
     EXPECT_EQ(reliefs, 1);
     EXPECT_EQ(finding(QuickBoostFindingKind::junk).detail, "Nothing to clean.");
+}
+
+TEST_F(QuickBoostCoordinatorTest, CareAllKeepsInTheTrashWhatItMovedThere)
+{
+    // The Trash Bins category is cleaned after the caches went to the Trash: only what the
+    // scan measured in the Trash is removed, never the caches just moved there.
+    const auto trash = env.home() / ".local/share/Trash";
+    env.addHome({".local/share/Trash/files/old.iso", 32 * ormelin::test::KiB});
+    env.addHome({".local/share/Trash/info/old.iso.trashinfo", Text{"[Trash Info]\nPath=/old.iso\n"}});
+    buildCoordinators(
+        {caches, std::make_shared<cleanup::TrashScanner>(CleanupCategory::trashBins, env.environment()), downloads});
+    scanToReady();
+    const auto* ready = deepClean->state().as<CleanupState::Ready>();
+    ASSERT_TRUE(ready && ready->results.contains(CleanupCategory::trashBins));
+    const auto trashBytes = cleanup::totalBytes(ready->results.at(CleanupCategory::trashBins));
+    const auto movedBytes = cleanup::selectedBytes(ready->results.at(CleanupCategory::systemJunk))
+        + cleanup::selectedBytes(ready->results.at(CleanupCategory::downloads));
+
+    quickBoost->careAll();
+    ASSERT_TRUE(waitFor(Kind::cared));
+    // Three files moved, one Trash entry removed.
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::cared(movedBytes + trashBytes, 4));
+    EXPECT_FALSE(platform::exists(trash / "files/old.iso"));
+    for (const char* name : {"a.bin", "b.bin", "old.dmg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(platform::exists(trash / "files" / name));
+        EXPECT_TRUE(platform::exists(trash / "info" / (std::string(name) + ".trashinfo")));
+    }
 }
 
 TEST_F(QuickBoostCoordinatorTest, CareAllWithNothingSelected)

@@ -168,10 +168,32 @@ TEST(SystemProbeStorage, HomeVolumeOrTheFallback)
     EXPECT_GT(storage.total, 0);
     EXPECT_GE(storage.used, 0);
     EXPECT_LE(storage.used, storage.total);
+    EXPECT_LE(storage.used + storage.available, storage.total) << "one reading: used and available never overlap";
 
     auto missing = env.environment();
     missing.home = env.home() / "gone";
     EXPECT_EQ(SystemProbe::storage(missing), (SystemProbe::Storage{0, 1}));
+    EXPECT_EQ(SystemProbe::storage(missing).usedFraction(), 0.0);
+}
+
+TEST(SystemProbeStorage, UsedShareLeavesReservedBlocksOut)
+{
+    struct Case {
+        SystemProbe::Storage storage;
+        double fraction;
+    };
+    const Case cases[] = {
+        {{.used = 29, .total = 270, .available = 83}, 29.0 / 112.0},  // most of the volume reserved
+        {{.used = 50, .total = 100}, 0.5},                             // available defaults to total − used
+        {{.used = 0, .total = 1}, 0.0},
+        {{.used = 150, .total = 100}, 1.0},
+        {{.used = 5, .total = 0}, 0.0},
+        {{.used = 0, .total = 100, .available = 0}, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storage.used);
+        EXPECT_DOUBLE_EQ(c.storage.usedFraction(), c.fraction);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "cleanup/engine/browser_cache_scanner.h"
 
+#include <algorithm>
+
 #include "cleanup/engine/scan_support.h"
 #include "platform/file_system.h"
 #include "platform/walker.h"
@@ -8,20 +10,75 @@ namespace ormelin::cleanup {
 
 namespace {
 
+using Location = BrowserCacheScanner::Location;
+
+Location home(std::string path)
+{
+    return {Location::Base::home, std::move(path)};
+}
+
+Location cache(std::string path)
+{
+    return {Location::Base::cacheHome, std::move(path)};
+}
+
+// The Chromium family keeps a "Cache" and a "Code Cache" per profile below its folder.
+void addChromiumProfiles(std::vector<Location>& paths, Location::Base base, const std::string& folder)
+{
+    paths.push_back({base, folder + "/*/Cache"});
+    paths.push_back({base, folder + "/*/Code Cache"});
+}
+
+std::vector<Location> chromiumFamily(std::vector<Location> macOS, std::initializer_list<const char*> cacheFolders,
+                                     std::initializer_list<const char*> homeFolders)
+{
+    for (const char* folder : cacheFolders)
+        addChromiumProfiles(macOS, Location::Base::cacheHome, folder);
+    for (const char* folder : homeFolders)
+        addChromiumProfiles(macOS, Location::Base::home, folder);
+    return macOS;
+}
+
 std::vector<BrowserCacheScanner::Browser> knownBrowsers()
 {
+    // On Linux the caches live in $XDG_CACHE_HOME, in a snap's own home
+    // (~/snap/<name>/common/.cache) or in a Flatpak's (~/.var/app/<id>/cache).
     return {
         {"Safari",
-         {"Library/Containers/com.apple.Safari/Data/Library/Caches/com.apple.Safari",
-          "Library/Caches/com.apple.Safari"}},
-        {"Chrome", {"Library/Caches/Google/Chrome", "Library/Application Support/Google/Chrome/Default/Cache"}},
-        {"Firefox", {"Library/Caches/Firefox/Profiles"}},
-        {"Edge", {"Library/Caches/Microsoft Edge", "Library/Application Support/Microsoft Edge/Default/Cache"}},
+         {home("Library/Containers/com.apple.Safari/Data/Library/Caches/com.apple.Safari"),
+          home("Library/Caches/com.apple.Safari")}},
+        {"Chrome",
+         chromiumFamily({home("Library/Caches/Google/Chrome"),
+                         home("Library/Application Support/Google/Chrome/Default/Cache")},
+                        {"google-chrome", "chromium"},
+                        {"snap/chromium/common/.cache/chromium", ".var/app/com.google.Chrome/cache/google-chrome",
+                         ".var/app/org.chromium.Chromium/cache/chromium"})},
+        {"Firefox",
+         {home("Library/Caches/Firefox/Profiles"), cache("mozilla/firefox/*/cache2"),
+          home("snap/firefox/common/.cache/mozilla/firefox/*/cache2"),
+          home(".var/app/org.mozilla.firefox/cache/mozilla/firefox/*/cache2")}},
+        {"Edge",
+         chromiumFamily({home("Library/Caches/Microsoft Edge"),
+                         home("Library/Application Support/Microsoft Edge/Default/Cache")},
+                        {"microsoft-edge"}, {".var/app/com.microsoft.Edge/cache/microsoft-edge"})},
         {"Brave",
-         {"Library/Caches/BraveSoftware/Brave-Browser",
-          "Library/Application Support/BraveSoftware/Brave-Browser/Default/Cache"}},
-        {"Arc", {"Library/Caches/Arc", "Library/Application Support/Arc/User Data/Default/Cache"}},
+         chromiumFamily({home("Library/Caches/BraveSoftware/Brave-Browser"),
+                         home("Library/Application Support/BraveSoftware/Brave-Browser/Default/Cache")},
+                        {"BraveSoftware/Brave-Browser"},
+                        {".var/app/com.brave.Browser/cache/BraveSoftware/Brave-Browser"})},
+        {"Arc", {home("Library/Caches/Arc"), home("Library/Application Support/Arc/User Data/Default/Cache")}},
     };
+}
+
+// The sub-folders of a folder (not links, not hidden), in name order.
+std::vector<std::filesystem::path> subfolders(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> out;
+    for (const auto& entry : platform::listDirectory(folder, {.skipHidden = true}))
+        if (entry.type == platform::FileType::directory)
+            out.push_back(entry.path);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace
@@ -31,15 +88,52 @@ BrowserCacheScanner::BrowserCacheScanner(platform::Environment environment)
 {
 }
 
+const std::set<std::string>& BrowserCacheScanner::cacheHomeFolders()
+{
+    static const std::set<std::string> names = [] {
+        std::set<std::string> out;
+        for (const auto& browser : knownBrowsers())
+            for (const auto& location : browser.paths)
+                if (location.base == Location::Base::cacheHome)
+                    out.insert(location.path.substr(0, location.path.find('/')));
+        return out;
+    }();
+    return names;
+}
+
+std::vector<std::filesystem::path> BrowserCacheScanner::folders(const Browser& browser) const
+{
+    std::vector<std::filesystem::path> out;
+    for (const auto& location : browser.paths) {
+        const auto& base = location.base == Location::Base::home ? environment_.home : environment_.cacheHome;
+        if (base.empty())
+            continue;
+        std::vector<std::filesystem::path> found{base};
+        for (const auto& component : std::filesystem::path(location.path)) {
+            std::vector<std::filesystem::path> next;
+            for (const auto& folder : found) {
+                if (component == "*") {
+                    auto profiles = subfolders(folder);
+                    next.insert(next.end(), profiles.begin(), profiles.end());
+                } else {
+                    next.push_back(folder / component);
+                }
+            }
+            found = std::move(next);
+        }
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
 std::vector<JunkNode> BrowserCacheScanner::scan(const LocationCallback& progress, std::stop_token stop)
 {
     std::vector<JunkNode> result;
     for (const auto& browser : browsers_) {
         std::vector<JunkNode> children;
-        for (const auto& relative : browser.paths) {
+        for (const auto& folder : folders(browser)) {
             if (stop.stop_requested())
                 throw ScanCancelled();
-            const auto folder = environment_.home / relative;
             if (!platform::exists(folder))
                 continue;
             if (progress)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,17 @@ class BrowserCacheScanner : public JunkScanner {
 public:
     static constexpr std::int64_t minimumSize = 1'000'000;  // at least this many bytes
 
+    // One place a browser keeps a disk cache. A "*" component stands for every folder at
+    // that level (a browser profile), taken in name order.
+    struct Location {
+        enum class Base { home, cacheHome };  // the home folder, or $XDG_CACHE_HOME
+        Base base = Base::home;
+        std::string path;  // relative to the base
+    };
+
     struct Browser {
         std::string name;
-        std::vector<std::string> paths;  // relative to the home folder
+        std::vector<Location> paths;  // the macOS folders first, then the Linux ones
     };
 
     explicit BrowserCacheScanner(platform::Environment environment);
@@ -27,7 +37,14 @@ public:
 
     const std::vector<Browser>& browsers() const { return browsers_; }
 
+    // The folders directly in $XDG_CACHE_HOME that hold browser caches ("google-chrome",
+    // "mozilla", …). They belong to this category, so the user cache scan leaves them out.
+    static const std::set<std::string>& cacheHomeFolders();
+
 private:
+    // The folders a browser's locations stand for, in order; they need not exist.
+    std::vector<std::filesystem::path> folders(const Browser& browser) const;
+
     const CleanupCategory category_;
     const std::vector<Browser> browsers_;
     const platform::Environment environment_;

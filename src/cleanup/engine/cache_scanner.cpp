@@ -1,10 +1,14 @@
 #include "cleanup/engine/cache_scanner.h"
 
+#include "cleanup/engine/browser_cache_scanner.h"
 #include "cleanup/engine/scan_support.h"
 #include "platform/file_system.h"
 #include "platform/property_list.h"
 #include "platform/running_applications.h"
+#include "platform/text_trim.h"
 #include "platform/walker.h"
+
+#include <sys/stat.h>
 
 namespace ormelin::cleanup {
 
@@ -25,6 +29,22 @@ std::optional<std::string> applicationName(const std::filesystem::path& bundle)
     return platform::displayName(stem);
 }
 
+// True when the folder is one already in the list (the same folder, also through a link),
+// so a cache home that is ~/Library/Caches itself is not listed twice.
+template <typename Roots>
+bool isSameFolder(const std::filesystem::path& folder, const Roots& roots)
+{
+    struct ::stat st = {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return false;
+    for (const auto& root : roots) {
+        struct ::stat other = {};
+        if (::stat(root.folder.c_str(), &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 CacheScanner::CacheScanner(CleanupCategory category, std::set<std::string> neverTouch,
@@ -38,19 +58,34 @@ CacheScanner::CacheScanner(CleanupCategory category, std::set<std::string> never
 
 std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::stop_token)
 {
-    const auto root = environment_.home / "Library/Caches";
-    if (!platform::exists(root))
+    struct Root {
+        std::filesystem::path folder;
+        bool isCacheHome;
+    };
+    std::vector<Root> roots;
+    for (Root root : {Root{environment_.home / "Library/Caches", false}, Root{environment_.cacheHome, true}})
+        if (!root.folder.empty() && platform::exists(root.folder) && !(root.isCacheHome && isSameFolder(root.folder, roots)))
+            roots.push_back(std::move(root));
+    if (roots.empty())
         return {};
-    const auto running = registry_ ? registry_->snapshot() : std::set<std::string>{};
+    const auto running = registry_ ? registry_->runningSnapshot() : RunningAppRegistry::Running{};
+
+    // The entries of both folders, each marked with whether it lies in the cache home.
+    std::vector<std::pair<platform::DirectoryEntry, bool>> entries;
+    for (const auto& root : roots)
+        for (auto& entry : platform::listDirectory(root.folder, {.skipHidden = true}))
+            entries.emplace_back(std::move(entry), root.isCacheHome);
 
     std::vector<JunkNode> items;
-    for (const auto& entry : platform::listDirectory(root, {.skipHidden = true})) {
+    for (const auto& [entry, inCacheHome] : entries) {
         if (progress)
             progress(entry.path);
         if (entry.type != platform::FileType::directory)
             continue;
         const std::string name = entry.name();
         if (neverTouch_.contains(name))
+            continue;
+        if (inCacheHome && BrowserCacheScanner::cacheHomeFolders().contains(name))
             continue;
         const auto size = platform::folderAllocatedSize(entry.path);
         if (size <= minimumSize)
@@ -61,7 +96,11 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
             .sizeBytes = size,
             .mtime = modificationDateOrNow(entry.path, environment_),
         };
-        applyRunningApplicationRule(node, name, running);
+        applyRunningApplicationRule(node, name, running.bundleIdentifiers);
+        if (inCacheHome && running.processNames.contains(platform::asciiLowerCase(name))) {
+            node.isSelected = false;
+            node.isExcludedByRule = true;
+        }
         node.displayName = displayName(name, node.bundleID);
         items.push_back(std::move(node));
     }

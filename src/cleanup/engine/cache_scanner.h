@@ -11,8 +11,12 @@
 
 namespace ormelin::cleanup {
 
-// Offers the folders directly in ~/Library/Caches that take more than 1 MiB, except the
-// never-touch names; folders of running applications are listed excluded.
+// Offers the folders directly in ~/Library/Caches and in $XDG_CACHE_HOME (~/.cache) that
+// take more than 1 MiB, except the never-touch names and, in $XDG_CACHE_HOME, the browsers'
+// folders (Browser Caches offers those). Folders of running applications are listed
+// excluded: in both places a name holding a "." is matched with the running applications'
+// bundle identifiers, and in $XDG_CACHE_HOME a name is also matched, ignoring case, with the
+// file names of the user's running programs.
 class CacheScanner : public JunkScanner {
 public:
     static constexpr std::int64_t minimumSize = 1'048'576;  // a folder must take more than this

@@ -4,8 +4,8 @@
 
 namespace ormelin::cleanup {
 
-// What one clean reclaimed: the selected bytes of the selection as it stood when the clean
-// began, and the number of items moved to the Trash (or Trash folders emptied).
+// What one clean reclaimed: the selected bytes of the items moved to the Trash and the
+// measured sizes of the Trash entries removed, and the number of those items and entries.
 struct CleanReport {
     std::int64_t reclaimedBytes = 0;
     int itemCount = 0;

@@ -227,7 +227,6 @@ QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
         co_return;
 
     const auto number = ++cleanNumber_;
-    const auto reclaimed = cleanup::selectedBytes(selection);
     setState(CleanupState::Cleaning{selection});
 
     QPointer<CleanupCoordinator> self(this);
@@ -251,7 +250,10 @@ QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
         results[category] = std::move(remaining);
 
     cleanedBy_ = number;
-    setState(CleanupState::Cleaned{CleanReport{.reclaimedBytes = reclaimed, .itemCount = outcome.itemCount}});
+    // What was really taken: for moved items their selected bytes, for a Trash folder the
+    // measured entries removed.
+    setState(CleanupState::Cleaned{
+        CleanReport{.reclaimedBytes = outcome.reclaimedBytes, .itemCount = outcome.itemCount}});
     auto pause = QCoro::sleepFor(cleanedPause_);
     co_await pause;
     if (!self)

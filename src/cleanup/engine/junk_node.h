@@ -6,12 +6,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cleanup/engine/selection_state.h"
+
+namespace ormelin::platform {
+struct TrashContents;
+}
 
 namespace ormelin::cleanup {
 
@@ -46,6 +51,9 @@ struct JunkNode {
     std::vector<JunkNode> children = {};
     bool isSelected = false;
     bool isExcludedByRule = false;
+    // For a Trash folder (kind trashItem): its entries as the scan measured them. A clean
+    // removes these and nothing that reached the Trash after the scan.
+    std::shared_ptr<const platform::TrashContents> trashContents = {};
 
     bool isLeaf() const { return children.empty(); }
 

@@ -13,20 +13,28 @@
 
 namespace ormelin::cleanup {
 
-// A cached set of the bundle identifiers of the running applications. The cache and log
-// scanners take one snapshot per scan; the system is asked again only when the last
-// refresh is more than five seconds old, however many scanners ask.
+// A cached set of the bundle identifiers of the running applications, and of the file
+// names of the user's running programs. The cache and log scanners take one snapshot per
+// scan; the system is asked again only when the last refresh is more than five seconds
+// old, however many scanners ask.
 class RunningAppRegistry {
 public:
     using Clock = std::chrono::system_clock;
     using Source = std::function<std::vector<std::string>()>;
 
+    // What runs, as of one refresh.
+    struct Running {
+        std::set<std::string> bundleIdentifiers;
+        std::set<std::string> processNames;  // executables' file names, lower-cased
+    };
+
     static constexpr std::chrono::milliseconds maximumAge{5000};
 
-    // Asks the platform for the running applications of the environment.
+    // Asks the platform for the running applications and processes of the environment.
     explicit RunningAppRegistry(platform::Environment environment);
-    // Asks the given source and reads the given clock (for tests).
-    RunningAppRegistry(Source source, std::function<Clock::time_point()> clock);
+    // Asks the given sources and reads the given clock (for tests). Without a process
+    // source no program counts as running.
+    RunningAppRegistry(Source source, std::function<Clock::time_point()> clock, Source processNames = {});
 
     // The registry the default scanners share, over the process environment.
     static std::shared_ptr<RunningAppRegistry> shared();
@@ -36,6 +44,8 @@ public:
     // The running set for one scan: refreshes first when the last refresh is more than
     // five seconds old (always the first time), then returns a copy.
     std::set<std::string> snapshot();
+    // The same rule, with the running programs' names as well.
+    Running runningSnapshot();
 
     std::optional<Clock::time_point> lastUpdate() const;
 
@@ -43,9 +53,10 @@ private:
     void refreshLocked();
 
     Source source_;
+    Source processNames_;
     std::function<Clock::time_point()> clock_;
     mutable std::mutex mutex_;
-    std::set<std::string> cache_;
+    Running cache_;
     std::optional<Clock::time_point> lastUpdate_;  // none: never refreshed
 };
 

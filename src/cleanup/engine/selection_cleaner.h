@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,13 +11,15 @@
 namespace ormelin::cleanup {
 
 // Carries out the clean of a selection, off the GUI thread. Selected Trash folders cannot
-// go to the Trash themselves: they are emptied (their contents removed for good, the
-// folders kept), each counting as one item. Every other selected, unexcluded leaf is moved
-// to the Trash in one request.
+// go to the Trash themselves: the entries the scan measured in them are removed for good
+// (the folders kept, anything trashed since the scan left alone), each removed entry
+// counting as one item. Every other selected, unexcluded leaf is moved to the Trash in one
+// request.
 class SelectionCleaner {
 public:
     struct Outcome {
-        int itemCount = 0;
+        int itemCount = 0;                 // items moved plus Trash entries removed
+        std::int64_t reclaimedBytes = 0;   // sizes of those items and entries
         std::optional<std::string> error;  // the user-facing message when the clean failed
     };
 

@@ -2,7 +2,8 @@
 
 #include "cleanup/engine/scan_support.h"
 #include "platform/trash.h"
-#include "platform/walker.h"
+
+#include <memory>
 
 namespace ormelin::cleanup {
 
@@ -11,13 +12,18 @@ TrashScanner::TrashScanner(CleanupCategory category, platform::Environment envir
 {
 }
 
-std::vector<JunkNode> TrashScanner::scan(const LocationCallback& progress, std::stop_token)
+std::vector<JunkNode> TrashScanner::scan(const LocationCallback& progress, std::stop_token stop)
 {
+    const platform::Trash trash(environment_);
     std::vector<JunkNode> items;
-    for (const auto& folder : platform::Trash(environment_).trashFolders()) {
+    for (const auto& folder : trash.trashFolders()) {
         if (progress)
             progress(folder.path);
-        const auto size = platform::folderAllocatedSize(folder.path);
+        // The entries measured now are what a clean of this item removes.
+        auto contents = std::make_shared<const platform::TrashContents>(trash.contents(folder.path, stop));
+        if (stop.stop_requested())
+            throw ScanCancelled();
+        const auto size = contents->sizeBytes();
         if (size < 1)
             continue;
         items.push_back(JunkNode{
@@ -27,6 +33,7 @@ std::vector<JunkNode> TrashScanner::scan(const LocationCallback& progress, std::
             .sizeBytes = size,
             .mtime = environment_.now(),
             .isSelected = true,
+            .trashContents = std::move(contents),
         });
     }
     sortBySizeDescending(items);

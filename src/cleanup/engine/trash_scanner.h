@@ -6,7 +6,9 @@
 namespace ormelin::cleanup {
 
 // Offers every Trash folder of the user that holds anything: the home Trash ("Local
-// Trash") and each mounted volume's Trash ("<volume> Trash").
+// Trash") and each mounted volume's Trash ("<volume> Trash"). Each item carries the
+// entries measured, so a clean removes exactly those. Stops with ScanCancelled between
+// Trash folders.
 class TrashScanner : public JunkScanner {
 public:
     TrashScanner(CleanupCategory category, platform::Environment environment);

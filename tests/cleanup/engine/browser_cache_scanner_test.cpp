@@ -8,6 +8,7 @@
 namespace ormelin::cleanup::test {
 namespace {
 
+using ormelin::test::Symlink;
 using ormelin::test::TestEnvironment;
 
 constexpr std::int64_t block = 4 * KiB;
@@ -92,6 +93,92 @@ TEST_F(BrowserCacheScannerTest, BrowsersOrderByTotalThenTable)
             local.addHome({path, bytes});
         EXPECT_EQ(names(BrowserCacheScanner(local.environment()).scan({}, {})), c.expected);
     }
+}
+
+TEST_F(BrowserCacheScannerTest, LinuxCacheFoldersOfEveryProfile)
+{
+    env.addHome({".cache/google-chrome/Default/Cache/Cache_Data/a", 3 * MiB});
+    env.addHome({".cache/google-chrome/Default/Code Cache/js/a", 2 * MiB});
+    env.addHome({".cache/google-chrome/Profile 1/Cache/Cache_Data/a", 4 * MiB});
+    env.addHome({".cache/google-chrome/.hidden-profile/Cache/a", 4 * MiB});   // hidden: not a profile
+    env.addHome({".cache/google-chrome/linked", Symlink{"Default"}});           // a link: not entered
+    env.addHome({".cache/google-chrome/Small/Cache/a", 512 * KiB});           // below the threshold
+    env.addHome({".cache/chromium/Default/Cache/a", 2 * MiB});                  // shown as Chrome
+    env.addHome({".cache/mozilla/firefox/x7k2.default-release/cache2/entries/a", 6 * MiB});
+    env.addHome({"snap/firefox/common/.cache/mozilla/firefox/b.default/cache2/a", 2 * MiB});
+    env.addHome({".var/app/com.microsoft.Edge/cache/microsoft-edge/Default/Cache/a", 2 * MiB});
+    env.addHome({".cache/BraveSoftware/Brave-Browser/Default/Code Cache/a", 2 * MiB});
+    env.addHome({"Library/Caches/BraveSoftware/Brave-Browser/a", 2 * MiB});    // the macOS folder comes first
+
+    LocationLog log;
+    auto result = scanner().scan(log.callback(), {});
+    ASSERT_EQ(names(result), (std::vector<std::string>{"Chrome", "Firefox", "Brave", "Edge"}));
+    auto childrenOf = [&](const JunkNode& parent) {
+        std::vector<std::string> out;
+        for (const auto& child : parent.children)
+            out.push_back(child.url.lexically_relative(env.home()).generic_string() + " | " + child.displayName);
+        return out;
+    };
+    EXPECT_EQ(childrenOf(result[0]), (std::vector<std::string>{
+                                         ".cache/google-chrome/Default/Cache | Chrome \u2014 Cache",
+                                         ".cache/google-chrome/Profile 1/Cache | Chrome \u2014 Cache",
+                                         ".cache/google-chrome/Default/Code Cache | Chrome \u2014 Code Cache",
+                                         ".cache/chromium/Default/Cache | Chrome \u2014 Cache",
+                                     }));
+    EXPECT_EQ(result[0].url, env.home() / ".cache/google-chrome/Default/Cache");
+    EXPECT_EQ(childrenOf(result[1]), (std::vector<std::string>{
+                                         ".cache/mozilla/firefox/x7k2.default-release/cache2 | Firefox \u2014 cache2",
+                                         "snap/firefox/common/.cache/mozilla/firefox/b.default/cache2 | Firefox \u2014 cache2",
+                                     }));
+    EXPECT_EQ(childrenOf(result[2]), (std::vector<std::string>{
+                                         "Library/Caches/BraveSoftware/Brave-Browser | Brave \u2014 Brave-Browser",
+                                         ".cache/BraveSoftware/Brave-Browser/Default/Code Cache | Brave \u2014 Code Cache",
+                                     }));
+    EXPECT_EQ(childrenOf(result[3]), (std::vector<std::string>{
+                                         ".var/app/com.microsoft.Edge/cache/microsoft-edge/Default/Cache | Edge \u2014 Cache",
+                                     }));
+    for (const auto& parent : result)
+        for (const auto& child : parent.children)
+            EXPECT_EQ(child.sizeBytes, platform::folderAllocatedSize(child.url)) << child.url;
+    // The small profile was examined; the hidden and linked ones never were.
+    auto reported = log.relativeTo(env.home());
+    EXPECT_NE(std::find(reported.begin(), reported.end(), ".cache/google-chrome/Small/Cache"), reported.end());
+    for (const auto& path : reported) {
+        EXPECT_EQ(path.find(".hidden-profile"), std::string::npos);
+        EXPECT_EQ(path.find("linked"), std::string::npos);
+    }
+}
+
+TEST_F(BrowserCacheScannerTest, TheCacheHomeMayLieElsewhere)
+{
+    ormelin::test::FixtureTree elsewhere{{"cache/mozilla/firefox/p/cache2/a", 2 * MiB}};
+    auto environment = env.environment();
+    environment.cacheHome = elsewhere / "cache";
+    auto result = BrowserCacheScanner(environment).scan({}, {});
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0].url, elsewhere / "cache/mozilla/firefox/p/cache2");
+    environment.cacheHome.clear();
+    EXPECT_TRUE(BrowserCacheScanner(environment).scan({}, {}).empty());
+}
+
+TEST_F(BrowserCacheScannerTest, TheCacheHomeFoldersItOwns)
+{
+    EXPECT_EQ(BrowserCacheScanner::cacheHomeFolders(),
+              (std::set<std::string>{"BraveSoftware", "chromium", "google-chrome", "microsoft-edge", "mozilla"}));
+}
+
+TEST_F(BrowserCacheScannerTest, CancelledBetweenProfilesThrows)
+{
+    env.addHome({".cache/google-chrome/A/Cache/a", 2 * MiB});
+    env.addHome({".cache/google-chrome/B/Cache/a", 2 * MiB});
+    std::stop_source stop;
+    int examined = 0;
+    auto progress = [&](const std::filesystem::path&) {
+        if (++examined == 1)
+            stop.request_stop();
+    };
+    EXPECT_THROW(scanner().scan(progress, stop.get_token()), ScanCancelled);
+    EXPECT_EQ(examined, 1);
 }
 
 TEST_F(BrowserCacheScannerTest, CancelledBeforeAnyPathThrows)

@@ -6,6 +6,7 @@
 
 #include "cleanup/engine/cleanup_coordinator.h"
 #include "cleanup/engine/scanner_registry.h"
+#include "platform/trash.h"
 #include "engine_test_support.h"
 #include "platform/file_system.h"
 #include "platform/walker.h"
@@ -240,7 +241,7 @@ TEST_F(CleanupCoordinatorTest, FailedMoveIsAnErrorAndKeepsNothing)
     EXPECT_EQ(coordinator->totalFoundBytes(), 0);
 }
 
-TEST_F(CleanupCoordinatorTest, CleaningTrashBinsEmptiesThemInsteadOfMovingThem)
+TEST_F(CleanupCoordinatorTest, CleaningTrashBinsRemovesWhatTheScanMeasured)
 {
     makeCoordinator();
     env.addHome({".local/share/Trash/files/old.bin", 3 * MiB});
@@ -256,14 +257,19 @@ TEST_F(CleanupCoordinatorTest, CleaningTrashBinsEmptiesThemInsteadOfMovingThem)
     const auto& bins = nodes(CleanupCategory::trashBins);
     ASSERT_EQ(bins.size(), 1u);
     const auto measured = bins[0].sizeBytes;
-    EXPECT_EQ(measured, platform::folderAllocatedSize(trash));
+    EXPECT_EQ(measured, platform::treeAllocatedSize(trash / "files", {}, true)
+                            + platform::treeAllocatedSize(trash / "info", {}, true));
 
+    // Trashed after the scan, as a clean of another category does just before.
+    ASSERT_TRUE(platform::Trash(env.environment()).move(env.addHome({"Downloads/later.iso", MiB})).ok());
     coordinator->clean(CleanupCategory::trashBins);
     ASSERT_TRUE(waitFor(Phase::cleaned));
-    EXPECT_EQ(coordinator->state().as<CleanupState::Cleaned>()->report, (CleanReport{measured, 1}));
+    // Each entry removed counts as one item.
+    EXPECT_EQ(coordinator->state().as<CleanupState::Cleaned>()->report, (CleanReport{measured, 2}));
     EXPECT_TRUE(platform::isDirectory(trash));
-    EXPECT_TRUE(platform::listDirectory(trash / "files").empty());
-    EXPECT_TRUE(platform::listDirectory(trash / "info").empty());
+    EXPECT_EQ(platform::listDirectory(trash / "files").size(), 1u);
+    EXPECT_TRUE(platform::exists(trash / "files/later.iso"));
+    EXPECT_TRUE(platform::exists(trash / "info/later.iso.trashinfo"));
     ASSERT_TRUE(waitFor(Phase::ready));
     EXPECT_FALSE(coordinator->results()->contains(CleanupCategory::trashBins));
 }

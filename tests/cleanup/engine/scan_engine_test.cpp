@@ -117,6 +117,36 @@ TEST(ScanEngine, DeliveredRecordsRunOnTheContextThreadWhileItLives)
     EXPECT_EQ(delivered.size(), 2u);
 }
 
+TEST(ScanEngine, ALinuxCacheFolderIsOfferedInOneCategoryOnly)
+{
+    TestEnvironment env;
+    env.addHome({".cache/google-chrome/Default/Cache/a", 4 * MiB});
+    env.addHome({".cache/google-chrome/Default/GPUCache/a", 2 * MiB});
+    env.addHome({".cache/mozilla/firefox/p.default/cache2/a", 3 * MiB});
+    env.addHome({".cache/mozilla/firefox/p.default/startupCache/a", 2 * MiB});
+    env.addHome({".cache/pip/a", 2 * MiB});
+    ScanEngine engine(std::make_shared<ScannerRegistry>(
+        env.environment(), std::make_shared<RunningAppRegistry>([] { return std::vector<std::string>{}; },
+                                                                [] { return fixedNow(); })));
+    auto result = engine.scan({});
+    std::vector<std::filesystem::path> leaves;
+    std::function<void(const JunkNode&)> collect = [&](const JunkNode& node) {
+        if (node.isLeaf())
+            leaves.push_back(node.url);
+        for (const auto& child : node.children)
+            collect(child);
+    };
+    for (const auto& [category, nodes] : result)
+        for (const auto& node : nodes)
+            collect(node);
+    std::sort(leaves.begin(), leaves.end());
+    EXPECT_EQ(leaves, (std::vector<std::filesystem::path>{env.home() / ".cache/google-chrome/Default/Cache",
+                                                          env.home() / ".cache/mozilla/firefox/p.default/cache2",
+                                                          env.home() / ".cache/pip"}));
+    EXPECT_EQ(result.at(CleanupCategory::systemJunk).at(0).children.size(), 1u);
+    EXPECT_EQ(result.at(CleanupCategory::browserCaches).size(), 2u);
+}
+
 TEST(ScanEngine, DefaultRegistryNeverReportsCacheOrLogCategories)
 {
     TestEnvironment env;

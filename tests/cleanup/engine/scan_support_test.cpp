@@ -117,6 +117,30 @@ TEST(RunningAppRegistry, RefreshesOnlyWhenMoreThanFiveSecondsOld)
     EXPECT_EQ(registry.lastUpdate(), now);
 }
 
+TEST(RunningAppRegistry, ProcessNamesAreTakenWithTheSameRefreshInLowerCase)
+{
+    auto now = fixedNow();
+    int asked = 0;
+    std::vector<std::string> programs{"Firefox-ESR", "", "syncd"};
+    RunningAppRegistry registry([] { return std::vector<std::string>{"com.example.one"}; }, [&] { return now; },
+                                [&] { ++asked; return programs; });
+    auto running = registry.runningSnapshot();
+    EXPECT_EQ(running.bundleIdentifiers, (std::set<std::string>{"com.example.one"}));
+    EXPECT_EQ(running.processNames, (std::set<std::string>{"firefox-esr", "syncd"}));
+    programs = {"other"};
+    now += 3s;
+    EXPECT_EQ(registry.runningSnapshot().processNames.size(), 2u);
+    EXPECT_EQ(registry.snapshot(), (std::set<std::string>{"com.example.one"}));
+    EXPECT_EQ(asked, 1);
+    now += 3s;
+    EXPECT_EQ(registry.runningSnapshot().processNames, (std::set<std::string>{"other"}));
+    EXPECT_EQ(asked, 2);
+
+    // Without a process source nothing counts as running.
+    RunningAppRegistry bundlesOnly([] { return std::vector<std::string>{}; }, [&] { return now; });
+    EXPECT_TRUE(bundlesOnly.runningSnapshot().processNames.empty());
+}
+
 TEST(ScanSupport, RecycleOfNothingTouchesNoTrash)
 {
     TestEnvironment env;

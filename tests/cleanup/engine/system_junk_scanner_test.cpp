@@ -8,9 +8,12 @@
 #include "platform/walker.h"
 #include "support/test_environment.h"
 
+#include <sys/stat.h>
+
 namespace ormelin::cleanup::test {
 namespace {
 
+using ormelin::test::FixtureTree;
 using ormelin::test::Folder;
 using ormelin::test::Symlink;
 using ormelin::test::TestEnvironment;
@@ -30,7 +33,8 @@ protected:
     SystemJunkScannerTest()
     {
         env.setNow(fixedNow());
-        runningApps = std::make_shared<RunningAppRegistry>([this] { return running; }, [] { return fixedNow(); });
+        runningApps = std::make_shared<RunningAppRegistry>([this] { return running; }, [] { return fixedNow(); },
+                                                           [this] { return programs; });
     }
 
     CacheScanner cacheScanner()
@@ -48,6 +52,7 @@ protected:
 
     TestEnvironment env;
     std::vector<std::string> running;
+    std::vector<std::string> programs;  // file names of running executables
     std::shared_ptr<RunningAppRegistry> runningApps;
 };
 
@@ -121,6 +126,119 @@ TEST_F(SystemJunkScannerTest, CacheItemsSortLargestFirstAndNameInstalledApplicat
         EXPECT_EQ(item.isExcludedByRule, isEditor);
         EXPECT_EQ(item.isSelected, !isEditor);
     }
+}
+
+TEST_F(SystemJunkScannerTest, TheUsersCacheFolderIsScannedLikeLibraryCaches)
+{
+    env.addHome({"Library/Caches/com.example.editor/a", 3 * MiB});
+    env.addHome({".cache/exactly-one-mebibyte/a", MiB});
+    env.addHome({".cache/pip/http/a", 5 * MiB});
+    env.addHome({".cache/thumbnails/large/a.png", 4 * MiB});
+    env.addHome({".cache/org.example.Viewer/a", 2 * MiB});
+    env.addHome({".cache/com.apple.Safari/a", 2 * MiB});       // never touched, wherever it is
+    env.addHome({".cache/plain-file.bin", 50 * MiB});          // files are never offered
+    env.addHome({".cache/.hidden/a", 50 * MiB});
+    env.addHome({".cache/pip-link", Symlink{"pip"}});           // links are never followed
+    env.addHome({".cache/google-chrome/Default/Cache/a", 9 * MiB});  // Browser Caches offers it
+    env.addHome({".cache/mozilla/firefox/x.default/cache2/a", 9 * MiB});
+    env.addSystem({"Applications/Viewer.app/Contents/Info.plist", Text{infoPlist("org.example.Viewer", "Viewer")}});
+
+    LocationLog log;
+    auto items = cacheScanner().scan(log.callback(), {});
+    std::vector<std::string> offered;
+    for (const auto& item : items)
+        offered.push_back(item.url.lexically_relative(env.home()).generic_string());
+    EXPECT_EQ(offered, (std::vector<std::string>{".cache/pip", ".cache/thumbnails", "Library/Caches/com.example.editor",
+                                                 ".cache/org.example.Viewer"}));
+    EXPECT_EQ(items[0].displayName, "pip");
+    EXPECT_EQ(items[0].bundleID, std::nullopt);
+    EXPECT_EQ(items[3].displayName, "Viewer");  // a name with a "." is an identifier here too
+    for (const auto& item : items) {
+        EXPECT_EQ(item.kind, JunkNode::Kind::appCache);
+        EXPECT_TRUE(item.isSelected);
+        EXPECT_EQ(item.sizeBytes, platform::folderAllocatedSize(item.url));
+    }
+    // Every visible entry is reported, ~/Library/Caches first, the browsers' folders included.
+    auto reported = log.relativeTo(env.home());
+    ASSERT_EQ(reported.size(), 10u);
+    EXPECT_EQ(reported.front(), "Library/Caches/com.example.editor");
+    std::sort(reported.begin() + 1, reported.end());
+    EXPECT_EQ(reported, (std::vector<std::string>{"Library/Caches/com.example.editor", ".cache/com.apple.Safari",
+                                                  ".cache/exactly-one-mebibyte", ".cache/google-chrome",
+                                                  ".cache/mozilla", ".cache/org.example.Viewer", ".cache/pip",
+                                                  ".cache/pip-link", ".cache/plain-file.bin", ".cache/thumbnails"}));
+}
+
+TEST_F(SystemJunkScannerTest, CachesOfRunningProgramsAreListedExcluded)
+{
+    struct Case {
+        const char* folder;
+        bool excluded;
+    };
+    const Case cases[] = {
+        {".cache/Ormelin", true},                 // the program "ormelin": names compare ignoring case
+        {".cache/syncd", true},
+        {".cache/com.example.editor", true},      // a running application's bundle identifier
+        {".cache/syncd-old", false},
+        {".cache/fontconfig", false},
+        {"Library/Caches/syncd", false},          // ~/Library/Caches keeps the bundle-identifier rule only
+        {"Library/Caches/com.example.editor", true},
+    };
+    for (const auto& c : cases)
+        env.addHome({std::string(c.folder) + "/a", 2 * MiB});
+    running = {"com.example.editor"};
+    programs = {"ormelin", "SyncD"};
+
+    auto items = cacheScanner().scan({}, {});
+    ASSERT_EQ(items.size(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        auto found = std::find_if(items.begin(), items.end(), [&](const JunkNode& n) { return n.url == env.home() / c.folder; });
+        ASSERT_NE(found, items.end());
+        EXPECT_EQ(found->isExcludedByRule, c.excluded);
+        EXPECT_EQ(found->isSelected, !c.excluded);
+    }
+}
+
+TEST_F(SystemJunkScannerTest, CacheHomeAnywhereButNeverTwice)
+{
+    // Only the cache home exists, and lies outside the home folder.
+    FixtureTree elsewhere{{"cache/tool/a", 2 * MiB}};
+    auto environment = env.environment();
+    environment.cacheHome = elsewhere / "cache";
+    auto scan = [&] {
+        return CacheScanner(CleanupCategory::userCaches, ScannerRegistry::neverTouchCaches(), environment, runningApps)
+            .scan({}, {});
+    };
+    auto items = scan();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].url, elsewhere / "cache/tool");
+
+    // A cache home that is ~/Library/Caches itself (here through a link) is scanned once.
+    env.addHome({"Library/Caches/tool/a", 2 * MiB});
+    env.addHome({"cache-link", Symlink{"Library/Caches"}});
+    environment.cacheHome = env.home() / "cache-link";
+    EXPECT_EQ(scan().size(), 1u);
+    environment.cacheHome = env.home() / "Library/Caches";
+    EXPECT_EQ(scan().size(), 1u);
+    environment.cacheHome.clear();  // no cache home at all
+    EXPECT_EQ(scan().size(), 1u);
+}
+
+TEST_F(SystemJunkScannerTest, AnUnreadableCacheFolderIsPassedOver)
+{
+    if (!ormelin::test::permissionsEnforced())
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    env.addHome({".cache/open/a", 2 * MiB});
+    env.addHome({".cache/locked/a", 2 * MiB});
+    ::chmod((env.home() / ".cache/locked").c_str(), 0);
+    auto items = cacheScanner().scan({}, {});
+    ::chmod((env.home() / ".cache/locked").c_str(), 0755);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].url.filename(), "open");
+    ::chmod((env.home() / ".cache").c_str(), 0);
+    EXPECT_TRUE(cacheScanner().scan({}, {}).empty());
+    ::chmod((env.home() / ".cache").c_str(), 0755);
 }
 
 TEST_F(SystemJunkScannerTest, LogEntriesAreFilesOrFoldersWithFamilyNames)

@@ -4,6 +4,7 @@
 
 #include "cleanup/engine/trash_scanner.h"
 #include "engine_test_support.h"
+#include "platform/trash.h"
 #include "platform/walker.h"
 #include "support/test_environment.h"
 
@@ -65,8 +66,9 @@ TEST_F(TrashScannerTest, OffersNonEmptyTrashesLargestFirst)
         EXPECT_EQ(item.kind, JunkNode::Kind::trashItem);
         EXPECT_TRUE(item.isSelected);
         EXPECT_EQ(item.mtime, fixedNow());
-        EXPECT_EQ(item.sizeBytes, platform::folderAllocatedSize(item.url));
     }
+    EXPECT_EQ(items[0].sizeBytes, platform::allocatedSize(backup / trashName() / "files/movie.bin"));
+    EXPECT_EQ(items[1].sizeBytes, platform::allocatedSize(env.home() / ".local/share/Trash/files/old.bin"));
     // Every Trash that exists is reported, home first; a volume without one is not.
     auto reported = log.relativeTo(env.base());
     EXPECT_EQ(reported, (std::vector<std::string>{"home/.local/share/Trash", "media/Backup/" + trashName(),
@@ -79,6 +81,46 @@ TEST_F(TrashScannerTest, EqualSizesKeepHomeTrashFirst)
     auto backup = addVolume("Backup", "/dev/vdb1");
     writeFixtureEntry(backup, {trashName() + "/files/a.bin", 4 * MiB});
     EXPECT_EQ(names(scan()), (std::vector<std::string>{"Local Trash", "Backup Trash"}));
+}
+
+TEST_F(TrashScannerTest, ItemsCarryTheEntriesTheyMeasured)
+{
+    // Every entry counts, hidden ones and package contents too: all of it goes when the
+    // Trash is emptied.
+    const auto trash = env.home() / ".local/share/Trash";
+    env.addHome({".local/share/Trash/files/.profile", 64 * KiB});
+    env.addHome({".local/share/Trash/files/Old.app/Contents/MacOS/old", 128 * KiB});
+    env.addHome({".local/share/Trash/info/.profile.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/.profile\n"}});
+    auto items = scan();
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_TRUE(items[0].trashContents);
+    const auto& contents = *items[0].trashContents;
+    EXPECT_EQ(contents.folder, trash);
+    EXPECT_EQ(contents.itemCount(), 2);
+    const auto expected = platform::treeAllocatedSize(trash / "files", {}, true)
+        + platform::treeAllocatedSize(trash / "info", {}, true);
+    EXPECT_EQ(items[0].sizeBytes, expected);
+    EXPECT_EQ(contents.sizeBytes(), expected);
+}
+
+TEST_F(TrashScannerTest, AHomeTrashThatIsALinkIsMeasuredThroughIt)
+{
+    const auto real = env.base() / "elsewhere/Trash";
+    writeFixtureEntry(real, {"files/old.bin", 4 * MiB});
+    std::filesystem::create_directories(env.home() / ".local/share");
+    std::filesystem::create_directory_symlink(real, env.home() / ".local/share/Trash");
+    auto items = scan();
+    ASSERT_EQ(names(items), std::vector<std::string>{"Local Trash"});
+    EXPECT_EQ(items[0].sizeBytes, platform::allocatedSize(real / "files/old.bin"));
+}
+
+TEST_F(TrashScannerTest, StopsBetweenTrashFolders)
+{
+    env.addHome({".local/share/Trash/files/old.bin", 1 * MiB});
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(TrashScanner(CleanupCategory::trashBins, env.environment()).scan(nullptr, stop.get_token()),
+                 ScanCancelled);
 }
 
 }  // namespace

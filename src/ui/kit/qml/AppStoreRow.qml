@@ -10,6 +10,7 @@ Rectangle {
     property string systemImage
     property string action: ""        // the pill's label; empty for no pill
     property color tint: "transparent" // transparent: the accent colour
+    property string pillName: ""       // the pill's object name, for tests and scripted steps
     default property alias accessory: accessoryColumn.data
     signal tapped()
 
@@ -65,6 +66,7 @@ Rectangle {
         Item { Layout.minimumWidth: 12; Layout.preferredWidth: 12 }
 
         GetPill {
+            objectName: root.pillName
             visible: root.action.length > 0
             title: root.action
             prominent: true

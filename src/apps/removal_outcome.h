@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace ormelin::apps {
+
+// One application or item that stayed where it was, and why.
+struct RemovalFailure {
+    QString name;    // the application's name, or the item's file name
+    QString reason;  // a user-facing sentence
+    bool operator==(const RemovalFailure&) const = default;
+};
+
+// What the last uninstall or move of leftovers to the Trash did, for the screens to report.
+struct RemovalOutcome {
+    enum class Kind { none, uninstall, moveLeftovers };
+    Kind kind = Kind::none;
+    std::int64_t freedBytes = 0;
+    int movedCount = 0;  // applications uninstalled, or leftovers moved
+    std::vector<RemovalFailure> failures;
+    bool operator==(const RemovalOutcome&) const = default;
+};
+
+}  // namespace ormelin::apps

@@ -1,0 +1,210 @@
+#include "platform/stat_batch.h"
+
+#include <fcntl.h>
+#include <linux/io_uring.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace ormelin::platform {
+
+namespace {
+
+// Below this many names a ring's round trip costs more than it saves.
+constexpr std::size_t smallestBatch = 12;
+constexpr unsigned ringEntries = 256;
+// Kernel threads that may stat for one ring at once.
+constexpr unsigned ringWorkers = 2;
+
+StatBatch::Result fromStat(const struct ::stat& st)
+{
+    return {.ok = true,
+            .type = typeFromMode(st.st_mode),
+            .allocatedSize = std::int64_t(st.st_blocks) * 512,
+            .logicalSize = std::int64_t(st.st_size)};
+}
+
+StatBatch::Result fromStatx(const struct ::statx& stx)
+{
+    return {.ok = true,
+            .type = typeFromMode(stx.stx_mode),
+            .allocatedSize = std::int64_t(stx.stx_blocks) * 512,
+            .logicalSize = std::int64_t(stx.stx_size)};
+}
+
+void statEach(int folderFd, std::span<const char* const> names, std::span<StatBatch::Result> results)
+{
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        struct ::stat st;
+        results[i] = ::fstatat(folderFd, names[i], &st, AT_SYMLINK_NOFOLLOW) == 0 ? fromStat(st) : StatBatch::Result{};
+    }
+}
+
+template <typename T>
+T* at(void* base, std::uint32_t offset)
+{
+    return reinterpret_cast<T*>(static_cast<char*>(base) + offset);
+}
+
+}  // namespace
+
+// The shared submission and completion rings of one io_uring instance.
+struct StatBatch::Ring {
+    int fd = -1;
+    void* rings = nullptr;
+    std::size_t ringsBytes = 0;
+    io_uring_sqe* sqes = nullptr;
+    std::size_t sqesBytes = 0;
+    unsigned* sqTail = nullptr;
+    unsigned* sqMask = nullptr;
+    unsigned* sqArray = nullptr;
+    unsigned* cqHead = nullptr;
+    unsigned* cqTail = nullptr;
+    unsigned* cqMask = nullptr;
+    io_uring_cqe* cqes = nullptr;
+    unsigned entries = 0;
+    struct ::statx* buffers = nullptr;  // one per submission slot
+
+    ~Ring()
+    {
+        if (sqes)
+            ::munmap(sqes, sqesBytes);
+        if (rings)
+            ::munmap(rings, ringsBytes);
+        if (fd >= 0)
+            ::close(fd);
+        delete[] buffers;
+    }
+
+    bool open()
+    {
+        io_uring_params params{};
+        fd = int(::syscall(__NR_io_uring_setup, ringEntries, &params));
+        if (fd < 0 || !(params.features & IORING_FEAT_SINGLE_MMAP))
+            return false;
+        entries = params.sq_entries;
+        ringsBytes = std::max<std::size_t>(params.sq_off.array + params.sq_entries * sizeof(unsigned),
+                                           params.cq_off.cqes + params.cq_entries * sizeof(io_uring_cqe));
+        rings = ::mmap(nullptr, ringsBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, IORING_OFF_SQ_RING);
+        if (rings == MAP_FAILED) {
+            rings = nullptr;
+            return false;
+        }
+        sqesBytes = params.sq_entries * sizeof(io_uring_sqe);
+        void* s = ::mmap(nullptr, sqesBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, IORING_OFF_SQES);
+        if (s == MAP_FAILED)
+            return false;
+        sqes = static_cast<io_uring_sqe*>(s);
+        sqTail = at<unsigned>(rings, params.sq_off.tail);
+        sqMask = at<unsigned>(rings, params.sq_off.ring_mask);
+        sqArray = at<unsigned>(rings, params.sq_off.array);
+        cqHead = at<unsigned>(rings, params.cq_off.head);
+        cqTail = at<unsigned>(rings, params.cq_off.tail);
+        cqMask = at<unsigned>(rings, params.cq_off.ring_mask);
+        cqes = at<io_uring_cqe>(rings, params.cq_off.cqes);
+        buffers = new struct ::statx[entries];
+        unsigned workers[2] = {ringWorkers, ringWorkers};  // bounded, unbounded
+        ::syscall(__NR_io_uring_register, fd, IORING_REGISTER_IOWQ_MAX_WORKERS, workers, 2);
+        return true;
+    }
+};
+
+StatBatch::StatBatch(bool useRing)
+{
+    if (!useRing)
+        return;
+    auto* ring = new Ring;
+    if (ring->open())
+        ring_ = ring;
+    else
+        delete ring;  // no io_uring here (old kernel, or switched off, or filtered): fstatat
+}
+
+StatBatch::~StatBatch()
+{
+    delete ring_;
+}
+
+void StatBatch::run(int folderFd, std::span<const char* const> names, std::span<Result> results)
+{
+    std::size_t done = 0;
+    while (ring_ && names.size() - done >= smallestBatch) {
+        const auto count = std::min<std::size_t>(names.size() - done, ring_->entries);
+        if (!runOnRing(folderFd, names.subspan(done, count), results.subspan(done, count)))
+            break;
+        done += count;
+    }
+    statEach(folderFd, names.subspan(done), results.subspan(done));
+}
+
+// Submits one statx per name (at most the ring's size) and waits for all of them. False,
+// with nothing in flight, when the ring could not take the batch.
+bool StatBatch::runOnRing(int folderFd, std::span<const char* const> names, std::span<Result> results)
+{
+    Ring& ring = *ring_;
+    const auto count = unsigned(names.size());
+    const unsigned tail = *ring.sqTail;
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned slot = (tail + i) & *ring.sqMask;
+        io_uring_sqe& sqe = ring.sqes[slot];
+        std::memset(&sqe, 0, sizeof sqe);
+        sqe.opcode = IORING_OP_STATX;
+        sqe.fd = folderFd;
+        sqe.addr = reinterpret_cast<std::uintptr_t>(names[i]);
+        sqe.len = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS;
+        sqe.statx_flags = AT_SYMLINK_NOFOLLOW;
+        sqe.off = reinterpret_cast<std::uintptr_t>(&ring.buffers[i]);
+        sqe.user_data = i;
+        ring.sqArray[slot] = slot;
+        results[i] = {};
+    }
+    std::atomic_ref<unsigned>(*ring.sqTail).store(tail + count, std::memory_order_release);
+
+    unsigned toSubmit = count, reaped = 0;
+    while (reaped < count) {
+        int submitted = int(::syscall(__NR_io_uring_enter, ring.fd, toSubmit, count - reaped,
+                                      IORING_ENTER_GETEVENTS, nullptr, 0));
+        if (submitted < 0) {
+            if (errno != EINTR && errno != EAGAIN && errno != EBUSY) {
+                if (toSubmit == count) {  // nothing went in: give the ring up
+                    delete ring_;
+                    ring_ = nullptr;
+                    return false;
+                }
+                // Requests in flight still write into the ring's buffers: the ring is given up
+                // but deliberately not freed, and the batch is statted the plain way.
+                ring_ = nullptr;
+                statEach(folderFd, names, results);
+                return true;
+            }
+            submitted = 0;  // interrupted or busy: take what completed, then go on
+        }
+        toSubmit -= unsigned(submitted);
+        unsigned head = *ring.cqHead;
+        const unsigned end = std::atomic_ref<unsigned>(*ring.cqTail).load(std::memory_order_acquire);
+        for (; head != end; ++head) {
+            const io_uring_cqe& cqe = ring.cqes[head & *ring.cqMask];
+            const auto i = unsigned(cqe.user_data);
+            if (i < count && cqe.res == 0) {
+                results[i] = fromStatx(ring.buffers[i]);
+            } else if (i < count) {
+                // Rare (a vanished entry), or a kernel whose rings cannot stat: ask again
+                // the plain way, so the answer is always lstat's.
+                struct ::stat st;
+                if (::fstatat(folderFd, names[i], &st, AT_SYMLINK_NOFOLLOW) == 0)
+                    results[i] = fromStat(st);
+            }
+            ++reaped;
+        }
+        std::atomic_ref<unsigned>(*ring.cqHead).store(head, std::memory_order_release);
+    }
+    return true;
+}
+
+}  // namespace ormelin::platform

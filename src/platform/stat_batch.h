@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/file_system.h"
+
+struct statx;
+
+namespace ormelin::platform {
+
+// lstat of many entries of one open folder at once. Where the system allows, the batch goes
+// through one io_uring ring (one system call for up to a few hundred entries, and the kernel
+// stats them on its own worker threads), else each name gets its own fstatat. A walk that
+// needs the sizes of a million files spends most of its time entering the kernel once per
+// file; on a virtual machine that costs more than the lookups themselves. Symbolic links are
+// never followed. One batch serves one thread.
+class StatBatch {
+public:
+    struct Result {
+        bool ok = false;  // the entry could be read
+        FileType type = FileType::other;
+        std::int64_t allocatedSize = 0;  // blocks * 512
+        std::int64_t logicalSize = 0;
+    };
+
+    // useRing false: always one fstatat per name (for tests, and where rings are unwanted).
+    explicit StatBatch(bool useRing = true);
+    ~StatBatch();
+    StatBatch(const StatBatch&) = delete;
+    StatBatch& operator=(const StatBatch&) = delete;
+
+    // Fills results[i] for the NUL-terminated names[i], relative to folderFd.
+    void run(int folderFd, std::span<const char* const> names, std::span<Result> results);
+
+    // True while the batch uses a ring.
+    bool usesRing() const { return ring_ != nullptr; }
+
+private:
+    struct Ring;
+    bool runOnRing(int folderFd, std::span<const char* const> names, std::span<Result> results);
+
+    Ring* ring_ = nullptr;
+};
+
+}  // namespace ormelin::platform

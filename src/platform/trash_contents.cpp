@@ -1,0 +1,130 @@
+// Measuring a Trash folder entry by entry, so that emptying it later removes exactly what
+// was measured.
+#include "platform/trash.h"
+
+#include "platform/trash_walk.h"
+
+#include <fcntl.h>
+
+#include <functional>
+#include <set>
+#include <string_view>
+
+namespace ormelin::platform {
+
+namespace fs = std::filesystem;
+namespace walk = trash_walk;
+
+namespace {
+
+constexpr std::string_view infoSuffix = ".trashinfo";
+
+TrashEntry entryFrom(TrashEntry::Place place, const std::string& name, const walk::EntryStat& st)
+{
+    return TrashEntry{
+        .place = place,
+        .name = name,
+        .type = st.type,
+        .device = st.device,
+        .inode = st.inode,
+        .changeTime = st.changeTime,
+        .infoHash = std::nullopt,
+        .sizeBytes = 0,
+    };
+}
+
+// The entry's own blocks and everything below it; nothing when it is a mount point.
+std::int64_t entrySize(int folderFd, const std::string& name, const walk::EntryStat& st, const walk::Mount& mount,
+                       std::stop_token stop)
+{
+    if (!st.on(mount) || st.isMountRoot)
+        return 0;
+    std::int64_t size = st.allocatedSize;
+    if (st.type == FileType::directory) {
+        const walk::Descriptor fd(walk::openFolder(folderFd, name.c_str(), mount));
+        if (fd)
+            size += walk::sizeBelow(fd.get(), mount, stop);
+    }
+    return size;
+}
+
+}  // namespace
+
+std::int64_t TrashContents::sizeBytes() const
+{
+    std::int64_t total = 0;
+    for (const auto& entry : entries)
+        total += entry.sizeBytes;
+    return total;
+}
+
+std::int64_t TrashContents::itemCount() const
+{
+    std::int64_t count = 0;
+    for (const auto& entry : entries)
+        count += entry.place == TrashEntry::Place::files;
+    return count;
+}
+
+int Trash::openTrashFolder(const fs::path& trashFolder) const
+{
+    // The home Trash may be a link the user made (moving follows it too); any other Trash
+    // folder must be a real folder.
+    const bool follow = trashFolder.lexically_normal() == homeTrash().lexically_normal();
+    return ::open(trashFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+}
+
+TrashContents Trash::contents(const fs::path& trashFolder, std::stop_token stop) const
+{
+    TrashContents out{.folder = trashFolder, .entries = {}};
+    const walk::Descriptor trashFd(openTrashFolder(trashFolder));
+    const auto mount = trashFd ? walk::mountOf(trashFd.get()) : std::nullopt;
+    if (!mount)
+        return out;
+    const walk::Descriptor filesFd(walk::openFolder(trashFd.get(), "files", *mount));
+    const walk::Descriptor infoFd(walk::openFolder(trashFd.get(), "info", *mount));
+    std::set<std::string> described;  // info/ names that describe an entry of files/
+
+    if (filesFd) {
+        for (const auto& name : walk::entryNames(filesFd.get())) {
+            if (stop.stop_requested())
+                break;
+            auto st = walk::statAt(filesFd.get(), name.c_str());
+            if (!st)
+                continue;
+            auto entry = entryFrom(TrashEntry::Place::files, name, *st);
+            entry.sizeBytes = entrySize(filesFd.get(), name, *st, *mount, stop);
+            const std::string infoName = name + std::string(infoSuffix);
+            if (infoFd) {
+                auto infoStat = walk::statAt(infoFd.get(), infoName.c_str());
+                auto text = infoStat && infoStat->on(*mount) ? walk::readSmallFile(infoFd.get(), infoName.c_str())
+                                                             : std::nullopt;
+                if (text) {
+                    entry.infoHash = std::hash<std::string>{}(*text);
+                    entry.sizeBytes += infoStat->allocatedSize;
+                    described.insert(infoName);
+                }
+            }
+            out.entries.push_back(std::move(entry));
+        }
+    }
+    // Information without its item, and the other programs' leftovers in the Trash folder.
+    auto addLoose = [&](int folderFd, TrashEntry::Place place, const std::set<std::string>& skip) {
+        for (const auto& name : walk::entryNames(folderFd)) {
+            if (stop.stop_requested() || skip.count(name))
+                continue;
+            auto st = walk::statAt(folderFd, name.c_str());
+            if (!st)
+                continue;
+            auto entry = entryFrom(place, name, *st);
+            entry.sizeBytes = entrySize(folderFd, name, *st, *mount, stop);
+            out.entries.push_back(std::move(entry));
+        }
+    };
+    if (infoFd)
+        addLoose(infoFd.get(), TrashEntry::Place::info, described);
+    addLoose(trashFd.get(), TrashEntry::Place::folder, {"files", "info"});
+    return out;
+}
+
+}  // namespace ormelin::platform

@@ -1,0 +1,103 @@
+#include "screens/apps/app_texts.h"
+
+#include "apps/update_feed.h"
+#include "screens/apps/app_filters.h"
+#include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/relative_date_formatter.h"
+
+namespace ormelin::screens::apps {
+
+namespace {
+
+const QString dash = QStringLiteral("—");
+
+}  // namespace
+
+QString cardVersionLine(const InstalledApp& app)
+{
+    if (app.isAppStore)
+        return QStringLiteral("App Store · v") + app.shortVersion.value_or(dash);
+    return QStringLiteral("v") + (app.shortVersion ? *app.shortVersion : app.version.value_or(dash));
+}
+
+QString cardLeftoverText(const InstalledApp& app)
+{
+    if (app.leftoverSizeBytes <= 0)
+        return {};
+    return QStringLiteral("+") + ui::formatByteCount(app.leftoverSizeBytes) + QStringLiteral(" leftovers");
+}
+
+QString rowVersionText(const InstalledApp& app)
+{
+    if (app.shortVersion)
+        return QStringLiteral("v") + *app.shortVersion;
+    if (app.version)
+        return QStringLiteral("v") + *app.version;
+    return {};
+}
+
+QString lastUseText(const InstalledApp& app, const QDateTime& now)
+{
+    if (!app.lastOpened)
+        return {};
+    return QStringLiteral("· opened ") + ui::formatRelativeDate(toDateTime(*app.lastOpened), now);
+}
+
+QString leftoverCountText(const InstalledApp& app)
+{
+    if (app.leftoverSizeBytes < 1)
+        return {};
+    return QStringLiteral("· %1 leftover items").arg(qint64(app.leftoverPaths.size()));
+}
+
+QString rowLeftoverText(const InstalledApp& app)
+{
+    if (app.leftoverSizeBytes < 1)
+        return {};
+    return QStringLiteral("+") + ui::formatByteCount(app.leftoverSizeBytes);
+}
+
+std::vector<Tag> rowTags(const InstalledApp& app, bool isUnused)
+{
+    std::vector<Tag> tags;
+    if (app.isAppStore)
+        tags.push_back({QStringLiteral("App Store"), QStringLiteral("blue")});
+    if (app.isRunning)
+        tags.push_back({QStringLiteral("Running"), QStringLiteral("green")});
+    if (isUnused)
+        tags.push_back({QStringLiteral("Unused"), QStringLiteral("orange")});
+    return tags;
+}
+
+UpdateRow updateRow(const AppUpdate& update)
+{
+    const bool store = update.updateSource == ormelin::apps::UpdateSource::mas;
+    return UpdateRow{
+        .title = update.app.name,
+        .subtitle = QStringLiteral("Current v") + update.currentVersion + QStringLiteral(" · via ") +
+                    ormelin::apps::rawValue(update.updateSource),
+        .systemImage = store ? QStringLiteral("bag.fill") : QStringLiteral("arrow.triangle.2.circlepath"),
+        .action = store ? QStringLiteral("App Store") : QStringLiteral("Check Feed"),
+    };
+}
+
+QUrl appStoreAddress(const std::string& bundleIdentifier)
+{
+    const QByteArray encoded = QByteArray::fromStdString(bundleIdentifier).toPercentEncoding();
+    return QUrl(QStringLiteral("macappstore://apps.apple.com/app/id?bundleId=") + QString::fromLatin1(encoded),
+                QUrl::StrictMode);
+}
+
+std::optional<QUrl> updateAddress(const AppUpdate& update)
+{
+    if (update.updateSource == ormelin::apps::UpdateSource::mas && update.app.bundleIdentifier) {
+        const QUrl store = appStoreAddress(*update.app.bundleIdentifier);
+        if (store.isValid())
+            return store;
+    }
+    if (update.app.sparkleFeedURL && ormelin::apps::isOpenableFeedURL(*update.app.sparkleFeedURL))
+        return QUrl(*update.app.sparkleFeedURL, QUrl::StrictMode);
+    return std::nullopt;
+}
+
+}  // namespace ormelin::screens::apps

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+#include <vector>
+
+#include "apps/app_update.h"
+#include "apps/installed_app.h"
+
+namespace ormelin::screens::apps {
+
+using ormelin::apps::AppUpdate;
+using ormelin::apps::InstalledApp;
+
+// The texts that describe one application on the start page's cards and in the list rows.
+
+// Card: "App Store · v1.2" (an App Store application, "—" without a short version), else
+// "v" with the short version, the build version or "—".
+QString cardVersionLine(const InstalledApp& app);
+// Card: "+12 MB leftovers" while the leftovers take anything, else empty.
+QString cardLeftoverText(const InstalledApp& app);
+
+// Row detail line: "v1.2" (short version, else build version; empty with neither).
+QString rowVersionText(const InstalledApp& app);
+// "· opened 3 days ago" relative to now; empty when never opened.
+QString lastUseText(const InstalledApp& app, const QDateTime& now);
+// "· 3 leftover items" while the leftovers take at least a byte; empty otherwise.
+QString leftoverCountText(const InstalledApp& app);
+// "+12 MB" under the row's total while the leftovers take at least a byte.
+QString rowLeftoverText(const InstalledApp& app);
+
+struct Tag {
+    QString label;
+    QString color;  // palette name
+    bool operator==(const Tag&) const = default;
+};
+// "App Store" blue, "Running" green, "Unused" orange, each when it applies, in that order.
+std::vector<Tag> rowTags(const InstalledApp& app, bool isUnused);
+
+// One row of "Update Sources" and of the Updater tab.
+struct UpdateRow {
+    QString title;
+    QString subtitle;     // "Current v1.2 · via Sparkle"
+    QString systemImage;  // "bag.fill" or "arrow.triangle.2.circlepath"
+    QString action;       // "App Store" or "Check Feed"
+    bool operator==(const UpdateRow&) const = default;
+};
+UpdateRow updateRow(const AppUpdate& update);
+
+// The store page of an application, its identifier percent-encoded.
+QUrl appStoreAddress(const std::string& bundleIdentifier);
+// Where "App Store" / "Check Feed" leads: the store page of an App Store application that
+// has an identifier; else its update feed when that is a web address; else nowhere.
+std::optional<QUrl> updateAddress(const AppUpdate& update);
+
+}  // namespace ormelin::screens::apps

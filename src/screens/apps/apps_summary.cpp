@@ -1,0 +1,93 @@
+#include "screens/apps/apps_summary.h"
+
+#include <algorithm>
+
+#include "screens/apps/app_filters.h"
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::screens::apps {
+
+namespace {
+
+using Tab = ApplicationsCoordinator::Tab;
+
+QString bytes(std::int64_t count)
+{
+    return ui::formatByteCount(count);
+}
+
+}  // namespace
+
+HeroCard heroCard(const ApplicationsCoordinator::State& state, const std::vector<InstalledApp>& apps,
+                  const std::vector<OrphanLeftover>& orphans)
+{
+    if (auto* scanning = std::get_if<ApplicationsCoordinator::Scanning>(&state))
+        return {QStringLiteral("Scanning your apps…"), scanning->stage, {}, HeroAction::none};
+    if (auto* error = std::get_if<ApplicationsCoordinator::Error>(&state))
+        return {QStringLiteral("Scan failed"), error->message, QStringLiteral("Retry"), HeroAction::scan};
+    if (std::holds_alternative<ApplicationsCoordinator::Ready>(state)) {
+        return {QStringLiteral("%1 apps installed").arg(qint64(apps.size())),
+                bytes(occupiesBytes(apps)) + QStringLiteral(" total · %1 orphan items").arg(qint64(orphans.size())),
+                QStringLiteral("See All"), HeroAction::seeAll};
+    }
+    return {QStringLiteral("Find what you can uninstall"),
+            QStringLiteral("Inventory every app in /Applications and see what's quietly hogging disk space."),
+            QStringLiteral("Scan"), HeroAction::scan};
+}
+
+std::vector<InstalledApp> biggestApps(const std::vector<InstalledApp>& apps, std::size_t count)
+{
+    std::vector<InstalledApp> sorted = apps;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const InstalledApp& a, const InstalledApp& b) { return totalBytes(a) > totalBytes(b); });
+    if (sorted.size() > count)
+        sorted.resize(count);
+    return sorted;
+}
+
+std::int64_t occupiesBytes(const std::vector<InstalledApp>& apps)
+{
+    std::int64_t total = 0;
+    for (const auto& app : apps)
+        total += totalBytes(app);
+    return total;
+}
+
+std::int64_t orphansBytes(const std::vector<OrphanLeftover>& orphans)
+{
+    std::int64_t total = 0;
+    for (const auto& orphan : orphans)
+        total += orphan.sizeBytes;
+    return total;
+}
+
+std::int64_t reclaimableBytes(const std::vector<InstalledApp>& apps, const std::vector<OrphanLeftover>& orphans)
+{
+    std::int64_t total = orphansBytes(orphans);
+    for (const auto& app : apps)
+        total += app.leftoverSizeBytes;
+    return total;
+}
+
+Footer footerFor(Tab tab, const FooterInput& in)
+{
+    switch (tab) {
+    case Tab::uninstaller: {
+        const QString button = QStringLiteral("Uninstall ") + bytes(in.selectedAppsBytes);
+        if (in.selectedAppCount > 0)
+            return {QStringLiteral("%1 selected · ").arg(in.selectedAppCount) + bytes(in.selectedAppsBytes), button,
+                    !in.removing};
+        return {QStringLiteral("%1 apps · select one or more to uninstall").arg(in.appCount), button, false};
+    }
+    case Tab::updater:
+        return {QStringLiteral("%1 apps with available update channels").arg(in.updateCount), {}, false};
+    case Tab::leftovers: break;
+    }
+    const QString button = QStringLiteral("Move ") + bytes(in.selectedOrphansBytes) + QStringLiteral(" to Trash");
+    if (in.selectedOrphanCount > 0)
+        return {QStringLiteral("%1 selected · ").arg(in.selectedOrphanCount) + bytes(in.selectedOrphansBytes), button,
+                !in.removing};
+    return {QStringLiteral("%1 orphan items · ").arg(in.orphanCount) + bytes(in.orphansBytes), button, false};
+}
+
+}  // namespace ormelin::screens::apps

@@ -1,0 +1,125 @@
+#include "screens/apps/leftover_breakdown.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/file_system.h"
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::screens::apps {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Markers {
+    std::array<const char*, 2> names;  // folder names in lower case; nullptr when unused
+};
+
+// One entry per category of leftoverCategories(), same order; the last has no marker.
+constexpr std::array<Markers, 6> categoryMarkers = {{
+    {{"caches", nullptr}},
+    {{"preferences", nullptr}},
+    {{"logs", nullptr}},
+    {{"application support", "containers"}},
+    {{"saved application state", nullptr}},
+    {{"launchagents", "launchdaemons"}},
+}};
+
+QString display(const fs::path& path)
+{
+    return QString::fromStdString(platform::displayName(path));
+}
+
+// The folder that decides an item's category.
+fs::path decidingFolder(const fs::path& item, const fs::path& library)
+{
+    const fs::path relative = item.lexically_normal().lexically_relative(library.lexically_normal());
+    if (!relative.empty() && *relative.begin() != ".." && *relative.begin() != "." &&
+        std::distance(relative.begin(), relative.end()) >= 2)
+        return *relative.begin();
+    return item.parent_path().filename();
+}
+
+}  // namespace
+
+const std::vector<LeftoverCategory>& leftoverCategories()
+{
+    static const std::vector<LeftoverCategory> categories = {
+        {QStringLiteral("Caches"), QStringLiteral("tray.fill"), QStringLiteral("purple")},
+        {QStringLiteral("Preferences"), QStringLiteral("slider.horizontal.3"), QStringLiteral("indigo")},
+        {QStringLiteral("Logs"), QStringLiteral("doc.text"), QStringLiteral("gray")},
+        {QStringLiteral("Application Support"), QStringLiteral("folder.fill"), QStringLiteral("blue")},
+        {QStringLiteral("Saved State"), QStringLiteral("clock.arrow.circlepath"), QStringLiteral("teal")},
+        {QStringLiteral("Launch Agents"), QStringLiteral("bolt.fill"), QStringLiteral("orange")},
+        {QStringLiteral("Other support files"), QStringLiteral("doc.fill.badge.ellipsis"), QStringLiteral("gray")},
+    };
+    return categories;
+}
+
+std::size_t categoryIndex(const fs::path& item, const fs::path& library)
+{
+    const QString folder = display(decidingFolder(item, library)).toLower();
+    for (std::size_t i = 0; i < categoryMarkers.size(); ++i)
+        for (const char* marker : categoryMarkers[i].names)
+            if (marker && folder == QLatin1String(marker))
+                return i;
+    return categoryMarkers.size();
+}
+
+std::vector<LeftoverGroup> leftoverGroups(const InstalledApp& app, const fs::path& library)
+{
+    const auto& categories = leftoverCategories();
+    std::vector<LeftoverGroup> groups(categories.size());
+    for (std::size_t i = 0; i < categories.size(); ++i)
+        groups[i].category = categories[i];
+    for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i) {
+        auto& group = groups[categoryIndex(app.leftoverPaths[i], library)];
+        group.urls.push_back(app.leftoverPaths[i]);
+        if (i < app.leftoverSizes.size())
+            group.totalBytes += app.leftoverSizes[i];
+    }
+    std::erase_if(groups, [](const LeftoverGroup& g) { return g.urls.empty(); });
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const LeftoverGroup& a, const LeftoverGroup& b) { return a.totalBytes > b.totalBytes; });
+    return groups;
+}
+
+std::vector<BreakdownRow> breakdownRows(const InstalledApp& app, const fs::path& library)
+{
+    std::vector<BreakdownRow> rows;
+    rows.push_back({QStringLiteral("app.fill"), QStringLiteral("Application bundle"), display(app.bundleURL),
+                    app.bundleSizeBytes, QStringLiteral("blue"), std::nullopt});
+    if (app.leftoverPaths.empty()) {
+        rows.push_back({QStringLiteral("checkmark.seal"), QStringLiteral("No leftover support files"), std::nullopt,
+                        std::nullopt, QStringLiteral("green"), std::nullopt});
+        return rows;
+    }
+    for (const auto& group : leftoverGroups(app, library)) {
+        const auto count = std::int64_t(group.urls.size());
+        rows.push_back({group.category.symbol, group.category.label, display(group.urls.front()), group.totalBytes,
+                        group.category.tint, count >= 2 ? std::optional(count) : std::nullopt});
+    }
+    return rows;
+}
+
+QVariantList breakdownForQml(const InstalledApp& app, const fs::path& library)
+{
+    QVariantList list;
+    for (const auto& row : breakdownRows(app, library)) {
+        list.append(QVariantMap{
+            {QStringLiteral("symbol"), row.symbol},
+            {QStringLiteral("label"), row.label},
+            {QStringLiteral("path"), row.path.value_or(QString())},
+            {QStringLiteral("sizeText"), row.size && *row.size > 0 ? ui::formatByteCount(*row.size) : QString()},
+            {QStringLiteral("tint"), row.tint},
+            {QStringLiteral("countText"),
+             row.secondaryCount ? QStringLiteral("· %1 items").arg(*row.secondaryCount) : QString()},
+        });
+    }
+    return list;
+}
+
+}  // namespace ormelin::screens::apps

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "apps/installed_app.h"
+
+namespace ormelin::screens::apps {
+
+using ormelin::apps::InstalledApp;
+
+// What an expanded application row shows under itself: the bundle, then the leftovers
+// grouped by the kind of Library folder they lie in, largest group first. Computed from
+// the record alone; nothing is read or measured.
+
+struct LeftoverCategory {
+    QString label;
+    QString symbol;
+    QString tint;  // palette name
+    bool operator==(const LeftoverCategory&) const = default;
+};
+
+// The categories in the order they are tested; the last one takes whatever matches none.
+const std::vector<LeftoverCategory>& leftoverCategories();
+
+// The index into leftoverCategories() of one leftover. It is classified by the folder it
+// lies in directly below the user's Library (so the names of the folders above, the home
+// folder's included, play no part); an item outside that Library by its parent folder.
+std::size_t categoryIndex(const std::filesystem::path& item, const std::filesystem::path& library);
+
+struct LeftoverGroup {
+    LeftoverCategory category;
+    std::vector<std::filesystem::path> urls;  // in leftoverPaths order
+    std::int64_t totalBytes = 0;              // the measured sizes of its items, added up
+};
+
+// One group per category that holds any leftover, largest first; equal sizes in the
+// order of the category table.
+std::vector<LeftoverGroup> leftoverGroups(const InstalledApp& app, const std::filesystem::path& library);
+
+struct BreakdownRow {
+    QString symbol;
+    QString label;
+    std::optional<QString> path;
+    std::optional<std::int64_t> size;  // shown only when greater than 0
+    QString tint;
+    std::optional<std::int64_t> secondaryCount;
+};
+
+std::vector<BreakdownRow> breakdownRows(const InstalledApp& app, const std::filesystem::path& library);
+
+// The rows as QML reads them: symbol, label, path ("" for none), sizeText ("" for none),
+// tint, countText ("· 3 items", or "").
+QVariantList breakdownForQml(const InstalledApp& app, const std::filesystem::path& library);
+
+}  // namespace ormelin::screens::apps

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+
+#include "screens/tuneup/coordinator_view_model.h"
+#include "screens/tuneup/row_list_model.h"
+#include "screens/tuneup/section_presentation.h"
+#include "system/launch_agent_item.h"
+
+namespace ormelin::screens::tuneup {
+
+enum class LaunchAgentRole {
+    label = Qt::UserRole + 1,
+    programPath,  // "" without one
+    plistPath,
+    isSuspicious,
+    isDisabled,
+    scopeBadge,
+    scopeColor,
+    buttonTitle,
+    buttonTint,
+    buttonEnabled,
+    tooltip,
+    effectNote,
+};
+
+// One row of the launch-agents list: the item and how it looks, decided when the list
+// arrives (whether its folder can be written is asked then).
+struct LaunchAgentRow {
+    system::LaunchAgentItem item;
+    LaunchAgentLook look;
+    friend bool operator==(const LaunchAgentRow&, const LaunchAgentRow&) = default;
+};
+
+// The launch agents and daemons of the snapshot, in its order, with the count of suspicious
+// ones and a toggle per row; a toggle that fails leaves its message on screen.
+class LaunchAgentsViewModel : public CoordinatorViewModel {
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
+    Q_PROPERTY(int suspiciousCount READ suspiciousCount NOTIFY rowsChanged)
+    Q_PROPERTY(QString suspiciousBadge READ suspiciousBadge NOTIFY rowsChanged)
+    Q_PROPERTY(QString toggleError READ toggleError NOTIFY toggleErrorChanged)
+
+public:
+    using Model = RowListModel<LaunchAgentRow, LaunchAgentRole>;
+    // Whether this user may rename files in the folder of a property list.
+    using FolderCheck = std::function<bool(const std::filesystem::path& plist)>;
+
+    explicit LaunchAgentsViewModel(QObject* parent = nullptr);
+
+    QAbstractItemModel* rows() const { return model_; }
+    const Model& model() const { return *model_; }
+    int suspiciousCount() const;
+    QString suspiciousBadge() const { return suspiciousBadgeText(suspiciousCount()); }
+    QString toggleError() const { return toggleError_; }
+
+    // The row's button.
+    Q_INVOKABLE void toggle(int row);
+    Q_INVOKABLE void dismissToggleError();
+
+    // Replaces the folder check (LaunchAgentToggler::canRenameIn); for tests.
+    void setFolderCheck(FolderCheck check);
+
+signals:
+    void rowsChanged();
+    void toggleErrorChanged();
+
+protected:
+    void follow(Change change) override;
+
+private:
+    void rebuild();
+    void setToggleError(QString message);
+
+    Model* model_;
+    std::vector<system::LaunchAgentItem> items_;  // the snapshot's list, as last shown
+    FolderCheck canRename_;
+    QString toggleError_;
+};
+
+}  // namespace ormelin::screens::tuneup

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "screens/tuneup/coordinator_view_model.h"
+#include "screens/tuneup/row_list_model.h"
+#include "system/login_item.h"
+
+namespace ormelin::screens::tuneup {
+
+enum class LoginItemRole {
+    itemId = Qt::UserRole + 1,
+    name,
+    sourcePath,  // "" without a source
+    symbol,
+    section,     // the group's title, upper-cased: the list's section header
+    isEnabled,
+    canToggle,
+    tooltip,
+};
+
+struct LoginItemRow {
+    system::LoginItem item;
+    bool canToggle = false;
+    friend bool operator==(const LoginItemRow&, const LoginItemRow&) = default;
+};
+
+// The rows for a list of login items: grouped and sorted (groupLoginItems), each with
+// whether its switch can be turned.
+std::vector<LoginItemRow> loginItemRows(const std::vector<system::LoginItem>& items,
+                                        const std::function<bool(const system::LoginItem&)>& canToggle);
+
+// The login items of the snapshot, grouped by kind (Apps, Launch Agents, Helpers, Daemons)
+// and sorted by name in each group. A switch shows the published state only; one the
+// coordinator would ignore is shown disabled with the reason as its tooltip.
+class LoginItemsViewModel : public CoordinatorViewModel {
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
+
+public:
+    using Model = RowListModel<LoginItemRow, LoginItemRole>;
+
+    explicit LoginItemsViewModel(QObject* parent = nullptr);
+
+    QAbstractItemModel* rows() const { return model_; }
+    const Model& model() const { return *model_; }
+
+    // The row's switch: asks the coordinator to turn the item the other way.
+    Q_INVOKABLE void toggle(int row);
+
+protected:
+    void follow(Change change) override;
+
+private:
+    Model* model_;
+};
+
+}  // namespace ormelin::screens::tuneup

@@ -1,0 +1,76 @@
+#include "screens/tuneup/maintenance_tasks_view_model.h"
+
+#include "screens/tuneup/section_presentation.h"
+
+namespace ormelin::screens::tuneup {
+
+namespace {
+
+QHash<int, QByteArray> maintenanceRoleNames()
+{
+    return {{int(MaintenanceRole::kind), "kind"},           {int(MaintenanceRole::symbol), "symbol"},
+            {int(MaintenanceRole::title), "title"},         {int(MaintenanceRole::timeHint), "timeHint"},
+            {int(MaintenanceRole::details), "details"},     {int(MaintenanceRole::locked), "locked"},
+            {int(MaintenanceRole::running), "running"},     {int(MaintenanceRole::statusLine), "statusLine"},
+            {int(MaintenanceRole::statusColor), "statusColor"}};
+}
+
+QVariant readMaintenance(const MaintenanceRow& row, MaintenanceRole role)
+{
+    switch (role) {
+    case MaintenanceRole::kind:
+        return system::identifier(row.kind);
+    case MaintenanceRole::symbol:
+        return maintenanceTaskLook(row.kind).symbol;
+    case MaintenanceRole::title:
+        return maintenanceTaskLook(row.kind).title;
+    case MaintenanceRole::timeHint:
+        return maintenanceTaskLook(row.kind).timeHint;
+    case MaintenanceRole::details:
+        return maintenanceTaskLook(row.kind).description;
+    case MaintenanceRole::locked:
+        return maintenanceTaskLook(row.kind).locked;
+    case MaintenanceRole::running:
+        return maintenanceStatusLook(row.status).running;
+    case MaintenanceRole::statusLine:
+        return maintenanceStatusLook(row.status).statusLine;
+    case MaintenanceRole::statusColor:
+        return maintenanceStatusLook(row.status).statusColor;
+    }
+    return {};
+}
+
+}  // namespace
+
+MaintenanceTasksViewModel::MaintenanceTasksViewModel(QObject* parent)
+    : CoordinatorViewModel(parent), model_(new Model(maintenanceRoleNames(), readMaintenance, this))
+{
+    follow(Change::coordinatorSet);
+}
+
+void MaintenanceTasksViewModel::run(int row)
+{
+    const auto* shown = model_->rowAt(row);
+    if (!shown || !coordinator())
+        return;
+    coordinator()->runMaintenance(shown->kind);
+}
+
+void MaintenanceTasksViewModel::follow(Change change)
+{
+    if (change != Change::maintenance && change != Change::coordinatorSet)
+        return;
+    std::vector<MaintenanceRow> rows;
+    for (auto kind : system::allMaintenanceTaskKinds) {
+        auto status = system::MaintenanceTaskStatus::idle();
+        if (coordinator()) {
+            const auto& statuses = coordinator()->maintenanceStatus();
+            if (auto found = statuses.find(kind); found != statuses.end())
+                status = found->second;
+        }
+        rows.push_back({kind, status});
+    }
+    model_->replace(std::move(rows));
+}
+
+}  // namespace ormelin::screens::tuneup

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAbstractItemModel>
+
+#include "screens/tuneup/coordinator_view_model.h"
+#include "screens/tuneup/row_list_model.h"
+#include "system/maintenance_task_kind.h"
+#include "system/maintenance_task_status.h"
+
+namespace ormelin::screens::tuneup {
+
+enum class MaintenanceRole {
+    kind = Qt::UserRole + 1,  // the kind's identifier, "freeUpRAM" …
+    symbol,
+    title,
+    timeHint,
+    details,
+    locked,
+    running,
+    statusLine,  // "" for no line
+    statusColor,
+};
+
+struct MaintenanceRow {
+    system::MaintenanceTaskKind kind;
+    system::MaintenanceTaskStatus status;
+    friend bool operator==(const MaintenanceRow&, const MaintenanceRow&) = default;
+};
+
+// The five maintenance tasks in their fixed order, each with its last status from the
+// coordinator (none counts as idle) and a "Run" button.
+class MaintenanceTasksViewModel : public CoordinatorViewModel {
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
+
+public:
+    using Model = RowListModel<MaintenanceRow, MaintenanceRole>;
+
+    explicit MaintenanceTasksViewModel(QObject* parent = nullptr);
+
+    QAbstractItemModel* rows() const { return model_; }
+    const Model& model() const { return *model_; }
+
+    Q_INVOKABLE void run(int row);
+
+protected:
+    void follow(Change change) override;
+
+private:
+    Model* model_;
+};
+
+}  // namespace ormelin::screens::tuneup

@@ -1,0 +1,35 @@
+import QtQuick
+import Ormelin
+
+// The memory pressure: a dot and the text in the pressure's colour on a faint capsule.
+Rectangle {
+    id: badge
+    objectName: "tuneUpPressureBadge"
+    property string text
+    property color tint
+
+    implicitWidth: row.implicitWidth + 18
+    implicitHeight: row.implicitHeight + 6
+    radius: height / 2
+    color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 5
+        Rectangle {
+            width: 7
+            height: 7
+            radius: 3.5
+            color: badge.tint
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        UiText {
+            text: badge.text
+            size: 11
+            weight: Font.DemiBold
+            color: badge.tint
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

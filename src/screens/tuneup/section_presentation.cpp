@@ -1,0 +1,205 @@
+#include "screens/tuneup/section_presentation.h"
+
+#include "ui/kit/theme.h"
+
+#include <algorithm>
+
+namespace ormelin::screens::tuneup {
+
+namespace {
+
+QColor withOpacity(QColor color, float opacity)
+{
+    color.setAlphaF(opacity);
+    return color;
+}
+
+}  // namespace
+
+// --- processes ---
+
+QuitButtonLook quitButtonLook(const system::ProcessInfoItem& process)
+{
+    const auto& c = ui::palette();
+    if (process.isCurrentApp)
+        return {false, c.gray, QStringLiteral("Cannot quit Ormelin from within itself")};
+    return {true, c.red, QStringLiteral("Quit this process")};
+}
+
+QString quitDialogTitle(const system::ProcessInfoItem& process)
+{
+    return QStringLiteral("Quit ") + process.name + QLatin1Char('?');
+}
+
+QString quitDialogMessage(const system::ProcessInfoItem& process)
+{
+    return QStringLiteral("pid ") + QString::number(process.id);
+}
+
+QString quitFailureText(const QString& name, const QString& reason)
+{
+    return QStringLiteral("Could not quit ") + name + QStringLiteral(": ") + reason;
+}
+
+QString processSymbol(const system::ProcessInfoItem& process)
+{
+    return process.iconPath ? QStringLiteral("app.fill") : QStringLiteral("terminal");
+}
+
+// --- launch agents ---
+
+LaunchAgentLook launchAgentLook(const system::LaunchAgentItem& item, bool folderWritable)
+{
+    const auto& c = ui::palette();
+    LaunchAgentLook look;
+    using Scope = system::LaunchAgentItem::Scope;
+    switch (item.scope) {
+    case Scope::userAgent:
+        look.scopeBadge = QStringLiteral("user");
+        look.scopeColor = withOpacity(c.blue, 0.85f);
+        break;
+    case Scope::globalAgent:
+        look.scopeBadge = QStringLiteral("global");
+        look.scopeColor = withOpacity(c.teal, 0.85f);
+        break;
+    case Scope::globalDaemon:
+        look.scopeBadge = QStringLiteral("daemon");
+        look.scopeColor = withOpacity(c.purple, 0.85f);
+        break;
+    }
+    look.buttonTitle = item.isDisabled ? QStringLiteral("Enable") : QStringLiteral("Disable");
+    look.buttonTint = item.isDisabled ? c.green : c.red;
+    // A rename needs a folder this user may write, whatever the scope.
+    look.buttonEnabled = folderWritable;
+    if (item.scope == Scope::globalDaemon)
+        look.tooltip = QStringLiteral("Global daemons usually need administrator privileges to modify.");
+    else if (!folderWritable)
+        look.tooltip = QStringLiteral("You don't have permission to change files in this folder.");
+    else if (item.isSystemdUnit && item.isDisabled)
+        look.tooltip = QStringLiteral("Restore the unit's filename to enable it again.");
+    else if (item.isSystemdUnit)
+        look.tooltip = QStringLiteral("Rename the unit file to .disabled.");
+    else if (item.isDisabled)
+        look.tooltip = QStringLiteral("Restore filename and re-enable on next login.");
+    else
+        look.tooltip = QStringLiteral("Rename plist to .disabled.");
+    if (item.isSystemdUnit) {
+        look.effectNote = item.changeTakesEffect() == system::LaunchAgentItem::ChangeTakesEffect::nextBoot
+                              ? QStringLiteral("Takes effect at next boot.")
+                              : QStringLiteral("Takes effect at next login.");
+    }
+    return look;
+}
+
+QString suspiciousBadgeText(int suspicious)
+{
+    return suspicious > 0 ? QString::number(suspicious) + QStringLiteral(" suspicious") : QString();
+}
+
+QString toggleFailureText(const QString& label, const QString& reason)
+{
+    return QStringLiteral("Could not change ") + label + QStringLiteral(": ") + reason;
+}
+
+// --- login items ---
+
+LoginItemKindLook loginItemKindLook(system::LoginItem::Kind kind)
+{
+    using Kind = system::LoginItem::Kind;
+    switch (kind) {
+    case Kind::app:
+        return {QStringLiteral("Apps"), QStringLiteral("app.badge")};
+    case Kind::launchAgent:
+        return {QStringLiteral("Launch Agents"), QStringLiteral("gearshape.2")};
+    case Kind::helper:
+        return {QStringLiteral("Helpers"), QStringLiteral("wrench.and.screwdriver")};
+    case Kind::daemon:
+        return {QStringLiteral("Daemons"), QStringLiteral("shield")};
+    }
+    return {QStringLiteral("Apps"), QStringLiteral("app.badge")};
+}
+
+std::vector<std::pair<system::LoginItem::Kind, std::vector<system::LoginItem>>> groupLoginItems(
+    const std::vector<system::LoginItem>& items)
+{
+    using Kind = system::LoginItem::Kind;
+    std::vector<std::pair<Kind, std::vector<system::LoginItem>>> groups;
+    for (Kind kind : {Kind::app, Kind::launchAgent, Kind::helper, Kind::daemon}) {
+        std::vector<system::LoginItem> group;
+        std::copy_if(items.begin(), items.end(), std::back_inserter(group),
+                     [kind](const system::LoginItem& item) { return item.kind == kind; });
+        if (group.empty())
+            continue;
+        // Plain comparison of the lower-cased names, no locale rules.
+        std::stable_sort(group.begin(), group.end(), [](const system::LoginItem& a, const system::LoginItem& b) {
+            return a.name.toLower() < b.name.toLower();
+        });
+        groups.emplace_back(kind, std::move(group));
+    }
+    return groups;
+}
+
+QString loginItemSwitchTooltip(const system::LoginItem& item, bool toggleable)
+{
+    if (toggleable)
+        return {};
+    using Kind = system::LoginItem::Kind;
+    switch (item.kind) {
+    case Kind::app:
+        return QStringLiteral("This app decides itself whether it opens at login; change it in the app's settings.");
+    case Kind::launchAgent:
+        return QStringLiteral("No property list was found for this agent, so it can't be changed here.");
+    case Kind::helper:
+        return QStringLiteral("Helpers start with the app they belong to and can't be changed here.");
+    case Kind::daemon:
+        return QStringLiteral("Daemons are system services and can't be changed here.");
+    }
+    return {};
+}
+
+// --- maintenance ---
+
+MaintenanceTaskLook maintenanceTaskLook(system::MaintenanceTaskKind kind)
+{
+    using Kind = system::MaintenanceTaskKind;
+    auto look = [](const char* symbol, const char* title, const char* hint, const char* description, bool locked) {
+        return MaintenanceTaskLook{QString::fromUtf8(symbol), QString::fromUtf8(title),
+                                   QStringLiteral("· ") + QString::fromUtf8(hint), QString::fromUtf8(description),
+                                   locked};
+    };
+    switch (kind) {
+    case Kind::freeUpRAM:
+        return look("memorychip", "Free up RAM", "instant", "Release cached memory and pages.", false);
+    case Kind::flushDNSCache:
+        return look("globe", "Flush DNS cache", "~5 s", "Clear stale DNS resolver entries.", true);
+    case Kind::reindexSpotlight:
+        return look("magnifyingglass", "Reindex Spotlight", "minutes (background)",
+                    "Rebuild the Spotlight search index.", true);
+    case Kind::verifyDisk:
+        return look("internaldrive", "Verify startup disk", "~30 s", "Check the boot volume for filesystem issues.",
+                    false);
+    case Kind::runPeriodicScripts:
+        return look("clock.arrow.circlepath", "Run periodic scripts", "~30 s",
+                    "Run macOS daily, weekly, and monthly housekeeping.", true);
+    }
+    return {};
+}
+
+MaintenanceStatusLook maintenanceStatusLook(const system::MaintenanceTaskStatus& status)
+{
+    const auto& c = ui::palette();
+    using Kind = system::MaintenanceTaskStatus::Kind;
+    switch (status.kind) {
+    case Kind::running:
+        return {true, {}, {}};
+    case Kind::success:
+        return {false, status.message, c.green};
+    case Kind::failure:
+        return {false, QStringLiteral("Error: ") + status.message, c.red};
+    case Kind::idle:
+        break;
+    }
+    return {false, {}, {}};
+}
+
+}  // namespace ormelin::screens::tuneup

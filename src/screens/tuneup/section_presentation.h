@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+#include "system/launch_agent_item.h"
+#include "system/login_item.h"
+#include "system/maintenance_task_kind.h"
+#include "system/maintenance_task_status.h"
+#include "system/process_info_item.h"
+
+namespace ormelin::screens::tuneup {
+
+// What the Tune Up section screens show for one process, launch agent, login item or
+// maintenance task. Pure functions of the records (and of facts passed in, such as whether
+// a folder can be written), tested by tables.
+
+// --- processes ---
+
+struct QuitButtonLook {
+    bool enabled = true;
+    QColor tint;
+    QString tooltip;
+    friend bool operator==(const QuitButtonLook&, const QuitButtonLook&) = default;
+};
+// Grey, disabled and explained for this program's own process; red otherwise.
+QuitButtonLook quitButtonLook(const system::ProcessInfoItem& process);
+// The confirmation: "Quit <name>?" over "pid <id>".
+QString quitDialogTitle(const system::ProcessInfoItem& process);
+QString quitDialogMessage(const system::ProcessInfoItem& process);
+// A quit that failed: "Could not quit <name>: <reason>".
+QString quitFailureText(const QString& name, const QString& reason);
+// The symbol of a process: an application's, or "terminal".
+QString processSymbol(const system::ProcessInfoItem& process);
+
+// --- launch agents ---
+
+struct LaunchAgentLook {
+    QString scopeBadge;      // "user", "global", "daemon"
+    QColor scopeColor;
+    QString buttonTitle;     // "Enable", "Disable"
+    QColor buttonTint;
+    bool buttonEnabled = true;
+    QString tooltip;
+    // A systemd unit: when a switch is noticed ("Takes effect at next login." / "… boot.");
+    // empty for a property list.
+    QString effectNote{};
+    friend bool operator==(const LaunchAgentLook&, const LaunchAgentLook&) = default;
+};
+// `folderWritable`: whether this user may rename files in the folder of the property list.
+LaunchAgentLook launchAgentLook(const system::LaunchAgentItem& item, bool folderWritable);
+// "3 suspicious"; empty when there are none (no badge at all).
+QString suspiciousBadgeText(int suspicious);
+// A failed toggle: "Could not change <label>: <reason>".
+QString toggleFailureText(const QString& label, const QString& reason);
+
+// --- login items ---
+
+struct LoginItemKindLook {
+    QString sectionTitle;  // "Apps", "Launch Agents", "Helpers", "Daemons"
+    QString symbol;
+};
+LoginItemKindLook loginItemKindLook(system::LoginItem::Kind kind);
+// The items grouped by kind in the order Apps, Launch Agents, Helpers, Daemons (kinds
+// without items left out), each group sorted by lower-cased name, ties in list order.
+std::vector<std::pair<system::LoginItem::Kind, std::vector<system::LoginItem>>> groupLoginItems(
+    const std::vector<system::LoginItem>& items);
+// Why a switch is off limits ("" for one that can be turned): `toggleable` says whether the
+// coordinator changes anything for this item.
+QString loginItemSwitchTooltip(const system::LoginItem& item, bool toggleable);
+
+// --- maintenance ---
+
+struct MaintenanceTaskLook {
+    QString symbol;
+    QString title;
+    QString timeHint;     // "· instant"
+    QString description;
+    bool locked = false;  // needs the administrator password
+};
+MaintenanceTaskLook maintenanceTaskLook(system::MaintenanceTaskKind kind);
+
+struct MaintenanceStatusLook {
+    bool running = false;   // a spinner instead of "Run"
+    QString statusLine;     // empty: no line
+    QColor statusColor;
+    friend bool operator==(const MaintenanceStatusLook&, const MaintenanceStatusLook&) = default;
+};
+MaintenanceStatusLook maintenanceStatusLook(const system::MaintenanceTaskStatus& status);
+
+}  // namespace ormelin::screens::tuneup

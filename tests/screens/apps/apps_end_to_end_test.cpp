@@ -1,0 +1,152 @@
+// The Apps screens driven as a person would: scan, open the list, filter, select, uninstall,
+// confirm, and find the application in the test Trash and the report on the screen.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "apps/item_allocated_size.h"
+#include "apps_screen_fixture.h"
+#include "platform/file_system.h"
+#include "support/screen_harness.h"
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::screens::apps {
+namespace {
+
+namespace fs = std::filesystem;
+using ormelin::apps::ApplicationsCoordinator;
+using ormelin::apps::itemAllocatedSize;
+using ormelin::app::UiDriver;
+using ormelin::test::ScreenHarness;
+using test::AppsScreenFixture;
+using test::textOf;
+using test::waitForText;
+using namespace std::chrono_literals;
+
+// Scans from the start page and opens the list, as a person would.
+void scanAndOpenTheList(UiDriver& driver, ApplicationsCoordinator& apps)
+{
+    ASSERT_TRUE(driver.press("appsHeroPrimaryPill")) << driver.lastError().toStdString();  // "Scan"
+    ASSERT_TRUE(driver.waitUntil([&] { return apps.stateKind() == ApplicationsCoordinator::StateKind::ready; }));
+    ASSERT_TRUE(driver.press("appsHeroPrimaryPill")) << driver.lastError().toStdString();  // "See All"
+    ASSERT_TRUE(driver.waitFor("appsListView"));
+}
+
+TEST(AppsEndToEnd, UninstallingAnAppWithLeftoversMovesItAndThemToTheTrash)
+{
+    AppsScreenFixture f;
+    ScreenHarness harness(f.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    auto& apps = *harness.root().applications();
+    harness.show("Apps");
+    scanAndOpenTheList(driver, apps);
+
+    ASSERT_TRUE(driver.press("appsFilterChip:Has leftovers"));
+    ASSERT_TRUE(driver.waitGone("appRow:Store"));
+    EXPECT_TRUE(driver.find("appRow:Paint"));
+    ASSERT_TRUE(driver.press("appRowCheck:Notes"));
+    ASSERT_TRUE(driver.waitUntil([&] { return textOf(driver, "appsFooterSummary").startsWith("1 selected · "); }));
+
+    const auto cache = f.env.home() / "Library/Caches/com.example.Notes";
+    const auto preferences = f.env.home() / "Library/Preferences/com.example.Notes.plist";
+    const std::int64_t expectedBytes = itemAllocatedSize(f.notes) + itemAllocatedSize(cache) + itemAllocatedSize(preferences);
+
+    ASSERT_TRUE(driver.press("appsFooterButton"));
+    ASSERT_TRUE(driver.waitFor("appsRemovalConfirm"));
+    // The confirmation names the application and each leftover with its size.
+    EXPECT_TRUE(driver.find("appsRemovalLine:Notes"));
+    EXPECT_TRUE(driver.find("appsRemovalLine:" + QString::fromStdString(cache.string())));
+    EXPECT_TRUE(driver.find("appsRemovalLine:" + QString::fromStdString(preferences.string())));
+    EXPECT_FALSE(driver.find("appsRemovalHidden"));
+    EXPECT_TRUE(platform::exists(f.notes));  // nothing happens before the confirmation
+    ASSERT_TRUE(driver.press("appsRemovalConfirm"));
+
+    ASSERT_TRUE(driver.waitFor("appsRemovalReport"));
+    EXPECT_TRUE(driver.waitUntil(
+        [&] { return textOf(driver, "appsRemovalReportFreed") == "Freed " + ui::formatByteCount(expectedBytes); }))
+        << textOf(driver, "appsRemovalReportFreed").toStdString();
+    EXPECT_EQ(textOf(driver, "appsRemovalReportTitle"), "Uninstalled 1 app");
+    EXPECT_FALSE(driver.find("appsRemovalFailure:Notes"));
+    EXPECT_TRUE(driver.waitFor("appsFreedLabel"));
+    EXPECT_FALSE(driver.find("appRow:Notes"));
+
+    for (const auto& moved : {f.notes, cache, preferences}) {
+        EXPECT_FALSE(platform::exists(moved)) << moved;
+        EXPECT_TRUE(platform::exists(f.trashed(moved))) << moved;
+    }
+    // The other applications and their leftovers are where they were.
+    for (const auto& kept : {f.paint, f.store, f.bare, fs::path(f.env.home() / "Library/Application Support/Paint"),
+                             fs::path(f.env.home() / "Library/Caches/com.example.Old")})
+        EXPECT_TRUE(platform::exists(kept)) << kept;
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(AppsEndToEnd, AnAppThatIgnoresTheQuitRequestStaysAndTheReportNamesIt)
+{
+    AppsScreenFixture f;
+    ormelin::apps::test::FakeApplication running(f.env, f.notes, /*quitsOnRequest=*/false);
+    ASSERT_TRUE(running.ready());
+    ScreenHarness harness(f.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    auto& apps = *harness.root().applications();
+    apps.setQuitTiming({.quitTimeout = 500ms, .pollInterval = 20ms});
+    harness.show("Apps");
+    scanAndOpenTheList(driver, apps);
+    ASSERT_TRUE(driver.waitFor("appRowTag:Notes:Running"));
+
+    ASSERT_TRUE(driver.press("appRowCheck:Notes"));
+    ASSERT_TRUE(driver.press("appsFooterButton"));
+    ASSERT_TRUE(driver.press("appsRemovalConfirm"));
+    ASSERT_TRUE(driver.waitFor("appsRemovalFailure:Notes"));
+    EXPECT_TRUE(driver.waitUntil([&] { return textOf(driver, "appsRemovalReportTitle") == "Nothing was uninstalled"; }));
+    EXPECT_EQ(textOf(driver, "appsRemovalReportFreed"), "Nothing was freed");
+
+    EXPECT_TRUE(running.alive());  // asked, never forced
+    for (const auto& kept : {f.notes, fs::path(f.env.home() / "Library/Caches/com.example.Notes"),
+                             fs::path(f.env.home() / "Library/Preferences/com.example.Notes.plist")}) {
+        EXPECT_TRUE(platform::exists(kept)) << kept;
+        EXPECT_FALSE(platform::exists(f.trashed(kept))) << kept;
+    }
+    EXPECT_TRUE(driver.find("appRow:Notes"));  // still listed, still selected
+    EXPECT_EQ(apps.selectedAppIDs(), (std::set<std::string>{"com.example.Notes"}));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(AppsEndToEnd, UninstallFromACardAsksFirstAndItsReportOutlivesTheRescan)
+{
+    AppsScreenFixture f;
+    ScreenHarness harness(f.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    auto& apps = *harness.root().applications();
+    harness.show("Apps");
+    ASSERT_TRUE(driver.press("appsHeroPrimaryPill"));
+    ASSERT_TRUE(driver.waitUntil([&] { return apps.stateKind() == ApplicationsCoordinator::StateKind::ready; }));
+
+    ASSERT_TRUE(driver.press("appCardUninstall:Paint"));
+    ASSERT_TRUE(driver.waitFor("appsRemovalConfirm"));
+    ASSERT_TRUE(driver.find("appsRemovalLine:Paint"));
+    ASSERT_TRUE(driver.press("appsRemovalCancel"));  // a change of mind leaves everything
+    ASSERT_TRUE(driver.waitGone("appsRemovalDialog"));
+    EXPECT_TRUE(platform::exists(f.paint));
+
+    ASSERT_TRUE(driver.press("appCardUninstall:Paint"));
+    ASSERT_TRUE(driver.press("appsRemovalConfirm"));
+    // The rescan that follows ends ready without Paint, with the report still shown.
+    ASSERT_TRUE(driver.waitUntil([&] {
+        return apps.stateKind() == ApplicationsCoordinator::StateKind::ready && apps.apps().size() == 3;
+    }));
+    ASSERT_TRUE(driver.waitFor("appsRemovalReport"));
+    EXPECT_EQ(textOf(driver, "appsRemovalReportTitle"), "Uninstalled 1 app");
+    EXPECT_FALSE(driver.find("appCard:Paint"));
+    EXPECT_TRUE(platform::exists(f.trashed(f.paint)));
+    EXPECT_TRUE(platform::exists(f.trashed(f.env.home() / "Library/Application Support/Paint")));
+    ASSERT_TRUE(driver.press("appsRemovalReportDismiss"));
+    EXPECT_TRUE(driver.waitGone("appsRemovalReport"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace ormelin::screens::apps

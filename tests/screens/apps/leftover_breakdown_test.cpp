@@ -1,0 +1,161 @@
+// The leftover breakdown of an expanded row: classification by Library folder, groups with
+// measured sizes, largest first, ties in table order.
+#include <gtest/gtest.h>
+
+#include "screens/apps/leftover_breakdown.h"
+#include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/symbol_map.h"
+
+namespace ormelin::screens::apps {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path home = "/home/user";
+const fs::path library = home / "Library";
+
+InstalledApp appWith(std::vector<std::pair<fs::path, std::int64_t>> leftovers, std::int64_t bundle = 4096)
+{
+    InstalledApp a{.id = "com.example.Notes", .bundleURL = "/Applications/Notes.app", .name = "Notes",
+                   .bundleSizeBytes = bundle};
+    for (const auto& [path, size] : leftovers) {
+        a.leftoverPaths.push_back(path);
+        a.leftoverSizes.push_back(size);
+        a.leftoverSizeBytes += size;
+    }
+    return a;
+}
+
+TEST(LeftoverBreakdown, ClassifiesByTheFolderBelowTheLibrary)
+{
+    struct Case {
+        fs::path item;
+        fs::path library;
+        const char* label;
+    };
+    const Case cases[] = {
+        {library / "Caches/com.example.Notes", library, "Caches"},
+        {library / "Preferences/com.example.Notes.plist", library, "Preferences"},
+        {library / "Logs/Notes", library, "Logs"},
+        {library / "Application Support/Notes", library, "Application Support"},
+        {library / "Containers/com.example.Notes", library, "Application Support"},
+        {library / "Saved Application State/com.example.Notes.savedState", library, "Saved State"},
+        {library / "LaunchAgents/com.example.Notes.helper.plist", library, "Launch Agents"},
+        {library / "LaunchDaemons/com.example.Notes.plist", library, "Launch Agents"},
+        {library / "Group Containers/group.com.example.Notes", library, "Other support files"},
+        {library / "HTTPStorages/com.example.Notes", library, "Other support files"},
+        {library / "WebKit/com.example.Notes", library, "Other support files"},
+        {library / "caches/lower", library, "Caches"},  // letter case plays no part
+        // A home folder whose own path holds a marker: only the Library folder counts.
+        {"/home/Logs/Library/Application Support/Notes", "/home/Logs/Library", "Application Support"},
+        {"/srv/caches/me/Library/Preferences/x.plist", "/srv/caches/me/Library", "Preferences"},
+        {"/srv/preferences/Library/Caches/x", "/srv/preferences/Library", "Caches"},
+        // An entry whose own name holds a marker word.
+        {library / "Application Support/logs", library, "Application Support"},
+        // Outside the Library: its parent folder decides.
+        {"/elsewhere/Logs/notes.log", library, "Logs"},
+        {"/elsewhere/misc/notes", library, "Other support files"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.string());
+        EXPECT_EQ(leftoverCategories()[categoryIndex(c.item, c.library)].label, c.label);
+    }
+}
+
+TEST(LeftoverBreakdown, CategoriesInTableOrderWithTheirSymbolsAndTints)
+{
+    const std::vector<LeftoverCategory> expected = {
+        {"Caches", "tray.fill", "purple"},
+        {"Preferences", "slider.horizontal.3", "indigo"},
+        {"Logs", "doc.text", "gray"},
+        {"Application Support", "folder.fill", "blue"},
+        {"Saved State", "clock.arrow.circlepath", "teal"},
+        {"Launch Agents", "bolt.fill", "orange"},
+        {"Other support files", "doc.fill.badge.ellipsis", "gray"},
+    };
+    EXPECT_EQ(leftoverCategories(), expected);
+    for (const auto& category : expected)
+        EXPECT_TRUE(ui::hasSymbol(category.symbol)) << category.symbol.toStdString();
+}
+
+TEST(LeftoverBreakdown, GroupsAddTheMeasuredSizesLargestFirstTiesInTableOrder)
+{
+    struct Case {
+        const char* name;
+        InstalledApp app;
+        std::vector<std::tuple<QString, std::size_t, std::int64_t>> expected;  // label, items, bytes
+    };
+    const Case cases[] = {
+        {"measured, not an even split",
+         appWith({{library / "Caches/a", 900}, {library / "Caches/b", 10}, {library / "Logs/c", 90}}),
+         {{"Caches", 2, 910}, {"Logs", 1, 90}}},
+        {"containers join application support",
+         appWith({{library / "Application Support/a", 5}, {library / "Preferences/p.plist", 100},
+                  {library / "Containers/a", 7}}),
+         {{"Preferences", 1, 100}, {"Application Support", 2, 12}}},
+        {"equal sizes follow the table order",
+         appWith({{library / "WebKit/a", 50}, {library / "Logs/a", 50}, {library / "Caches/a", 50},
+                  {library / "Preferences/a.plist", 50}}),
+         {{"Caches", 1, 50}, {"Preferences", 1, 50}, {"Logs", 1, 50}, {"Other support files", 1, 50}}},
+        {"all zero", appWith({{library / "Logs/a", 0}, {library / "Caches/b", 0}}), {{"Caches", 1, 0}, {"Logs", 1, 0}}},
+        {"none", appWith({}), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::tuple<QString, std::size_t, std::int64_t>> got;
+        for (const auto& g : leftoverGroups(c.app, library))
+            got.emplace_back(g.category.label, g.urls.size(), g.totalBytes);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(LeftoverBreakdown, RowsForQml)
+{
+    const auto bytes = [](std::int64_t n) { return ui::formatByteCount(n); };
+    {
+        SCOPED_TRACE("bundle, a group of two with its first path, a group of one");
+        const auto rows = breakdownForQml(
+            appWith({{library / "Caches/first", 600'000}, {library / "Logs/l", 333}, {library / "Caches/second", 66'000}}),
+            library);
+        ASSERT_EQ(rows.size(), 3);
+        const auto bundle = rows[0].toMap();
+        EXPECT_EQ(bundle.value("label").toString(), "Application bundle");
+        EXPECT_EQ(bundle.value("symbol").toString(), "app.fill");
+        EXPECT_EQ(bundle.value("path").toString(), "/Applications/Notes.app");
+        EXPECT_EQ(bundle.value("sizeText").toString(), bytes(4096));
+        EXPECT_EQ(bundle.value("tint").toString(), "blue");
+        EXPECT_EQ(bundle.value("countText").toString(), "");
+        const auto caches = rows[1].toMap();
+        EXPECT_EQ(caches.value("label").toString(), "Caches");
+        EXPECT_EQ(caches.value("path").toString(), QString::fromStdString((library / "Caches/first").string()));
+        EXPECT_EQ(caches.value("countText").toString(), "· 2 items");
+        EXPECT_EQ(caches.value("sizeText").toString(), bytes(666'000));
+        const auto logs = rows[2].toMap();
+        EXPECT_EQ(logs.value("countText").toString(), "");
+        EXPECT_EQ(logs.value("sizeText").toString(), bytes(333));
+    }
+    {
+        SCOPED_TRACE("no leftovers, no bundle size");
+        const auto rows = breakdownForQml(appWith({}, 0), library);
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0].toMap().value("sizeText").toString(), "");
+        EXPECT_EQ(rows[0].toMap().value("path").toString(), "/Applications/Notes.app");
+        const auto none = rows[1].toMap();
+        EXPECT_EQ(none.value("label").toString(), "No leftover support files");
+        EXPECT_EQ(none.value("symbol").toString(), "checkmark.seal");
+        EXPECT_EQ(none.value("tint").toString(), "green");
+        EXPECT_EQ(none.value("path").toString(), "");
+        EXPECT_EQ(none.value("sizeText").toString(), "");
+    }
+    {
+        SCOPED_TRACE("leftovers of 0 bytes show their paths and counts, no size");
+        const auto rows = breakdownForQml(appWith({{library / "Logs/a", 0}, {library / "Logs/b", 0}}), library);
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[1].toMap().value("countText").toString(), "· 2 items");
+        EXPECT_EQ(rows[1].toMap().value("sizeText").toString(), "");
+        EXPECT_FALSE(rows[1].toMap().value("path").toString().isEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace ormelin::screens::apps

@@ -1,0 +1,107 @@
+// One walk through the Tune Up screens as a person would take it, by object names, over a
+// fixture /proc and fixture launch-agent folders: inspect, disable a launch agent, sort the
+// process table by id and quit a process this test started.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QThreadPool>
+
+#include "platform/file_system.h"
+#include "support/screen_harness.h"
+#include "tune_up_fixture.h"
+
+#include <csignal>
+
+namespace ormelin::screens::tuneup {
+namespace {
+
+using app::UiDriver;
+using ormelin::test::ScreenHarness;
+
+// Where a row lies in the window, top to bottom.
+qreal rowTop(UiDriver& driver, const QString& name)
+{
+    auto* item = driver.find(name);
+    return item ? item->mapToScene(QPointF(0, 0)).y() : -1;
+}
+
+// Presses an item that may first need scrolling to: right after a page appears its layout
+// may still grow, and the first scroll then falls short (nothing is clicked); tried again
+// until the item can be reached.
+bool pressScrolled(UiDriver& driver, const QString& name)
+{
+    return driver.waitUntil([&] { return driver.press(name, UiDriver::Timeout{1000}); });
+}
+
+TEST(TuneUpFlow, InspectDisableAnAgentSortAndQuitAProcess)
+{
+    test::TuneUpMachine machine;
+    test::TestChild started;
+    const pid_t child = started.pid();
+    ASSERT_GT(child, 0);
+    machine.addProcess(child, 300'000, "test-child", 4242);
+    const QString childRow = QStringLiteral("processRow:%1").arg(child);
+
+    {
+        ScreenHarness harness(machine.env.environment());
+        ASSERT_TRUE(harness.loaded());
+        auto& driver = harness.driver();
+        harness.show("Tune Up");
+
+        // Inspect, and the memory ring appears.
+        ASSERT_TRUE(driver.press("tuneUpInspect")) << driver.lastError().toStdString();
+        ASSERT_TRUE(driver.waitFor("tuneUpMemoryRing")) << driver.lastError().toStdString();
+        EXPECT_EQ(driver.find("tuneUpMemoryPercent")->property("text").toString(), "63%");
+        EXPECT_FALSE(driver.find("tuneUpBackButton")) << "no back button on the overview";
+
+        // Launch agents: disable the user's agent; its property list gets the suffix.
+        ASSERT_TRUE(pressScrolled(driver, "tuneUpSectionOpen:Launch agents")) << driver.lastError().toStdString();
+        ASSERT_TRUE(driver.waitFor("launchAgentsView"));
+        ASSERT_TRUE(driver.waitFor("tuneUpBackButton")) << "\"Overview\" in the toolbar";
+        auto* toggle = driver.find("launchAgentToggle:com.example.sync");
+        ASSERT_TRUE(toggle);
+        EXPECT_EQ(toggle->property("title").toString(), "Disable");
+        ASSERT_TRUE(driver.press("launchAgentToggle:com.example.sync"));
+        EXPECT_TRUE(platform::exists(machine.agents / "com.example.sync.plist.disabled"));
+        EXPECT_FALSE(platform::exists(machine.agents / "com.example.sync.plist"));
+        ASSERT_TRUE(driver.waitUntil([&] {
+            auto* button = driver.find("launchAgentToggle:com.example.sync");
+            return button && button->property("title").toString() == "Enable";
+        })) << "the row shows the agent disabled once the list is read again";
+
+        // Back to the overview, then the process table.
+        ASSERT_TRUE(driver.press("tuneUpBackButton"));
+        ASSERT_TRUE(driver.waitFor("tuneUpOverview"));
+        ASSERT_TRUE(driver.waitGone("tuneUpBackButton"));
+        ASSERT_TRUE(pressScrolled(driver, "tuneUpSectionOpen:Top processes"));
+        ASSERT_TRUE(driver.waitFor("processTable"));
+        ASSERT_TRUE(driver.waitFor(childRow));
+        EXPECT_LT(rowTop(driver, "processRow:101"), rowTop(driver, "processRow:99")) << "largest first";
+
+        // Sort by PID: ascending by number.
+        ASSERT_TRUE(driver.press("processSort:PID"));
+        ASSERT_TRUE(driver.waitUntil([&] { return rowTop(driver, "processRow:99") < rowTop(driver, "processRow:101"); }));
+        EXPECT_LT(rowTop(driver, "processRow:101"), rowTop(driver, "processRow:103"));
+        EXPECT_LT(rowTop(driver, "processRow:103"), rowTop(driver, childRow));
+
+        // Quit the child: confirm, and it ends.
+        ASSERT_TRUE(driver.press(QStringLiteral("processQuit:%1").arg(child)));
+        ASSERT_TRUE(driver.waitFor("quitDialogTerm"));
+        EXPECT_EQ(driver.find("quitDialogTitle")->property("text").toString(), "Quit test-child?");
+        ASSERT_TRUE(driver.press("quitDialogTerm"));
+        EXPECT_EQ(started.signalThatEnded(), SIGTERM);
+        ASSERT_TRUE(driver.waitGone("quitDialogTerm"));
+        EXPECT_FALSE(driver.find("processQuitErrorText")) << "the quit succeeded";
+
+        // Opened again, the table starts over: by resident size, largest first.
+        ASSERT_TRUE(driver.press("tuneUpBackButton"));
+        ASSERT_TRUE(driver.press("tuneUpSeeAllProcesses"));
+        ASSERT_TRUE(driver.waitFor("processRow:101"));
+        EXPECT_LT(rowTop(driver, "processRow:101"), rowTop(driver, "processRow:99"));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+}  // namespace
+}  // namespace ormelin::screens::tuneup

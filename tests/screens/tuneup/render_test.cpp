@@ -1,0 +1,246 @@
+// Every Tune Up page in the real window, offscreen, in each of its states, without a single
+// QML warning: before any inspection, while one runs, after one failed, and with a snapshot.
+#include <gtest/gtest.h>
+
+#include <QCoroFuture>
+#include <QPromise>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QTimer>
+
+#include "support/screen_harness.h"
+#include "tune_up_fixture.h"
+
+#include <atomic>
+
+namespace ormelin::screens::tuneup {
+namespace {
+
+using app::UiDriver;
+using ormelin::test::ScreenHarness;
+using Section = system::PerformanceCoordinator::PerformanceSection;
+
+constexpr const char* pages[] = {"tuneUpOverview", "processListView", "loginItemsView", "launchAgentsView",
+                                 "maintenanceTasksView"};
+
+class TuneUpRender : public ::testing::Test {
+protected:
+    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+
+    system::PerformanceCoordinator& performance(ScreenHarness& harness) { return *harness.root().performance(); }
+
+    // Opens each page in turn (the overview first) and grabs it.
+    void showEveryPage(ScreenHarness& harness, const QString& state)
+    {
+        auto& coordinator = performance(harness);
+        for (int page = 0; page < 5; ++page) {
+            SCOPED_TRACE(pages[page]);
+            coordinator.setSelectedSectionIndex(page - 1);
+            ASSERT_TRUE(harness.driver().waitFor(pages[page])) << harness.driver().lastError().toStdString();
+            harness.driver().spin(UiDriver::Timeout{150});
+            EXPECT_EQ(harness.driver().find("tuneUpBackButton") != nullptr, page > 0);
+            harness.grab("tune-up-" + state + "-" + pages[page]);
+        }
+        coordinator.setSelectedSection(std::nullopt);
+        harness.driver().spin(UiDriver::Timeout{100});
+    }
+
+    test::TuneUpMachine machine;
+};
+
+TEST_F(TuneUpRender, EveryPageWithoutASnapshot)
+{
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    harness.show("Tune Up");
+    ASSERT_TRUE(harness.driver().waitFor("tuneUpInspect"));
+    EXPECT_FALSE(harness.driver().find("tuneUpAskAI")) << "no \"Ask AI\" before an inspection";
+    EXPECT_FALSE(harness.driver().find("tuneUpInspectProgress"));
+    EXPECT_FALSE(harness.driver().find("tuneUpInspectError"));
+    showEveryPage(harness, "idle");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(TuneUpRender, OverviewWhileInspectingAndAfterAFailure)
+{
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& coordinator = performance(harness);
+    // Holds the memory reading back, so the inspection stays running.
+    QSemaphore release;
+    std::atomic<bool> hold{true};
+    coordinator.setReadingHook([&](std::string_view reading) {
+        if (reading == "memory" && hold.exchange(false))
+            release.acquire();
+    });
+    harness.show("Tune Up");
+    ASSERT_TRUE(harness.driver().press("tuneUpInspect"));
+    ASSERT_TRUE(harness.driver().waitFor("tuneUpInspectProgress"));
+    harness.grab("tune-up-inspecting");
+    release.release();
+    ASSERT_TRUE(harness.driver().waitFor("tuneUpMemoryRing"));
+
+    // The CPU counters cannot be read: the next inspection fails and the card says so.
+    machine.env.addProc({"stat", ormelin::test::Text{"cpu broken\n"}});
+    coordinator.startScan();
+    ASSERT_TRUE(harness.driver().waitFor("tuneUpInspectError"));
+    EXPECT_TRUE(harness.driver().find("tuneUpInspect")) << "Inspect stays, to try again";
+    harness.grab("tune-up-failed");
+    showEveryPage(harness, "failed");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(TuneUpRender, EveryPageWithASnapshotAndTheirMessages)
+{
+    if (ormelin::test::permissionsEnforced())
+        std::filesystem::permissions(machine.daemons, std::filesystem::perms(0555));
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& coordinator = performance(harness);
+    QPromise<QString> spotlight;  // the reindex runs until the end of the test
+    spotlight.start();
+    coordinator.setMaintenanceRunner([&spotlight](system::MaintenanceTaskKind kind) -> QCoro::Task<QString> {
+        if (kind == system::MaintenanceTaskKind::flushDNSCache)
+            throw std::runtime_error("Cancelled.");
+        if (kind == system::MaintenanceTaskKind::reindexSpotlight) {
+            auto running = spotlight.future();
+            co_return co_await running;
+        }
+        co_return QStringLiteral("Volume verified.");
+    });
+    harness.show("Tune Up");
+    ASSERT_TRUE(harness.driver().press("tuneUpInspect"));
+    ASSERT_TRUE(harness.driver().waitFor("tuneUpMemoryRing"));
+    EXPECT_TRUE(harness.driver().find("tuneUpAskAI"));
+    EXPECT_TRUE(harness.driver().find("tuneUpStatStrip"));
+    EXPECT_TRUE(harness.driver().find("tuneUpPreviewRow:101"));
+    EXPECT_FALSE(harness.driver().find("tuneUpPreviewRow:99")) << "three rows only";
+    showEveryPage(harness, "snapshot");
+
+    // The process table's confirmation and a failed quit's message.
+    coordinator.setSelectedSection(Section::processes);
+    ASSERT_TRUE(harness.driver().press("processQuit:102"));
+    ASSERT_TRUE(harness.driver().waitFor("quitDialogTerm"));
+    harness.grab("tune-up-quit-dialog");
+    ASSERT_TRUE(harness.driver().press("quitDialogCancel"));
+    ASSERT_TRUE(harness.driver().waitGone("quitDialogTerm"));
+    coordinator.setSignalSender([](pid_t, int) { errno = EPERM; return -1; });
+    ASSERT_TRUE(harness.driver().press("processQuit:102"));
+    ASSERT_TRUE(harness.driver().press("quitDialogForce"));
+    ASSERT_TRUE(harness.driver().waitFor("processQuitErrorText"));
+    EXPECT_EQ(harness.driver().find("processQuitErrorText")->property("text").toString(),
+              "Could not quit mail-sync: kill() failed (errno=1).");
+    harness.grab("tune-up-quit-failed");
+
+    // Launch agents: a folder this user cannot write, and a toggle that fails.
+    coordinator.setSelectedSection(Section::launchAgents);
+    ASSERT_TRUE(harness.driver().waitFor("launchAgentToggle:org.example.daemon"));
+    if (ormelin::test::permissionsEnforced()) {
+        EXPECT_FALSE(harness.driver().find("launchAgentToggle:org.example.daemon")->isEnabled());
+    }
+    EXPECT_TRUE(harness.driver().find("launchAgentsSuspiciousBadge"));
+    std::filesystem::remove(machine.globalAgents / "org.example.helper.plist");
+    ASSERT_TRUE(harness.driver().press("launchAgentToggle:org.example.helper"));
+    ASSERT_TRUE(harness.driver().waitFor("launchAgentToggleErrorText"));
+    harness.grab("tune-up-toggle-failed");
+
+    // Login items: this application's switch can be turned; none is turned here.
+    coordinator.setSelectedSection(Section::loginItems);
+    ASSERT_TRUE(harness.driver().waitFor("loginItemRow:com.example.sync"));
+
+    // Maintenance: one running, one done, one failed.
+    coordinator.setSelectedSection(Section::maintenance);
+    ASSERT_TRUE(harness.driver().press("maintenanceRun:reindexSpotlight"));
+    ASSERT_TRUE(harness.driver().waitFor("maintenanceSpinner:reindexSpotlight"));
+    EXPECT_FALSE(harness.driver().find("maintenanceRun:reindexSpotlight")) << "a spinner instead of Run";
+    ASSERT_TRUE(harness.driver().press("maintenanceRun:verifyDisk"));
+    ASSERT_TRUE(harness.driver().press("maintenanceRun:flushDNSCache"));
+    ASSERT_TRUE(harness.driver().waitFor("maintenanceStatus:verifyDisk"));
+    ASSERT_TRUE(harness.driver().waitFor("maintenanceStatus:flushDNSCache"));
+    EXPECT_EQ(harness.driver().find("maintenanceStatus:flushDNSCache")->property("text").toString(), "Error: Cancelled.");
+    EXPECT_TRUE(harness.driver().find("maintenanceLock:flushDNSCache"));
+    EXPECT_FALSE(harness.driver().find("maintenanceLock:verifyDisk"));
+    harness.grab("tune-up-maintenance-results");
+    spotlight.addResult(QStringLiteral("Spotlight reindexing started."));
+    spotlight.finish();
+    ASSERT_TRUE(harness.driver().waitFor("maintenanceRun:reindexSpotlight"));
+
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    std::filesystem::permissions(machine.daemons, std::filesystem::perms(0755));
+}
+
+int activeTimers(const system::PerformanceCoordinator& coordinator)
+{
+    int active = 0;
+    for (auto* timer : coordinator.findChildren<QTimer*>())
+        active += timer->isActive() ? 1 : 0;
+    return active;
+}
+
+TEST_F(TuneUpRender, OneTimerWhileTheModuleIsShownNoneWhileAnotherIs)
+{
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& coordinator = performance(harness);
+    harness.show("Tune Up");
+    EXPECT_EQ(activeTimers(coordinator), 1);
+    ASSERT_TRUE(coordinator.memoryTimer());
+    EXPECT_EQ(coordinator.memoryTimer()->interval(), 2000);
+
+    // Away and straight back, while the old screen is still fading out.
+    harness.root().setSelection("AI Assistant");
+    EXPECT_EQ(activeTimers(coordinator), 0) << "stopped as soon as the module is left";
+    harness.driver().spin(UiDriver::Timeout{50});
+    harness.root().setSelection("Tune Up");
+    harness.driver().spin(UiDriver::Timeout{600});
+    EXPECT_EQ(activeTimers(coordinator), 1);
+
+    // Sections switch inside the module: the timer runs on.
+    coordinator.setSelectedSection(Section::maintenance);
+    ASSERT_TRUE(harness.driver().waitFor("maintenanceTasksView"));
+    EXPECT_EQ(activeTimers(coordinator), 1);
+    harness.show("AI Assistant");
+    EXPECT_EQ(activeTimers(coordinator), 0);
+    EXPECT_FALSE(coordinator.memoryTimer());
+    // Coming back shows the section left open.
+    harness.show("Tune Up");
+    EXPECT_TRUE(harness.driver().waitFor("maintenanceTasksView"));
+    EXPECT_TRUE(harness.driver().find("tuneUpBackButton"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(TuneUpRender, TheOverviewTellsTheAdvisorWhatItShows)
+{
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto* agent = harness.root().agent();
+    harness.show("Tune Up");
+    ASSERT_TRUE(agent->screenContext());
+    EXPECT_EQ(agent->screenContext()->title, "Performance overview");
+
+    ASSERT_TRUE(harness.driver().press("tuneUpInspect"));
+    ASSERT_TRUE(harness.driver().waitFor("tuneUpMemoryRing"));
+    ASSERT_TRUE(harness.driver().waitUntil([&] {
+        return agent->screenContext() && agent->screenContext()->title == "Performance · 63% RAM used";
+    }));
+
+    // A section has no context of its own: the overview's is withdrawn while it is open.
+    performance(harness).setSelectedSection(Section::loginItems);
+    ASSERT_TRUE(harness.driver().waitFor("loginItemsView"));
+    EXPECT_FALSE(agent->screenContext());
+    performance(harness).setSelectedSection(std::nullopt);
+    ASSERT_TRUE(harness.driver().waitFor("tuneUpAskAI"));
+    ASSERT_TRUE(agent->screenContext());
+
+    // "Ask AI" opens the panel about the snapshot with the question ready, not sent.
+    ASSERT_TRUE(harness.driver().press("tuneUpAskAI"));
+    ASSERT_TRUE(harness.driver().waitUntil([&] { return agent->isPresented(); }));
+    EXPECT_EQ(agent->contextTitle(), "Performance snapshot");
+    EXPECT_EQ(agent->input(), "What should I do to speed up my Mac based on this?");
+    agent->setPresented(false);
+    harness.driver().spin(UiDriver::Timeout{300});
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace ormelin::screens::tuneup

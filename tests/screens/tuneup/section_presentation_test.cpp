@@ -1,0 +1,210 @@
+// The section screens' rules: quit buttons and the confirmation, launch-agent rows, login
+// item groups and switches, maintenance rows by status.
+#include <gtest/gtest.h>
+
+#include "screens/tuneup/section_presentation.h"
+#include "ui/kit/theme.h"
+
+namespace ormelin::screens::tuneup {
+namespace {
+
+using system::LaunchAgentItem;
+using system::LoginItem;
+using system::MaintenanceTaskKind;
+using system::MaintenanceTaskStatus;
+using Scope = LaunchAgentItem::Scope;
+using Kind = LoginItem::Kind;
+
+const ui::Palette& colours()
+{
+    return ui::palette();
+}
+
+QColor atOpacity(QColor colour, float opacity)
+{
+    colour.setAlphaF(opacity);
+    return colour;
+}
+
+TEST(ProcessPresentation, QuitButtonAndConfirmation)
+{
+    const system::ProcessInfoItem own{.id = 42, .name = "Ormelin", .isCurrentApp = true};
+    const system::ProcessInfoItem other{.id = 7, .name = "Web Content"};
+    EXPECT_EQ(quitButtonLook(own), (QuitButtonLook{false, colours().gray, "Cannot quit Ormelin from within itself"}));
+    EXPECT_EQ(quitButtonLook(other), (QuitButtonLook{true, colours().red, "Quit this process"}));
+    EXPECT_EQ(quitDialogTitle(other), "Quit Web Content?");
+    EXPECT_EQ(quitDialogMessage(other), "pid 7");
+    EXPECT_EQ(quitFailureText("Web Content", "kill() failed (errno=1)."),
+              "Could not quit Web Content: kill() failed (errno=1).");
+
+    EXPECT_EQ(processSymbol(other), "terminal");
+    auto application = other;
+    application.iconPath = "/Applications/Safari.app";
+    EXPECT_EQ(processSymbol(application), "app.fill");
+}
+
+TEST(LaunchAgentPresentation, RowByScopeStateAndFolder)
+{
+    const auto& c = colours();
+    const QString daemonTip = "Global daemons usually need administrator privileges to modify.";
+    const QString restoreTip = "Restore filename and re-enable on next login.";
+    const QString renameTip = "Rename plist to .disabled.";
+    const QString lockedTip = "You don't have permission to change files in this folder.";
+    struct Case {
+        const char* name;
+        Scope scope;
+        bool disabled;
+        bool writable;
+        LaunchAgentLook look;
+    } cases[] = {
+        {"user agent", Scope::userAgent, false, true,
+         {"user", atOpacity(c.blue, 0.85f), "Disable", c.red, true, renameTip}},
+        {"disabled user agent", Scope::userAgent, true, true,
+         {"user", atOpacity(c.blue, 0.85f), "Enable", c.green, true, restoreTip}},
+        {"global agent", Scope::globalAgent, false, true,
+         {"global", atOpacity(c.teal, 0.85f), "Disable", c.red, true, renameTip}},
+        {"global agent in a folder this user cannot write", Scope::globalAgent, false, false,
+         {"global", atOpacity(c.teal, 0.85f), "Disable", c.red, false, lockedTip}},
+        {"disabled user agent in a folder this user cannot write", Scope::userAgent, true, false,
+         {"user", atOpacity(c.blue, 0.85f), "Enable", c.green, false, lockedTip}},
+        {"daemon in a writable folder", Scope::globalDaemon, false, true,
+         {"daemon", atOpacity(c.purple, 0.85f), "Disable", c.red, true, daemonTip}},
+        {"disabled daemon in a locked folder", Scope::globalDaemon, true, false,
+         {"daemon", atOpacity(c.purple, 0.85f), "Enable", c.green, false, daemonTip}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const LaunchAgentItem item{.label = "com.x", .scope = test.scope, .isDisabled = test.disabled};
+        EXPECT_EQ(launchAgentLook(item, test.writable), test.look);
+    }
+}
+
+TEST(LaunchAgentPresentation, UnitsSayWhenASwitchTakesEffect)
+{
+    struct Case {
+        const char* name;
+        Scope scope;
+        bool disabled;
+        bool unit;
+        QString tooltip;
+        QString note;
+    } cases[] = {
+        {"user unit", Scope::userAgent, false, true, "Rename the unit file to .disabled.", "Takes effect at next login."},
+        {"disabled global user unit", Scope::globalAgent, true, true, "Restore the unit's filename to enable it again.",
+         "Takes effect at next login."},
+        {"system service", Scope::globalDaemon, false, true,
+         "Global daemons usually need administrator privileges to modify.", "Takes effect at next boot."},
+        {"property list", Scope::userAgent, false, false, "Rename plist to .disabled.", ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const LaunchAgentItem item{.label = "x.service", .scope = test.scope, .isDisabled = test.disabled,
+                                   .isSystemdUnit = test.unit};
+        const auto look = launchAgentLook(item, true);
+        EXPECT_EQ(look.tooltip, test.tooltip);
+        EXPECT_EQ(look.effectNote, test.note);
+    }
+}
+
+TEST(LaunchAgentPresentation, BadgeAndFailureTexts)
+{
+    EXPECT_EQ(suspiciousBadgeText(0), "") << "no badge, not a zero count";
+    EXPECT_EQ(suspiciousBadgeText(3), "3 suspicious");
+    EXPECT_EQ(toggleFailureText("com.x", "Rename failed: Read-only file system"),
+              "Could not change com.x: Rename failed: Read-only file system");
+}
+
+LoginItem item(QString name, Kind kind, QString id = {})
+{
+    return LoginItem{.id = id.isEmpty() ? name : id, .name = name, .kind = kind};
+}
+
+std::vector<QString> names(const std::vector<LoginItem>& items)
+{
+    std::vector<QString> out;
+    for (const auto& i : items)
+        out.push_back(i.id);
+    return out;
+}
+
+TEST(LoginItemPresentation, GroupsInKindOrderSortedByLowerCasedName)
+{
+    const std::vector<LoginItem> items = {
+        item("zeta", Kind::launchAgent), item("Backup", Kind::daemon), item("Alpha", Kind::launchAgent),
+        item("beta", Kind::launchAgent), item("Ormelin", Kind::app),   item("same", Kind::app, "first"),
+        item("Same", Kind::app, "second"), item("SAME", Kind::app, "third"),
+    };
+    const auto groups = groupLoginItems(items);
+    ASSERT_EQ(groups.size(), 3u) << "no helpers, no group";
+    EXPECT_EQ(groups[0].first, Kind::app);
+    EXPECT_EQ(names(groups[0].second), (std::vector<QString>{"Ormelin", "first", "second", "third"}))
+        << "equal lower-cased names keep the list's order";
+    EXPECT_EQ(groups[1].first, Kind::launchAgent);
+    EXPECT_EQ(names(groups[1].second), (std::vector<QString>{"Alpha", "beta", "zeta"}));
+    EXPECT_EQ(groups[2].first, Kind::daemon);
+    EXPECT_TRUE(groupLoginItems({}).empty());
+
+    EXPECT_EQ(loginItemKindLook(Kind::app).sectionTitle, "Apps");
+    EXPECT_EQ(loginItemKindLook(Kind::app).symbol, "app.badge");
+    EXPECT_EQ(loginItemKindLook(Kind::launchAgent).sectionTitle, "Launch Agents");
+    EXPECT_EQ(loginItemKindLook(Kind::launchAgent).symbol, "gearshape.2");
+    EXPECT_EQ(loginItemKindLook(Kind::helper).sectionTitle, "Helpers");
+    EXPECT_EQ(loginItemKindLook(Kind::helper).symbol, "wrench.and.screwdriver");
+    EXPECT_EQ(loginItemKindLook(Kind::daemon).sectionTitle, "Daemons");
+    EXPECT_EQ(loginItemKindLook(Kind::daemon).symbol, "shield");
+}
+
+TEST(LoginItemPresentation, ASwitchThatCannotBeTurnedSaysWhy)
+{
+    EXPECT_EQ(loginItemSwitchTooltip(item("Ormelin", Kind::app), true), "");
+    EXPECT_EQ(loginItemSwitchTooltip(item("agent", Kind::launchAgent), true), "");
+    for (auto kind : {Kind::app, Kind::launchAgent, Kind::helper, Kind::daemon}) {
+        SCOPED_TRACE(LoginItem::rawValue(kind).toStdString());
+        EXPECT_FALSE(loginItemSwitchTooltip(item("x", kind), false).isEmpty());
+    }
+    EXPECT_EQ(loginItemSwitchTooltip(item("x", Kind::helper), false),
+              "Helpers start with the app they belong to and can't be changed here.");
+}
+
+TEST(MaintenancePresentation, FixedRowsInDeclarationOrder)
+{
+    struct Case {
+        MaintenanceTaskKind kind;
+        const char* symbol;
+        const char* title;
+        const char* hint;
+        bool locked;
+    } cases[] = {
+        {MaintenanceTaskKind::freeUpRAM, "memorychip", "Free up RAM", "· instant", false},
+        {MaintenanceTaskKind::flushDNSCache, "globe", "Flush DNS cache", "· ~5 s", true},
+        {MaintenanceTaskKind::reindexSpotlight, "magnifyingglass", "Reindex Spotlight", "· minutes (background)", true},
+        {MaintenanceTaskKind::verifyDisk, "internaldrive", "Verify startup disk", "· ~30 s", false},
+        {MaintenanceTaskKind::runPeriodicScripts, "clock.arrow.circlepath", "Run periodic scripts", "· ~30 s", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto look = maintenanceTaskLook(c.kind);
+        EXPECT_EQ(look.symbol, c.symbol);
+        EXPECT_EQ(look.title, c.title);
+        EXPECT_EQ(look.timeHint, QString::fromUtf8(c.hint));
+        EXPECT_EQ(look.locked, c.locked);
+        EXPECT_FALSE(look.description.isEmpty());
+    }
+    EXPECT_EQ(maintenanceTaskLook(MaintenanceTaskKind::verifyDisk).description,
+              "Check the boot volume for filesystem issues.");
+}
+
+TEST(MaintenancePresentation, StatusLineByStatus)
+{
+    const auto& c = colours();
+    EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::idle()), (MaintenanceStatusLook{false, "", QColor()}));
+    EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::running()), (MaintenanceStatusLook{true, "", QColor()}));
+    EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::success("DNS cache flushed.")),
+              (MaintenanceStatusLook{false, "DNS cache flushed.", c.green}))
+        << "a success shows the message unchanged";
+    EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::failure("Cancelled.")),
+              (MaintenanceStatusLook{false, "Error: Cancelled.", c.red}));
+}
+
+}  // namespace
+}  // namespace ormelin::screens::tuneup

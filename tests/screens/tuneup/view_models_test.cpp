@@ -1,0 +1,563 @@
+// The Tune Up view models over a real coordinator reading a fixture machine: pages and the
+// live timer, the overview's faces, the process table's order and quits, launch-agent and
+// login-item toggles, maintenance rows.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCoroFuture>
+#include <QPromise>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include "platform/file_system.h"
+#include "screens/tuneup/launch_agents_view_model.h"
+#include "screens/tuneup/login_items_view_model.h"
+#include "screens/tuneup/maintenance_tasks_view_model.h"
+#include "screens/tuneup/overview_view_model.h"
+#include "screens/tuneup/performance_view_model.h"
+#include "screens/tuneup/process_list_view_model.h"
+#include "screens/tuneup/section_presentation.h"
+#include "system/login_items_scanner.h"
+#include "tune_up_fixture.h"
+
+#include <csignal>
+
+namespace ormelin::screens::tuneup {
+namespace {
+
+using namespace std::chrono_literals;
+using system::PerformanceCoordinator;
+
+class TuneUpViewModels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        coordinator = std::make_unique<PerformanceCoordinator>(machine.env.environment());
+        coordinator->setReliefRefreshDelay(1ms);
+        coordinator->setMaintenanceRunner([](system::MaintenanceTaskKind) -> QCoro::Task<QString> {
+            co_return QStringLiteral("Volume verified.");
+        });
+    }
+    void TearDown() override
+    {
+        coordinator.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    void inspect()
+    {
+        coordinator->startScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator->isInspecting(); }, 10'000));
+        ASSERT_TRUE(coordinator->state().isReady()) << coordinator->errorMessage().toStdString();
+    }
+    // One live refresh, waited for.
+    void refreshLive()
+    {
+        const auto before = coordinator->memoryHistory().size();
+        PerformanceCoordinator::liveRefreshTick(coordinator.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->memoryHistory().size() > before ||
+                                                 coordinator->memoryHistory().size() == 30; }, 10'000));
+    }
+
+    test::TuneUpMachine machine;
+    std::unique_ptr<PerformanceCoordinator> coordinator;
+};
+
+template <typename Role>
+QVariant at(QAbstractItemModel* model, int row, Role role)
+{
+    return model->data(model->index(row, 0), int(role));
+}
+
+// The first row whose role has the value, or -1.
+template <typename Role>
+int rowWhere(QAbstractItemModel* model, Role role, const QVariant& value)
+{
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (at(model, row, role) == value)
+            return row;
+    }
+    return -1;
+}
+
+// --- the module root ---
+
+TEST_F(TuneUpViewModels, PageAndBackButtonFollowTheSection)
+{
+    PerformanceViewModel root;
+    root.setCoordinator(coordinator.get());
+    QSignalSpy pages(&root, &PerformanceViewModel::pageChanged);
+    EXPECT_EQ(root.page(), QUrl("qrc:/Ormelin/PerformanceOverviewView.qml"));
+    EXPECT_FALSE(root.showsBackButton());
+
+    root.openSection(1);
+    EXPECT_EQ(root.pageName(), "LoginItemsView");
+    EXPECT_TRUE(root.showsBackButton());
+    root.goBack();
+    EXPECT_EQ(root.pageName(), "PerformanceOverviewView");
+    EXPECT_FALSE(root.showsBackButton());
+    EXPECT_EQ(pages.count(), 2);
+
+    // The section lives in the coordinator: a new root shows it again.
+    coordinator->setSelectedSection(PerformanceCoordinator::PerformanceSection::maintenance);
+    PerformanceViewModel again;
+    again.setCoordinator(coordinator.get());
+    EXPECT_EQ(again.pageName(), "MaintenanceTasksView");
+}
+
+int timersOf(const PerformanceCoordinator& coordinator)
+{
+    int active = 0;
+    for (auto* timer : coordinator.findChildren<QTimer*>())
+        active += timer->isActive() ? 1 : 0;
+    return active;
+}
+
+TEST_F(TuneUpViewModels, ShownStartsOneTwoSecondTimerAndHiddenStopsIt)
+{
+    {
+        PerformanceViewModel root;
+        root.setCoordinator(coordinator.get());
+        root.shown();
+        QPointer<QTimer> timer = coordinator->memoryTimer();
+        ASSERT_TRUE(timer);
+        EXPECT_EQ(timer->interval(), 2000);
+        EXPECT_FALSE(timer->isSingleShot());
+        EXPECT_TRUE(timer->isActive());
+
+        root.shown();  // shown again without a hide
+        PerformanceViewModel second;
+        second.setCoordinator(coordinator.get());
+        second.shown();
+        EXPECT_EQ(coordinator->memoryTimer(), timer) << "still the one timer";
+        EXPECT_EQ(timersOf(*coordinator), 1);
+
+        root.hidden();
+        EXPECT_FALSE(coordinator->memoryTimer());
+        EXPECT_EQ(timersOf(*coordinator), 0);
+        QTest::qWait(10);
+        EXPECT_FALSE(timer) << "released";
+        second.hidden();  // nothing left to stop
+    }
+    // A root that goes away while shown stops its timer too.
+    {
+        PerformanceViewModel root;
+        root.setCoordinator(coordinator.get());
+        root.shown();
+        EXPECT_TRUE(coordinator->memoryTimer());
+    }
+    EXPECT_FALSE(coordinator->memoryTimer());
+}
+
+TEST_F(TuneUpViewModels, TheTimerRefreshesOnlyWhileShownAndOnlyWithASnapshot)
+{
+    PerformanceViewModel root;
+    root.setCoordinator(coordinator.get());
+    root.setLiveRefreshInterval(20ms);
+    root.shown();
+    QTest::qWait(120);
+    EXPECT_TRUE(coordinator->memoryHistory().empty()) << "no snapshot yet: nothing is read";
+
+    inspect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->memoryHistory().size() >= 3; }, 10'000));
+    root.hidden();
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(50);
+    const auto samples = coordinator->memoryHistory().size();
+    QTest::qWait(150);
+    EXPECT_EQ(coordinator->memoryHistory().size(), samples) << "hidden: no more refreshes";
+}
+
+// --- the overview ---
+
+TEST_F(TuneUpViewModels, OverviewWithoutSnapshotShowsProgressThenTheSnapshotFace)
+{
+    OverviewViewModel overview;
+    overview.setCoordinator(coordinator.get());
+    EXPECT_FALSE(overview.hasSnapshot());
+    EXPECT_FALSE(overview.isInspecting());
+    EXPECT_DOUBLE_EQ(overview.contextValue(), -1);
+    EXPECT_EQ(overview.screenContext().value("title"), "Performance overview");
+    EXPECT_TRUE(overview.statCells().isEmpty());
+
+    std::vector<std::pair<QString, double>> progress;
+    QObject::connect(&overview, &OverviewViewModel::presentationChanged, [&] {
+        if (overview.isInspecting())
+            progress.emplace_back(overview.progressStage(), overview.progressFraction());
+    });
+    overview.inspect();
+    overview.inspect();  // a second press while one runs changes nothing
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overview.hasSnapshot(); }, 10'000));
+    ASSERT_FALSE(progress.empty()) << "the inspection's stage is shown while it runs";
+    EXPECT_EQ(progress.front().first, "Starting…");
+    EXPECT_EQ(progress.back().first, "Reading memory…");
+    EXPECT_GT(progress.back().second, 0.0);
+
+    EXPECT_EQ(overview.percentTextValue(), "63%");  // 10 of 16 GB
+    EXPECT_EQ(overview.usedOfTotalTextValue(), "10 GB of 16 GB");
+    EXPECT_EQ(overview.swapTextValue(), "Swap 1 MB");
+    EXPECT_DOUBLE_EQ(overview.ringFillValue(), 0.625);
+    EXPECT_DOUBLE_EQ(overview.contextValue(), 0.625);
+    EXPECT_EQ(overview.screenContext().value("title"), "Performance · 63% RAM used");
+    EXPECT_EQ(overview.askTitle(), "Performance snapshot");
+
+    ASSERT_EQ(overview.statCells().size(), 3);
+    const auto ram = overview.statCells()[0].toMap();
+    EXPECT_EQ(ram.value("label"), "RAM");
+    EXPECT_EQ(ram.value("value"), "63%");
+    EXPECT_EQ(ram.value("history").value<QList<double>>(), QList<double>{0.625});
+    EXPECT_EQ(overview.statCells()[1].toMap().value("detail"), "2 cores");
+
+    ASSERT_EQ(overview.previewRows().size(), 3) << "the first three only";
+    EXPECT_EQ(overview.previewRows()[0].toMap().value("name"), "Web Content");
+    EXPECT_EQ(overview.previewRows()[2].toMap().value("name"), "indexer");
+
+    ASSERT_EQ(overview.sectionRows().size(), 4);
+    EXPECT_EQ(overview.sectionRows()[0].toMap().value("subtitle").toString().left(17), "Top: Web Content ");
+    EXPECT_EQ(overview.sectionRows()[1].toMap().value("subtitle"), "2 items at login");
+    EXPECT_EQ(overview.sectionRows()[2].toMap().value("subtitle"), "4 total · 1 suspicious");
+    EXPECT_EQ(overview.sectionRows()[3].toMap().value("action"), "Open");
+
+    overview.openSection(overview.sectionRows()[2].toMap().value("section").toInt());
+    EXPECT_EQ(coordinator->selectedSection(), PerformanceCoordinator::PerformanceSection::launchAgents);
+}
+
+TEST_F(TuneUpViewModels, AFailedInspectionShowsItsErrorAndInspectTriesAgain)
+{
+    machine.env.addProc({"stat", ormelin::test::Text{"cpu broken\n"}});  // the CPU cannot be read
+    OverviewViewModel overview;
+    overview.setCoordinator(coordinator.get());
+    overview.inspect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator->isInspecting(); }, 10'000));
+    EXPECT_FALSE(overview.hasSnapshot());
+    EXPECT_FALSE(overview.isInspecting());
+    EXPECT_FALSE(overview.failureMessage().isEmpty());
+
+    machine.env.addProc({"stat", ormelin::test::Text{"cpu 1 0 1 8\ncpu0 1 0 1 8\n"}});
+    machine.setMemory(16ull << 20, 4ull << 20);
+    overview.inspect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overview.hasSnapshot(); }, 10'000));
+    EXPECT_TRUE(overview.failureMessage().isEmpty());
+    EXPECT_EQ(overview.percentTextValue(), "25%");
+}
+
+TEST_F(TuneUpViewModels, TheAdvisorHearsOfMemoryChangesOnlyAndRowsStayPut)
+{
+    OverviewViewModel overview;
+    overview.setCoordinator(coordinator.get());
+    inspect();
+    QSignalSpy context(&overview, &OverviewViewModel::contextValueChanged);
+    QSignalSpy sections(&overview, &OverviewViewModel::sectionRowsChanged);
+    QSignalSpy cells(&overview, &OverviewViewModel::statCellsChanged);
+
+    machine.env.addProc({"stat", ormelin::test::Text{"cpu 300 0 300 1000\ncpu0 1 0 1 1\n"}});
+    refreshLive();
+    EXPECT_EQ(context.count(), 0) << "only the CPU changed";
+    EXPECT_EQ(cells.count() > 0, true) << "the strip follows every reading";
+
+    machine.setMemory(16ull << 20, 12ull << 20);
+    refreshLive();
+    EXPECT_EQ(context.count(), 1);
+    EXPECT_DOUBLE_EQ(overview.contextValue(), 0.75);
+    EXPECT_EQ(overview.screenContext().value("title"), "Performance · 75% RAM used");
+    EXPECT_EQ(sections.count(), 0) << "the rows do not change with live readings";
+}
+
+TEST_F(TuneUpViewModels, FreeUpRamReliefThenARefresh)
+{
+    OverviewViewModel overview;
+    overview.setCoordinator(coordinator.get());
+    int reliefs = 0;
+    overview.setMemoryRelief([&] { ++reliefs; });
+    inspect();
+    overview.freeUpRAM();
+    overview.freeUpRAM();
+    EXPECT_EQ(reliefs, 2) << "once per press";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->memoryHistory().size() >= 2; }, 10'000));
+}
+
+// --- processes ---
+
+TEST(ProcessSort, NameAsTextIdAndSizeAsNumbersEitherWay)
+{
+    ProcessListViewModel::Model source(
+        {{int(ProcessRole::pid), "pid"}, {int(ProcessRole::name), "name"}, {int(ProcessRole::rssBytes), "rssBytes"}},
+        [](const system::ProcessInfoItem& p, ProcessRole role) -> QVariant {
+            switch (role) {
+            case ProcessRole::pid: return int(p.id);
+            case ProcessRole::name: return p.name;
+            case ProcessRole::rssBytes: return QVariant::fromValue<quint64>(p.rssBytes);
+            default: return {};
+            }
+        });
+    source.replace({{.id = 100, .name = "beta", .rssBytes = 5},
+                    {.id = 99, .name = "Alpha", .rssBytes = 5'000'000'000},
+                    {.id = 1000, .name = "alpha", .rssBytes = 70},
+                    {.id = 20, .name = "Zed", .rssBytes = 70}});
+    ProcessSortModel sorted;
+    QAbstractItemModelTester tester(&sorted, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    sorted.setRoles(int(ProcessRole::name), int(ProcessRole::pid), int(ProcessRole::rssBytes));
+    sorted.setSourceModel(&source);
+
+    using Key = ProcessSortModel::Key;
+    struct Case {
+        Key key;
+        Qt::SortOrder order;
+        std::vector<int> pids;
+    } cases[] = {
+        {Key::pid, Qt::AscendingOrder, {20, 99, 100, 1000}},         // 100 after 99: numbers
+        {Key::pid, Qt::DescendingOrder, {1000, 100, 99, 20}},
+        {Key::rss, Qt::DescendingOrder, {99, 1000, 20, 100}},        // ties by id, reversed too
+        {Key::rss, Qt::AscendingOrder, {100, 20, 1000, 99}},
+        {Key::name, Qt::AscendingOrder, {99, 1000, 100, 20}},        // Alpha, alpha, beta, Zed
+        {Key::name, Qt::DescendingOrder, {20, 100, 1000, 99}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.key) * 10 + int(c.order));
+        sorted.sortBy(c.key, c.order);
+        std::vector<int> pids;
+        for (int row = 0; row < sorted.rowCount(); ++row)
+            pids.push_back(at(&sorted, row, ProcessRole::pid).toInt());
+        EXPECT_EQ(pids, c.pids);
+    }
+}
+
+TEST_F(TuneUpViewModels, ProcessTableStartsByRssAndAHeaderClickSortsThenReverses)
+{
+    ProcessListViewModel table;
+    QAbstractItemModelTester tester(table.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    table.setCoordinator(coordinator.get());
+    EXPECT_EQ(table.rows()->rowCount(), 0) << "no snapshot: an empty table";
+    inspect();
+    ASSERT_EQ(table.rows()->rowCount(), 4);
+    EXPECT_EQ(table.sortKey(), int(ProcessSortModel::Key::rss));
+    EXPECT_FALSE(table.sortAscending());
+    EXPECT_EQ(at(table.rows(), 0, ProcessRole::name), "Web Content");
+
+    table.sortBy(int(ProcessSortModel::Key::pid));
+    EXPECT_TRUE(table.sortAscending());
+    EXPECT_EQ(at(table.rows(), 0, ProcessRole::pid), 99);
+    EXPECT_EQ(at(table.rows(), 1, ProcessRole::pid), 101);
+    table.sortBy(int(ProcessSortModel::Key::pid));
+    EXPECT_FALSE(table.sortAscending());
+    EXPECT_EQ(at(table.rows(), 0, ProcessRole::pid), 103);
+    table.sortBy(int(ProcessSortModel::Key::rss));
+    EXPECT_TRUE(table.sortAscending()) << "a new column starts ascending";
+    EXPECT_EQ(at(table.rows(), 0, ProcessRole::name), "tiny");
+
+    // A live refresh leaves the rows alone.
+    QSignalSpy resets(table.rows(), &QAbstractItemModel::modelReset);
+    refreshLive();
+    EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(TuneUpViewModels, QuitAsksFirstAndCancelSendsNothing)
+{
+    ProcessListViewModel table;
+    table.setCoordinator(coordinator.get());
+    inspect();
+    table.requestQuit(101);
+    ASSERT_TRUE(table.hasPendingQuit());
+    EXPECT_EQ(table.dialogTitle(), "Quit Web Content?");
+    EXPECT_EQ(table.dialogMessage(), "pid 101");
+    table.cancelQuit();
+    EXPECT_FALSE(table.hasPendingQuit());
+    table.requestQuit(4242);
+    EXPECT_FALSE(table.hasPendingQuit()) << "not a row of the table";
+    table.confirmQuit(false);  // nothing pending: nothing happens
+}
+
+TEST_F(TuneUpViewModels, QuitEndsTheListedChildAndTheRowGoes)
+{
+    test::TestChild started;
+    const pid_t child = started.pid();
+    ASSERT_GT(child, 0);
+    machine.addProcess(child, 900'000, "child", 777);  // the largest of the list
+    ProcessListViewModel table;
+    table.setCoordinator(coordinator.get());
+    inspect();
+    ASSERT_EQ(at(table.rows(), 0, ProcessRole::pid), int(child));
+
+    table.requestQuit(child);
+    // The process ends and leaves the fixture /proc, as it leaves the real one.
+    table.confirmQuit(true);
+    EXPECT_EQ(started.signalThatEnded(), SIGKILL);
+    std::filesystem::remove_all(machine.env.procRoot() / std::to_string(child));
+    coordinator->startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.rows()->rowCount() == 4 && !coordinator->isInspecting(); }, 10'000));
+    EXPECT_NE(at(table.rows(), 0, ProcessRole::pid), int(child));
+    EXPECT_TRUE(table.quitError().isEmpty());
+}
+
+int failingSender(pid_t, int)
+{
+    errno = EPERM;
+    return -1;
+}
+
+TEST_F(TuneUpViewModels, AFailedQuitShowsItsMessage)
+{
+    coordinator->setSignalSender(&failingSender);
+    ProcessListViewModel table;
+    table.setCoordinator(coordinator.get());
+    inspect();
+    table.requestQuit(102);
+    table.confirmQuit(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !table.quitError().isEmpty(); }, 10'000));
+    EXPECT_EQ(table.quitError(), "Could not quit mail-sync: kill() failed (errno=1).");
+    EXPECT_EQ(table.rows()->rowCount(), 4) << "the list stays";
+    table.dismissQuitError();
+    EXPECT_TRUE(table.quitError().isEmpty());
+}
+
+TEST_F(TuneUpViewModels, AProcessThatIsNoLongerTheListedOneIsLeftAlone)
+{
+    test::TestChild started;
+    const pid_t child = started.pid();
+    ASSERT_GT(child, 0);
+    machine.addProcess(child, 900'000, "child", 777);
+    ProcessListViewModel table;
+    table.setCoordinator(coordinator.get());
+    inspect();
+    ASSERT_GE(rowWhere(table.rows(), ProcessRole::pid, int(child)), 0);
+    // The listed process ended and its id now names another process, started later.
+    machine.addProcess(child, 10, "newcomer", 999);
+    table.requestQuit(child);
+    table.confirmQuit(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !table.quitError().isEmpty(); }, 10'000));
+    EXPECT_EQ(table.quitError(), "Could not quit child: Process no longer running.");
+    EXPECT_EQ(at(table.rows(), table.rows()->rowCount() - 1, ProcessRole::name), "newcomer") << "the list was re-read";
+    // Had the quit's SIGTERM gone out, it would have ended the child before this SIGKILL.
+    ::kill(child, SIGKILL);
+    EXPECT_EQ(started.signalThatEnded(), SIGKILL) << "no signal reached the process";
+}
+
+// --- launch agents ---
+
+TEST_F(TuneUpViewModels, LaunchAgentRowsAndAFolderThatCannotBeWritten)
+{
+    LaunchAgentsViewModel agents;
+    QAbstractItemModelTester tester(agents.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto lockedFolder = machine.globalAgents;
+    agents.setFolderCheck([&](const std::filesystem::path& plist) { return plist.parent_path() != lockedFolder; });
+    agents.setCoordinator(coordinator.get());
+    EXPECT_EQ(agents.rows()->rowCount(), 0);
+    EXPECT_EQ(agents.suspiciousBadge(), "");
+    inspect();
+
+    ASSERT_EQ(agents.rows()->rowCount(), 4);
+    EXPECT_EQ(agents.suspiciousCount(), 1);
+    EXPECT_EQ(agents.suspiciousBadge(), "1 suspicious");
+    EXPECT_EQ(at(agents.rows(), 0, LaunchAgentRole::label), "com.example.odd") << "suspicious first";
+    EXPECT_EQ(at(agents.rows(), 0, LaunchAgentRole::buttonTitle), "Enable");
+    EXPECT_EQ(at(agents.rows(), 0, LaunchAgentRole::tooltip), "Restore filename and re-enable on next login.");
+
+    const int global = rowWhere(agents.rows(), LaunchAgentRole::label, "org.example.helper");
+    ASSERT_GE(global, 0);
+    EXPECT_FALSE(at(agents.rows(), global, LaunchAgentRole::buttonEnabled).toBool());
+    agents.toggle(global);
+    EXPECT_TRUE(platform::exists(machine.globalAgents / "org.example.helper.plist")) << "a disabled button does nothing";
+}
+
+TEST_F(TuneUpViewModels, ToggleRenamesThePlistAndAFailedToggleSaysWhy)
+{
+    LaunchAgentsViewModel agents;
+    agents.setCoordinator(coordinator.get());
+    inspect();
+    const int sync = rowWhere(agents.rows(), LaunchAgentRole::label, "com.example.sync");
+    ASSERT_GE(sync, 0);
+    agents.toggle(sync);
+    EXPECT_TRUE(platform::exists(machine.agents / "com.example.sync.plist.disabled"));
+    EXPECT_TRUE(agents.toggleError().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const int row = rowWhere(agents.rows(), LaunchAgentRole::label, "com.example.sync");
+        return row >= 0 && at(agents.rows(), row, LaunchAgentRole::isDisabled).toBool();
+    }, 10'000));
+
+    // The file went away behind the list's back: the toggle fails and says so.
+    std::filesystem::remove(machine.daemons / "org.example.daemon.plist");
+    agents.toggle(rowWhere(agents.rows(), LaunchAgentRole::label, "org.example.daemon"));
+    EXPECT_EQ(agents.toggleError(), "Could not change org.example.daemon: Launch agent plist not found.");
+    agents.dismissToggleError();
+    EXPECT_TRUE(agents.toggleError().isEmpty());
+}
+
+// --- login items ---
+
+TEST_F(TuneUpViewModels, LoginItemsGroupedWithSwitchesOnlyWhereTheyWork)
+{
+    LoginItemsViewModel logins;
+    QAbstractItemModelTester tester(logins.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    logins.setCoordinator(coordinator.get());
+    EXPECT_EQ(logins.rows()->rowCount(), 0);
+    inspect();
+    ASSERT_EQ(logins.rows()->rowCount(), 2);
+    EXPECT_EQ(at(logins.rows(), 0, LoginItemRole::section), "APPS");
+    EXPECT_TRUE(at(logins.rows(), 0, LoginItemRole::canToggle).toBool()) << "this application's own item";
+    EXPECT_EQ(at(logins.rows(), 1, LoginItemRole::section), "LAUNCH AGENTS");
+    EXPECT_EQ(at(logins.rows(), 1, LoginItemRole::name), "com.example.sync");
+    EXPECT_TRUE(at(logins.rows(), 1, LoginItemRole::isEnabled).toBool());
+
+    logins.toggle(1);
+    EXPECT_TRUE(platform::exists(machine.agents / "com.example.sync.plist.disabled"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !at(logins.rows(), 1, LoginItemRole::isEnabled).toBool(); }, 10'000))
+        << "the switch follows the items read again";
+}
+
+TEST_F(TuneUpViewModels, SwitchesTheCoordinatorWouldIgnoreAreOffLimits)
+{
+    const auto own = system::LoginItemsScanner::applicationIdentifier(system::LoginItemsScanner::Application::current());
+    using Kind = system::LoginItem::Kind;
+    const std::vector<system::LoginItem> items = {
+        {.id = own, .name = "Ormelin", .kind = Kind::app, .source = "/opt/Ormelin"},
+        {.id = "com.other", .name = "Other", .kind = Kind::app, .source = "/Applications/Other.app"},
+        {.id = "agent", .name = "agent", .kind = Kind::launchAgent, .source = machine.agents / "com.example.sync.plist"},
+        {.id = "lost", .name = "lost agent", .kind = Kind::launchAgent},
+        {.id = "helper", .name = "helper", .kind = Kind::helper},
+        {.id = "daemon", .name = "daemon", .kind = Kind::daemon},
+    };
+    const auto rows = loginItemRows(items, [&](const system::LoginItem& item) { return coordinator->canToggleLoginItem(item); });
+    std::vector<std::pair<QString, bool>> seen;
+    for (const auto& row : rows)
+        seen.emplace_back(row.item.id, row.canToggle);
+    EXPECT_EQ(seen, (std::vector<std::pair<QString, bool>>{
+                        {own, true}, {"com.other", false}, {"agent", true}, {"lost", false}, {"helper", false},
+                        {"daemon", false}}));
+    for (const auto& row : rows)
+        EXPECT_EQ(loginItemSwitchTooltip(row.item, row.canToggle).isEmpty(), row.canToggle) << row.item.id.toStdString();
+}
+
+// --- maintenance ---
+
+TEST_F(TuneUpViewModels, MaintenanceRowsFollowTheirStatus)
+{
+    QPromise<QString> verifying;
+    verifying.start();
+    coordinator->setMaintenanceRunner([&verifying](system::MaintenanceTaskKind) -> QCoro::Task<QString> {
+        auto result = verifying.future();
+        co_return co_await result;
+    });
+    MaintenanceTasksViewModel tasks;
+    QAbstractItemModelTester tester(tasks.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    tasks.setCoordinator(coordinator.get());
+    ASSERT_EQ(tasks.rows()->rowCount(), 5);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_FALSE(at(tasks.rows(), row, MaintenanceRole::running).toBool());
+        EXPECT_EQ(at(tasks.rows(), row, MaintenanceRole::statusLine), "");
+    }
+    EXPECT_EQ(at(tasks.rows(), 0, MaintenanceRole::kind), "freeUpRAM");
+    EXPECT_EQ(at(tasks.rows(), 4, MaintenanceRole::kind), "runPeriodicScripts");
+
+    tasks.run(3);
+    EXPECT_TRUE(at(tasks.rows(), 3, MaintenanceRole::running).toBool()) << "running before run returns";
+    verifying.addResult(QStringLiteral("Volume verified."));
+    verifying.finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !at(tasks.rows(), 3, MaintenanceRole::running).toBool(); }, 10'000));
+    EXPECT_EQ(at(tasks.rows(), 3, MaintenanceRole::statusLine), "Volume verified.");
+    EXPECT_EQ(at(tasks.rows(), 0, MaintenanceRole::statusLine), "") << "the others keep theirs";
+}
+
+}  // namespace
+}  // namespace ormelin::screens::tuneup
