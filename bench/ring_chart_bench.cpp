@@ -7,7 +7,6 @@
 // Goals on the development machine: a hover repaint under 16 ms, a full build under 50 ms.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -15,6 +14,7 @@
 #include <cstring>
 #include <random>
 
+#include "bench_support.h"
 #include "screens/storage/sunburst_renderer.h"
 #include "storage/disk_map_tree.h"
 
@@ -122,12 +122,5 @@ BENCHMARK(BM_RingChartHitTest)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ormelin::bench::runBenchmarks(argc, argv);
 }

@@ -73,6 +73,14 @@ QPainterPath SunburstRenderer::slicePath(const SunburstSlice& slice, QPointF cen
     return path;
 }
 
+void SunburstRenderer::strokeSlice(QPainter& painter, const QPainterPath& path, bool hovered, bool selected)
+{
+    if (selected)
+        painter.strokePath(path, QPen(QColor::fromRgbF(1, 1, 1, 0.9f), 2));
+    else if (hovered)
+        painter.strokePath(path, QPen(QColor::fromRgbF(1, 1, 1, 0.5f), 1));
+}
+
 void SunburstRenderer::drawSlice(QPainter& painter, const SunburstSlice& slice, QPointF centre, bool hovered,
                                  bool selected)
 {
@@ -83,10 +91,7 @@ void SunburstRenderer::drawSlice(QPainter& painter, const SunburstSlice& slice, 
     gradient.setColorAt(1.0, withOpacity(colour, hovered ? 0.85 : 0.65));
     const QPainterPath path = slicePath(slice, centre);
     painter.fillPath(path, gradient);
-    if (selected)
-        painter.strokePath(path, QPen(QColor::fromRgbF(1, 1, 1, 0.9f), 2));
-    else if (hovered)
-        painter.strokePath(path, QPen(QColor::fromRgbF(1, 1, 1, 0.5f), 1));
+    strokeSlice(painter, path, hovered, selected);
 }
 
 void SunburstRenderer::renderBase(qreal devicePixelRatio)
@@ -103,11 +108,32 @@ void SunburstRenderer::renderBase(qreal devicePixelRatio)
     QPainter painter(&base_);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(size_.width() / 2, size_.height() / 2);
+
+    // A slice's gradient changes only its opacity, and only with the radius, the same way
+    // in every ring. So every slice is filled in its plain colour, and then one radial mask
+    // over the whole chart takes each ring from 0.85 of that opacity at its inner edge to
+    // 0.65 at its outer edge: one gradient fill instead of one per slice.
+    for (const auto& slice : slices_)
+        painter.fillPath(slicePath(slice, centre), sliceColor(slice.isDirectory, slice.ringIndex, slice.siblingIndex));
+    QRadialGradient mask(centre, geometry_.R);
+    for (int ring = 0; ring < settings_.depth; ++ring) {
+        const double inner = ring * geometry_.ringWidth + geometry_.hole + (ring > 0 ? settings_.ringGap : 0);
+        const double outer = inner + geometry_.ringWidth - settings_.ringGap;
+        mask.setColorAt(inner / geometry_.R, QColor::fromRgbF(0, 0, 0, 0.85f));
+        mask.setColorAt(std::min(outer / geometry_.R, 1.0), QColor::fromRgbF(0, 0, 0, 0.65f));
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.fillRect(QRectF(centre.x() - geometry_.R, centre.y() - geometry_.R, 2 * geometry_.R, 2 * geometry_.R), mask);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    // Over the fills: the faint outer circle and the outlines of the marked slices.
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.06f), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(centre, geometry_.R, geometry_.R);
-    for (const auto& slice : slices_)
-        drawSlice(painter, slice, centre, false, selected_.count(slice.entity) > 0);
+    for (const auto& slice : slices_) {
+        if (selected_.count(slice.entity))
+            strokeSlice(painter, slicePath(slice, centre), false, true);
+    }
 }
 
 void SunburstRenderer::paint(QPainter& painter, qreal devicePixelRatio)

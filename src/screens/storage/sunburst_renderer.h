@@ -43,6 +43,8 @@ public:
 
     // The outline of a slice around `centre`: the outer arc clockwise, the inner arc back.
     static QPainterPath slicePath(const SunburstSlice& slice, QPointF centre);
+    // White outline of a marked slice (2 points) or else of a hovered one (1 point).
+    static void strokeSlice(QPainter& painter, const QPainterPath& path, bool hovered, bool selected);
     // Fills a slice with its radial gradient and strokes it as marked or hovered.
     static void drawSlice(QPainter& painter, const SunburstSlice& slice, QPointF centre, bool hovered, bool selected);
 

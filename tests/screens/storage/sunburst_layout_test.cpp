@@ -257,5 +257,48 @@ TEST(SunburstRenderer, SlicesAreKeptUntilNodeTreeOrSizeChangeAndHoverRedrawsOnly
     EXPECT_FALSE(renderer.setSelection({b.entity}));
 }
 
+TEST(SunburstRenderer, EverySliceShowsItsGradientFromTheInnerToTheOuterEdge)
+{
+    // Folders and files on three rings, in several colours.
+    auto tree = memoryTree({"r",
+                            {{"a", {{"a1", 300}, {"a2", {{"x", 120}, {"y", 80}}}}},
+                             {"b", 250},
+                             {"c", {{"c1", 90}, {"c2", 60}}}}});
+    SunburstRenderer renderer;
+    const QSize size(360, 360);
+    renderer.layout(tree->root(), 0, QSizeF(size), {});
+    ASSERT_EQ(renderer.slices().size(), 9u);
+    QImage kept(size, QImage::Format_ARGB32_Premultiplied);
+    kept.fill(Qt::transparent);
+    {
+        QPainter painter(&kept);
+        renderer.paint(painter, 1.0);
+    }
+    const QPointF centre(180, 180);
+    for (const auto& slice : renderer.slices()) {
+        // Each slice drawn alone with its own gradient is what the chart must show.
+        QImage alone(size, QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        {
+            QPainter painter(&alone);
+            painter.setRenderHint(QPainter::Antialiasing);
+            SunburstRenderer::drawSlice(painter, slice, centre, false, false);
+        }
+        const double angle = (slice.startAngle + slice.endAngle) / 2;
+        for (double along : {0.2, 0.5, 0.8}) {
+            const double radius = slice.innerR + along * (slice.outerR - slice.innerR);
+            const QPoint point(int(centre.x() + radius * std::cos(angle)), int(centre.y() + radius * std::sin(angle)));
+            const QRgb want = alone.pixel(point), got = kept.pixel(point);
+            SCOPED_TRACE(testing::Message() << "ring " << slice.ringIndex << " sibling " << slice.siblingIndex
+                                            << " at " << along);
+            EXPECT_GT(qAlpha(want), 0);
+            EXPECT_NEAR(qAlpha(got), qAlpha(want), 3);
+            EXPECT_NEAR(qRed(got), qRed(want), 3);
+            EXPECT_NEAR(qGreen(got), qGreen(want), 3);
+            EXPECT_NEAR(qBlue(got), qBlue(want), 3);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ormelin::screens::storage
