@@ -114,7 +114,6 @@ TEST(StorageScreens, EveryStashStateRendersWithoutWarnings)
     expectRendered(harness, "stash-home", "stashHome");
 
     ASSERT_TRUE(driver.press("stashFeatured:Find duplicate files"));
-    expectRendered(harness, "stash-scanning", "stashDetail");
     ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{20'000}));
     expectRendered(harness, "stash-duplicates", "stashList");
     EXPECT_TRUE(driver.find("stashSmartSelect"));
@@ -131,20 +130,36 @@ TEST(StorageScreens, EveryStashStateRendersWithoutWarnings)
     ASSERT_TRUE(driver.press("stashChip:Downloads"));
     expectRendered(harness, "stash-downloads", "stashList");
 
-    // A move that fails: the report under the list.
-    stash.setTrashMover([](const std::filesystem::path& path) {
+    // A move that takes a while, then fails: progress, then the report under the list.
+    std::atomic<bool> release{false};
+    stash.setTrashMover([&](const std::filesystem::path& path) {
+        while (!release.load())
+            std::this_thread::sleep_for(1ms);
         return platform::TrashMove{path, {}, "The Trash is not available."};
     });
     ASSERT_TRUE(driver.press("stashRow:" + QString::fromStdString((env.home() / "Downloads").native()) + "/setup.bin"));
     ASSERT_TRUE(driver.press("stashMove"));
     ASSERT_TRUE(driver.press("stashConfirmMove"));
+    expectRendered(harness, "stash-moving", "stashTrashProgress");
+    release = true;
     expectRendered(harness, "stash-failures", "stashFailures");
 
     stash.setState(StashCoordinator::Error{"The finders could not run."});
     expectRendered(harness, "stash-error", "stashErrorView");
     EXPECT_TRUE(driver.find("stashHeaderError"));
+    EXPECT_FALSE(driver.find("stashSearch"));
     stash.reset();
     expectRendered(harness, "stash-home-again", "stashHome");
+
+    // A scan held at a stage (the fixture's finders end too soon to catch one running):
+    // the stage in the header and in the content, no search and no footer; "Cancel" ends it.
+    stash.setTab(ormelin::storage::ClutterCategory::similarImages);
+    stash.setState(StashCoordinator::Scanning{"Grouping similar images\u2026"});
+    expectRendered(harness, "stash-scanning", "stashProgressView");
+    EXPECT_TRUE(driver.find("stashStage"));
+    EXPECT_FALSE(driver.find("stashMove"));
+    ASSERT_TRUE(driver.press("stashCancel"));
+    expectRendered(harness, "stash-cancelled", "stashHome");
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ Item {
         onExited: row.viewModel.rowExited(row.entityId)
         onClicked: (mouse) => {
             if (mouse.button === Qt.RightButton)
-                menu.popup()
+                menu.popup(mouse.x, mouse.y)
             else
                 row.viewModel.tapped(row.entityId)
         }
