@@ -344,17 +344,12 @@ QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedTo
     emit trashingChanged();
 
     // The worker gets copies and reaches the coordinator only through queued calls.
-    auto report = [self](TrashProgress progress) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, progress] {
-                if (self && self->trashing_)
-                    self->setTrashProgress(progress);
-            },
-            Qt::QueuedConnection);
-    };
+    auto report = TrashBatch::reportOnGuiThread([self](TrashProgress progress) {
+        if (self && self->trashing_)
+            self->setTrashProgress(progress);
+    });
     auto future = QtConcurrent::run(&TrashBatch::run, batch, moveToTrash_, trashReportInterval,
-                                    trashStop_.get_token(), std::function<void(TrashProgress)>(std::move(report)));
+                                    trashStop_.get_token(), std::move(report));
     const auto result = co_await future;
 
     TrashOutcome outcome;

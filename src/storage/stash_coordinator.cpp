@@ -192,15 +192,10 @@ QCoro::Task<StashCoordinator::TrashOutcome> StashCoordinator::moveSelectedToTras
     emit trashingChanged();
 
     // The worker gets copies and reaches the coordinator only through queued calls.
-    auto report = [self](TrashProgress progress) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, progress] {
-                if (self && self->trashing_)
-                    self->setTrashProgress(progress);
-            },
-            Qt::QueuedConnection);
-    };
+    auto report = TrashBatch::reportOnGuiThread([self](TrashProgress progress) {
+        if (self && self->trashing_)
+            self->setTrashProgress(progress);
+    });
     auto future = QtConcurrent::run(&StashCoordinator::moveItems, std::move(selected), moveToTrash_,
                                     trashReportInterval, trashStop_.get_token(), std::move(report));
     auto outcome = co_await future;

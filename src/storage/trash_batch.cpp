@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 namespace ormelin::storage {
 
 TrashBatch::Result TrashBatch::run(const std::vector<Item>& items, const Mover& mover,
@@ -37,6 +40,14 @@ TrashBatch::Result TrashBatch::run(const std::vector<Item>& items, const Mover& 
         }
     }
     return result;
+}
+
+std::function<void(TrashBatch::Progress)> TrashBatch::reportOnGuiThread(std::function<void(Progress)> apply)
+{
+    return [apply = std::move(apply)](Progress progress) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [apply, progress] { apply(progress); }, Qt::QueuedConnection);
+    };
 }
 
 }  // namespace ormelin::storage

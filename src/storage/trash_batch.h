@@ -46,6 +46,10 @@ struct TrashBatch {
     // once per `reportInterval`.
     static Result run(const std::vector<Item>& items, const Mover& mover, std::chrono::milliseconds reportInterval,
                       std::stop_token stop, const std::function<void(Progress)>& report);
+
+    // A progress report for `run` on a worker thread that hands each report to `apply` on
+    // the GUI thread, through a queued call.
+    static std::function<void(Progress)> reportOnGuiThread(std::function<void(Progress)> apply);
 };
 
 }  // namespace ormelin::storage

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "memory_tree.h"
 #include "platform/file_system.h"
 #include "screens/storage/disk_map_byte_formatter.h"
 #include "screens/storage/disk_map_view_model.h"
@@ -120,22 +121,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == "ready"; }, 10000));
     }
 
-    ormelin::storage::FSEntity node(std::initializer_list<const char*> names) const
+    ormelin::storage::FSEntity node(std::initializer_list<std::string_view> names) const
     {
-        auto n = coordinator.focused();
-        while (n.parent())
-            n = n.parent();
-        for (auto name : names) {
-            ormelin::storage::FSEntity next;
-            for (const auto& c : n.children()) {
-                if (c.name() == name)
-                    next = c;
-            }
-            n = next;
-        }
-        return n;
+        auto root = coordinator.focused();
+        while (root.parent())
+            root = root.parent();
+        return test::descend(root, names);
     }
-    QString id(std::initializer_list<const char*> names) const { return node(names).id().toString(); }
+    QString id(std::initializer_list<std::string_view> names) const { return node(names).id().toString(); }
     QStringList rowNames() const
     {
         QStringList names;

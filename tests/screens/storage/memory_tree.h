@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/disk_map_tree.h"
@@ -66,11 +67,10 @@ inline std::shared_ptr<ormelin::storage::DiskMapTree> memoryTree(const Node& roo
     return tree;
 }
 
-// The entity reached from the root by child names.
-inline ormelin::storage::FSEntity at(const std::shared_ptr<ormelin::storage::DiskMapTree>& tree,
-                                     std::initializer_list<std::string_view> names)
+// The entity reached from `node` by child names (null when a name is missing).
+inline ormelin::storage::FSEntity descend(ormelin::storage::FSEntity node,
+                                          std::initializer_list<std::string_view> names)
 {
-    auto node = tree->root();
     for (auto name : names) {
         ormelin::storage::FSEntity next;
         for (const auto& child : node.children()) {
@@ -80,6 +80,13 @@ inline ormelin::storage::FSEntity at(const std::shared_ptr<ormelin::storage::Dis
         node = next;
     }
     return node;
+}
+
+// The entity reached from the root by child names.
+inline ormelin::storage::FSEntity at(const std::shared_ptr<ormelin::storage::DiskMapTree>& tree,
+                                     std::initializer_list<std::string_view> names)
+{
+    return descend(tree->root(), names);
 }
 
 }  // namespace ormelin::screens::storage::test
