@@ -1,5 +1,6 @@
 // Measuring and emptying a home Trash of many items, entry by entry (what the Trash scanner
-// and a Trash Bins clean do), beside a plain size walk of the same folder.
+// and a Trash Bins clean do), beside a plain size walk of the same folder; and moving many
+// files that share a few names into the Trash (each move numbers its name past those taken).
 //
 //   trash_bench [benchmark options]
 //
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/environment.h"
 #include "platform/trash.h"
@@ -116,6 +118,35 @@ void BM_TrashEmptyMeasured(benchmark::State& state)
     state.counters["items"] = double(itemCount());
 }
 BENCHMARK(BM_TrashEmptyMeasured)->Unit(benchmark::kMillisecond);
+
+// Items in a tenth as many folders, each holding the same ten names: every name ends up
+// in the Trash a tenth of the item count times.
+void BM_TrashMoveSharedNames(benchmark::State& state)
+{
+    Fixture fixture;
+    const Trash trash(fixture.environment);
+    long round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(fixture.trash);
+        std::vector<fs::path> items;
+        for (long folder = 0; folder < itemCount() / 10; ++folder) {
+            const auto parent = fixture.environment.home / "work" / std::to_string(round) / std::to_string(folder);
+            fs::create_directories(parent);
+            for (int name = 0; name < 10; ++name) {
+                items.push_back(parent / ("report " + std::to_string(name) + ".txt"));
+                writeFile(items.back(), "data");
+            }
+        }
+        ++round;
+        state.ResumeTiming();
+        for (const auto& moved : trash.moveEach(items))
+            if (!moved.ok())
+                state.SkipWithError("a move failed");
+    }
+    state.counters["items"] = double(itemCount() / 10 * 10);
+}
+BENCHMARK(BM_TrashMoveSharedNames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -91,6 +91,8 @@ QUrl RootViewModel::screenForTitle(const QString& title)
     if (!module)
         return {};
     switch (*module) {
+    case Module::cleanup:
+        return QUrl(QStringLiteral("qrc:/Ormelin/CleanupView.qml"));
     case Module::performance:
         return QUrl(QStringLiteral("qrc:/Ormelin/PerformanceView.qml"));
     case Module::aiAssistant:

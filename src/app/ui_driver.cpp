@@ -77,23 +77,37 @@ bool UiDriver::waitGone(const QString& objectName, Timeout timeout)
 
 QQuickItem* UiDriver::waitForUsable(const QString& objectName, Timeout timeout)
 {
+    // A page that has just appeared may still be laying out its flickables, so scrolling is
+    // tried again until the time is up, like finding and enabling.
+    enum class Stage { missing, disabled, outOfView, usable };
+    Stage stage = Stage::missing;
     QQuickItem* item = nullptr;
     const bool ready = waitUntil(
         [&] {
             item = find(objectName);
-            return item && item->isEnabled();
+            if (!item)
+                stage = Stage::missing;
+            else if (!item->isEnabled())
+                stage = Stage::disabled;
+            else
+                stage = scrollIntoView(item) ? Stage::usable : Stage::outOfView;
+            return stage == Stage::usable;
         },
         timeout);
-    if (!ready) {
-        lastError_ = item ? QStringLiteral("\"%1\" stayed disabled").arg(objectName)
-                          : QStringLiteral("\"%1\" did not appear").arg(objectName);
-        return nullptr;
-    }
-    if (!scrollIntoView(item)) {
+    if (ready)
+        return item;
+    switch (stage) {
+    case Stage::missing:
+        lastError_ = QStringLiteral("\"%1\" did not appear").arg(objectName);
+        break;
+    case Stage::disabled:
+        lastError_ = QStringLiteral("\"%1\" stayed disabled").arg(objectName);
+        break;
+    default:
         lastError_ = QStringLiteral("\"%1\" could not be scrolled into view").arg(objectName);
-        return nullptr;
+        break;
     }
-    return item;
+    return nullptr;
 }
 
 // Moves every enclosing flickable so the item's centre lies inside it and inside the window.

@@ -83,6 +83,7 @@ ApplicationsCoordinator::ApplicationsCoordinator(platform::Environment environme
 ApplicationsCoordinator::~ApplicationsCoordinator()
 {
     scanStop_.request_stop();
+    lifetimeStop_.request_stop();
 }
 
 // ---- state and tab -------------------------------------------------------------------
@@ -378,7 +379,8 @@ QCoro::Task<> ApplicationsCoordinator::rescanLeftovers(quint64 resetCount)
     const auto environment = environment_;
     const auto leftoversScanner = leftoversScanner_;
     auto known = knownBundleIDs();
-    auto future = QtConcurrent::run([=] { return leftoversScanner->scan(environment, known); });
+    const auto stop = lifetimeStop_.get_token();
+    auto future = QtConcurrent::run([=] { return leftoversScanner->scan(environment, known, stop); });
     auto orphans = co_await future;
     if (!self || self->resetCount_ != resetCount)
         co_return;

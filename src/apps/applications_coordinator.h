@@ -214,6 +214,7 @@ private:
     std::stop_source scanStop_;
     QThreadPool* workerPool_ = nullptr;
     QThreadPool* workerPool() const;
+    std::stop_source lifetimeStop_;  // stops the leftover rescans when the coordinator goes
 
     InstalledAppListModel* appsModel_;
     OrphanLeftoverListModel* orphansModel_;

@@ -63,13 +63,13 @@ bool startsWith(const fs::path& path, const fs::path& prefixFolder)
     return p.size() > prefix.size() && p.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::int64_t measured(const fs::path& item, std::map<fs::path, std::int64_t>* cache)
+std::int64_t measured(const fs::path& item, std::map<fs::path, std::int64_t>* cache, const std::stop_token& stop)
 {
     if (!cache)
-        return itemAllocatedSize(item);
+        return itemAllocatedSize(item, stop);
     auto it = cache->find(item);
     if (it == cache->end())
-        it = cache->emplace(item, itemAllocatedSize(item)).first;
+        it = cache->emplace(item, itemAllocatedSize(item, stop)).first;
     return it->second;
 }
 
@@ -153,7 +153,7 @@ std::vector<InstalledApp> InstalledAppsScanner::scan(const platform::Environment
     for (const auto& bundle : bundles) {
         if (stop.stop_requested())
             break;
-        if (auto app = makeApp(environment, bundle, runningSet, listing, sizeCache))
+        if (auto app = makeApp(environment, bundle, runningSet, listing, sizeCache, stop))
             apps.push_back(std::move(*app));
     }
 
@@ -175,7 +175,8 @@ std::optional<InstalledApp> InstalledAppsScanner::makeApp(const platform::Enviro
                                                           const fs::path& bundle,
                                                           const std::set<std::string>& runningBundleIDs,
                                                           const LibraryListing& listing,
-                                                          std::map<fs::path, std::int64_t>& sizeCache) const
+                                                          std::map<fs::path, std::int64_t>& sizeCache,
+                                                          std::stop_token stop) const
 {
     // A bundle is a folder (an application folder may also hold a link to one).
     std::error_code ec;
@@ -209,9 +210,9 @@ std::optional<InstalledApp> InstalledAppsScanner::makeApp(const platform::Enviro
     app.isRunning = identifier && runningBundleIDs.contains(*identifier);
     app.sparkleFeedURL = feedURL(info);
     app.hasSparkleFeed = app.sparkleFeedURL.has_value();
-    app.bundleSizeBytes = itemAllocatedSize(bundle);
+    app.bundleSizeBytes = itemAllocatedSize(bundle, stop);
     if (identifier) {
-        auto leftovers = findLeftovers(listing, *identifier, app.name, &sizeCache);
+        auto leftovers = findLeftovers(listing, *identifier, app.name, &sizeCache, stop);
         app.leftoverPaths = std::move(leftovers.paths);
         app.leftoverSizes = std::move(leftovers.sizes);
         app.leftoverSizeBytes = leftovers.totalBytes;
@@ -233,7 +234,8 @@ LeftoverSearch InstalledAppsScanner::findLeftovers(const platform::Environment& 
 }
 
 LeftoverSearch InstalledAppsScanner::findLeftovers(const LibraryListing& listing, const std::string& bundleIdentifier,
-                                                   const QString& name, std::map<fs::path, std::int64_t>* sizeCache)
+                                                   const QString& name, std::map<fs::path, std::int64_t>* sizeCache,
+                                                   std::stop_token stop)
 {
     const QString identifierKey = QString::fromStdString(bundleIdentifier).toLower();
     QString tailKey = identifierKey;
@@ -248,11 +250,13 @@ LeftoverSearch InstalledAppsScanner::findLeftovers(const LibraryListing& listing
     if (identifierKey.isEmpty())
         return found;
     for (const auto& entry : listing.entries) {
+        if (stop.stop_requested())
+            break;
         const bool match = entry.lowerName.contains(identifierKey) || (useTail && entry.lowerName.contains(tailKey)) ||
                            (useName && entry.lowerName.contains(nameKey));
         if (!match)
             continue;
-        const auto size = measured(entry.path, sizeCache);
+        const auto size = measured(entry.path, sizeCache, stop);
         found.paths.push_back(entry.path);
         found.sizes.push_back(size);
         found.totalBytes += size;

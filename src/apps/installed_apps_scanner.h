@@ -64,8 +64,10 @@ public:
     // The support items matched to an application by identifier, identifier tail or name.
     static LeftoverSearch findLeftovers(const platform::Environment& environment, const std::string& bundleIdentifier,
                                         const QString& name);
+    // A stop request ends the search between two items, with what it has.
     static LeftoverSearch findLeftovers(const LibraryListing& listing, const std::string& bundleIdentifier,
-                                        const QString& name, std::map<std::filesystem::path, std::int64_t>* sizeCache = nullptr);
+                                        const QString& name, std::map<std::filesystem::path, std::int64_t>* sizeCache = nullptr,
+                                        std::stop_token stop = {});
 
     // The leftover folders below the home folder, in search order.
     static const std::vector<std::string>& leftoverFolders();
@@ -73,7 +75,8 @@ public:
 private:
     std::optional<InstalledApp> makeApp(const platform::Environment& environment, const std::filesystem::path& bundle,
                                         const std::set<std::string>& runningBundleIDs, const LibraryListing& listing,
-                                        std::map<std::filesystem::path, std::int64_t>& sizeCache) const;
+                                        std::map<std::filesystem::path, std::int64_t>& sizeCache,
+                                        std::stop_token stop = {}) const;
 
     std::set<std::string> ignoredBundleIDs_;
 };

@@ -175,9 +175,16 @@ std::vector<DirectoryEntry> listDirectory(const std::filesystem::path& folder, L
 
 std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so opening a FIFO without a writer returns at once; then anything but a
+    // regular file is refused. Links are followed.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string out;
     std::array<char, 65536> buffer;
     for (;;) {

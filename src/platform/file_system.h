@@ -76,8 +76,9 @@ struct ListOptions {
 std::vector<DirectoryEntry> listDirectory(const std::filesystem::path& folder, ListOptions options = {},
                                           std::error_code* error = nullptr);
 
-// Reads a whole small file (procfs, sysfs, property lists). nullopt when it cannot be read
-// or is longer than maxBytes.
+// Reads a whole small regular file (procfs, sysfs, property lists), following links.
+// nullopt when it cannot be read, is longer than maxBytes or is no regular file: a FIFO, a
+// device or a folder is refused at once, never waited on.
 std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes = 16 << 20);
 
 }  // namespace ormelin::platform

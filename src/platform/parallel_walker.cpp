@@ -264,7 +264,9 @@ private:
         scratch.names.clear();
         scratch.raw.clear();
         scratch.entries.clear();
-        for (;;) {
+        // A stop request ends the listing between two entries; the folder's visit then sees
+        // part of it (the walk's result is incomplete anyway).
+        while (!stop_.stop_requested()) {
             long n = ::getdents64(fd, scratch.buffer.data(), scratch.buffer.size());
             if (n <= 0)
                 break;
@@ -287,6 +289,8 @@ private:
         scratch.statNames.clear();
         scratch.statEntries.clear();
         for (const auto& r : scratch.raw) {
+            if (stop_.stop_requested())
+                break;
             FolderEntry entry;
             const char* name = scratch.names.data() + r.offset;
             entry.name = std::string_view(name, r.length);

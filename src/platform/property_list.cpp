@@ -9,6 +9,7 @@
 #include <plist/plist.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace ormelin::platform {
@@ -18,10 +19,11 @@ namespace {
 // Seconds between the Unix epoch and the property-list epoch (2001-01-01 UTC).
 constexpr qint64 plistEpochOffset = 978307200;
 
-QVariant toVariant(plist_t node, int depth)
+// nullopt for a list the system refuses to read: a string with a NUL character.
+std::optional<QVariant> toVariant(plist_t node, int depth)
 {
     if (!node || depth > 512)
-        return {};
+        return QVariant();
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
@@ -39,11 +41,14 @@ QVariant toVariant(plist_t node, int depth)
         return QVariant(value);
     }
     case PLIST_STRING: {
-        char* value = nullptr;
-        plist_get_string_val(node, &value);
-        QVariant out(QString::fromUtf8(value ? value : ""));
-        std::free(value);
-        return out;
+        // By pointer and length: reading it as a C string aborts on an inner NUL.
+        uint64_t length = 0;
+        const char* value = plist_get_string_ptr(node, &length);
+        if (!value)
+            return QVariant(QString());
+        if (std::memchr(value, 0, std::size_t(length)))
+            return std::nullopt;
+        return QVariant(QString::fromUtf8(value, qsizetype(length)));
     }
     case PLIST_DATA: {
         char* value = nullptr;
@@ -62,9 +67,13 @@ QVariant toVariant(plist_t node, int depth)
     case PLIST_ARRAY: {
         QVariantList list;
         uint32_t n = plist_array_get_size(node);
-        for (uint32_t i = 0; i < n; ++i)
-            list.append(toVariant(plist_array_get_item(node, i), depth + 1));
-        return list;
+        for (uint32_t i = 0; i < n; ++i) {
+            auto item = toVariant(plist_array_get_item(node, i), depth + 1);
+            if (!item)
+                return std::nullopt;
+            list.append(std::move(*item));
+        }
+        return QVariant(list);
     }
     case PLIST_DICT: {
         QVariantMap map;
@@ -76,14 +85,19 @@ QVariant toVariant(plist_t node, int depth)
             plist_dict_next_item(node, it, &key, &value);
             if (!key)
                 break;
-            map.insert(QString::fromUtf8(key), toVariant(value, depth + 1));
+            auto item = toVariant(value, depth + 1);
+            map.insert(QString::fromUtf8(key), item.value_or(QVariant()));
             std::free(key);
+            if (!item) {
+                std::free(it);
+                return std::nullopt;
+            }
         }
         std::free(it);
-        return map;
+        return QVariant(map);
     }
     default:
-        return {};
+        return QVariant();
     }
 }
 

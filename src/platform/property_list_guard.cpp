@@ -15,6 +15,9 @@ bool startsWith(std::string_view text, std::size_t at, std::string_view prefix)
 
 bool xmlWithinLimits(std::string_view s, int maxDepth)
 {
+    // XML allows no NUL character, and the parser would keep one inside a string.
+    if (s.find('\0') != std::string_view::npos)
+        return false;
     int depth = 0;
     std::size_t i = 0;
     while ((i = s.find('<', i)) != std::string_view::npos) {
@@ -61,6 +64,48 @@ std::uint64_t readBigEndian(std::string_view s, std::size_t at, std::size_t widt
     return value;
 }
 
+// The number of items (elements, characters, bytes) an object starting at `at` holds and
+// where its contents start: the marker's low four bits, or an integer object after it
+// when those are all set. False when that integer lies beyond `end`.
+bool objectLength(std::string_view s, std::uint64_t at, std::uint64_t end, std::uint64_t& items,
+                  std::uint64_t& contents)
+{
+    items = static_cast<unsigned char>(s[std::size_t(at)]) & 0x0F;
+    contents = at + 1;
+    if (items != 0x0F)
+        return true;
+    if (contents >= end)
+        return false;
+    auto intMarker = static_cast<unsigned char>(s[std::size_t(contents)]);
+    std::size_t width = std::size_t(1) << (intMarker & 0x0F);
+    if ((intMarker >> 4) != 0x1 || width > 8 || contents + 1 + width > end)
+        return false;
+    items = readBigEndian(s, std::size_t(contents + 1), width);
+    contents += 1 + width;
+    return true;
+}
+
+// True when a string object (ASCII or UTF-16) lies within the object area and holds no NUL
+// character: libplist keeps such a string at its full length but hands it out as a C string,
+// and aborts on the mismatch when it is read.
+bool stringWithoutNul(std::string_view s, std::uint64_t at, std::uint64_t end, bool utf16)
+{
+    std::uint64_t characters = 0;
+    std::uint64_t contents = 0;
+    if (!objectLength(s, at, end, characters, contents))
+        return false;
+    const std::uint64_t unit = utf16 ? 2 : 1;
+    if (characters > (end - contents) / unit)
+        return false;
+    const auto text = s.substr(std::size_t(contents), std::size_t(characters * unit));
+    if (!utf16)
+        return text.find('\0') == std::string_view::npos;
+    for (std::size_t k = 0; k < text.size(); k += 2)
+        if (text[k] == 0 && text[k + 1] == 0)
+            return false;
+    return true;
+}
+
 bool binaryWithinLimits(std::string_view s, int maxDepth, long maxObjects)
 {
     if (s.size() < 8 + 32)
@@ -79,6 +124,8 @@ bool binaryWithinLimits(std::string_view s, int maxDepth, long maxObjects)
 
     std::vector<std::pair<std::uint64_t, int>> stack{{top, 1}};
     long visited = 0;
+    // A string referenced many times is read once.
+    std::vector<bool> stringRead(std::size_t(count), false);
     while (!stack.empty()) {
         auto [index, depth] = stack.back();
         stack.pop_back();
@@ -89,22 +136,20 @@ bool binaryWithinLimits(std::string_view s, int maxDepth, long maxObjects)
             return false;
         auto marker = static_cast<unsigned char>(s[std::size_t(at)]);
         unsigned type = marker >> 4;
+        if (type == 0x5 || type == 0x6) {
+            if (!stringRead[std::size_t(index)] && !stringWithoutNul(s, at, table, type == 0x6))
+                return false;
+            stringRead[std::size_t(index)] = true;
+            continue;
+        }
         if (type != 0xA && type != 0xC && type != 0xD)
-            continue;  // a leaf: libplist checks its own bounds
+            continue;  // another leaf: libplist checks its own bounds
         if (depth >= maxDepth)
             return false;
-        std::uint64_t items = marker & 0x0F;
-        std::uint64_t refs = at + 1;
-        if (items == 0x0F) {
-            if (refs >= table)
-                return false;
-            auto intMarker = static_cast<unsigned char>(s[std::size_t(refs)]);
-            std::size_t width = std::size_t(1) << (intMarker & 0x0F);
-            if ((intMarker >> 4) != 0x1 || width > 8 || refs + 1 + width > table)
-                return false;
-            items = readBigEndian(s, std::size_t(refs + 1), width);
-            refs += 1 + width;
-        }
+        std::uint64_t items = 0;
+        std::uint64_t refs = 0;
+        if (!objectLength(s, at, table, items, refs))
+            return false;
         std::uint64_t references = type == 0xD ? items * 2 : items;
         if (items > table || references > (table - refs) / refSize)
             return false;

@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "platform/mount_table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -177,6 +178,36 @@ struct Destination {
 };
 
 // Renames without ever replacing what holds the target name (EEXIST then).
+// Whether a numbered name is in use in a Trash: its file or its information exists.
+bool nameTaken(const fs::path& trash, const std::string& name, int number)
+{
+    const std::string candidate = candidateName(name, number);
+    struct stat st {};
+    return ::fstatat(AT_FDCWD, (trash / "info" / (candidate + ".trashinfo")).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+           || ::fstatat(AT_FDCWD, (trash / "files" / candidate).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The number of a free name to try first. Items of one name are numbered upwards, so the
+// numbers in use are found by doubling and then halving: a Trash holding a thousand items of
+// one name is probed a few dozen times, not a thousand. The name is only a first guess: it is
+// reserved exclusively, and the next one is tried if it was taken meanwhile.
+int firstFreeNumber(const fs::path& trash, const std::string& name, int limit)
+{
+    if (!nameTaken(trash, name, 1))
+        return 1;
+    int taken = 1;
+    int free = 2;
+    while (free < limit && nameTaken(trash, name, free)) {
+        taken = free;
+        free = std::min(limit, free * 2);
+    }
+    while (free - taken > 1) {
+        const int middle = taken + (free - taken) / 2;
+        (nameTaken(trash, name, middle) ? taken : free) = middle;
+    }
+    return free;
+}
+
 int renameNoReplace(const fs::path& from, const fs::path& to)
 {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
@@ -349,7 +380,8 @@ TrashMove Trash::move(const fs::path& given) const
     const std::string content = trashInfoText(recorded, environment_.now());
 
     const std::string name = itemName.native();
-    for (int number = 1; number < 100000; ++number) {
+    constexpr int numberLimit = 100000;
+    for (int number = firstFreeNumber(destination.trash, name, numberLimit); number < numberLimit; ++number) {
         const std::string candidate = candidateName(name, number);
         const fs::path info = destination.trash / "info" / (candidate + ".trashinfo");
         const fs::path target = destination.trash / "files" / candidate;

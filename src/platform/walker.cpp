@@ -53,9 +53,10 @@ int openFolder(const std::string& full, const std::shared_ptr<Anchor>& anchor)
 // Lists one folder and calls onEntry(childPath, name, stat) for each entry that lstat can
 // read, in listing order; childPath is a buffer holding the entry's full path. Returns the
 // anchor the folder's sub-folders open from, or nothing when the folder cannot be listed.
+// A stop request ends the listing between two entries.
 template <class OnEntry>
 std::optional<std::shared_ptr<Anchor>> listFolder(const std::string& folder, const std::shared_ptr<Anchor>& anchor,
-                                                  bool skipHidden, OnEntry&& onEntry)
+                                                  bool skipHidden, const std::stop_token& stop, OnEntry&& onEntry)
 {
     int fd = openFolder(folder, anchor);
     if (fd < 0)
@@ -76,11 +77,11 @@ std::optional<std::shared_ptr<Anchor>> listFolder(const std::string& folder, con
     // getdents64 straight into a buffer: a DIR stream would cost two more system calls per
     // folder, which is a tenth of a size walk.
     alignas(struct dirent64) char buffer[32768];
-    for (;;) {
+    while (!stop.stop_requested()) {
         const ssize_t length = ::getdents64(fd, buffer, sizeof buffer);
         if (length <= 0)
             break;
-        for (ssize_t offset = 0; offset < length;) {
+        for (ssize_t offset = 0; offset < length && !stop.stop_requested();) {
             const auto* ent = reinterpret_cast<const struct dirent64*>(buffer + offset);
             offset += ent->d_reclen;
             const char* name = ent->d_name;
@@ -116,11 +117,11 @@ bool entersFolder(std::string_view name, const std::string& path, dev_t device, 
 // Lists one folder completely and pushes its entries on the stack in reverse, so they pop
 // in listing order.
 void pushChildren(const std::string& folder, int depth, const WalkOptions& options,
-                  const std::shared_ptr<Anchor>& anchor, std::vector<Pending>& stack)
+                  const std::shared_ptr<Anchor>& anchor, std::vector<Pending>& stack, const std::stop_token& stop)
 {
     const auto first = stack.size();
     std::shared_ptr<Anchor> childAnchor;
-    auto listed = listFolder(folder, anchor, options.skipHidden,
+    auto listed = listFolder(folder, anchor, options.skipHidden, stop,
                              [&](const std::string& path, std::string_view, const struct stat& st) {
                                  stack.push_back({path, depth, fileInfoFromStat(st), nullptr});
                              });
@@ -142,7 +143,7 @@ bool walk(const std::filesystem::path& root, const WalkOptions& options,
     const dev_t rootDevice = rootInfo->device;
 
     std::vector<Pending> stack;
-    pushChildren(root.native(), 1, options, nullptr, stack);
+    pushChildren(root.native(), 1, options, nullptr, stack, stop);
     // The path handed to the visitor, kept in step with the walk: a child appends one
     // component, a sibling replaces the last one, and only a return to a shallower folder
     // rebuilds it (building a deep std::filesystem::path from text costs per component).
@@ -173,7 +174,7 @@ bool walk(const std::filesystem::path& root, const WalkOptions& options,
         if (action == WalkAction::skipChildren || !item.info.isDirectory()
             || !entersFolder(name, item.path, item.info.device, item.depth, options, rootDevice))
             continue;
-        pushChildren(item.path, item.depth + 1, options, item.anchor, stack);
+        pushChildren(item.path, item.depth + 1, options, item.anchor, stack, stop);
     }
     return !stop.stop_requested();
 }
@@ -205,7 +206,7 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
         Folder current = std::move(folders.back());
         folders.pop_back();
         const auto first = folders.size();
-        auto listed = listFolder(current.path, current.anchor, options.skipHidden,
+        auto listed = listFolder(current.path, current.anchor, options.skipHidden, stop,
                                  [&](const std::string& path, std::string_view name, const struct stat& st) {
                                      const bool isFolder = S_ISDIR(st.st_mode);
                                      if (!isFolder || countFolders)
@@ -222,12 +223,12 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
     return total;
 }
 
-std::int64_t folderAllocatedSize(const std::filesystem::path& folder)
+std::int64_t folderAllocatedSize(const std::filesystem::path& folder, std::stop_token stop)
 {
     WalkOptions options;
     options.skipHidden = true;
     options.skipPackageContents = true;
-    return treeAllocatedSize(folder, options);
+    return treeAllocatedSize(folder, options, false, std::move(stop));
 }
 
 }  // namespace ormelin::platform

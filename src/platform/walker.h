@@ -29,7 +29,8 @@ enum class WalkAction { proceed, skipChildren, stop };
 // Walks the tree under root iteratively (no recursion, so depth is unlimited), reporting
 // every entry below root (not root itself) in pre-order. Entries that vanish or cannot be
 // read are passed over; folders that cannot be opened report no children. Symbolic links
-// are reported, never followed. The stop token is tested before every entry. Folders are
+// are reported, never followed. The stop token is tested before every entry, also while a
+// folder is listed. Folders are
 // opened relative to an open ancestor, so trees deeper than PATH_MAX are walked too.
 // Returns false when the walk was stopped by the visitor or the token.
 bool walk(const std::filesystem::path& root, const WalkOptions& options,
@@ -40,13 +41,13 @@ std::int64_t allocatedSize(const std::filesystem::path& path);
 
 // The allocated size of everything below a folder (the folder's own entry not counted),
 // walked with the given options; 0 for a missing or unreadable folder. Folder entries add
-// their own blocks only when countFolders is set (as du does). A stopped walk returns the
-// sum so far. Folders are opened relative to an open ancestor, so any depth is measured.
+// their own blocks only when countFolders is set (as du does). The stop token is tested
+// between entries; a stopped walk returns the sum so far. Folders are opened relative to an open ancestor, so any depth is measured.
 std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOptions& options,
                                bool countFolders = false, std::stop_token stop = {});
 
 // The rule the junk scanners use: hidden entries and package contents are neither counted
-// nor entered, and folders add nothing of their own.
-std::int64_t folderAllocatedSize(const std::filesystem::path& folder);
+// nor entered, and folders add nothing of their own. A stopped walk returns the sum so far.
+std::int64_t folderAllocatedSize(const std::filesystem::path& folder, std::stop_token stop = {});
 
 }  // namespace ormelin::platform

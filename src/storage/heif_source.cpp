@@ -2,7 +2,9 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -20,12 +22,16 @@ struct HeifSource::Reader {
 
 namespace {
 
+// The longest width or height an image's header may state (libheif's own default).
+constexpr int maxHeaderEdge = 32768;
 
 int readBytes(void* out, size_t size, void* userdata)
 {
     auto* r = static_cast<HeifSource::Reader*>(userdata);
     if (r->position < 0 || std::int64_t(size) > r->length - r->position)
         return 1;
+    if (size == 0)
+        return 0;  // libheif may ask for nothing, into no buffer at all
     if (r->fd < 0) {
         std::memcpy(out, r->data.data() + r->position, size);
         r->position += std::int64_t(size);
@@ -81,8 +87,19 @@ Handle primary(heif_context* context)
     return Handle(handle);
 }
 
-QImage decode(const heif_image_handle* handle)
+// Decodes one image (the primary image or a thumbnail) when it fits in a square of maxPixels.
+// libheif allocates the canvas of a derived image (a grid of tiles, an overlay) by the size
+// written in the item's own data, and the decoder allocates a picture by the size written in
+// the coded stream's parameter sets; neither need agree with the header size checked here.
+// Both are held to the context's size limit, which is lowered to that square first.
+QImage decode(heif_context* context, const heif_image_handle* handle, std::int64_t maxPixels)
 {
+    const int edge = int(std::sqrt(double(std::max<std::int64_t>(maxPixels, 0))));
+    const int width = heif_image_handle_get_width(handle);
+    const int height = heif_image_handle_get_height(handle);
+    if (width <= 0 || height <= 0 || width > edge || height > edge)
+        return {};
+    heif_context_set_maximum_image_size_limit(context, edge + 1);
     heif_image* raw = nullptr;
     if (heif_decode_image(handle, &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code != heif_error_Ok)
         return {};
@@ -150,6 +167,11 @@ std::optional<HeifSource> HeifSource::parse(HeifSource source)
     source.context_ = heif_context_alloc();
     if (!source.context_)
         return std::nullopt;
+    // Limits first: nothing is read before they are set. Parsing allocates nothing by an
+    // image's size; decoding lowers the size limit further (see decode). Tiles are decoded
+    // one after another on the calling thread: scans already decode files side by side.
+    heif_context_set_maximum_image_size_limit(source.context_, maxHeaderEdge);
+    heif_context_set_max_decoding_threads(source.context_, 0);
     if (heif_context_read_from_reader(source.context_, &source.reader_->callbacks, source.reader_.get(), nullptr).code
         != heif_error_Ok)
         return std::nullopt;
@@ -180,7 +202,7 @@ QImage HeifSource::preview(std::int64_t maxPixels) const
             Handle thumbnail(raw);
             const std::int64_t pixels = std::int64_t(heif_image_handle_get_width(raw)) * heif_image_handle_get_height(raw);
             if (pixels > 0 && pixels <= maxPixels) {
-                if (auto image = decode(thumbnail.get()); !image.isNull())
+                if (auto image = decode(context_, thumbnail.get(), maxPixels); !image.isNull())
                     return image;
             }
         }
@@ -189,7 +211,7 @@ QImage HeifSource::preview(std::int64_t maxPixels) const
                               * heif_image_handle_get_height(handle.get());
     if (pixels <= 0 || pixels > maxPixels)
         return {};
-    return decode(handle.get());
+    return decode(context_, handle.get(), maxPixels);
 }
 
 }  // namespace ormelin::storage

@@ -27,7 +27,8 @@ public:
     std::optional<std::pair<int, int>> primarySize() const;
 
     // A small picture of the primary image for comparing looks: its embedded thumbnail when
-    // it has one, else the primary image itself when it has at most maxPixels pixels.
+    // it has one, else the primary image itself. Only an image that fits in a square of
+    // maxPixels is decoded, and nothing the decoder allocates for it is larger.
     QImage preview(std::int64_t maxPixels) const;
 
     struct Reader;  // where libheif reads from

@@ -11,6 +11,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "platform/apple_script.h"
+#include "platform/command_threads.h"
 #include "platform/platform_error.h"
 
 namespace ormelin::system {
@@ -80,8 +81,9 @@ QCoro::Task<QString> awaitOutcome(QFuture<Outcome> future)
 
 QCoro::Task<QString> MaintenanceTaskRunner::runAsync(MaintenanceTaskRunner runner, MaintenanceTaskKind kind)
 {
-    // Not a coroutine itself: the work is handed to the pool here, and only the wait is one.
-    return awaitOutcome(QtConcurrent::run([runner = std::move(runner), kind]() -> Outcome {
+    // Not a coroutine itself: the work is handed over here, and only the wait is one. A task
+    // may wait on a password prompt: it gets a thread of its own, not one of the shared pool.
+    return awaitOutcome(QtConcurrent::run(&platform::commandThreads(), [runner = std::move(runner), kind]() -> Outcome {
         try {
             return runner.run(kind);
         } catch (...) {

@@ -32,7 +32,8 @@ public:
     // Blocking: run it off the GUI thread. Returns the text to show on success.
     QString run(MaintenanceTaskKind kind) const;
 
-    // run() on the thread pool, awaited from the GUI thread; the error is rethrown there.
+    // run() on a thread of its own (platform::commandThreads), awaited from the GUI thread;
+    // the error is rethrown there.
     static QCoro::Task<QString> runAsync(MaintenanceTaskRunner runner, MaintenanceTaskKind kind);
 
     // Runs one shell command line with administrator rights.

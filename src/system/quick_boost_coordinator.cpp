@@ -60,6 +60,16 @@ bool QuickBoostCoordinator::bothSettled() const
     return cleanupSettled && performanceSettled;
 }
 
+QString QuickBoostCoordinator::unsettledMessage() const
+{
+    const bool junk = cleanup_ && !deepCleanSettled(cleanup_->state());
+    const bool performance = performance_ && !performance_->state().isReady() && !performance_->state().isError();
+    const QString which = junk && performance ? QStringLiteral("The junk scan and the performance inspection did")
+                          : junk              ? QStringLiteral("The junk scan did")
+                                              : QStringLiteral("The performance inspection did");
+    return which + QStringLiteral(" not finish in time. Try again, or open Deep Clean or Tune Up to see it.");
+}
+
 // --- scan ---
 
 void QuickBoostCoordinator::startScan()
@@ -82,8 +92,16 @@ QCoro::Task<> QuickBoostCoordinator::runScan()
     if (cleanup_)
         cleanup_->startScan();
 
+    // The wait has a limit: a side that never settles (a scan held up by the system) must
+    // not leave Quick Boost scanning for ever.
+    const auto deadline = std::chrono::steady_clock::now() + waitLimit_;
     while (!bothSettled()) {
-        co_await QCoro::sleepFor(pollInterval_);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            setState(QuickBoostState::error(unsettledMessage()));
+            co_return;
+        }
+        auto pause = QCoro::sleepFor(pollInterval_);
+        co_await pause;
         if (!self)
             co_return;
     }

@@ -62,6 +62,11 @@ public:
     // --- intervals and seams ---
     std::chrono::milliseconds pollInterval() const { return pollInterval_; }
     void setPollInterval(std::chrono::milliseconds interval) { pollInterval_ = interval; }
+    // How long a scan waits for Deep Clean and Tune Up to settle (10 minutes). Past it the
+    // scan ends in the error state, naming the side that did not finish; that side's own
+    // scan goes on.
+    std::chrono::milliseconds waitLimit() const { return waitLimit_; }
+    void setWaitLimit(std::chrono::milliseconds limit) { waitLimit_ = limit; }
     std::chrono::milliseconds findingsRebuildDelay() const { return findingsRebuildDelay_; }
     void setFindingsRebuildDelay(std::chrono::milliseconds delay) { findingsRebuildDelay_ = delay; }
     // Asks the allocator to give free memory back (malloc_trim by default).
@@ -97,6 +102,8 @@ private:
     // Cleans every category of a ready Deep Clean result, one after the other.
     QCoro::Task<CleanTally> cleanEverything();
     bool bothSettled() const;
+    // Why a scan stopped waiting: the sides that have not settled.
+    QString unsettledMessage() const;
     void relieveMemoryAndRefresh();
     void setState(QuickBoostState state);
     void setFindings(std::vector<QuickBoostFinding> findings);
@@ -111,6 +118,7 @@ private:
     QuickBoostFinding::JunkSource junkFailureSource_ = QuickBoostFinding::JunkSource::scan;
 
     std::chrono::milliseconds pollInterval_{150};
+    std::chrono::milliseconds waitLimit_{std::chrono::minutes(10)};
     std::chrono::milliseconds findingsRebuildDelay_{400};
     std::function<void()> memoryRelief_;
     std::function<Clock::time_point()> clock_;

@@ -8,6 +8,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "platform/apple_script.h"
+#include "platform/command_threads.h"
 #include "platform/proc_readers.h"
 #include "system/tool_runner.h"
 
@@ -135,7 +136,8 @@ QVariantMap ToolkitCoordinator::statusOf(const QString& tool) const
 QFuture<ToolkitCoordinator::ToolOutcome> ToolkitCoordinator::perform(ToolItem tool) const
 {
     const Steps steps{runner_, freeMemory_, memoryText_};
-    return QtConcurrent::run([steps, tool]() -> ToolOutcome {
+    // A tool may wait on a password prompt: it gets a thread of its own.
+    return QtConcurrent::run(&platform::commandThreads(), [steps, tool]() -> ToolOutcome {
         try {
             return ToolOutcome{steps.perform(tool), true};
         } catch (const std::exception& error) {

@@ -74,7 +74,7 @@ private:
         bool succeeded = false;
     };
 
-    // Starts the tool's steps on the thread pool.
+    // Starts the tool's steps on a thread of its own (platform::commandThreads).
     QFuture<ToolOutcome> perform(ToolItem tool) const;
     // Waits for them and records the outcome.
     QCoro::Task<> finish(ToolItem tool, QFuture<ToolOutcome> work);

@@ -54,6 +54,7 @@ TEST(RootView, AskAICommandOpensTheChatPanelWithTheScreensContext)
 TEST(RootView, ScreensExistOnlyForBuiltModules)
 {
     EXPECT_EQ(RootViewModel::screenForTitle("AI Assistant").toString(), "qrc:/Ormelin/AIAssistantView.qml");
+    EXPECT_EQ(RootViewModel::screenForTitle("Deep Clean").toString(), "qrc:/Ormelin/CleanupView.qml");
     EXPECT_TRUE(RootViewModel::screenForTitle("").isEmpty());
     EXPECT_TRUE(RootViewModel::screenForTitle("ai assistant").isEmpty());
 }

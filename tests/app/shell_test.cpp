@@ -7,6 +7,9 @@
 #include "support/test_environment.h"
 
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
 
 using ormelin::app::UiDriver;
 using ormelin::app::UiStep;
@@ -82,6 +85,39 @@ TEST(Shell, ActivationReachesTheScreens)
     QObject::connect(&harness.root(), &ormelin::app::RootViewModel::applicationActivated, [&] { ++activations; });
     harness.root().applicationBecameActive();
     EXPECT_EQ(activations, 1);
+}
+
+// A page whose content grows a moment after it appears: the first scroll falls short, and the
+// driver keeps trying until the button can be reached.
+TEST(UiDriverPress, ScrollsAgainWhileAPageIsStillGrowing)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        Window {
+            width: 200; height: 200; visible: true
+            property int presses: 0
+            Flickable {
+                anchors.fill: parent
+                contentHeight: grown ? 1000 : 200
+                property bool grown: false
+                Timer { interval: 300; running: true; onTriggered: parent.grown = true }
+                Rectangle {
+                    objectName: "farButton"
+                    y: 800; width: 100; height: 40
+                    MouseArea { anchors.fill: parent; onClicked: presses += 1 }
+                }
+            }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    ASSERT_TRUE(window);
+    UiDriver driver(window);
+    ASSERT_TRUE(driver.press("farButton", UiDriver::Timeout{5000})) << driver.lastError().toStdString();
+    EXPECT_EQ(window->property("presses").toInt(), 1);
 }
 
 TEST(UiSteps, ReadsEveryVerbAndRejectsWhatItCannotRead)

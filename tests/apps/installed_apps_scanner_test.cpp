@@ -8,6 +8,7 @@
 #include "apps/installed_apps_scanner.h"
 #include "apps/item_allocated_size.h"
 #include "platform/file_system.h"
+#include "support/fifo.h"
 
 namespace ormelin::apps {
 namespace {
@@ -172,6 +173,16 @@ TEST(InstalledAppsScanner, BadBundlesAreListedUnderTheirFileName)
     EXPECT_GT(findApp(apps, "Huge")->bundleSizeBytes, 9 << 20);
 }
 
+TEST(InstalledAppsScanner, AnInfoPlistThatIsAFifoIsPassedOverWithoutWaiting)
+{
+    TestEnvironment env;
+    ormelin::test::writeFixtureEntry(env.systemRoot(), {"Applications/Pipe.app/Contents/MacOS", Folder{}});
+    const auto fifo = ormelin::test::makeFifo(env.systemRoot() / "Applications/Pipe.app/Contents/Info.plist");
+    auto scan = std::async(std::launch::async, [&] { return defaultScanner().scan(env.environment()); });
+    ASSERT_TRUE(ormelin::test::endsWithoutAWriter(scan, {fifo}));
+    EXPECT_EQ(names(scan.get()), QStringList{"Pipe"});
+}
+
 TEST(InstalledAppsScanner, SortsNamesTheWayFileBrowsersDo)
 {
     TestEnvironment env;
@@ -316,6 +327,23 @@ TEST(InstalledAppsScanner, AStopRequestEndsTheScanEarly)
     std::stop_source stop;
     stop.request_stop();
     EXPECT_TRUE(defaultScanner().scan(env.environment(), stop.get_token()).empty());
+}
+
+TEST(InstalledAppsScanner, AStopRequestEndsTheLeftoverSearchBetweenItems)
+{
+    // Leftovers are measured one by one; a search asked to stop measures nothing more.
+    TestEnvironment env;
+    env.addHome({"Library/Caches/com.example.editor/a.bin", 2 * ormelin::test::MiB});
+    env.addHome({"Library/Preferences/com.example.editor.plist", Text{"x"}});
+    const auto listing = LibraryListing::read(env.environment());
+    const auto all = InstalledAppsScanner::findLeftovers(listing, "com.example.editor", "Editor");
+    EXPECT_EQ(all.paths.size(), 2u);
+    std::stop_source stop;
+    stop.request_stop();
+    const auto stopped = InstalledAppsScanner::findLeftovers(listing, "com.example.editor", "Editor", nullptr,
+                                                             stop.get_token());
+    EXPECT_TRUE(stopped.paths.empty());
+    EXPECT_EQ(stopped.totalBytes, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_system.h"
+#include "support/fifo.h"
 #include "support/fixture_tree.h"
 #include "support/test_environment.h"
 
@@ -132,6 +133,21 @@ TEST(FileSystem, ReadFileLimits)
     EXPECT_EQ(readFile(t / "small", 4), std::nullopt);  // longer than allowed
     EXPECT_EQ(readFile(t / "missing"), std::nullopt);
     EXPECT_EQ(readFile(t / "folder"), std::nullopt);
+}
+
+TEST(FileSystem, ReadFileRefusesAnythingButARegularFileWithoutWaiting)
+{
+    // A FIFO with no writer would block an open for reading forever.
+    FixtureTree t{{"Info.plist", Text{"<plist/>"}}, {"link.plist", Symlink{"Info.plist"}},
+                  {"fifo-link.plist", Symlink{"fifo.plist"}}, {"folder.plist", Folder{}}};
+    const auto fifo = test::makeFifo(t / "fifo.plist");
+    auto reads = std::async(std::launch::async, [&] {
+        return std::vector{readFile(t / "fifo.plist"), readFile(t / "fifo-link.plist"), readFile(t / "folder.plist"),
+                           readFile(t / "link.plist")};
+    });
+    ASSERT_TRUE(test::endsWithoutAWriter(reads, {fifo}));
+    EXPECT_EQ(reads.get(), (std::vector<std::optional<std::string>>{std::nullopt, std::nullopt, std::nullopt,
+                                                                    std::string("<plist/>")}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/property_list.h"
 #include "platform/file_system.h"
 #include "support/fixture_tree.h"
+#include "support/fuzz_run.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -124,6 +125,54 @@ TEST(PropertyList, ABinaryListThatReferencesItselfIsRefused)
     EXPECT_FALSE(parsePropertyList(bytes).has_value());
 }
 
+// Replaces every occurrence of `from` in the bytes (the marker is chosen to occur nowhere else).
+std::string replaced(std::string bytes, std::string_view from, std::string_view to)
+{
+    for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+        bytes.replace(at, from.size(), to);
+    return bytes;
+}
+
+TEST(PropertyList, StringsWithANulCharacterAreRefusedNotACrash)
+{
+    // U+2603 is stored as the UTF-16 unit 26 03 in the binary form, '~' as one byte in
+    // ASCII strings; each is turned into a NUL character after writing. libplist aborts the
+    // process when it reads a UTF-16 string or key holding U+0000.
+    const QString snowman = QString(QChar(0x2603));
+    struct Case {
+        const char* what;
+        QVariantMap list;
+        bool binary;
+        std::string_view marker;
+        std::string_view nul;
+    };
+    const std::string_view utf16Nul("\0\0", 2);
+    const std::string_view asciiNul("\0", 1);
+    const std::vector<Case> cases{
+        {"UTF-16 string", {{"CFBundleName", QString::fromUtf8("R\xC3\xA9") + snowman + "x"}}, true, "\x26\x03", utf16Nul},
+        {"UTF-16 key", {{snowman + QString::fromUtf8("\xC3\xA9"), "value"}}, true, "\x26\x03", utf16Nul},
+        {"UTF-16 string in an array",
+         {{"ProgramArguments", QStringList{"/bin/tool", QString::fromUtf8("\xC3\xA9") + snowman}}}, true, "\x26\x03",
+         utf16Nul},
+        {"ASCII string", {{"Label", "a~b"}}, true, "~", asciiNul},
+        {"ASCII key", {{"k~y", "value"}}, true, "~", asciiNul},
+        {"XML string", {{"Label", "a~b"}}, false, "~", asciiNul},
+        {"XML key", {{"k~y", "value"}}, false, "~", asciiNul},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string written = serializePropertyList(c.list, c.binary);
+        ASSERT_NE(written.find(c.marker), std::string::npos);
+        // The same list with another character in place of the NUL reads well.
+        const std::string_view other = c.nul.size() == 2 ? std::string_view("\0A", 2) : std::string_view("A");
+        EXPECT_TRUE(parsePropertyList(replaced(written, c.marker, other)));
+        const std::string withNul = replaced(written, c.marker, c.nul);
+        EXPECT_FALSE(parsePropertyList(withNul).has_value());
+        FixtureTree t{{"Info.plist", Text{withNul}}};
+        EXPECT_FALSE(readPropertyListDictionary(t / "Info.plist"));
+    }
+}
+
 TEST(PropertyList, HugeFilesAreRefused)
 {
     std::string huge = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><string>";
@@ -139,6 +188,22 @@ TEST(PropertyList, HugeFilesAreRefused)
     auto value = parsePropertyList(large);
     ASSERT_TRUE(value);
     EXPECT_EQ(value->toMap().value("k").toString().size(), qsizetype(maxPropertyListBytes / 2));
+}
+
+// Runs the libFuzzer build of the property-list reader a fixed number of times from a fixed
+// seed, over the kept corpus (an XML and a binary list, and every input that ever failed).
+// A crash, an abort inside libplist or a sanitizer report fails the test.
+TEST(PropertyListFuzz, ArbitraryBytesAreReadOrRefused)
+{
+#ifndef ORMELIN_PROPERTY_LIST_FUZZER
+    GTEST_SKIP() << "built without clang's libFuzzer";
+#else
+    const std::filesystem::path fuzzer(ORMELIN_PROPERTY_LIST_FUZZER);
+    if (!std::filesystem::exists(fuzzer))
+        GTEST_SKIP() << "libFuzzer is not available to clang here";
+    const auto outcome = test::runFuzzer(fuzzer, ORMELIN_PROPERTY_LIST_CORPUS, 60000);
+    EXPECT_TRUE(outcome.clean) << outcome.report;
+#endif
 }
 
 }  // namespace

@@ -166,6 +166,20 @@ TEST_F(TrashTest, CollidingNamesGetANumber)
     }
 }
 
+// Many items of one name are numbered upwards without gaps or overwrites; a number whose
+// information alone is left (its file gone) stays taken.
+TEST_F(TrashTest, ManyItemsOfOneNameTakeTheNextFreeNumbers)
+{
+    env.addHome({".local/share/Trash/info/notes 41.txt.trashinfo", Text{"[Trash Info]\n"}});
+    for (int i = 1; i <= 45; ++i) {
+        auto moved = trash().move(env.addHome({"Notes/" + std::to_string(i) + "/notes.txt", Text{std::to_string(i)}}));
+        ASSERT_TRUE(moved.ok()) << moved.error;
+        const int number = i < 41 ? i : i + 1;
+        EXPECT_EQ(moved.trashed.filename().native(), number == 1 ? "notes.txt" : "notes " + std::to_string(number) + ".txt");
+        EXPECT_EQ(readFile(moved.trashed), std::to_string(i));
+    }
+}
+
 TEST_F(TrashTest, AStrayEntryWithoutInformationKeepsItsName)
 {
     env.addHome({".local/share/Trash/files/photo.jpg", Text{"stray"}});

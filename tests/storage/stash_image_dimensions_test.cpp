@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include <QFile>
 
 #include "stash_fixtures.h"
 #include "stash_image_test_support.h"
@@ -131,6 +134,40 @@ TEST(StashImageDimensions, HugeClaimedSizesAreReadButNeverDecoded)
     ASSERT_TRUE(size);
     EXPECT_EQ(*size, (PixelSize{60000, 60000}));
     EXPECT_FALSE(imageFingerprintOfData(QByteArrayView(png.data(), qsizetype(png.size()))));
+}
+
+// The largest resident size the process has had, in MB.
+static long peakResidentMb()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+TEST(StashImageDimensions, CraftedHeifSizesAllocateNothingLarge)
+{
+    // Kept inputs that once made the decoder allocate hundreds of MB: a header of 24 × 16
+    // pixels whose grid of tiles claims a canvas of 16,384 × 16,384 (also one found by the
+    // fuzzer, with 20,020 × 26,725), and ones whose coded stream (HEVC parameter set, AV1
+    // sequence header) claims a picture of 16,384 × 16,384. Their size is what the header
+    // says; no picture is made.
+    const std::filesystem::path corpus(ORMELIN_IMAGE_CORPUS);
+    for (const char* name : {"heic-grid-canvas-16384x16384", "heic-fuzz-oom-8d1ea6e8", "heic-parameter-set-16384x16384",
+                             "avif-sequence-header-16384x16384"}) {
+        SCOPED_TRACE(name);
+        const long before = peakResidentMb();
+        const auto path = corpus / name;
+        EXPECT_EQ(pixelSize(path), (PixelSize{24, 16}));
+        EXPECT_FALSE(imageFingerprint(path));
+        QFile file(QString::fromStdString(path.string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_FALSE(imageFingerprintOfData(bytes));
+        EXPECT_LT(peakResidentMb() - before, 200);
+    }
+    // The files they were made from still give their fingerprints.
+    for (const char* name : {"heic", "heic-thumb", "avif", "avif-thumb"})
+        EXPECT_TRUE(imageFingerprint(corpus / name)) << name;
 }
 
 TEST(StashImageDimensions, HeifBrandsAreRecognised)

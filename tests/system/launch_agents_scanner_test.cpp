@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "launch_agent_fixtures.h"
+#include "support/fifo.h"
 #include "support/test_environment.h"
 #include "system/launch_agents_scanner.h"
 
@@ -129,6 +130,17 @@ TEST(LaunchAgentsScanner, UnreadableFilesAndFoldersArePassedOver)
     ::chmod(daemons.c_str(), 0);
     EXPECT_EQ(labels(LaunchAgentsScanner().scan(env.environment())), (QStringList{"open"}));
     ::chmod(daemons.c_str(), 0755);
+}
+
+TEST(LaunchAgentsScanner, APropertyListThatIsAFifoIsPassedOverWithoutWaiting)
+{
+    TestEnvironment env;
+    auto folder = env.home() / "Library/LaunchAgents";
+    writeAgent(folder, "open.plist", agent("open", true));
+    const auto fifo = ormelin::test::makeFifo(folder / "pipe.plist");
+    auto scan = std::async(std::launch::async, [&] { return LaunchAgentsScanner().scan(env.environment()); });
+    ASSERT_TRUE(ormelin::test::endsWithoutAWriter(scan, {fifo}));
+    EXPECT_EQ(labels(scan.get()), (QStringList{"open"}));
 }
 
 TEST(LaunchAgentsScannerSuspicious, PrefixTable)

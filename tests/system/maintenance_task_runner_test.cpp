@@ -3,6 +3,8 @@
 #include <cerrno>
 
 #include <QTest>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorotask.h>
 
 #include "support/fake_program.h"
@@ -214,6 +216,32 @@ TEST_F(MaintenanceTaskRunnerTest, UnprivilegedCommands)
     const auto launch = failure([&] { runner.runUnprivileged((bin / "absent").native(), {}); });
     EXPECT_EQ(launch.domain(), "ChildProcessRunner");
     EXPECT_EQ(launch.code(), ENOENT);
+}
+
+TEST_F(MaintenanceTaskRunnerTest, TasksWaitingOnAPromptLeaveTheSharedPoolFree)
+{
+    // As many tasks as the shared pool has threads wait on an authentication prompt nobody
+    // answers (the fake prompt waits for a file): work on the shared pool still runs.
+    const auto release = env.base() / "answered";
+    writeFakeProgram(bin, "pkexec",
+                     "echo call >> '" + (bin / "pkexec.calls").native() + "'\nwhile [ ! -e '" + release.native()
+                         + "' ]; do sleep 0.05; done\nexit 0");
+    writeFakeProgram(bin, "resolvectl", "exit 0");
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    int finished = 0;
+    std::vector<QCoro::Task<>> tasks;
+    for (int i = 0; i < threads; ++i) {
+        tasks.push_back([](MaintenanceTaskRunner runner, int& done) -> QCoro::Task<> {
+            auto task = MaintenanceTaskRunner::runAsync(runner, MaintenanceTaskKind::flushDNSCache);
+            co_await task;
+            ++done;
+        }(runner, finished));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return callCount(bin, "pkexec") == threads; }, 20000));
+    auto reading = QtConcurrent::run([] { return 42; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reading.isFinished(); }, 10000));
+    test::writeFixtureEntry(env.base(), {"answered", test::Text{""}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished == threads; }, 20000));
 }
 
 TEST_F(MaintenanceTaskRunnerTest, RunAsyncDeliversResultsAndErrorsOnTheCallingThread)

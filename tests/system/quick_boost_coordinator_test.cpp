@@ -188,6 +188,27 @@ TEST_F(QuickBoostCoordinatorTest, WaitsForAScanAlreadyRunningAndUsesItsResult)
     EXPECT_EQ(finding(QuickBoostFindingKind::junk).primaryMetric, QString::number(deepClean->totalFoundBytes()));
 }
 
+TEST_F(QuickBoostCoordinatorTest, AScanThatNeverSettlesEndsAtTheWaitLimit)
+{
+    // The junk scan is held (as a scanner waiting on the system would be): the wait ends at
+    // its limit with an error that says which side did not finish.
+    caches->held = true;
+    quickBoost->setWaitLimit(50ms);
+    quickBoost->startScan();
+    ASSERT_TRUE(waitFor(Kind::error));
+    EXPECT_EQ(quickBoost->state().message,
+              "The junk scan did not finish in time. Try again, or open Deep Clean or Tune Up to see it.");
+    EXPECT_TRUE(quickBoost->findings().empty());
+    EXPECT_FALSE(quickBoost->lastScanAt());
+
+    // The next scan waits again, and ends in ready once both sides settle.
+    caches->gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !deepClean->isScanRunning(); }, 5000));
+    caches->held = false;
+    quickBoost->setWaitLimit(std::chrono::minutes(10));
+    scanToReady();
+}
+
 TEST_F(QuickBoostCoordinatorTest, CareAllCleansEveryCategoryAndCountsMovedItems)
 {
     scanToReady();

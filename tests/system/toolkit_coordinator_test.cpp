@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -237,6 +240,28 @@ TEST(ToolkitCoordinator, ReleasedWhileAToolRunsTheToolStillEnds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.runner->held() == 0; }, 5000));
     QTest::qWait(20);  // the continuation finds no coordinator and does nothing
     EXPECT_EQ(f.runner->recorded().size(), 1u);
+}
+
+TEST(ToolkitCoordinator, ToolsWaitingOnAPromptLeaveTheSharedPoolFree)
+{
+    // As many tools as the shared pool has threads wait on their command, as on a password
+    // prompt nobody answers: work on the shared pool (readings, scans) still runs.
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    std::vector<std::unique_ptr<Fixture>> waiting;
+    for (int i = 0; i < threads; ++i) {
+        waiting.push_back(std::make_unique<Fixture>());
+        waiting.back()->runner->gated = true;
+        waiting.back()->coordinator->run(ToolItem::flushDNS);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::all_of(waiting.begin(), waiting.end(), [](const auto& f) { return f->runner->held() == 1; }); },
+        10000));
+    auto reading = QtConcurrent::run([] { return 42; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reading.isFinished(); }, 10000));
+    for (auto& f : waiting)
+        f->runner->open();
+    for (auto& f : waiting)
+        EXPECT_TRUE(f->finished(ToolItem::flushDNS));
 }
 
 TEST(ToolkitCoordinator, QmlHelpersReadTheSameState)

@@ -138,7 +138,7 @@ std::vector<JunkNode> BrowserCacheScanner::scan(const LocationCallback& progress
                 continue;
             if (progress)
                 progress(folder);
-            const auto size = platform::folderAllocatedSize(folder);
+            const auto size = measureFolder(folder, stop);
             if (size < minimumSize)
                 continue;
             children.push_back(JunkNode{
@@ -163,6 +163,7 @@ std::vector<JunkNode> BrowserCacheScanner::scan(const LocationCallback& progress
             .isSelected = true,
         });
     }
+    throwIfStopped(stop);
     sortByTotalBytesDescending(result);
     return result;
 }

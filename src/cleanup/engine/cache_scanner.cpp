@@ -56,7 +56,7 @@ CacheScanner::CacheScanner(CleanupCategory category, std::set<std::string> never
 {
 }
 
-std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::stop_token)
+std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::stop_token stop)
 {
     struct Root {
         std::filesystem::path folder;
@@ -78,6 +78,7 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
 
     std::vector<JunkNode> items;
     for (const auto& [entry, inCacheHome] : entries) {
+        throwIfStopped(stop);
         if (progress)
             progress(entry.path);
         if (entry.type != platform::FileType::directory)
@@ -87,7 +88,7 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
             continue;
         if (inCacheHome && BrowserCacheScanner::cacheHomeFolders().contains(name))
             continue;
-        const auto size = platform::folderAllocatedSize(entry.path);
+        const auto size = measureFolder(entry.path, stop);
         if (size <= minimumSize)
             continue;
         JunkNode node{
@@ -104,6 +105,7 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
         node.displayName = displayName(name, node.bundleID);
         items.push_back(std::move(node));
     }
+    throwIfStopped(stop);
     sortBySizeDescending(items);
     return items;
 }

@@ -80,7 +80,10 @@ CleanupCoordinator::CleanupCoordinator(std::shared_ptr<ScanEngine> engine, platf
 {
 }
 
-CleanupCoordinator::~CleanupCoordinator() = default;
+CleanupCoordinator::~CleanupCoordinator()
+{
+    scanStop_.request_stop();
+}
 
 const ScanResult* CleanupCoordinator::results() const
 {
@@ -108,6 +111,7 @@ void CleanupCoordinator::startScan()
     if (state_.is<CleanupState::Cleaning>())
         return;
     scanRunning_ = true;
+    scanStop_ = std::stop_source();
     const auto number = ++scanNumber_;
     setState(CleanupState::Scanning{ScanProgress{
         .currentPath = {},
@@ -126,10 +130,11 @@ QCoro::Task<> CleanupCoordinator::runScan(std::uint64_t scanNumber)
         this, [this, scanNumber](const ScanProgress& record) { applyProgress(scanNumber, record); });
     // The future is made in its own statement: temporaries inside a co_await expression are
     // not destroyed reliably by every compiler.
-    auto future = QtConcurrent::run([engine, progress] {
+    const auto stop = scanStop_.get_token();
+    auto future = QtConcurrent::run([engine, progress, stop] {
         ScanOutcome outcome;
         try {
-            outcome.results = engine->scan(progress);
+            outcome.results = engine->scan(progress, stop);
         } catch (const std::exception& error) {
             outcome.error = error.what();
         } catch (...) {

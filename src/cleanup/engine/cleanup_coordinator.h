@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,7 @@ public:
     // Any engine; cleans move to the Trash of the given environment.
     CleanupCoordinator(std::shared_ptr<ScanEngine> engine, platform::Environment environment,
                        QObject* parent = nullptr);
+    // A scan still running is asked to stop; its scanners end at their next entry.
     ~CleanupCoordinator() override;
 
     const CleanupState& state() const { return state_; }
@@ -126,6 +128,7 @@ private:
     CleanupState state_;
     std::optional<CleanupCategory> reviewCategory_;
     bool scanRunning_ = false;
+    std::stop_source scanStop_;  // of the running scan
     std::uint64_t scanNumber_ = 0;
     std::uint64_t cleanNumber_ = 0;
     std::uint64_t cleanedBy_ = 0;  // the clean whose report the cleaned state shows

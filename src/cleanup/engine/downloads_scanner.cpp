@@ -28,7 +28,7 @@ std::vector<JunkNode> DownloadsScanner::scan(const LocationCallback& progress, s
         auto info = platform::fileInfo(entry.path);
         if (!info)
             continue;  // vanished or unreadable
-        const auto size = info->isDirectory() ? platform::folderAllocatedSize(entry.path) : info->allocatedSize;
+        const auto size = info->isDirectory() ? measureFolder(entry.path, stop) : info->allocatedSize;
         if (size < minimumSize)
             continue;
         if (info->modified < cutoff) {
@@ -42,6 +42,7 @@ std::vector<JunkNode> DownloadsScanner::scan(const LocationCallback& progress, s
             });
         }
     }
+    throwIfStopped(stop);
     sortBySizeDescending(items);
     return items;
 }

@@ -15,15 +15,16 @@ namespace ormelin::cleanup {
 // examine. Not kept after scan returns.
 using LocationCallback = std::function<void(const std::filesystem::path&)>;
 
-// Thrown by the scanners that test for cancellation once their stop token is set.
+// Thrown by a scanner once its stop token is set.
 class ScanCancelled : public std::runtime_error {
 public:
     ScanCancelled() : std::runtime_error("The scan was cancelled.") {}
 };
 
 // A junk scanner fills one category. scan is synchronous and runs off the GUI thread;
-// it absorbs file-system trouble and ends only with ScanCancelled (for the scanners that
-// test the token) or an error it does not handle itself.
+// it absorbs file-system trouble and ends only with ScanCancelled (once its stop token is
+// set: every scanner tests it between the entries it looks at, also inside the folders it
+// measures) or an error it does not handle itself.
 class JunkScanner {
 public:
     virtual ~JunkScanner() = default;

@@ -84,9 +84,10 @@ std::vector<JunkNode> LanguageFilesScanner::scan(const LocationCallback& progres
 
         // The folders of one application are measured side by side.
         const auto measured = QtConcurrent::blockingMapped<std::vector<Measured>>(
-            unneeded, [](const std::filesystem::path& folder) {
-                return Measured{folder, platform::folderAllocatedSize(folder)};
+            unneeded, [&stop](const std::filesystem::path& folder) {
+                return Measured{folder, platform::folderAllocatedSize(folder, stop)};
             });
+        throwIfStopped(stop);
 
         std::vector<JunkNode> leaves;
         for (const auto& [folder, size] : measured) {
@@ -115,6 +116,7 @@ std::vector<JunkNode> LanguageFilesScanner::scan(const LocationCallback& progres
             .isSelected = true,
         });
     }
+    throwIfStopped(stop);
     sortByTotalBytesDescending(result);
     return result;
 }

@@ -15,7 +15,7 @@ LogScanner::LogScanner(CleanupCategory category, platform::Environment environme
 {
 }
 
-std::vector<JunkNode> LogScanner::scan(const LocationCallback& progress, std::stop_token)
+std::vector<JunkNode> LogScanner::scan(const LocationCallback& progress, std::stop_token stop)
 {
     const auto running = registry_ ? registry_->snapshot() : std::set<std::string>{};
     const std::vector<std::filesystem::path> roots{environment_.home / "Library/Logs"};
@@ -25,11 +25,12 @@ std::vector<JunkNode> LogScanner::scan(const LocationCallback& progress, std::st
         if (!platform::exists(root))
             continue;
         for (const auto& entry : platform::listDirectory(root, {.skipHidden = true})) {
+            throwIfStopped(stop);
             if (progress)
                 progress(entry.path);
             std::int64_t size = 0;
             if (entry.type == platform::FileType::directory) {
-                size = platform::folderAllocatedSize(entry.path);
+                size = measureFolder(entry.path, stop);
             } else {
                 auto info = platform::fileInfo(entry.path);
                 if (!info)
@@ -50,6 +51,7 @@ std::vector<JunkNode> LogScanner::scan(const LocationCallback& progress, std::st
             items.push_back(std::move(node));
         }
     }
+    throwIfStopped(stop);
     sortBySizeDescending(items);
     return items;
 }

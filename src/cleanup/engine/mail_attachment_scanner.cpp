@@ -23,7 +23,7 @@ MailAttachmentScanner::MailAttachmentScanner(CleanupCategory category, platform:
 {
 }
 
-std::vector<JunkNode> MailAttachmentScanner::scan(const LocationCallback& progress, std::stop_token)
+std::vector<JunkNode> MailAttachmentScanner::scan(const LocationCallback& progress, std::stop_token stop)
 {
     const auto root = environment_.home / "Library/Mail";
     if (!platform::exists(root))
@@ -45,6 +45,7 @@ std::vector<JunkNode> MailAttachmentScanner::scan(const LocationCallback& progre
     };
     enter(root);
     while (!stack.empty()) {
+        throwIfStopped(stop);
         auto& frame = stack.back();
         if (frame.next == frame.entries.size()) {
             stack.pop_back();
@@ -57,7 +58,7 @@ std::vector<JunkNode> MailAttachmentScanner::scan(const LocationCallback& progre
             enter(entry.path);  // invalidates frame
             continue;
         }
-        const auto size = platform::folderAllocatedSize(entry.path);
+        const auto size = measureFolder(entry.path, stop);
         const auto modified = modificationDateOrNow(entry.path, environment_);
         if (size > minimumSize && modified < cutoff) {
             items.push_back(JunkNode{
@@ -70,6 +71,7 @@ std::vector<JunkNode> MailAttachmentScanner::scan(const LocationCallback& progre
             });
         }
     }
+    throwIfStopped(stop);
     sortBySizeDescending(items);
     return items;
 }

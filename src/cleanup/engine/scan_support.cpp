@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "cleanup/engine/junk_scanner.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
+#include "platform/walker.h"
 
 namespace ormelin::cleanup {
 
@@ -37,6 +39,20 @@ void applyRunningApplicationRule(JunkNode& node, const std::string& name, const 
     }
     node.isSelected = !isRunning;
     node.isExcludedByRule = isRunning;
+}
+
+void throwIfStopped(const std::stop_token& stop)
+{
+    if (stop.stop_requested())
+        throw ScanCancelled();
+}
+
+std::int64_t measureFolder(const std::filesystem::path& folder, const std::stop_token& stop)
+{
+    throwIfStopped(stop);
+    const auto size = platform::folderAllocatedSize(folder, stop);
+    throwIfStopped(stop);
+    return size;
 }
 
 std::vector<std::filesystem::path> recycle(const platform::Environment& environment,

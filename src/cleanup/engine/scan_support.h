@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ std::chrono::system_clock::time_point modificationDateOrNow(const std::filesyste
 // whose identifier is running is listed excluded and unselected; every other item is
 // selected.
 void applyRunningApplicationRule(JunkNode& node, const std::string& name, const std::set<std::string>& running);
+
+// Throws ScanCancelled once a stop has been requested.
+void throwIfStopped(const std::stop_token& stop);
+
+// The allocated size of a folder by the junk scanners' rule (platform::folderAllocatedSize).
+// The walk tests the token between entries and throws ScanCancelled when it was stopped,
+// so a partial size is never reported.
+std::int64_t measureFolder(const std::filesystem::path& folder, const std::stop_token& stop);
 
 // Moves the items to the Trash in one request and returns their new locations. An empty
 // list returns at once without touching the Trash. Throws platform::TrashError at the first

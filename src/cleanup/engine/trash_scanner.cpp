@@ -17,12 +17,12 @@ std::vector<JunkNode> TrashScanner::scan(const LocationCallback& progress, std::
     const platform::Trash trash(environment_);
     std::vector<JunkNode> items;
     for (const auto& folder : trash.trashFolders()) {
+        throwIfStopped(stop);
         if (progress)
             progress(folder.path);
         // The entries measured now are what a clean of this item removes.
         auto contents = std::make_shared<const platform::TrashContents>(trash.contents(folder.path, stop));
-        if (stop.stop_requested())
-            throw ScanCancelled();
+        throwIfStopped(stop);
         const auto size = contents->sizeBytes();
         if (size < 1)
             continue;
@@ -36,6 +36,7 @@ std::vector<JunkNode> TrashScanner::scan(const LocationCallback& progress, std::
             .trashContents = std::move(contents),
         });
     }
+    throwIfStopped(stop);
     sortBySizeDescending(items);
     return items;
 }

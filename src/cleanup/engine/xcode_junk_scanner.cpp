@@ -30,16 +30,17 @@ XcodeJunkScanner::XcodeJunkScanner(CleanupCategory category, platform::Environme
 {
 }
 
-std::vector<JunkNode> XcodeJunkScanner::scan(const LocationCallback& progress, std::stop_token)
+std::vector<JunkNode> XcodeJunkScanner::scan(const LocationCallback& progress, std::stop_token stop)
 {
     std::vector<JunkNode> items;
     for (const auto& candidate : candidates) {
+        throwIfStopped(stop);
         const auto folder = environment_.home / candidate.path;
         if (!platform::exists(folder))
             continue;
         if (progress)
             progress(folder);
-        const auto size = platform::folderAllocatedSize(folder);
+        const auto size = measureFolder(folder, stop);
         if (size < 1)
             continue;
         items.push_back(JunkNode{
@@ -51,6 +52,7 @@ std::vector<JunkNode> XcodeJunkScanner::scan(const LocationCallback& progress, s
             .isSelected = false,
         });
     }
+    throwIfStopped(stop);
     sortBySizeDescending(items);
     return items;
 }

@@ -16,23 +16,20 @@
 #include "engine_test_support.h"
 #include "platform/file_system.h"
 #include "platform/walker.h"
+#include "support/fifo.h"
 #include "support/test_environment.h"
 
 namespace ormelin::cleanup::test {
 namespace {
 
 using ormelin::test::Allocated;
+using ormelin::test::Folder;
 using ormelin::test::permissionsEnforced;
 using ormelin::test::setModifiedTime;
 using ormelin::test::Symlink;
 using ormelin::test::TestEnvironment;
 
 constexpr auto day = std::chrono::hours(24);
-
-std::shared_ptr<RunningAppRegistry> nothingRunning()
-{
-    return std::make_shared<RunningAppRegistry>([] { return std::vector<std::string>{}; }, [] { return fixedNow(); });
-}
 
 CacheScanner cacheScanner(const TestEnvironment& env)
 {
@@ -83,6 +80,20 @@ TEST(BadInput, UnreadableFoldersAreMeasuredAsWhatCanBeRead)
     EXPECT_TRUE(none.paths.empty());
     ::chmod((env.home() / "Library/Mail").c_str(), 0755);
     ::chmod((env.home() / "Downloads").c_str(), 0755);
+}
+
+TEST(BadInput, AnInfoPlistThatIsAFifoDoesNotHoldTheJunkScan)
+{
+    // The cache of a bundle identifier is named after its application, whose Info.plist is
+    // looked for in every application bundle: one that is a FIFO is passed over at once.
+    TestEnvironment env;
+    env.setNow(fixedNow());
+    env.addHome({"Library/Caches/com.example.Pipe/a.bin", 3 * MiB});
+    env.addSystem({"Applications/Pipe.app/Contents/MacOS", Folder{}});
+    const auto fifo = ormelin::test::makeFifo(env.systemRoot() / "Applications/Pipe.app/Contents/Info.plist");
+    auto scan = std::async(std::launch::async, [&] { return cacheScanner(env).scan({}, {}); });
+    ASSERT_TRUE(ormelin::test::endsWithoutAWriter(scan, {fifo}));
+    EXPECT_EQ(fileNames(scan.get()), std::vector<std::string>{"com.example.Pipe"});
 }
 
 TEST(BadInput, EntriesThatVanishWhileReportedArePassedOver)

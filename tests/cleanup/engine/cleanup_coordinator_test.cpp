@@ -357,6 +357,20 @@ TEST_F(CleanupCoordinatorTest, GoingAwayDuringAScanIsSafe)
     SUCCEED();
 }
 
+TEST_F(CleanupCoordinatorTest, GoingAwayDuringAScanStopsItsScanners)
+{
+    makeCoordinator();
+    auto trash = scanners[CleanupCategory::trashBins];
+    trash->waitForRelease = true;  // waits until released or stopped
+    coordinator->startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash->calls.load() == 1; }, 5000));
+    coordinator.reset();
+    // Nothing releases the scanner: the coordinator's stop request ends it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trash->sawStop.load(); }, 10000));
+    trash->released = true;  // lets a scanner that never saw the request end
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 TEST_F(CleanupCoordinatorTest, PropertiesForTheScreens)
 {
     makeCoordinator({{CleanupCategory::systemJunk, {group("caches", {leaf("a", 10), leaf("b", 5, false, true)})}},

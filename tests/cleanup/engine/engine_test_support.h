@@ -17,6 +17,7 @@
 
 #include "cleanup/engine/junk_node.h"
 #include "cleanup/engine/junk_scanner.h"
+#include "cleanup/engine/running_app_registry.h"
 #include "support/fixture_tree.h"
 
 namespace ormelin::cleanup::test {
@@ -30,6 +31,12 @@ using Clock = std::chrono::system_clock;
 inline Clock::time_point fixedNow()
 {
     return Clock::time_point(std::chrono::seconds(1'800'000'000));
+}
+
+// A running-application registry that lists nothing, read at the fixed moment.
+inline std::shared_ptr<RunningAppRegistry> nothingRunning()
+{
+    return std::make_shared<RunningAppRegistry>([] { return std::vector<std::string>{}; }, [] { return fixedNow(); });
 }
 
 inline JunkNode leaf(std::string name, std::int64_t size, bool selected = true, bool excluded = false)

@@ -25,14 +25,6 @@ qreal rowTop(UiDriver& driver, const QString& name)
     return item ? item->mapToScene(QPointF(0, 0)).y() : -1;
 }
 
-// Presses an item that may first need scrolling to: right after a page appears its layout
-// may still grow, and the first scroll then falls short (nothing is clicked); tried again
-// until the item can be reached.
-bool pressScrolled(UiDriver& driver, const QString& name)
-{
-    return driver.waitUntil([&] { return driver.press(name, UiDriver::Timeout{1000}); });
-}
-
 TEST(TuneUpFlow, InspectDisableAnAgentSortAndQuitAProcess)
 {
     test::TuneUpMachine machine;
@@ -55,7 +47,7 @@ TEST(TuneUpFlow, InspectDisableAnAgentSortAndQuitAProcess)
         EXPECT_FALSE(driver.find("tuneUpBackButton")) << "no back button on the overview";
 
         // Launch agents: disable the user's agent; its property list gets the suffix.
-        ASSERT_TRUE(pressScrolled(driver, "tuneUpSectionOpen:Launch agents")) << driver.lastError().toStdString();
+        ASSERT_TRUE(driver.press("tuneUpSectionOpen:Launch agents")) << driver.lastError().toStdString();
         ASSERT_TRUE(driver.waitFor("launchAgentsView"));
         ASSERT_TRUE(driver.waitFor("tuneUpBackButton")) << "\"Overview\" in the toolbar";
         auto* toggle = driver.find("launchAgentToggle:com.example.sync");
@@ -73,7 +65,7 @@ TEST(TuneUpFlow, InspectDisableAnAgentSortAndQuitAProcess)
         ASSERT_TRUE(driver.press("tuneUpBackButton"));
         ASSERT_TRUE(driver.waitFor("tuneUpOverview"));
         ASSERT_TRUE(driver.waitGone("tuneUpBackButton"));
-        ASSERT_TRUE(pressScrolled(driver, "tuneUpSectionOpen:Top processes"));
+        ASSERT_TRUE(driver.press("tuneUpSectionOpen:Top processes"));
         ASSERT_TRUE(driver.waitFor("processTable"));
         ASSERT_TRUE(driver.waitFor(childRow));
         EXPECT_LT(rowTop(driver, "processRow:101"), rowTop(driver, "processRow:99")) << "largest first";

@@ -1,0 +1,242 @@
+// How long the GUI thread is held while the Deep Clean screens take in a scan's results and
+// a "Clean All" of them: the real window, offscreen, over a demo tree (or over the home and
+// system root in ORMELIN_BENCH_HOME and ORMELIN_BENCH_ROOT, for instance a tree written by
+// `deep_clean_bench generate`).
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/deep_clean_gui_block [runs]
+//
+// Two figures per run:
+//   apply: from the state holder publishing its ready results to the last of the screens'
+//          handlers returning (the view models and every QML binding that follows them), on
+//          the steady clock and in processor time of the GUI thread;
+//   longest block: the longest gap between the ticks of a 1 ms timer on the GUI thread from
+//          the scan's start to the end of "Clean All" (frames drawn on the GUI thread by the
+//          offscreen platform included).
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "app/application.h"
+#include "app/root_view_model.h"
+#include "app/ui_driver.h"
+#include "platform/environment.h"
+#include "tools/demo_tree.h"
+
+Q_IMPORT_QML_PLUGIN(OrmelinPlugin)
+
+namespace {
+
+using ormelin::app::UiDriver;
+using ormelin::cleanup::CleanupState;
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Processor time of the calling thread, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// The longest gap between the ticks of a 1 ms timer on the GUI thread: how long the thread
+// was held by anything else at a stretch (the tick's own resolution included).
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void start()
+    {
+        longest_ = {};
+        last_ = Clock::now();
+        timer_.start();
+    }
+    void stop() { timer_.stop(); }
+    Clock::duration longest() const { return longest_; }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_;
+    Clock::duration longest_{};
+};
+
+// Runs the event loop itself (no polling sleeps) until the condition holds; false on timeout.
+template <typename Condition>
+bool runUntil(Condition condition, std::chrono::milliseconds timeout)
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (condition())
+            loop.quit();
+    });
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    poll.start();
+    if (!condition())
+        loop.exec();
+    return condition();
+}
+
+// Gives every folder of a tree back its owner's permissions, so it can be removed (the demo
+// tree holds unreadable folders, and names that are not UTF-8, which QTemporaryDir cannot
+// remove).
+void makeRemovable(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (it->is_directory(kind) && !it->is_symlink(kind))
+            makeRemovable(it->path());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    QTemporaryDir work;
+    work.setAutoRemove(false);
+    // Removed however the program ends.
+    struct Remover {
+        std::filesystem::path folder;
+        ~Remover()
+        {
+            makeRemovable(folder);
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+        }
+    } remover{work.path().toStdString()};
+    auto environment = ormelin::platform::Environment::fromProcess();
+    const char* benchHome = std::getenv("ORMELIN_BENCH_HOME");
+    const char* benchRoot = std::getenv("ORMELIN_BENCH_ROOT");
+    // Moves go to a Trash inside the work folder, never the real one; settings stay there too.
+    environment.dataHome = std::filesystem::path(work.path().toStdString()) / "data";
+    environment.configHome = std::filesystem::path(work.path().toStdString()) / "config";
+    if (benchHome && benchRoot) {
+        environment.home = benchHome;
+        environment.systemRoot = benchRoot;
+    }
+
+    std::printf("%-6s %-12s %-16s %-20s %-14s\n", "run", "apply (ms)", "apply cpu (ms)", "longest block (ms)",
+                "found (bytes)");
+    double worstApply = 0, worstApplyCpu = 0, worstBlock = 0;
+    for (int run = 1; run <= runs; ++run) {
+        auto runEnvironment = environment;
+        if (!(benchHome && benchRoot)) {  // a fresh demo tree each run: the last one was cleaned
+            const auto tree = ormelin::demo::buildDemoTree(
+                std::filesystem::path(work.path().toStdString()) / ("demo-" + std::to_string(run)));
+            runEnvironment.home = tree.home;
+            runEnvironment.systemRoot = tree.systemRoot;
+            runEnvironment.dataHome = tree.dataHome;
+            runEnvironment.configHome = tree.configHome;
+        }
+        ormelin::app::RootViewModel root(runEnvironment);
+        auto* coordinator = root.cleanup();
+        coordinator->setCleanedPause(std::chrono::milliseconds(50));
+        Clock::time_point emitted;
+        double emittedCpu = 0;
+        bool timing = false;
+        // First handler of every state change: notes when the ready results are published.
+        QObject::connect(coordinator, &ormelin::cleanup::CleanupCoordinator::stateChanged, [&] {
+            timing = coordinator->state().is<CleanupState::Ready>();
+            emitted = Clock::now();
+            emittedCpu = threadCpuMs();
+        });
+        auto engine = ormelin::app::loadMainWindow(&root);
+        if (!engine)
+            return 1;
+        auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        UiDriver driver(window);
+        root.setSelection("Deep Clean");
+        driver.spin(UiDriver::Timeout{500});
+        // Last handler: connected after the screens' own. Only the first ready counts: the
+        // scan's results.
+        std::optional<Clock::duration> apply;
+        double applyCpu = 0;
+        QObject::connect(coordinator, &ormelin::cleanup::CleanupCoordinator::stateChanged, [&] {
+            if (timing && !apply) {
+                apply = Clock::now() - emitted;
+                applyCpu = threadCpuMs() - emittedCpu;
+            }
+        });
+
+        Heartbeat heartbeat;
+        if (!driver.press("heroButton:Scan"))
+            return 1;
+        heartbeat.start();
+        if (!runUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, std::chrono::minutes(5))) {
+            std::fprintf(stderr, "the scan did not finish\n");
+            return 1;
+        }
+        const auto found = coordinator->totalFoundBytes();
+        heartbeat.stop();
+        const auto scanBlock = heartbeat.longest();
+        driver.spin(UiDriver::Timeout{300});
+        if (!driver.press("heroButton:Clean All") || !driver.press("cleanConfirmProceed")) {
+            std::fprintf(stderr, "Clean All failed: %s\n", qPrintable(driver.lastError()));
+            return 1;
+        }
+        heartbeat.start();
+        // The walk ends in ready with nothing selected outside what it leaves out, or in an error.
+        runUntil(
+            [&] {
+                const auto& state = coordinator->state();
+                if (state.is<CleanupState::Error>())
+                    return true;
+                auto* results = coordinator->results();
+                if (!results)
+                    return false;
+                for (const auto& [category, nodes] : *results)
+                    if (category != ormelin::cleanup::CleanupCategory::trashBins &&
+                        category != ormelin::cleanup::CleanupCategory::xcodeJunk &&
+                        ormelin::cleanup::selectedBytes(nodes) > 0)
+                        return false;
+                return true;
+            },
+            std::chrono::minutes(5));
+        heartbeat.stop();
+        const auto block = std::max(scanBlock, heartbeat.longest());
+        if (coordinator->state().is<CleanupState::Error>())
+            std::fprintf(stderr, "run %d: Clean All stopped: %s\n", run, qPrintable(coordinator->errorMessage()));
+        worstApply = std::max(worstApply, ms(apply.value_or(Clock::duration{})));
+        worstApplyCpu = std::max(worstApplyCpu, applyCpu);
+        worstBlock = std::max(worstBlock, ms(block));
+        std::printf("%-6d %-12.2f %-16.2f %-20.2f %lld\n", run, ms(apply.value_or(Clock::duration{})), applyCpu,
+                    ms(block), (long long)found);
+        engine.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    std::printf("worst: apply %.2f ms (%.2f ms of processor time), longest block %.2f ms\n", worstApply,
+                worstApplyCpu, worstBlock);
+    return 0;
+}

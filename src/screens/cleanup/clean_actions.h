@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <vector>
+
+#include "cleanup/engine/cleanup_coordinator.h"
+#include "screens/cleanup/clean_prompt.h"
+
+namespace ormelin::screens::cleanup {
+
+using ormelin::cleanup::CleanupCategory;
+using ormelin::cleanup::CleanupCoordinator;
+
+// "Clean All": cleans the categories one after another, each clean awaited to its very end
+// (its report shown, the results back), so they never overlap. A clean that finds the state
+// holder busy elsewhere, the category gone or nothing selected does nothing, so after a
+// failure or a new scan the rest of the walk passes over. Runs on even when the screen that
+// started it is gone; ends when the state holder is.
+QCoro::Task<> cleanCategoriesInTurn(QPointer<CleanupCoordinator> coordinator, std::vector<CleanupCategory> categories);
+
+// The clean of one category from a card or the review: started at once, or, when it would
+// remove files for good (the Trash), only once the user agrees to the prompt's question.
+// Nothing when the category holds no selection.
+void cleanCategory(CleanupCoordinator* coordinator, CleanupCategory category, CleanPrompt& prompt);
+
+}  // namespace ormelin::screens::cleanup

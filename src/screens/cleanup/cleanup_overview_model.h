@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "cleanup/engine/cleanup_coordinator.h"
+#include "screens/cleanup/clean_prompt.h"
+#include "screens/cleanup/hero_content.h"
+
+namespace ormelin::screens::cleanup {
+
+using ormelin::cleanup::CleanupCoordinator;
+
+// Everything the Deep Clean overview shows and does, read from the state holder each time
+// it publishes: the hero card, the statistics strip, the found categories in their two
+// groups, the scan preview, the advisor's context, and the operations behind the buttons
+// (with the confirmations "Clean All" and emptying the Trash ask for).
+class CleanupOverviewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(ormelin::cleanup::CleanupCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY
+                   coordinatorChanged)
+    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    // Hero card.
+    Q_PROPERTY(QString heroSymbol READ heroSymbol NOTIFY changed)
+    Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY changed)
+    Q_PROPERTY(QColor gradientStart READ gradientStart NOTIFY changed)
+    Q_PROPERTY(QColor gradientEnd READ gradientEnd NOTIFY changed)
+    Q_PROPERTY(bool hasSubtitle READ hasSubtitle NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(bool figureCounts READ figureCounts NOTIFY changed)
+    Q_PROPERTY(QString figureText READ figureText NOTIFY changed)
+    Q_PROPERTY(QString figureLeading READ figureLeading NOTIFY changed)
+    Q_PROPERTY(QString figureTrailing READ figureTrailing NOTIFY changed)
+    Q_PROPERTY(qint64 figureValue READ figureValue NOTIFY changed)
+    Q_PROPERTY(QString primaryButton READ primaryButton NOTIFY changed)
+    Q_PROPERTY(bool primaryEnabled READ primaryEnabled NOTIFY changed)
+    Q_PROPERTY(bool showsReview READ showsReview NOTIFY changed)
+    Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
+    Q_PROPERTY(bool cleaned READ cleaned NOTIFY changed)
+    Q_PROPERTY(double scanFraction READ scanFraction NOTIFY changed)
+    Q_PROPERTY(QString scanPercent READ scanPercent NOTIFY changed)
+    // Below the card.
+    Q_PROPERTY(bool showsFound READ showsFound NOTIFY changed)
+    Q_PROPERTY(bool showsPreview READ showsPreview NOTIFY changed)
+    Q_PROPERTY(QVariantList statItems READ statItems NOTIFY changed)
+    Q_PROPERTY(QVariantList safeCards READ safeCards NOTIFY changed)
+    Q_PROPERTY(QVariantList reviewFirstCards READ reviewFirstCards NOTIFY changed)
+    Q_PROPERTY(QVariantList previewChips READ previewChips CONSTANT)
+    // Advisor.
+    Q_PROPERTY(qint64 totalFound READ totalFound NOTIFY changed)
+    Q_PROPERTY(QString headerAskTitle READ headerAskTitle CONSTANT)
+    Q_PROPERTY(QString headerAskBrief READ headerAskBrief CONSTANT)
+    Q_PROPERTY(QString headerAskPrompt READ headerAskPrompt CONSTANT)
+    // The confirmation waiting for an answer, if any.
+    Q_PROPERTY(ormelin::screens::cleanup::CleanPrompt* prompt READ prompt CONSTANT)
+
+public:
+    explicit CleanupOverviewModel(QObject* parent = nullptr);
+
+    CleanupCoordinator* coordinator() const { return coordinator_; }
+    void setCoordinator(CleanupCoordinator* coordinator);
+
+    QString phase() const;
+    const HeroContent& hero() const { return hero_; }
+    QString heroSymbol() const { return hero_.symbol; }
+    QString heroTitle() const { return hero_.title; }
+    QColor gradientStart() const { return hero_.gradientStart.color(); }
+    QColor gradientEnd() const { return hero_.gradientEnd.color(); }
+    bool hasSubtitle() const { return hero_.subtitle.has_value(); }
+    QString subtitle() const { return hero_.subtitle.value_or(QString()); }
+    bool figureCounts() const { return hero_.figure == HeroContent::Figure::countUp; }
+    QString figureText() const { return hero_.figureText; }
+    QString figureLeading() const { return hero_.figureLeading; }
+    QString figureTrailing() const { return hero_.figureTrailing; }
+    qint64 figureValue() const { return hero_.figureValue; }
+    QString primaryButton() const { return hero_.primaryButton.value_or(QString()); }
+    // "Clean All" is dimmed when it would clean nothing (only categories it leaves out, or
+    // nothing selected).
+    bool primaryEnabled() const;
+    bool showsReview() const { return hero_.showsReview; }
+    bool scanning() const { return hero_.scanning; }
+    bool cleaned() const;
+    double scanFraction() const;
+    QString scanPercent() const;
+
+    bool showsFound() const;
+    bool showsPreview() const;
+    QVariantList statItems() const;
+    QVariantList safeCards() const;
+    QVariantList reviewFirstCards() const;
+    QVariantList previewChips() const;
+
+    qint64 totalFound() const;
+    QString headerAskTitle() const;
+    QString headerAskBrief() const;
+    QString headerAskPrompt() const;
+    // { title, systemBrief } of the overview as it stands.
+    Q_INVOKABLE QVariantMap agentContext() const;
+
+    CleanPrompt* prompt() const { return prompt_; }
+
+    // The hero's primary button: "Scan" and "Scan again" start a scan, "Clean All" asks for
+    // confirmation first.
+    Q_INVOKABLE void pressPrimary();
+    // "Review": the largest found category.
+    Q_INVOKABLE void openFirstReview();
+    // A category card's button: Xcode Junk opens its review; Trash Bins asks before it
+    // empties the Trash; any other category is cleaned.
+    Q_INVOKABLE void pressCard(const QString& categoryTitle);
+
+signals:
+    void coordinatorChanged();
+    void changed();
+
+private:
+    void refresh();
+    QVariantList cards(const std::vector<CleanupCategory>& categories) const;
+    const ormelin::cleanup::ScanResult* results() const;
+
+    QPointer<CleanupCoordinator> coordinator_;
+    HeroContent hero_;
+    CleanPrompt* prompt_;
+};
+
+}  // namespace ormelin::screens::cleanup

@@ -1,0 +1,196 @@
+#include "screens/cleanup/cleanup_review_model.h"
+
+#include "screens/cleanup/category_presentation.h"
+#include "screens/cleanup/clean_actions.h"
+#include "screens/cleanup/junk_results.h"
+#include "screens/cleanup/review_texts.h"
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::screens::cleanup {
+
+using ormelin::cleanup::cleanupCategoryFromTitle;
+
+CleanupReviewModel::CleanupReviewModel(QObject* parent)
+    : CleanupReviewModel(platform::Environment::fromProcess(), parent)
+{
+}
+
+CleanupReviewModel::CleanupReviewModel(platform::Environment environment, QObject* parent)
+    : QObject(parent),
+      tree_(new JunkTreeModel(this)),
+      icons_(new AppIconCache(std::move(environment), this)),
+      prompt_(new CleanPrompt(this))
+{
+    connect(tree_, &JunkTreeModel::toggleRequested, this, &CleanupReviewModel::toggle);
+}
+
+void CleanupReviewModel::setCoordinator(CleanupCoordinator* coordinator)
+{
+    if (coordinator_ == coordinator)
+        return;
+    if (coordinator_)
+        disconnect(coordinator_, nullptr, this, nullptr);
+    coordinator_ = coordinator;
+    if (coordinator_) {
+        connect(coordinator_, &CleanupCoordinator::stateChanged, this, &CleanupReviewModel::refresh);
+        connect(coordinator_, &CleanupCoordinator::reviewCategoryChanged, this, &CleanupReviewModel::refresh);
+    }
+    emit coordinatorChanged();
+    refresh();
+}
+
+void CleanupReviewModel::refresh()
+{
+    if (const auto* nodes = reviewedNodes())
+        tree_->setNodes(*nodes);
+    else
+        tree_->clear();
+    emit changed();
+}
+
+const ormelin::cleanup::ScanResult* CleanupReviewModel::results() const
+{
+    return coordinator_ ? readyResults(coordinator_->state()) : nullptr;
+}
+
+std::optional<CleanupCategory> CleanupReviewModel::reviewed() const
+{
+    return coordinator_ ? coordinator_->reviewCategory() : std::nullopt;
+}
+
+const std::vector<ormelin::cleanup::JunkNode>* CleanupReviewModel::reviewedNodes() const
+{
+    const auto* found = results();
+    const auto category = reviewed();
+    if (!found || !category)
+        return nullptr;
+    auto it = found->find(*category);
+    return it == found->end() ? nullptr : &it->second;
+}
+
+QVariantList CleanupReviewModel::sidebarRows() const
+{
+    QVariantList rows;
+    const auto* found = results();
+    const auto category = reviewed();
+    for (auto each : foundCategories(found))
+        rows.append(QVariantMap{
+            {"title", cleanup::categoryTitle(each)},
+            {"sizeText", ui::formatByteCount(foundSize(found, each))},
+            {"highlighted", category == each},
+        });
+    return rows;
+}
+
+QString CleanupReviewModel::detail() const
+{
+    if (!coordinator_)
+        return "placeholder";
+    switch (reviewDetail(coordinator_->state(), reviewed())) {
+    case ReviewDetail::content: return "content";
+    case ReviewDetail::error: return "error";
+    case ReviewDetail::placeholder: break;
+    }
+    return "placeholder";
+}
+
+QString CleanupReviewModel::placeholderText() const
+{
+    return "Select a Category";
+}
+
+QString CleanupReviewModel::errorTitle() const
+{
+    return "The clean did not finish";
+}
+
+QString CleanupReviewModel::errorMessage() const
+{
+    return coordinator_ ? coordinator_->errorMessage() : QString();
+}
+
+QString CleanupReviewModel::errorHint() const
+{
+    return "Start Over to go back, then scan again to see what is left.";
+}
+
+QString CleanupReviewModel::categoryTitle() const
+{
+    const auto category = reviewed();
+    return reviewedNodes() && category ? cleanup::categoryTitle(*category) : QString();
+}
+
+QString CleanupReviewModel::categoryDescription() const
+{
+    const auto category = reviewed();
+    return reviewedNodes() && category ? presentation(*category).description : QString();
+}
+
+std::int64_t CleanupReviewModel::selectedBytes() const
+{
+    const auto* nodes = reviewedNodes();
+    return nodes ? ormelin::cleanup::selectedBytes(*nodes) : 0;
+}
+
+QString CleanupReviewModel::selectedText() const
+{
+    return cleanup::selectedText(selectedBytes());
+}
+
+QString CleanupReviewModel::cleanUpTitle() const
+{
+    return cleanup::cleanUpTitle(selectedBytes());
+}
+
+QColor CleanupReviewModel::cleanUpColor() const
+{
+    return Tint{cleanUpTint(selectedBytes()), 1.0}.color();
+}
+
+bool CleanupReviewModel::cleanUpEnabled() const
+{
+    return cleanup::cleanUpEnabled(selectedBytes());
+}
+
+QString CleanupReviewModel::agentKey() const
+{
+    return reviewContextKey(reviewed(), results());
+}
+
+QVariantMap CleanupReviewModel::agentContext() const
+{
+    const auto context = reviewContext(reviewed(), results());
+    return {{"title", context.title}, {"systemBrief", context.systemBrief}};
+}
+
+void CleanupReviewModel::selectCategory(const QString& title)
+{
+    if (auto category = cleanupCategoryFromTitle(title.toStdString()); category && coordinator_)
+        coordinator_->setReviewCategory(*category);
+}
+
+void CleanupReviewModel::selectAll()
+{
+    if (auto category = reviewed(); category && coordinator_)
+        coordinator_->setAllSelected(true, *category);
+}
+
+void CleanupReviewModel::selectNone()
+{
+    if (auto category = reviewed(); category && coordinator_)
+        coordinator_->setAllSelected(false, *category);
+}
+
+void CleanupReviewModel::toggle(const QUuid& id, bool selected)
+{
+    if (auto category = reviewed(); category && coordinator_)
+        coordinator_->toggle(selected, id, *category);
+}
+
+void CleanupReviewModel::cleanUp()
+{
+    if (const auto category = reviewed())
+        cleanCategory(coordinator_, *category, *prompt_);
+}
+
+}  // namespace ormelin::screens::cleanup

@@ -1,0 +1,99 @@
+#include "screens/cleanup/hero_content.h"
+
+#include <cmath>
+
+#include "screens/cleanup/junk_results.h"
+
+namespace ormelin::screens::cleanup {
+
+HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
+{
+    HeroContent hero;
+    using Phase = CleanupState::Phase;
+    switch (state.phase()) {
+    case Phase::scanning:
+        hero.symbol = "magnifyingglass";
+        hero.title = "Scanning";
+        hero.gradientStart = {"blue", 0.85};
+        hero.gradientEnd = {"cyan", 0.85};
+        hero.subtitle = scanningSubtitle(state.as<CleanupState::Scanning>()->progress);
+        hero.figureText = QString::fromUtf8("Looking for junk\u2026");
+        hero.scanning = true;
+        break;
+    case Phase::ready: {
+        const auto* results = readyResults(state);
+        hero.symbol = "shippingbox";
+        hero.title = "Ready to clean";
+        hero.gradientStart = {"orange", 0.9};
+        hero.gradientEnd = {"pink", 0.85};
+        hero.subtitle = QStringLiteral("Across %1 categories.").arg(results->size());
+        hero.figure = HeroContent::Figure::countUp;
+        hero.figureValue = totalFound;
+        hero.figureTrailing = "of junk found";
+        // With nothing found there is nothing to clean or review: the way on is another scan.
+        hero.primaryButton = results->empty() ? QStringLiteral("Scan again") : QStringLiteral("Clean All");
+        hero.showsReview = !results->empty();
+        break;
+    }
+    case Phase::cleaning:
+        hero.symbol = "sparkles";
+        hero.title = "Cleaning";
+        hero.gradientStart = {"blue", 0.85};
+        hero.gradientEnd = {"indigo", 0.85};
+        hero.subtitle = QStringLiteral("Working safely. This usually takes a few seconds.");
+        hero.figureText = QString::fromUtf8("Removing junk\u2026");
+        break;
+    case Phase::cleaned:
+        hero.symbol = "checkmark.seal.fill";
+        hero.title = "Done";
+        hero.gradientStart = {"green", 0.9};
+        hero.gradientEnd = {"teal", 0.9};
+        hero.subtitle = QStringLiteral("Your Mac thanks you. Run another scan any time.");
+        hero.figure = HeroContent::Figure::countUp;
+        hero.figureLeading = "Reclaimed";
+        hero.figureValue = state.as<CleanupState::Cleaned>()->report.reclaimedBytes;
+        hero.primaryButton = QStringLiteral("Scan again");
+        break;
+    case Phase::error:
+        hero.symbol = "exclamationmark.triangle";
+        hero.title = "Error";
+        hero.gradientStart = {"red", 0.9};
+        hero.gradientEnd = {"orange", 0.9};
+        hero.figureText = QString::fromStdString(state.as<CleanupState::Error>()->message);
+        hero.primaryButton = QStringLiteral("Scan again");
+        break;
+    case Phase::idle:
+        hero.symbol = "trash";
+        hero.title = "Get Started";
+        hero.gradientStart = {"blue", 0.9};
+        hero.gradientEnd = {"indigo", 0.9};
+        hero.subtitle = QString::fromUtf8(
+            "Caches, logs, mail attachments and more \u2014 pick a category to review or just hit Scan.");
+        hero.figureText = "Find junk on your Mac";
+        hero.primaryButton = QStringLiteral("Scan");
+        break;
+    }
+    return hero;
+}
+
+double scanFraction(const ScanProgress& progress)
+{
+    if (progress.totalCategories <= 0)
+        return 0.0;
+    return double(progress.categoriesScanned) / double(progress.totalCategories);
+}
+
+QString percentText(double fraction)
+{
+    return QStringLiteral("%1%").arg(static_cast<long long>(std::round(fraction * 100.0)));
+}
+
+QString scanningSubtitle(const ScanProgress& progress)
+{
+    return QStringLiteral("Scanning %1 \u00B7 %2/%3")
+        .arg(categoryTitle(progress.currentCategory))
+        .arg(progress.categoriesScanned + 1)
+        .arg(progress.totalCategories);
+}
+
+}  // namespace ormelin::screens::cleanup

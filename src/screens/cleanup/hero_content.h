@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+#include "cleanup/engine/cleanup_state.h"
+#include "screens/cleanup/category_presentation.h"
+
+namespace ormelin::screens::cleanup {
+
+using ormelin::cleanup::CleanupState;
+using ormelin::cleanup::ScanProgress;
+
+// The overview's hero card for one state of the Deep Clean state holder.
+struct HeroContent {
+    // The big line: a plain text, or a byte count that counts up with a text before or after it.
+    enum class Figure { text, countUp };
+
+    QString symbol;
+    QString title;                    // shown in capitals
+    Tint gradientStart;
+    Tint gradientEnd;
+    std::optional<QString> subtitle;
+    Figure figure = Figure::text;
+    QString figureText;               // Figure::text
+    QString figureLeading;            // Figure::countUp: before the count ("Reclaimed") or empty
+    QString figureTrailing;           // Figure::countUp: after the count ("of junk found") or empty
+    std::int64_t figureValue = 0;     // Figure::countUp
+    std::optional<QString> primaryButton;
+    bool showsReview = false;         // "Review" next to the primary button
+    bool scanning = false;
+};
+
+// `totalFound` is the state holder's total found (0 outside ready).
+HeroContent heroContent(const CleanupState& state, std::int64_t totalFound);
+
+// categoriesScanned / totalCategories; 0 when there are no categories.
+double scanFraction(const ScanProgress& progress);
+// The fraction as a whole percentage, halves away from zero: "0%", "43%".
+QString percentText(double fraction);
+// "Scanning System Junk · 1/4": the category being scanned and the counter from 1.
+QString scanningSubtitle(const ScanProgress& progress);
+
+}  // namespace ormelin::screens::cleanup

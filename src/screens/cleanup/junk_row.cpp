@@ -1,0 +1,80 @@
+#include "screens/cleanup/junk_row.h"
+
+#include <QFile>
+
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::screens::cleanup {
+
+using ormelin::cleanup::SelectionState;
+
+CheckboxLook checkboxLook(const JunkNode& node)
+{
+    if (node.isExcludedByRule)
+        return {"xmark.circle", "secondary"};
+    switch (node.selectionState()) {
+    case SelectionState::unchecked: return {"square", "accent"};
+    case SelectionState::partial: return {"minus.square", "accent"};
+    case SelectionState::checked: return {"checkmark.square.fill", "accent"};
+    }
+    return {"square", "accent"};
+}
+
+std::optional<bool> checkboxRequest(const JunkNode& node)
+{
+    if (node.isExcludedByRule)
+        return std::nullopt;
+    return node.selectionState() != SelectionState::checked;
+}
+
+QString kindSymbol(JunkNode::Kind kind)
+{
+    using Kind = JunkNode::Kind;
+    switch (kind) {
+    case Kind::appCache: return "archivebox";
+    case Kind::systemLog: return "doc.text";
+    case Kind::trashItem: return "trash";
+    case Kind::mailAttachment: return "envelope.open";
+    case Kind::xcodeDerivedData: return "hammer";
+    case Kind::xcodeArchive: return "archivebox.fill";
+    case Kind::xcodeDeviceSupport: return "iphone";
+    case Kind::xcodeSimulatorCache: return "memorychip";
+    case Kind::brokenPref: return "gearshape";
+    case Kind::leftoverInstaller: return "arrow.down.circle";
+    case Kind::browserCache: return "safari";
+    case Kind::largeOldDownload: return "arrow.down.circle";
+    case Kind::languageFile: return "globe";
+    }
+    return "doc";
+}
+
+std::optional<QString> secondLine(const JunkNode& node)
+{
+    if (!node.bundleID)
+        return std::nullopt;
+    // Compared as the texts shown: a name whose bytes are not UTF-8 reads as its identifier.
+    const QString identifier = QString::fromStdString(*node.bundleID);
+    if (identifier == QString::fromStdString(node.displayName))
+        return std::nullopt;
+    return identifier;
+}
+
+advisor::AgentContext rowContext(const JunkNode& node)
+{
+    const QString name = QString::fromStdString(node.displayName);
+    const QString size = ui::formatByteCount(node.totalBytes());
+    const auto kind = ormelin::cleanup::kindName(node.kind);
+    return {
+        .title = name + QStringLiteral(" \u2014 ") + size,
+        .systemBrief = "Module: Cleanup\nItem: " + name + "\nKind: " + QString::fromLatin1(kind.data(), kind.size()) +
+                       "\nBundle ID: " + (node.bundleID ? QString::fromStdString(*node.bundleID) : QString("n/a")) +
+                       "\nPath: " + QFile::decodeName(QByteArray::fromStdString(node.url.native())) + "\nSize: " + size,
+    };
+}
+
+QString rowPrompt()
+{
+    return "Is it safe to delete this? What does it do?";
+}
+
+}  // namespace ormelin::screens::cleanup

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QSet>
+#include <QUuid>
+
+#include <vector>
+
+#include "cleanup/engine/junk_node.h"
+
+namespace ormelin::screens::cleanup {
+
+using ormelin::cleanup::JunkNode;
+
+// The review screen's tree of one category as a flat list: every top-level node, and below
+// an expanded node its children, one level deeper. Expansion is the view's own state, kept
+// by node id: it survives a new copy of the tree in which the same ids come back (a change
+// of the selection), and is forgotten for a node that leaves the tree or whose parent is
+// collapsed. A new scan brings new ids, so its tree starts collapsed.
+class JunkTreeModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum class Role {
+        nodeId = Qt::UserRole + 1,
+        depth,
+        displayName,
+        secondLine,      // bundle identifier under the name, or empty
+        sizeText,
+        checkboxSymbol,
+        checkboxTint,    // palette name
+        excluded,
+        kindSymbol,
+        bundleID,        // for the application icon; empty when none
+        hasChildren,
+        expanded,
+        chevronSymbol,   // empty for a leaf
+        askTitle,
+        askBrief,
+        askPrompt,
+    };
+    Q_ENUM(Role)
+
+    explicit JunkTreeModel(QObject* parent = nullptr);
+
+    // Takes a copy of the category's top-level nodes (none: an empty list).
+    void setNodes(const std::vector<JunkNode>& nodes);
+    void clear();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The node shown in the row, or null.
+    const JunkNode* nodeAt(int row) const;
+    bool isExpanded(int row) const;
+
+    // A tap on the row line: expands or collapses a node with children, nothing for a leaf.
+    Q_INVOKABLE void tapRow(int row);
+    // A tap on the checkbox: asks for the node's new selection unless it is excluded by a rule.
+    Q_INVOKABLE void tapCheckbox(int row);
+
+signals:
+    void countChanged();
+    // The selection a checkbox tap asks for; the screen hands it to the state holder.
+    void toggleRequested(const QUuid& id, bool selected);
+
+private:
+    struct Row {
+        std::vector<int> path;  // child indexes from the top-level list down to the node
+        QUuid id;
+    };
+    const JunkNode* resolve(const std::vector<int>& path) const;
+    void appendRows(const JunkNode& node, std::vector<int> path, std::vector<Row>& rows,
+                    QSet<QUuid>& stillExpanded) const;
+    void expand(int row);
+    void collapse(int row);
+
+    std::vector<JunkNode> nodes_;
+    std::vector<Row> rows_;
+    QSet<QUuid> expanded_;
+};
+
+}  // namespace ormelin::screens::cleanup

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Layouts
+import Ormelin
+
+// Before the first scan: every category a scan covers, as chips that wrap onto more rows.
+ColumnLayout {
+    id: preview
+    objectName: "scanPreview"
+    property var chips: []
+    spacing: 10
+
+    UiText { text: "What we'll scan"; size: 13; weight: Font.DemiBold; tone: "secondary" }
+
+    FlowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        Repeater {
+            model: preview.chips
+            delegate: PreviewChip {
+                required property var modelData
+                objectName: "previewChip:" + modelData.title
+                title: modelData.title
+                systemImage: modelData.symbol
+                tint: modelData.tint
+            }
+        }
+    }
+}

@@ -1,0 +1,139 @@
+import QtQuick
+import QtQuick.Layouts
+import Ormelin
+
+// One row of the review tree: indentation by depth, the tri-state checkbox, the application
+// icon or the kind symbol, name and bundle identifier, size, "Ask AI" and, for a node with
+// children, the chevron. A tap on the row expands or collapses it; the checkbox reports its
+// tap; the row decides nothing itself.
+Item {
+    id: row
+    required property int index
+    required property string nodeId
+    required property int depth
+    required property string displayName
+    required property string secondLine
+    required property string sizeText
+    required property string checkboxSymbol
+    required property string checkboxTint
+    required property string kindSymbol
+    required property string bundleID
+    required property bool hasChildren
+    required property string chevronSymbol
+    required property string askTitle
+    required property string askBrief
+    required property string askPrompt
+    property var icons: null
+    signal rowTapped(int row)
+    signal checkboxTapped(int row)
+
+    objectName: "junkRow:" + displayName
+    implicitHeight: line.implicitHeight + 12
+
+    // The whole row line takes taps; the checkbox and "Ask AI" take their own first.
+    MouseArea {
+        objectName: "junkRowLine:" + row.displayName
+        anchors.fill: parent
+        onClicked: row.rowTapped(row.index)
+    }
+
+    RowLayout {
+        id: line
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 6
+        anchors.bottomMargin: 6
+        spacing: 8
+
+        Repeater {
+            model: row.depth
+            delegate: Item { implicitWidth: 20; implicitHeight: 1 }
+        }
+
+        Item {
+            objectName: "junkCheckbox:" + row.displayName
+            implicitWidth: 20
+            implicitHeight: 20
+            SymbolIcon {
+                anchors.centerIn: parent
+                symbol: row.checkboxSymbol
+                size: 13
+                color: Kit.color(row.checkboxTint)
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: row.checkboxTapped(row.index)
+            }
+        }
+
+        Item {
+            implicitWidth: 24
+            implicitHeight: 24
+            CleanupAppIcon {
+                id: appIcon
+                objectName: "junkIcon:" + row.displayName
+                anchors.fill: parent
+                cache: row.icons
+                bundleID: row.bundleID
+                visible: hasIcon
+            }
+            SymbolIcon {
+                objectName: "junkKindSymbol:" + row.displayName
+                anchors.centerIn: parent
+                visible: !appIcon.hasIcon
+                symbol: row.kindSymbol
+                size: 18
+                color: Kit.color("secondary")
+            }
+        }
+
+        ColumnLayout {
+            spacing: 1
+            Layout.fillWidth: true
+            UiText {
+                text: row.displayName
+                size: 13
+                elide: Text.ElideMiddle
+                Layout.fillWidth: true
+            }
+            UiText {
+                visible: row.secondLine.length > 0
+                text: row.secondLine
+                size: 10
+                tone: "secondary"
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+        }
+
+        UiText {
+            text: row.sizeText
+            font.family: "DejaVu Sans Mono"
+            size: 13
+            tone: "secondary"
+        }
+
+        AskAIButton {
+            objectName: "junkAsk:" + row.displayName
+            style: "compact"
+            contextTitle: row.askTitle
+            contextBrief: row.askBrief
+            suggestedPrompt: row.askPrompt
+        }
+
+        Item {
+            visible: row.hasChildren
+            implicitWidth: 20
+            implicitHeight: 20
+            SymbolIcon {
+                anchors.centerIn: parent
+                symbol: row.chevronSymbol
+                size: 10
+                bold: true
+                color: Kit.color("secondary")
+            }
+        }
+    }
+}

@@ -1,0 +1,314 @@
+// The overview's and the review's view models over a real state holder whose scanners a test
+// scripts: the operations behind their buttons, the confirmations, "Clean All" cleaning one
+// category after another, and what the review shows as the state holder moves.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <QThreadPool>
+#include <QtTest/QTest>
+
+#include "cleanup/engine/cleanup_coordinator.h"
+#include "cleanup/engine/engine_test_support.h"
+#include "cleanup/engine/scanner_registry.h"
+#include "platform/file_system.h"
+#include "platform/walker.h"
+#include "screens/cleanup/cleanup_overview_model.h"
+#include "screens/cleanup/cleanup_review_model.h"
+#include "support/test_environment.h"
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::screens::cleanup {
+namespace {
+
+using namespace std::chrono_literals;
+using ormelin::cleanup::JunkNode;
+using ormelin::cleanup::ScanEngine;
+using ormelin::cleanup::ScannerRegistry;
+using ormelin::cleanup::test::FakeScanner;
+using ormelin::cleanup::test::PoolBlocker;
+using ormelin::test::MiB;
+using C = CleanupCategory;
+using Phase = CleanupState::Phase;
+
+class DeepCleanModelsTest : public ::testing::Test {
+protected:
+    void make(std::map<C, std::vector<JunkNode>> found)
+    {
+        std::vector<std::shared_ptr<ormelin::cleanup::JunkScanner>> scanners;
+        for (auto& [category, nodes] : found)
+            scanners.push_back(std::make_shared<FakeScanner>(category, nodes));
+        auto engine = std::make_shared<ScanEngine>(std::make_shared<ScannerRegistry>(scanners));
+        coordinator = std::make_unique<CleanupCoordinator>(engine, env.environment());
+        coordinator->setCleanedPause(20ms);
+        QObject::connect(coordinator.get(), &CleanupCoordinator::stateChanged,
+                         [this] { phases.push_back(coordinator->state().phase()); });
+        overview.setCoordinator(coordinator.get());
+        review.setCoordinator(coordinator.get());
+    }
+    // A file of the home folder as a leaf, selected by the scan unless a rule excludes it.
+    JunkNode file(const std::string& relative, std::int64_t bytes, bool excluded = false)
+    {
+        auto path = env.addHome({relative, bytes});
+        return JunkNode{.url = path,
+                        .displayName = std::filesystem::path(relative).filename().string(),
+                        .sizeBytes = platform::allocatedSize(path),
+                        .isSelected = true,
+                        .isExcludedByRule = excluded};
+    }
+    bool scanToReady()
+    {
+        coordinator->startScan();
+        return QTest::qWaitFor([&] { return !coordinator->isScanRunning(); }, 10'000) &&
+               coordinator->state().phase() == Phase::ready;
+    }
+    bool waitFor(Phase phase)
+    {
+        return QTest::qWaitFor([&] { return coordinator->state().phase() == phase; }, 10'000);
+    }
+    int count(Phase phase) const { return int(std::count(phases.begin(), phases.end(), phase)); }
+    std::vector<QString> sidebarTitles() const
+    {
+        std::vector<QString> titles;
+        for (const auto& row : review.sidebarRows())
+            titles.push_back(row.toMap().value("title").toString());
+        return titles;
+    }
+
+    void TearDown() override
+    {
+        overview.setCoordinator(nullptr);
+        review.setCoordinator(nullptr);
+        coordinator.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    ormelin::test::TestEnvironment env;
+    std::unique_ptr<CleanupCoordinator> coordinator;
+    std::vector<Phase> phases;
+    CleanupOverviewModel overview;
+    CleanupReviewModel review{env.environment()};
+};
+
+TEST_F(DeepCleanModelsTest, PrimaryButtonScansThenCleanAllAsksAndCleansEachCategoryInTurn)
+{
+    auto cache = file("Library/Caches/com.example.a/blob", 3 * MiB);
+    auto download = file("Downloads/big.iso", 5 * MiB);
+    auto unselected = file("Library/Logs/kept.log", 2 * MiB, true);  // excluded by a rule
+    auto derived = file("Library/Developer/Xcode/DerivedData/App/x", 4 * MiB);
+    make({{C::systemJunk, {cache, unselected}}, {C::downloads, {download}}, {C::xcodeJunk, {derived}}});
+
+    EXPECT_EQ(overview.primaryButton(), "Scan");
+    EXPECT_TRUE(overview.showsPreview());
+    overview.pressPrimary();
+    EXPECT_EQ(coordinator->state().phase(), Phase::scanning);
+    EXPECT_TRUE(overview.scanning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->state().phase() == Phase::ready; }, 10'000));
+    EXPECT_EQ(overview.primaryButton(), "Clean All");
+    EXPECT_TRUE(overview.primaryEnabled());
+    EXPECT_TRUE(overview.showsFound());
+    EXPECT_FALSE(overview.showsPreview());
+
+    // The question lists what will go, and nothing moves until the user agrees.
+    overview.pressPrimary();
+    ASSERT_TRUE(overview.prompt()->pending());
+    const auto lines = overview.prompt()->confirmation()->lines;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].label, "System Junk");
+    EXPECT_EQ(lines[1].label, "Old Large Downloads");
+    EXPECT_EQ(lines[2].label, "Total");
+    overview.prompt()->cancel();
+    EXPECT_FALSE(overview.prompt()->pending());
+    EXPECT_TRUE(platform::exists(cache.url));
+    EXPECT_EQ(coordinator->state().phase(), Phase::ready);
+
+    phases.clear();
+    overview.pressPrimary();
+    overview.prompt()->confirm();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return count(Phase::cleaned) == 2 && coordinator->state().phase() == Phase::ready; }, 10'000));
+    EXPECT_EQ(phases, (std::vector<Phase>{Phase::cleaning, Phase::cleaned, Phase::ready, Phase::cleaning,
+                                          Phase::cleaned, Phase::ready}));
+    EXPECT_FALSE(platform::exists(cache.url));
+    EXPECT_FALSE(platform::exists(download.url));
+    EXPECT_TRUE(platform::exists(unselected.url));
+    EXPECT_TRUE(platform::exists(derived.url));  // Xcode Junk is cleaned from its review only
+    EXPECT_FALSE(coordinator->results()->contains(C::downloads));
+
+    // Now only Xcode Junk and an unselected log are left: "Clean All" would clean nothing.
+    EXPECT_FALSE(overview.primaryEnabled());
+    overview.pressPrimary();
+    EXPECT_FALSE(overview.prompt()->pending());
+}
+
+TEST_F(DeepCleanModelsTest, NothingFoundOffersAnotherScanInsteadOfCleanAll)
+{
+    make({});
+    ASSERT_TRUE(scanToReady());
+    EXPECT_EQ(overview.primaryButton(), "Scan again");
+    EXPECT_FALSE(overview.showsReview());
+    EXPECT_FALSE(overview.showsFound());
+    EXPECT_FALSE(overview.showsPreview());
+    overview.pressPrimary();
+    EXPECT_FALSE(overview.prompt()->pending());
+    EXPECT_EQ(coordinator->state().phase(), Phase::scanning);
+    ASSERT_TRUE(waitFor(Phase::ready));
+}
+
+TEST_F(DeepCleanModelsTest, ReviewOpensTheLargestCategoryAndCardsCleanReviewOrAsk)
+{
+    auto logs = file("Library/Logs/a.log", 2 * MiB);
+    auto download = file("Downloads/big.iso", 6 * MiB);
+    auto derived = file("Library/Developer/Xcode/DerivedData/App/x", 4 * MiB);
+    auto trashed = file(".local/share/Trash/files/old.bin", 3 * MiB);
+    JunkNode trash{.url = env.home() / ".local/share/Trash", .displayName = "Local Trash",
+                   .kind = JunkNode::Kind::trashItem, .sizeBytes = trashed.sizeBytes, .isSelected = true};
+    make({{C::systemJunk, {logs}}, {C::downloads, {download}}, {C::xcodeJunk, {derived}}, {C::trashBins, {trash}}});
+    ASSERT_TRUE(scanToReady());
+
+    overview.openFirstReview();
+    EXPECT_EQ(coordinator->reviewCategory(), C::downloads);
+    coordinator->setReviewCategory(std::nullopt);
+
+    overview.pressCard("Xcode Junk");
+    EXPECT_EQ(coordinator->reviewCategory(), C::xcodeJunk);
+    EXPECT_EQ(coordinator->state().phase(), Phase::ready);
+    coordinator->setReviewCategory(std::nullopt);
+
+    // Trash Bins: the question names the size and says it is for good; nothing until agreed.
+    overview.pressCard("Trash Bins");
+    ASSERT_TRUE(overview.prompt()->pending());
+    EXPECT_EQ(overview.prompt()->title(), "Empty the Trash?");
+    EXPECT_TRUE(overview.prompt()->message().contains("deleted for good"));
+    EXPECT_TRUE(overview.prompt()->message().contains("3.1 MB")) << overview.prompt()->message().toStdString();
+    overview.prompt()->cancel();
+    EXPECT_EQ(coordinator->state().phase(), Phase::ready);
+    EXPECT_TRUE(platform::exists(trashed.url));
+
+    // Any other card cleans at once.
+    overview.pressCard("Old Large Downloads");
+    EXPECT_FALSE(overview.prompt()->pending());
+    ASSERT_TRUE(waitFor(Phase::cleaned));
+    ASSERT_TRUE(waitFor(Phase::ready));
+    EXPECT_FALSE(platform::exists(download.url));
+
+    overview.pressCard("Trash Bins");
+    overview.prompt()->confirm();
+    EXPECT_EQ(coordinator->state().phase(), Phase::cleaning);
+    ASSERT_TRUE(waitFor(Phase::ready));
+    EXPECT_FALSE(coordinator->results()->contains(C::trashBins));
+}
+
+TEST_F(DeepCleanModelsTest, ReviewFollowsTheStateHolderAndTurnsTapsIntoSelectionChanges)
+{
+    auto a = file("Library/Caches/com.example.a/blob", 3 * MiB);
+    auto b = file("Library/Caches/com.example.b/blob", 2 * MiB);
+    JunkNode caches{.displayName = "User Cache Files", .children = {a, b}};
+    auto download = file("Downloads/big.iso", 6 * MiB);
+    make({{C::systemJunk, {caches}}, {C::downloads, {download}}});
+    EXPECT_TRUE(review.sidebarRows().isEmpty());
+    EXPECT_EQ(review.detail(), "placeholder");
+    ASSERT_TRUE(scanToReady());
+
+    EXPECT_EQ(sidebarTitles(), (std::vector<QString>{"Old Large Downloads", "System Junk"}));
+    EXPECT_EQ(review.detail(), "placeholder");  // nothing reviewed yet
+    const QString noCategoryKey = review.agentKey();
+
+    review.selectCategory("System Junk");
+    EXPECT_EQ(coordinator->reviewCategory(), C::systemJunk);
+    EXPECT_EQ(review.detail(), "content");
+    EXPECT_EQ(review.categoryTitle(), "System Junk");
+    EXPECT_TRUE(review.sidebarRows()[1].toMap().value("highlighted").toBool());
+    EXPECT_FALSE(review.sidebarRows()[0].toMap().value("highlighted").toBool());
+    EXPECT_NE(review.agentKey(), noCategoryKey);
+    ASSERT_EQ(review.tree()->rowCount(), 1);
+
+    // Untick b through its row's checkbox: the selection, the footer and the advisor key follow.
+    const QString before = review.agentKey();
+    review.tree()->tapRow(0);
+    ASSERT_EQ(review.tree()->rowCount(), 3);
+    review.tree()->tapCheckbox(2);
+    EXPECT_EQ(review.tree()->rowCount(), 3);  // still expanded after the new copy of the tree
+    EXPECT_EQ(review.selectedText(), ui::formatByteCount(a.sizeBytes) + " selected");
+    EXPECT_NE(review.agentKey(), before);
+    EXPECT_TRUE(review.agentContext().value("systemBrief").toString().contains(
+        "Currently selected for cleaning: " + ui::formatByteCount(a.sizeBytes)));
+
+    review.selectNone();
+    EXPECT_FALSE(review.cleanUpEnabled());
+    EXPECT_EQ(review.cleanUpColor(), (Tint{"secondary", 1.0}.color()));
+    review.cleanUp();  // nothing selected: nothing happens
+    EXPECT_EQ(coordinator->state().phase(), Phase::ready);
+    review.selectAll();
+    EXPECT_TRUE(review.cleanUpEnabled());
+    review.tree()->tapCheckbox(2);  // untick b again
+
+    review.cleanUp();
+    EXPECT_EQ(coordinator->state().phase(), Phase::cleaning);
+    EXPECT_EQ(review.detail(), "placeholder");
+    EXPECT_TRUE(review.sidebarRows().isEmpty());
+    ASSERT_TRUE(waitFor(Phase::ready));
+    EXPECT_FALSE(platform::exists(a.url));
+    EXPECT_TRUE(platform::exists(b.url));
+    // The category comes back with what was left unselected.
+    EXPECT_EQ(review.detail(), "content");
+    EXPECT_EQ(review.tree()->rowCount(), 1);
+}
+
+TEST_F(DeepCleanModelsTest, AFailedCleanShowsItsErrorOnTheReview)
+{
+    JunkNode gone{.url = env.home() / "Downloads/gone.iso", .displayName = "gone.iso", .sizeBytes = 100,
+                  .isSelected = true};
+    make({{C::downloads, {gone}}});
+    ASSERT_TRUE(scanToReady());
+    review.selectCategory("Old Large Downloads");
+    review.cleanUp();
+    ASSERT_TRUE(waitFor(Phase::error));
+    EXPECT_EQ(review.detail(), "error");
+    EXPECT_TRUE(review.errorMessage().startsWith("Failed to move items to Trash: ")) << review.errorMessage().toStdString();
+    EXPECT_EQ(overview.primaryButton(), "Scan again");
+}
+
+TEST_F(DeepCleanModelsTest, ReviewCleanUpOfTrashBinsAsksFirst)
+{
+    auto trashed = file(".local/share/Trash/files/old.bin", 3 * MiB);
+    JunkNode trash{.url = env.home() / ".local/share/Trash", .displayName = "Local Trash",
+                   .kind = JunkNode::Kind::trashItem, .sizeBytes = trashed.sizeBytes, .isSelected = true};
+    make({{C::trashBins, {trash}}});
+    ASSERT_TRUE(scanToReady());
+    review.selectCategory("Trash Bins");
+    review.cleanUp();
+    ASSERT_TRUE(review.prompt()->pending());
+    EXPECT_EQ(review.prompt()->confirmTitle(), "Empty Trash");
+    EXPECT_EQ(coordinator->state().phase(), Phase::ready);
+    review.prompt()->confirm();
+    EXPECT_EQ(coordinator->state().phase(), Phase::cleaning);
+    ASSERT_TRUE(waitFor(Phase::ready));
+}
+
+TEST_F(DeepCleanModelsTest, OverviewReadsTheScanProgress)
+{
+    make({{C::systemJunk, {file("Library/Logs/a.log", MiB)}}});
+    {
+        PoolBlocker busy;  // the scan cannot start its work: it stays at its first record
+        overview.pressPrimary();
+        EXPECT_TRUE(overview.scanning());
+        EXPECT_EQ(overview.subtitle(), QString::fromUtf8("Scanning System Junk \u00B7 1/1"));
+        EXPECT_EQ(overview.scanPercent(), "0%");
+        EXPECT_DOUBLE_EQ(overview.scanFraction(), 0.0);
+        EXPECT_EQ(overview.primaryButton(), "");
+        overview.pressPrimary();  // no button while scanning: nothing
+    }
+    ASSERT_TRUE(waitFor(Phase::ready));
+    EXPECT_EQ(overview.statItems().size(), 5);
+    EXPECT_EQ(overview.safeCards().size(), 1);
+    EXPECT_TRUE(overview.reviewFirstCards().isEmpty());
+    EXPECT_EQ(overview.previewChips().size(), 9);
+    EXPECT_EQ(overview.agentContext().value("title").toString(),
+              QString::fromUtf8("Cleanup overview \u00B7 ") + ui::formatByteCount(coordinator->totalFoundBytes()) +
+                  " found");
+}
+
+}  // namespace
+}  // namespace ormelin::screens::cleanup

@@ -1,0 +1,385 @@
+// The Deep Clean screens in the real window, offscreen, driven by object names as a person
+// would: every state of the hero card and of the review renders without a QML warning; a
+// review-and-clean and a "Clean All" end in the test Trash; the toolbar's "Start Over"; the
+// Full Disk Access banner and its probe on activation.
+#include <gtest/gtest.h>
+
+#include <QThreadPool>
+
+#include <functional>
+#include <set>
+
+#include "platform/file_system.h"
+#include "support/screen_harness.h"
+#include "support/test_environment.h"
+#include "deep_clean_fixtures.h"
+
+namespace ormelin::screens::cleanup {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ormelin::app::UiDriver;
+using ormelin::cleanup::CleanupCategory;
+using ormelin::cleanup::CleanupCoordinator;
+using ormelin::cleanup::CleanupState;
+using ormelin::cleanup::JunkNode;
+using ormelin::test::MiB;
+using ormelin::test::ScreenHarness;
+using ormelin::test::TestEnvironment;
+using Phase = CleanupState::Phase;
+
+constexpr UiDriver::Timeout slow{30'000};
+
+// Three application caches of 3, 4 and 5 MiB: System Junk's "User Cache Files".
+void addCaches(TestEnvironment& env)
+{
+    env.addHome({"Library/Caches/com.example.alpha/data.bin", 3 * MiB});
+    env.addHome({"Library/Caches/com.example.beta/data.bin", 4 * MiB});
+    env.addHome({"Library/Caches/com.example.gamma/data.bin", 5 * MiB});
+}
+
+fs::path homeTrashFiles(const TestEnvironment& env)
+{
+    return env.home() / ".local/share/Trash/files";
+}
+
+// The children of System Junk's cache group, as the scan found them.
+std::vector<JunkNode> cacheItems(CleanupCoordinator& coordinator)
+{
+    for (const auto& node : coordinator.results()->at(CleanupCategory::systemJunk))
+        if (node.displayName == "User Cache Files")
+            return node.children;
+    return {};
+}
+
+QString textOf(UiDriver& driver, const QString& name)
+{
+    auto* item = driver.find(name);
+    return item ? item->property("text").toString() : QStringLiteral("<%1 not shown>").arg(name);
+}
+
+QObject* navigationSlotItem(UiDriver& driver)
+{
+    auto* slot = driver.findAll("toolbarNavigation").value(0);
+    return slot ? slot->property("item").value<QObject*>() : nullptr;
+}
+
+// Runs `look` inside the state holder's publication of `phase`, after the screens have
+// followed it and before anything else runs: a passing state (a scan starting, a clean under
+// way) is looked at and drawn while it is certainly on screen.
+class WhenPublished {
+public:
+    WhenPublished(CleanupCoordinator* coordinator, Phase phase, std::function<void()> look)
+    {
+        connection_ = QObject::connect(coordinator, &CleanupCoordinator::stateChanged, [=, this] {
+            if (coordinator->state().phase() != phase || seen_)
+                return;
+            seen_ = true;
+            look();
+        });
+    }
+    ~WhenPublished() { QObject::disconnect(connection_); }
+    bool seen() const { return seen_; }
+
+private:
+    QMetaObject::Connection connection_;
+    bool seen_ = false;
+};
+
+class DeepCleanScreens : public ::testing::Test {
+protected:
+    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    TestEnvironment env;
+};
+
+TEST_F(DeepCleanScreens, ReviewUntickCleanUpAndStartOver)
+{
+    addCaches(env);
+    // The application of one cache is installed: its row shows the application's name and icon.
+    ASSERT_TRUE(test::writePngIcon(test::addApplication(env, "Alpha", "com.example.alpha", QString("Alpha.png")) /
+                                   "Contents/Resources/Alpha.png"));
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    auto* coordinator = harness.root().cleanup();
+    coordinator->setCleanedPause(60s);  // the report stays up while the test looks at it
+    harness.show("Deep Clean");
+
+    ASSERT_TRUE(ui.press("heroButton:Scan")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
+    EXPECT_FALSE(ui.find("startOverButton"));
+    const auto caches = cacheItems(*coordinator);
+    ASSERT_EQ(caches.size(), 3u);
+
+    ASSERT_TRUE(ui.press("reviewButton")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("reviewContent")) << ui.lastError().toStdString();
+    EXPECT_EQ(coordinator->reviewCategory(), CleanupCategory::systemJunk);  // the largest
+    EXPECT_TRUE(ui.find("startOverButton"));
+
+    // Open the cache group and untick one cache.
+    ASSERT_TRUE(ui.press("junkRow:User Cache Files")) << ui.lastError().toStdString();
+    const JunkNode& unticked = caches[1];
+    const QString uncheckName = "junkCheckbox:" + QString::fromStdString(unticked.displayName);
+    ASSERT_TRUE(ui.press(uncheckName)) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitUntil([&] {
+        auto* icon = ui.find("junkIcon:Alpha");
+        return icon && icon->property("hasIcon").toBool();
+    })) << "the installed application's icon";
+    EXPECT_TRUE(ui.find("junkKindSymbol:com.example.gamma"));  // no application: the kind symbol
+    ASSERT_TRUE(ui.waitUntil([&] {
+        return cacheItems(*coordinator).size() == 3 && !cacheItems(*coordinator)[1].isSelected;
+    }));
+    // The advisor's context follows the selection.
+    ASSERT_TRUE(harness.root().agent()->screenContext());
+    EXPECT_TRUE(harness.root().agent()->screenContext()->systemBrief.contains(
+        "Currently selected for cleaning: " + textOf(ui, "selectedText").section(' ', 0, 1)))
+        << harness.root().agent()->screenContext()->systemBrief.toStdString();
+
+    ASSERT_TRUE(ui.press("cleanUpButton")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitUntil([&] { return coordinator->state().is<CleanupState::Cleaned>(); }, slow));
+    EXPECT_TRUE(ui.find("reviewPlaceholder"));
+
+    // Exactly the ticked caches are in the test Trash; the unticked one is where it was.
+    for (const auto& node : caches) {
+        SCOPED_TRACE(node.displayName);
+        const bool ticked = node.id != unticked.id;
+        EXPECT_EQ(platform::exists(node.url), !ticked);
+        EXPECT_EQ(platform::exists(homeTrashFiles(env) / node.url.filename()), ticked);
+    }
+    std::set<std::string> trashed;
+    for (const auto& entry : fs::directory_iterator(homeTrashFiles(env)))
+        trashed.insert(entry.path().filename().string());
+    EXPECT_EQ(trashed.size(), 2u);
+
+    // "Start Over": the overview with the report; the toolbar slot holds nothing visible.
+    ASSERT_TRUE(ui.press("startOverButton")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("heroCard:cleaned")) << ui.lastError().toStdString();
+    EXPECT_EQ(textOf(ui, "heroTitle"), "Done");
+    EXPECT_FALSE(coordinator->reviewCategory());
+    EXPECT_FALSE(ui.find("startOverButton"));
+
+    // Another module: the slot is empty.
+    harness.show("AI Assistant");
+    EXPECT_FALSE(navigationSlotItem(ui));
+    EXPECT_FALSE(ui.find("startOverButton"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(DeepCleanScreens, CleanAllConfirmsThenCleansEverySelectedCategory)
+{
+    // Junk of six categories: four that "Clean All" cleans, and Trash Bins and Xcode Junk,
+    // which it leaves to their own card and review.
+    const auto daysAgo = [](int days) { return std::chrono::system_clock::now() - std::chrono::hours(24 * days); };
+    addCaches(env);
+    env.addHome({"Library/Logs/Editor/editor.log", 2 * MiB});
+    const auto attachments = env.addHome({"Library/Mail/V10/ACCOUNT/INBOX.mbox/Attachments/1042/2/contract.pdf",
+                                          ormelin::test::Allocated{3 * MiB}, daysAgo(45)});
+    fs::last_write_time(env.home() / "Library/Mail/V10/ACCOUNT/INBOX.mbox/Attachments",
+                        fs::file_time_type::clock::now() - std::chrono::hours(24 * 45));
+    env.addHome({"Library/Application Support/Google/Chrome/Default/Cache/Cache_Data/data_0", 9 * MiB});
+    env.addHome({"Downloads/Installer.dmg", ormelin::test::Allocated{100'000'000}, daysAgo(45)});
+    env.addHome({".local/share/Trash/files/old.bin", 2 * MiB});
+    env.addHome({"Library/Developer/Xcode/DerivedData/App-abc/Build/x", 4 * MiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    auto* coordinator = harness.root().cleanup();
+    coordinator->setCleanedPause(50ms);
+    harness.show("Deep Clean");
+
+    ASSERT_TRUE(ui.press("heroButton:Scan")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
+
+    // What each category holds selected now, and what Clean All leaves alone.
+    std::map<CleanupCategory, std::vector<fs::path>> selected;
+    for (const auto& [category, nodes] : *coordinator->results())
+        selected[category] = ormelin::cleanup::selectedURLs(nodes);
+    for (auto category : {CleanupCategory::systemJunk, CleanupCategory::mailAttachments, CleanupCategory::browserCaches,
+                          CleanupCategory::downloads, CleanupCategory::xcodeJunk, CleanupCategory::trashBins})
+        ASSERT_TRUE(selected.contains(category)) << ormelin::cleanup::title(category);
+    (void)attachments;
+    const std::set<CleanupCategory> leftOut = {CleanupCategory::trashBins, CleanupCategory::xcodeJunk};
+
+    ASSERT_TRUE(ui.press("heroButton:Clean All")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("cleanConfirmContent")) << ui.lastError().toStdString();
+    EXPECT_TRUE(ui.find("confirmLine:Old Large Downloads"));
+    EXPECT_TRUE(ui.find("confirmLine:Total"));
+    EXPECT_FALSE(ui.find("confirmLine:Trash Bins"));
+    EXPECT_FALSE(ui.find("confirmLine:Xcode Junk"));
+    EXPECT_EQ(coordinator->state().phase(), Phase::ready);  // nothing moves before the answer
+
+    ASSERT_TRUE(ui.press("cleanConfirmProceed")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitGone("cleanConfirmContent"));
+    ASSERT_TRUE(ui.waitUntil(
+        [&] {
+            auto* results = coordinator->results();
+            if (!results || coordinator->state().phase() != Phase::ready)
+                return false;
+            for (const auto& [category, nodes] : *results)
+                if (!leftOut.contains(category) && ormelin::cleanup::selectedBytes(nodes) > 0)
+                    return false;
+            return true;
+        },
+        slow))
+        << ormelin::cleanup::phaseName(coordinator->state().phase()) << " "
+        << coordinator->errorMessage().toStdString();
+
+    for (const auto& [category, urls] : selected) {
+        SCOPED_TRACE(std::string(ormelin::cleanup::title(category)));
+        ASSERT_FALSE(urls.empty());
+        for (const auto& url : urls)
+            EXPECT_EQ(platform::exists(url), leftOut.contains(category)) << url;
+    }
+    EXPECT_TRUE(ui.waitFor("heroCard:ready"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnings)
+{
+    addCaches(env);
+    env.addHome({".local/share/Trash/files/old.bin", 2 * MiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    auto* coordinator = harness.root().cleanup();
+    coordinator->setCleanedPause(3s);
+    harness.show("Deep Clean");
+
+    // No warning up to now; the picture is kept unless the state was drawn as it passed.
+    auto expectClean = [&](const char* state, bool grab = true) {
+        ui.spin(UiDriver::Timeout{300});
+        if (grab)
+            harness.grab(QStringLiteral("deep-clean-state-") + state);
+        EXPECT_TRUE(harness.warnings().isEmpty()) << state << ": " << harness.takeWarnings().join('\n').toStdString();
+    };
+
+    // Idle: the preview of what a scan covers.
+    ASSERT_TRUE(ui.waitFor("heroCard:idle"));
+    EXPECT_EQ(textOf(ui, "heroTitle"), "Get Started");
+    EXPECT_TRUE(ui.find("previewChip:Unused Languages"));
+    expectClean("idle");
+
+    // Scanning, looked at as the scan starts.
+    {
+        WhenPublished scanning(coordinator, Phase::scanning, [&] {
+            EXPECT_TRUE(ui.find("heroCard:scanning"));
+            EXPECT_EQ(textOf(ui, "heroPercent"), "0%");
+            EXPECT_EQ(textOf(ui, "heroSubtitle"), QString::fromUtf8("Scanning System Junk \u00B7 1/7"));
+            EXPECT_TRUE(ui.find("heroProgressBar"));
+            EXPECT_FALSE(ui.find("scanPreview"));
+            EXPECT_FALSE(harness.grab("deep-clean-state-scanning").isNull());
+        });
+        ASSERT_TRUE(ui.press("heroButton:Scan"));
+        ASSERT_TRUE(ui.waitFor("heroCard:ready", slow));
+        EXPECT_TRUE(scanning.seen());
+    }
+    expectClean("scanning", false);
+    EXPECT_TRUE(ui.find("cleanupStats"));
+    EXPECT_TRUE(ui.find("categoryCard:System Junk"));
+    expectClean("ready");
+
+    // The Trash Bins card asks first; cancelling changes nothing.
+    ASSERT_TRUE(ui.press("categoryAction:Trash Bins"));
+    ASSERT_TRUE(ui.waitFor("cleanConfirmContent"));
+    EXPECT_EQ(textOf(ui, "cleanConfirmTitle"), "Empty the Trash?");
+    expectClean("empty-trash-question");
+    ASSERT_TRUE(ui.press("cleanConfirmCancel"));
+    ASSERT_TRUE(ui.waitGone("cleanConfirmContent"));
+    EXPECT_TRUE(platform::exists(homeTrashFiles(env) / "old.bin"));
+
+    // Cleaning, looked at as the clean starts, then cleaned, then back to ready.
+    {
+        WhenPublished cleaning(coordinator, Phase::cleaning, [&] {
+            EXPECT_TRUE(ui.find("heroCard:cleaning"));
+            EXPECT_EQ(textOf(ui, "heroFigure"), QString::fromUtf8("Removing junk\u2026"));
+            EXPECT_FALSE(harness.grab("deep-clean-state-cleaning").isNull());
+        });
+        ASSERT_TRUE(ui.press("categoryAction:System Junk"));
+        ASSERT_TRUE(ui.waitFor("heroCard:cleaned", slow));
+        EXPECT_TRUE(cleaning.seen());
+    }
+    expectClean("cleaning", false);
+    EXPECT_EQ(textOf(ui, "heroTitle"), "Done");
+    expectClean("cleaned");
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow));
+
+    // The review: a category, no category, during a clean, after a failed clean. The caches
+    // went to the Trash: new ones, and a new scan.
+    addCaches(env);
+    coordinator->startScan();
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow));
+    ASSERT_TRUE(ui.press("reviewButton"));
+    ASSERT_TRUE(ui.waitFor("reviewContent"));
+    // The Trash now holds the cleaned caches too, so it is the largest category.
+    EXPECT_EQ(textOf(ui, "reviewTitle"), "Trash Bins");
+    ASSERT_TRUE(ui.press("sidebarCategory:System Junk"));
+    ASSERT_TRUE(ui.press("junkRow:User Cache Files"));
+    ASSERT_TRUE(ui.waitFor("junkCheckbox:com.example.beta"));
+    expectClean("review");
+
+    coordinator->setReviewCategory(CleanupCategory::mailAttachments);  // not found
+    ASSERT_TRUE(ui.waitFor("reviewPlaceholder"));
+    expectClean("review-without-category");
+    ASSERT_TRUE(ui.press("sidebarCategory:System Junk"));
+    ASSERT_TRUE(ui.waitFor("reviewContent"));
+    {
+        WhenPublished cleaning(coordinator, Phase::cleaning, [&] {
+            EXPECT_TRUE(ui.find("reviewPlaceholder"));
+            EXPECT_FALSE(ui.find("reviewContent"));
+            EXPECT_FALSE(ui.find("sidebarCategory:System Junk"));
+            EXPECT_FALSE(harness.grab("deep-clean-state-review-cleaning").isNull());
+        });
+        ASSERT_TRUE(ui.press("cleanUpButton"));
+        ASSERT_TRUE(ui.waitUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, slow));
+        EXPECT_TRUE(cleaning.seen());
+    }
+    expectClean("review-cleaning", false);
+    addCaches(env);
+    coordinator->startScan();
+    ASSERT_TRUE(ui.waitUntil([&] { return coordinator->state().is<CleanupState::Scanning>(); }));
+    ASSERT_TRUE(ui.waitUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, slow));
+    coordinator->setReviewCategory(CleanupCategory::systemJunk);
+    ASSERT_TRUE(ui.waitFor("reviewContent"));
+
+    // A cache that vanished after the scan: the move fails, and the review says so.
+    const auto items = cacheItems(*coordinator);
+    ASSERT_FALSE(items.empty());
+    const auto moved = items.front().url.parent_path() / "elsewhere";
+    fs::rename(items.front().url, moved);
+    ASSERT_TRUE(ui.press("cleanUpButton"));
+    ASSERT_TRUE(ui.waitFor("reviewError", slow));
+    EXPECT_TRUE(textOf(ui, "reviewErrorMessage").startsWith("Failed to move items to Trash: "))
+        << textOf(ui, "reviewErrorMessage").toStdString();
+    expectClean("review-error");
+
+    // The overview shows the same error.
+    ASSERT_TRUE(ui.press("startOverButton"));
+    ASSERT_TRUE(ui.waitFor("heroCard:error"));
+    EXPECT_TRUE(textOf(ui, "heroFigure").startsWith("Failed to move items to Trash: "));
+    expectClean("error");
+}
+
+TEST_F(DeepCleanScreens, FullDiskAccessBannerFollowsTheProbeOnActivation)
+{
+    env.addHome({"Library/Mail", ormelin::test::Text{"not a folder"}});  // cannot be listed
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    harness.show("Deep Clean");
+    ASSERT_TRUE(ui.waitFor("fdaBanner"));
+
+    harness.root().applicationBecameActive();  // nothing granted yet
+    ui.spin(UiDriver::Timeout{100});
+    EXPECT_TRUE(ui.find("fdaBanner"));
+
+    fs::rename(env.home() / "Library/Mail", env.home() / "Library/Mail.old");
+    fs::create_directories(env.home() / "Library/Mail");
+    EXPECT_TRUE(ui.find("fdaBanner"));  // only the next activation probes again
+    harness.root().applicationBecameActive();
+    EXPECT_TRUE(ui.waitGone("fdaBanner"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace ormelin::screens::cleanup

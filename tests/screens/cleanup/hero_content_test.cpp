@@ -1,0 +1,104 @@
+// The overview's hero card for every state, and the scan's subtitle and percentage.
+#include <gtest/gtest.h>
+
+#include "deep_clean_fixtures.h"
+#include "screens/cleanup/hero_content.h"
+
+namespace ormelin::screens::cleanup {
+namespace {
+
+using test::sized;
+using ormelin::cleanup::CleanReport;
+using ormelin::cleanup::ScanProgress;
+
+TEST(HeroContent, EveryStateHasItsRowOfTheTable)
+{
+    struct Case {
+        const char* name;
+        CleanupState state;
+        std::int64_t totalFound;
+        const char* symbol;
+        const char* title;
+        Tint start, end;
+        std::optional<QString> subtitle;
+        HeroContent::Figure figure;
+        QString figureText, leading, trailing;
+        std::int64_t value;
+        std::optional<QString> button;
+        bool review;
+    };
+    const ScanProgress first{.currentPath = "", .currentCategory = CleanupCategory::systemJunk,
+                             .categoriesScanned = 0, .totalCategories = 4};
+    using Figure = HeroContent::Figure;
+    const Case cases[] = {
+        {"idle", CleanupState{}, 0, "trash", "Get Started", {"blue", 0.9}, {"indigo", 0.9},
+         QString::fromUtf8("Caches, logs, mail attachments and more \u2014 pick a category to review or just hit Scan."),
+         Figure::text, "Find junk on your Mac", "", "", 0, QString("Scan"), false},
+        {"scanning", CleanupState::Scanning{first}, 0, "magnifyingglass", "Scanning", {"blue", 0.85}, {"cyan", 0.85},
+         QString::fromUtf8("Scanning System Junk \u00B7 1/4"), Figure::text, QString::fromUtf8("Looking for junk\u2026"),
+         "", "", 0, std::nullopt, false},
+        {"ready", CleanupState::Ready{sized({{CleanupCategory::userLogs, 5}, {CleanupCategory::downloads, 7}})}, 12,
+         "shippingbox", "Ready to clean", {"orange", 0.9}, {"pink", 0.85}, QString("Across 2 categories."),
+         Figure::countUp, "", "", "of junk found", 12, QString("Clean All"), true},
+        {"ready with nothing found", CleanupState::Ready{}, 0, "shippingbox", "Ready to clean", {"orange", 0.9},
+         {"pink", 0.85}, QString("Across 0 categories."), Figure::countUp, "", "", "of junk found", 0,
+         QString("Scan again"), false},
+        {"cleaning", CleanupState::Cleaning{}, 0, "sparkles", "Cleaning", {"blue", 0.85}, {"indigo", 0.85},
+         QString("Working safely. This usually takes a few seconds."), Figure::text,
+         QString::fromUtf8("Removing junk\u2026"), "", "", 0, std::nullopt, false},
+        {"cleaned", CleanupState::Cleaned{CleanReport{.reclaimedBytes = 4'200'000, .itemCount = 3}}, 0,
+         "checkmark.seal.fill", "Done", {"green", 0.9}, {"teal", 0.9},
+         QString("Your Mac thanks you. Run another scan any time."), Figure::countUp, "", "Reclaimed", "", 4'200'000,
+         QString("Scan again"), false},
+        {"error", CleanupState::Error{"Failed to move items to Trash: Disk full."}, 0, "exclamationmark.triangle",
+         "Error", {"red", 0.9}, {"orange", 0.9}, std::nullopt, Figure::text,
+         "Failed to move items to Trash: Disk full.", "", "", 0, QString("Scan again"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hero = heroContent(c.state, c.totalFound);
+        EXPECT_EQ(hero.symbol, c.symbol);
+        EXPECT_EQ(hero.title, c.title);
+        EXPECT_EQ(hero.gradientStart, c.start);
+        EXPECT_EQ(hero.gradientEnd, c.end);
+        EXPECT_EQ(hero.subtitle, c.subtitle);
+        EXPECT_EQ(hero.figure, c.figure);
+        EXPECT_EQ(hero.figureText, c.figureText);
+        EXPECT_EQ(hero.figureLeading, c.leading);
+        EXPECT_EQ(hero.figureTrailing, c.trailing);
+        EXPECT_EQ(hero.figureValue, c.value);
+        EXPECT_EQ(hero.primaryButton, c.button);
+        EXPECT_EQ(hero.showsReview, c.review);
+        EXPECT_EQ(hero.scanning, c.state.is<CleanupState::Scanning>());
+    }
+}
+
+TEST(HeroContent, ScanSubtitleCountsFromOneAndThePercentageRoundsHalvesUp)
+{
+    struct Case {
+        CleanupCategory category;
+        int scanned, total;
+        const char* subtitle;
+        const char* percent;
+    };
+    const Case cases[] = {
+        {CleanupCategory::systemJunk, 0, 4, "Scanning System Junk \u00B7 1/4", "0%"},
+        {CleanupCategory::trashBins, 1, 7, "Scanning Trash Bins \u00B7 2/7", "14%"},
+        {CleanupCategory::downloads, 1, 8, "Scanning Old Large Downloads \u00B7 2/8", "13%"},   // 12.5
+        {CleanupCategory::downloads, 3, 8, "Scanning Old Large Downloads \u00B7 4/8", "38%"},   // 37.5
+        {CleanupCategory::languageFiles, 6, 7, "Scanning Unused Languages \u00B7 7/7", "86%"},
+        {CleanupCategory::languageFiles, 7, 7, "Scanning Unused Languages \u00B7 8/7", "100%"},
+        {CleanupCategory::systemJunk, 0, 0, "Scanning System Junk \u00B7 1/0", "0%"},          // no categories
+        {CleanupCategory::systemJunk, 3, -1, "Scanning System Junk \u00B7 4/-1", "0%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subtitle);
+        const ScanProgress progress{.currentPath = "/x", .currentCategory = c.category, .categoriesScanned = c.scanned,
+                                    .totalCategories = c.total};
+        EXPECT_EQ(scanningSubtitle(progress), QString::fromUtf8(c.subtitle));
+        EXPECT_EQ(percentText(scanFraction(progress)), c.percent);
+    }
+}
+
+}  // namespace
+}  // namespace ormelin::screens::cleanup
