@@ -3,6 +3,7 @@
 #include "app/ui_driver.h"
 #include "app/ui_script.h"
 #include "platform/environment.h"
+#include "platform/processors.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@ Q_IMPORT_QML_PLUGIN(OrmelinPlugin)
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
+    ormelin::platform::sizeSharedThreadPool();
     QGuiApplication::setApplicationName(QStringLiteral("Ormelin"));
     QGuiApplication::setOrganizationName(QStringLiteral("Ormelin"));
     QGuiApplication::setApplicationVersion(QStringLiteral(ORMELIN_VERSION));

@@ -1,5 +1,7 @@
 #include "platform/processors.h"
 
+#include <QThreadPool>
+
 #include <sched.h>
 
 #include <algorithm>
@@ -22,6 +24,12 @@ int usableProcessorCount()
             break;
     }
     return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void sizeSharedThreadPool()
+{
+    constexpr int longJobs = 6;
+    QThreadPool::globalInstance()->setMaxThreadCount(usableProcessorCount() + longJobs);
 }
 
 }  // namespace ormelin::platform

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #endif
 
+#include "platform/processors.h"
+
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -41,6 +43,7 @@ int main(int argc, char** argv)
 #else
     QCoreApplication app(argc, argv);
 #endif
+    ormelin::platform::sizeSharedThreadPool();  // as the application does
     int result = RUN_ALL_TESTS();
     QThreadPool::globalInstance()->waitForDone();
     return result;

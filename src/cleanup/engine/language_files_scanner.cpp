@@ -1,9 +1,9 @@
 #include "cleanup/engine/language_files_scanner.h"
 
-#include <QtConcurrent/QtConcurrentMap>
-
 #include "cleanup/engine/scan_support.h"
 #include "platform/file_system.h"
+#include "platform/parallel_for.h"
+#include "platform/processors.h"
 #include "platform/walker.h"
 
 namespace ormelin::cleanup {
@@ -82,11 +82,14 @@ std::vector<JunkNode> LanguageFilesScanner::scan(const LocationCallback& progres
             unneeded.push_back(entry.path);
         }
 
-        // The folders of one application are measured side by side.
-        const auto measured = QtConcurrent::blockingMapped<std::vector<Measured>>(
-            unneeded, [&stop](const std::filesystem::path& folder) {
-                return Measured{folder, platform::folderAllocatedSize(folder, stop)};
-            });
+        // The folders of one application are measured side by side, on threads of this scan's
+        // own: waiting here for Qt's shared pool could wait for ever when this scan itself
+        // holds the last of its threads.
+        std::vector<Measured> measured(unneeded.size());
+        platform::forEachParallel(unneeded.size(), platform::usableProcessorCount(), stop,
+                                  [&](std::size_t i, std::size_t) {
+                                      measured[i] = Measured{unneeded[i], platform::folderAllocatedSize(unneeded[i], stop)};
+                                  });
         throwIfStopped(stop);
 
         std::vector<JunkNode> leaves;

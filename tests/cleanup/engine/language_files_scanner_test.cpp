@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include "cleanup/engine/language_files_scanner.h"
 #include "engine_test_support.h"
 #include "platform/walker.h"
@@ -80,6 +84,22 @@ TEST_F(LanguageFilesScannerTest, OffersUnusedLanguagesAboveTheThreshold)
         sum += leaf.sizeBytes;
     }
     EXPECT_EQ(editor.totalBytes(), sum);
+}
+
+// On a one-processor machine Qt's shared pool has a single thread, and a scan runs on it:
+// measuring must not wait for that pool.
+TEST_F(LanguageFilesScannerTest, AScanHoldingTheLastThreadOfTheSharedPoolEnds)
+{
+    for (auto folder : {"de.lproj", "fr.lproj", "ja.lproj"})
+        addLocalisation("Editor.app", folder, enough);
+    auto* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    auto future = QtConcurrent::run(pool, [this] { return scan({"en"}).size(); });
+    const bool ended = QTest::qWaitFor([&] { return future.isFinished(); }, 20'000);
+    pool->setMaxThreadCount(threads);
+    ASSERT_TRUE(ended) << "the scan waits for a thread it holds itself";
+    EXPECT_EQ(future.result(), 1u);
 }
 
 TEST_F(LanguageFilesScannerTest, OnlyBundlesDirectlyInApplicationsAreExamined)

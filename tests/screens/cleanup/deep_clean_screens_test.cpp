@@ -307,7 +307,10 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
     // The review: a category, no category, during a clean, after a failed clean. The caches
     // went to the Trash: new ones, and a new scan.
     addCaches(env);
+    // A scan of a small tree may end before startScan returns, so the scanning state is not
+    // waited for: the coordinator is ready again once the new scan is done.
     coordinator->startScan();
+    ASSERT_TRUE(ui.waitUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, slow));
     ASSERT_TRUE(ui.waitFor("heroCard:ready", slow));
     ASSERT_TRUE(ui.press("reviewButton"));
     ASSERT_TRUE(ui.waitFor("reviewContent"));
@@ -337,7 +340,6 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
     expectClean("review-cleaning", false);
     addCaches(env);
     coordinator->startScan();
-    ASSERT_TRUE(ui.waitUntil([&] { return coordinator->state().is<CleanupState::Scanning>(); }));
     ASSERT_TRUE(ui.waitUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, slow));
     coordinator->setReviewCategory(CleanupCategory::systemJunk);
     ASSERT_TRUE(ui.waitFor("reviewContent"));
