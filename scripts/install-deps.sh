@@ -23,6 +23,8 @@ packages=(
   fonts-inter fonts-dejavu-core fonts-material-design-icons-iconfont
   # tools used by tests (fake processes, shells) and the offscreen renderer
   procps xvfb xauth
+  # a private session bus for the test of revealing files in the file manager
+  dbus-daemon
 )
 
 missing=()

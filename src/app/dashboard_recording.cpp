@@ -191,7 +191,9 @@ void DashboardRecording::connectStorage()
     }
     if (auto* diskMap = sources_.diskMap) {
         watchPhase(diskMap, [diskMap] { return diskMap->phaseName(); }, countScans);
-        connect(diskMap, &storage::DiskMapCoordinator::trashFinished, this, [this](qint64 bytes, int count) {
+        connect(diskMap, &storage::DiskMapCoordinator::trashFinished, this, [this, diskMap] {
+            const auto bytes = diskMap->lastTrashOutcome().freedBytes;
+            const int count = diskMap->lastMovedCount();
             if (count > 0)
                 recordMove(bytes, diskMapActivity(bytes, count));
         });

@@ -121,6 +121,10 @@ QUrl RootViewModel::screenForTitle(const QString& title)
         return QUrl(QStringLiteral("qrc:/Ormelin/AIAssistantView.qml"));
     case Module::applications:
         return QUrl(QStringLiteral("qrc:/Ormelin/ApplicationsView.qml"));
+    case Module::stash:
+        return QUrl(QStringLiteral("qrc:/Ormelin/StashView.qml"));
+    case Module::diskMap:
+        return QUrl(QStringLiteral("qrc:/Ormelin/DiskMapView.qml"));
     default:
         return {};
     }

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <map>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
@@ -39,6 +42,7 @@ DiskMapCoordinator::DiskMapCoordinator(platform::Environment environment, QObjec
 DiskMapCoordinator::~DiskMapCoordinator()
 {
     cancel();
+    trashStop_.request_stop();  // a move still running stops before its next item
 }
 
 void DiskMapCoordinator::setState(State state)
@@ -267,67 +271,145 @@ void DiskMapCoordinator::toggle(FSEntityId id)
     setSelectedIDs(std::move(ids));
 }
 
-std::vector<FSEntity> DiskMapCoordinator::selectedChildren() const
+std::vector<FSEntity> DiskMapCoordinator::selectedEntities() const
 {
-    std::vector<FSEntity> result;
     const FSEntity folder = focused();
-    if (!folder)
-        return result;
-    for (const auto& child : folder.children()) {
-        if (selectedIDs_.count(child.id()))
-            result.push_back(child);
+    if (!folder || selectedIDs_.empty())
+        return {};
+    // Each marked entity below the focus, keyed by the node indices from the focused
+    // folder down to it: sorting by that key gives depth-first children order, since a
+    // folder's children sit next to each other in the tree in their order.
+    std::vector<std::pair<std::vector<std::uint32_t>, FSEntity>> found;
+    for (auto id : selectedIDs_) {
+        const FSEntity node = entity(id);
+        if (!node || node == folder)
+            continue;
+        std::vector<std::uint32_t> key;
+        bool below = false, insideMarked = false;
+        for (FSEntity at = node; at; at = at.parent()) {
+            if (at == folder) {
+                below = true;
+                break;
+            }
+            if (at != node && selectedIDs_.count(at.id()))
+                insideMarked = true;
+            key.push_back(at.index());
+        }
+        if (!below || insideMarked)
+            continue;
+        std::reverse(key.begin(), key.end());
+        found.emplace_back(std::move(key), node);
     }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<FSEntity> result;
+    result.reserve(found.size());
+    for (auto& [key, node] : found)
+        result.push_back(std::move(node));
     return result;
 }
 
 void DiskMapCoordinator::trashSelected()
 {
-    const FSEntity folder = focused();
-    std::vector<FSEntity> candidates;
+    moveSelectedToTrash();
+}
+
+QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedToTrash()
+{
+    if (trashing_)
+        co_return TrashOutcome{};
+    std::vector<FSEntityId> ids;
+    std::vector<TrashBatch::Item> batch;
     std::vector<TrashFailure> failures;
-    for (const auto& child : selectedChildren()) {
-        if (child.isPurgeable() && !DiskMapPathRules::isProtectedSystemPath(child.url(), environment_))
-            candidates.push_back(child);
-        else
-            failures.push_back({child.id(), child.url(), protectionReason(child.url())});
+    for (const auto& node : selectedEntities()) {
+        if (node.isPurgeable() && !DiskMapPathRules::isProtectedSystemPath(node.url(), environment_)) {
+            ids.push_back(node.id());
+            batch.push_back({node.url(), std::int64_t(node.size())});
+        } else {
+            failures.push_back({node.id(), node.url(), protectionReason(node.url())});
+        }
     }
-    if (candidates.empty()) {
+    if (batch.empty()) {
         // Only system items selected: nothing moves and nothing else changes; say why.
         if (!failures.empty()) {
             trashFailures_ = std::move(failures);
             emit trashFailuresChanged();
         }
-        return;
+        co_return TrashOutcome{};
     }
 
-    std::int64_t freed = 0;
-    std::set<FSEntityId> trashed;
-    for (const auto& node : candidates) {
-        const auto url = node.url();
-        const auto move = moveToTrash_(url);
-        if (move.ok()) {
-            freed += std::int64_t(node.size());
-            trashed.insert(node.id());
-        } else {
-            failures.push_back({node.id(), url, move.error});
-        }
+    QPointer<DiskMapCoordinator> self(this);
+    const auto tree = tree_;
+    trashing_ = true;
+    setTrashProgress({.done = 0, .total = int(batch.size())});
+    emit trashingChanged();
+
+    // The worker gets copies and reaches the coordinator only through queued calls.
+    auto report = TrashBatch::reportOnGuiThread([self](TrashProgress progress) {
+        if (self && self->trashing_)
+            self->setTrashProgress(progress);
+    });
+    auto future = QtConcurrent::run(&TrashBatch::run, batch, moveToTrash_, trashReportInterval,
+                                    trashStop_.get_token(), std::move(report));
+    const auto result = co_await future;
+
+    TrashOutcome outcome;
+    outcome.freedBytes = result.freedBytes;
+    for (auto i : result.moved)
+        outcome.movedIDs.push_back(ids[i]);
+    outcome.failures = std::move(failures);
+    for (const auto& failure : result.failures)
+        outcome.failures.push_back({ids[failure.index], batch[failure.index].url, failure.reason});
+    if (!self)
+        co_return outcome;
+
+    self->trashing_ = false;
+    self->setTrashProgress({.done = self->trashProgress_.total, .total = self->trashProgress_.total});
+    // After a reset or a new scan the tree on show is not the one the move was taken from.
+    if (tree == self->tree_) {
+        self->removeFromTree(outcome.movedIDs);
+        self->setSelectedIDs({});
+        self->setLastFreedBytes(outcome.freedBytes);
+        self->trashFailures_ = outcome.failures;
+        emit self->trashFailuresChanged();
     }
-    if (!trashed.empty()) {
+    self->lastTrashOutcome_ = outcome;
+    emit self->trashingChanged();
+    emit self->trashFinished();
+    co_return outcome;
+}
+
+void DiskMapCoordinator::removeFromTree(const std::vector<FSEntityId>& moved)
+{
+    if (moved.empty() || !tree_)
+        return;
+    // Every folder that lost children keeps the others, in their order.
+    std::map<FSEntityId, std::set<FSEntityId>> byFolder;
+    for (auto id : moved) {
+        if (const FSEntity node = entity(id); node && node.parent())
+            byFolder[node.parent().id()].insert(id);
+    }
+    for (const auto& [folder, gone] : byFolder) {
         std::vector<FSEntityId> kept;
-        for (const auto& child : folder.children()) {
-            if (!trashed.count(child.id()))
+        for (const auto& child : entity(folder).children()) {
+            if (!gone.count(child.id()))
                 kept.push_back(child.id());
         }
-        tree_->setChildren(folder.id(), kept);
-        tree_->recomputeTotalsUpward(folder.id());
-        ++treeRevision_;
-        emit treeChanged();
+        tree_->setChildren(folder, kept);
     }
-    setSelectedIDs({});
-    setLastFreedBytes(freed);
-    trashFailures_ = std::move(failures);
-    emit trashFailuresChanged();
-    emit trashFinished(freed, int(trashed.size()));
+    // Each chain is re-totalled from its folder up; a folder on several chains ends right
+    // since every pass sums its children as they are by then.
+    for (const auto& [folder, gone] : byFolder)
+        tree_->recomputeTotalsUpward(folder);
+    ++treeRevision_;
+    emit treeChanged();
+}
+
+void DiskMapCoordinator::setTrashProgress(TrashProgress progress)
+{
+    if (progress == trashProgress_)
+        return;
+    trashProgress_ = progress;
+    emit trashProgressChanged();
 }
 
 // --- What the screens read ---

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "storage/disk_map_scanner.h"
 #include "storage/disk_map_tree.h"
 #include "storage/fs_entity.h"
+#include "storage/trash_batch.h"
 
 namespace ormelin::storage {
 
@@ -45,6 +47,10 @@ class DiskMapCoordinator : public QObject {
     Q_PROPERTY(QStringList selectedIds READ selectedIdTexts WRITE setSelectedIdTexts NOTIFY selectionChanged)
     Q_PROPERTY(qint64 lastFreedBytes READ lastFreedBytes NOTIFY lastFreedBytesChanged)
     Q_PROPERTY(QStringList trashFailures READ trashFailuresForDisplay NOTIFY trashFailuresChanged)
+    Q_PROPERTY(int lastMovedCount READ lastMovedCount NOTIFY trashFinished)
+    Q_PROPERTY(bool isTrashing READ isTrashing NOTIFY trashingChanged)
+    Q_PROPERTY(int trashDoneCount READ trashDoneCount NOTIFY trashProgressChanged)
+    Q_PROPERTY(int trashTotalCount READ trashTotalCount NOTIFY trashProgressChanged)
     Q_PROPERTY(int treeRevision READ treeRevision NOTIFY treeChanged)
     Q_PROPERTY(QString pickerMessage READ pickerMessage CONSTANT)
     Q_PROPERTY(QString pickerConfirmLabel READ pickerConfirmLabel CONSTANT)
@@ -72,8 +78,19 @@ public:
         std::string reason;
     };
 
-    // Moves one item to the Trash; platform::Trash by default.
-    using TrashMover = std::function<platform::TrashMove(const std::filesystem::path&)>;
+    // What one move to the Trash did: the ids moved (in the order they were taken), the
+    // bytes they took and the items that stayed, each with the reason.
+    struct TrashOutcome {
+        std::vector<FSEntityId> movedIDs;
+        std::int64_t freedBytes = 0;
+        std::vector<TrashFailure> failures;
+    };
+    // How far the running move is: items done (moved or failed) of all it takes.
+    using TrashProgress = TrashBatch::Progress;
+
+    // Moves one item to the Trash; platform::Trash by default. Called on a worker thread,
+    // one item at a time.
+    using TrashMover = TrashBatch::Mover;
 
     static constexpr const char* pickerMessageText = "Pick a folder or volume to visualise";
     static constexpr const char* pickerConfirmText = "Scan";
@@ -86,7 +103,10 @@ public:
     int scanThreads = 0;
     std::uint32_t scanNodeLimit = DiskMapTree::none;
     void setTrashMover(TrashMover mover) { moveToTrash_ = std::move(mover); }
+    // Shortest time between two progress reports of a running move.
+    std::chrono::milliseconds trashReportInterval{50};
 
+    const platform::Environment& environment() const { return environment_; }
     const State& state() const { return state_; }
     // The screen writes the state too (its Cancel button shows idle).
     void setState(State state);
@@ -96,6 +116,10 @@ public:
     void setSelectedIDs(std::set<FSEntityId> ids);
     std::int64_t lastFreedBytes() const { return lastFreedBytes_; }
     const std::vector<TrashFailure>& trashFailures() const { return trashFailures_; }
+    bool isTrashing() const { return trashing_; }
+    const TrashProgress& trashProgress() const { return trashProgress_; }
+    // The outcome of the last move that ended (empty before the first).
+    const TrashOutcome& lastTrashOutcome() const { return lastTrashOutcome_; }
     const std::shared_ptr<DiskMapScanner>& scanner() const { return scanner_; }
     bool isScanRunning() const { return scanRunning_; }
     // A node of the tree on show; null when there is none with that id any more.
@@ -121,14 +145,24 @@ public:
     Q_INVOKABLE void back();
     Q_INVOKABLE void jump(int index);
     void toggle(FSEntityId id);
-    // The selected children of the focused folder, in children order.
-    std::vector<FSEntity> selectedChildren() const;
-    // Moves the selected children of the focused folder that are not protected to the
-    // Trash and updates the totals up to the root. lastFreedBytes is what the moves freed;
-    // trashFailures holds one entry per selected item that stayed, with the reason: system
-    // items (protectionReason) and failed moves. The selection is cleared, except when only
-    // system items were selected: then nothing moves and only trashFailures changes.
+    // What a move takes and the selection bar counts: every marked entity below the focused
+    // folder, on any ring, in depth-first children order, leaving out one whose folder
+    // (below the focused one) is marked too, since it goes with that folder. Marks of
+    // entities that are gone or lie elsewhere are not counted.
+    std::vector<FSEntity> selectedEntities() const;
+    // Moves the selected entities (selectedEntities) that are not protected to the Trash,
+    // one at a time on the thread pool, and returns at once; nothing happens while a move
+    // runs. While it runs, isTrashing is true and trashDoneCount of trashTotalCount items
+    // are done. When it ends the moved entities leave the tree, the totals of every folder
+    // above each of them are recomputed, the marks are emptied, lastFreedBytes is what the
+    // moves freed and trashFailures holds one entry per selected item that stayed, with the
+    // reason: system items (protectionReason) and failed moves; trashFinished() is emitted.
+    // When only system items are selected nothing moves, the marks stay and only
+    // trashFailures changes.
     Q_INVOKABLE void trashSelected();
+    // The same move as a task that ends with its outcome (an empty outcome when nothing was
+    // started). The coordinator's state is updated before the task ends.
+    QCoro::Task<TrashOutcome> moveSelectedToTrash();
 
     // For the screens: nodes by opaque id.
     Q_INVOKABLE void drill(const QString& id) { drill(FSEntityId::fromString(id)); }
@@ -150,6 +184,9 @@ public:
     QStringList selectedIdTexts() const;
     void setSelectedIdTexts(const QStringList& ids);
     QStringList trashFailuresForDisplay() const;
+    int lastMovedCount() const { return int(lastTrashOutcome_.movedIDs.size()); }
+    int trashDoneCount() const { return trashProgress_.done; }
+    int trashTotalCount() const { return trashProgress_.total; }
     int treeRevision() const { return treeRevision_; }
     QString pickerMessage() const { return QString::fromUtf8(pickerMessageText); }
     QString pickerConfirmLabel() const { return QString::fromUtf8(pickerConfirmText); }
@@ -168,15 +205,21 @@ signals:
     void trashFailuresChanged();
     // The tree was edited (items moved to the Trash): redraw from it.
     void treeChanged();
-    // A move to the Trash ended: the bytes and the number of entries it moved.
-    void trashFinished(qint64 freedBytes, int movedCount);
     void folderPickRequested();
+    void trashingChanged();
+    void trashProgressChanged();
+    // A move to the Trash ended; lastTrashOutcome tells what it did.
+    void trashFinished();
 
 private:
     QCoro::Task<> runScan(std::shared_ptr<DiskMapScanner> scanner, std::filesystem::path url, std::uint64_t generation);
     void applyProgress(std::uint64_t generation, const DiskMapProgress& progress);
     void setFocus(std::vector<FSEntityId> history);
     void setLastFreedBytes(std::int64_t bytes);
+    void setTrashProgress(TrashProgress progress);
+    // Takes the moved entities out of `tree` (the tree on show) and re-totals every folder
+    // above them.
+    void removeFromTree(const std::vector<FSEntityId>& moved);
     const DiskMapTree* tree() const;
 
     platform::Environment environment_;
@@ -191,6 +234,11 @@ private:
     bool scanRunning_ = false;
     std::uint64_t generation_ = 0;  // a scan's reports and result count only while this is its number
     int treeRevision_ = 0;
+
+    bool trashing_ = false;
+    TrashProgress trashProgress_;
+    TrashOutcome lastTrashOutcome_;
+    std::stop_source trashStop_;  // asked to stop when the coordinator goes away
 };
 
 }  // namespace ormelin::storage

@@ -192,15 +192,10 @@ QCoro::Task<StashCoordinator::TrashOutcome> StashCoordinator::moveSelectedToTras
     emit trashingChanged();
 
     // The worker gets copies and reaches the coordinator only through queued calls.
-    auto report = [self](TrashProgress progress) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, progress] {
-                if (self && self->trashing_)
-                    self->setTrashProgress(progress);
-            },
-            Qt::QueuedConnection);
-    };
+    auto report = TrashBatch::reportOnGuiThread([self](TrashProgress progress) {
+        if (self && self->trashing_)
+            self->setTrashProgress(progress);
+    });
     auto future = QtConcurrent::run(&StashCoordinator::moveItems, std::move(selected), moveToTrash_,
                                     trashReportInterval, trashStop_.get_token(), std::move(report));
     auto outcome = co_await future;
@@ -216,35 +211,17 @@ StashCoordinator::TrashOutcome StashCoordinator::moveItems(const std::vector<Clu
                                                            std::stop_token stop,
                                                            const std::function<void(TrashProgress)>& report)
 {
+    std::vector<TrashBatch::Item> batch;
+    batch.reserve(items.size());
+    for (const auto& item : items)
+        batch.push_back({item.url, item.sizeBytes});
+    const auto result = TrashBatch::run(batch, mover, reportInterval, std::move(stop), report);
     TrashOutcome outcome;
-    std::set<std::string> moved;
-    auto lastReport = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (stop.stop_requested())
-            break;
-        const auto& item = items[i];
-        if (moved.count(item.id))
-            continue;  // listed twice: moved already
-        platform::TrashMove result;
-        try {
-            result = mover(item.url);
-        } catch (const std::exception& e) {
-            result.error = e.what();
-        }
-        if (result.ok()) {
-            outcome.freedBytes += item.sizeBytes;
-            moved.insert(item.id);
-            outcome.movedIDs.push_back(item.id);
-        } else {
-            outcome.failures.push_back(
-                {item.id, result.error.empty() ? "Could not move it to the Trash." : result.error});
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastReport >= reportInterval) {
-            lastReport = now;
-            report({.done = int(i + 1), .total = int(items.size())});
-        }
-    }
+    outcome.freedBytes = result.freedBytes;
+    for (auto i : result.moved)
+        outcome.movedIDs.push_back(items[i].id);
+    for (const auto& failure : result.failures)
+        outcome.failures.push_back({items[failure.index].id, failure.reason});
     return outcome;
 }
 

@@ -26,6 +26,7 @@
 #include "storage/large_files_scanner.h"
 #include "storage/similar_images_scanner.h"
 #include "storage/stash_item_list_model.h"
+#include "storage/trash_batch.h"
 
 namespace ormelin::storage {
 
@@ -92,11 +93,7 @@ public:
     };
 
     // How far the running move is: items done (moved or failed) of all it takes.
-    struct TrashProgress {
-        int done = 0;
-        int total = 0;
-        bool operator==(const TrashProgress&) const = default;
-    };
+    using TrashProgress = TrashBatch::Progress;
 
     // Moves one item to the Trash; platform::Trash by default. Called on a worker thread,
     // one item at a time.
@@ -121,6 +118,9 @@ public:
     std::chrono::milliseconds trashReportInterval{50};
 
     const State& state() const { return state_; }
+    // For tests of the screens: puts the coordinator in a state its own work never reaches
+    // (error); the scan and the moves set the state themselves.
+    void setState(State state);
     ClutterCategory tab() const { return tab_; }
     void setTab(ClutterCategory tab);
     const std::map<ClutterCategory, std::vector<ClutterItem>>& items() const { return items_; }
@@ -146,6 +146,9 @@ public:
     // dropped) and returns to idle with no results.
     Q_INVOKABLE void reset();
     void toggle(const std::string& id);
+    // The screens write the selection directly (choosing another category empties it).
+    void setSelectedIDs(std::set<std::string> ids) { setSelection(std::move(ids)); }
+    Q_INVOKABLE void clearSelection() { setSelection({}); }
     // In the duplicates and similar-images tabs: keeps the newest member of every group and
     // selects the others, replacing the selection.
     Q_INVOKABLE void smartSelect();
@@ -194,7 +197,6 @@ signals:
 
 private:
     QCoro::Task<> runScan(std::uint64_t generation, std::stop_token stop);
-    void setState(State state);
     void setItems(ClutterCategory category, std::vector<ClutterItem> list);
     void setSelection(std::set<std::string> ids);
     // The selection changed for these ids (sorted).

@@ -21,12 +21,7 @@
 #include "advisor/claude_agent_service.h"
 #include "advisor/claude_locator.h"
 #include "support/fake_program.h"
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/qt_print.h"
 
 namespace ormelin::advisor::test {
 

@@ -201,8 +201,8 @@ TEST_F(DashboardRecordingTest, StashAndDiskMapMovesAreRecorded)
     ASSERT_EQ(children.size(), 1u);
     diskMap->toggle(children[0].id());
     const auto before = weekly().bytesFreed;
-    diskMap->trashSelected();
-    ASSERT_EQ(activity().size(), 2u);
+    diskMap->trashSelected();  // the move runs on a worker
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !diskMap->isTrashing() && activity().size() == 2u; }, 10000));
     EXPECT_EQ(activity()[0].module, "Disk Map");
     EXPECT_EQ(activity()[0].detail, DashboardRecording::diskMapActivity(diskMap->lastFreedBytes(), 1).detail);
     EXPECT_EQ(weekly().bytesFreed, before + diskMap->lastFreedBytes());

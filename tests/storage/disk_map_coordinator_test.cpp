@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <atomic>
+#include <thread>
+
 #include "disk_map_test_support.h"
 #include "support/fixture_tree.h"
 #include "support/test_environment.h"
@@ -20,6 +23,13 @@ using namespace ormelin::storage::test;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Coordinator = DiskMapCoordinator;
+
+// Starts a move of the selection and waits until it has ended.
+void trash(Coordinator& coordinator)
+{
+    coordinator.trashSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing(); }, 10000));
+}
 
 class DiskMapCoordinatorTest : public ::testing::Test {
 protected:
@@ -136,19 +146,128 @@ TEST_F(DiskMapCoordinatorTest, DrillBackAndJump)
     EXPECT_EQ(coordinator.historyNames(), QStringList{"scan"});
 }
 
-TEST_F(DiskMapCoordinatorTest, ToggleAndSelectedChildren)
+TEST_F(DiskMapCoordinatorTest, SelectedEntitiesAreTheMarksBelowTheFocusOnAnyRing)
 {
     scanAndWait(scanRoot());
-    const auto a = node({"a"}), top = node({"top.bin"}), big = node({"a", "big.bin"});
-    coordinator.toggle(top.id());
-    coordinator.toggle(a.id());
-    coordinator.toggle(big.id());  // not a child of the focused folder
-    coordinator.toggle(a.id());
-    EXPECT_EQ(coordinator.selectedIDs(), (std::set<FSEntityId>{top.id(), big.id()}));
-    const auto selected = coordinator.selectedChildren();
-    ASSERT_EQ(selected.size(), 1u);
-    EXPECT_EQ(selected.front(), top);
-    EXPECT_TRUE(coordinator.isSelected(top.id().toString()));
+    const auto a = node({"a"}), b = node({"a", "b"}), top = node({"top.bin"}), big = node({"a", "big.bin"});
+    const auto small = node({"a", "small.bin"}), deep = node({"a", "b", "c", "deep.bin"});
+    struct Case {
+        const char* what;
+        std::vector<FSEntity> marks;
+        std::vector<FSEntity> expected;  // depth first, in children order (files before folders)
+    };
+    const std::vector<Case> cases = {
+        {"nothing marked", {}, {}},
+        {"a child", {top}, {top}},
+        {"a grandchild on the second ring", {big}, {big}},
+        {"children and deeper entries", {deep, top, small}, {top, small, deep}},
+        {"a folder takes what is marked inside it", {a, big, deep}, {a}},
+        {"a marked folder between two marks", {b, deep, top}, {top, b}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::set<FSEntityId> ids;
+        for (const auto& n : c.marks)
+            ids.insert(n.id());
+        coordinator.setSelectedIDs(ids);
+        EXPECT_EQ(coordinator.selectedEntities(), c.expected);
+    }
+
+    // Below another focus, marks outside it do not count.
+    coordinator.drill(b.id());
+    coordinator.setSelectedIDs({top.id(), deep.id(), b.id()});
+    EXPECT_EQ(coordinator.selectedEntities(), std::vector<FSEntity>{deep});
+    EXPECT_TRUE(coordinator.isSelected(deep.id().toString()));
+}
+
+TEST_F(DiskMapCoordinatorTest, MarksOnSeveralRingsMoveAndEveryChainIsRetotalled)
+{
+    scanAndWait(scanRoot());
+    const auto root = node({}), a = node({"a"}), b = node({"a", "b"}), c = node({"a", "b", "c"});
+    const auto top = node({"top.bin"}), big = node({"a", "big.bin"}), deep = node({"a", "b", "c", "deep.bin"});
+    const auto before = std::vector<std::uint64_t>{root.size(), a.size(), b.size(), c.size()};
+    const auto moved = top.size() + big.size() + deep.size();
+    coordinator.setSelectedIDs({top.id(), big.id(), deep.id()});
+    QSignalSpy finished(&coordinator, &Coordinator::trashFinished);
+    trash(coordinator);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_FALSE(platform::exists(scanRoot() / "top.bin"));
+    EXPECT_FALSE(platform::exists(scanRoot() / "a/big.bin"));
+    EXPECT_FALSE(platform::exists(scanRoot() / "a/b/c/deep.bin"));
+    EXPECT_TRUE(platform::exists(scanRoot() / "a/small.bin"));
+    EXPECT_EQ(coordinator.lastFreedBytes(), std::int64_t(moved));
+    EXPECT_EQ(coordinator.lastMovedCount(), 3);
+    EXPECT_EQ(root.size(), before[0] - moved);
+    EXPECT_EQ(a.size(), before[1] - big.size() - deep.size());
+    EXPECT_EQ(b.size(), before[2] - deep.size());
+    EXPECT_EQ(c.size(), 0u);
+    EXPECT_EQ(root.leavesCount(), 1);
+    EXPECT_EQ(c.leavesCount(), 0);
+    EXPECT_TRUE(coordinator.entity(deep.id()).isNull());
+    EXPECT_TRUE(coordinator.selectedIDs().empty());
+    EXPECT_EQ(coordinator.trashDoneCount(), 3);
+    EXPECT_EQ(coordinator.trashTotalCount(), 3);
+}
+
+TEST_F(DiskMapCoordinatorTest, AMarkedFolderMovesOnceWithWhatIsMarkedInsideIt)
+{
+    scanAndWait(scanRoot());
+    const auto root = node({}), a = node({"a"}), big = node({"a", "big.bin"});
+    const auto rootSize = root.size(), aSize = a.size();
+    std::vector<fs::path> asked;
+    coordinator.setTrashMover([&, trash = platform::Trash(env.environment())](const fs::path& path) {
+        asked.push_back(path);
+        return trash.move(path);
+    });
+    coordinator.setSelectedIDs({a.id(), big.id()});
+    trash(coordinator);
+    EXPECT_EQ(asked, std::vector<fs::path>{scanRoot() / "a"});
+    EXPECT_EQ(coordinator.lastFreedBytes(), std::int64_t(aSize));
+    EXPECT_EQ(root.size(), rootSize - aSize);
+    EXPECT_TRUE(coordinator.trashFailures().empty());
+}
+
+TEST_F(DiskMapCoordinatorTest, AMoveRunsOffTheGuiThreadWithProgress)
+{
+    scanAndWait(scanRoot());
+    coordinator.trashReportInterval = std::chrono::milliseconds(0);
+    std::atomic<bool> release{false};
+    coordinator.setTrashMover([&](const fs::path& path) {
+        while (!release.load())
+            std::this_thread::sleep_for(1ms);
+        return platform::TrashMove{path, {}, "Refused."};
+    });
+    coordinator.setSelectedIDs({node({"top.bin"}).id(), node({"a"}).id()});
+    QSignalSpy trashing(&coordinator, &Coordinator::trashingChanged);
+    coordinator.trashSelected();
+    EXPECT_TRUE(coordinator.isTrashing());  // the call returned while the mover waits
+    EXPECT_EQ(coordinator.trashTotalCount(), 2);
+    coordinator.trashSelected();  // a second move while one runs is ignored
+    release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing(); }, 10000));
+    EXPECT_EQ(trashing.count(), 2);
+    EXPECT_EQ(coordinator.trashFailures().size(), 2u);
+    EXPECT_EQ(coordinator.lastFreedBytes(), 0);
+    EXPECT_EQ(coordinator.lastMovedCount(), 0);
+}
+
+TEST_F(DiskMapCoordinatorTest, AMoveThatEndsAfterAResetLeavesTheNewStateAlone)
+{
+    scanAndWait(scanRoot());
+    std::atomic<bool> release{false};
+    coordinator.setTrashMover([&](const fs::path& path) {
+        while (!release.load())
+            std::this_thread::sleep_for(1ms);
+        return platform::TrashMove{path, path, {}};
+    });
+    coordinator.setSelectedIDs({node({"top.bin"}).id()});
+    coordinator.trashSelected();
+    coordinator.reset();
+    release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing(); }, 10000));
+    EXPECT_EQ(coordinator.lastFreedBytes(), 0);
+    EXPECT_TRUE(coordinator.trashFailures().empty());
+    EXPECT_EQ(coordinator.phaseName(), "idle");
 }
 
 TEST_F(DiskMapCoordinatorTest, APickedFolderThatDoesNotExistShowsAnError)
@@ -205,13 +324,13 @@ TEST_F(DiskMapCoordinatorTest, ProtectedItemsSayWhyTheyStay)
     EXPECT_TRUE(coordinator.node(junk.id().toString()).value("protectedReason").toString().isEmpty());
 
     coordinator.toggle(usr.id());
-    coordinator.trashSelected();
+    trash(coordinator);
     EXPECT_EQ(coordinator.trashFailuresForDisplay(),
               QStringList{"“usr” is a system folder. System folders are never moved to the Trash."});
     EXPECT_EQ(coordinator.selectedIDs().size(), 1u);  // nothing else changes
 
     coordinator.toggle(junk.id());
-    coordinator.trashSelected();
+    trash(coordinator);
     EXPECT_FALSE(platform::exists(env.systemRoot() / "junk.bin"));
     ASSERT_EQ(coordinator.trashFailures().size(), 1u);
     EXPECT_EQ(coordinator.trashFailures()[0].id, usr.id());
@@ -230,10 +349,10 @@ TEST_F(DiskMapCoordinatorTest, TrashMovesOnlyUnprotectedItemsAndFixesTotals)
     QSignalSpy finished(&coordinator, &Coordinator::trashFinished);
     coordinator.toggle(usr.id());
     coordinator.toggle(junk.id());
-    coordinator.trashSelected();
+    trash(coordinator);
     ASSERT_EQ(finished.count(), 1);
-    EXPECT_EQ(finished[0][0].toLongLong(), std::int64_t(junkSize));
-    EXPECT_EQ(finished[0][1].toInt(), 1);
+    EXPECT_EQ(coordinator.lastTrashOutcome().freedBytes, std::int64_t(junkSize));
+    EXPECT_EQ(coordinator.lastMovedCount(), 1);
     EXPECT_FALSE(platform::exists(env.systemRoot() / "junk.bin"));
     EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/junk.bin"));
     EXPECT_TRUE(platform::exists(env.systemRoot() / "usr/lib/x.so"));
@@ -248,7 +367,7 @@ TEST_F(DiskMapCoordinatorTest, TrashMovesOnlyUnprotectedItemsAndFixesTotals)
 
     // Only protected items selected: nothing at all happens.
     coordinator.toggle(usr.id());
-    coordinator.trashSelected();
+    trash(coordinator);
     EXPECT_EQ(coordinator.lastFreedBytes(), std::int64_t(junkSize));
     EXPECT_EQ(coordinator.selectedIDs().size(), 1u);
     EXPECT_EQ(edits.count(), 1);
@@ -264,7 +383,7 @@ TEST_F(DiskMapCoordinatorTest, TrashInADrilledFolderUpdatesEveryFolderAbove)
     const auto deep = node({"a", "b", "c", "deep.bin"});
     const auto sizes = std::vector<std::uint64_t>{root.size(), a.size(), b.size(), c.size()};
     coordinator.toggle(deep.id());
-    coordinator.trashSelected();
+    trash(coordinator);
     const auto moved = deep.size();
     EXPECT_EQ(root.size(), sizes[0] - moved);
     EXPECT_EQ(a.size(), sizes[1] - moved);
@@ -286,7 +405,7 @@ TEST_F(DiskMapCoordinatorTest, FailedMovesAreReportedAndKeepTheTree)
     coordinator.setTrashMover([](const fs::path& path) {
         return platform::TrashMove{path, {}, "The Trash is not available."};
     });
-    coordinator.trashSelected();
+    trash(coordinator);
     EXPECT_EQ(root.size(), rootSize);
     EXPECT_EQ(root.children().size(), 3u);
     EXPECT_TRUE(coordinator.selectedIDs().empty());
@@ -299,7 +418,7 @@ TEST_F(DiskMapCoordinatorTest, FailedMovesAreReportedAndKeepTheTree)
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::holds_alternative<Coordinator::Ready>(fresh.state()); }, 10000));
     fs::rename(scanRoot() / "top.bin", env.home() / "elsewhere.bin");
     fresh.toggle(childNamed(fresh.focused(), "top.bin").id());
-    fresh.trashSelected();
+    trash(fresh);
     ASSERT_EQ(fresh.trashFailures().size(), 1u);
     EXPECT_FALSE(fresh.trashFailures().front().reason.empty());
     EXPECT_FALSE(childNamed(fresh.focused(), "top.bin").isNull());
@@ -310,10 +429,10 @@ TEST_F(DiskMapCoordinatorTest, TrashWithNothingSelectedChangesNothing)
 {
     scanAndWait(scanRoot());
     coordinator.toggle(node({"top.bin"}).id());
-    coordinator.trashSelected();
+    trash(coordinator);
     const auto freed = coordinator.lastFreedBytes();
     ASSERT_GT(freed, 0);
-    coordinator.trashSelected();
+    trash(coordinator);
     EXPECT_EQ(coordinator.lastFreedBytes(), freed);
 }
 
@@ -323,7 +442,7 @@ TEST_F(DiskMapCoordinatorTest, MovesNamesThatAreNotUtf8)
     env.addHome({"scan/" + name, 4 * KiB});
     scanAndWait(scanRoot());
     coordinator.toggle(node({name.c_str()}).id());
-    coordinator.trashSelected();
+    trash(coordinator);
     EXPECT_GT(coordinator.lastFreedBytes(), 0);
     EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files" / name));
     // The temporary home is removed by UTF-8 names.
@@ -376,7 +495,7 @@ TEST_F(DiskMapCoordinatorTest, ResetAfterAScan)
     scanAndWait(scanRoot());
     coordinator.drill(node({"a"}).id());
     coordinator.toggle(node({"a", "big.bin"}).id());
-    coordinator.trashSelected();
+    trash(coordinator);
     ASSERT_GT(coordinator.lastFreedBytes(), 0);
     coordinator.toggle(node({"a", "small.bin"}).id());
     coordinator.reset();

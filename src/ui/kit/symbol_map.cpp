@@ -45,6 +45,10 @@ const std::vector<std::pair<QString, QString>>& symbolTable()
         // files and places
         {"doc", "insert_drive_file"},
         {"doc.text", "description"},
+        {"doc.richtext", "picture_as_pdf"},
+        {"photo", "image"},
+        {"film", "movie"},
+        {"music.note", "music_note"},
         {"doc.on.doc", "file_copy"},
         {"doc.zipper", "folder_zip"},
         {"doc.fill.badge.ellipsis", "pending"},

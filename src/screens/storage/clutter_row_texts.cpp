@@ -1,0 +1,81 @@
+#include "screens/storage/clutter_row_texts.h"
+
+#include <QFile>
+#include <QMimeDatabase>
+
+namespace ormelin::screens::storage::clutter_row_texts {
+
+namespace {
+
+QString display(const std::filesystem::path& path)
+{
+    const auto& bytes = path.native();
+    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+QDateTime toDateTime(ormelin::storage::ClutterItem::TimePoint time)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    return QDateTime::fromMSecsSinceEpoch(qint64(ms));
+}
+
+}  // namespace
+
+int wholeMonthsBetween(const QDateTime& from, const QDateTime& to)
+{
+    const QDateTime a = from.toLocalTime(), b = to.toLocalTime();
+    int months = (b.date().year() - a.date().year()) * 12 + (b.date().month() - a.date().month());
+    // Step back while adding that many months to `from` passes `to`.
+    while (months > 0 && a.addMonths(months) > b)
+        --months;
+    while (months < 0 && a.addMonths(months) < b)
+        ++months;
+    return months;
+}
+
+QString ageText(const ormelin::storage::ClutterItem& item, const QDateTime& now)
+{
+    const auto reference = item.lastAccessed ? item.lastAccessed : item.modified;
+    if (!reference)
+        return {};
+    const int months = wholeMonthsBetween(toDateTime(*reference), now);
+    return months >= 6 ? QStringLiteral("Not opened in %1 months").arg(months) : QString();
+}
+
+QString fileName(const std::filesystem::path& url)
+{
+    return display(url.has_filename() ? url.filename() : url);
+}
+
+QString folder(const std::filesystem::path& url)
+{
+    return display(url.parent_path());
+}
+
+QString fileSymbol(const std::filesystem::path& url, bool isDirectory)
+{
+    if (isDirectory)
+        return QStringLiteral("folder.fill");
+    static const QMimeDatabase database;
+    const QMimeType type = database.mimeTypeForFile(fileName(url), QMimeDatabase::MatchExtension);
+    const QString name = type.name();
+    if (name.startsWith(QLatin1String("image/")))
+        return QStringLiteral("photo");
+    if (name.startsWith(QLatin1String("video/")))
+        return QStringLiteral("film");
+    if (name.startsWith(QLatin1String("audio/")))
+        return QStringLiteral("music.note");
+    if (name == QLatin1String("application/pdf"))
+        return QStringLiteral("doc.richtext");
+    for (const auto& archive : {"application/zip", "application/x-tar", "application/gzip", "application/x-7z-compressed",
+                                "application/x-xz", "application/x-bzip2", "application/x-rar", "application/vnd.rar",
+                                "application/x-apple-diskimage", "application/x-compressed-tar"}) {
+        if (type.inherits(QLatin1String(archive)))
+            return QStringLiteral("doc.zipper");
+    }
+    if (type.inherits(QStringLiteral("text/plain")))
+        return QStringLiteral("doc.text");
+    return QStringLiteral("doc");
+}
+
+}  // namespace ormelin::screens::storage::clutter_row_texts

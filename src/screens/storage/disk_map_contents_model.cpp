@@ -1,0 +1,149 @@
+#include "screens/storage/disk_map_contents_model.h"
+
+#include <algorithm>
+
+#include "screens/storage/disk_map_byte_formatter.h"
+#include "screens/storage/sunburst_layout.h"
+
+namespace ormelin::screens::storage {
+
+using ormelin::storage::DiskMapCoordinator;
+
+DiskMapContentsModel::DiskMapContentsModel(QObject* parent) : QAbstractListModel(parent) {}
+
+std::vector<DiskMapContentsModel::Row> DiskMapContentsModel::rowsOf(const ormelin::storage::FSEntity& folder)
+{
+    std::vector<Row> rows;
+    if (!folder)
+        return rows;
+    auto children = folder.children();
+    sortedBySize(children);
+    const double total = folder.size() > 0 ? double(folder.size()) : 1.0;
+    rows.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const auto& child = children[i];
+        const bool isDirectory = child.isDirectory();
+        rows.push_back({.entity = child,
+                        .entityId = child.id().toString(),
+                        .name = child.displayName(),
+                        .isDirectory = isDirectory,
+                        .sizeText = diskMapByteFormatter(std::int64_t(child.size())),
+                        .itemsText = isDirectory ? QStringLiteral("%1 items").arg(child.leavesCount()) : QString(),
+                        .share = double(child.size()) / total,
+                        .colour = sliceColor(isDirectory, 0, int(i)),
+                        .isPurgeable = child.isPurgeable(),
+                        .canDrill = isDirectory && child.hasChildren()});
+    }
+    return rows;
+}
+
+qreal DiskMapContentsModel::shareBarWidth(qreal width, qreal share)
+{
+    return std::max(width * share, qreal(2));
+}
+
+void DiskMapContentsModel::setCoordinator(DiskMapCoordinator* coordinator)
+{
+    if (coordinator == coordinator_)
+        return;
+    if (coordinator_)
+        disconnect(coordinator_, nullptr, this, nullptr);
+    coordinator_ = coordinator;
+    if (coordinator_) {
+        connect(coordinator_, &DiskMapCoordinator::focusChanged, this, &DiskMapContentsModel::rebuild);
+        connect(coordinator_, &DiskMapCoordinator::treeChanged, this, &DiskMapContentsModel::rebuild);
+        connect(coordinator_, &DiskMapCoordinator::selectionChanged, this, &DiskMapContentsModel::marksChanged);
+    }
+    rebuild();
+}
+
+void DiskMapContentsModel::rebuild()
+{
+    beginResetModel();
+    rows_ = coordinator_ ? rowsOf(coordinator_->focused()) : std::vector<Row>{};
+    marked_.assign(rows_.size(), false);
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        marked_[i] = coordinator_->selectedIDs().count(rows_[i].entity.id()) > 0;
+    endResetModel();
+    emit countChanged();
+}
+
+void DiskMapContentsModel::marksChanged()
+{
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const bool marked = coordinator_ && coordinator_->selectedIDs().count(rows_[i].entity.id()) > 0;
+        if (marked != marked_[i]) {
+            marked_[i] = marked;
+            rowChanged(int(i), Role::marked);
+        }
+    }
+}
+
+void DiskMapContentsModel::setHoveredId(const QString& id)
+{
+    if (id == hoveredId_)
+        return;
+    const int before = rowOf(hoveredId_);
+    hoveredId_ = id;
+    const int after = rowOf(hoveredId_);
+    if (before >= 0)
+        rowChanged(before, Role::hovered);
+    if (after >= 0)
+        rowChanged(after, Role::hovered);
+}
+
+void DiskMapContentsModel::rowChanged(int row, Role role)
+{
+    const auto at = index(row);
+    emit dataChanged(at, at, {int(role)});
+}
+
+int DiskMapContentsModel::rowOf(const QString& entityId) const
+{
+    if (entityId.isEmpty())
+        return -1;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].entityId == entityId)
+            return int(i);
+    }
+    return -1;
+}
+
+int DiskMapContentsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant DiskMapContentsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || std::size_t(index.row()) >= rows_.size())
+        return {};
+    const Row& row = rows_[std::size_t(index.row())];
+    switch (Role(role)) {
+    case Role::entityId: return row.entityId;
+    case Role::name: return row.name;
+    case Role::isDirectory: return row.isDirectory;
+    case Role::symbol: return row.isDirectory ? QStringLiteral("folder.fill") : QStringLiteral("doc");
+    case Role::sizeText: return row.sizeText;
+    case Role::itemsText: return row.itemsText;
+    case Role::share: return row.share;
+    case Role::colour: return row.colour;
+    case Role::marked: return bool(marked_[std::size_t(index.row())]);
+    case Role::hovered: return !hoveredId_.isEmpty() && row.entityId == hoveredId_;
+    case Role::isPurgeable: return row.isPurgeable;
+    case Role::canDrill: return row.canDrill;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> DiskMapContentsModel::roleNames() const
+{
+    return {{int(Role::entityId), "entityId"},       {int(Role::name), "name"},
+            {int(Role::isDirectory), "isDirectory"}, {int(Role::symbol), "symbol"},
+            {int(Role::sizeText), "sizeText"},       {int(Role::itemsText), "itemsText"},
+            {int(Role::share), "share"},             {int(Role::colour), "colour"},
+            {int(Role::marked), "marked"},           {int(Role::hovered), "hovered"},
+            {int(Role::isPurgeable), "isPurgeable"}, {int(Role::canDrill), "canDrill"}};
+}
+
+}  // namespace ormelin::screens::storage

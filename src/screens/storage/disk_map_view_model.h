@@ -1,0 +1,176 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+
+#include <set>
+
+#include "screens/storage/disk_map_contents_model.h"
+#include "storage/disk_map_coordinator.h"
+
+namespace ormelin::screens::storage {
+
+// What the Disk Map screen shows and does, over the module's coordinator: which panel,
+// the scanning figures, the crumbs, the contents list, the selection bar, the hover card,
+// and the questions and reports around a move to the Trash. The screen's own state, the
+// entry under the pointer, lives here and starts empty with every new screen.
+class DiskMapViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(ormelin::storage::DiskMapCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY coordinatorChanged)
+    // start, scanning, ready or error
+    Q_PROPERTY(QString panel READ panel NOTIFY stateChanged)
+    Q_PROPERTY(QString scannedText READ scannedText NOTIFY stateChanged)
+    Q_PROPERTY(QString activePath READ activePath NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList startChoices READ startChoices CONSTANT)
+
+    Q_PROPERTY(bool hasFocus READ hasFocus NOTIFY focusChanged)
+    Q_PROPERTY(QString focusedId READ focusedId NOTIFY focusChanged)
+    Q_PROPERTY(QVariantList crumbs READ crumbs NOTIFY focusChanged)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY focusChanged)
+    Q_PROPERTY(int treeRevision READ treeRevision NOTIFY contentsChanged)
+    Q_PROPERTY(QString centreSizeText READ centreSizeText NOTIFY contentsChanged)
+    Q_PROPERTY(QString centreName READ centreName NOTIFY contentsChanged)
+    Q_PROPERTY(QString itemCountText READ itemCountText NOTIFY contentsChanged)
+    Q_PROPERTY(ormelin::screens::storage::DiskMapContentsModel* contents READ contents CONSTANT)
+
+    Q_PROPERTY(bool hasMarks READ hasMarks NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectionText READ selectionText NOTIFY selectionChanged)
+    Q_PROPERTY(bool collectEnabled READ collectEnabled NOTIFY selectionChanged)
+    Q_PROPERTY(bool showsFreed READ showsFreed NOTIFY outcomeChanged)
+    Q_PROPERTY(QString freedText READ freedText NOTIFY outcomeChanged)
+    Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY outcomeChanged)
+    Q_PROPERTY(QStringList failureLines READ failureLines NOTIFY outcomeChanged)
+    Q_PROPERTY(bool isTrashing READ isTrashing NOTIFY trashingChanged)
+    Q_PROPERTY(QString trashProgressText READ trashProgressText NOTIFY trashingChanged)
+
+    Q_PROPERTY(QString hoveredId READ hoveredId NOTIFY hoverChanged)
+    Q_PROPERTY(bool hoverVisible READ hoverVisible NOTIFY hoverChanged)
+    Q_PROPERTY(QString hoverName READ hoverName NOTIFY hoverChanged)
+    Q_PROPERTY(QString hoverSizeText READ hoverSizeText NOTIFY hoverChanged)
+    Q_PROPERTY(QString hoverItemsText READ hoverItemsText NOTIFY hoverChanged)
+
+    Q_PROPERTY(bool confirming READ confirming NOTIFY confirmationChanged)
+    Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY confirmationChanged)
+    Q_PROPERTY(QString confirmText READ confirmText NOTIFY confirmationChanged)
+
+public:
+    enum class Panel { start, scanning, ready, error };
+    // The panel a coordinator state shows: idle the start picker, scanning and picking the
+    // scanning panel, ready the explorer frame, error the error panel.
+    static Panel panelFor(const ormelin::storage::DiskMapCoordinator::State& state);
+    static QString panelName(Panel panel);
+
+    explicit DiskMapViewModel(QObject* parent = nullptr);
+
+    ormelin::storage::DiskMapCoordinator* coordinator() const { return coordinator_; }
+    void setCoordinator(ormelin::storage::DiskMapCoordinator* coordinator);
+
+    QString panel() const;
+    QString scannedText() const;
+    QString activePath() const;
+    QString errorMessage() const;
+    // {tint, symbol, title, subtitle} of the three start cards, in order.
+    static QVariantList startChoices();
+
+    bool hasFocus() const;
+    QString focusedId() const;
+    // {index, name, isLast} for every drill-history entry.
+    QVariantList crumbs() const;
+    bool canGoBack() const;
+    int treeRevision() const;
+    QString centreSizeText() const;
+    QString centreName() const;
+    QString itemCountText() const;
+    DiskMapContentsModel* contents() const { return contents_; }
+
+    bool hasMarks() const;
+    // "<n> selected · <bytes>" over what a move would take (the coordinator's
+    // selectedEntities); the hint on marking and drilling while nothing is marked.
+    QString selectionText() const;
+    // Something is marked and nothing that would move is a system item.
+    bool collectEnabled() const;
+    bool showsFreed() const;
+    QString freedText() const;
+    QString failureTitle() const;
+    QStringList failureLines() const;
+    bool isTrashing() const;
+    QString trashProgressText() const;
+
+    QString hoveredId() const { return hoveredId_; }
+    // The card shows only an entry that is still in the tree.
+    bool hoverVisible() const;
+    QString hoverName() const;
+    QString hoverSizeText() const;
+    QString hoverItemsText() const;
+
+    bool confirming() const { return pending_.kind != Pending::none; }
+    QString confirmTitle() const;
+    QString confirmText() const;
+
+    // Start picker, scanning and error panels.
+    Q_INVOKABLE void chooseStart(int index);
+    Q_INVOKABLE void cancelScan();
+    Q_INVOKABLE void tryAgain();
+    // Explorer.
+    Q_INVOKABLE void newScan();
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void jump(int index);
+    // A click on a slice or a row marks or unmarks it.
+    Q_INVOKABLE void tapped(const QString& id);
+    // A double click drills into a folder with children; on anything else it leaves the
+    // marks as they were before its first click.
+    Q_INVOKABLE void doubleTapped(const QString& id);
+    Q_INVOKABLE bool canDrill(const QString& id) const;
+    // "Open in Disk Map": focuses a folder with children.
+    Q_INVOKABLE void drill(const QString& id);
+    Q_INVOKABLE void chartHovered(const QString& id);
+    Q_INVOKABLE void rowEntered(const QString& id);
+    // Clears the hover only while it still names this row's entry.
+    Q_INVOKABLE void rowExited(const QString& id);
+    Q_INVOKABLE void clearMarks();
+    // Asks before a move: the marked entries, or one row's entry alone.
+    Q_INVOKABLE void askToCollect();
+    Q_INVOKABLE void askToTrashRow(const QString& id);
+    Q_INVOKABLE void confirm();
+    Q_INVOKABLE void dismissConfirmation();
+    // Shows the entry in the desktop's file manager.
+    Q_INVOKABLE void reveal(const QString& id) const;
+
+signals:
+    void coordinatorChanged();
+    void stateChanged();
+    void focusChanged();
+    void contentsChanged();
+    void selectionChanged();
+    void outcomeChanged();
+    void trashingChanged();
+    void hoverChanged();
+    void confirmationChanged();
+
+private:
+    struct Pending {
+        enum Kind { none, collect, row } kind = none;
+        QString id{};  // the row's entry
+        int count = 0;
+        std::int64_t bytes = 0;
+    };
+    ormelin::storage::FSEntity entity(const QString& id) const;
+    void setHoveredId(const QString& id);
+    void setPending(Pending pending);
+
+    QPointer<ormelin::storage::DiskMapCoordinator> coordinator_;
+    DiskMapContentsModel* contents_;
+    QString hoveredId_;
+    Pending pending_;
+    // The marks before the last click, to put back when that click turns out to be the
+    // first of a double click that does not drill.
+    QString lastTapped_;
+    std::set<ormelin::storage::FSEntityId> marksBeforeTap_;
+};
+
+}  // namespace ormelin::screens::storage

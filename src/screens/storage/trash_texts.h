@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The texts both storage screens show around a move to the Trash: the question asked
+// first, the progress while it runs and the outcome. Sizes come in already formatted, since
+// the two screens format bytes differently.
+namespace ormelin::screens::storage::trash_texts {
+
+// "1 item", "3 items".
+QString itemCount(int count);
+// "Move 3 items to the Trash?"
+QString confirmationTitle(int count);
+// "They take 12 MB on disk. You can put them back from the Trash." followed, when the
+// search hides some of them, by "2 of them are hidden by the search."
+QString confirmationText(int count, const QString& bytes, int hiddenCount = 0);
+// "Moving to the Trash… 3 of 10"
+QString progress(int done, int total);
+// "Freed 12 MB"
+QString freed(const QString& bytes);
+// "2 items couldn't be moved"; empty for none.
+QString failureTitle(int failed);
+
+}  // namespace ormelin::screens::storage::trash_texts

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "platform/trash.h"
+
+namespace ormelin::storage {
+
+// Moves a list of items to the Trash one at a time, on whatever thread calls it (the
+// coordinators run it on the thread pool), with progress now and then. Shared by the Stash
+// and Disk Map moves so both count, skip and report alike.
+struct TrashBatch {
+    // Moves one item; called for each item in turn, never twice at once.
+    using Mover = std::function<platform::TrashMove(const std::filesystem::path&)>;
+
+    struct Item {
+        std::filesystem::path url;
+        std::int64_t sizeBytes = 0;
+    };
+    // Items done (moved or failed) of all the batch takes.
+    struct Progress {
+        int done = 0;
+        int total = 0;
+        bool operator==(const Progress&) const = default;
+    };
+    struct Failure {
+        std::size_t index = 0;  // position in the batch
+        std::string reason;     // a user-facing sentence
+    };
+    struct Result {
+        std::vector<std::size_t> moved;  // positions in the batch, in order
+        std::int64_t freedBytes = 0;     // sizeBytes of the moved items
+        std::vector<Failure> failures;
+    };
+
+    // Moves the items in order. An item listed twice is moved once (the repeat is neither
+    // moved nor failed). A mover that throws counts as a failure with its message. Stops
+    // before the next item once `stop` is requested; `report` hears of progress at most
+    // once per `reportInterval`.
+    static Result run(const std::vector<Item>& items, const Mover& mover, std::chrono::milliseconds reportInterval,
+                      std::stop_token stop, const std::function<void(Progress)>& report);
+
+    // A progress report for `run` on a worker thread that hands each report to `apply` on
+    // the GUI thread, through a queued call.
+    static std::function<void(Progress)> reportOnGuiThread(std::function<void(Progress)> apply);
+};
+
+}  // namespace ormelin::storage

@@ -1,0 +1,413 @@
+// The Disk Map screen's decisions: panels, byte texts, crumbs, contents rows, marks, the
+// selection bar, the hover card and the questions and reports around a move.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "memory_tree.h"
+#include "platform/file_system.h"
+#include "screens/storage/disk_map_byte_formatter.h"
+#include "screens/storage/disk_map_view_model.h"
+#include "screens/storage/sunburst_layout.h"
+#include "support/fixture_tree.h"
+#include "support/qt_print.h"
+#include "support/test_environment.h"
+
+namespace ormelin::screens::storage {
+namespace {
+
+using namespace ormelin::test;
+using ormelin::storage::DiskMapCoordinator;
+using Role = DiskMapContentsModel::Role;
+namespace fs = std::filesystem;
+
+TEST(DiskMapByteFormatter, KilobytesToTerabytesOnly)
+{
+    struct Case {
+        std::int64_t bytes;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {0, "Zero KB"},          {1, "1 KB"},           {999, "1 KB"},
+        {1000, "1 KB"},          {1499, "1 KB"},        {1500, "2 KB"},
+        {999'499, "999 KB"},     {999'500, "1 MB"},     {1'250'000, "1.3 MB"},
+        {1'250'000'000, "1.25 GB"}, {3'000'000'000'000, "3 TB"}, {2'500'000'000'000'000, "2500 TB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(diskMapByteFormatter(c.bytes).toStdString(), c.text) << c.bytes;
+}
+
+TEST(DiskMapPanels, EveryStateHasItsPanel)
+{
+    using C = DiskMapCoordinator;
+    struct Case {
+        C::State state;
+        const char* panel;
+    };
+    const std::vector<Case> cases = {
+        {C::Idle{}, "start"},   {C::Picking{}, "scanning"}, {C::Scanning{}, "scanning"},
+        {C::Ready{}, "ready"},  {C::Error{"gone"}, "error"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DiskMapViewModel::panelName(DiskMapViewModel::panelFor(c.state)).toStdString(), c.panel);
+
+    TestEnvironment env;
+    DiskMapCoordinator coordinator(env.environment());
+    DiskMapViewModel model;
+    model.setCoordinator(&coordinator);
+    coordinator.setState(C::Picking{});
+    EXPECT_EQ(model.panel(), "scanning");
+    EXPECT_EQ(model.scannedText(), "Zero KB");
+    EXPECT_TRUE(model.activePath().isEmpty());
+    coordinator.setState(C::Scanning{{.scannedBytes = 2'500'000, .activePath = fs::path("/a/b")}});
+    EXPECT_EQ(model.scannedText(), "2.5 MB");
+    EXPECT_EQ(model.activePath(), "/a/b");
+    coordinator.setState(C::Error{"It went away."});
+    EXPECT_EQ(model.panel(), "error");
+    EXPECT_EQ(model.errorMessage(), "It went away.");
+    model.tryAgain();
+    EXPECT_EQ(model.panel(), "start");
+}
+
+TEST(DiskMapPanels, StartChoices)
+{
+    const auto choices = DiskMapViewModel::startChoices();
+    ASSERT_EQ(choices.size(), 3);
+    const QStringList titles{"Home", "Applications", "Choose a folder\u2026"};
+    const QStringList symbols{"house.fill", "app.fill", "folder.fill.badge.plus"};
+    const QStringList tints{"indigo", "pink", "orange"};
+    for (int i = 0; i < 3; ++i) {
+        const auto choice = choices[i].toMap();
+        EXPECT_EQ(choice["title"].toString(), titles[i]);
+        EXPECT_EQ(choice["symbol"].toString(), symbols[i]);
+        EXPECT_EQ(choice["tint"].toString(), tints[i]);
+    }
+
+    TestEnvironment env;
+    env.addSystem({"Applications/Tool.app/Contents/Info.plist", 4 * KiB});
+    DiskMapCoordinator coordinator(env.environment());
+    DiskMapViewModel model;
+    model.setCoordinator(&coordinator);
+    QSignalSpy picks(&coordinator, &DiskMapCoordinator::folderPickRequested);
+    model.chooseStart(2);
+    EXPECT_EQ(picks.count(), 1);
+    EXPECT_EQ(model.panel(), "start");  // the picker answers later
+    model.chooseStart(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == "ready"; }, 10000));
+    EXPECT_EQ(coordinator.focused().url(), env.systemRoot() / "Applications");
+    model.newScan();
+    model.chooseStart(0);
+    EXPECT_EQ(model.panel(), "scanning");
+    model.cancelScan();  // back to the start at once
+    EXPECT_EQ(model.panel(), "start");
+}
+
+// A scanned fixture folder shared by the explorer tests.
+class DiskMapExplorerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.addHome({"scan/big.bin", 64 * KiB});
+        env.addHome({"scan/photos/a.jpg", 40 * KiB});
+        env.addHome({"scan/photos/b.jpg", 20 * KiB});
+        env.addHome({"scan/photos/old/c.jpg", 8 * KiB});
+        env.addHome({"scan/one/only.txt", 4 * KiB});
+        env.addHome({"scan/empty", Folder{}});
+        env.addHome({"scan/small.txt", 4 * KiB});
+        model.setCoordinator(&coordinator);
+        coordinator.startScan(env.home() / "scan");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == "ready"; }, 10000));
+    }
+
+    ormelin::storage::FSEntity node(std::initializer_list<std::string_view> names) const
+    {
+        auto root = coordinator.focused();
+        while (root.parent())
+            root = root.parent();
+        return test::descend(root, names);
+    }
+    QString id(std::initializer_list<std::string_view> names) const { return node(names).id().toString(); }
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (const auto& row : model.contents()->rows())
+            names << row.name;
+        return names;
+    }
+    void waitForMove()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing(); }, 10000));
+    }
+
+    TestEnvironment env;
+    DiskMapCoordinator coordinator{env.environment()};
+    DiskMapViewModel model;
+};
+
+TEST_F(DiskMapExplorerTest, CrumbsComeFromTheDrillHistory)
+{
+    QAbstractItemModelTester tester(model.contents());
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList crumbs;
+        bool canGoBack;
+    };
+    const std::vector<Step> steps = {
+        {"right after the scan", [] {}, {"scan"}, false},
+        {"a double click on a folder row drills in", [&] { model.doubleTapped(id({"photos"})); }, {"scan", "photos"}, true},
+        {"back", [&] { model.back(); }, {"scan"}, false},
+        {"a slice on the second ring drills past the folder between",
+         [&] { model.doubleTapped(id({"photos", "old"})); }, {"scan", "old"}, true},
+        {"a double click on a file does nothing", [&] { model.doubleTapped(id({"photos", "old", "c.jpg"})); },
+         {"scan", "old"}, true},
+        {"the first crumb", [&] { model.jump(0); }, {"scan"}, false},
+        {"an empty folder does not drill", [&] { model.doubleTapped(id({"empty"})); }, {"scan"}, false},
+        {"Open in Disk Map", [&] { model.drill(id({"one"})); }, {"scan", "one"}, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        QStringList crumbs;
+        for (const auto& crumb : model.crumbs()) {
+            const auto map = crumb.toMap();
+            crumbs << map["name"].toString();
+            EXPECT_EQ(map["isLast"].toBool(), map["index"].toInt() == s.crumbs.size() - 1);
+        }
+        EXPECT_EQ(crumbs, s.crumbs);
+        EXPECT_EQ(model.canGoBack(), s.canGoBack);
+        EXPECT_EQ(model.centreName(), s.crumbs.back());
+    }
+}
+
+TEST_F(DiskMapExplorerTest, ContentsRowsAreOrderedBySizeWithTheirSliceColours)
+{
+    QAbstractItemModelTester tester(model.contents());
+    EXPECT_EQ(rowNames(), (QStringList{"photos", "big.bin", "small.txt", "one", "empty"}));  // equal sizes: files first
+    EXPECT_EQ(model.itemCountText(), "5 items");
+    const auto& rows = model.contents()->rows();
+    const auto folder = coordinator.focused();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name.toStdString());
+        EXPECT_EQ(rows[i].colour, sliceColor(rows[i].isDirectory, 0, int(i)));
+        EXPECT_DOUBLE_EQ(rows[i].share, double(rows[i].entity.size()) / double(folder.size()));
+        EXPECT_EQ(rows[i].sizeText, diskMapByteFormatter(std::int64_t(rows[i].entity.size())));
+    }
+    const auto index = [&](int row) { return model.contents()->index(row); };
+    EXPECT_EQ(model.contents()->data(index(0), int(Role::itemsText)).toString(), "3 items");
+    EXPECT_EQ(model.contents()->data(index(3), int(Role::itemsText)).toString(), "1 items");  // the word stays
+    EXPECT_EQ(model.contents()->data(index(1), int(Role::itemsText)).toString(), "");
+    EXPECT_EQ(model.contents()->data(index(0), int(Role::symbol)).toString(), "folder.fill");
+    EXPECT_EQ(model.contents()->data(index(1), int(Role::symbol)).toString(), "doc");
+    EXPECT_TRUE(model.contents()->data(index(0), int(Role::canDrill)).toBool());
+    EXPECT_FALSE(model.contents()->data(index(4), int(Role::canDrill)).toBool());
+    EXPECT_EQ(model.centreSizeText(), diskMapByteFormatter(std::int64_t(folder.size())));
+
+    // The share bar: a 2 point stub for any share too small to show, and for a folder of 0.
+    struct Bar {
+        double width, share, expected;
+    };
+    for (const auto& b : std::vector<Bar>{{200, 0.5, 100}, {200, 0, 2}, {200, 0.001, 2}, {0, 0.5, 2}, {300, 1, 300}})
+        EXPECT_DOUBLE_EQ(DiskMapContentsModel::shareBarWidth(b.width, b.share), b.expected);
+    model.drill(id({"empty"}));  // nothing to show: stays
+    EXPECT_EQ(model.contents()->count(), 5);
+}
+
+TEST_F(DiskMapExplorerTest, TheSelectionBarCountsWhatAMoveTakes)
+{
+    const auto photos = node({"photos"}), big = node({"big.bin"}), a = node({"photos", "a.jpg"});
+    const auto c = node({"photos", "old", "c.jpg"}), small = node({"small.txt"});
+    auto bytes = [](std::initializer_list<ormelin::storage::FSEntity> nodes) {
+        std::uint64_t sum = 0;
+        for (const auto& n : nodes)
+            sum += n.size();
+        return diskMapByteFormatter(std::int64_t(sum));
+    };
+    struct Case {
+        const char* what;
+        std::vector<ormelin::storage::FSEntity> marks;
+        QString text;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {
+        {"nothing marked", {}, "Click a slice or row to mark \u00b7 double-click to drill in", false},
+        {"two rows", {big, small}, "2 selected \u00b7 " + bytes({big, small}), true},
+        {"two rows and a slice on an outer ring", {big, small, c}, "3 selected \u00b7 " + bytes({big, small, c}), true},
+        {"a folder and something inside it count once", {photos, a, c}, "1 selected \u00b7 " + bytes({photos}), true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::set<ormelin::storage::FSEntityId> ids;
+        for (const auto& n : k.marks)
+            ids.insert(n.id());
+        coordinator.setSelectedIDs(ids);
+        EXPECT_EQ(model.hasMarks(), !k.marks.empty());
+        EXPECT_EQ(model.selectionText(), k.text);
+        EXPECT_EQ(model.collectEnabled(), k.enabled);
+    }
+    model.clearMarks();
+    EXPECT_FALSE(model.hasMarks());
+}
+
+TEST(DiskMapSelectionBar, ASystemItemAmongTheMarksDisablesCollecting)
+{
+    TestEnvironment env;
+    env.addSystem({"usr/lib/x.so", 16 * KiB});
+    env.addSystem({"junk.bin", 4 * KiB});
+    DiskMapCoordinator coordinator(env.environment());
+    DiskMapViewModel model;
+    model.setCoordinator(&coordinator);
+    coordinator.startScan(env.systemRoot());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == "ready"; }, 10000));
+    ormelin::storage::FSEntity usr, junk;
+    for (const auto& c : coordinator.focused().children())
+        (c.name() == "usr" ? usr : junk) = c;
+    ASSERT_FALSE(usr.isPurgeable());
+    model.tapped(junk.id().toString());
+    EXPECT_TRUE(model.collectEnabled());
+    model.tapped(usr.id().toString());
+    EXPECT_TRUE(model.hasMarks());
+    EXPECT_FALSE(model.collectEnabled());
+    model.askToCollect();
+    EXPECT_FALSE(model.confirming());
+    model.askToTrashRow(usr.id().toString());  // its own menu command is off too
+    EXPECT_FALSE(model.confirming());
+    model.tapped(usr.id().toString());
+    EXPECT_TRUE(model.collectEnabled());
+}
+
+TEST_F(DiskMapExplorerTest, ADoubleClickThatDoesNotDrillLeavesTheMarksAsTheyWere)
+{
+    const auto big = node({"big.bin"}), small = node({"small.txt"}), empty = node({"empty"});
+    struct Case {
+        const char* what;
+        std::set<ormelin::storage::FSEntityId> before;
+        ormelin::storage::FSEntity target;
+    };
+    const std::vector<Case> cases = {
+        {"an unmarked file", {small.id()}, big},
+        {"a marked file", {big.id(), small.id()}, big},
+        {"an empty folder", {}, empty},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        coordinator.setSelectedIDs(c.before);
+        // A double click: its first click marks or unmarks, then the double click.
+        model.tapped(c.target.id().toString());
+        model.doubleTapped(c.target.id().toString());
+        EXPECT_EQ(coordinator.selectedIDs(), c.before);
+        EXPECT_EQ(model.crumbs().size(), 1);
+    }
+    // A lone click still marks.
+    coordinator.setSelectedIDs({});
+    model.tapped(big.id().toString());
+    EXPECT_EQ(coordinator.selectedIDs(), (std::set{big.id()}));
+}
+
+TEST_F(DiskMapExplorerTest, HoverIsSharedByTheChartAndTheRows)
+{
+    QAbstractItemModelTester tester(model.contents());
+    const QString photos = id({"photos"}), big = id({"big.bin"});
+    QSignalSpy changes(&model, &DiskMapViewModel::hoverChanged);
+    model.rowEntered(photos);
+    EXPECT_TRUE(model.hoverVisible());
+    EXPECT_EQ(model.hoverName(), "photos");
+    EXPECT_EQ(model.hoverItemsText(), "3 items inside");
+    EXPECT_TRUE(model.contents()->data(model.contents()->index(0), int(Role::hovered)).toBool());
+    // Into the next row before the old one reports its exit: the new row keeps the hover.
+    model.rowEntered(big);
+    model.rowExited(photos);
+    EXPECT_EQ(model.hoveredId(), big);
+    EXPECT_EQ(model.hoverItemsText(), "");  // a file
+    EXPECT_FALSE(model.contents()->data(model.contents()->index(0), int(Role::hovered)).toBool());
+    model.rowExited(big);
+    EXPECT_FALSE(model.hoverVisible());
+    model.chartHovered(id({"photos", "old", "c.jpg"}));
+    EXPECT_EQ(model.hoverName(), "c.jpg");
+    model.chartHovered({});
+    EXPECT_FALSE(model.hoverVisible());
+    EXPECT_EQ(changes.count(), 5);
+}
+
+TEST_F(DiskMapExplorerTest, MovingMarksAsksFirstAndReportsWhatHappened)
+{
+    const auto root = coordinator.focused();
+    const auto big = node({"big.bin"}), small = node({"small.txt"}), c = node({"photos", "old", "c.jpg"});
+    const auto rootSize = root.size();
+    const auto moved = big.size() + small.size() + c.size();
+    model.rowEntered(c.id().toString());  // the hover card shows an entry about to go
+    coordinator.setSelectedIDs({big.id(), small.id(), c.id()});
+
+    model.askToCollect();
+    ASSERT_TRUE(model.confirming());
+    EXPECT_EQ(model.confirmTitle(), "Move 3 items to the Trash?");
+    EXPECT_EQ(model.confirmText(), "They take " + diskMapByteFormatter(std::int64_t(moved))
+                                       + " on disk. You can put them back from the Trash.");
+    model.dismissConfirmation();
+    EXPECT_FALSE(model.confirming());
+    EXPECT_TRUE(platform::exists(env.home() / "scan/big.bin"));
+    EXPECT_EQ(coordinator.selectedIDs().size(), 3u);
+
+    model.askToCollect();
+    model.confirm();
+    EXPECT_TRUE(model.isTrashing());
+    waitForMove();
+    EXPECT_FALSE(platform::exists(env.home() / "scan/big.bin"));
+    EXPECT_FALSE(platform::exists(env.home() / "scan/photos/old/c.jpg"));
+    EXPECT_EQ(root.size(), rootSize - moved);
+    EXPECT_EQ(model.centreSizeText(), diskMapByteFormatter(std::int64_t(rootSize - moved)));
+    EXPECT_TRUE(model.showsFreed());
+    EXPECT_EQ(model.freedText(), "Freed " + diskMapByteFormatter(std::int64_t(moved)));
+    EXPECT_TRUE(model.failureTitle().isEmpty());
+    EXPECT_FALSE(model.hasMarks());
+    EXPECT_EQ(rowNames(), (QStringList{"photos", "one", "empty"}));
+    EXPECT_FALSE(model.hoverVisible());  // never a node that went to the Trash
+    EXPECT_EQ(model.hoveredId(), c.id().toString());
+}
+
+TEST_F(DiskMapExplorerTest, MoveToTrashOnARowMovesThatRowAlone)
+{
+    const auto big = node({"big.bin"}), small = node({"small.txt"});
+    coordinator.setSelectedIDs({big.id()});
+    model.askToTrashRow(small.id().toString());
+    EXPECT_EQ(model.confirmTitle(), "Move 1 item to the Trash?");
+    EXPECT_EQ(model.confirmText(), "It takes " + diskMapByteFormatter(std::int64_t(small.size()))
+                                       + " on disk. You can put it back from the Trash.");
+    EXPECT_EQ(coordinator.selectedIDs(), (std::set{big.id()}));  // nothing changes before the answer
+    model.confirm();
+    waitForMove();
+    EXPECT_FALSE(platform::exists(env.home() / "scan/small.txt"));
+    EXPECT_TRUE(platform::exists(env.home() / "scan/big.bin"));
+    EXPECT_FALSE(model.hasMarks());
+}
+
+TEST_F(DiskMapExplorerTest, FailedMovesAreReportedWithTheirReasons)
+{
+    coordinator.setTrashMover([](const fs::path& path) {
+        if (path.filename() == "small.txt")
+            return platform::TrashMove{path, path, {}};
+        return platform::TrashMove{path, {}, "The Trash is full."};
+    });
+    const auto big = node({"big.bin"}), small = node({"small.txt"}), photos = node({"photos"});
+    coordinator.setSelectedIDs({big.id(), small.id(), photos.id()});
+    model.askToCollect();
+    model.confirm();
+    waitForMove();
+    EXPECT_EQ(model.failureTitle(), "2 items couldn't be moved");
+    EXPECT_EQ(model.failureLines(), (QStringList{"The Trash is full.", "The Trash is full."}));
+    EXPECT_EQ(model.freedText(), "Freed " + diskMapByteFormatter(std::int64_t(small.size())));
+    EXPECT_EQ(rowNames(), (QStringList{"photos", "big.bin", "one", "empty"}));
+
+    // When nothing moves the notice goes.
+    coordinator.setSelectedIDs({big.id()});
+    model.askToCollect();
+    model.confirm();
+    waitForMove();
+    EXPECT_FALSE(model.showsFreed());
+    EXPECT_EQ(model.failureTitle(), "1 item couldn't be moved");
+}
+
+}  // namespace
+}  // namespace ormelin::screens::storage

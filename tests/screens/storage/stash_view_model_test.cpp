@@ -1,0 +1,365 @@
+// The Stash screen's decisions: the category table, search, grouping with its headers, age
+// texts, file kinds, the stat strip, the category bar, the footer and the questions and
+// reports around a move.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeZone>
+
+#include "platform/file_system.h"
+#include "screens/storage/clutter_row_texts.h"
+#include "screens/storage/stash_category_table.h"
+#include "screens/storage/stash_view_model.h"
+#include "screens/storage/stash_visible_items_model.h"
+#include "support/fixture_tree.h"
+#include "support/qt_print.h"
+#include "support/test_environment.h"
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::screens::storage {
+namespace {
+
+using namespace ormelin::test;
+using ormelin::storage::ClutterCategory;
+using ormelin::storage::ClutterItem;
+using ormelin::storage::StashCoordinator;
+using Clock = std::chrono::system_clock;
+using namespace std::chrono_literals;
+
+ClutterItem item(const std::string& path, std::int64_t size, std::optional<std::string> group = std::nullopt,
+                 std::optional<Clock::time_point> modified = std::nullopt)
+{
+    return ormelin::storage::makeClutterItem(path, size, modified, std::nullopt, ClutterCategory::duplicates,
+                                             std::move(group));
+}
+
+TEST(StashCategoryTable, TitlesSymbolsTintsAndBlurbs)
+{
+    struct Case {
+        ClutterCategory category;
+        const char *title, *symbol, *tint, *blurb;
+    };
+    const std::vector<Case> cases = {
+        {ClutterCategory::largeFiles, "Large Files", "doc.zipper", "indigo", "Large files you haven't opened in a while."},
+        {ClutterCategory::duplicates, "Duplicates", "doc.on.doc", "pink", "Identical copies of files in different locations."},
+        {ClutterCategory::similarImages, "Similar Images", "photo.on.rectangle", "orange",
+         "Nearly identical photos and screenshots."},
+        {ClutterCategory::downloads, "Downloads", "arrow.down.circle", "teal",
+         "Files in your Downloads folders, ready to review."},
+    };
+    const auto rows = StashViewModel::categories();
+    ASSERT_EQ(rows.size(), 4);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        const auto info = stashCategoryInfo(c.category);
+        EXPECT_EQ(info.title, c.title);
+        EXPECT_EQ(info.symbol, c.symbol);
+        EXPECT_EQ(info.tint, c.tint);
+        EXPECT_EQ(info.blurb, c.blurb);
+        EXPECT_EQ(rows[int(i)].toMap()["title"].toString(), c.title);  // in declaration order
+    }
+}
+
+TEST(StashSearch, NameFirstThenFolder)
+{
+    const auto report = item("/home/u/Documents/report.pdf", 1);
+    const auto photo = item("/home/u/Pictures/Holiday/beach.jpg", 1);
+    const auto accented = item("/home/u/Documents/caf\xc3\xa9.txt", 1);
+    struct Case {
+        const char* search;
+        const ClutterItem& item;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"", report, true},
+        {"PDF", report, true},             // letters match whatever their case
+        {"Report", report, true},
+        {"holiday", photo, true},          // the folder, when the name does not hold it
+        {"Pictures/Hol", photo, true},
+        {"beach.jpg/", photo, false},
+        {" ", report, false},              // not trimmed: a space is searched like any text
+        {"cafe", accented, false},         // accents count
+        {"CAF\xc3\x89", accented, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        EXPECT_EQ(StashVisibleItemsModel::matches(c.item, QString::fromUtf8(c.search)), c.matches);
+    }
+}
+
+TEST(StashGrouping, SectionsOrderedByFirstSizeWithTheirHeaders)
+{
+    const auto now = Clock::now();
+    const std::vector<ClutterItem> items = {
+        item("/d/small-1", 10, "s", now - 48h), item("/d/small-2", 10, "s", now - 24h), item("/d/small-3", 10, "s", now),
+        item("/d/big-old", 300, "b", now - 72h), item("/d/big-new", 200, "b", now),
+        item("/d/alone", 50),                          // no group key: a section of its own
+        item("/d/tie-z", 10, "z"), item("/d/tie-a", 10, "a"),
+    };
+    struct Row {
+        std::string kind;  // "h:<key> <eyebrow> <recoverable>" or the item's path
+    };
+    auto render = [&](const QString& search, bool grouped) {
+        std::vector<std::string> out;
+        for (const auto& row : StashVisibleItemsModel::rowsFor(items, search, grouped)) {
+            if (row.isHeader)
+                out.push_back(("h:" + row.sectionKey + " " + row.eyebrow + " " + row.recoverableText).toStdString());
+            else
+                out.push_back(items[std::size_t(row.source)].id);
+        }
+        return out;
+    };
+    const std::string dot = "\u00b7 ";
+    // Groups by first size: b (300), alone (50), then the 10s by key: a, s, z. A header's
+    // figure is every member but the newest, the one Smart Select keeps.
+    EXPECT_EQ(render("", true), (std::vector<std::string>{
+                                    "h:b 2 copies " + dot + "300 bytes recoverable", "/d/big-old", "/d/big-new",
+                                    "h:/d/alone 1 copies " + dot + "Zero KB recoverable", "/d/alone",
+                                    "h:a 1 copies " + dot + "Zero KB recoverable", "/d/tie-a",
+                                    "h:s 3 copies " + dot + "20 bytes recoverable", "/d/small-1", "/d/small-2",
+                                    "/d/small-3",
+                                    "h:z 1 copies " + dot + "Zero KB recoverable", "/d/tie-z"}));
+    // A search that leaves one member of a group: the section stays, with nothing to recover.
+    EXPECT_EQ(render("big-new", true), (std::vector<std::string>{"h:b 1 copies " + dot + "Zero KB recoverable",
+                                                                  "/d/big-new"}));
+    EXPECT_EQ(render("small", false), (std::vector<std::string>{"/d/small-1", "/d/small-2", "/d/small-3"}));
+    EXPECT_TRUE(render("nothing like it", true).empty());
+}
+
+TEST(ClutterRowTexts, WholeCalendarMonthsAndTheAgeText)
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime now(QDate(2024, 8, 15), QTime(12, 0), zone);
+    struct Months {
+        QDateTime from;
+        int months;
+    };
+    const std::vector<Months> months = {
+        {QDateTime(QDate(2024, 2, 15), QTime(12, 0), zone), 6},   // exactly six months
+        {QDateTime(QDate(2024, 2, 15), QTime(12, 1), zone), 5},   // a minute short
+        {QDateTime(QDate(2024, 2, 16), QTime(12, 0), zone), 5},   // a day short
+        {QDateTime(QDate(2024, 1, 15), QTime(12, 0), zone), 7},
+        {QDateTime(QDate(2022, 8, 15), QTime(12, 0), zone), 24},
+        {QDateTime(QDate(2024, 9, 1), QTime(12, 0), zone), 0},    // in the future
+        {now, 0},
+    };
+    for (const auto& m : months)
+        EXPECT_EQ(clutter_row_texts::wholeMonthsBetween(m.from, now), m.months) << m.from.toString().toStdString();
+
+    auto at = [&](const QDateTime& d) { return Clock::time_point(std::chrono::milliseconds(d.toMSecsSinceEpoch())); };
+    auto withDates = [&](std::optional<QDateTime> accessed, std::optional<QDateTime> modified) {
+        ClutterItem i = item("/x", 1);
+        if (accessed)
+            i.lastAccessed = at(*accessed);
+        if (modified)
+            i.modified = at(*modified);
+        return i;
+    };
+    struct Case {
+        const char* what;
+        ClutterItem item;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"accessed seven months ago", withDates(now.addMonths(-7), std::nullopt), "Not opened in 7 months"},
+        {"accessed two months ago, modified years ago", withDates(now.addMonths(-2), now.addYears(-3)), ""},
+        {"no access date, modified exactly six months ago", withDates(std::nullopt, now.addMonths(-6)),
+         "Not opened in 6 months"},
+        {"no access date, modified a day less than six months ago",
+         withDates(std::nullopt, now.addMonths(-6).addDays(1)), ""},
+        {"neither date", withDates(std::nullopt, std::nullopt), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(clutter_row_texts::ageText(c.item, now).toStdString(), c.text);
+    }
+}
+
+TEST(ClutterRowTexts, NamesFoldersAndKinds)
+{
+    EXPECT_EQ(clutter_row_texts::fileName("/home/u/Downloads/a b.dmg"), "a b.dmg");
+    EXPECT_EQ(clutter_row_texts::folder("/home/u/Downloads/a b.dmg"), "/home/u/Downloads");
+    struct Case {
+        const char* name;
+        const char* symbol;
+    };
+    const std::vector<Case> cases = {
+        {"IMG_0001.JPG", "photo"}, {"shot.png", "photo"},       {"clip.mov", "film"},
+        {"song.mp3", "music.note"}, {"report.pdf", "doc.richtext"}, {"backup.zip", "doc.zipper"},
+        {"logs.tar.gz", "doc.zipper"}, {"notes.txt", "doc.text"}, {"blob", "doc"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clutter_row_texts::fileSymbol(std::string("/x/") + c.name).toStdString(), c.symbol) << c.name;
+    EXPECT_EQ(clutter_row_texts::fileSymbol("/x/Folder", true), "folder.fill");
+}
+
+// A home with two groups of copies and a Downloads folder, scanned for real.
+class StashScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto now = Clock::now();
+        const std::string one(80 * 1024, 'a'), two(160 * 1024, 'b');
+        env.addHome({"Documents/report.bin", Text{one}, now - 24h * 40});
+        env.addHome({"Desktop/report copy.bin", Text{one}, now - 24h * 2});
+        env.addHome({"Downloads/movie.bin", Text{two}, now - 24h * 300});
+        env.addHome({"Documents/Old/movie.bin", Text{two}, now - 24h * 10});
+        env.addHome({"Documents/Old/movie again.bin", Text{two}, now - 24h * 20});
+        model.setCoordinator(&coordinator);
+    }
+
+    void scan()
+    {
+        model.runFullScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == "ready"; }, 20000));
+    }
+    QString stat(const char* label) const
+    {
+        for (const auto& cell : model.stats()) {
+            if (cell.toMap()["label"].toString() == label)
+                return cell.toMap()["value"].toString();
+        }
+        return {};
+    }
+    QStringList itemNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < model.items()->rowCount(); ++row) {
+            const auto index = model.items()->index(row);
+            if (model.items()->data(index, int(StashVisibleItemsModel::Role::kind)) == "item")
+                names << model.items()->data(index, int(StashVisibleItemsModel::Role::name)).toString();
+        }
+        return names;
+    }
+    QString idOf(const std::string& relative) const
+    {
+        return ormelin::storage::StashItemListModel::displayId((env.home() / relative).native());
+    }
+
+    TestEnvironment env;
+    StashCoordinator coordinator{env.environment()};
+    StashViewModel model;
+};
+
+TEST_F(StashScreenTest, FacesAndContentFollowTheState)
+{
+    EXPECT_EQ(model.face(), "home");
+    EXPECT_EQ(model.content(), "idle");
+    EXPECT_EQ(model.idleText(), "Tap Scan now to look at large files.");
+    model.open("Duplicates");
+    EXPECT_EQ(model.face(), "detail");
+    EXPECT_EQ(model.content(), "progress");
+    EXPECT_EQ(model.tabTitle(), "Duplicates");
+    EXPECT_EQ(model.stageText(), "Looking for large files\u2026");  // every scan starts there
+    // Cancel while the finders run: back to the home page.
+    model.cancelScan();
+    EXPECT_EQ(model.face(), "home");
+    EXPECT_FALSE(coordinator.isScanning());
+
+    scan();
+    EXPECT_EQ(model.tabTitle(), "Duplicates");  // a full scan keeps the category
+    EXPECT_EQ(model.content(), "list");
+    model.selectCategory("Large Files");
+    EXPECT_EQ(model.content(), "empty");
+    EXPECT_EQ(model.emptyTitle(), "How did you keep it this tidy?");
+    EXPECT_EQ(model.emptyLine(), "There is no large files to be found.");
+    model.selectCategory("Duplicates");
+    model.setSearch("no such file");
+    EXPECT_EQ(model.content(), "empty");
+    EXPECT_EQ(model.emptyTitle(), "No matches for that search.");
+    EXPECT_EQ(model.emptyLine(), "");
+    EXPECT_EQ(stat("ITEMS"), "5");  // the search does not change the figures
+    model.rescan();
+    EXPECT_EQ(model.face(), "detail");
+    EXPECT_EQ(model.search(), "no such file");
+    model.goBack();
+    EXPECT_EQ(model.face(), "home");
+}
+
+TEST_F(StashScreenTest, StatsChipsAndFooterFollowTheSelection)
+{
+    coordinator.setTab(ClutterCategory::duplicates);
+    scan();
+    QAbstractItemModelTester tester(model.items());
+    const auto chips = model.chips();
+    ASSERT_EQ(chips.size(), 4);
+    EXPECT_EQ(chips[1].toMap()["badge"].toString(), "5");
+    EXPECT_TRUE(chips[1].toMap()["isCurrent"].toBool());
+    EXPECT_EQ(chips[0].toMap()["badge"].toString(), "");  // nothing found: no badge
+    EXPECT_EQ(stat("ITEMS"), "5");
+    EXPECT_EQ(stat("SIZE"), ui::formatByteCount(coordinator.currentTotalBytes()));
+    EXPECT_EQ(stat("SELECTED"), "0");
+    EXPECT_EQ(model.summaryText(), "Select items to clean up.");
+    EXPECT_EQ(model.moveTitle(), "Move Zero KB to Trash");
+    EXPECT_FALSE(model.moveEnabled());
+    EXPECT_TRUE(model.showsSmartSelect());
+
+    model.toggle(idOf("Documents/report.bin"));
+    model.toggle(idOf("Downloads/movie.bin"));
+    const auto bytes = ui::formatByteCount(coordinator.selectedBytes());
+    EXPECT_EQ(stat("SELECTED"), "2");
+    EXPECT_EQ(stat("RECLAIM"), bytes);
+    EXPECT_EQ(model.summaryText(), "2 selected \u00b7 " + bytes);
+    EXPECT_EQ(model.moveTitle(), "Move " + bytes + " to Trash");
+    EXPECT_TRUE(model.moveEnabled());
+
+    // Hidden by the search, still counted; the question says so.
+    model.setSearch("report");
+    EXPECT_EQ(itemNames(), (QStringList{"report copy.bin", "report.bin"}));
+    EXPECT_EQ(stat("SELECTED"), "2");
+    model.askToMove();
+    ASSERT_TRUE(model.confirming());
+    EXPECT_EQ(model.confirmTitle(), "Move 2 items to the Trash?");
+    EXPECT_EQ(model.confirmText(),
+              "They take " + bytes + " on disk. You can put them back from the Trash. 1 of them is hidden by the search.");
+    model.dismissConfirmation();
+
+    // Another category: the selection goes, the search stays, the list is plain.
+    model.selectCategory("Downloads");
+    EXPECT_EQ(stat("SELECTED"), "0");
+    EXPECT_EQ(model.search(), "report");
+    EXPECT_FALSE(model.showsSmartSelect());
+}
+
+TEST_F(StashScreenTest, SmartSelectThenMoveKeepsTheNewestCopyOfEachGroup)
+{
+    coordinator.setTab(ClutterCategory::duplicates);
+    scan();
+    model.smartSelect();
+    EXPECT_EQ(stat("SELECTED"), "3");
+    model.askToMove();
+    EXPECT_EQ(model.confirmTitle(), "Move 3 items to the Trash?");
+    model.confirm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing() && !model.isTrashing(); }, 20000));
+    EXPECT_TRUE(platform::exists(env.home() / "Desktop/report copy.bin"));
+    EXPECT_TRUE(platform::exists(env.home() / "Documents/Old/movie.bin"));
+    EXPECT_FALSE(platform::exists(env.home() / "Documents/report.bin"));
+    EXPECT_FALSE(platform::exists(env.home() / "Downloads/movie.bin"));
+    EXPECT_FALSE(platform::exists(env.home() / "Documents/Old/movie again.bin"));
+    EXPECT_TRUE(model.showsFreed());
+    EXPECT_EQ(model.freedText(), "Freed " + ui::formatByteCount(coordinator.lastFreedBytes()));
+    EXPECT_TRUE(model.failureTitle().isEmpty());
+    EXPECT_EQ(model.summaryText(), "Select items to clean up.");
+}
+
+TEST_F(StashScreenTest, FailedMovesAreReported)
+{
+    coordinator.setTab(ClutterCategory::duplicates);
+    scan();
+    coordinator.setTrashMover([](const std::filesystem::path& path) {
+        return platform::TrashMove{path, {}, "The Trash is not available."};
+    });
+    model.toggle(idOf("Documents/report.bin"));
+    model.askToMove();
+    model.confirm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing(); }, 20000));
+    EXPECT_EQ(model.failureTitle(), "1 item couldn't be moved");
+    EXPECT_EQ(model.failureLines().size(), 1);
+    EXPECT_FALSE(model.showsFreed());
+    EXPECT_EQ(stat("SELECTED"), "1");  // what stayed stays selected
+}
+
+}  // namespace
+}  // namespace ormelin::screens::storage

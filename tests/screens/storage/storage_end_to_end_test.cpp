@@ -1,0 +1,149 @@
+// The Stash and Disk Map screens driven as a person would, by object names, against a
+// fixture home; results checked where they land: in the test Trash.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <QTest>
+
+#include "platform/file_system.h"
+#include "screens/storage/bubble_chart_view.h"
+#include "screens/storage/disk_map_byte_formatter.h"
+#include "support/screen_harness.h"
+#include "support/test_environment.h"
+
+namespace ormelin::screens::storage {
+namespace {
+
+using namespace ormelin::test;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using Timeout = app::UiDriver::Timeout;
+
+std::set<std::string> trashedNames(const TestEnvironment& env)
+{
+    std::set<std::string> names;
+    const auto files = env.home() / ".local/share/Trash/files";
+    if (!platform::exists(files))
+        return names;
+    for (const auto& entry : fs::directory_iterator(files))
+        names.insert(entry.path().filename().native());
+    return names;
+}
+
+QString textOf(app::UiDriver& driver, const QString& name)
+{
+    auto* item = driver.find(name);
+    return item ? item->property("text").toString() : QString();
+}
+
+TEST(StorageEndToEnd, DiskMapDrillMarkRowsAndAnOuterSliceThenCollect)
+{
+    TestEnvironment env;
+    env.addHome({"projects/alpha.bin", 96 * KiB});
+    env.addHome({"projects/beta.bin", 64 * KiB});
+    env.addHome({"projects/gamma.bin", 48 * KiB});
+    env.addHome({"projects/app/src/main.bin", 80 * KiB});
+    env.addHome({"projects/app/src/util.bin", 40 * KiB});
+    env.addHome({"projects/app/readme.bin", 24 * KiB});
+    env.addHome({"music/song.bin", 128 * KiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    auto& diskMap = *harness.root().diskMap();
+    harness.show("Disk Map");
+
+    // Scan the fixture home, then drill into a folder by double-clicking its row.
+    ASSERT_TRUE(driver.press("diskMapChoice:Home")) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.waitFor("diskMapExplorer", Timeout{20'000}));
+    ASSERT_TRUE(driver.doubleClick("diskMapRow:projects")) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.waitFor("diskMapCrumb:1"));
+    EXPECT_EQ(diskMap.focused().name(), "projects");
+    EXPECT_TRUE(diskMap.selectedIDs().empty());  // the double click left no mark behind
+    const auto projects = diskMap.focused();
+    const auto before = projects.size();
+    EXPECT_EQ(textOf(driver, "diskMapCentreSize"), diskMapByteFormatter(std::int64_t(before)));
+
+    // Mark two rows and one slice on an outer ring.
+    ASSERT_TRUE(driver.press("diskMapRow:alpha.bin"));
+    ASSERT_TRUE(driver.press("diskMapRow:gamma.bin"));
+    auto* chart = qobject_cast<BubbleChartView*>(driver.find("diskMapChart"));
+    ASSERT_TRUE(chart);
+    const SunburstSlice* outer = nullptr;
+    for (const auto& slice : chart->slices()) {
+        if (slice.ringIndex == 2 && !slice.isDirectory)
+            outer = &slice;
+    }
+    ASSERT_TRUE(outer) << "no file on the third ring";
+    const auto outerEntity = diskMap.entity(outer->entity);
+    ASSERT_EQ(outerEntity.parent().name(), "src");
+    const QString outerName = outerEntity.displayName();
+    const QPointF point = chart->slicePoint(outer->entity.toString());
+    ASSERT_TRUE(driver.clickAt(chart, point));
+    ASSERT_TRUE(driver.waitUntil([&] { return diskMap.selectedIDs().size() == 3; }));
+
+    std::uint64_t moved = 0;
+    std::set<std::string> expected;
+    for (const auto& node : diskMap.selectedEntities()) {
+        moved += node.size();
+        expected.insert(std::string(node.name()));
+    }
+    EXPECT_EQ(expected, (std::set<std::string>{"alpha.bin", "gamma.bin", outerName.toStdString()}));
+    EXPECT_EQ(textOf(driver, "diskMapSelectionText"),
+              "3 selected \u00b7 " + diskMapByteFormatter(std::int64_t(moved)));
+
+    // Collect, confirm, and find exactly those three in the Trash.
+    ASSERT_TRUE(driver.press("diskMapCollect"));
+    ASSERT_TRUE(driver.waitFor("diskMapConfirmDialog"));
+    ASSERT_TRUE(driver.press("diskMapConfirmMove"));
+    ASSERT_TRUE(driver.waitGone("diskMapConfirmDialog"));
+    ASSERT_TRUE(driver.waitFor("diskMapFreed", Timeout{20'000}));
+    EXPECT_EQ(trashedNames(env), expected);
+    EXPECT_FALSE(platform::exists(env.home() / "projects/alpha.bin"));
+    EXPECT_TRUE(platform::exists(env.home() / "projects/beta.bin"));
+    EXPECT_EQ(projects.size(), before - moved);
+    EXPECT_EQ(textOf(driver, "diskMapCentreSize"), diskMapByteFormatter(std::int64_t(before - moved)));
+    EXPECT_FALSE(driver.find("diskMapRow:alpha.bin"));
+    EXPECT_TRUE(driver.find("diskMapRow:beta.bin"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(StorageEndToEnd, StashSmartSelectKeepsOneCopyOfEachGroup)
+{
+    TestEnvironment env;
+    const auto now = std::chrono::system_clock::now();
+    const std::string first(96 * 1024, 'f'), second(200 * 1024, 's');
+    env.addHome({"Documents/budget.bin", Text{first}, now - 24h * 90});
+    env.addHome({"Desktop/budget copy.bin", Text{first}, now - 24h * 3});
+    env.addHome({"Downloads/budget (1).bin", Text{first}, now - 24h * 30});
+    env.addHome({"Documents/video.bin", Text{second}, now - 24h * 5});
+    env.addHome({"Downloads/video.bin", Text{second}, now - 24h * 50});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    harness.show("Stash");
+
+    ASSERT_TRUE(driver.press("stashRunFullScan"));
+    ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{30'000})) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.press("stashChip:Duplicates"));
+    ASSERT_TRUE(driver.waitFor("stashList"));
+    ASSERT_TRUE(driver.press("stashSmartSelect"));
+    EXPECT_EQ(textOf(driver, "stashStat:SELECTED"), "3");
+    ASSERT_TRUE(driver.press("stashMove"));
+    ASSERT_TRUE(driver.waitFor("stashConfirmDialog"));
+    ASSERT_TRUE(driver.press("stashConfirmMove"));
+    ASSERT_TRUE(driver.waitFor("stashFreed", Timeout{20'000}));
+
+    // The newest copy of each group stays where it was; the others are in the Trash.
+    EXPECT_TRUE(platform::exists(env.home() / "Desktop/budget copy.bin"));
+    EXPECT_TRUE(platform::exists(env.home() / "Documents/video.bin"));
+    EXPECT_FALSE(platform::exists(env.home() / "Documents/budget.bin"));
+    EXPECT_FALSE(platform::exists(env.home() / "Downloads/budget (1).bin"));
+    EXPECT_FALSE(platform::exists(env.home() / "Downloads/video.bin"));
+    EXPECT_EQ(trashedNames(env), (std::set<std::string>{"budget.bin", "budget (1).bin", "video.bin"}));
+    EXPECT_EQ(textOf(driver, "stashSummary"), "Select items to clean up.");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace ormelin::screens::storage

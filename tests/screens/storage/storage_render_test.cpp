@@ -1,0 +1,166 @@
+// Every panel and state of the Stash and Disk Map screens renders offscreen in the real
+// window without a QML warning.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <QQmlProperty>
+#include <QTest>
+
+#include "screens/storage/bubble_chart_view.h"
+#include "support/screen_harness.h"
+#include "support/test_environment.h"
+
+namespace ormelin::screens::storage {
+namespace {
+
+using namespace ormelin::test;
+using ormelin::storage::DiskMapCoordinator;
+using ormelin::storage::StashCoordinator;
+using namespace std::chrono_literals;
+using Timeout = app::UiDriver::Timeout;
+
+// Renders the window and expects the named item on screen and no warning so far.
+void expectRendered(ScreenHarness& harness, const char* state, const QString& item)
+{
+    SCOPED_TRACE(state);
+    harness.driver().spin(Timeout{150});
+    EXPECT_TRUE(harness.driver().waitFor(item, Timeout{10'000})) << harness.driver().lastError().toStdString();
+    EXPECT_FALSE(harness.grab(QStringLiteral("storage-") + QString::fromLatin1(state)).isNull());
+    const QStringList warnings = harness.takeWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST(StorageScreens, EveryDiskMapPanelRendersWithoutWarnings)
+{
+    TestEnvironment env;
+    env.addHome({"projects/app/main.bin", 64 * KiB});
+    env.addHome({"projects/app/assets/logo.bin", 32 * KiB});
+    env.addHome({"projects/notes.txt", 8 * KiB});
+    env.addHome({"music/song.bin", 48 * KiB});
+    env.addHome({"empty", Folder{}});
+    env.addSystem({"usr/lib/x.so", 16 * KiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& diskMap = *harness.root().diskMap();
+    auto& driver = harness.driver();
+    harness.show("Disk Map");
+    expectRendered(harness, "start", "diskMapStartPicker");
+
+    diskMap.setState(DiskMapCoordinator::Picking{});
+    expectRendered(harness, "picking", "diskMapScanningPanel");
+    EXPECT_FALSE(driver.find("diskMapActivePath"));
+    diskMap.setState(DiskMapCoordinator::Scanning{{.scannedBytes = 123'456'789,
+                                                   .activePath = env.home() / std::string(300, 'x')}});
+    expectRendered(harness, "scanning", "diskMapActivePath");
+    diskMap.setState(DiskMapCoordinator::Error{"“gone” could not be found."});
+    expectRendered(harness, "error", "diskMapErrorPanel");
+    diskMap.setState(DiskMapCoordinator::Ready{});  // ready with nothing in focus: an empty frame
+    expectRendered(harness, "ready-without-focus", "diskMapReadyFrame");
+    EXPECT_FALSE(driver.find("diskMapExplorer"));
+    diskMap.reset();
+
+    ASSERT_TRUE(driver.press("diskMapChoice:Home"));
+    expectRendered(harness, "explorer", "diskMapExplorer");
+    EXPECT_TRUE(driver.find("diskMapRow:projects"));
+    ASSERT_TRUE(driver.hover("diskMapRow:projects"));
+    expectRendered(harness, "hover-card", "diskMapHoverCard");
+    ASSERT_TRUE(driver.press("diskMapRow:music"));
+    expectRendered(harness, "marked", "diskMapClear");
+    ASSERT_TRUE(driver.rightClick("diskMapRow:projects"));
+    expectRendered(harness, "row-menu", "diskMapMenuTrash");
+    ASSERT_TRUE(driver.press("diskMapMenuTrash"));
+    expectRendered(harness, "confirm", "diskMapConfirmDialog");
+    ASSERT_TRUE(driver.press("diskMapConfirmCancel"));
+    EXPECT_TRUE(driver.waitGone("diskMapConfirmDialog"));
+
+    // A move that takes a while, then fails: progress, then the report.
+    std::atomic<bool> release{false};
+    diskMap.setTrashMover([&](const std::filesystem::path& path) {
+        while (!release.load())
+            std::this_thread::sleep_for(1ms);
+        return platform::TrashMove{path, {}, "The Trash is not available."};
+    });
+    ASSERT_TRUE(driver.press("diskMapCollect"));
+    ASSERT_TRUE(driver.press("diskMapConfirmMove"));
+    expectRendered(harness, "moving", "diskMapTrashProgress");
+    release = true;
+    expectRendered(harness, "failures", "diskMapFailures");
+
+    // A folder too small for a ring: nothing drawn, no warning.
+    auto* chart = qobject_cast<BubbleChartView*>(driver.find("diskMapChart"));
+    ASSERT_TRUE(chart);
+    QQmlProperty::write(chart, QStringLiteral("anchors.fill"), QVariant::fromValue<QQuickItem*>(nullptr));
+    chart->setSize({20, 20});
+    expectRendered(harness, "tiny-chart", "diskMapExplorer");
+    EXPECT_FALSE(chart->canDraw());
+    EXPECT_EQ(chart->sliceCount(), 0);
+}
+
+TEST(StorageScreens, EveryStashStateRendersWithoutWarnings)
+{
+    TestEnvironment env;
+    const auto now = std::chrono::system_clock::now();
+    const std::string copy(80 * 1024, 'c');
+    env.addHome({"Documents/a.bin", Text{copy}, now - 24h * 300});
+    env.addHome({"Desktop/a copy.bin", Text{copy}, now - 24h});
+    env.addHome({"Downloads/setup.bin", 8 * KiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& stash = *harness.root().stash();
+    auto& driver = harness.driver();
+    harness.show("Stash");
+    expectRendered(harness, "stash-home", "stashHome");
+
+    ASSERT_TRUE(driver.press("stashFeatured:Find duplicate files"));
+    ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{20'000}));
+    expectRendered(harness, "stash-duplicates", "stashList");
+    EXPECT_TRUE(driver.find("stashSmartSelect"));
+    ASSERT_TRUE(driver.press("stashSmartSelect"));
+    ASSERT_TRUE(driver.press("stashMove"));
+    expectRendered(harness, "stash-confirm", "stashConfirmDialog");
+    ASSERT_TRUE(driver.press("stashConfirmCancel"));
+
+    ASSERT_TRUE(driver.type("stashSearch", "nothing like it"));
+    expectRendered(harness, "stash-no-match", "stashEmptyView");
+    ASSERT_TRUE(driver.type("stashSearch", ""));
+    ASSERT_TRUE(driver.press("stashChip:Large Files"));
+    expectRendered(harness, "stash-empty", "stashEmptyView");
+    ASSERT_TRUE(driver.press("stashChip:Downloads"));
+    expectRendered(harness, "stash-downloads", "stashList");
+
+    // A move that takes a while, then fails: progress, then the report under the list.
+    std::atomic<bool> release{false};
+    stash.setTrashMover([&](const std::filesystem::path& path) {
+        while (!release.load())
+            std::this_thread::sleep_for(1ms);
+        return platform::TrashMove{path, {}, "The Trash is not available."};
+    });
+    ASSERT_TRUE(driver.press("stashRow:" + QString::fromStdString((env.home() / "Downloads").native()) + "/setup.bin"));
+    ASSERT_TRUE(driver.press("stashMove"));
+    ASSERT_TRUE(driver.press("stashConfirmMove"));
+    expectRendered(harness, "stash-moving", "stashTrashProgress");
+    release = true;
+    expectRendered(harness, "stash-failures", "stashFailures");
+
+    stash.setState(StashCoordinator::Error{"The finders could not run."});
+    expectRendered(harness, "stash-error", "stashErrorView");
+    EXPECT_TRUE(driver.find("stashHeaderError"));
+    EXPECT_FALSE(driver.find("stashSearch"));
+    stash.reset();
+    expectRendered(harness, "stash-home-again", "stashHome");
+
+    // A scan held at a stage (the fixture's finders end too soon to catch one running):
+    // the stage in the header and in the content, no search and no footer; "Cancel" ends it.
+    stash.setTab(ormelin::storage::ClutterCategory::similarImages);
+    stash.setState(StashCoordinator::Scanning{"Grouping similar images\u2026"});
+    expectRendered(harness, "stash-scanning", "stashProgressView");
+    EXPECT_TRUE(driver.find("stashStage"));
+    EXPECT_FALSE(driver.find("stashMove"));
+    ASSERT_TRUE(driver.press("stashCancel"));
+    expectRendered(harness, "stash-cancelled", "stashHome");
+}
+
+}  // namespace
+}  // namespace ormelin::screens::storage
