@@ -35,8 +35,8 @@ struct Environment {
 
     // Reads HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_CONFIG_DIRS,
     // XDG_CURRENT_DESKTOP, ORMELIN_SYSTEM_ROOT, LANGUAGE and LANG. XDG_CACHE_HOME and the
-    // entries of XDG_CONFIG_DIRS that are not absolute are ignored, as the base directory
-    // specification asks.
+    // entries of XDG_CONFIG_DIRS that are not absolute are ignored, as the XDG base
+    // directory rules ask.
     static Environment fromProcess();
 
     // Maps an absolute system path such as "/Applications" or "/Volumes" under systemRoot.
