@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
+#include <QCoroTimer>
 
 #include <algorithm>
 
@@ -351,6 +352,10 @@ QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_tok
     // Futures are made before they are awaited: g++ 12 destroys temporaries of a co_await
     // expression twice.
     auto appsFuture = QtConcurrent::run(workerPool(), [=] { return appsScanner->scan(environment, stop); });
+    // Results always arrive from the event loop, never inside the call to scan(), even when
+    // the work ends before it is awaited.
+    auto firstTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await firstTurn;
     auto apps = co_await appsFuture;
     if (!self || self->scanGeneration_ != generation)
         co_return;

@@ -188,14 +188,30 @@ TEST(ApplicationsCoordinator, ExposesEachLeftoverWithItsMeasuredSize)
 TEST(ApplicationsCoordinator, ResetDropsTheRunningScanAndANewScanRunsBothStages)
 {
     AppsFixture f;
+    // The one worker is kept busy once the leftover stage begins, so the search is still
+    // queued when reset comes, however fast the machine.
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    QSemaphore gate;
+    bool held = false;
     auto c = makeCoordinator(f.env);
+    c->setWorkerPool(&pool);
+    QObject::connect(c.get(), &ApplicationsCoordinator::stateChanged, [&] {
+        if (!held && c->stage() == ApplicationsCoordinator::searchingLeftoversStage) {
+            held = true;
+            pool.start([&] { gate.acquire(); });
+        }
+    });
     c->scan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->stage() == ApplicationsCoordinator::searchingLeftoversStage; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held; }, 10000));
+    EXPECT_EQ(c->stage(), ApplicationsCoordinator::searchingLeftoversStage);
     c->toggleApp(std::string("com.example.Notes"));
     c->reset();
     EXPECT_EQ(c->state(), State(ApplicationsCoordinator::Idle{}));
     EXPECT_TRUE(c->apps().empty());
     EXPECT_TRUE(c->selectedAppIDs().empty());
+    gate.release();
+    pool.waitForDone();
     settle();
     EXPECT_EQ(c->state(), State(ApplicationsCoordinator::Idle{}));
     EXPECT_TRUE(c->orphans().empty());
@@ -204,6 +220,7 @@ TEST(ApplicationsCoordinator, ResetDropsTheRunningScanAndANewScanRunsBothStages)
     c->reset();
     c->scan();
     ASSERT_TRUE(scanned(*c));
+    pool.waitForDone();
     settle();
     EXPECT_EQ(c->apps().size(), 4u);
     EXPECT_EQ(c->orphans().size(), 2u);
