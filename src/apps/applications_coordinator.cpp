@@ -17,6 +17,15 @@ namespace ormelin::apps {
 
 namespace {
 
+// One turn of the event loop. Work is awaited after it, so that its outcome always arrives
+// from the event loop and never inside the call that started it, even when the work is done
+// before it is awaited: the busy state is seen first.
+QCoro::Task<> nextEventLoopTurn()
+{
+    auto timer = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await timer;
+}
+
 bool sameRecord(const InstalledApp& a, const InstalledApp& b)
 {
     return a.id == b.id && a.bundleURL == b.bundleURL;
@@ -352,9 +361,7 @@ QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_tok
     // Futures are made before they are awaited: g++ 12 destroys temporaries of a co_await
     // expression twice.
     auto appsFuture = QtConcurrent::run(workerPool(), [=] { return appsScanner->scan(environment, stop); });
-    // Results always arrive from the event loop, never inside the call to scan(), even when
-    // the work ends before it is awaited.
-    auto firstTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    auto firstTurn = nextEventLoopTurn();
     co_await firstTurn;
     auto apps = co_await appsFuture;
     if (!self || self->scanGeneration_ != generation)
@@ -410,6 +417,10 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
     const AppUninstaller uninstaller = uninstaller_;
     const auto resetCount = resetCount_;  // taken before the first wait
     setRemoving(true);
+    auto firstTurn = nextEventLoopTurn();
+    co_await firstTurn;
+    if (!self)
+        co_return;
 
     std::int64_t total = 0;
     std::vector<InstalledApp> failed;
@@ -464,6 +475,10 @@ QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id)
     const InstalledApp app = *it;
     QPointer<ApplicationsCoordinator> self(this);
     setRemoving(true);
+    auto firstTurn = nextEventLoopTurn();
+    co_await firstTurn;
+    if (!self)
+        co_return;
     auto uninstalling = uninstall(app, /*includeLeftovers=*/true);
     auto result = co_await uninstalling;
     if (!self)
@@ -500,6 +515,8 @@ QCoro::Task<> ApplicationsCoordinator::trashSelectedOrphans()
     const quint64 resetCount = resetCount_;
     setRemoving(true);
     auto moving = QtConcurrent::run(workerPool(), moveOrphans, environment_, chosen);
+    auto firstTurn = nextEventLoopTurn();
+    co_await firstTurn;
     const auto moves = co_await moving;
     if (!self)
         co_return;
