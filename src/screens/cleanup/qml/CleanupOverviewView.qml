@@ -17,7 +17,13 @@ Item {
         builder: function() { return overviewModel.agentContext() }
     }
 
-    CleanupConfirmDialog { prompt: overviewModel.prompt }
+    ConfirmDialog {
+        prompt: overviewModel.prompt
+        objectName: "cleanConfirmDialog"
+        namePrefix: "clean"
+        contentName: "cleanConfirmContent"
+        lineNamePrefix: "confirmLine:"
+    }
 
     ScrollView {
         id: scroll

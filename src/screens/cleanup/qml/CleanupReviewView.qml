@@ -149,5 +149,11 @@ Item {
         }
     }
 
-    CleanupConfirmDialog { prompt: reviewModel.prompt }
+    ConfirmDialog {
+        prompt: reviewModel.prompt
+        objectName: "cleanConfirmDialog"
+        namePrefix: "clean"
+        contentName: "cleanConfirmContent"
+        lineNamePrefix: "confirmLine:"
+    }
 }

@@ -105,6 +105,6 @@ Item {
     // Made when a question is first asked, so the screen comes up without it.
     Loader {
         active: model.prompt.pending || item !== null
-        sourceComponent: OverviewConfirmDialog { prompt: model.prompt }
+        sourceComponent: ConfirmDialog { prompt: model.prompt; namePrefix: "overview" }
     }
 }

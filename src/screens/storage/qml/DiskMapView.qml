@@ -58,12 +58,5 @@ Item {
         function onFolderPickRequested() { folderDialog.open() }
     }
 
-    StorageConfirmDialog {
-        namePrefix: "diskMap"
-        asking: mapModel.confirming
-        heading: mapModel.confirmTitle
-        body: mapModel.confirmText
-        onConfirmed: mapModel.confirm()
-        onDismissed: mapModel.dismissConfirmation()
-    }
+    StorageConfirmDialog { namePrefix: "diskMap"; viewModel: mapModel }
 }

@@ -22,12 +22,5 @@ Rectangle {
     Component { id: home; StashHome { viewModel: stashModel } }
     Component { id: detail; StashCategoryDetailView { viewModel: stashModel } }
 
-    StorageConfirmDialog {
-        namePrefix: "stash"
-        asking: stashModel.confirming
-        heading: stashModel.confirmTitle
-        body: stashModel.confirmText
-        onConfirmed: stashModel.confirm()
-        onDismissed: stashModel.dismissConfirmation()
-    }
+    StorageConfirmDialog { namePrefix: "stash"; viewModel: stashModel }
 }

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Ormelin
 
-// A button of the Deep Clean confirmations: filled in its colour with white text, or, with
-// no fill, a quiet bordered one.
+// A button of a dialog: filled in its colour with white text, or, with no fill, a quiet
+// bordered one. Dimmed while disabled.
 AbstractButton {
     id: button
     property string title
@@ -13,6 +13,7 @@ AbstractButton {
     implicitHeight: 30
     implicitWidth: Math.max(84, label.implicitWidth + 32)
     hoverEnabled: true
+    opacity: enabled ? 1 : 0.45
 
     background: Rectangle {
         radius: 8

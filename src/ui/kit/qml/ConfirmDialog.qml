@@ -1,0 +1,202 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ormelin
+
+// Asks before an action that needs the user's word: what will happen, the lines it takes
+// (label and value; a `detail` line is indented under the one before it), an optional note,
+// "Cancel" and the button that goes ahead, red when the action is destructive.
+//
+// Open while `asking` holds. Each question is answered once: "Cancel" or Escape emits
+// `cancelled`, the button that goes ahead emits `confirmed`, and the dialog closes; the
+// owner clears `asking` in its handler. When `asking` turns false unanswered (the question
+// was withdrawn), the dialog closes without a word.
+//
+// Given a `prompt` (an object with pending, title, message, lines, confirmTitle and
+// optionally destructive and confirmEnabled, and confirm() and cancel()), it shows that
+// prompt and answers it.
+Popup {
+    id: dialog
+    property QtObject prompt: null
+    property bool asking: prompt ? prompt.pending : false
+    property string title: prompt ? prompt.title : ""
+    property string message: prompt ? prompt.message : ""
+    property var lines: prompt ? prompt.lines : []     // [{ label, value, detail }]
+    property bool lastLineIsTotal: true
+    property string note                // a warning below the lines, in orange
+    property string symbol              // a symbol beside the title
+    property string confirmTitle: prompt ? prompt.confirmTitle : ""
+    property bool destructive: prompt ? prompt.destructive === true : false
+    property bool confirmEnabled: prompt ? prompt.confirmEnabled !== false : true
+    signal confirmed()
+    signal cancelled()
+    onConfirmed: if (prompt) prompt.confirm()
+    onCancelled: if (prompt) prompt.cancel()
+
+    // The object names the screens' tests and screenshot steps find.
+    property string namePrefix
+    property string contentName: namePrefix + "ConfirmDialog"
+    property string titleName: namePrefix + "ConfirmTitle"
+    property string messageName: namePrefix + "ConfirmMessage"
+    property string lineNamePrefix: namePrefix + "ConfirmLine:"
+    property string noteName: namePrefix + "ConfirmNote"
+    property string cancelName: namePrefix + "ConfirmCancel"
+    property string confirmName: namePrefix + "ConfirmProceed"
+    objectName: namePrefix + "ConfirmPopup"
+
+    QtObject {
+        id: question
+        property bool answered: true    // nothing asked yet
+    }
+
+    function answer(confirm) {
+        if (question.answered)
+            return
+        question.answered = true
+        close()
+        if (confirm)
+            confirmed()
+        else
+            cancelled()
+    }
+    function follow() {
+        question.answered = !asking
+        if (asking)
+            open()
+        else
+            close()
+    }
+    onAskingChanged: follow()
+    Component.onCompleted: if (asking) follow()
+    onClosed: answer(false)             // Escape; a no-op after any other close
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(420, parent ? parent.width - 80 : 420)
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    padding: 24
+
+    background: Rectangle {
+        radius: 14
+        color: Kit.color("controlBackground")
+        border.width: 1
+        border.color: Kit.color("primary", 0.08)
+    }
+
+    contentItem: ColumnLayout {
+        objectName: dialog.contentName
+        spacing: 12
+
+        RowLayout {
+            spacing: 10
+            SymbolIcon {
+                visible: dialog.symbol.length > 0
+                symbol: dialog.symbol
+                size: 18
+                color: Kit.color("accent")
+            }
+            UiText {
+                objectName: dialog.titleName
+                Layout.fillWidth: true
+                text: dialog.title
+                size: 17
+                weight: Font.Bold
+                wrapMode: Text.Wrap
+            }
+        }
+        UiText {
+            objectName: dialog.messageName
+            Layout.fillWidth: true
+            text: dialog.message
+            size: 13
+            tone: "secondary"
+            wrapMode: Text.Wrap
+        }
+
+        Rectangle {
+            visible: dialog.lines.length > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(240, lineColumn.implicitHeight + 16)
+            radius: 8
+            color: Kit.color("primary", 0.04)
+
+            Flickable {
+                id: lineView
+                anchors.fill: parent
+                anchors.margins: 8
+                anchors.leftMargin: 12
+                anchors.rightMargin: interactive ? 4 : 12
+                clip: true
+                contentHeight: lineColumn.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                interactive: contentHeight > height
+                ScrollBar.vertical: ScrollBar { policy: lineView.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+
+                ColumnLayout {
+                    id: lineColumn
+                    width: lineView.width - (lineView.interactive ? 12 : 0)
+                    spacing: 6
+                    Repeater {
+                        model: dialog.lines
+                        delegate: RowLayout {
+                            required property var modelData
+                            required property int index
+                            readonly property bool total: dialog.lastLineIsTotal && index === dialog.lines.length - 1
+                            readonly property bool detail: modelData.detail === true
+                            objectName: dialog.lineNamePrefix + modelData.label
+                            Layout.fillWidth: true
+                            spacing: 8
+                            UiText {
+                                Layout.fillWidth: true
+                                Layout.leftMargin: parent.detail ? 16 : 0
+                                text: modelData.label
+                                size: parent.detail ? 12 : 13
+                                weight: parent.total ? Font.DemiBold : Font.Normal
+                                tone: parent.detail ? "secondary" : "primary"
+                                elide: Text.ElideMiddle
+                            }
+                            UiText {
+                                text: modelData.value
+                                size: parent.detail ? 12 : 13
+                                weight: parent.total ? Font.DemiBold : Font.Medium
+                                tone: parent.detail ? "secondary" : "primary"
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        UiText {
+            objectName: dialog.noteName
+            visible: text.length > 0
+            Layout.fillWidth: true
+            text: dialog.note
+            size: 13
+            weight: Font.Medium
+            tone: "orange"
+            wrapMode: Text.Wrap
+        }
+
+        RowLayout {
+            Layout.topMargin: 4
+            Layout.fillWidth: true
+            spacing: 10
+            Item { Layout.fillWidth: true }
+            DialogButton {
+                objectName: dialog.cancelName
+                title: "Cancel"
+                onClicked: dialog.answer(false)
+            }
+            DialogButton {
+                objectName: dialog.confirmName
+                title: dialog.confirmTitle
+                enabled: dialog.confirmEnabled
+                fill: dialog.destructive ? Kit.color("red") : Kit.color("accent")
+                onClicked: dialog.answer(true)
+            }
+        }
+    }
+}

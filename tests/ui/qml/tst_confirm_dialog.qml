@@ -1,0 +1,94 @@
+import QtQuick
+import QtTest
+import Ormelin
+
+Item {
+    id: root
+    width: 800
+    height: 600
+
+    // A prompt as the screens' C++ prompts look to QML: answering clears `pending`.
+    Component {
+        id: promptComponent
+        QtObject {
+            property bool pending: false
+            property string title: "Empty the Trash?"
+            property string message: "What the Trash holds is deleted for good."
+            property var lines: [{ label: "Trash", value: "2 MB" }, { label: "Total", value: "2 MB" }]
+            property string confirmTitle: "Empty Trash"
+            property bool destructive: true
+            property bool confirmEnabled: true
+            property int confirms: 0
+            property int cancels: 0
+            function confirm() { confirms++; pending = false }
+            function cancel() { cancels++; pending = false }
+        }
+    }
+    Component { id: dialogComponent; ConfirmDialog { namePrefix: "test" } }
+
+    TestCase {
+        name: "ConfirmDialog"
+        when: windowShown
+
+        function ask() {
+            var prompt = createTemporaryObject(promptComponent, root)
+            var dialog = createTemporaryObject(dialogComponent, root, { prompt: prompt })
+            prompt.pending = true
+            tryCompare(dialog, "opened", true)
+            return { prompt: prompt, dialog: dialog }
+        }
+
+        function test_eachWayOfAnsweringAnswersOnce_data() {
+            return [
+                { tag: "proceed pressed twice", confirms: 1, cancels: 0 },
+                { tag: "cancel pressed", confirms: 0, cancels: 1 },
+                { tag: "escape", confirms: 0, cancels: 1 },
+                { tag: "question withdrawn", confirms: 0, cancels: 0 },
+            ]
+        }
+        function test_eachWayOfAnsweringAnswersOnce(data) {
+            var asked = ask()
+            var dialog = asked.dialog, prompt = asked.prompt
+            var proceed = findChild(dialog.contentItem, "testConfirmProceed")
+            var cancel = findChild(dialog.contentItem, "testConfirmCancel")
+            verify(proceed !== null && cancel !== null)
+            if (data.tag === "proceed pressed twice")
+                mouseDoubleClickSequence(proceed)
+            else if (data.tag === "cancel pressed")
+                mouseClick(cancel)
+            else if (data.tag === "escape")
+                keyClick(Qt.Key_Escape)
+            else
+                prompt.pending = false
+            tryCompare(dialog, "visible", false)
+            wait(50)
+            compare(prompt.confirms, data.confirms)
+            compare(prompt.cancels, data.cancels)
+
+            // Asked again, it opens again and takes one more answer.
+            prompt.pending = true
+            tryCompare(dialog, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            compare(prompt.confirms, data.confirms)
+            compare(prompt.cancels, data.cancels + 1)
+        }
+
+        function test_aDisabledProceedButtonDoesNothing() {
+            var asked = ask()
+            asked.prompt.confirmEnabled = false
+            mouseClick(findChild(asked.dialog.contentItem, "testConfirmProceed"))
+            wait(50)
+            verify(asked.dialog.opened)
+            compare(asked.prompt.confirms, 0)
+            compare(asked.prompt.cancels, 0)
+        }
+
+        function test_madeWhileAskingItOpensAtOnce() {
+            var prompt = createTemporaryObject(promptComponent, root, { pending: true })
+            var dialog = createTemporaryObject(dialogComponent, root, { prompt: prompt })
+            tryCompare(dialog, "opened", true)
+            verify(findChild(dialog.contentItem, "testConfirmLine:Total") !== null)
+        }
+    }
+}
