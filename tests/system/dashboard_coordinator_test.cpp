@@ -261,7 +261,7 @@ TEST_F(DashboardCoordinatorTest, ActivityListDecodesWholeOrNotAtAll)
     EXPECT_EQ(first.symbol, "sparkles");
     EXPECT_EQ(dashboard->activityList().size(), 2);
 
-    for (const QByteArray bad : {
+    for (const QByteArray& bad : {
              QByteArray(R"([{"id":"not-a-uuid","date":1,"module":"m","title":"t","detail":"d","symbol":"s"}])"),
              QByteArray(R"([{"id":"{e621e1f8-c36c-495a-93fc-0c247a3e6e5f}","date":1,"module":"m","title":"t","detail":"d","symbol":"s"}])"),
              QByteArray(R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":"today","module":"m","title":"t","detail":"d","symbol":"s"}])"),

@@ -208,8 +208,9 @@ TEST(AppsUpdates, RowsAndWhereTheirButtonLeads)
         EXPECT_EQ(updateRow(update), c.row);
         const auto address = updateAddress(update);
         EXPECT_EQ(address.has_value(), c.address.has_value());
-        if (address && c.address)
+        if (address && c.address) {
             EXPECT_EQ(address->toString(QUrl::FullyEncoded), *c.address);
+        }
     }
 }
 
