@@ -196,7 +196,7 @@ TEST(PropertyList, HugeFilesAreRefused)
 TEST(PropertyListFuzz, ArbitraryBytesAreReadOrRefused)
 {
 #ifndef ORMELIN_PROPERTY_LIST_FUZZER
-    GTEST_SKIP() << "built without clang's libFuzzer";
+    GTEST_SKIP() << "no fuzzer in this build: it needs clang, and a checked build leaves it to the plain one";
 #else
     const std::filesystem::path fuzzer(ORMELIN_PROPERTY_LIST_FUZZER);
     if (!std::filesystem::exists(fuzzer))

@@ -9,7 +9,7 @@
 TEST(StashImageFuzz, HeaderReadersSurviveArbitraryBytes)
 {
 #ifndef ORMELIN_IMAGE_FUZZER
-    GTEST_SKIP() << "built without clang's libFuzzer";
+    GTEST_SKIP() << "no fuzzer in this build: it needs clang, and a checked build leaves it to the plain one";
 #else
     const std::filesystem::path fuzzer(ORMELIN_IMAGE_FUZZER);
     if (!std::filesystem::exists(fuzzer))
