@@ -38,8 +38,8 @@ function(ormelin_test target)
   endif()
   add_executable(${target} ${sources})
   # The code under test is the libraries, built as configured; the tests themselves are
-  # built lightly, which takes a quarter less time.
-  target_compile_options(${target} PRIVATE -O1)
+  # built unoptimised, which takes a third less time than -O2.
+  target_compile_options(${target} PRIVATE -O0)
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE ormelin_test_support_gui ${ARG_DEPS})
   else()
