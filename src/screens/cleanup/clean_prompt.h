@@ -20,7 +20,7 @@ class CleanPrompt : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY changed)
     // { label, value } per line; the last line is the total.
     Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
-    Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY changed)
+    Q_PROPERTY(QString confirmText READ confirmTitle NOTIFY changed)
     // The button that goes ahead is drawn in red: it removes files for good.
     Q_PROPERTY(bool destructive READ destructive NOTIFY changed)
 

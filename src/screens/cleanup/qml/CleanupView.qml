@@ -18,7 +18,7 @@ Item {
         ToolbarButton {
             objectName: "startOverButton"
             symbol: "arrow.backward"
-            title: "Start Over"
+            text: "Start Over"
             visible: screen.reviewing
             onClicked: screen.coordinator.reviewCategory = ""
         }
