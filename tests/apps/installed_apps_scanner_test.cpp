@@ -200,6 +200,29 @@ TEST(InstalledAppsScanner, SortsNamesTheWayFileBrowsersDo)
     }
 }
 
+// Last use is the bundle's access time: read before the scan lists the bundle to measure
+// it, and left as it was by that listing, so a second scan reads the same.
+TEST(InstalledAppsScanner, LastUseIsNotTheScansOwnTrace)
+{
+    TestEnvironment env;
+    const auto yearAgo = std::chrono::system_clock::now() - std::chrono::hours(24 * 365);
+    const auto notes = addBundle(env.systemRoot(), {.path = "Applications/Notes.app", .info = appInfo("com.example.Notes", "Notes")});
+    const auto bare = addBundle(env.home(), {.path = "Applications/Bare.app", .info = {}});
+    for (const auto& bundle : {notes, bare})
+        for (const auto& folder : {bundle, bundle / "Contents", bundle / "Contents/MacOS"})
+            ormelin::test::setModifiedTime(folder, yearAgo);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("scan " + std::to_string(round));
+        const auto apps = defaultScanner().scan(env.environment());
+        ASSERT_EQ(apps.size(), 2u);
+        for (const auto& app : apps) {
+            ASSERT_TRUE(app.lastOpened) << app.name.toStdString();
+            EXPECT_LT(std::chrono::abs(*app.lastOpened - yearAgo), std::chrono::seconds(1)) << app.name.toStdString();
+            EXPECT_EQ(platform::fileInfo(app.bundleURL)->accessed, yearAgo) << app.name.toStdString();
+        }
+    }
+}
+
 TEST(InstalledAppsScanner, CopiesInTwoFoldersGiveTwoRecordsWithOneId)
 {
     TestEnvironment env;
@@ -250,7 +273,7 @@ TEST(InstalledAppsScanner, MatchesLeftoversByIdentifierTailAndName)
     for (const auto& item : items)
         env.addHome({std::string(item.path) + "/data.bin", 8 * KiB});
 
-    const auto listing = LibraryListing::read(env.environment());
+    const auto listing = LeftoverListing::library(env.environment());
     struct Case {
         const char* identifier;
         QString name;
@@ -335,7 +358,7 @@ TEST(InstalledAppsScanner, AStopRequestEndsTheLeftoverSearchBetweenItems)
     TestEnvironment env;
     env.addHome({"Library/Caches/com.example.editor/a.bin", 2 * ormelin::test::MiB});
     env.addHome({"Library/Preferences/com.example.editor.plist", Text{"x"}});
-    const auto listing = LibraryListing::read(env.environment());
+    const auto listing = LeftoverListing::library(env.environment());
     const auto all = InstalledAppsScanner::findLeftovers(listing, "com.example.editor", "Editor");
     EXPECT_EQ(all.paths.size(), 2u);
     std::stop_source stop;
