@@ -9,7 +9,7 @@ ConfirmDialog {
     lastLineIsTotal: false
     note: prompt ? prompt.hiddenText : ""
     destructive: true
-    confirmEnabled: prompt ? !prompt.busy : false
+    confirmEnabled: prompt ? !prompt.busy && prompt.confirmable : false
     lineNamePrefix: "appsRemovalLine:"
     noteName: "appsRemovalHidden"
     cancelName: "appsRemovalCancel"
