@@ -17,20 +17,6 @@ namespace fs = std::filesystem;
 using namespace ormelin::apps::test;
 using ormelin::test::TestEnvironment;
 
-const InstalledApp* findApp(const std::vector<InstalledApp>& apps, const QString& name)
-{
-    auto it = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& a) { return a.name == name; });
-    return it == apps.end() ? nullptr : &*it;
-}
-
-QStringList names(const std::vector<InstalledApp>& apps)
-{
-    QStringList out;
-    for (const auto& a : apps)
-        out << a.name;
-    return out;
-}
-
 InstalledAppsScanner defaultScanner()
 {
     return InstalledAppsScanner({"com.drune.ormelin", "com.apple.finder", "com.apple.systempreferences"});
@@ -67,7 +53,7 @@ TEST(InstalledAppsScanner, ReadsEachBundleKindIntoItsRecord)
     addBundle(root, {.path = "Applications/Anonymous.app", .info = {{"CFBundleName", "Anonymous"}}});
 
     const auto apps = defaultScanner().scan(env.environment());
-    ASSERT_EQ(apps.size(), 8u) << names(apps).join(", ").toStdString();
+    ASSERT_EQ(apps.size(), 8u) << appNames(apps).join(", ").toStdString();
 
     const auto* a = findApp(apps, "Full Display");
     ASSERT_TRUE(a);
@@ -135,7 +121,7 @@ TEST(InstalledAppsScanner, FindsBundlesOnlyWhereAndAsTheyShouldBe)
     ormelin::test::writeFixtureEntry(root, {"Applications/Plain.app", 4 * KiB});  // a file, not a bundle
 
     const auto apps = defaultScanner().scan(env.environment());
-    EXPECT_EQ(names(apps), (QStringList{"Mine", "Shouty", "Top", "Util"}));
+    EXPECT_EQ(appNames(apps), (QStringList{"Mine", "Shouty", "Top", "Util"}));
     EXPECT_EQ(InstalledAppsScanner::searchRoots(env.environment()),
               (std::vector<fs::path>{root / "Applications", root / "Applications/Utilities", env.home() / "Applications"}));
 }
@@ -164,7 +150,7 @@ TEST(InstalledAppsScanner, BadBundlesAreListedUnderTheirFileName)
                                             Text{"<?xml version=\"1.0\"?><plist><array><string>x</string></array></plist>"}});
 
     const auto apps = defaultScanner().scan(env.environment());
-    EXPECT_EQ(names(apps), (QStringList{"Deep", "Empty", "Garbage", "Huge", "List", "Malformed"}));
+    EXPECT_EQ(appNames(apps), (QStringList{"Deep", "Empty", "Garbage", "Huge", "List", "Malformed"}));
     for (const auto& app : apps) {
         SCOPED_TRACE(app.name.toStdString());
         EXPECT_FALSE(app.bundleIdentifier);
@@ -180,7 +166,7 @@ TEST(InstalledAppsScanner, AnInfoPlistThatIsAFifoIsPassedOverWithoutWaiting)
     const auto fifo = ormelin::test::makeFifo(env.systemRoot() / "Applications/Pipe.app/Contents/Info.plist");
     auto scan = std::async(std::launch::async, [&] { return defaultScanner().scan(env.environment()); });
     ASSERT_TRUE(ormelin::test::endsWithoutAWriter(scan, {fifo}));
-    EXPECT_EQ(names(scan.get()), QStringList{"Pipe"});
+    EXPECT_EQ(appNames(scan.get()), QStringList{"Pipe"});
 }
 
 TEST(InstalledAppsScanner, SortsNamesTheWayFileBrowsersDo)
@@ -192,7 +178,7 @@ TEST(InstalledAppsScanner, SortsNamesTheWayFileBrowsersDo)
     for (const char* name : names_)
         addBundle(root, {.path = "Applications/App" + std::to_string(n++) + ".app",
                          .info = appInfo(QString("com.example.n%1").arg(n), name)});
-    EXPECT_EQ(names(defaultScanner().scan(env.environment())),
+    EXPECT_EQ(appNames(defaultScanner().scan(env.environment())),
               (QStringList{"alpha", "Example 1", "Example 2", "example 3", "Example 10", "Zeta"}));
     for (const auto& languages : std::vector<std::vector<std::string>>{{"en"}, {"de"}, {}, {"C"}}) {
         SCOPED_TRACE(languages.empty() ? "" : languages[0]);

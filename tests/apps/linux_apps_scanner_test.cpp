@@ -9,8 +9,10 @@
 #include "apps/installed_apps_scanner.h"
 #include "apps/item_allocated_size.h"
 #include "apps/linux_apps_scanner.h"
+#include "app_fixtures.h"
 #include "linux_apps_fixture.h"
 #include "platform/file_system.h"
+#include "support/qt_print.h"
 
 namespace ormelin::apps {
 namespace {
@@ -19,21 +21,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono;
 using ormelin::test::Symlink;
 using ormelin::test::Text;
+using test::appNames;
+using test::findApp;
 using test::LinuxAppsFixture;
-
-const InstalledApp* findApp(const std::vector<InstalledApp>& apps, const QString& name)
-{
-    auto it = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& a) { return a.name == name; });
-    return it == apps.end() ? nullptr : &*it;
-}
-
-QStringList names(const std::vector<InstalledApp>& apps)
-{
-    QStringList out;
-    for (const auto& a : apps)
-        out << a.name;
-    return out;
-}
 
 std::vector<InstalledApp> scan(const platform::Environment& environment)
 {
@@ -44,7 +34,7 @@ TEST(LinuxApps, EachSourceGivesItsRecords)
 {
     LinuxAppsFixture f;
     const auto apps = scan(f.env.environment());
-    EXPECT_EQ(names(apps), (QStringList{"Base Tools", "Editor", "Notes", "Obsidian", "Paint", "tool"}));
+    EXPECT_EQ(appNames(apps), (QStringList{"Base Tools", "Editor", "Notes", "Obsidian", "Paint", "tool"}));
 
     const auto* a = findApp(apps, "Notes");
     ASSERT_TRUE(a);

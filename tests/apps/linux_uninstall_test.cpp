@@ -14,6 +14,7 @@
 #include "apps/removal_plan.h"
 #include "linux_apps_fixture.h"
 #include "platform/file_system.h"
+#include "support/qt_print.h"
 
 namespace ormelin::apps {
 namespace {
