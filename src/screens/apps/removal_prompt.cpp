@@ -1,5 +1,6 @@
 #include "screens/apps/removal_prompt.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -34,6 +35,15 @@ QVariantList RemovalPrompt::lines() const
                                 {QStringLiteral("sizeText"), line.sizeText},
                                 {QStringLiteral("isItem"), line.isItem}});
     return list;
+}
+
+QString RemovalPrompt::note() const
+{
+    QStringList parts;
+    for (const auto& part : {confirmation_.removalNote, confirmation_.hiddenText})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char('\n'));
 }
 
 bool RemovalPrompt::busy() const

@@ -29,6 +29,7 @@ class RemovalPrompt : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY promptChanged)
     Q_PROPERTY(QVariantList lines READ lines NOTIFY promptChanged)
     Q_PROPERTY(QString hiddenText READ hiddenText NOTIFY promptChanged)
+    Q_PROPERTY(QString note READ note NOTIFY promptChanged)
     Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY promptChanged)
     Q_PROPERTY(bool confirmable READ confirmable NOTIFY promptChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -53,6 +54,8 @@ public:
     QString message() const { return confirmation_.message; }
     QVariantList lines() const;
     QString hiddenText() const { return confirmation_.hiddenText; }
+    // Below the lines: the removal note, then the hidden text, each where there is one.
+    QString note() const;
     QString confirmTitle() const { return confirmation_.confirmTitle; }
     // False while the removal's plans are worked out, and when every removal is refused.
     bool confirmable() const { return confirmation_.confirmable; }

@@ -35,11 +35,11 @@ QString counted(qint64 count, const char* singular, const char* plural)
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
 }
 
-// How one application is removed, for the line under its name.
-QString methodText(const InstalledApp& app, const RemovalPlan* plan, bool planned)
+// How one application is removed, for the short line under its name.
+QString methodText(const InstalledApp& app, const RemovalPlan* plan)
 {
     if (plan && plan->refused())
-        return QStringLiteral("Will not be removed: ") + plan->refusal;
+        return QStringLiteral("Will not be removed");
     switch (app.kind) {
     case ormelin::apps::AppKind::bundle:
     case ormelin::apps::AppKind::appImage: return QStringLiteral("Moves to the Trash");
@@ -48,13 +48,23 @@ QString methodText(const InstalledApp& app, const RemovalPlan* plan, bool planne
                                         : QStringLiteral("Uninstalled by Flatpak");
     case ormelin::apps::AppKind::package: break;
     }
-    if (!planned || !plan)
-        return QStringLiteral("Removed by the package manager (checking which packages go with it…)");
+    return QStringLiteral("Removed by the package manager");
+}
+
+// What the note says of one application: why it is not removed, or the packages its
+// removal takes (while they are worked out, that they are). Nothing for the others.
+QString removalNote(const InstalledApp& app, const RemovalPlan* plan)
+{
+    if (plan && plan->refused())
+        return QStringLiteral("%1 will not be removed: %2").arg(app.name, plan->refusal);
+    if (app.kind != ormelin::apps::AppKind::package)
+        return {};
+    if (!plan)
+        return QStringLiteral("Checking which packages the removal of %1 takes…").arg(app.name);
     QStringList packages;
     for (const auto& package : plan->packages)
         packages << QString::fromStdString(package);
-    return QStringLiteral("Removed by the package manager, with %1 %2")
-        .arg(packages.size() == 1 ? QStringLiteral("package") : QStringLiteral("packages"), packages.join(QStringLiteral(", ")));
+    return QStringLiteral("For %1 the package manager removes: %2.").arg(app.name, packages.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -66,14 +76,18 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
     const bool allToTrash = std::all_of(apps.begin(), apps.end(), [](const InstalledApp& a) { return a.movesToTrash(); });
     const bool planned = allToTrash || (plans && plans->size() == apps.size());
     std::int64_t total = 0;
+    QStringList notes;
     bool anyToTrash = false;
     bool anyGoesAhead = false;
     for (std::size_t a = 0; a < apps.size(); ++a) {
         const auto& app = apps[a];
         const RemovalPlan* plan = planned && plans && a < plans->size() ? &(*plans)[a] : nullptr;
         c.lines.push_back({app.name, bytes(app.bundleSizeBytes), false});
-        if (!allToTrash)
-            c.lines.push_back({methodText(app, plan, planned), QString(), true});
+        if (!allToTrash) {
+            c.lines.push_back({methodText(app, plan), QString(), true});
+            if (auto note = removalNote(app, plan); !note.isEmpty())
+                notes << note;
+        }
         if (plan && plan->refused())
             continue;
         anyGoesAhead = true;
@@ -98,6 +112,7 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
                         .arg(subject, bytes(total),
                              anyToTrash ? QStringLiteral("apps that move to the Trash and ") : QString());
     }
+    c.removalNote = notes.join(QLatin1Char('\n'));
     c.hiddenText = hiddenText(hidden, "app", "apps");
     c.confirmTitle = QStringLiteral("Uninstall ") + bytes(total);
     c.confirmable = planned && anyGoesAhead;

@@ -30,6 +30,7 @@ struct Confirmation {
     QString title;
     QString message;
     std::vector<ConfirmationLine> lines;
+    QString removalNote;   // per app, one line: the packages a removal takes, or why it is refused
     QString hiddenText;    // how many of the selected the filter or search hides; empty for none
     QString confirmTitle;  // the confirming button
     bool confirmable = true;  // false while nothing of it may go ahead
@@ -39,8 +40,9 @@ struct Confirmation {
 // Each application with its bundle size, followed by each of its leftovers with its
 // measured size; `hidden` of them are not shown by the list's filter or search. When any of
 // them is removed otherwise than by a move to the Trash (a Flatpak, a package), each says
-// under its name how it is removed (for a package: the packages the removal takes, from
-// its plan), and the message says that only what goes to the Trash can be put back.
+// under its name how it is removed, the note names the packages each package's removal
+// takes (from its plan) or why a removal is refused, and the message says that only what
+// goes to the Trash can be put back.
 // `plans` holds one plan per application, in order, or nothing while they are worked out
 // (the confirmation cannot be answered then). Refused applications count nothing.
 Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hidden,

@@ -61,7 +61,7 @@ TEST(AppsEndToEnd, UninstallingAnAppWithLeftoversMovesItAndThemToTheTrash)
     EXPECT_TRUE(driver.find("appsRemovalLine:Notes"));
     EXPECT_TRUE(driver.find("appsRemovalLine:" + QString::fromStdString(cache.string())));
     EXPECT_TRUE(driver.find("appsRemovalLine:" + QString::fromStdString(preferences.string())));
-    EXPECT_FALSE(driver.find("appsRemovalHidden"));
+    EXPECT_FALSE(driver.find("appsRemovalNote"));
     EXPECT_TRUE(platform::exists(f.notes));  // nothing happens before the confirmation
     ASSERT_TRUE(driver.press("appsRemovalConfirm"));
 

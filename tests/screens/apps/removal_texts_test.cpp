@@ -106,6 +106,7 @@ TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePut
         std::vector<InstalledApp> apps;
         std::optional<std::vector<RemovalPlan>> plans;
         std::vector<ConfirmationLine> lines;
+        QString note;
         QString message;
         QString confirmTitle;
         bool confirmable;
@@ -114,29 +115,31 @@ TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePut
         {"a Flatpak", {flatpak}, std::vector{userFlatpak},
          {{"Paint", bytes(5'000'000), false}, {"Uninstalled by Flatpak", "", true},
           {"/h/.var/app/org.example.Paint", bytes(100'000), true}},
+         "",
          "The app (" + bytes(5'100'000) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
          "Uninstall " + bytes(5'100'000), true},
         {"a package and an AppImage", {package, appImage}, std::vector{vimPackages, trash},
-         {{"Vim", bytes(400'000), false}, {"Removed by the package manager, with packages vim, vim-common", "", true},
+         {{"Vim", bytes(400'000), false}, {"Removed by the package manager", "", true},
           {"Obsidian", bytes(1'000'000), false}, {"Moves to the Trash", "", true}},
+         "For Vim the package manager removes: vim, vim-common.",
          "The apps (" + bytes(1'400'000) + ") will be removed as each one says. " + trashPart +
              "apps that move to the Trash and the support files listed." + lasting,
          "Uninstall " + bytes(1'400'000), true},
         {"plans not known yet", {package}, std::nullopt,
-         {{"Vim", bytes(400'000), false},
-          {"Removed by the package manager (checking which packages go with it…)", "", true}},
+         {{"Vim", bytes(400'000), false}, {"Removed by the package manager", "", true}},
+         "Checking which packages the removal of Vim takes…",
          "The app (" + bytes(400'000) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
          "Uninstall " + bytes(400'000), false},
         {"refused", {package, appImage}, std::vector{refused, trash},
-         {{"Vim", bytes(400'000), false},
-          {"Will not be removed: Removing vim-common would remove base-files, a package the system needs.", "", true},
+         {{"Vim", bytes(400'000), false}, {"Will not be removed", "", true},
           {"Obsidian", bytes(1'000'000), false}, {"Moves to the Trash", "", true}},
+         "Vim will not be removed: Removing vim-common would remove base-files, a package the system needs.",
          "The apps (" + bytes(1'000'000) + ") will be removed as each one says. " + trashPart +
              "apps that move to the Trash and the support files listed." + lasting,
          "Uninstall " + bytes(1'000'000), true},
         {"all refused", {package}, std::vector{refused},
-         {{"Vim", bytes(400'000), false},
-          {"Will not be removed: Removing vim-common would remove base-files, a package the system needs.", "", true}},
+         {{"Vim", bytes(400'000), false}, {"Will not be removed", "", true}},
+         "Vim will not be removed: Removing vim-common would remove base-files, a package the system needs.",
          "The app (" + bytes(0) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
          "Uninstall " + bytes(0), false},
     };
@@ -144,6 +147,7 @@ TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePut
         SCOPED_TRACE(c.name);
         const auto confirmation = uninstallConfirmation(c.apps, 0, c.plans);
         EXPECT_EQ(confirmation.lines, c.lines);
+        EXPECT_EQ(confirmation.removalNote, c.note);
         EXPECT_EQ(confirmation.message, c.message);
         EXPECT_EQ(confirmation.confirmTitle, c.confirmTitle);
         EXPECT_EQ(confirmation.confirmable, c.confirmable);
@@ -151,6 +155,7 @@ TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePut
     // Only moves to the Trash: worded and listed as for bundles, answerable at once.
     const auto onlyTrash = uninstallConfirmation({appImage}, 0);
     EXPECT_EQ(onlyTrash.lines, (std::vector<ConfirmationLine>{{"Obsidian", bytes(1'000'000), false}}));
+    EXPECT_EQ(onlyTrash.removalNote, "");
     EXPECT_TRUE(onlyTrash.message.contains("will go to the Trash"));
     EXPECT_TRUE(onlyTrash.confirmable);
 }
