@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/child_process_runner.h"
 
@@ -32,7 +34,16 @@ public:
     //         fixed sentence) as text
     std::string run(const std::string& commandLine) const;
 
+    // Runs a program with administrator rights, each argument handed over as it is: the
+    // shell runs a fixed script that starts the program with its arguments ("$@"), so no
+    // argument is ever read as shell text. A program name is looked up in the runner's
+    // search path; one that is not found throws PlatformError -1. Otherwise as run() above.
+    std::string run(const std::filesystem::path& program, const std::vector<std::string>& arguments) const;
+
 private:
+    std::filesystem::path pkexec() const;  // throws PlatformError -1 without one
+    std::string finish(ProcessOutput result) const;
+
     ChildProcessRunner runner_;
 };
 

@@ -110,5 +110,33 @@ TEST_F(AdministratorRunnerTest, LineWithQuotesReachesTheShellIntact)
     EXPECT_EQ(readText(out), "say \"hi\" to 'them'");
 }
 
+TEST_F(AdministratorRunnerTest, ProgramArgumentsReachTheProgramAsTheyAreNeverAsShellText)
+{
+    // This fake grants the rights at once and runs what it was given as the current user.
+    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    writeRecordingProgram(bin, "tool", 0, "removed");
+    const std::vector<std::string> arguments{"remove", "-y", "x; touch '" + (base / "pwned").native() + "'", "$(id)", "a b"};
+    EXPECT_EQ(runner.run("tool", arguments), "removed");
+    EXPECT_EQ(readText(bin / "tool.args"), "remove\n-y\n" + arguments[2] + "\n$(id)\na b\n");
+    EXPECT_FALSE(fs::exists(base / "pwned"));
+
+    // The prompt's own outcomes are told apart from the program's as for a command line.
+    writeRecordingProgram(bin, "pkexec", 126);
+    try {
+        runner.run("tool", {"x"});
+        ADD_FAILURE() << "expected a failure";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.code(), AdministratorRunner::cancelledCode);
+    }
+    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    try {
+        runner.run("missing-tool", {});
+        ADD_FAILURE() << "expected a failure";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.code(), -1);
+        EXPECT_NE(std::string(error.what()).find("missing-tool"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace ormelin::platform
