@@ -4,6 +4,7 @@
 
 #include "support/fake_program.h"
 #include "platform/administrator_runner.h"
+#include "platform/file_system.h"
 #include "platform/platform_error.h"
 
 namespace ormelin::platform {
@@ -108,6 +109,40 @@ TEST_F(AdministratorRunnerTest, LineWithQuotesReachesTheShellIntact)
     const auto out = base / "out.txt";
     runner.run("printf '%s' \"say \\\"hi\\\" to 'them'\" > '" + out.native() + "'");
     EXPECT_EQ(readText(out), "say \"hi\" to 'them'");
+}
+
+TEST_F(AdministratorRunnerTest, AProgramsArgumentsReachItAsTheyAreNeverAsShellText)
+{
+    // This fake grants the rights at once and runs what it was given as the current user.
+    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    const auto program = writeRecordingProgram(bin, "tool", 0, "ok");
+    const std::vector<std::string> arguments = {"disable", "--", "a b.service", "$(touch x);'\"", "*", ""};
+    EXPECT_EQ(runner.run(program, arguments), "ok") << "the start line is taken out";
+    std::string expected;
+    for (const auto& argument : arguments)
+        expected += argument + "\n";
+    EXPECT_EQ(readText(bin / "tool.args"), expected);
+    EXPECT_FALSE(platform::exists(fs::current_path() / "x"));
+
+    // The shell text itself is a constant.
+    writeRecordingProgram(bin, "pkexec");
+    runner.run(program, {"enable", "u.service"});
+    EXPECT_EQ(readText(bin / "pkexec.args"),
+              "/bin/sh\n-c\n" + AdministratorRunner::programScript() + "\nsh\n" + program.native() + "\nenable\nu.service\n");
+}
+
+TEST_F(AdministratorRunnerTest, AProgramsFailureKeepsItsMessageAndStatus)
+{
+    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    const auto program = writeFakeProgram(bin, "tool", "echo 'Failed to disable unit: Access denied' >&2; exit 1");
+    try {
+        runner.run(program, {"disable"});
+        ADD_FAILURE() << "expected a failure";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.code(), 1);
+        EXPECT_STREQ(error.what(), "Failed to disable unit: Access denied");
+    }
+    EXPECT_THROW(runner.run("tool", {"disable"}), PlatformError) << "a program without its full path is refused";
 }
 
 }  // namespace
