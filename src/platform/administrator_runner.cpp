@@ -35,32 +35,33 @@ std::string AdministratorRunner::shellScript(const std::string& commandLine)
     return "printf '%s\\n' '" + std::string(startedLine) + "'; " + commandLine;
 }
 
-std::string AdministratorRunner::programScript()
-{
-    return shellScript("exec \"$@\"");
-}
-
-std::string AdministratorRunner::run(const std::string& commandLine) const
-{
-    return runShell({"/bin/sh", "-c", shellScript(commandLine)});
-}
-
-std::string AdministratorRunner::run(const std::filesystem::path& program, const std::vector<std::string>& arguments) const
-{
-    if (!program.is_absolute())
-        throw PlatformError(errorDomain, -1, "The program to run with administrator rights must be given by its full path.");
-    std::vector<std::string> shell = {"/bin/sh", "-c", programScript(), "sh", program.native()};
-    shell.insert(shell.end(), arguments.begin(), arguments.end());
-    return runShell(shell);
-}
-
-std::string AdministratorRunner::runShell(const std::vector<std::string>& shellArguments) const
+std::filesystem::path AdministratorRunner::pkexec() const
 {
     auto pkexec = runner_.find("pkexec");
     if (!pkexec)
         throw PlatformError(errorDomain, -1,
                             "Administrator rights are not available: this system has no pkexec (polkit).");
-    auto result = runner_.run(*pkexec, shellArguments);
+    return *pkexec;
+}
+
+std::string AdministratorRunner::run(const std::string& commandLine) const
+{
+    return finish(runner_.run(pkexec(), {"/bin/sh", "-c", shellScript(commandLine)}));
+}
+
+std::string AdministratorRunner::run(const std::filesystem::path& program, const std::vector<std::string>& arguments) const
+{
+    const auto prompt = pkexec();
+    auto executable = runner_.find(program);
+    if (!executable)
+        throw PlatformError(errorDomain, -1, "This system has no " + program.filename().string() + ".");
+    std::vector<std::string> line{"/bin/sh", "-c", shellScript("exec \"$@\""), "sh", executable->native()};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return finish(runner_.run(prompt, line));
+}
+
+std::string AdministratorRunner::finish(ProcessOutput result) const
+{
     const bool started = takeStartLine(result.output);
     if (result.exitStatus == 0)
         return result.text();

@@ -8,12 +8,11 @@
 
 namespace ormelin::platform {
 
-// Runs one command with administrator rights through pkexec, so polkit shows its
-// authentication prompt first. The shell pkexec starts prints startedLine and then runs the
-// command, so a status the command gives itself is never taken for pkexec's own (126:
-// prompt dismissed, 127: not authorised). A shell command line is always one of the system's
-// own constants, never built from outside input; a program with arguments reaches the shell
-// as its positional parameters, never as shell text.
+// Runs one shell command line with administrator rights: "pkexec /bin/sh -c <script>", so
+// polkit shows its authentication prompt first. The script prints startedLine and then runs
+// the command line, so a status the command gives itself is never taken for pkexec's own
+// (126: prompt dismissed, 127: not authorised). The command line is always one of the
+// system's own constants, never built from outside input.
 class AdministratorRunner {
 public:
     // The code of a dismissed authentication prompt.
@@ -23,8 +22,6 @@ public:
 
     // The script the shell runs for a command line.
     static std::string shellScript(const std::string& commandLine);
-    // The script the shell runs for a program and its arguments (its positional parameters).
-    static std::string programScript();
 
     // pkexec is looked up in the runner's search path (the system's program folders).
     explicit AdministratorRunner(ChildProcessRunner runner = ChildProcessRunner());
@@ -36,12 +33,16 @@ public:
     //   n     the command's exit status (126 and 127 included), with its output (or a
     //         fixed sentence) as text
     std::string run(const std::string& commandLine) const;
-    // Runs the program (an absolute path) with these arguments, each passed on as it is:
-    // "pkexec /bin/sh -c <programScript> sh <program> <arguments…>". Returns and throws as run.
+
+    // Runs a program with administrator rights, each argument handed over as it is: the
+    // shell runs a fixed script that starts the program with its arguments ("$@"), so no
+    // argument is ever read as shell text. A program name is looked up in the runner's
+    // search path; one that is not found throws PlatformError -1. Otherwise as run() above.
     std::string run(const std::filesystem::path& program, const std::vector<std::string>& arguments) const;
 
 private:
-    std::string runShell(const std::vector<std::string>& shellArguments) const;
+    std::filesystem::path pkexec() const;  // throws PlatformError -1 without one
+    std::string finish(ProcessOutput result) const;
 
     ChildProcessRunner runner_;
 };

@@ -4,7 +4,6 @@
 
 #include "support/fake_program.h"
 #include "platform/administrator_runner.h"
-#include "platform/file_system.h"
 #include "platform/platform_error.h"
 
 namespace ormelin::platform {
@@ -111,38 +110,45 @@ TEST_F(AdministratorRunnerTest, LineWithQuotesReachesTheShellIntact)
     EXPECT_EQ(readText(out), "say \"hi\" to 'them'");
 }
 
-TEST_F(AdministratorRunnerTest, AProgramsArgumentsReachItAsTheyAreNeverAsShellText)
+TEST_F(AdministratorRunnerTest, ProgramArgumentsReachTheProgramAsTheyAreNeverAsShellText)
 {
     // This fake grants the rights at once and runs what it was given as the current user.
     writeFakeProgram(bin, "pkexec", "exec \"$@\"");
-    const auto program = writeRecordingProgram(bin, "tool", 0, "ok");
-    const std::vector<std::string> arguments = {"disable", "--", "a b.service", "$(touch x);'\"", "*", ""};
-    EXPECT_EQ(runner.run(program, arguments), "ok") << "the start line is taken out";
-    std::string expected;
-    for (const auto& argument : arguments)
-        expected += argument + "\n";
-    EXPECT_EQ(readText(bin / "tool.args"), expected);
-    EXPECT_FALSE(platform::exists(fs::current_path() / "x"));
+    writeRecordingProgram(bin, "tool", 0, "removed");
+    const std::vector<std::string> arguments{"remove", "-y", "x; touch '" + (base / "pwned").native() + "'", "$(id)", "a b"};
+    EXPECT_EQ(runner.run("tool", arguments), "removed");
+    EXPECT_EQ(readText(bin / "tool.args"), "remove\n-y\n" + arguments[2] + "\n$(id)\na b\n");
+    EXPECT_FALSE(fs::exists(base / "pwned"));
 
-    // The shell text itself is a constant.
-    writeRecordingProgram(bin, "pkexec");
-    runner.run(program, {"enable", "u.service"});
-    EXPECT_EQ(readText(bin / "pkexec.args"),
-              "/bin/sh\n-c\n" + AdministratorRunner::programScript() + "\nsh\n" + program.native() + "\nenable\nu.service\n");
+    // The prompt's own outcomes are told apart from the program's as for a command line.
+    writeRecordingProgram(bin, "pkexec", 126);
+    try {
+        runner.run("tool", {"x"});
+        ADD_FAILURE() << "expected a failure";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.code(), AdministratorRunner::cancelledCode);
+    }
+    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    try {
+        runner.run("missing-tool", {});
+        ADD_FAILURE() << "expected a failure";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.code(), -1);
+        EXPECT_NE(std::string(error.what()).find("missing-tool"), std::string::npos);
+    }
 }
 
 TEST_F(AdministratorRunnerTest, AProgramsFailureKeepsItsMessageAndStatus)
 {
     writeFakeProgram(bin, "pkexec", "exec \"$@\"");
-    const auto program = writeFakeProgram(bin, "tool", "echo 'Failed to disable unit: Access denied' >&2; exit 1");
+    writeFakeProgram(bin, "tool", "echo 'Failed to disable unit: Access denied' >&2; exit 1");
     try {
-        runner.run(program, {"disable"});
+        runner.run("tool", {"disable"});
         ADD_FAILURE() << "expected a failure";
     } catch (const PlatformError& error) {
         EXPECT_EQ(error.code(), 1);
         EXPECT_STREQ(error.what(), "Failed to disable unit: Access denied");
     }
-    EXPECT_THROW(runner.run("tool", {"disable"}), PlatformError) << "a program without its full path is refused";
 }
 
 }  // namespace
