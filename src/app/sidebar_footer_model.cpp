@@ -1,6 +1,7 @@
 #include "app/sidebar_footer_model.h"
 
 #include "app/health.h"
+#include "platform/platform_words.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::app {
@@ -17,6 +18,11 @@ void SidebarFooterModel::refresh()
     health_ = healthFraction(reading.used, reading.total, reading.available);
     usageText_ = ui::formatByteCount(reading.used) + QStringLiteral(" used of ") + ui::formatByteCount(reading.total);
     emit changed();
+}
+
+QString SidebarFooterModel::title()
+{
+    return platform::platformWords().computerTitle + QStringLiteral(" Health");
 }
 
 QString SidebarFooterModel::percentText() const

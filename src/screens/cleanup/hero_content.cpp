@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/platform_words.h"
 #include "screens/cleanup/junk_results.h"
 
 namespace ormelin::screens::cleanup {
@@ -68,7 +69,7 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.title = "Done";
         hero.gradientStart = {"green", 0.9};
         hero.gradientEnd = {"teal", 0.9};
-        hero.subtitle = QStringLiteral("Your Mac thanks you. Run another scan any time.");
+        hero.subtitle = QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" thanks you. Run another scan any time.");
         hero.figure = HeroContent::Figure::countUp;
         hero.figureLeading = "Reclaimed";
         hero.figureValue = state.as<CleanupState::Cleaned>()->report.reclaimedBytes;
@@ -89,7 +90,7 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.gradientEnd = {"indigo", 0.9};
         hero.subtitle = QString::fromUtf8(
             "Caches, logs, mail attachments and more \u2014 pick a category to review or just hit Scan.");
-        hero.figureText = "Find junk on your Mac";
+        hero.figureText = QStringLiteral("Find junk on your ") + platform::platformWords().computer;
         offer(hero, PrimaryAction::scan, QStringLiteral("Scan"));
         break;
     }

@@ -45,6 +45,11 @@ void DashboardViewModel::stopRefreshing()
         coordinator_->stopRefreshing();
 }
 
+QString DashboardViewModel::title() const
+{
+    return dashboardTitle();
+}
+
 QString DashboardViewModel::greeting() const
 {
     using namespace std::chrono;

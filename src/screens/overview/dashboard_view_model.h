@@ -22,6 +22,7 @@ class DashboardViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(ormelin::system::DashboardCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY
                    coordinatorChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString greeting READ greeting NOTIFY changed)
     Q_PROPERTY(int score READ score NOTIFY changed)
     Q_PROPERTY(double ringFraction READ ringFraction NOTIFY changed)
@@ -54,6 +55,7 @@ public:
     Q_INVOKABLE void startRefreshing();
     Q_INVOKABLE void stopRefreshing();
 
+    QString title() const;
     QString greeting() const;
     int score() const;
     double ringFraction() const { return double(score()) / 100.0; }

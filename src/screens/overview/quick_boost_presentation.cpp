@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "cleanup/engine/cleanup_category.h"
+#include "platform/platform_words.h"
 #include "ui/kit/relative_date_formatter.h"
 
 namespace ormelin::screens::overview {
@@ -22,10 +23,10 @@ QDateTime toDateTime(Clock::time_point time)
 QString readyHeadline(const FindingFacts& facts)
 {
     if (facts.warning)
-        return QStringLiteral("Your Mac needs attention");
+        return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" needs attention");
     if (facts.attention)
         return QStringLiteral("A few quick wins available");
-    return QStringLiteral("Your Mac looks healthy");
+    return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" looks healthy");
 }
 
 }  // namespace

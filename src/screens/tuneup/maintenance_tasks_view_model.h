@@ -32,6 +32,7 @@ struct MaintenanceRow {
 class MaintenanceTasksViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
+    Q_PROPERTY(QString description READ description CONSTANT)
 
 public:
     using Model = RowListModel<MaintenanceRow, MaintenanceRole>;
@@ -40,6 +41,7 @@ public:
 
     QAbstractItemModel* rows() const { return model_; }
     const Model& model() const { return *model_; }
+    QString description() const;
 
     Q_INVOKABLE void run(int row);
 

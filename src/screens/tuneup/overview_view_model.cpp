@@ -157,7 +157,7 @@ void OverviewViewModel::rebuild()
             sectionMap(QStringLiteral("Login items"), loginItemsSubtitle(snapshot->loginItems.size()),
                        QStringLiteral("person.crop.circle.badge.checkmark"), QStringLiteral("Manage"),
                        Section::loginItems),
-            sectionMap(QStringLiteral("Launch agents"),
+            sectionMap(QStringLiteral("Services & timers"),
                        launchAgentsSubtitle(snapshot->launchAgents.size(), snapshot->suspiciousLaunchAgentCount()),
                        QStringLiteral("gearshape.2"), QStringLiteral("Review"), Section::launchAgents),
             sectionMap(QStringLiteral("Maintenance tasks"), maintenanceSubtitle(),

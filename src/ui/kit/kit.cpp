@@ -1,5 +1,6 @@
 #include "ui/kit/kit.h"
 
+#include "platform/platform_words.h"
 #include "ui/kit/adaptive_grid.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/card_background.h"
@@ -17,11 +18,31 @@
 
 namespace ormelin::ui {
 
-Kit::Kit(QObject* parent) : QObject(parent) {}
+Kit::Kit(QObject* parent) : QObject(parent), words_(new KitWords(this)) {}
 
 QString Kit::iconFont() const
 {
     return iconFontFamily();
+}
+
+QString KitWords::computer() const
+{
+    return platform::platformWords().computer;
+}
+
+QString KitWords::computerTitle() const
+{
+    return platform::platformWords().computerTitle;
+}
+
+QString KitWords::fileManager() const
+{
+    return platform::platformWords().fileManager;
+}
+
+QString KitWords::showInFileManager() const
+{
+    return platform::platformWords().showInFileManager;
 }
 
 QString Kit::bytes(qint64 count) const

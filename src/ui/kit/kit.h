@@ -10,6 +10,23 @@
 
 namespace ormelin::ui {
 
+// The platform's words (platform::platformWords, the one table of them) as QML reads them:
+// Kit.words.showInFileManager.
+class KitWords : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString computer READ computer CONSTANT)
+    Q_PROPERTY(QString computerTitle READ computerTitle CONSTANT)
+    Q_PROPERTY(QString fileManager READ fileManager CONSTANT)
+    Q_PROPERTY(QString showInFileManager READ showInFileManager CONSTANT)
+
+public:
+    using QObject::QObject;
+    QString computer() const;
+    QString computerTitle() const;
+    QString fileManager() const;
+    QString showInFileManager() const;
+};
+
 // What every QML file of the interface reads from C++: formatters, the symbol map, the
 // palette and the few geometry rules of the shared components. Registered as the QML
 // singleton "Kit".
@@ -18,6 +35,7 @@ class Kit : public QObject {
     Q_PROPERTY(QString iconFont READ iconFont CONSTANT)
     Q_PROPERTY(QString uiFont READ uiFont CONSTANT)
     Q_PROPERTY(QString monospaceFont READ monospaceFont CONSTANT)
+    Q_PROPERTY(ormelin::ui::KitWords* words READ words CONSTANT)
 
 public:
     explicit Kit(QObject* parent = nullptr);
@@ -25,6 +43,7 @@ public:
     QString iconFont() const;
     QString uiFont() const { return interfaceFontFamily(); }
     QString monospaceFont() const { return monospaceFontFamily(); }
+    KitWords* words() const { return words_; }
 
     Q_INVOKABLE QString bytes(qint64 count) const;        // file style
     Q_INVOKABLE QString memoryBytes(qint64 count) const;  // memory style
@@ -42,6 +61,9 @@ public:
     // An adaptive grid's column count and column width for the width available.
     Q_INVOKABLE int gridColumns(qreal available, qreal minimum, qreal maximum, qreal spacing) const;
     Q_INVOKABLE qreal gridColumnWidth(qreal available, qreal minimum, qreal maximum, qreal spacing) const;
+
+private:
+    KitWords* words_;
 };
 
 // Registers Kit, the type scale, the confirmation prompt and the painted components

@@ -185,7 +185,7 @@ TEST(OverviewAdvisor, ContextNamesTheTotalAndEveryCategoryInResultsOrder)
     }
 
     EXPECT_EQ(overviewHeaderContext().title, "Cleanup overview");
-    EXPECT_EQ(overviewHeaderPrompt(), "What junk is usually safe to clean on a Mac?");
+    EXPECT_EQ(overviewHeaderPrompt(), "What junk is usually safe to clean on a Linux computer?");
     EXPECT_EQ(cardSubtitle(&results, C::userLogs),
               QString::fromUtf8("2 MB \u00B7 Log files from apps and system services."));
 }

@@ -115,7 +115,9 @@ protected:
         env.addHome({"scan/photos/old/c.jpg", 8 * KiB});
         env.addHome({"scan/one/only.txt", 4 * KiB});
         env.addHome({"scan/empty", Folder{}});
-        env.addHome({"scan/small.txt", 4 * KiB});
+        // As big as "one" with its folder's own blocks, so the two tie.
+        const auto folderBlocks = platform::fileInfo(env.home() / "scan/one")->allocatedSize;
+        env.addHome({"scan/small.txt", 4 * KiB + folderBlocks});
         model.setCoordinator(&coordinator);
         coordinator.startScan(env.home() / "scan");
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == "ready"; }, 10000));
