@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "advisor/agent_prompt.h"
+#include "platform/log_categories.h"
 
 namespace ormelin::advisor {
 
@@ -80,6 +81,8 @@ void AgentController::setLastError(std::optional<QString> error)
     if (lastError_ == error)
         return;
     lastError_ = std::move(error);
+    if (lastError_)
+        qCWarning(advisorLog).noquote() << *lastError_;
     emit lastErrorChanged();
 }
 

@@ -13,6 +13,7 @@
 #include "system/memory_stats_scanner.h"
 #include "system/process_scanner.h"
 #include "system/process_terminator.h"
+#include "platform/log_categories.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -154,6 +155,8 @@ QString PerformanceCoordinator::errorMessage() const
 void PerformanceCoordinator::setState(PerformanceState state)
 {
     state_ = std::move(state);
+    if (const QString* message = state_.errorMessage())
+        qCWarning(systemLog).noquote() << *message;
     emit stateChanged();
 }
 
@@ -354,6 +357,7 @@ QCoro::Task<std::optional<QString>> PerformanceCoordinator::quitProcess(pid_t pi
     }
     if (listedStart && platform::readProcessStartTime(environment_, pid) != listedStart) {
         QString gone = QString::fromUtf8(ProcessTerminatorError::processNotFound().what());
+        qCWarning(systemLog).noquote() << "Could not quit process" << pid << ":" << gone;
         co_await refreshList(Field::processes);
         co_return gone;
     }
@@ -363,6 +367,7 @@ QCoro::Task<std::optional<QString>> PerformanceCoordinator::quitProcess(pid_t pi
     } catch (const std::exception& e) {
         // While a snapshot is shown the list stays as it was; the caller shows the failure.
         QString failure = QString::fromUtf8(e.what());
+        qCWarning(systemLog).noquote() << "Could not quit process" << pid << ":" << failure;
         if (!state_.isReady())
             setState(PerformanceState::error(failure));
         co_return failure;
@@ -382,6 +387,7 @@ std::optional<QString> PerformanceCoordinator::toggleLaunchAgent(const LaunchAge
     } catch (const std::exception& e) {
         // The list is re-read all the same and shows the file as it is.
         failure = QString::fromUtf8(e.what());
+        qCWarning(systemLog).noquote() << "Could not switch" << item.label << ":" << *failure;
     }
     refreshList(Field::launchAgents);
     return failure;
@@ -416,8 +422,9 @@ void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
                 service.unregisterItem();
             else
                 service.registerItem(applicationExecutable_, item.name.toStdString());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The list is re-read all the same and shows the registration as it is.
+            qCWarning(systemLog).noquote() << "Could not switch launch at login:" << e.what();
         }
         refreshList(Field::loginItems);
         return;
@@ -427,8 +434,9 @@ void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
             return;
         try {
             platform::setAutostartEntryEnabled(environment_, *item.source, !item.isEnabled);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The list is re-read all the same and shows the entry as it is.
+            qCWarning(systemLog).noquote() << "Could not switch the login item" << item.name << ":" << e.what();
         }
         refreshList(Field::loginItems);
         return;
@@ -441,7 +449,8 @@ void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
                 LaunchAgentToggler::disable(*item.source);
             else
                 LaunchAgentToggler::enable(*item.source);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(systemLog).noquote() << "Could not switch the login item" << item.name << ":" << e.what();
         }
         refreshLoginItemsAndLaunchAgents();
     }
@@ -469,6 +478,8 @@ QCoro::Task<> PerformanceCoordinator::performMaintenance(MaintenanceTaskKind kin
     }
     if (!self)
         co_return;
+    if (!message)
+        qCWarning(systemLog).noquote() << "Maintenance task" << QString::fromUtf8(rawValue(kind).data(), qsizetype(rawValue(kind).size())) << "failed:" << failure;
     maintenanceStatus_[kind] = message ? MaintenanceTaskStatus::success(*message) : MaintenanceTaskStatus::failure(failure);
     emit maintenanceStatusChanged();
 

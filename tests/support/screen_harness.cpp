@@ -1,6 +1,7 @@
 #include "support/screen_harness.h"
 
 #include "app/application.h"
+#include "support/qml_warning.h"
 #include "support/root_fixture.h"
 
 #include <QMutex>
@@ -15,9 +16,9 @@ namespace {
 QMutex warningsLock;
 QStringList* capturedWarnings = nullptr;
 
-void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+void captureWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+    if (!isQmlWarning(type, context, message))
         return;
     QMutexLocker lock(&warningsLock);
     if (capturedWarnings)
