@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/administrator_action.h"
+
 namespace ormelin::test {
 
 // Writes folder/name as a shell script with the given body, executable unless mode says
@@ -40,6 +42,16 @@ inline std::filesystem::path writeRecordingProgram(const std::filesystem::path& 
         body += "printf '%s' '" + output + "'\n";
     body += "exit " + std::to_string(status);
     return writeFakeProgram(folder, name, body);
+}
+
+// A stand-in for the administrator helper, folder/ormelin-admin-helper: records its
+// arguments as writeRecordingProgram does, says the command started, prints `output` and
+// exits with `status`. Fake pkexec programs that run their arguments ("exec \"$@\"") start it.
+inline std::filesystem::path writeFakeAdministratorHelper(const std::filesystem::path& folder, int status = 0,
+                                                          const std::string& output = {})
+{
+    return writeRecordingProgram(folder, "ormelin-admin-helper", status,
+                                 std::string(platform::administratorStartedLine) + "\n" + output);
 }
 
 inline std::string readText(const std::filesystem::path& path)
