@@ -86,26 +86,82 @@ TEST(SingleInstance, TheNameDependsOnTheUserAndTheFoldersItWorksOn)
     EXPECT_NE(SingleInstance::serverName(environment), name) << "a demo home runs beside the real one";
 }
 
-// Another user's process, for the tests that run as root: it binds the abstract name
-// `name`, or connects to it and sends `request`, then reports on `report` what it read.
+// A process of user "nobody", for the tests that run as root. It listens on the abstract
+// name, or connects to it and sends a request, then reports in one word what it heard.
 class OtherUser {
 public:
-    static constexpr uid_t nobody = 65534;
+    enum class Mode { listen, connect };
 
     static bool available() { return ::geteuid() == 0; }
 
-    static sockaddr_un address(const QString& name)
+    OtherUser(const QString& name, Mode mode)
     {
+        if (::pipe(ready_) != 0 || ::pipe(report_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0)
+            ::_exit(run(name, mode));
+    }
+    ~OtherUser()
+    {
+        int status = 0;
+        if (pid_ > 0)
+            ::waitpid(pid_, &status, 0);
+        for (int fd : {ready_[0], ready_[1], report_[0], report_[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    // True once it listens or is connected.
+    bool ready()
+    {
+        char byte = 0;
+        return pid_ > 0 && ::read(ready_[0], &byte, 1) == 1;
+    }
+    // Its word, waited for with this process's event loop running.
+    std::string report()
+    {
+        pollfd readable{report_[0], POLLIN, 0};
+        if (!QTest::qWaitFor([&] { return ::poll(&readable, 1, 0) == 1; }, 10'000))
+            return "no report";
+        char word[16] = {};
+        return ::read(report_[0], word, sizeof word - 1) > 0 ? word : "no report";
+    }
+
+private:
+    static constexpr uid_t nobody = 65534;
+
+    int run(const QString& name, Mode mode)
+    {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            return 2;
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray bytes = name.toUtf8();
-        std::memcpy(address.sun_path + 1, bytes.constData(), std::min<std::size_t>(bytes.size(), 100));
-        return address;
+        std::memcpy(address.sun_path + 1, bytes.constData(), bytes.size());
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + bytes.size());
+        const auto* at = reinterpret_cast<const sockaddr*>(&address);
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (mode == Mode::listen) {
+            if (::bind(fd, at, length) != 0 || ::listen(fd, 4) != 0)
+                return 3;
+            (void)::write(ready_[1], "r", 1);
+            fd = ::accept(fd, nullptr, nullptr);
+        } else {
+            if (::connect(fd, at, length) != 0)
+                return 3;
+            (void)::write(ready_[1], "r", 1);
+            (void)::write(fd, "activate\nApps\n", 14);
+        }
+        char buffer[256];
+        const char* word = fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0 ? "heard" : "nothing";
+        (void)::write(report_[1], word, std::strlen(word));
+        return 0;
     }
-    static socklen_t length(const QString& name)
-    {
-        return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::min<qsizetype>(name.toUtf8().size(), 100));
-    }
+
+    pid_t pid_ = -1;
+    int ready_[2] = {-1, -1};
+    int report_[2] = {-1, -1};
 };
 
 TEST(SingleInstance, AnotherUsersListenerIsToldNothing)
@@ -113,36 +169,11 @@ TEST(SingleInstance, AnotherUsersListenerIsToldNothing)
     if (!OtherUser::available())
         GTEST_SKIP() << "needs root to start a process of another user";
     const QString name = uniqueName();
-    int ready[2], report[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (::setgid(OtherUser::nobody) != 0 || ::setuid(OtherUser::nobody) != 0)
-            ::_exit(2);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const auto address = OtherUser::address(name);
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), OtherUser::length(name)) != 0 || ::listen(fd, 4) != 0)
-            ::_exit(3);
-        (void)::write(ready[1], "r", 1);
-        const int peer = ::accept(fd, nullptr, nullptr);
-        char buffer[256];
-        const ssize_t count = peer >= 0 ? ::read(peer, buffer, sizeof buffer) : -1;
-        (void)::write(report[1], count > 0 ? "heard" : "nothing", count > 0 ? 5 : 7);
-        ::_exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    OtherUser squatter(name, OtherUser::Mode::listen);
+    ASSERT_TRUE(squatter.ready());
     SingleInstance mine(name);
     EXPECT_EQ(mine.claim(QStringLiteral("Apps")), Role::alone);
-    char heard[8] = {};
-    ASSERT_GT(::read(report[0], heard, sizeof heard - 1), 0);
-    EXPECT_STREQ(heard, "nothing");
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    for (int fd : {ready[0], ready[1], report[0], report[1]})
-        ::close(fd);
+    EXPECT_EQ(squatter.report(), "nothing");
 }
 
 TEST(SingleInstance, AnotherUsersRequestIsRefused)
@@ -153,38 +184,10 @@ TEST(SingleInstance, AnotherUsersRequestIsRefused)
     SingleInstance first(name);
     ASSERT_EQ(first.claim(QString()), Role::primary);
     QSignalSpy requests(&first, &SingleInstance::activationRequested);
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (::setgid(OtherUser::nobody) != 0 || ::setuid(OtherUser::nobody) != 0)
-            ::_exit(2);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const auto address = OtherUser::address(name);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), OtherUser::length(name)) != 0)
-            ::_exit(3);
-        (void)::write(fd, "activate\nApps\n", 14);
-        char buffer[16];
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        (void)::write(report[1], count > 0 ? "answered" : "refused", count > 0 ? 8 : 7);
-        ::_exit(0);
-    }
-    char answer[16] = {};
-    // The answer comes once this process's event loop has served the connection.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            pollfd poll{report[0], POLLIN, 0};
-            return ::poll(&poll, 1, 0) == 1;
-        },
-        10'000));
-    ASSERT_GT(::read(report[0], answer, sizeof answer - 1), 0);
-    EXPECT_STREQ(answer, "refused");
+    OtherUser intruder(name, OtherUser::Mode::connect);
+    ASSERT_TRUE(intruder.ready());
+    EXPECT_EQ(intruder.report(), "nothing") << "no answer: the connection is closed";
     EXPECT_EQ(requests.count(), 0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(report[0]);
-    ::close(report[1]);
 }
 
 }  // namespace
