@@ -31,7 +31,8 @@ public:
     explicit SingleInstance(QString name, QObject* parent = nullptr);
 
     // Becomes the primary instance, or hands `module` (a title, or empty) to the running one.
-    Role claim(const QString& module, int timeoutMs = 5000);
+    // A running window answers from its event loop, which may still be busy loading the window.
+    Role claim(const QString& module, int timeoutMs = 10000);
 
 signals:
     // A later start asked for the window, with the module it was given (or empty).
