@@ -1,5 +1,7 @@
 #include "platform/administrator_action.h"
 
+#include "platform/package_name.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -21,11 +23,6 @@ bool isAsciiDigit(char c)
 bool isAsciiLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isLowerAlnum(char c)
-{
-    return isAsciiDigit(c) || (c >= 'a' && c <= 'z');
 }
 
 bool isFolder(const fs::path& path)
@@ -98,7 +95,7 @@ AdministratorPlan packageRemoval(const AdministratorSystem& system, const std::v
 {
     if (arguments.size() != 1)
         return refused("A package removal takes one package name.");
-    if (!isDebianPackageName(arguments[0]))
+    if (!isValidPackageName(arguments[0]))
         return refused(shown(arguments[0]) + " is not a Debian package name.");
     auto dpkgQuery = system.tools.find("dpkg-query");
     auto aptGet = system.tools.find("apt-get");
@@ -159,26 +156,6 @@ bool isSwitchableUnitName(std::string_view name)
             return false;
     }
     return stem.front() != '@';
-}
-
-bool isDebianPackageName(std::string_view name)
-{
-    const auto colon = name.find(':');
-    const auto package = name.substr(0, colon);
-    if (package.size() < 2 || !isLowerAlnum(package.front()))
-        return false;
-    for (char c : package)
-        if (!isLowerAlnum(c) && c != '+' && c != '-' && c != '.')
-            return false;
-    if (colon == std::string_view::npos)
-        return true;
-    const auto architecture = name.substr(colon + 1);
-    if (architecture.empty() || !isLowerAlnum(architecture.front()))
-        return false;
-    for (char c : architecture)
-        if (!isLowerAlnum(c) && c != '-')
-            return false;
-    return true;
 }
 
 AdministratorPlan planAdministratorCommand(std::string_view actionName, const std::vector<std::string>& arguments,

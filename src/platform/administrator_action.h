@@ -48,9 +48,6 @@ std::optional<AdministratorAction> administratorActionNamed(std::string_view nam
 // "@instance", at most 255 bytes), of a service or a timer, that no program takes for an
 // option (no leading "-").
 bool isSwitchableUnitName(std::string_view name);
-// A Debian package name (lower-case letters, digits, "+", "-" and ".", at least two, the
-// first a letter or digit), with an optional ":architecture".
-bool isDebianPackageName(std::string_view name);
 
 // One step of a command, in the order they run; the command stops at the first that fails.
 struct ToolStep {

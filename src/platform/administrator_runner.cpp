@@ -66,6 +66,15 @@ AdministratorRunner::AdministratorRunner(ChildProcessRunner runner, std::optiona
 {
 }
 
+std::optional<fs::path> AdministratorRunner::helper() const
+{
+    if (helper_)
+        return helper_;
+    if (auto beside = programHelper())
+        return beside;
+    return runner_.find(helperName);
+}
+
 std::string AdministratorRunner::run(AdministratorAction action, const std::vector<std::string>& arguments) const
 {
     const std::string name(administratorActionName(action));
@@ -78,12 +87,13 @@ std::string AdministratorRunner::run(AdministratorAction action, const std::vect
         throw PlatformError(errorDomain, -1,
                             "Administrator rights are not available: this system has no pkexec (polkit). Install "
                             "the pkexec package.");
-    if (!helper_)
+    const auto helperProgram = helper();
+    if (!helperProgram)
         throw PlatformError(errorDomain, -1,
                             "Administrator rights are not available: the administrator helper (ormelin-admin-helper) "
                             "is not installed beside this program.");
 
-    std::vector<std::string> pkexecArguments{helper_->native(), name};
+    std::vector<std::string> pkexecArguments{helperProgram->native(), name};
     pkexecArguments.insert(pkexecArguments.end(), arguments.begin(), arguments.end());
     std::string commandLine = pkexec->native();
     for (const auto& argument : pkexecArguments)

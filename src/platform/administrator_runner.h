@@ -21,6 +21,8 @@ namespace ormelin::platform {
 // ormelin-admin-helper for <prefix>/bin/ormelin, whose polkit policy names it; run from
 // its build folder, the one built next to it, which pkexec then asks for under its generic
 // "run a program as the administrator" action, naming the helper's full command line.
+// Failing both, it is looked up where pkexec is (the system's program folders; a test's
+// folder of fakes).
 class AdministratorRunner {
 public:
     // The code of a dismissed authentication prompt.
@@ -33,10 +35,11 @@ public:
     static std::optional<std::filesystem::path> programHelper();
 
     // runner: where pkexec and the commands' programs are looked up (the system's program
-    // folders); root and procRoot: where the check before the prompt looks for the
-    // maintenance folders and the kernel's controls.
+    // folders); helper: the helper to start, found as above when not given; root and
+    // procRoot: where the check before the prompt looks for the maintenance folders and the
+    // kernel's controls.
     explicit AdministratorRunner(ChildProcessRunner runner = ChildProcessRunner(),
-                                 std::optional<std::filesystem::path> helper = programHelper(),
+                                 std::optional<std::filesystem::path> helper = std::nullopt,
                                  std::filesystem::path root = "/", std::filesystem::path procRoot = "/proc");
 
     // Runs one command and returns its output. Throws PlatformError (domain
@@ -49,7 +52,8 @@ public:
     //         fixed sentence) as text
     std::string run(AdministratorAction action, const std::vector<std::string>& arguments) const;
 
-    const std::optional<std::filesystem::path>& helper() const { return helper_; }
+    // The helper run() starts, or nullopt when there is none.
+    std::optional<std::filesystem::path> helper() const;
 
 private:
     ChildProcessRunner runner_;

@@ -149,7 +149,7 @@ int overwriteInPlace(const std::filesystem::path& path, std::string_view text, m
 
 }  // namespace
 
-DesktopEntry DesktopEntry::parse(std::string_view text)
+DesktopEntry DesktopEntry::parse(std::string_view text, std::string_view group)
 {
     DesktopEntry entry;
     bool clean = isValidUtf8(text);
@@ -161,7 +161,7 @@ DesktopEntry DesktopEntry::parse(std::string_view text)
             continue;
         if (content.front() == '[') {
             clean = clean && content.back() == ']';
-            inMain = !entry.hasMainGroup_ && content == mainGroup;
+            inMain = !entry.hasMainGroup_ && content == group;
             entry.hasMainGroup_ = entry.hasMainGroup_ || inMain;
             inAnyGroup = true;
             continue;

@@ -15,8 +15,9 @@ class DesktopEntry {
 public:
     // Reads the keys of the first "[Desktop Entry]" group (a key given twice: the last one).
     // Lines that are neither a group header, a "Key=Value" line, a comment nor blank are
-    // passed over, and make the file not well formed.
-    static DesktopEntry parse(std::string_view text);
+    // passed over, and make the file not well formed. Other files of the same key-file
+    // format (Flatpak metadata) are read by naming their group ("[Application]").
+    static DesktopEntry parse(std::string_view text, std::string_view group = "[Desktop Entry]");
 
     // The text holds a "[Desktop Entry]" group, is valid UTF-8 and has no line that is none
     // of the kinds above: what a desktop session accepts.

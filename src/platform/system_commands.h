@@ -18,11 +18,12 @@ namespace ormelin::platform {
 class SystemCommands {
 public:
     // searchPath: where programs (pkexec, resolvectl, …) are looked up; cacheHome as for
-    // CommandTranslation; administratorHelper: what pkexec starts for an administrator command.
+    // CommandTranslation; administratorHelper: what pkexec starts for an administrator
+    // command (found as AdministratorRunner finds it when not given).
     SystemCommands(Environment environment,
                    std::vector<std::filesystem::path> searchPath = ChildProcessRunner::systemSearchPath(),
                    std::filesystem::path cacheHome = {},
-                   std::optional<std::filesystem::path> administratorHelper = AdministratorRunner::programHelper());
+                   std::optional<std::filesystem::path> administratorHelper = std::nullopt);
 
     // For the running application: Environment::fromProcess(), the system's program
     // folders and $XDG_CACHE_HOME.

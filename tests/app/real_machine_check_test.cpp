@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QProcess>
 #include <QStringList>
 
 #include "app/sidebar_footer_model.h"
+#include "apps/applications_coordinator.h"
+#include "apps/installed_apps_scanner.h"
 #include "cleanup/engine/browser_cache_scanner.h"
 #include "cleanup/engine/cache_scanner.h"
 #include "cleanup/engine/scanner_registry.h"
@@ -16,8 +19,8 @@
 #include <cstdlib>
 
 // A manual check of what the Linux sources find on the machine it runs on: the caches,
-// browser caches, login items and launch agents of the real home (only read), and the disk
-// figures beside `df -B1`. Skipped unless ORMELIN_REAL_MACHINE_CHECK=1:
+// browser caches, login items, launch agents and applications of the real home and system
+// (only read), and the disk figures beside `df -B1`. Skipped unless ORMELIN_REAL_MACHINE_CHECK=1:
 //   ORMELIN_REAL_MACHINE_CHECK=1 build/tests/app/app_tests --gtest_filter='RealMachine.*'
 
 namespace ormelin {
@@ -91,6 +94,29 @@ TEST(RealMachine, LinuxSourcesFindTheirEntries)
     for (const auto& item : system::LaunchAgentsScanner().scan(environment))
         std::printf("launch agent: %s, %s, %s%s%s\n", qPrintable(item.label), qPrintable(item.programPath.value_or("-")),
                     item.plistURL.c_str(), item.isSuspicious ? ", suspicious" : "", item.isDisabled ? ", disabled" : "");
+}
+
+// The applications of this machine: every desktop application it has (Flatpaks, AppImages,
+// packages' desktop entries) with a name and a size.
+TEST(RealMachine, ListsThisMachinesApplications)
+{
+    if (!enabled())
+        GTEST_SKIP() << "set ORMELIN_REAL_MACHINE_CHECK=1 to check this machine";
+    const auto environment = platform::Environment::fromProcess();
+    const auto apps = apps::InstalledAppsScanner(apps::ApplicationsCoordinator::ignoredBundleIDs()).scan(environment);
+    static const char* const kinds[] = {"bundle", "AppImage", "Flatpak", "package"};
+    for (const auto& app : apps) {
+        std::printf("app: %s (%s%s), %lld bytes + %lld of leftovers in %zu items, %s, last opened %s\n",
+                    qPrintable(app.name), kinds[int(app.kind)],
+                    app.packageName ? (" " + *app.packageName).c_str() : "", (long long)app.bundleSizeBytes,
+                    (long long)app.leftoverSizeBytes, app.leftoverPaths.size(), app.bundleURL.c_str(),
+                    app.lastOpened ? qPrintable(QDateTime::fromSecsSinceEpoch(std::chrono::duration_cast<std::chrono::seconds>(
+                                                   app.lastOpened->time_since_epoch()).count()).toString(Qt::ISODate))
+                                   : "never");
+        EXPECT_FALSE(app.name.isEmpty()) << app.bundleURL;
+        EXPECT_GT(app.bundleSizeBytes, 0) << app.name.toStdString();
+    }
+    EXPECT_FALSE(apps.empty()) << "no applications found on this machine";
 }
 
 }  // namespace

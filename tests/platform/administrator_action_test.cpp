@@ -64,43 +64,6 @@ TEST(AdministratorAction, UnitNamesFollowSystemdsRules)
     }
 }
 
-TEST(AdministratorAction, PackageNamesFollowDebiansRules)
-{
-    struct Case {
-        std::string name;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"vim", true},
-        {"g++", true},
-        {"libstdc++6", true},
-        {"0ad", true},
-        {"python3.11", true},
-        {"libc6:amd64", true},
-        {"libfoo:armhf", true},
-        {"x", false},
-        {"", false},
-        {"Vim", false},
-        {"-vim", false},
-        {"+vim", false},
-        {".vim", false},
-        {"vim*", false},
-        {"lib.*", false},
-        {"lib.+", true},  // a name by the rules, and no pattern: dpkg must know it before apt-get sees it
-        {"vim/stable", false},
-        {"vim=2:9.0", false},
-        {"vim:", false},
-        {"vim:AMD64", false},
-        {"vim:amd64:i386", false},
-        {"vim nano", false},
-        {"vim\n", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(isDebianPackageName(c.name), c.valid);
-    }
-}
-
 class AdministratorPlanTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;

@@ -54,6 +54,25 @@ inline std::filesystem::path writeFakeAdministratorHelper(const std::filesystem:
                                  std::string(platform::administratorStartedLine) + "\n" + output);
 }
 
+// A stand-in for the administrator helper that does what the real one does, with the fake
+// tools of its folder: it records its arguments as writeFakeAdministratorHelper does, says
+// the command started and runs the action's command line (the runner has checked it).
+inline std::filesystem::path writeDispatchingAdministratorHelper(const std::filesystem::path& folder)
+{
+    const auto tools = folder.native();
+    std::string body = "printf '%s\\n' \"$@\" > '" + tools + "/ormelin-admin-helper.args'\n";
+    body += "echo call >> '" + tools + "/ormelin-admin-helper.calls'\n";
+    body += "echo '" + std::string(platform::administratorStartedLine) + "'\n";
+    body += "tools='" + tools + "'\n";
+    body += "case \"$1\" in\n"
+            "  flush-dns) exec \"$tools/resolvectl\" flush-caches ;;\n"
+            "  search-index) exec \"$tools/updatedb\" ;;\n"
+            "  unit-switch) exec \"$tools/systemctl\" \"$2\" \"$3\" ;;\n"
+            "  package-remove) exec \"$tools/apt-get\" remove -y \"$2\" ;;\n"
+            "esac\n";
+    return writeFakeProgram(folder, "ormelin-admin-helper", body);
+}
+
 inline std::string readText(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

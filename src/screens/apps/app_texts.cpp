@@ -2,6 +2,7 @@
 
 #include "apps/update_feed.h"
 #include "screens/apps/app_filters.h"
+#include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/relative_date_formatter.h"
 
@@ -25,6 +26,13 @@ QString cardLeftoverText(const InstalledApp& app)
     if (app.leftoverSizeBytes <= 0)
         return {};
     return QStringLiteral("+") + ui::formatByteCount(app.leftoverSizeBytes) + QStringLiteral(" leftovers");
+}
+
+QString iconSource(const InstalledApp& app)
+{
+    if (app.iconFile)
+        return ui::bundleIconSource(*app.iconFile);
+    return ui::bundleIconSource(app.kind == ormelin::apps::AppKind::bundle ? app.bundleURL : std::filesystem::path());
 }
 
 QString rowVersionText(const InstalledApp& app)

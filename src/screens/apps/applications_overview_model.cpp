@@ -8,7 +8,6 @@
 #include "screens/apps/app_texts.h"
 #include "screens/apps/apps_summary.h"
 #include "screens/apps/update_opener.h"
-#include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::apps {
@@ -91,7 +90,7 @@ QVariantList ApplicationsOverviewModel::biggestApps() const
             {QStringLiteral("versionLine"), cardVersionLine(app)},
             {QStringLiteral("sizeText"), ui::formatByteCount(totalBytes(app))},
             {QStringLiteral("leftoverText"), cardLeftoverText(app)},
-            {QStringLiteral("iconSource"), ui::bundleIconSource(app.bundleURL)},
+            {QStringLiteral("iconSource"), iconSource(app)},
         });
     }
     return list;

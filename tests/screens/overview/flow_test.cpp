@@ -121,7 +121,7 @@ TEST(OverviewFlow, ToolkitFlushesDnsAndKeepsTheTrashWhenEmptyingIsCancelled)
     home.env.addHome({".local/share/Trash/info/old.iso.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/old.iso\n"}});
     const auto bin = home.env.base() / "bin";
     ormelin::test::writeFakeProgram(bin, "pkexec", "exec \"$@\"");
-    ormelin::test::writeFakeAdministratorHelper(bin);
+    ormelin::test::writeDispatchingAdministratorHelper(bin);
     ormelin::test::writeRecordingProgram(bin, "resolvectl");
 
     ormelin::test::ScreenHarness harness(home.env.environment());
@@ -135,6 +135,8 @@ TEST(OverviewFlow, ToolkitFlushesDnsAndKeepsTheTrashWhenEmptyingIsCancelled)
     ASSERT_TRUE(driver.press("toolRun:flushDNS")) << driver.lastError().toStdString();
     ASSERT_TRUE(driver.waitUntil([&] { return textOf(driver, "toolStatusText:flushDNS") == "DNS cache flushed."; }, 20s));
     EXPECT_EQ(ormelin::test::readText(bin / "ormelin-admin-helper.args"), "flush-dns\n");
+    EXPECT_EQ(ormelin::test::callCount(bin, "resolvectl"), 1);
+    EXPECT_EQ(ormelin::test::readText(bin / "resolvectl.args"), "flush-caches\n");
 
     // The outcome belongs to the window's Toolkit, not to the screen: it is there on return.
     harness.show("Dashboard");
