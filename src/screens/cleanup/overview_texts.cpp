@@ -42,6 +42,18 @@ std::vector<StatItem> statItems(const ScanResult* results)
     };
 }
 
+OverviewTexts overviewTexts()
+{
+    return {
+        .title = "Deep Clean",
+        .subtitle = "Reclaim disk space by removing caches, logs, and forgotten files.",
+        .safeGroup = "Safe to remove",
+        .reviewFirstGroup = "Review first",
+        .previewTitle = "What we'll scan",
+        .reviewButton = "Review",
+    };
+}
+
 advisor::AgentContext overviewContext(const ScanResult* results)
 {
     const QString total = ui::formatByteCount(totalFound(results));

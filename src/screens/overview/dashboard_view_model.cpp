@@ -90,6 +90,13 @@ QList<int> DashboardViewModel::history() const
     return QList<int>(history.begin(), history.end());
 }
 
+QList<QPointF> DashboardViewModel::historyPoints() const
+{
+    const auto values = history();
+    const auto points = historyLinePoints(std::vector<int>(values.begin(), values.end()), score(), 1, 1);
+    return QList<QPointF>(points.begin(), points.end());
+}
+
 QVariantList DashboardViewModel::weeklyTiles() const
 {
     QVariantList list;

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
@@ -30,6 +31,8 @@ class DashboardViewModel : public QObject {
     Q_PROPERTY(QString verdict READ verdict NOTIFY changed)
     Q_PROPERTY(QString advice READ advice NOTIFY changed)
     Q_PROPERTY(QList<int> history READ history NOTIFY changed)
+    // The history line in unit coordinates, for the line chart.
+    Q_PROPERTY(QList<QPointF> historyPoints READ historyPoints NOTIFY changed)
     Q_PROPERTY(QVariantList weeklyTiles READ weeklyTiles NOTIFY changed)
     Q_PROPERTY(QVariantList gauges READ gauges NOTIFY changed)
     Q_PROPERTY(QVariantList activityRows READ activityRows NOTIFY changed)
@@ -60,6 +63,7 @@ public:
     QString verdict() const;
     QString advice() const;
     QList<int> history() const;
+    QList<QPointF> historyPoints() const;
     QVariantList weeklyTiles() const;
     QVariantList gauges() const;
     QVariantList activityRows() const;

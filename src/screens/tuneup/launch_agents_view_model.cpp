@@ -61,7 +61,7 @@ QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
 }  // namespace
 
 LaunchAgentsViewModel::LaunchAgentsViewModel(QObject* parent)
-    : CoordinatorViewModel(parent),
+    : PerformanceCoordinatorViewModel(parent),
       model_(new Model(launchAgentRoleNames(), readLaunchAgent, this)),
       canRename_(&system::LaunchAgentToggler::canRenameIn)
 {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "screens/tuneup/coordinator_view_model.h"
+#include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/row_list_model.h"
 #include "screens/tuneup/section_presentation.h"
 #include "system/launch_agent_item.h"
@@ -38,7 +38,7 @@ struct LaunchAgentRow {
 
 // The launch agents and daemons of the snapshot, in its order, with the count of suspicious
 // ones and a toggle per row; a toggle that fails leaves its message on screen.
-class LaunchAgentsViewModel : public CoordinatorViewModel {
+class LaunchAgentsViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
     Q_PROPERTY(int suspiciousCount READ suspiciousCount NOTIFY rowsChanged)

@@ -43,7 +43,7 @@ QVariant readMaintenance(const MaintenanceRow& row, MaintenanceRole role)
 }  // namespace
 
 MaintenanceTasksViewModel::MaintenanceTasksViewModel(QObject* parent)
-    : CoordinatorViewModel(parent), model_(new Model(maintenanceRoleNames(), readMaintenance, this))
+    : PerformanceCoordinatorViewModel(parent), model_(new Model(maintenanceRoleNames(), readMaintenance, this))
 {
     follow(Change::coordinatorSet);
 }

@@ -2,7 +2,7 @@
 
 #include <QAbstractItemModel>
 
-#include "screens/tuneup/coordinator_view_model.h"
+#include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/row_list_model.h"
 #include "system/maintenance_task_kind.h"
 #include "system/maintenance_task_status.h"
@@ -29,7 +29,7 @@ struct MaintenanceRow {
 
 // The five maintenance tasks in their fixed order, each with its last status from the
 // coordinator (none counts as idle) and a "Run" button.
-class MaintenanceTasksViewModel : public CoordinatorViewModel {
+class MaintenanceTasksViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
 

@@ -73,6 +73,26 @@ TEST(HeroContent, EveryStateHasItsRowOfTheTable)
     }
 }
 
+TEST(HeroContent, ThePrimaryButtonsActionComesWithItsLabel)
+{
+    using Action = HeroContent::PrimaryAction;
+    const std::tuple<const char*, CleanupState, Action, std::optional<QString>> cases[] = {
+        {"idle", CleanupState::Idle{}, Action::scan, QString("Scan")},
+        {"scanning", CleanupState::Scanning{}, Action::none, std::nullopt},
+        {"ready", CleanupState::Ready{sized({{CleanupCategory::userLogs, 5}})}, Action::cleanAll, QString("Clean All")},
+        {"ready with nothing found", CleanupState::Ready{}, Action::scan, QString("Scan again")},
+        {"cleaning", CleanupState::Cleaning{}, Action::none, std::nullopt},
+        {"cleaned", CleanupState::Cleaned{}, Action::scan, QString("Scan again")},
+        {"error", CleanupState::Error{"Disk full."}, Action::scan, QString("Scan again")},
+    };
+    for (const auto& [name, state, action, label] : cases) {
+        SCOPED_TRACE(name);
+        const auto hero = heroContent(state, 0);
+        EXPECT_EQ(hero.primaryAction, action);
+        EXPECT_EQ(hero.primaryButton, label);
+    }
+}
+
 TEST(HeroContent, ScanSubtitleCountsFromOneAndThePercentageRoundsHalvesUp)
 {
     struct Case {
