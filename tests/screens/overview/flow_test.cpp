@@ -121,17 +121,20 @@ TEST(OverviewFlow, ToolkitFlushesDnsAndKeepsTheTrashWhenEmptyingIsCancelled)
     home.env.addHome({".local/share/Trash/info/old.iso.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/old.iso\n"}});
     const auto bin = home.env.base() / "bin";
     ormelin::test::writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    ormelin::test::writeDispatchingAdministratorHelper(bin);
     ormelin::test::writeRecordingProgram(bin, "resolvectl");
 
     ormelin::test::ScreenHarness harness(home.env.environment());
     ASSERT_TRUE(harness.loaded());
     harness.root().toolkit()->setRunner(
-        system::ToolkitCoordinator::runnerFor(platform::SystemCommands(home.env.environment(), {bin})));
+        system::ToolkitCoordinator::runnerFor(
+            platform::SystemCommands(home.env.environment(), {bin}, {}, bin / "ormelin-admin-helper")));
     auto& driver = harness.driver();
     harness.show("Toolkit");
 
     ASSERT_TRUE(driver.press("toolRun:flushDNS")) << driver.lastError().toStdString();
     ASSERT_TRUE(driver.waitUntil([&] { return textOf(driver, "toolStatusText:flushDNS") == "DNS cache flushed."; }, 20s));
+    EXPECT_EQ(ormelin::test::readText(bin / "ormelin-admin-helper.args"), "flush-dns\n");
     EXPECT_EQ(ormelin::test::callCount(bin, "resolvectl"), 1);
     EXPECT_EQ(ormelin::test::readText(bin / "resolvectl.args"), "flush-caches\n");
 
