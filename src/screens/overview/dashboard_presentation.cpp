@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include "platform/counted_text.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/relative_date_formatter.h"
 
@@ -209,7 +210,7 @@ std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& 
 
 QString activityCountText(std::size_t count)
 {
-    return QString::number(count) + QStringLiteral(" events");
+    return platform::countedText(std::int64_t(count), "event", "events");
 }
 
 }  // namespace ormelin::screens::overview

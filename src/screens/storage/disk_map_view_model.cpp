@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "platform/counted_text.h"
 #include "platform/file_manager.h"
 #include "screens/storage/disk_map_byte_formatter.h"
 #include "screens/storage/trash_texts.h"
@@ -204,7 +205,7 @@ QString DiskMapViewModel::centreName() const
 
 QString DiskMapViewModel::itemCountText() const
 {
-    return QStringLiteral("%1 items").arg(contents_->count());
+    return platform::countedText(contents_->count(), "item", "items");
 }
 
 void DiskMapViewModel::newScan()
@@ -370,7 +371,9 @@ QString DiskMapViewModel::hoverSizeText() const
 QString DiskMapViewModel::hoverItemsText() const
 {
     const FSEntity node = entity(hoveredId_);
-    return node && node.isDirectory() ? QStringLiteral("%1 items inside").arg(node.leavesCount()) : QString();
+    if (!node || !node.isDirectory())
+        return {};
+    return platform::countedText(std::int64_t(node.leavesCount()), "item", "items") + QStringLiteral(" inside");
 }
 
 // --- Moving to the Trash ---

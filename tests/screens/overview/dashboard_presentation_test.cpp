@@ -250,7 +250,7 @@ TEST(DashboardActivity, FirstEightRowsWithRelativeDates)
     const auto one = activityRows({entries[0]}, now);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_FALSE(one[0].divider);
-    EXPECT_EQ(activityCountText(1), "1 events");
+    EXPECT_EQ(activityCountText(1), "1 event");
     EXPECT_TRUE(activityRows({}, now).empty());
 }
 

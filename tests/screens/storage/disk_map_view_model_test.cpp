@@ -197,7 +197,7 @@ TEST_F(DiskMapExplorerTest, ContentsRowsAreOrderedBySizeWithTheirSliceColours)
     }
     const auto index = [&](int row) { return model.contents()->index(row); };
     EXPECT_EQ(model.contents()->data(index(0), int(Role::itemsText)).toString(), "3 items");
-    EXPECT_EQ(model.contents()->data(index(3), int(Role::itemsText)).toString(), "1 items");  // the word stays
+    EXPECT_EQ(model.contents()->data(index(3), int(Role::itemsText)).toString(), "1 item");
     EXPECT_EQ(model.contents()->data(index(1), int(Role::itemsText)).toString(), "");
     EXPECT_EQ(model.contents()->data(index(0), int(Role::symbol)).toString(), "folder.fill");
     EXPECT_EQ(model.contents()->data(index(1), int(Role::symbol)).toString(), "doc");

@@ -116,13 +116,13 @@ TEST(StashGrouping, SectionsOrderedByFirstSizeWithTheirHeaders)
     // figure is every member but the newest, the one Smart Select keeps.
     EXPECT_EQ(render("", true), (std::vector<std::string>{
                                     "h:b 2 copies " + dot + "300 bytes recoverable", "/d/big-old", "/d/big-new",
-                                    "h:/d/alone 1 copies " + dot + "Zero KB recoverable", "/d/alone",
-                                    "h:a 1 copies " + dot + "Zero KB recoverable", "/d/tie-a",
+                                    "h:/d/alone 1 copy " + dot + "Zero KB recoverable", "/d/alone",
+                                    "h:a 1 copy " + dot + "Zero KB recoverable", "/d/tie-a",
                                     "h:s 3 copies " + dot + "20 bytes recoverable", "/d/small-1", "/d/small-2",
                                     "/d/small-3",
-                                    "h:z 1 copies " + dot + "Zero KB recoverable", "/d/tie-z"}));
+                                    "h:z 1 copy " + dot + "Zero KB recoverable", "/d/tie-z"}));
     // A search that leaves one member of a group: the section stays, with nothing to recover.
-    EXPECT_EQ(render("big-new", true), (std::vector<std::string>{"h:b 1 copies " + dot + "Zero KB recoverable",
+    EXPECT_EQ(render("big-new", true), (std::vector<std::string>{"h:b 1 copy " + dot + "Zero KB recoverable",
                                                                   "/d/big-new"}));
     EXPECT_EQ(render("small", false), (std::vector<std::string>{"/d/small-1", "/d/small-2", "/d/small-3"}));
     EXPECT_TRUE(render("nothing like it", true).empty());
