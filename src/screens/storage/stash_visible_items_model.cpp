@@ -176,7 +176,7 @@ QVariant StashVisibleItemsModel::data(const QModelIndex& index, int role) const
     case Role::folder: return clutter_row_texts::folder(item.url);
     case Role::sizeText: return ui::formatByteCount(item.sizeBytes);
     case Role::ageText: return clutter_row_texts::ageText(item, now());
-    case Role::symbol: return clutter_row_texts::fileSymbol(item.url);
+    case Role::symbol: return clutter_row_texts::fileSymbol(item.url, item.isDirectory);
     case Role::selected: return selection_ && selection_->count(item.id) > 0;
     default: return {};
     }

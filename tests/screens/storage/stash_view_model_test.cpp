@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <map>
+
 #include "platform/file_system.h"
 #include "screens/storage/clutter_row_texts.h"
 #include "screens/storage/stash_category_table.h"
@@ -193,6 +195,31 @@ TEST(ClutterRowTexts, NamesFoldersAndKinds)
     for (const auto& c : cases)
         EXPECT_EQ(clutter_row_texts::fileSymbol(std::string("/x/") + c.name).toStdString(), c.symbol) << c.name;
     EXPECT_EQ(clutter_row_texts::fileSymbol("/x/Folder", true), "folder.fill");
+}
+
+TEST(StashRows, FoldersShowAFolderWhateverTheirName)
+{
+    TestEnvironment env;
+    env.addHome({"Downloads/Project/main.bin", 8 * KiB});
+    env.addHome({"Downloads/photos.zip/inside.jpg", 8 * KiB});  // a folder named like an archive
+    env.addHome({"Downloads/notes.txt", Text{"notes"}});
+    env.addHome({"Downloads/shortcut", Symlink{"Project"}});  // a link is not the folder it names
+    StashCoordinator coordinator{env.environment()};
+    StashViewModel model;
+    model.setCoordinator(&coordinator);
+    coordinator.setTab(ClutterCategory::downloads);
+    model.runFullScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == "ready"; }, 20000));
+    std::map<QString, QString> symbols;
+    for (int row = 0; row < model.items()->rowCount(); ++row) {
+        const auto index = model.items()->index(row);
+        symbols[model.items()->data(index, int(StashVisibleItemsModel::Role::name)).toString()] =
+            model.items()->data(index, int(StashVisibleItemsModel::Role::symbol)).toString();
+    }
+    EXPECT_EQ(symbols, (std::map<QString, QString>{{"Project", "folder.fill"},
+                                                   {"photos.zip", "folder.fill"},
+                                                   {"notes.txt", "doc.text"},
+                                                   {"shortcut", "doc"}}));
 }
 
 // A home with two groups of copies and a Downloads folder, scanned for real.

@@ -106,6 +106,7 @@ TEST(StorageScreens, EveryStashStateRendersWithoutWarnings)
     env.addHome({"Documents/a.bin", Text{copy}, now - 24h * 300});
     env.addHome({"Desktop/a copy.bin", Text{copy}, now - 24h});
     env.addHome({"Downloads/setup.bin", 8 * KiB});
+    env.addHome({"Downloads/Project/notes.txt", 4 * KiB});  // a folder: its row shows a folder
     ScreenHarness harness(env.environment());
     ASSERT_TRUE(harness.loaded());
     auto& stash = *harness.root().stash();
