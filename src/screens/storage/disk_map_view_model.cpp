@@ -326,8 +326,9 @@ QString DiskMapViewModel::trashProgressText() const
 
 // --- Hover ---
 
-void DiskMapViewModel::setHoveredId(const QString& id)
+void DiskMapViewModel::setHoveredId(const QString& id, HoverSource source)
 {
+    hoverSource_ = id.isEmpty() ? HoverSource::none : source;
     if (id == hoveredId_)
         return;
     hoveredId_ = id;
@@ -337,18 +338,19 @@ void DiskMapViewModel::setHoveredId(const QString& id)
 
 void DiskMapViewModel::chartHovered(const QString& id)
 {
-    setHoveredId(id);
+    if (!id.isEmpty() || hoverSource_ == HoverSource::chart)
+        setHoveredId(id, HoverSource::chart);
 }
 
 void DiskMapViewModel::rowEntered(const QString& id)
 {
-    setHoveredId(id);
+    setHoveredId(id, HoverSource::row);
 }
 
 void DiskMapViewModel::rowExited(const QString& id)
 {
-    if (hoveredId_ == id)
-        setHoveredId({});
+    if (hoverSource_ == HoverSource::row && hoveredId_ == id)
+        setHoveredId({}, HoverSource::none);
 }
 
 bool DiskMapViewModel::hoverVisible() const
