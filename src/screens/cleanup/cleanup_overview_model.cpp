@@ -48,7 +48,8 @@ QString CleanupOverviewModel::phase() const
 
 bool CleanupOverviewModel::primaryEnabled() const
 {
-    if (!coordinator_ || !coordinator_->state().is<CleanupState::Ready>())
+    // "Scan" and "Scan again" always scan; only "Clean All" can have nothing to do.
+    if (hero_.primaryButton != QLatin1String("Clean All"))
         return true;
     return !cleanAllPlan(results()).empty();
 }
