@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "advisor/agent_prompt.h"
+#include "platform/platform_words.h"
 
 namespace ormelin::advisor {
 
@@ -46,7 +47,7 @@ AgentController::~AgentController()
 
 QString AgentController::headerSubtitle() const
 {
-    return context_ ? context_->title : QStringLiteral("Powered by Claude on this Mac");
+    return context_ ? context_->title : QStringLiteral("Powered by Claude on this ") + platform::platformWords().computer;
 }
 
 bool AgentController::composerHasText() const
@@ -211,7 +212,8 @@ void AgentController::withdrawScreenContext(int ownerToken)
 QStringList AgentController::starterQuestions()
 {
     return {QStringLiteral("Is this safe to delete?"), QStringLiteral("Which items here should I keep?"),
-            QStringLiteral("Why is my Mac slow?"), QStringLiteral("Explain what this cache does.")};
+            QStringLiteral("Why is my ") + platform::platformWords().computer + QStringLiteral(" slow?"),
+            QStringLiteral("Explain what this cache does.")};
 }
 
 void AgentController::askStarter(const QString& question)

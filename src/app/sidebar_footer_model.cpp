@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/health.h"
+#include "platform/platform_words.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::app {
@@ -21,6 +22,11 @@ void SidebarFooterModel::refresh()
     const std::int64_t usable = std::max<std::int64_t>(reading.used, 0) + std::max<std::int64_t>(reading.available, 0);
     usageText_ = ui::formatByteCount(reading.used) + QStringLiteral(" used of ") + ui::formatByteCount(usable);
     emit changed();
+}
+
+QString SidebarFooterModel::title()
+{
+    return platform::platformWords().computerTitle + QStringLiteral(" Health");
 }
 
 QString SidebarFooterModel::percentText() const

@@ -18,6 +18,7 @@ class SidebarFooterModel : public QObject {
     Q_PROPERTY(QString colourName READ colourName NOTIFY changed)
     Q_PROPERTY(QString usageText READ usageText NOTIFY changed)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)  // "Computer Health"
 
 public:
     struct Reading {
@@ -38,6 +39,7 @@ public:
     QString colourName() const;
     QString usageText() const { return usageText_; }
     QString versionText() const { return QStringLiteral("v") + version_; }
+    static QString title();
 
 signals:
     void changed();

@@ -66,7 +66,7 @@ ProgramPlan CommandTranslation::program(const std::string& executable, const std
             return MoveToTrash{thumbnailCache()};
         if (arguments == Args{"-r"})
             return NothingToDo{};
-        return Unavailable{"This system has no Quick Look previews."};
+        return Unavailable{"This system has no preview server; only its thumbnail cache can be cleared."};
     }
     if (executable == "/usr/sbin/diskutil") {
         return Unavailable{"Verifying a volume is not available: this system has no diskutil, and its "

@@ -394,12 +394,9 @@ void DiskMapCoordinator::removeFromTree(const std::vector<FSEntityId>& moved)
             if (!gone.count(child.id()))
                 kept.push_back(child.id());
         }
+        // The folders above lose what left, each once.
         tree_->setChildren(folder, kept);
     }
-    // Each chain is re-totalled from its folder up; a folder on several chains ends right
-    // since every pass sums its children as they are by then.
-    for (const auto& [folder, gone] : byFolder)
-        tree_->recomputeTotalsUpward(folder);
     ++treeRevision_;
     emit treeChanged();
 }

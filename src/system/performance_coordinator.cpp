@@ -1,6 +1,7 @@
 #include "system/performance_coordinator.h"
 
 #include "platform/autostart_entries.h"
+#include "platform/command_threads.h"
 #include "platform/main_app_login_item.h"
 #include "platform/main_bundle.h"
 #include "platform/proc_readers.h"
@@ -8,6 +9,7 @@
 #include "system/disk_stats_scanner.h"
 #include "system/launch_agent_toggler.h"
 #include "system/launch_agents_scanner.h"
+#include "system/systemd_unit_toggler.h"
 #include "system/login_items_scanner.h"
 #include "system/maintenance_task_runner.h"
 #include "system/memory_stats_scanner.h"
@@ -98,7 +100,8 @@ PerformanceCoordinator::PerformanceCoordinator(platform::Environment environment
       environment_(std::move(environment)),
       scanners_(std::make_shared<Scanners>()),
       maintenanceRunner_(defaultMaintenanceRunner()),
-      applicationExecutable_(platform::MainBundle::current().executablePath)
+      applicationExecutable_(platform::MainBundle::current().executablePath),
+      systemctl_(environment_)
 {
 }
 
@@ -371,20 +374,40 @@ QCoro::Task<std::optional<QString>> PerformanceCoordinator::quitProcess(pid_t pi
     co_return std::nullopt;
 }
 
-std::optional<QString> PerformanceCoordinator::toggleLaunchAgent(const LaunchAgentItem& item)
+QCoro::Task<std::optional<QString>> PerformanceCoordinator::toggleLaunchAgent(LaunchAgentItem item)
 {
     std::optional<QString> failure;
-    try {
-        if (item.isDisabled)
-            LaunchAgentToggler::enable(item.plistURL);
-        else
-            LaunchAgentToggler::disable(item.plistURL);
-    } catch (const std::exception& e) {
-        // The list is re-read all the same and shows the file as it is.
-        failure = QString::fromUtf8(e.what());
+    if (!item.isSystemdUnit) {
+        try {
+            if (item.isDisabled)
+                LaunchAgentToggler::enable(item.plistURL);
+            else
+                LaunchAgentToggler::disable(item.plistURL);
+        } catch (const std::exception& e) {
+            // The list is re-read all the same and shows the file as it is.
+            failure = QString::fromUtf8(e.what());
+        }
+        refreshList(Field::launchAgents);
+        co_return failure;
     }
-    refreshList(Field::launchAgents);
-    return failure;
+
+    QPointer<PerformanceCoordinator> self(this);
+    auto switched = QtConcurrent::run(&platform::commandThreads(),
+                                      [systemctl = systemctl_, environment = environment_, item]() -> std::optional<QString> {
+                                          try {
+                                              SystemdUnitToggler::toggle(systemctl, environment, item);
+                                              return std::nullopt;
+                                          } catch (const std::exception& e) {
+                                              return QString::fromUtf8(e.what());
+                                          }
+                                      });
+    failure = co_await switched;
+    if (!self)
+        co_return failure;
+    // The list is re-read either way and shows the unit as its links say.
+    auto refreshing = self->refreshList(Field::launchAgents);
+    co_await refreshing;
+    co_return failure;
 }
 
 bool PerformanceCoordinator::canToggleLoginItem(const LoginItem& item) const

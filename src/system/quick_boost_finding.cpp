@@ -157,7 +157,7 @@ QuickBoostFinding QuickBoostFinding::hygiene(const std::optional<PerformanceSnap
     }
     return {.kind = QuickBoostFindingKind::hygiene,
             .primaryMetric = QStringLiteral("%1 suspicious").arg(suspicious),
-            .detail = QStringLiteral("Launch agents from unfamiliar locations."),
+            .detail = QStringLiteral("Services and timers from unfamiliar locations."),
             .actionable = true,
             .actionLabel = QStringLiteral("Review"),
             .severity = QuickBoostSeverity::warning};

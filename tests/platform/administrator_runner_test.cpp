@@ -138,5 +138,18 @@ TEST_F(AdministratorRunnerTest, ProgramArgumentsReachTheProgramAsTheyAreNeverAsS
     }
 }
 
+TEST_F(AdministratorRunnerTest, AProgramsFailureKeepsItsMessageAndStatus)
+{
+    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    writeFakeProgram(bin, "tool", "echo 'Failed to disable unit: Access denied' >&2; exit 1");
+    try {
+        runner.run("tool", {"disable"});
+        ADD_FAILURE() << "expected a failure";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.code(), 1);
+        EXPECT_STREQ(error.what(), "Failed to disable unit: Access denied");
+    }
+}
+
 }  // namespace
 }  // namespace ormelin::platform

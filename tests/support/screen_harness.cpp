@@ -1,7 +1,10 @@
 #include "support/screen_harness.h"
 
 #include "app/application.h"
+#include "support/platform_words_check.h"
 #include "support/root_fixture.h"
+
+#include <gtest/gtest.h>
 
 #include <QMutex>
 #include <QtQml/qqmlextensionplugin.h>
@@ -87,8 +90,32 @@ QStringList ScreenHarness::takeWarnings()
     return taken;
 }
 
+QStringList ScreenHarness::foreignPlatformTexts() const
+{
+    QStringList found;
+    if (!window_)
+        return found;
+    // Every object of the window, shown or not: a closed menu's items and a tooltip's text
+    // are read by the user too.
+    static const char* const textProperties[] = {"text", "title", "tip", "tooltip", "placeholderText", "subtitle",
+                                                 "message"};
+    for (QObject* object : window_->findChildren<QObject*>()) {
+        for (const char* property : textProperties) {
+            const QVariant value = object->property(property);
+            if (value.typeId() != QMetaType::QString)
+                continue;
+            const QString text = value.toString();
+            if (!foreignPlatformWords(text).isEmpty() && !found.contains(text))
+                found << text;
+        }
+    }
+    return found;
+}
+
 QImage ScreenHarness::grab(const QString& name)
 {
+    for (const auto& text : foreignPlatformTexts())
+        ADD_FAILURE() << name.toStdString() << " shows a text that names another platform: " << text.toStdString();
     const QImage shot = window_ ? window_->grabWindow() : QImage();
     const QString dir = qEnvironmentVariable("ORMELIN_SCREENSHOT_DIR");
     if (!dir.isEmpty() && !shot.isNull())

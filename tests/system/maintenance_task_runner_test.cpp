@@ -99,7 +99,7 @@ TEST_F(MaintenanceTaskRunnerTest, FreeUpRamAsksForNoPassword)
 {
     writeRecordingProgram(bin, "pkexec");
     EXPECT_EQ(runner.run(MaintenanceTaskKind::freeUpRAM),
-              "Released cached memory. For a full purge, run `sudo purge` in Terminal.");
+              "Returned Ormelin's unused memory to the system. To drop the system's file caches too, use Free RAM in the Toolkit.");
     EXPECT_EQ(callCount(bin, "pkexec"), 0);
 }
 
@@ -116,7 +116,7 @@ TEST_F(MaintenanceTaskRunnerTest, AdministratorTasksRunTheirLinuxLinesAfterThePr
     const Case cases[] = {
         {MaintenanceTaskKind::flushDNSCache, tool("resolvectl") + " flush-caches", "DNS cache flushed."},
         {MaintenanceTaskKind::reindexSpotlight, tool("updatedb"),
-         "Spotlight reindexing started. It will continue in the background."},
+         "The file index was rebuilt."},
         {MaintenanceTaskKind::runPeriodicScripts,
          tool("run-parts") + " --report '" + (env.systemRoot() / "etc/cron.daily").native() + "'",
          "Daily, weekly, and monthly maintenance scripts completed."},
@@ -261,7 +261,7 @@ TEST_F(MaintenanceTaskRunnerTest, RunAsyncDeliversResultsAndErrorsOnTheCallingTh
     auto task = runBoth();
     EXPECT_FALSE(text.has_value());  // never inside the starting call
     ASSERT_TRUE(QTest::qWaitFor([&] { return error.has_value(); }, 5000));
-    EXPECT_TRUE(text && text->startsWith("Released cached memory."));
+    EXPECT_TRUE(text && text->startsWith("Returned Ormelin's unused memory"));
     EXPECT_EQ(*error, "Cancelled.");
 }
 

@@ -334,7 +334,7 @@ TEST_F(PerformanceCoordinatorTest, ALiveRefreshKeepsAListThatChangedMeanwhile)
 
     auto odd = std::find_if(shown().launchAgents.begin(), shown().launchAgents.end(),
                             [](auto& a) { return a.label == "com.odd"; });
-    coordinator->toggleLaunchAgent(*odd);
+    QCoro::waitFor(coordinator->toggleLaunchAgent(*odd));
     ASSERT_TRUE(waitForWrites(writes, 1));
     readings.release();
     ASSERT_TRUE(waitForWrites(writes, 2));
@@ -457,7 +457,7 @@ TEST_F(PerformanceCoordinatorTest, ToggleLaunchAgentRenamesAndRereadsTheAgentsOn
     auto odd = *std::find_if(shown().launchAgents.begin(), shown().launchAgents.end(),
                              [](auto& a) { return a.label == "com.odd"; });
     ASSERT_TRUE(odd.isDisabled);
-    EXPECT_EQ(coordinator->toggleLaunchAgent(odd), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(coordinator->toggleLaunchAgent(odd)), std::nullopt);
     EXPECT_TRUE(platform::exists(agents / "com.odd.plist")) << "renamed before it returns";
     ASSERT_TRUE(waitForWrites(writes, 1));
     EXPECT_EQ(readings.count("launchAgents"), 2);
@@ -465,7 +465,7 @@ TEST_F(PerformanceCoordinatorTest, ToggleLaunchAgentRenamesAndRereadsTheAgentsOn
 
     // A failed toggle (the file is gone) gives its message and still re-reads the list.
     odd.plistURL = agents / "gone.plist";
-    EXPECT_EQ(coordinator->toggleLaunchAgent(odd), QStringLiteral("Launch agent plist not found."));
+    EXPECT_EQ(QCoro::waitFor(coordinator->toggleLaunchAgent(odd)), QStringLiteral("Launch agent plist not found."));
     ASSERT_TRUE(waitForWrites(writes, 2));
     EXPECT_EQ(readings.count("launchAgents"), 3);
 }

@@ -158,7 +158,7 @@ TEST(QuickBoostFinding, HygieneTable)
          {QuickBoostFindingKind::hygiene, "OK", "No suspicious background items found.", false, dash,
           QuickBoostSeverity::ok}},
         {"five suspicious", withSuspicious(5),
-         {QuickBoostFindingKind::hygiene, "5 suspicious", "Launch agents from unfamiliar locations.", true, "Review",
+         {QuickBoostFindingKind::hygiene, "5 suspicious", "Services and timers from unfamiliar locations.", true, "Review",
           QuickBoostSeverity::warning}},
     };
     for (const auto& c : cases) {

@@ -28,9 +28,9 @@ TEST(ToolItem, RawValuesAndTitles)
     const Case cases[] = {
         {ToolItem::freeRAM, "freeRAM", "Free RAM"},
         {ToolItem::flushDNS, "flushDNS", "Flush DNS"},
-        {ToolItem::reindexSpotlight, "reindexSpotlight", "Re-index Spotlight"},
+        {ToolItem::reindexSpotlight, "reindexSpotlight", "Rebuild File Index"},
         {ToolItem::emptyAllTrashes, "emptyAllTrashes", "Empty All Trashes"},
-        {ToolItem::clearQuickLookCache, "clearQuickLookCache", "Clear Quick Look Cache"},
+        {ToolItem::clearQuickLookCache, "clearQuickLookCache", "Clear Thumbnail Cache"},
         {ToolItem::runMaintenance, "runMaintenance", "Run Maintenance"},
     };
     ASSERT_EQ(std::size(cases), allToolItems.size());

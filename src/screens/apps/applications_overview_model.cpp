@@ -4,6 +4,7 @@
 
 #include "apps/record_key.h"
 #include "platform/file_system.h"
+#include "platform/platform_words.h"
 #include "screens/apps/app_filters.h"
 #include "screens/apps/app_texts.h"
 #include "screens/apps/apps_summary.h"
@@ -41,6 +42,11 @@ static HeroCard currentHero(const ApplicationsCoordinator* c)
     if (!c)
         return heroCard(ApplicationsCoordinator::Idle{}, {}, {});
     return heroCard(c->state(), c->apps(), c->orphans());
+}
+
+QString ApplicationsOverviewModel::biggestAppsTitle()
+{
+    return QStringLiteral("Biggest Apps on Your ") + platform::platformWords().computerTitle;
 }
 
 QString ApplicationsOverviewModel::heroTitle() const

@@ -30,7 +30,7 @@ class RemovalPrompt : public QObject {
     Q_PROPERTY(QVariantList lines READ lines NOTIFY promptChanged)
     Q_PROPERTY(QString hiddenText READ hiddenText NOTIFY promptChanged)
     Q_PROPERTY(QString note READ note NOTIFY promptChanged)
-    Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY promptChanged)
+    Q_PROPERTY(QString confirmText READ confirmTitle NOTIFY promptChanged)
     Q_PROPERTY(bool confirmable READ confirmable NOTIFY promptChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString busyText READ busyText NOTIFY busyChanged)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include "platform/counted_text.h"
+#include "platform/platform_words.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/relative_date_formatter.h"
 
@@ -36,7 +37,13 @@ QString dashboardGreeting(int hour)
                        : hour >= 12 && hour <= 16 ? "afternoon"
                        : hour >= 17 && hour <= 21 ? "evening"
                                                   : "night";
-    return QStringLiteral("Good ") + QLatin1String(part) + QStringLiteral(" \u2014 here's how your Mac is doing.");
+    return QStringLiteral("Good ") + QLatin1String(part) + QStringLiteral(" \u2014 here's how your ") + platform::platformWords().computer
+           + QStringLiteral(" is doing.");
+}
+
+QString dashboardTitle()
+{
+    return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" at a glance");
 }
 
 QString healthScoreColor(int score)
@@ -73,14 +80,14 @@ QString healthVerdict(int score)
 QString healthAdvice(int score)
 {
     if (score >= 85)
-        return QStringLiteral("Your Mac is running well. No action needed.");
+        return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" is running well. No action needed.");
     if (score >= 70)
         return QStringLiteral("A Quick Boost would tidy things up further.");
     if (score >= 50)
         return QStringLiteral("Run Deep Clean to recover space and speed.");
     if (score >= 30)
         return QStringLiteral("Several things need attention \u2014 review the gauges below.");
-    return QStringLiteral("Free storage urgently or restart your Mac.");
+    return QStringLiteral("Free storage urgently or restart your ") + platform::platformWords().computer + QLatin1Char('.');
 }
 
 std::vector<QPointF> historyLinePoints(const std::vector<int>& history, int currentScore, double width, double height)

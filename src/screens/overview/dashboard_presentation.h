@@ -16,8 +16,10 @@
 
 namespace ormelin::screens::overview {
 
-// "Good morning — here's how your Mac is doing." for an hour of the day (0 … 23).
+// "Good morning — here's how your computer is doing." for an hour of the day (0 … 23).
 QString dashboardGreeting(int hour);
+// "Your computer at a glance", the screen's title.
+QString dashboardTitle();
 
 // The health card by score: its score colour (palette name: green from 75, orange from 40,
 // red below), its gradient, verdict and advice.

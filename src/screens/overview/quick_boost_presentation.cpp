@@ -4,6 +4,7 @@
 
 #include "cleanup/engine/cleanup_category.h"
 #include "platform/counted_text.h"
+#include "platform/platform_words.h"
 #include "ui/kit/relative_date_formatter.h"
 
 namespace ormelin::screens::overview {
@@ -23,10 +24,10 @@ QDateTime toDateTime(Clock::time_point time)
 QString readyHeadline(const FindingFacts& facts)
 {
     if (facts.warning)
-        return QStringLiteral("Your Mac needs attention");
+        return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" needs attention");
     if (facts.attention)
         return QStringLiteral("A few quick wins available");
-    return QStringLiteral("Your Mac looks healthy");
+    return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" looks healthy");
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ void DiskMapViewModel::setCoordinator(DiskMapCoordinator* coordinator)
         connect(coordinator_, &DiskMapCoordinator::selectionChanged, this, &DiskMapViewModel::selectionChanged);
         connect(coordinator_, &DiskMapCoordinator::lastFreedBytesChanged, this, &DiskMapViewModel::outcomeChanged);
         connect(coordinator_, &DiskMapCoordinator::trashFailuresChanged, this, &DiskMapViewModel::outcomeChanged);
-        connect(coordinator_, &DiskMapCoordinator::trashingChanged, this, &DiskMapViewModel::trashingChanged);
-        connect(coordinator_, &DiskMapCoordinator::trashProgressChanged, this, &DiskMapViewModel::trashingChanged);
+        connect(coordinator_, &DiskMapCoordinator::trashingChanged, this, &DiskMapViewModel::outcomeChanged);
+        connect(coordinator_, &DiskMapCoordinator::trashProgressChanged, this, &DiskMapViewModel::outcomeChanged);
     }
     emit coordinatorChanged();
     emit stateChanged();
@@ -87,7 +87,6 @@ void DiskMapViewModel::setCoordinator(DiskMapCoordinator* coordinator)
     emit contentsChanged();
     emit selectionChanged();
     emit outcomeChanged();
-    emit trashingChanged();
     emit hoverChanged();
 }
 
@@ -293,35 +292,9 @@ bool DiskMapViewModel::collectEnabled() const
     return std::all_of(selected.begin(), selected.end(), [](const FSEntity& node) { return node.isPurgeable(); });
 }
 
-bool DiskMapViewModel::showsFreed() const
+TrashMoveOutcome DiskMapViewModel::outcome() const
 {
-    return coordinator_ && coordinator_->lastFreedBytes() >= 1;
-}
-
-QString DiskMapViewModel::freedText() const
-{
-    return showsFreed() ? trash_texts::freed(diskMapByteFormatter(coordinator_->lastFreedBytes())) : QString();
-}
-
-QString DiskMapViewModel::failureTitle() const
-{
-    return coordinator_ ? trash_texts::failureTitle(int(coordinator_->trashFailures().size())) : QString();
-}
-
-QStringList DiskMapViewModel::failureLines() const
-{
-    return coordinator_ ? coordinator_->trashFailuresForDisplay() : QStringList();
-}
-
-bool DiskMapViewModel::isTrashing() const
-{
-    return coordinator_ && coordinator_->isTrashing();
-}
-
-QString DiskMapViewModel::trashProgressText() const
-{
-    return isTrashing() ? trash_texts::progress(coordinator_->trashDoneCount(), coordinator_->trashTotalCount())
-                        : QString();
+    return TrashMoveOutcome::of(coordinator_.data(), diskMapByteFormatter);
 }
 
 // --- Hover ---
@@ -388,7 +361,7 @@ void DiskMapViewModel::setPending(Pending pending)
 
 void DiskMapViewModel::askToCollect()
 {
-    if (!collectEnabled() || isTrashing())
+    if (!collectEnabled() || coordinator_->isTrashing())
         return;
     Pending pending{.kind = Pending::collect};
     for (const auto& node : coordinator_->selectedEntities()) {
@@ -401,7 +374,7 @@ void DiskMapViewModel::askToCollect()
 void DiskMapViewModel::askToTrashRow(const QString& id)
 {
     const FSEntity node = entity(id);
-    if (!node || !node.isPurgeable() || isTrashing())
+    if (!node || !node.isPurgeable() || coordinator_->isTrashing())
         return;
     setPending({.kind = Pending::row, .id = id, .count = 1, .bytes = std::int64_t(node.size())});
 }

@@ -1,6 +1,7 @@
 #include "screens/tuneup/tune_up_presentation.h"
 
 #include "platform/counted_text.h"
+#include "platform/platform_words.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/theme.h"
 
@@ -155,7 +156,26 @@ QString launchAgentsSubtitle(std::size_t count, int suspicious)
 
 QString maintenanceSubtitle()
 {
-    return QStringLiteral("Flush DNS, reindex Spotlight, verify disk, and more.");
+    return QStringLiteral("Flush DNS, rebuild the ") + platform::platformWords().fileIndex
+           + QStringLiteral(", verify disk, and more.");
+}
+
+QString maintenanceDescription()
+{
+    return QStringLiteral("One-tap housekeeping for your ") + platform::platformWords().computer
+           + QStringLiteral(". Tasks marked with a lock require your admin password.");
+}
+
+QString launchAgentsTitle()
+{
+    return QStringLiteral("Services & Timers");
+}
+
+QString launchAgentsDescription()
+{
+    return QStringLiteral("systemd units and timers: every one enabled to start with your session or the ")
+           + platform::platformWords().computer
+           + QStringLiteral(", and all in /etc/systemd and ~/.config/systemd/user, whatever their state.");
 }
 
 QColor memoryGradeColor(std::uint64_t rssBytes)

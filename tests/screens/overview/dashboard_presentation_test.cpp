@@ -21,7 +21,7 @@ TEST(DashboardGreeting, PartOfDayByHour)
     for (const auto& [hour, part] : cases) {
         SCOPED_TRACE(hour);
         EXPECT_EQ(dashboardGreeting(hour),
-                  QStringLiteral("Good ") + part + QStringLiteral(" \u2014 here's how your Mac is doing."));
+                  QStringLiteral("Good ") + part + QStringLiteral(" \u2014 here's how your computer is doing."));
     }
 }
 
@@ -37,11 +37,11 @@ TEST(DashboardHealthCard, ColourGradientVerdictAndAdviceByScore)
     const QColor green = QColor::fromRgbF(0.16f, 0.72f, 0.55f);
     const QColor orange = QColor::fromRgbF(0.98f, 0.55f, 0.20f);
     const QColor red = QColor::fromRgbF(0.95f, 0.28f, 0.32f);
-    const char* excellent = "Your Mac is running well. No action needed.";
+    const char* excellent = "Your computer is running well. No action needed.";
     const char* good = "A Quick Boost would tidy things up further.";
     const char* clean = "Run Deep Clean to recover space and speed.";
     const char* attention = "Several things need attention \u2014 review the gauges below.";
-    const char* critical = "Free storage urgently or restart your Mac.";
+    const char* critical = "Free storage urgently or restart your computer.";
     const Case cases[] = {
         {100, "green", green, "Excellent shape", excellent},
         {85, "green", green, "Excellent shape", excellent},

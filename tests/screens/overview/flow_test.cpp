@@ -43,7 +43,7 @@ TEST(OverviewFlow, QuickScanCareThenTheDashboardShowsTheClean)
     ASSERT_TRUE(driver.press("quickBoostPrimaryButton")) << driver.lastError().toStdString();  // "Quick Scan"
     ASSERT_TRUE(driver.waitFor("findingRow:junk", 30s)) << driver.lastError().toStdString();
     ASSERT_TRUE(driver.waitFor("quickBoostHero:ready"));
-    EXPECT_EQ(textOf(driver, "quickBoostHeadline"), "Your Mac needs attention");
+    EXPECT_EQ(textOf(driver, "quickBoostHeadline"), "Your computer needs attention");
     // The advisor's context follows the check while the screen stays shown.
     EXPECT_TRUE(advisorBrief().contains("State: scan complete")) << advisorBrief().toStdString();
     EXPECT_TRUE(advisorBrief().contains("Hygiene = 1 suspicious")) << advisorBrief().toStdString();

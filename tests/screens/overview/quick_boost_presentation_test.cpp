@@ -95,17 +95,17 @@ TEST(QuickBoostHero, ReadyFollowsTheFindings)
         {"a warning among all severities",
          {finding(FindingKind::junk, Severity::attention, true), finding(FindingKind::performance, Severity::ok, false),
           finding(FindingKind::hygiene, Severity::warning, true)},
-         "Your Mac needs attention", "red", "red", "orange", "Care", HeroAction::careAll},
+         "Your computer needs attention", "red", "red", "orange", "Care", HeroAction::careAll},
         {"attention without warning",
          {finding(FindingKind::junk, Severity::attention, true), finding(FindingKind::performance, Severity::ok, false)},
          "A few quick wins available", "orange", "orange", "pink", "Care", HeroAction::careAll},
         {"all ok, nothing to fix",
          {finding(FindingKind::junk, Severity::ok, false), finding(FindingKind::performance, Severity::ok, false),
           finding(FindingKind::hygiene, Severity::ok, false)},
-         "Your Mac looks healthy", "accent", "purple", "indigo", "Rescan", HeroAction::resetAndScan},
+         "Your computer looks healthy", "accent", "purple", "indigo", "Rescan", HeroAction::resetAndScan},
         {"a warning that cannot be fixed in place", {finding(FindingKind::hygiene, Severity::warning, false)},
-         "Your Mac needs attention", "red", "red", "orange", "Rescan", HeroAction::resetAndScan},
-        {"no findings", {}, "Your Mac looks healthy", "accent", "purple", "indigo", "Rescan", HeroAction::resetAndScan},
+         "Your computer needs attention", "red", "red", "orange", "Rescan", HeroAction::resetAndScan},
+        {"no findings", {}, "Your computer looks healthy", "accent", "purple", "indigo", "Rescan", HeroAction::resetAndScan},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

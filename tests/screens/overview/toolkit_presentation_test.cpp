@@ -20,9 +20,9 @@ TEST(ToolkitCards, FixedLookOfEveryTool)
     const Case cases[] = {
         {ToolItem::freeRAM, "Free RAM", "Purge inactive memory", "memorychip.fill", "orange"},
         {ToolItem::flushDNS, "Flush DNS", "Fix slow / stuck websites", "wind", "teal"},
-        {ToolItem::reindexSpotlight, "Re-index Spotlight", "Repair broken search", "magnifyingglass.circle.fill", "pink"},
+        {ToolItem::reindexSpotlight, "Rebuild File Index", "Repair broken search", "magnifyingglass.circle.fill", "pink"},
         {ToolItem::emptyAllTrashes, "Empty All Trashes", "Including external drives", "trash.fill", "red"},
-        {ToolItem::clearQuickLookCache, "Clear Quick Look Cache", "Restore broken previews", "eye.fill", "indigo"},
+        {ToolItem::clearQuickLookCache, "Clear Thumbnail Cache", "Restore broken previews", "eye.fill", "indigo"},
         {ToolItem::runMaintenance, "Run Maintenance", "Daily / weekly / monthly scripts", "wrench.adjustable.fill", "blue"},
     };
     for (const auto& c : cases) {

@@ -115,7 +115,9 @@ protected:
         env.addHome({"scan/photos/old/c.jpg", 8 * KiB});
         env.addHome({"scan/one/only.txt", 4 * KiB});
         env.addHome({"scan/empty", Folder{}});
-        env.addHome({"scan/small.txt", 4 * KiB});
+        // As big as "one" with its folder's own blocks, so the two tie.
+        const auto folderBlocks = platform::fileInfo(env.home() / "scan/one")->allocatedSize;
+        env.addHome({"scan/small.txt", 4 * KiB + folderBlocks});
         model.setCoordinator(&coordinator);
         coordinator.startScan(env.home() / "scan");
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == "ready"; }, 10000));
@@ -398,15 +400,15 @@ TEST_F(DiskMapExplorerTest, MovingMarksAsksFirstAndReportsWhatHappened)
 
     model.askToCollect();
     model.confirm();
-    EXPECT_TRUE(model.isTrashing());
+    EXPECT_TRUE(model.outcome().isTrashing);
     waitForMove();
     EXPECT_FALSE(platform::exists(env.home() / "scan/big.bin"));
     EXPECT_FALSE(platform::exists(env.home() / "scan/photos/old/c.jpg"));
     EXPECT_EQ(root.size(), rootSize - moved);
     EXPECT_EQ(model.centreSizeText(), diskMapByteFormatter(std::int64_t(rootSize - moved)));
-    EXPECT_TRUE(model.showsFreed());
-    EXPECT_EQ(model.freedText(), "Freed " + diskMapByteFormatter(std::int64_t(moved)));
-    EXPECT_TRUE(model.failureTitle().isEmpty());
+    EXPECT_TRUE(model.outcome().showsFreed);
+    EXPECT_EQ(model.outcome().freedText, "Freed " + diskMapByteFormatter(std::int64_t(moved)));
+    EXPECT_TRUE(model.outcome().failureTitle.isEmpty());
     EXPECT_FALSE(model.hasMarks());
     EXPECT_EQ(rowNames(), (QStringList{"photos", "one", "empty"}));
     EXPECT_FALSE(model.hoverVisible());  // never a node that went to the Trash
@@ -441,9 +443,9 @@ TEST_F(DiskMapExplorerTest, FailedMovesAreReportedWithTheirReasons)
     model.askToCollect();
     model.confirm();
     waitForMove();
-    EXPECT_EQ(model.failureTitle(), "2 items couldn't be moved");
-    EXPECT_EQ(model.failureLines(), (QStringList{"The Trash is full.", "The Trash is full."}));
-    EXPECT_EQ(model.freedText(), "Freed " + diskMapByteFormatter(std::int64_t(small.size())));
+    EXPECT_EQ(model.outcome().failureTitle, "2 items couldn't be moved");
+    EXPECT_EQ(model.outcome().failureLines, (QStringList{"The Trash is full.", "The Trash is full."}));
+    EXPECT_EQ(model.outcome().freedText, "Freed " + diskMapByteFormatter(std::int64_t(small.size())));
     EXPECT_EQ(rowNames(), (QStringList{"photos", "big.bin", "one", "empty"}));
 
     // When nothing moves the notice goes.
@@ -451,8 +453,8 @@ TEST_F(DiskMapExplorerTest, FailedMovesAreReportedWithTheirReasons)
     model.askToCollect();
     model.confirm();
     waitForMove();
-    EXPECT_FALSE(model.showsFreed());
-    EXPECT_EQ(model.failureTitle(), "1 item couldn't be moved");
+    EXPECT_FALSE(model.outcome().showsFreed);
+    EXPECT_EQ(model.outcome().failureTitle, "1 item couldn't be moved");
 }
 
 }  // namespace

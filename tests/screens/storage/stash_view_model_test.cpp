@@ -359,15 +359,15 @@ TEST_F(StashScreenTest, SmartSelectThenMoveKeepsTheNewestCopyOfEachGroup)
     model.askToMove();
     EXPECT_EQ(model.confirmTitle(), "Move 3 items to the Trash?");
     model.confirm();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing() && !model.isTrashing(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing() && !model.outcome().isTrashing; }, 20000));
     EXPECT_TRUE(platform::exists(env.home() / "Desktop/report copy.bin"));
     EXPECT_TRUE(platform::exists(env.home() / "Documents/Old/movie.bin"));
     EXPECT_FALSE(platform::exists(env.home() / "Documents/report.bin"));
     EXPECT_FALSE(platform::exists(env.home() / "Downloads/movie.bin"));
     EXPECT_FALSE(platform::exists(env.home() / "Documents/Old/movie again.bin"));
-    EXPECT_TRUE(model.showsFreed());
-    EXPECT_EQ(model.freedText(), "Freed " + ui::formatByteCount(coordinator.lastFreedBytes()));
-    EXPECT_TRUE(model.failureTitle().isEmpty());
+    EXPECT_TRUE(model.outcome().showsFreed);
+    EXPECT_EQ(model.outcome().freedText, "Freed " + ui::formatByteCount(coordinator.lastFreedBytes()));
+    EXPECT_TRUE(model.outcome().failureTitle.isEmpty());
     EXPECT_EQ(model.summaryText(), "Select items to clean up.");
 }
 
@@ -382,9 +382,9 @@ TEST_F(StashScreenTest, FailedMovesAreReported)
     model.askToMove();
     model.confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing(); }, 20000));
-    EXPECT_EQ(model.failureTitle(), "1 item couldn't be moved");
-    EXPECT_EQ(model.failureLines().size(), 1);
-    EXPECT_FALSE(model.showsFreed());
+    EXPECT_EQ(model.outcome().failureTitle, "1 item couldn't be moved");
+    EXPECT_EQ(model.outcome().failureLines.size(), 1);
+    EXPECT_FALSE(model.outcome().showsFreed);
     EXPECT_EQ(stat("SELECTED"), "1");  // what stayed stays selected
 }
 

@@ -176,7 +176,7 @@ TEST(TuneUpRows, Subtitles)
     EXPECT_EQ(launchAgentsSubtitle(12, 0), "12 total");
     EXPECT_EQ(launchAgentsSubtitle(12, 2), "12 total · 2 suspicious");
     EXPECT_EQ(launchAgentsSubtitle(0, 0), "0 total");
-    EXPECT_EQ(maintenanceSubtitle(), "Flush DNS, reindex Spotlight, verify disk, and more.");
+    EXPECT_EQ(maintenanceSubtitle(), "Flush DNS, rebuild the file index, verify disk, and more.");
 }
 
 TEST(TuneUpPreview, MemoryGradeInDecimalMegabytes)

@@ -38,7 +38,7 @@ Item {
             Layout.preferredWidth: 48
             Layout.preferredHeight: 48
             Layout.alignment: Qt.AlignTop
-            OverviewCardBackground {
+            CardBackground {
                 anchors.fill: parent
                 anchors.margins: -outset
                 radius: 12

@@ -19,7 +19,7 @@ Item {
         ToolbarButton {
             objectName: "tuneUpBackButton"
             symbol: "arrow.backward"
-            title: "Overview"
+            text: "Overview"
             visible: viewModel.showsBackButton
             onClicked: viewModel.goBack()
         }

@@ -1,4 +1,4 @@
-#include "screens/overview/card_background_item.h"
+#include "ui/kit/card_background.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,38 +8,33 @@
 #include <QPainterPath>
 #include <QPen>
 
-namespace ormelin::screens::overview {
+namespace ormelin::ui {
 
-CardBackgroundItem::CardBackgroundItem(QQuickItem* parent) : QQuickPaintedItem(parent)
+QLineF cardGradientLine(const QRectF& card, double drift)
 {
-    setAntialiasing(true);
+    const double d = std::isfinite(drift) ? std::clamp(drift, 0.0, 1.0) : 0.0;
+    return {card.left() + card.width() * 0.25 * d, card.top(), card.left() + card.width() * (1 - 0.25 * d),
+            card.bottom()};
 }
 
-template <typename T>
-void CardBackgroundItem::change(T& field, const T& value)
+double cardShadowOutset(double shadowBlur, double shadowOffsetY)
 {
-    if (field == value)
-        return;
-    field = value;
-    emit appearanceChanged();
-    update();
+    return shadowBlur > 0 ? std::ceil(shadowBlur + std::fabs(shadowOffsetY)) : 0.0;
 }
 
-void CardBackgroundItem::setRadius(double radius) { change(radius_, radius); }
-void CardBackgroundItem::setStartColor(const QColor& color) { change(startColor_, color); }
-void CardBackgroundItem::setEndColor(const QColor& color) { change(endColor_, color); }
-void CardBackgroundItem::setBorderColor(const QColor& color) { change(borderColor_, color); }
-void CardBackgroundItem::setBorderWidth(double width) { change(borderWidth_, width); }
-void CardBackgroundItem::setShadowColor(const QColor& color) { change(shadowColor_, color); }
-void CardBackgroundItem::setShadowBlur(double blur) { change(shadowBlur_, blur); }
-void CardBackgroundItem::setShadowOffsetY(double offset) { change(shadowOffsetY_, offset); }
+CardBackground::CardBackground(QQuickItem* parent) : PaintedItem(parent) {}
 
-double CardBackgroundItem::outset() const
-{
-    return shadowBlur_ > 0 ? std::ceil(shadowBlur_ + std::fabs(shadowOffsetY_)) : 0.0;
-}
+void CardBackground::setRadius(double radius) { change(radius_, radius); }
+void CardBackground::setStartColor(const QColor& color) { change(startColor_, color); }
+void CardBackground::setEndColor(const QColor& color) { change(endColor_, color); }
+void CardBackground::setDrift(double drift) { change(drift_, drift); }
+void CardBackground::setBorderColor(const QColor& color) { change(borderColor_, color); }
+void CardBackground::setBorderWidth(double width) { change(borderWidth_, width); }
+void CardBackground::setShadowColor(const QColor& color) { change(shadowColor_, color); }
+void CardBackground::setShadowBlur(double blur) { change(shadowBlur_, blur); }
+void CardBackground::setShadowOffsetY(double offset) { change(shadowOffsetY_, offset); }
 
-void CardBackgroundItem::paint(QPainter* painter)
+void CardBackground::paint(QPainter* painter)
 {
     const double margin = outset();
     const QRectF card(margin, margin, width() - 2 * margin, height() - 2 * margin);
@@ -65,7 +60,8 @@ void CardBackgroundItem::paint(QPainter* painter)
 
     QPainterPath shape;
     shape.addRoundedRect(card, radius_, radius_);
-    QLinearGradient gradient(card.topLeft(), card.bottomRight());
+    const QLineF line = cardGradientLine(card, drift_);
+    QLinearGradient gradient(line.p1(), line.p2());
     gradient.setColorAt(0, startColor_);
     gradient.setColorAt(1, endColor_);
     painter->fillPath(shape, gradient);
@@ -78,4 +74,4 @@ void CardBackgroundItem::paint(QPainter* painter)
     }
 }
 
-}  // namespace ormelin::screens::overview
+}  // namespace ormelin::ui
