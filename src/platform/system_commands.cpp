@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/apple_script.h"
+#include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 #include "platform/text_trim.h"
@@ -124,11 +125,9 @@ void SystemCommands::emptyAllTrashes() const
             ++failed;
         }
     }
-    if (failed == 1)
-        throw PlatformError(appleScriptDomain, -1, "1 item could not be removed from the Trash.");
-    if (failed > 1)
+    if (failed > 0)
         throw PlatformError(appleScriptDomain, -1,
-                            std::to_string(failed) + " items could not be removed from the Trash.");
+                            countedNoun(failed, "item", "items") + " could not be removed from the Trash.");
 }
 
 void SystemCommands::moveToTrash(const fs::path& item) const
