@@ -3,6 +3,10 @@
 // as the scanners expect (BM_DeepCleanScan).
 //
 //   deep_clean_bench generate DIR [FILES]  writes DIR/home and DIR/root (default 100,000 files)
+//   deep_clean_bench generate DIR --cache-folders N [--cache-file-bytes B]
+//                                          writes only DIR/home/.cache: N folders of one file
+//                                          each (B bytes, default 4096), the shape of a
+//                                          thumbnail or package cache, and an empty DIR/root
 //   deep_clean_bench [benchmark options]   times the scans
 //
 // Without ORMELIN_BENCH_HOME the tree is written into a temporary folder first
@@ -111,6 +115,18 @@ void generate(const fs::path& home, const fs::path& root, long files)
     }
 }
 
+// A home whose cache folder holds `folders` small folders of one file each, and an empty
+// system root.
+void generateCacheFolders(const fs::path& home, const fs::path& root, long folders, off_t bytes)
+{
+    fs::create_directories(root);
+    char name[32];
+    for (long i = 0; i < folders; ++i) {
+        std::snprintf(name, sizeof name, "entry-%06ld", i);
+        writeFile(home / ".cache" / name / "data", bytes);
+    }
+}
+
 std::shared_ptr<ScanEngine> engineOver(ormelin::platform::Environment& environment, const fs::path& home,
                                        const fs::path& dataHome, const fs::path& root)
 {
@@ -118,6 +134,7 @@ std::shared_ptr<ScanEngine> engineOver(ormelin::platform::Environment& environme
     environment.home = home;
     environment.dataHome = dataHome;
     environment.configHome = home / ".config";
+    environment.cacheHome = home / ".cache";
     environment.systemRoot = root;
     environment.preferredLanguages = {"en", "de"};
     auto runningApps = std::make_shared<RunningAppRegistry>([] { return std::vector<std::string>{}; },
@@ -213,8 +230,22 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "generate") {
         const fs::path base = argv[2];
-        const long files = argc >= 4 ? std::atol(argv[3]) : 100'000;
-        generate(base / "home", base / "root", files);
+        long files = 100'000;
+        long cacheFolders = 0;
+        off_t cacheFileBytes = 4096;
+        for (int i = 3; i < argc; ++i) {
+            const std::string argument = argv[i];
+            if (argument == "--cache-folders" && i + 1 < argc)
+                cacheFolders = std::atol(argv[++i]);
+            else if (argument == "--cache-file-bytes" && i + 1 < argc)
+                cacheFileBytes = std::atol(argv[++i]);
+            else
+                files = std::atol(argv[i]);
+        }
+        if (cacheFolders > 0)
+            generateCacheFolders(base / "home", base / "root", cacheFolders, cacheFileBytes);
+        else
+            generate(base / "home", base / "root", files);
         std::printf("%ld files written under %s\n", filesWritten, base.c_str());
         return 0;
     }

@@ -5,13 +5,18 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/deep_clean_gui_block [runs]
 //
-// Two figures per run:
+// Figures per run:
+//   scan: from the press on "Scan" to the ready results in the window;
+//   updates: how many times the state holder published the scan's progress, and how many a
+//          second;
 //   apply: from the state holder publishing its ready results to the last of the screens'
 //          handlers returning (the view models and every QML binding that follows them), on
 //          the steady clock and in processor time of the GUI thread;
-//   longest block: the longest gap between the ticks of a 1 ms timer on the GUI thread from
-//          the scan's start to the end of "Clean All" (frames drawn on the GUI thread by the
-//          offscreen platform included).
+//   scan block, longest block: the longest gap between the ticks of a 1 ms timer on the GUI
+//          thread during the scan, and from the scan's start to the end of "Clean All"
+//          (frames drawn on the GUI thread by the offscreen platform included).
+// "Clean All" is left out when the scan found nothing it would clean. At the end: the
+// program's peak memory (resident set).
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -26,7 +31,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <string>
 
 #include "app/application.h"
 #include "app/root_view_model.h"
@@ -117,6 +124,30 @@ void makeRemovable(const std::filesystem::path& folder)
     }
 }
 
+// The peak resident set of this process in MB (VmHWM), 0 when unreadable.
+double peakMemoryMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Whether "Clean All" would clean anything: a selection outside the categories it leaves out.
+bool cleanAllWouldClean(const ormelin::cleanup::CleanupCoordinator& coordinator)
+{
+    auto* results = coordinator.results();
+    if (!results)
+        return false;
+    for (const auto& [category, nodes] : *results)
+        if (category != ormelin::cleanup::CleanupCategory::trashBins &&
+            category != ormelin::cleanup::CleanupCategory::xcodeJunk && ormelin::cleanup::selectedBytes(nodes) > 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -144,12 +175,13 @@ int main(int argc, char* argv[])
     environment.configHome = std::filesystem::path(work.path().toStdString()) / "config";
     if (benchHome && benchRoot) {
         environment.home = benchHome;
+        environment.cacheHome = std::filesystem::path(benchHome) / ".cache";
         environment.systemRoot = benchRoot;
     }
 
-    std::printf("%-6s %-12s %-16s %-20s %-14s\n", "run", "apply (ms)", "apply cpu (ms)", "longest block (ms)",
-                "found (bytes)");
-    double worstApply = 0, worstApplyCpu = 0, worstBlock = 0;
+    std::printf("%-4s %-10s %-8s %-10s %-11s %-15s %-15s %-19s %-14s\n", "run", "scan (ms)", "updates",
+                "updates/s", "apply (ms)", "apply cpu (ms)", "scan block (ms)", "longest block (ms)", "found (bytes)");
+    double worstApply = 0, worstApplyCpu = 0, worstBlock = 0, worstScanBlock = 0, worstRate = 0;
     for (int run = 1; run <= runs; ++run) {
         auto runEnvironment = environment;
         if (!(benchHome && benchRoot)) {  // a fresh demo tree each run: the last one was cleaned
@@ -159,6 +191,7 @@ int main(int argc, char* argv[])
             runEnvironment.systemRoot = tree.systemRoot;
             runEnvironment.dataHome = tree.dataHome;
             runEnvironment.configHome = tree.configHome;
+            runEnvironment.cacheHome = tree.cacheHome;
         }
         ormelin::app::RootViewModel root(runEnvironment);
         auto* coordinator = root.cleanup();
@@ -166,8 +199,11 @@ int main(int argc, char* argv[])
         Clock::time_point emitted;
         double emittedCpu = 0;
         bool timing = false;
+        int updates = 0;  // progress published while scanning
         // First handler of every state change: notes when the ready results are published.
         QObject::connect(coordinator, &ormelin::cleanup::CleanupCoordinator::stateChanged, [&] {
+            if (coordinator->state().is<CleanupState::Scanning>())
+                ++updates;
             timing = coordinator->state().is<CleanupState::Ready>();
             emitted = Clock::now();
             emittedCpu = threadCpuMs();
@@ -182,31 +218,38 @@ int main(int argc, char* argv[])
         // Last handler: connected after the screens' own. Only the first ready counts: the
         // scan's results.
         std::optional<Clock::duration> apply;
+        Clock::time_point readyShown;
         double applyCpu = 0;
         QObject::connect(coordinator, &ormelin::cleanup::CleanupCoordinator::stateChanged, [&] {
             if (timing && !apply) {
-                apply = Clock::now() - emitted;
+                readyShown = Clock::now();
+                apply = readyShown - emitted;
                 applyCpu = threadCpuMs() - emittedCpu;
             }
         });
 
         Heartbeat heartbeat;
+        updates = 0;
+        const auto pressed = Clock::now();
         if (!driver.press("heroButton:Scan"))
             return 1;
         heartbeat.start();
-        if (!runUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, std::chrono::minutes(5))) {
+        if (!runUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, std::chrono::minutes(30))) {
             std::fprintf(stderr, "the scan did not finish\n");
             return 1;
         }
+        const auto scanTime = readyShown - pressed;
         const auto found = coordinator->totalFoundBytes();
         heartbeat.stop();
         const auto scanBlock = heartbeat.longest();
         driver.spin(UiDriver::Timeout{300});
-        if (!driver.press("heroButton:Clean All") || !driver.press("cleanConfirmProceed")) {
+        const bool cleans = cleanAllWouldClean(*coordinator);
+        if (cleans && (!driver.press("heroButton:Clean All") || !driver.press("cleanConfirmProceed"))) {
             std::fprintf(stderr, "Clean All failed: %s\n", qPrintable(driver.lastError()));
             return 1;
         }
-        heartbeat.start();
+        if (cleans)
+            heartbeat.start();
         // The walk ends in ready with nothing selected outside what it leaves out, or in an error.
         runUntil(
             [&] {
@@ -231,12 +274,17 @@ int main(int argc, char* argv[])
         worstApply = std::max(worstApply, ms(apply.value_or(Clock::duration{})));
         worstApplyCpu = std::max(worstApplyCpu, applyCpu);
         worstBlock = std::max(worstBlock, ms(block));
-        std::printf("%-6d %-12.2f %-16.2f %-20.2f %lld\n", run, ms(apply.value_or(Clock::duration{})), applyCpu,
-                    ms(block), (long long)found);
+        worstScanBlock = std::max(worstScanBlock, ms(scanBlock));
+        const double rate = updates / (ms(scanTime) / 1000.0);
+        worstRate = std::max(worstRate, rate);
+        std::printf("%-4d %-10.1f %-8d %-10.1f %-11.2f %-15.2f %-15.2f %-19.2f %lld\n", run, ms(scanTime), updates,
+                    rate, ms(apply.value_or(Clock::duration{})), applyCpu, ms(scanBlock), ms(block), (long long)found);
         engine.reset();
         QThreadPool::globalInstance()->waitForDone();
     }
-    std::printf("worst: apply %.2f ms (%.2f ms of processor time), longest block %.2f ms\n", worstApply,
-                worstApplyCpu, worstBlock);
+    std::printf("worst: apply %.2f ms (%.2f ms of processor time), scan block %.2f ms, longest block %.2f ms, "
+                "%.1f updates/s\n",
+                worstApply, worstApplyCpu, worstScanBlock, worstBlock, worstRate);
+    std::printf("peak memory: %.1f MB\n", peakMemoryMB());
     return 0;
 }
