@@ -3,12 +3,17 @@
 #include "cleanup/engine/browser_cache_scanner.h"
 #include "cleanup/engine/scan_support.h"
 #include "platform/file_system.h"
+#include "platform/parallel_for.h"
+#include "platform/processors.h"
 #include "platform/property_list.h"
 #include "platform/running_applications.h"
 #include "platform/text_trim.h"
 #include "platform/walker.h"
 
 #include <sys/stat.h>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace ormelin::cleanup {
 
@@ -72,29 +77,65 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
 
     // The entries of both folders, each marked with whether it lies in the cache home.
     std::vector<std::pair<platform::DirectoryEntry, bool>> entries;
-    for (const auto& root : roots)
-        for (auto& entry : platform::listDirectory(root.folder, {.skipHidden = true}))
+    for (const auto& root : roots) {
+        auto listing = platform::listDirectory(root.folder, {.skipHidden = true});
+        entries.reserve(entries.size() + listing.size());
+        for (auto& entry : listing)
             entries.emplace_back(std::move(entry), root.isCacheHome);
+    }
+
+    // The entries are taken up side by side, in runs of a few hundred, on threads of this
+    // scan's own (as the language files are): a thread takes the next run, reports its
+    // entries once every earlier run has been reported, then measures its folders. The
+    // reports thus come one at a time and in listing order, and a stop asked at a reported
+    // entry leaves every later one unreported. Runs rather than single entries keep the
+    // threads from waiting on each other for every report.
+    constexpr std::size_t run = 256;
+    const std::size_t runs = (entries.size() + run - 1) / run;
+    std::vector<std::int64_t> sizes(entries.size(), -1);  // -1: not offered
+    std::mutex turnMutex;
+    std::condition_variable_any turnTaken;
+    std::size_t turn = 0;  // the run to report next
+    platform::forEachParallel(runs, platform::usableProcessorCount(), stop, [&](std::size_t r, std::size_t) {
+        const auto first = r * run;
+        auto end = std::min(entries.size(), first + run);
+        {
+            std::unique_lock lock(turnMutex);
+            if (!turnTaken.wait(lock, stop, [&] { return turn == r; }))
+                return;
+            for (auto i = first; i < end; ++i) {
+                if (stop.stop_requested()) {
+                    end = i;
+                    break;
+                }
+                if (progress)
+                    progress(entries[i].first.path);
+            }
+            ++turn;
+        }
+        turnTaken.notify_all();
+        for (auto i = first; i < end; ++i) {
+            const auto& [entry, inCacheHome] = entries[i];
+            if (entry.type != platform::FileType::directory)
+                continue;
+            const std::string name = entry.name();
+            if (neverTouch_.contains(name) || (inCacheHome && BrowserCacheScanner::cacheHomeFolders().contains(name)))
+                continue;
+            sizes[i] = platform::folderAllocatedSize(entry.path, stop);
+        }
+    });
+    throwIfStopped(stop);  // a stopped walk's size is partial
 
     std::vector<JunkNode> items;
-    for (const auto& [entry, inCacheHome] : entries) {
-        throwIfStopped(stop);
-        if (progress)
-            progress(entry.path);
-        if (entry.type != platform::FileType::directory)
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (sizes[i] <= minimumSize)
             continue;
+        const auto& [entry, inCacheHome] = entries[i];
         const std::string name = entry.name();
-        if (neverTouch_.contains(name))
-            continue;
-        if (inCacheHome && BrowserCacheScanner::cacheHomeFolders().contains(name))
-            continue;
-        const auto size = measureFolder(entry.path, stop);
-        if (size <= minimumSize)
-            continue;
         JunkNode node{
             .url = entry.path,
             .kind = JunkNode::Kind::appCache,
-            .sizeBytes = size,
+            .sizeBytes = sizes[i],
             .mtime = modificationDateOrNow(entry.path, environment_),
         };
         applyRunningApplicationRule(node, name, running.bundleIdentifiers);
