@@ -126,8 +126,9 @@ QCoro::Task<> CleanupCoordinator::runScan(std::uint64_t scanNumber)
 {
     QPointer<CleanupCoordinator> self(this);
     auto engine = engine_;
-    auto progress = ScanEngine::deliveredTo(
-        this, [this, scanNumber](const ScanProgress& record) { applyProgress(scanNumber, record); });
+    auto progress = ScanEngine::throttledTo(this, progressInterval_, [this, scanNumber](const ScanProgress& record) {
+        applyProgress(scanNumber, record);
+    });
     // The future is made in its own statement: temporaries inside a co_await expression are
     // not destroyed reliably by every compiler.
     const auto stop = scanStop_.get_token();

@@ -311,6 +311,25 @@ TEST_F(CleanupCoordinatorTest, ProgressIsAppliedOnlyWhileScanning)
     EXPECT_TRUE(phases.empty());
 }
 
+TEST_F(CleanupCoordinatorTest, ABurstOfProgressIsPublishedOncePerIntervalWithTheLastLocation)
+{
+    makeCoordinator({{CleanupCategory::trashBins, {leaf("t", 1)}}});
+    coordinator->setProgressInterval(50ms);
+    auto trash = scanners[CleanupCategory::trashBins];
+    for (int i = 1; i <= 20'000; ++i)
+        trash->locations.push_back("/trash/" + std::to_string(i));
+    trash->waitForRelease = true;
+    const auto start = std::chrono::steady_clock::now();
+    coordinator->startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->currentPath() == "/trash/20000"; }, 10'000));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // The first publication is the scan's start; the records add one per interval at most.
+    const auto published = std::count(phases.begin(), phases.end(), Phase::scanning);
+    EXPECT_LE(double(published), double(elapsed / 50ms) + 2);
+    trash->released = true;
+    ASSERT_TRUE(waitFor(Phase::ready));
+}
+
 TEST_F(CleanupCoordinatorTest, ScanWaitsWhileACleanMovesItems)
 {
     makeCoordinator();
