@@ -13,6 +13,7 @@ using ormelin::cleanup::cleanupCategoryFromTitle;
 CleanupOverviewModel::CleanupOverviewModel(QObject* parent)
     : QObject(parent), hero_(heroContent(CleanupState{}, 0)), prompt_(new CleanPrompt(this))
 {
+    refresh();
 }
 
 void CleanupOverviewModel::setCoordinator(CleanupCoordinator* coordinator)
@@ -30,9 +31,23 @@ void CleanupOverviewModel::setCoordinator(CleanupCoordinator* coordinator)
 
 void CleanupOverviewModel::refresh()
 {
+    const bool scanning = coordinator_ && coordinator_->state().is<CleanupState::Scanning>();
+    const bool progressOnly = scanning && showsScan_;
+    showsScan_ = scanning;
     hero_ = coordinator_ ? heroContent(coordinator_->state(), coordinator_->totalFoundBytes())
                          : heroContent(CleanupState{}, 0);
+    if (progressOnly) {
+        emit progressChanged();
+        return;
+    }
+    statItems_.clear();
+    for (const auto& item : cleanup::statItems(results()))
+        statItems_.append(QVariantMap{{"label", item.label}, {"value", item.value}});
+    const auto groups = categoryGroups(foundCategories(results()));
+    safeCards_ = cards(groups.safe);
+    reviewFirstCards_ = cards(groups.reviewFirst);
     emit changed();
+    emit progressChanged();
 }
 
 const ormelin::cleanup::ScanResult* CleanupOverviewModel::results() const
@@ -80,14 +95,6 @@ bool CleanupOverviewModel::showsPreview() const
     return !coordinator_ || coordinator_->state().is<CleanupState::Idle>();
 }
 
-QVariantList CleanupOverviewModel::statItems() const
-{
-    QVariantList list;
-    for (const auto& item : cleanup::statItems(results()))
-        list.append(QVariantMap{{"label", item.label}, {"value", item.value}});
-    return list;
-}
-
 QVariantList CleanupOverviewModel::cards(const std::vector<CleanupCategory>& categories) const
 {
     QVariantList list;
@@ -104,16 +111,6 @@ QVariantList CleanupOverviewModel::cards(const std::vector<CleanupCategory>& cat
         });
     }
     return list;
-}
-
-QVariantList CleanupOverviewModel::safeCards() const
-{
-    return cards(categoryGroups(foundCategories(results())).safe);
-}
-
-QVariantList CleanupOverviewModel::reviewFirstCards() const
-{
-    return cards(categoryGroups(foundCategories(results())).reviewFirst);
 }
 
 QVariantList CleanupOverviewModel::previewChips() const

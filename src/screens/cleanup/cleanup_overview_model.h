@@ -18,7 +18,10 @@ using ormelin::cleanup::CleanupCoordinator;
 // Everything the Deep Clean overview shows and does, read from the state holder each time
 // it publishes: the hero card, the statistics strip, the found categories in their two
 // groups, the scan preview, the advisor's context, and the operations behind the buttons
-// (with the confirmations "Clean All" and emptying the Trash ask for).
+// (with the confirmations "Clean All" and emptying the Trash ask for). A publication that
+// only moves a running scan on changes the scan's figures alone (progressChanged); every
+// other one changes everything (changed and progressChanged), and the strip and the cards
+// are built once for it.
 class CleanupOverviewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(ormelin::cleanup::CleanupCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY
@@ -29,8 +32,8 @@ class CleanupOverviewModel : public QObject {
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY changed)
     Q_PROPERTY(QColor gradientStart READ gradientStart NOTIFY changed)
     Q_PROPERTY(QColor gradientEnd READ gradientEnd NOTIFY changed)
-    Q_PROPERTY(bool hasSubtitle READ hasSubtitle NOTIFY changed)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(bool hasSubtitle READ hasSubtitle NOTIFY progressChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY progressChanged)
     Q_PROPERTY(bool figureCounts READ figureCounts NOTIFY changed)
     Q_PROPERTY(QString figureText READ figureText NOTIFY changed)
     Q_PROPERTY(QString figureLeading READ figureLeading NOTIFY changed)
@@ -41,8 +44,8 @@ class CleanupOverviewModel : public QObject {
     Q_PROPERTY(bool showsReview READ showsReview NOTIFY changed)
     Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
     Q_PROPERTY(bool cleaned READ cleaned NOTIFY changed)
-    Q_PROPERTY(double scanFraction READ scanFraction NOTIFY changed)
-    Q_PROPERTY(QString scanPercent READ scanPercent NOTIFY changed)
+    Q_PROPERTY(double scanFraction READ scanFraction NOTIFY progressChanged)
+    Q_PROPERTY(QString scanPercent READ scanPercent NOTIFY progressChanged)
     // Below the card.
     Q_PROPERTY(bool showsFound READ showsFound NOTIFY changed)
     Q_PROPERTY(bool showsPreview READ showsPreview NOTIFY changed)
@@ -89,9 +92,9 @@ public:
 
     bool showsFound() const;
     bool showsPreview() const;
-    QVariantList statItems() const;
-    QVariantList safeCards() const;
-    QVariantList reviewFirstCards() const;
+    QVariantList statItems() const { return statItems_; }
+    QVariantList safeCards() const { return safeCards_; }
+    QVariantList reviewFirstCards() const { return reviewFirstCards_; }
     QVariantList previewChips() const;
 
     qint64 totalFound() const;
@@ -115,6 +118,7 @@ public:
 signals:
     void coordinatorChanged();
     void changed();
+    void progressChanged();
 
 private:
     void refresh();
@@ -123,6 +127,10 @@ private:
 
     QPointer<CleanupCoordinator> coordinator_;
     HeroContent hero_;
+    bool showsScan_ = false;  // the last publication was a running scan's
+    QVariantList statItems_;
+    QVariantList safeCards_;
+    QVariantList reviewFirstCards_;
     CleanPrompt* prompt_;
 };
 
