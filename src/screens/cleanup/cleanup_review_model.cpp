@@ -41,8 +41,12 @@ void CleanupReviewModel::setCoordinator(CleanupCoordinator* coordinator)
 
 void CleanupReviewModel::refresh()
 {
+    // The tree watches the reviewed nodes where the state holds them: it keeps no copy of
+    // its own, and does not keep them from being taken over for the next selection.
     if (const auto* nodes = reviewedNodes())
-        tree_->setNodes(*nodes);
+        tree_->setNodes(std::weak_ptr<const std::vector<ormelin::cleanup::JunkNode>>(
+            std::shared_ptr<const std::vector<ormelin::cleanup::JunkNode>>(
+                coordinator_->state().share<CleanupState::Ready>(), nodes)));
     else
         tree_->clear();
     emit changed();

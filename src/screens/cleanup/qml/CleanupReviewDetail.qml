@@ -50,6 +50,9 @@ ColumnLayout {
         Layout.fillHeight: true
         clip: true
         model: detail.vm.tree
+        // Rows that scroll out are handed to the rows that scroll in: a long category scrolls
+        // without making a row for every step.
+        reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         delegate: JunkNodeRow {
