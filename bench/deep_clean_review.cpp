@@ -7,15 +7,18 @@
 //
 // Figures per run, each from the press (or the change) to the first frame drawn after it,
 // with the longest block of the GUI thread (the longest gap between the ticks of a 1 ms
-// timer) while it lasted:
+// timer) while it lasted, and the GUI thread's processor time (the slowest step's, where a
+// figure is the slowest of several):
 //   ready: the scan's ready results on the overview;
 //   open: "Review" until the category's first rows are on screen;
 //   expand: a tap on the group until its first items are on screen;
-//   scroll: the tree scrolled a few rows per frame at the top, a quarter, half, three
-//          quarters and the end of its items, with a jump between them: the slowest step;
+//   jump: the tree moved at once to a quarter, half, three quarters and the end of its
+//          items: the slowest of those;
+//   scroll: from each of those places (and the top), three rows a frame for 60 frames:
+//          the slowest step;
 //   toggle: a tap on one item's checkbox until its new mark is drawn;
 //   none: "None" until every mark is cleared.
-// At the end: the program's peak memory (resident set).
+// Then the program's peak memory (resident set) after each of them.
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -26,6 +29,8 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -146,9 +151,19 @@ private:
     Clock::duration longest_{};
 };
 
+// Processor time of the calling thread, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
 struct Step {
     Clock::duration time{};
     Clock::duration block{};
+    double cpuMs = 0;   // processor time of the GUI thread
+    double peakMB = 0;  // of the program, once the step is drawn
 };
 
 // Runs `action`, then the event loop until a frame has been drawn after `condition` holds.
@@ -176,6 +191,7 @@ Step measure(QQuickWindow* window, Action action, Condition condition)
     });
     QTimer::singleShot(std::chrono::minutes(1), &loop, &QEventLoop::quit);
     const auto start = Clock::now();
+    const double startCpu = threadCpuMs();
     heartbeat.start();
     action();
     if (condition()) {
@@ -184,7 +200,7 @@ Step measure(QQuickWindow* window, Action action, Condition condition)
     }
     poll.start();
     loop.exec();
-    const Step step{Clock::now() - start, heartbeat.stop()};
+    const Step step{Clock::now() - start, heartbeat.stop(), threadCpuMs() - startCpu, peakMemoryMB()};
     QObject::disconnect(connection);
     if (!drawn) {
         std::fprintf(stderr, "a step did not finish\n");
@@ -227,8 +243,8 @@ int main(int argc, char* argv[])
     environment.systemRoot = std::filesystem::path(work.path().toStdString()) / "root";
     ormelin::app::RootViewModel root(environment);  // the advisor and the notifications of the window
 
-    std::printf("%-4s %-14s %-14s %-14s %-14s %-14s %-14s\n", "run", "ready ms/blk", "open ms/blk", "expand ms/blk",
-                "scroll ms/blk", "toggle ms/blk", "none ms/blk");
+    std::printf("%-4s %-14s %-14s %-14s %-14s %-14s %-14s %-14s\n", "run", "ready ms/blk", "open ms/blk",
+                "expand ms/blk", "jump ms/blk", "scroll ms/blk", "toggle ms/blk", "none ms/blk");
     for (int run = 1; run <= runs; ++run) {
         auto engine = std::make_shared<ormelin::cleanup::ScanEngine>(
             std::make_shared<ormelin::cleanup::ScannerRegistry>(
@@ -268,21 +284,25 @@ int main(int argc, char* argv[])
         auto* tree = qobject_cast<QQuickItem*>(driver.find("junkTree"));
         if (!tree)
             return 1;
-        Step scroll;
+        Step scroll, jump;
         const double rowHeight = driver.find("junkRow:entry-000000")->height();
         for (double at : {0.0, 0.25, 0.5, 0.75, 1.0}) {
             const double contentHeight = tree->property("contentHeight").toDouble() - tree->height();
-            const double target = std::max(0.0, at * contentHeight);
-            auto jump = measure(
+            const double target = std::max(0.0, at * contentHeight - 60 * 3 * rowHeight);
+            const auto landed = measure(
                 window, [&] { tree->setProperty("contentY", target); }, [] { return true; });
-            scroll.time = std::max(scroll.time, jump.time);
-            scroll.block = std::max(scroll.block, jump.block);
-            for (int i = 0; i < 30; ++i) {
+            jump.time = std::max(jump.time, landed.time);
+            jump.block = std::max(jump.block, landed.block);
+            jump.cpuMs = std::max(jump.cpuMs, landed.cpuMs);
+            jump.peakMB = landed.peakMB;
+            for (int i = 0; i < 60; ++i) {
                 const double y = std::min(contentHeight, target + (i + 1) * 3 * rowHeight);
-                auto step = measure(
+                const auto step = measure(
                     window, [&] { tree->setProperty("contentY", y); }, [] { return true; });
                 scroll.time = std::max(scroll.time, step.time);
                 scroll.block = std::max(scroll.block, step.block);
+                scroll.cpuMs = std::max(scroll.cpuMs, step.cpuMs);
+                scroll.peakMB = step.peakMB;
             }
         }
         tree->setProperty("contentY", 0.0);
@@ -294,13 +314,16 @@ int main(int argc, char* argv[])
         const auto none = measure(
             window, [&] { driver.press("selectNoneButton"); }, [&] { return coordinator.totalSelectedBytes() == 0; });
 
-        std::printf("%-4d %-14s %-14s %-14s %-14s %-14s %-14s\n", run,
-                    (std::to_string(int(ms(ready.time))) + "/" + std::to_string(int(ms(ready.block)))).c_str(),
-                    (std::to_string(int(ms(open.time))) + "/" + std::to_string(int(ms(open.block)))).c_str(),
-                    (std::to_string(int(ms(expand.time))) + "/" + std::to_string(int(ms(expand.block)))).c_str(),
-                    (std::to_string(int(ms(scroll.time))) + "/" + std::to_string(int(ms(scroll.block)))).c_str(),
-                    (std::to_string(int(ms(toggle.time))) + "/" + std::to_string(int(ms(toggle.block)))).c_str(),
-                    (std::to_string(int(ms(none.time))) + "/" + std::to_string(int(ms(none.block)))).c_str());
+        const auto cell = [](const Step& step) {
+            return std::to_string(int(ms(step.time))) + "/" + std::to_string(int(ms(step.block)));
+        };
+        std::printf("%-4d %-14s %-14s %-14s %-14s %-14s %-14s %-14s\n", run, cell(ready).c_str(), cell(open).c_str(),
+                    cell(expand).c_str(), cell(jump).c_str(), cell(scroll).c_str(), cell(toggle).c_str(),
+                    cell(none).c_str());
+        std::printf("%-4s %-14.1f %-14.1f %-14.1f %-14.1f %-14.1f %-14.1f %-14.1f\n", "cpu", ready.cpuMs, open.cpuMs,
+                    expand.cpuMs, jump.cpuMs, scroll.cpuMs, toggle.cpuMs, none.cpuMs);
+        std::printf("%-4s %-14.1f %-14.1f %-14.1f %-14.1f %-14.1f %-14.1f %-14.1f\n", "MB", ready.peakMB, open.peakMB,
+                    expand.peakMB, jump.peakMB, scroll.peakMB, toggle.peakMB, none.peakMB);
         qml.clearComponentCache();
     }
     QThreadPool::globalInstance()->waitForDone();
