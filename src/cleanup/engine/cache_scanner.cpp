@@ -75,14 +75,24 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
         return {};
     const auto running = registry_ ? registry_->runningSnapshot() : RunningAppRegistry::Running{};
 
-    // The entries of both folders, each marked with whether it lies in the cache home.
-    std::vector<std::pair<platform::DirectoryEntry, bool>> entries;
-    for (const auto& root : roots) {
-        auto listing = platform::listDirectory(root.folder, {.skipHidden = true});
-        entries.reserve(entries.size() + listing.size());
-        for (auto& entry : listing)
-            entries.emplace_back(std::move(entry), root.isCacheHome);
-    }
+    // The entries of both folders by name and folder: a path is made for an entry only while
+    // it is taken up, since a path costs several times its text.
+    struct Entry {
+        std::string name;
+        platform::FileType type;
+        std::size_t root;  // index into roots
+    };
+    std::vector<Entry> entries;
+    for (std::size_t r = 0; r < roots.size(); ++r)
+        platform::forEachDirectoryEntry(roots[r].folder, {.skipHidden = true},
+                                        [&](std::string_view name, platform::FileType type, const platform::FileInfo*) {
+                                            entries.push_back({std::string(name), type, r});
+                                        });
+    const auto pathOf = [&](const Entry& entry) { return roots[entry.root].folder / entry.name; };
+    const auto isOffered = [&](const Entry& entry) {
+        return entry.type == platform::FileType::directory && !neverTouch_.contains(entry.name) &&
+               !(roots[entry.root].isCacheHome && BrowserCacheScanner::cacheHomeFolders().contains(entry.name));
+    };
 
     // The entries are taken up side by side, in runs of a few hundred, on threads of this
     // scan's own (as the language files are): a thread takes the next run, reports its
@@ -98,31 +108,29 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
     std::size_t turn = 0;  // the run to report next
     platform::forEachParallel(runs, platform::usableProcessorCount(), stop, [&](std::size_t r, std::size_t) {
         const auto first = r * run;
-        auto end = std::min(entries.size(), first + run);
+        const auto end = std::min(entries.size(), first + run);
+        std::vector<std::filesystem::path> paths;
+        paths.reserve(end - first);
+        for (auto i = first; i < end; ++i)
+            paths.push_back(pathOf(entries[i]));
         {
             std::unique_lock lock(turnMutex);
             if (!turnTaken.wait(lock, stop, [&] { return turn == r; }))
                 return;
-            for (auto i = first; i < end; ++i) {
+            for (std::size_t k = 0; k < paths.size(); ++k) {
                 if (stop.stop_requested()) {
-                    end = i;
+                    paths.resize(k);
                     break;
                 }
                 if (progress)
-                    progress(entries[i].first.path);
+                    progress(paths[k]);
             }
             ++turn;
         }
         turnTaken.notify_all();
-        for (auto i = first; i < end; ++i) {
-            const auto& [entry, inCacheHome] = entries[i];
-            if (entry.type != platform::FileType::directory)
-                continue;
-            const std::string name = entry.name();
-            if (neverTouch_.contains(name) || (inCacheHome && BrowserCacheScanner::cacheHomeFolders().contains(name)))
-                continue;
-            sizes[i] = platform::folderAllocatedSize(entry.path, stop);
-        }
+        for (std::size_t k = 0; k < paths.size(); ++k)
+            if (isOffered(entries[first + k]))
+                sizes[first + k] = platform::folderAllocatedSize(paths[k], stop);
     });
     throwIfStopped(stop);  // a stopped walk's size is partial
 
@@ -130,20 +138,20 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (sizes[i] <= minimumSize)
             continue;
-        const auto& [entry, inCacheHome] = entries[i];
-        const std::string name = entry.name();
+        const auto& entry = entries[i];
+        const auto path = pathOf(entry);
         JunkNode node{
-            .url = entry.path,
+            .url = path,
             .kind = JunkNode::Kind::appCache,
             .sizeBytes = sizes[i],
-            .mtime = modificationDateOrNow(entry.path, environment_),
+            .mtime = modificationDateOrNow(path, environment_),
         };
-        applyRunningApplicationRule(node, name, running.bundleIdentifiers);
-        if (inCacheHome && running.processNames.contains(platform::asciiLowerCase(name))) {
+        applyRunningApplicationRule(node, entry.name, running.bundleIdentifiers);
+        if (roots[entry.root].isCacheHome && running.processNames.contains(platform::asciiLowerCase(entry.name))) {
             node.isSelected = false;
             node.isExcludedByRule = true;
         }
-        node.displayName = displayName(name, node.bundleID);
+        node.displayName = displayName(entry.name, node.bundleID);
         items.push_back(std::move(node));
     }
     throwIfStopped(stop);
