@@ -15,8 +15,8 @@
 //   scan block, longest block: the longest gap between the ticks of a 1 ms timer on the GUI
 //          thread during the scan, and from the scan's start to the end of "Clean All"
 //          (frames drawn on the GUI thread by the offscreen platform included).
-// "Clean All" is left out when the scan found nothing it would clean. At the end: the
-// program's peak memory (resident set).
+//   peak MB: the program's peak memory (resident set) so far.
+// "Clean All" is left out when the scan found nothing it would clean.
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -179,8 +179,9 @@ int main(int argc, char* argv[])
         environment.systemRoot = benchRoot;
     }
 
-    std::printf("%-4s %-10s %-8s %-10s %-11s %-15s %-15s %-19s %-14s\n", "run", "scan (ms)", "updates",
-                "updates/s", "apply (ms)", "apply cpu (ms)", "scan block (ms)", "longest block (ms)", "found (bytes)");
+    std::printf("%-4s %-10s %-8s %-10s %-11s %-15s %-15s %-19s %-9s %-14s\n", "run", "scan (ms)", "updates",
+                "updates/s", "apply (ms)", "apply cpu (ms)", "scan block (ms)", "longest block (ms)", "peak MB",
+                "found (bytes)");
     double worstApply = 0, worstApplyCpu = 0, worstBlock = 0, worstScanBlock = 0, worstRate = 0;
     for (int run = 1; run <= runs; ++run) {
         auto runEnvironment = environment;
@@ -277,8 +278,9 @@ int main(int argc, char* argv[])
         worstScanBlock = std::max(worstScanBlock, ms(scanBlock));
         const double rate = updates / (ms(scanTime) / 1000.0);
         worstRate = std::max(worstRate, rate);
-        std::printf("%-4d %-10.1f %-8d %-10.1f %-11.2f %-15.2f %-15.2f %-19.2f %lld\n", run, ms(scanTime), updates,
-                    rate, ms(apply.value_or(Clock::duration{})), applyCpu, ms(scanBlock), ms(block), (long long)found);
+        std::printf("%-4d %-10.1f %-8d %-10.1f %-11.2f %-15.2f %-15.2f %-19.2f %-9.1f %lld\n", run, ms(scanTime),
+                    updates, rate, ms(apply.value_or(Clock::duration{})), applyCpu, ms(scanBlock), ms(block),
+                    peakMemoryMB(), (long long)found);
         engine.reset();
         QThreadPool::globalInstance()->waitForDone();
     }
