@@ -159,6 +159,27 @@ TEST_F(CleanupCoordinatorTest, SelectionChanges)
     EXPECT_EQ(coordinator->totalSelectedBytes(), 30);
 }
 
+// A selection change takes the results over when no one else holds them: the items keep
+// their place in memory. A copy of the state someone kept is never changed by it.
+TEST_F(CleanupCoordinatorTest, ASelectionChangeLeavesAKeptStateAsItWas)
+{
+    makeCoordinator({{CleanupCategory::systemJunk, {group("caches", {leaf("a", 10), leaf("b", 20)})}}});
+    ASSERT_TRUE(scanToReady());
+    const auto* items = &nodes(CleanupCategory::systemJunk)[0].children;
+    const auto groupId = nodes(CleanupCategory::systemJunk)[0].id;
+
+    coordinator->toggle(false, groupId, CleanupCategory::systemJunk);
+    EXPECT_EQ(coordinator->totalSelectedBytes(), 0);
+    EXPECT_EQ(&nodes(CleanupCategory::systemJunk)[0].children, items);  // taken over, not copied
+
+    const CleanupState kept = coordinator->state();
+    const auto watched = kept.share<CleanupState::Ready>();
+    coordinator->setAllSelected(true, CleanupCategory::systemJunk);
+    EXPECT_EQ(coordinator->totalSelectedBytes(), 30);
+    EXPECT_EQ(selectedBytes(kept.as<CleanupState::Ready>()->results.at(CleanupCategory::systemJunk)), 0);
+    EXPECT_EQ(selectedBytes(watched->results.at(CleanupCategory::systemJunk)), 0);
+}
+
 TEST_F(CleanupCoordinatorTest, CleanMovesSelectionReportsPrunesAndReturnsAfterThePause)
 {
     makeCoordinator();  // placeholder so fileLeaf has an environment

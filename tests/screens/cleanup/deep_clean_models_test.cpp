@@ -310,5 +310,34 @@ TEST_F(DeepCleanModelsTest, OverviewReadsTheScanProgress)
                   " found");
 }
 
+// A publication that only moves the scan on changes the scan's figures alone; the strip and
+// the cards are built again only when the state changes otherwise.
+TEST_F(DeepCleanModelsTest, ScanProgressChangesOnlyTheScanFigures)
+{
+    auto scanner = std::make_shared<FakeScanner>(C::systemJunk, std::vector<JunkNode>{file("Library/Logs/a.log", MiB)});
+    scanner->locations = {"/first", "/second"};
+    scanner->waitForRelease = true;
+    coordinator = std::make_unique<CleanupCoordinator>(
+        std::make_shared<ScanEngine>(std::make_shared<ScannerRegistry>(
+            std::vector<std::shared_ptr<ormelin::cleanup::JunkScanner>>{scanner})),
+        env.environment());
+    overview.setCoordinator(coordinator.get());
+    QSignalSpy changes(&overview, &CleanupOverviewModel::changed);
+    QSignalSpy progress(&overview, &CleanupOverviewModel::progressChanged);
+    overview.pressPrimary();
+    EXPECT_EQ(changes.count(), 1);  // the scan starts
+    EXPECT_EQ(progress.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->currentPath() == "/second"; }, 5000));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_GE(progress.count(), 2);
+    const auto strip = overview.statItems();
+
+    scanner->released = true;
+    ASSERT_TRUE(waitFor(Phase::ready));
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_NE(overview.statItems(), strip);
+    EXPECT_EQ(overview.statItems().at(2).toMap().value("value").toString(), "1");  // Items
+}
+
 }  // namespace
 }  // namespace ormelin::screens::cleanup
