@@ -14,7 +14,9 @@
 //          the steady clock and in processor time of the GUI thread;
 //   scan block, longest block: the longest gap between the ticks of a 1 ms timer on the GUI
 //          thread during the scan, and from the scan's start to the end of "Clean All"
-//          (frames drawn on the GUI thread by the offscreen platform included).
+//          (frames drawn on the GUI thread by the offscreen platform included);
+//   block cpu: the most processor time the GUI thread spent between two ticks during the
+//          scan (a block longer than this waited for a processor: a busy machine's share).
 //   peak MB: the program's peak memory (resident set) so far.
 // "Clean All" is left out when the scan found nothing it would clean.
 #include <QEventLoop>
@@ -63,7 +65,9 @@ double threadCpuMs()
 }
 
 // The longest gap between the ticks of a 1 ms timer on the GUI thread: how long the thread
-// was held by anything else at a stretch (the tick's own resolution included).
+// was held at a stretch (the tick's own resolution included), by its own work or by waiting
+// for a processor; and the most processor time the thread spent between two ticks, which
+// is its own work alone.
 class Heartbeat {
 public:
     Heartbeat()
@@ -72,23 +76,31 @@ public:
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const auto now = Clock::now();
+            const double cpu = threadCpuMs();
             longest_ = std::max(longest_, now - last_);
+            longestBusy_ = std::max(longestBusy_, cpu - lastCpu_);
             last_ = now;
+            lastCpu_ = cpu;
         });
     }
     void start()
     {
         longest_ = {};
+        longestBusy_ = 0;
         last_ = Clock::now();
+        lastCpu_ = threadCpuMs();
         timer_.start();
     }
     void stop() { timer_.stop(); }
     Clock::duration longest() const { return longest_; }
+    double longestBusyMs() const { return longestBusy_; }
 
 private:
     QTimer timer_;
     Clock::time_point last_;
     Clock::duration longest_{};
+    double lastCpu_ = 0;
+    double longestBusy_ = 0;
 };
 
 // Runs the event loop itself (no polling sleeps) until the condition holds; false on timeout.
@@ -179,10 +191,11 @@ int main(int argc, char* argv[])
         environment.systemRoot = benchRoot;
     }
 
-    std::printf("%-4s %-10s %-8s %-10s %-11s %-15s %-15s %-19s %-9s %-14s\n", "run", "scan (ms)", "updates",
-                "updates/s", "apply (ms)", "apply cpu (ms)", "scan block (ms)", "longest block (ms)", "peak MB",
-                "found (bytes)");
-    double worstApply = 0, worstApplyCpu = 0, worstBlock = 0, worstScanBlock = 0, worstRate = 0;
+    std::printf("%-4s %-10s %-8s %-10s %-11s %-15s %-15s %-15s %-19s %-9s %-14s\n", "run", "scan (ms)", "updates",
+                "updates/s", "apply (ms)", "apply cpu (ms)", "scan block (ms)", "block cpu (ms)", "longest block (ms)",
+                "peak MB", "found (bytes)");
+    double worstApply = 0, worstApplyCpu = 0, worstBlock = 0, worstScanBlock = 0, worstScanBlockCpu = 0,
+           worstRate = 0;
     for (int run = 1; run <= runs; ++run) {
         auto runEnvironment = environment;
         if (!(benchHome && benchRoot)) {  // a fresh demo tree each run: the last one was cleaned
@@ -231,18 +244,27 @@ int main(int argc, char* argv[])
 
         Heartbeat heartbeat;
         updates = 0;
-        const auto pressed = Clock::now();
-        if (!driver.press("heroButton:Scan"))
-            return 1;
+        // A press while the screen's entrance still moves the button can miss it: pressed
+        // again until the scan has started.
+        Clock::time_point pressed;
+        for (int attempt = 0; attempt < 10 && coordinator->state().is<CleanupState::Idle>(); ++attempt) {
+            pressed = Clock::now();
+            if (!driver.press("heroButton:Scan"))
+                return 1;
+            if (coordinator->state().is<CleanupState::Idle>())
+                driver.spin(UiDriver::Timeout{100});
+        }
         heartbeat.start();
         if (!runUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, std::chrono::minutes(30))) {
-            std::fprintf(stderr, "the scan did not finish\n");
+            std::fprintf(stderr, "the scan did not finish: %s %s\n", qPrintable(coordinator->phaseText()),
+                         qPrintable(coordinator->errorMessage()));
             return 1;
         }
         const auto scanTime = readyShown - pressed;
         const auto found = coordinator->totalFoundBytes();
         heartbeat.stop();
         const auto scanBlock = heartbeat.longest();
+        const double scanBlockCpu = heartbeat.longestBusyMs();
         driver.spin(UiDriver::Timeout{300});
         const bool cleans = cleanAllWouldClean(*coordinator);
         if (cleans && (!driver.press("heroButton:Clean All") || !driver.press("cleanConfirmProceed"))) {
@@ -278,15 +300,16 @@ int main(int argc, char* argv[])
         worstScanBlock = std::max(worstScanBlock, ms(scanBlock));
         const double rate = updates / (ms(scanTime) / 1000.0);
         worstRate = std::max(worstRate, rate);
-        std::printf("%-4d %-10.1f %-8d %-10.1f %-11.2f %-15.2f %-15.2f %-19.2f %-9.1f %lld\n", run, ms(scanTime),
-                    updates, rate, ms(apply.value_or(Clock::duration{})), applyCpu, ms(scanBlock), ms(block),
-                    peakMemoryMB(), (long long)found);
+        worstScanBlockCpu = std::max(worstScanBlockCpu, scanBlockCpu);
+        std::printf("%-4d %-10.1f %-8d %-10.1f %-11.2f %-15.2f %-15.2f %-15.2f %-19.2f %-9.1f %lld\n", run,
+                    ms(scanTime), updates, rate, ms(apply.value_or(Clock::duration{})), applyCpu, ms(scanBlock),
+                    scanBlockCpu, ms(block), peakMemoryMB(), (long long)found);
         engine.reset();
         QThreadPool::globalInstance()->waitForDone();
     }
-    std::printf("worst: apply %.2f ms (%.2f ms of processor time), scan block %.2f ms, longest block %.2f ms, "
-                "%.1f updates/s\n",
-                worstApply, worstApplyCpu, worstScanBlock, worstBlock, worstRate);
+    std::printf("worst: apply %.2f ms (%.2f ms of processor time), scan block %.2f ms (%.2f ms of processor time), "
+                "longest block %.2f ms, %.1f updates/s\n",
+                worstApply, worstApplyCpu, worstScanBlock, worstScanBlockCpu, worstBlock, worstRate);
     std::printf("peak memory: %.1f MB\n", peakMemoryMB());
     return 0;
 }
