@@ -27,13 +27,10 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -41,6 +38,7 @@
 #include "app/root_view_model.h"
 #include "app/ui_driver.h"
 #include "platform/environment.h"
+#include "gui_thread_timing.h"
 #include "tools/demo_tree.h"
 
 Q_IMPORT_QML_PLUGIN(OrmelinPlugin)
@@ -49,59 +47,11 @@ namespace {
 
 using ormelin::app::UiDriver;
 using ormelin::cleanup::CleanupState;
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Processor time of the calling thread, in milliseconds.
-double threadCpuMs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-// The longest gap between the ticks of a 1 ms timer on the GUI thread: how long the thread
-// was held at a stretch (the tick's own resolution included), by its own work or by waiting
-// for a processor; and the most processor time the thread spent between two ticks, which
-// is its own work alone.
-class Heartbeat {
-public:
-    Heartbeat()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            const double cpu = threadCpuMs();
-            longest_ = std::max(longest_, now - last_);
-            longestBusy_ = std::max(longestBusy_, cpu - lastCpu_);
-            last_ = now;
-            lastCpu_ = cpu;
-        });
-    }
-    void start()
-    {
-        longest_ = {};
-        longestBusy_ = 0;
-        last_ = Clock::now();
-        lastCpu_ = threadCpuMs();
-        timer_.start();
-    }
-    void stop() { timer_.stop(); }
-    Clock::duration longest() const { return longest_; }
-    double longestBusyMs() const { return longestBusy_; }
-
-private:
-    QTimer timer_;
-    Clock::time_point last_;
-    Clock::duration longest_{};
-    double lastCpu_ = 0;
-    double longestBusy_ = 0;
-};
+using ormelin::bench::Clock;
+using ormelin::bench::Heartbeat;
+using ormelin::bench::ms;
+using ormelin::bench::peakMemoryMB;
+using ormelin::bench::threadCpuMs;
 
 // Runs the event loop itself (no polling sleeps) until the condition holds; false on timeout.
 template <typename Condition>
@@ -134,17 +84,6 @@ void makeRemovable(const std::filesystem::path& folder)
         if (it->is_directory(kind) && !it->is_symlink(kind))
             makeRemovable(it->path());
     }
-}
-
-// The peak resident set of this process in MB (VmHWM), 0 when unreadable.
-double peakMemoryMB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 // Whether "Clean All" would clean anything: a selection outside the categories it leaves out.

@@ -30,13 +30,10 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +45,7 @@
 #include "cleanup/engine/cleanup_coordinator.h"
 #include "cleanup/engine/junk_scanner.h"
 #include "cleanup/engine/scanner_registry.h"
+#include "gui_thread_timing.h"
 #include "platform/environment.h"
 #include "ui/kit/bundle_icon_provider.h"
 
@@ -60,23 +58,11 @@ using ormelin::cleanup::CleanupCategory;
 using ormelin::cleanup::CleanupCoordinator;
 using ormelin::cleanup::CleanupState;
 using ormelin::cleanup::JunkNode;
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// The peak resident set of this process in MB (VmHWM), 0 when unreadable.
-double peakMemoryMB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
+using ormelin::bench::Clock;
+using ormelin::bench::Heartbeat;
+using ormelin::bench::ms;
+using ormelin::bench::peakMemoryMB;
+using ormelin::bench::threadCpuMs;
 
 // Lists `count` cache folders of a made-up home under one group, as the system junk scanner
 // does: names without a ".", so no application is looked up for them.
@@ -120,50 +106,20 @@ private:
     int count_;
 };
 
-// The longest gap between the ticks of a 1 ms timer on the GUI thread.
-class Heartbeat {
-public:
-    Heartbeat()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-    }
-    void start()
-    {
-        longest_ = {};
-        last_ = Clock::now();
-        timer_.start();
-    }
-    Clock::duration stop()
-    {
-        timer_.stop();
-        return std::max(longest_, Clock::now() - last_);
-    }
-
-private:
-    QTimer timer_;
-    Clock::time_point last_;
-    Clock::duration longest_{};
-};
-
-// Processor time of the calling thread, in milliseconds.
-double threadCpuMs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
 struct Step {
     Clock::duration time{};
     Clock::duration block{};
     double cpuMs = 0;   // processor time of the GUI thread
     double peakMB = 0;  // of the program, once the step is drawn
+
+    // For a figure that is the slowest of several steps.
+    void keepWorst(const Step& step)
+    {
+        time = std::max(time, step.time);
+        block = std::max(block, step.block);
+        cpuMs = std::max(cpuMs, step.cpuMs);
+        peakMB = step.peakMB;
+    }
 };
 
 // Runs `action`, then the event loop until a frame has been drawn after `condition` holds.
@@ -200,7 +156,8 @@ Step measure(QQuickWindow* window, Action action, Condition condition)
     }
     poll.start();
     loop.exec();
-    const Step step{Clock::now() - start, heartbeat.stop(), threadCpuMs() - startCpu, peakMemoryMB()};
+    heartbeat.stop();
+    const Step step{Clock::now() - start, heartbeat.longest(), threadCpuMs() - startCpu, peakMemoryMB()};
     QObject::disconnect(connection);
     if (!drawn) {
         std::fprintf(stderr, "a step did not finish\n");
@@ -291,18 +248,12 @@ int main(int argc, char* argv[])
             const double target = std::max(0.0, at * contentHeight - 60 * 3 * rowHeight);
             const auto landed = measure(
                 window, [&] { tree->setProperty("contentY", target); }, [] { return true; });
-            jump.time = std::max(jump.time, landed.time);
-            jump.block = std::max(jump.block, landed.block);
-            jump.cpuMs = std::max(jump.cpuMs, landed.cpuMs);
-            jump.peakMB = landed.peakMB;
+            jump.keepWorst(landed);
             for (int i = 0; i < 60; ++i) {
                 const double y = std::min(contentHeight, target + (i + 1) * 3 * rowHeight);
                 const auto step = measure(
                     window, [&] { tree->setProperty("contentY", y); }, [] { return true; });
-                scroll.time = std::max(scroll.time, step.time);
-                scroll.block = std::max(scroll.block, step.block);
-                scroll.cpuMs = std::max(scroll.cpuMs, step.cpuMs);
-                scroll.peakMB = step.peakMB;
+                scroll.keepWorst(step);
             }
         }
         tree->setProperty("contentY", 0.0);
