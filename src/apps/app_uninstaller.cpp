@@ -8,6 +8,10 @@
 #include <algorithm>
 
 #include "apps/item_allocated_size.h"
+#include "apps/removal_plan.h"
+#include "apps/running_set.h"
+#include "platform/administrator_runner.h"
+#include "platform/platform_error.h"
 #include "platform/running_applications.h"
 #include "platform/trash.h"
 
@@ -17,18 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<pid_t> runningProcesses(const platform::Environment& environment, const std::string& bundleIdentifier)
+void trashItems(const platform::Environment& environment, const std::vector<fs::path>& items, UninstallResult& result)
 {
-    std::vector<pid_t> pids;
-    for (const auto& running : platform::runningApplications(environment))
-        if (running.bundleIdentifier == bundleIdentifier)
-            pids.push_back(running.pid);
-    return pids;
-}
-
-UninstallResult trashItems(const platform::Environment& environment, const std::vector<fs::path>& items)
-{
-    UninstallResult result;
     platform::Trash trash(environment);
     for (const auto& item : items) {
         const auto size = itemAllocatedSize(item);
@@ -40,6 +34,55 @@ UninstallResult trashItems(const platform::Environment& environment, const std::
             result.failures.push_back({item, QString::fromStdString(moved.error)});
         }
     }
+}
+
+QString toolFailure(const InstalledApp& app, const platform::PlatformError& error)
+{
+    if (error.domain() == "AdministratorRunner" && error.code() == platform::AdministratorRunner::cancelledCode)
+        return QStringLiteral("%1 was not removed: the password prompt was dismissed.").arg(app.name);
+    return QStringLiteral("%1 was not removed: %2").arg(app.name, QString::fromUtf8(error.what()));
+}
+
+// The removal of the application itself by its system tool; true when it is gone.
+bool removeWithTool(const InstalledApp& app, const platform::Environment& environment,
+                    const platform::PackageTools& tools, UninstallResult& result)
+{
+    const auto plan = planRemoval(app, environment, tools);
+    if (plan.refused()) {
+        result.failures.push_back({app.bundleURL, QStringLiteral("%1 was not removed: %2").arg(app.name, plan.refusal)});
+        return false;
+    }
+    // Measured before it goes: afterwards there is nothing left to measure.
+    const std::int64_t size = plan.method == RemovalPlan::Method::package ? plan.packageBytes
+                                                                          : itemAllocatedSize(app.bundleURL);
+    try {
+        if (plan.method == RemovalPlan::Method::package)
+            tools.removePackage(*app.packageName);
+        else
+            tools.uninstallFlatpak(*app.bundleIdentifier, plan.systemInstallation);
+    } catch (const platform::PlatformError& error) {
+        result.failures.push_back({app.bundleURL, toolFailure(app, error)});
+        return false;
+    }
+    result.freedBytes += size;
+    return true;
+}
+
+UninstallResult removeApp(const platform::Environment& environment, const platform::PackageTools& tools,
+                          const InstalledApp& app, bool includeLeftovers)
+{
+    UninstallResult result;
+    const std::vector<fs::path> leftovers = includeLeftovers ? app.leftoverPaths : std::vector<fs::path>{};
+    if (app.movesToTrash()) {
+        std::vector<fs::path> items{app.bundleURL};
+        items.insert(items.end(), leftovers.begin(), leftovers.end());
+        trashItems(environment, items, result);
+        result.removed = result.trashedItem(app.bundleURL);
+        return result;
+    }
+    result.removed = removeWithTool(app, environment, tools, result);
+    if (result.removed)
+        trashItems(environment, leftovers, result);
     return result;
 }
 
@@ -57,18 +100,18 @@ QString AppUninstaller::stillRunningMessage(const InstalledApp& app)
 
 QCoro::Task<UninstallResult> AppUninstaller::uninstall(const InstalledApp& app, bool includeLeftovers) const
 {
-    return run(environment_, timing, app, includeLeftovers);
+    return run(environment_, timing, tools, app, includeLeftovers);
 }
 
-QCoro::Task<UninstallResult> AppUninstaller::run(platform::Environment environment, Timing timing, InstalledApp app,
-                                                 bool includeLeftovers)
+QCoro::Task<UninstallResult> AppUninstaller::run(platform::Environment environment, Timing timing,
+                                                 platform::PackageTools tools, InstalledApp app, bool includeLeftovers)
 {
     // Only an application the list shows as running is asked to quit. Its processes are
     // looked up now: one that quit since the scan needs no request and no wait.
-    if (app.isRunning && app.bundleIdentifier) {
+    if (app.isRunning) {
         // Futures are made before they are awaited: g++ 12 destroys temporaries of a
         // co_await expression twice.
-        auto lookup = QtConcurrent::run(runningProcesses, environment, *app.bundleIdentifier);
+        auto lookup = QtConcurrent::run(processesOf, environment, app);
         auto pids = co_await lookup;
         for (auto pid : pids)
             platform::terminateProcess(pid);
@@ -87,11 +130,8 @@ QCoro::Task<UninstallResult> AppUninstaller::run(platform::Environment environme
         }
     }
 
-    std::vector<fs::path> items{app.bundleURL};
-    if (includeLeftovers)
-        items.insert(items.end(), app.leftoverPaths.begin(), app.leftoverPaths.end());
-    auto moving = QtConcurrent::run(trashItems, environment, items);
-    co_return co_await moving;
+    auto removing = QtConcurrent::run(removeApp, environment, tools, app, includeLeftovers);
+    co_return co_await removing;
 }
 
 }  // namespace ormelin::apps

@@ -91,6 +91,7 @@ struct Scratch {
         int fd = -1;
         std::size_t first = 0;
         std::size_t end = 0;
+        std::int64_t allocatedSize = 0;  // the folder's own blocks
     };
     std::vector<Listed> folders;
     FolderVisit visit;
@@ -228,6 +229,8 @@ private:
                 ::close(folder.fd);
                 folder.fd = -1;
             }
+            if (folder.fd >= 0)
+                folder.allocatedSize = std::int64_t(st.st_blocks) * 512;
             folder.first = scratch.raw.size();
             if (folder.fd >= 0)
                 list(folder.fd, scratch);
@@ -237,7 +240,8 @@ private:
         for (auto& folder : scratch.folders) {
             if (folder.fd >= 0) {
                 scratch.visit.begin(folder.item.token,
-                                    std::span(scratch.entries).subspan(folder.first, folder.end - folder.first));
+                                    std::span(scratch.entries).subspan(folder.first, folder.end - folder.first),
+                                    folder.allocatedSize);
                 visit_(scratch.visit);
                 queueEntered(folder.fd, folder.item, local, scratch);
             }
@@ -337,7 +341,9 @@ private:
                 const char* name = scratch.names.data() + raw.offset;
                 entry.name = std::string_view(name, raw.length);
                 entry.type = typeFromDirent(raw.type);
-                if (entry.type != FileType::directory && entry.type != FileType::symlink && !stop_.stop_requested()) {
+                const bool stat = entry.type != FileType::directory
+                                  && (entry.type != FileType::symlink || options_.statLinks);
+                if (stat && !stop_.stop_requested()) {
                     scratch.statFolders.push_back(folder.fd);
                     scratch.statNames.push_back(name);
                     scratch.statEntries.push_back(scratch.entries.size());
@@ -356,6 +362,8 @@ private:
             entry.type = result.type;
             entry.allocatedSize = result.allocatedSize;
             entry.logicalSize = result.logicalSize;
+            entry.inode = result.inode;
+            entry.links = result.links;
         }
     }
 

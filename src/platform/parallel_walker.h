@@ -18,16 +18,20 @@ struct ParallelWalkOptions {
     bool skipHidden = true;             // names starting with "." are not listed
     std::vector<std::string> skipNames; // exact names that are not listed
     bool stayOnDevice = true;           // never enter a folder on another device than the root
+    bool statLinks = false;             // lstat symbolic links too, for the blocks they take themselves
 };
 
-// One listed entry of a folder. Folders and symbolic links come from the listing's type
-// and are not lstat'ed (hasInfo false); every other entry is lstat'ed for its sizes.
+// One listed entry of a folder. Folders (and symbolic links unless statLinks is set) come
+// from the listing's type and are not lstat'ed (hasInfo false); every other entry is
+// lstat'ed for its sizes.
 struct FolderEntry {
     std::string_view name;
     FileType type = FileType::other;
     bool hasInfo = false;              // lstat worked
     std::int64_t allocatedSize = 0;    // st_blocks * 512
     std::int64_t logicalSize = 0;      // st_size
+    std::uint64_t inode = 0;
+    std::uint32_t links = 0;           // hard links to the inode
 };
 
 // What the visitor of one folder sees: its listing, and the way to enter subfolders.
@@ -35,6 +39,8 @@ class FolderVisit {
 public:
     std::uint64_t token() const { return token_; }
     std::span<const FolderEntry> entries() const { return entries_; }
+    // The blocks the folder itself takes (st_blocks * 512 of the open folder).
+    std::int64_t folderAllocatedSize() const { return folderAllocatedSize_; }
     // Asks the walk to list the folder entries()[index] later, handing it `token`.
     void enter(std::size_t index, std::uint64_t token) { entered_.push_back({index, token}); }
 
@@ -43,10 +49,11 @@ public:
         std::uint64_t token;
     };
     // For the walk: starts a new folder, and reads the subfolders asked for.
-    void begin(std::uint64_t token, std::span<const FolderEntry> entries)
+    void begin(std::uint64_t token, std::span<const FolderEntry> entries, std::int64_t folderAllocatedSize = 0)
     {
         token_ = token;
         entries_ = entries;
+        folderAllocatedSize_ = folderAllocatedSize;
         entered_.clear();
     }
     const std::vector<Entered>& entered() const { return entered_; }
@@ -54,6 +61,7 @@ public:
 private:
     std::uint64_t token_ = 0;
     std::span<const FolderEntry> entries_;
+    std::int64_t folderAllocatedSize_ = 0;
     std::vector<Entered> entered_;
 };
 

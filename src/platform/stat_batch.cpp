@@ -27,7 +27,9 @@ StatBatch::Result fromStat(const struct ::stat& st)
     return {.ok = true,
             .type = typeFromMode(st.st_mode),
             .allocatedSize = std::int64_t(st.st_blocks) * 512,
-            .logicalSize = std::int64_t(st.st_size)};
+            .logicalSize = std::int64_t(st.st_size),
+            .inode = std::uint64_t(st.st_ino),
+            .links = std::uint32_t(st.st_nlink)};
 }
 
 StatBatch::Result fromStatx(const struct ::statx& stx)
@@ -35,7 +37,9 @@ StatBatch::Result fromStatx(const struct ::statx& stx)
     return {.ok = true,
             .type = typeFromMode(stx.stx_mode),
             .allocatedSize = std::int64_t(stx.stx_blocks) * 512,
-            .logicalSize = std::int64_t(stx.stx_size)};
+            .logicalSize = std::int64_t(stx.stx_size),
+            .inode = std::uint64_t(stx.stx_ino),
+            .links = std::uint32_t(stx.stx_nlink)};
 }
 
 StatBatch::Result statOne(int folderFd, const char* name)
@@ -166,7 +170,7 @@ bool StatBatch::runOnRing(Folders folders, std::span<const char* const> names, s
         sqe.opcode = IORING_OP_STATX;
         sqe.fd = folders[i];
         sqe.addr = reinterpret_cast<std::uintptr_t>(names[i]);
-        sqe.len = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS;
+        sqe.len = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_INO | STATX_NLINK;
         sqe.statx_flags = AT_SYMLINK_NOFOLLOW;
         sqe.off = reinterpret_cast<std::uintptr_t>(&ring.buffers[i]);
         sqe.user_data = i;

@@ -23,6 +23,8 @@ public:
         FileType type = FileType::other;
         std::int64_t allocatedSize = 0;  // blocks * 512
         std::int64_t logicalSize = 0;
+        std::uint64_t inode = 0;
+        std::uint32_t links = 0;  // hard links to the inode
     };
 
     // useRing false: always one fstatat per name (for tests, and where rings are unwanted).

@@ -43,12 +43,16 @@ bool isPseudoFileSystemRoot(std::string_view p)
     return p == "/proc" || p == "/sys" || p == "/dev";
 }
 
-int openFolder(const std::string& full, const std::shared_ptr<Anchor>& anchor)
+int openFolder(const std::string& full, const std::shared_ptr<Anchor>& anchor, bool keepAccessTime)
 {
-    if (!anchor || full.size() <= anchor->pathLength)
-        return ::open(full.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const char* relative = full.c_str() + anchor->pathLength;
-    return ::openat(anchor->fd, relative, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int directory = AT_FDCWD;
+    const char* path = full.c_str();
+    if (anchor && full.size() > anchor->pathLength) {
+        directory = anchor->fd;
+        path += anchor->pathLength;
+    }
+    return keepAccessTime ? openKeepingAccessTime(directory, path, flags) : ::openat(directory, path, flags);
 }
 
 // Lists one folder, open as `fd`, and calls onEntry(childPath, name, stat) for each entry
@@ -115,10 +119,11 @@ bool entersFolder(std::string_view name, const std::string& path, dev_t device, 
 
 // Lists one folder completely and pushes its entries on the stack in reverse, so they pop
 // in listing order.
-void pushChildren(const std::string& folder, int depth, const WalkOptions& options,
+void pushChildren(const std::string& folder, uid_t owner, int depth, const WalkOptions& options,
                   const std::shared_ptr<Anchor>& anchor, std::vector<Pending>& stack, const std::stop_token& stop)
 {
-    const int fd = openFolder(folder, anchor);
+    const bool keepAccessTime = options.keepAccessTimes && mayKeepAccessTime(owner);
+    const int fd = openFolder(folder, anchor, keepAccessTime);
     if (fd < 0)
         return;
     const auto first = stack.size();
@@ -143,7 +148,7 @@ bool walk(const std::filesystem::path& root, const WalkOptions& options,
     const dev_t rootDevice = rootInfo->device;
 
     std::vector<Pending> stack;
-    pushChildren(root.native(), 1, options, nullptr, stack, stop);
+    pushChildren(root.native(), rootInfo->owner, 1, options, nullptr, stack, stop);
     // The path handed to the visitor, kept in step with the walk: a child appends one
     // component, a sibling replaces the last one, and only a return to a shallower folder
     // rebuilds it (building a deep std::filesystem::path from text costs per component).
@@ -174,7 +179,7 @@ bool walk(const std::filesystem::path& root, const WalkOptions& options,
         if (action == WalkAction::skipChildren || !item.info.isDirectory()
             || !entersFolder(name, item.path, item.info.device, item.depth, options, rootDevice))
             continue;
-        pushChildren(item.path, item.depth + 1, options, item.anchor, stack, stop);
+        pushChildren(item.path, item.info.owner, item.depth + 1, options, item.anchor, stack, stop);
     }
     return !stop.stop_requested();
 }
@@ -192,8 +197,9 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
     // listed and only folders are kept for later, so nothing is allocated per file.
     if (options.maxDepth == 0)
         return 0;
-    // The root is opened without following a link, and its device read from the open folder.
-    int rootFd = openFolder(folder.native(), nullptr);
+    // The root is opened without following a link (keeping its access time where the kernel
+    // lets us), and its device and owner read from the open folder.
+    int rootFd = openFolder(folder.native(), nullptr, options.keepAccessTimes);
     struct stat rootStat;
     if (rootFd < 0)
         return 0;
@@ -205,15 +211,17 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
         std::string path;
         int depth;  // depth of the folder's children
         std::shared_ptr<Anchor> anchor;
+        uid_t owner;
     };
-    std::vector<Folder> folders{{folder.native(), 1, nullptr}};
+    std::vector<Folder> folders{{folder.native(), 1, nullptr, rootStat.st_uid}};
     std::int64_t total = 0;
     while (!folders.empty()) {
         if (stop.stop_requested())
             break;
         Folder current = std::move(folders.back());
         folders.pop_back();
-        const int fd = rootFd >= 0 ? std::exchange(rootFd, -1) : openFolder(current.path, current.anchor);
+        const bool keepAccessTime = options.keepAccessTimes && mayKeepAccessTime(current.owner);
+        const int fd = rootFd >= 0 ? std::exchange(rootFd, -1) : openFolder(current.path, current.anchor, keepAccessTime);
         if (fd < 0)
             continue;
         const auto first = folders.size();
@@ -225,7 +233,7 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
                                      if (!isFolder
                                          || !entersFolder(name, path, st.st_dev, current.depth, options, rootStat.st_dev))
                                          return false;
-                                     folders.push_back({path, current.depth + 1, nullptr});
+                                     folders.push_back({path, current.depth + 1, nullptr, st.st_uid});
                                      return true;
                                  });
         for (auto i = first; i < folders.size(); ++i)
