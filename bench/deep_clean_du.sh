@@ -54,9 +54,10 @@ ORMELIN_BENCH_HOME="$tree/home" ORMELIN_BENCH_ROOT="$tree/root" QT_QPA_PLATFORM=
 ours_ms=$(awk '$1 ~ /^[0-9]+$/ { print $2 }' "$log" | median)
 rate=$(awk '$1 ~ /^[0-9]+$/ { if ($4 > m) m = $4 } END { print m }' "$log")
 block=$(awk '$1 ~ /^[0-9]+$/ { if ($7 > m) m = $7 } END { print m }' "$log")
-peak=$(awk '$1 ~ /^[0-9]+$/ && NR == 2 { print $9 }' "$log")
+block_cpu=$(awk '$1 ~ /^[0-9]+$/ { if ($8 > m) m = $8 } END { print m }' "$log")
+peak=$(awk '$1 ~ /^[0-9]+$/ && NR == 2 { print $10 }' "$log")
 
 echo "window, press to ready: median $ours_ms ms of $runs scans"
 echo "du -s -B1:              median $du_ms ms of $runs runs"
 awk -v ours="$ours_ms" -v du="$du_ms" 'BEGIN { printf "ratio window/du: %.2f\n", ours / du }'
-echo "progress: at most $rate updates/s; longest GUI block during a scan: $block ms; peak memory after the first scan: $peak MB"
+echo "progress: at most $rate updates/s; longest GUI block during a scan: $block ms ($block_cpu ms of its own processor time); peak memory after the first scan: $peak MB"
