@@ -47,6 +47,7 @@
 #include "cleanup/engine/scanner_registry.h"
 #include "gui_thread_timing.h"
 #include "platform/environment.h"
+#include "screens/cleanup/cleanup_screen_model.h"
 #include "ui/kit/bundle_icon_provider.h"
 
 Q_IMPORT_QML_PLUGIN(OrmelinPlugin)
@@ -166,19 +167,13 @@ Step measure(QQuickWindow* window, Action action, Condition condition)
     return step;
 }
 
-// Where a QML file of the screen finds the window's shared objects.
+// The screen alone in a window; its state holder is handed to it once it is made.
 constexpr const char* screenSource = R"(
 import QtQuick
 import Ormelin
 Window {
     width: 1100; height: 760; visible: true
-    QtObject {
-        id: stand
-        property var cleanup: deepClean
-        signal applicationActivated()
-        function probeFullDiskAccess() { return true }
-    }
-    CleanupView { anchors.fill: parent; root: stand }
+    CleanupView { anchors.fill: parent }
 }
 )";
 
@@ -217,11 +212,14 @@ int main(int argc, char* argv[])
         qml.rootContext()->setContextProperty(QStringLiteral("agent"), root.agent());
         qml.rootContext()->setContextProperty(QStringLiteral("notifications"),
                                               &ormelin::app::NotificationCenter::instance());
-        qml.rootContext()->setContextProperty(QStringLiteral("deepClean"), &coordinator);
         qml.loadData(screenSource);
         if (qml.rootObjects().isEmpty())
             return 1;
         auto* window = qobject_cast<QQuickWindow*>(qml.rootObjects().constFirst());
+        auto* screenModel = window->findChild<ormelin::screens::cleanup::CleanupScreenModel*>();
+        if (!screenModel)
+            return 1;
+        screenModel->setCoordinator(&coordinator);
         UiDriver driver(window);
         driver.spin(UiDriver::Timeout{500});
 
