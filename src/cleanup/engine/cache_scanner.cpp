@@ -61,23 +61,36 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
     struct Root {
         std::filesystem::path folder;
         bool isCacheHome;
+        std::set<std::string> browserFolders;  // left to the browser cache scan
+        std::shared_ptr<const platform::ScanRoot> scanRoot = {};
     };
     std::vector<Root> roots;
-    for (Root root : {Root{environment_.home / "Library/Caches", false}, Root{environment_.cacheHome, true}})
-        if (!root.folder.empty() && platform::exists(root.folder) && !(root.isCacheHome && isSameFolder(root.folder, roots)))
+    for (Root root : {Root{environment_.home / "Library/Caches", false, BrowserCacheScanner::libraryCachesFolders()},
+                      Root{environment_.cacheHome, true, BrowserCacheScanner::cacheHomeFolders()}}) {
+        if (root.folder.empty())
+            continue;
+        if (root.isCacheHome && isSameFolder(root.folder, roots)) {
+            roots.front().browserFolders.merge(root.browserFolders);  // one folder, both names
+            continue;
+        }
+        root.scanRoot = platform::ScanRoot::of(root.folder);
+        if (root.scanRoot)
             roots.push_back(std::move(root));
+    }
     if (roots.empty())
         return {};
     const auto running = registry_ ? registry_->runningSnapshot() : RunningAppRegistry::Running{};
 
-    // The entries of both folders, each marked with whether it lies in the cache home.
-    std::vector<std::pair<platform::DirectoryEntry, bool>> entries;
+    // The entries of both folders, each with the root it was found in.
+    std::vector<std::pair<platform::DirectoryEntry, const Root*>> entries;
     for (const auto& root : roots)
         for (auto& entry : platform::listDirectory(root.folder, {.skipHidden = true}))
-            entries.emplace_back(std::move(entry), root.isCacheHome);
+            entries.emplace_back(std::move(entry), &root);
 
+    LinkedFileLedger ledger;
     std::vector<JunkNode> items;
-    for (const auto& [entry, inCacheHome] : entries) {
+    for (const auto& [entry, root] : entries) {
+        const bool inCacheHome = root->isCacheHome;
         throwIfStopped(stop);
         if (progress)
             progress(entry.path);
@@ -86,16 +99,22 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
         const std::string name = entry.name();
         if (neverTouch_.contains(name))
             continue;
-        if (inCacheHome && BrowserCacheScanner::cacheHomeFolders().contains(name))
+        if (root->browserFolders.contains(name))
             continue;
-        const auto size = measureFolder(entry.path, stop);
-        if (size <= minimumSize)
+        auto found = lookAt(root->scanRoot, entry.path, stop);
+        if (!found || !found->info.isDirectory())
             continue;
+        found->sizeBytes = ledger.sizeWithout(found->sizeBytes, found->linkedFiles);
+        if (found->sizeBytes <= minimumSize)
+            continue;
+        ledger.count(found->linkedFiles);
         JunkNode node{
             .url = entry.path,
             .kind = JunkNode::Kind::appCache,
-            .sizeBytes = size,
-            .mtime = modificationDateOrNow(entry.path, environment_),
+            .sizeBytes = found->sizeBytes,
+            .mtime = found->info.modified,
+            .listing = std::move(found->listing),
+            .linkedFiles = std::move(found->linkedFiles),
         };
         applyRunningApplicationRule(node, name, running.bundleIdentifiers);
         if (inCacheHome && running.processNames.contains(platform::asciiLowerCase(name))) {

@@ -16,31 +16,34 @@ std::vector<JunkNode> DownloadsScanner::scan(const LocationCallback& progress, s
     const auto folder = environment_.home / "Downloads";
     if (!platform::exists(folder))
         return {};
+    const auto scanRoot = platform::ScanRoot::of(folder);
     const auto entries = platform::listDirectory(folder, {.skipHidden = true});
     const auto cutoff = environment_.now() - minimumAge;
 
+    LinkedFileLedger ledger;
     std::vector<JunkNode> items;
     for (const auto& entry : entries) {
         if (stop.stop_requested())
             throw ScanCancelled();
         if (progress)
             progress(entry.path);
-        auto info = platform::fileInfo(entry.path);
-        if (!info)
+        auto found = lookAt(scanRoot, entry.path, stop);
+        if (!found)
             continue;  // vanished or unreadable
-        const auto size = info->isDirectory() ? measureFolder(entry.path, stop) : info->allocatedSize;
-        if (size < minimumSize)
+        found->sizeBytes = ledger.sizeWithout(found->sizeBytes, found->linkedFiles);
+        if (found->sizeBytes < minimumSize || found->info.modified >= cutoff)
             continue;
-        if (info->modified < cutoff) {
-            items.push_back(JunkNode{
-                .url = entry.path,
-                .displayName = platform::displayName(entry.path.filename()),
-                .kind = JunkNode::Kind::largeOldDownload,
-                .sizeBytes = size,
-                .mtime = info->modified,
-                .isSelected = false,
-            });
-        }
+        ledger.count(found->linkedFiles);
+        items.push_back(JunkNode{
+            .url = entry.path,
+            .displayName = platform::displayName(entry.path.filename()),
+            .kind = JunkNode::Kind::largeOldDownload,
+            .sizeBytes = found->sizeBytes,
+            .mtime = found->info.modified,
+            .isSelected = false,
+            .listing = std::move(found->listing),
+            .linkedFiles = std::move(found->linkedFiles),
+        });
     }
     throwIfStopped(stop);
     sortBySizeDescending(items);

@@ -35,6 +35,8 @@ std::vector<JunkNode> MailAttachmentScanner::scan(const LocationCallback& progre
     const auto cutoffMs = QDateTime::fromMSecsSinceEpoch(nowMs).addDays(-ageDays).toMSecsSinceEpoch();
     const std::chrono::system_clock::time_point cutoff{std::chrono::milliseconds(cutoffMs)};
 
+    const auto scanRoot = platform::ScanRoot::of(root);
+    LinkedFileLedger ledger;
     std::vector<JunkNode> items;
     // Depth first, in listing order, without recursion.
     std::vector<Frame> stack;
@@ -58,18 +60,23 @@ std::vector<JunkNode> MailAttachmentScanner::scan(const LocationCallback& progre
             enter(entry.path);  // invalidates frame
             continue;
         }
-        const auto size = measureFolder(entry.path, stop);
-        const auto modified = modificationDateOrNow(entry.path, environment_);
-        if (size > minimumSize && modified < cutoff) {
-            items.push_back(JunkNode{
-                .url = entry.path,
-                .displayName = "Attachments",
-                .kind = JunkNode::Kind::mailAttachment,
-                .sizeBytes = size,
-                .mtime = modified,
-                .isSelected = true,
-            });
-        }
+        auto found = lookAt(scanRoot, entry.path, stop);
+        if (!found || !found->info.isDirectory() || found->info.modified >= cutoff)
+            continue;
+        found->sizeBytes = ledger.sizeWithout(found->sizeBytes, found->linkedFiles);
+        if (found->sizeBytes <= minimumSize)
+            continue;
+        ledger.count(found->linkedFiles);
+        items.push_back(JunkNode{
+            .url = entry.path,
+            .displayName = "Attachments",
+            .kind = JunkNode::Kind::mailAttachment,
+            .sizeBytes = found->sizeBytes,
+            .mtime = found->info.modified,
+            .isSelected = true,
+            .listing = std::move(found->listing),
+            .linkedFiles = std::move(found->linkedFiles),
+        });
     }
     throwIfStopped(stop);
     sortBySizeDescending(items);

@@ -32,6 +32,7 @@ XcodeJunkScanner::XcodeJunkScanner(CleanupCategory category, platform::Environme
 
 std::vector<JunkNode> XcodeJunkScanner::scan(const LocationCallback& progress, std::stop_token stop)
 {
+    LinkedFileLedger ledger;
     std::vector<JunkNode> items;
     for (const auto& candidate : candidates) {
         throwIfStopped(stop);
@@ -40,16 +41,24 @@ std::vector<JunkNode> XcodeJunkScanner::scan(const LocationCallback& progress, s
             continue;
         if (progress)
             progress(folder);
-        const auto size = measureFolder(folder, stop);
-        if (size < 1)
+        // Each folder is found from the one that holds it: ~/Library/Developer on another disk
+        // is common.
+        auto found = lookAt(platform::ScanRoot::of(folder.parent_path()), folder, stop);
+        if (!found || !found->info.isDirectory())
             continue;
+        found->sizeBytes = ledger.sizeWithout(found->sizeBytes, found->linkedFiles);
+        if (found->sizeBytes < 1)
+            continue;
+        ledger.count(found->linkedFiles);
         items.push_back(JunkNode{
             .url = folder,
             .displayName = candidate.displayName,
             .kind = candidate.kind,
-            .sizeBytes = size,
+            .sizeBytes = found->sizeBytes,
             .mtime = environment_.now(),
             .isSelected = false,
+            .listing = std::move(found->listing),
+            .linkedFiles = std::move(found->linkedFiles),
         });
     }
     throwIfStopped(stop);
