@@ -26,13 +26,19 @@ std::vector<pid_t> runningProcesses(const platform::Environment& environment, co
     return pids;
 }
 
-UninstallResult trashItems(const platform::Environment& environment, const std::vector<fs::path>& items)
+// One item of an uninstall: where it is and what the scan saw of it.
+struct Item {
+    fs::path path;
+    platform::ListedItem listing;
+};
+
+UninstallResult trashItems(const platform::Environment& environment, const std::vector<Item>& items)
 {
     UninstallResult result;
     platform::Trash trash(environment);
-    for (const auto& item : items) {
+    for (const auto& [item, listing] : items) {
         const auto size = itemAllocatedSize(item);
-        auto moved = trash.move(item);
+        auto moved = trash.moveListed(listing, item);
         if (moved.ok()) {
             result.trashed.push_back(item);
             result.freedBytes += size;
@@ -87,9 +93,12 @@ QCoro::Task<UninstallResult> AppUninstaller::run(platform::Environment environme
         }
     }
 
-    std::vector<fs::path> items{app.bundleURL};
-    if (includeLeftovers)
-        items.insert(items.end(), app.leftoverPaths.begin(), app.leftoverPaths.end());
+    std::vector<Item> items{{app.bundleURL, app.bundleListing}};
+    if (includeLeftovers) {
+        for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i)
+            items.push_back({app.leftoverPaths[i], i < app.leftoverListings.size() ? app.leftoverListings[i]
+                                                                                  : platform::ListedItem{}});
+    }
     auto moving = QtConcurrent::run(trashItems, environment, items);
     co_return co_await moving;
 }

@@ -104,8 +104,11 @@ LibraryListing LibraryListing::read(const platform::Environment& environment)
 {
     LibraryListing listing;
     for (const auto& folder : InstalledAppsScanner::leftoverFolders()) {
-        for (auto& entry : platform::listDirectory(environment.homePath(folder), {.skipHidden = true}))
-            listing.entries.push_back({entry.path, decoded(entry.name()).toLower()});
+        const auto path = environment.homePath(folder);
+        const auto root = platform::ScanRoot::of(path);
+        for (auto& entry : platform::listDirectory(path, {.skipHidden = true, .withInfo = true}))
+            listing.entries.push_back({entry.path, decoded(entry.name()).toLower(),
+                                       platform::ListedItem::below(root, entry.path, *entry.info)});
     }
     return listing;
 }
@@ -215,9 +218,12 @@ std::optional<InstalledApp> InstalledAppsScanner::makeApp(const platform::Enviro
         auto leftovers = findLeftovers(listing, *identifier, app.name, &sizeCache, stop);
         app.leftoverPaths = std::move(leftovers.paths);
         app.leftoverSizes = std::move(leftovers.sizes);
+        app.leftoverListings = std::move(leftovers.listings);
         app.leftoverSizeBytes = leftovers.totalBytes;
     }
     if (auto stat = platform::fileInfo(bundle)) {
+        // Found in its applications folder; a bundle that is a link is moved as the link.
+        app.bundleListing = platform::ListedItem::below(platform::ScanRoot::of(bundle.parent_path()), bundle, *stat);
         using Clock = std::chrono::system_clock;
         if (stat->accessed != Clock::time_point{})
             app.lastOpened = stat->accessed;
@@ -259,6 +265,7 @@ LeftoverSearch InstalledAppsScanner::findLeftovers(const LibraryListing& listing
         const auto size = measured(entry.path, sizeCache, stop);
         found.paths.push_back(entry.path);
         found.sizes.push_back(size);
+        found.listings.push_back(entry.listing);
         found.totalBytes += size;
     }
     return found;

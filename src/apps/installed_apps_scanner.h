@@ -21,6 +21,7 @@ namespace ormelin::apps {
 struct LeftoverSearch {
     std::vector<std::filesystem::path> paths;
     std::vector<std::int64_t> sizes;
+    std::vector<platform::ListedItem> listings;  // what the listing saw of each
     std::int64_t totalBytes = 0;
 };
 
@@ -30,6 +31,7 @@ struct LibraryListing {
     struct Entry {
         std::filesystem::path path;
         QString lowerName;  // the entry's name in lower case, for matching only
+        platform::ListedItem listing = {};
     };
     std::vector<Entry> entries;  // folder order, then listing order
 

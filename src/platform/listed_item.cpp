@@ -36,6 +36,32 @@ bool EntryIdentity::matches(const FileInfo& now) const
         || (now.logicalSize == size && now.modified == modified && now.changed == changed);
 }
 
+EntryFingerprint EntryFingerprint::of(const FileInfo& info)
+{
+    return of(EntryIdentity::of(info));
+}
+
+EntryFingerprint EntryFingerprint::of(const EntryIdentity& identity)
+{
+    // FNV-1a over the fields a match compares, folded to 32 bits.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    auto mix = [&hash](std::uint64_t value) {
+        for (int i = 0; i < 8; ++i, value >>= 8) {
+            hash ^= value & 0xff;
+            hash *= 0x100000001b3ull;
+        }
+    };
+    mix(std::uint64_t(identity.type));
+    mix(identity.device);
+    mix(identity.inode);
+    if (identity.type == FileType::regular) {
+        mix(std::uint64_t(identity.size));
+        mix(std::uint64_t(identity.modified.time_since_epoch().count()));
+        mix(std::uint64_t(identity.changed.time_since_epoch().count()));
+    }
+    return {std::uint32_t(hash ^ (hash >> 32))};
+}
+
 std::shared_ptr<const ScanRoot> ScanRoot::of(const fs::path& path)
 {
     struct stat st;
@@ -51,7 +77,16 @@ ListedItem ListedItem::below(std::shared_ptr<const ScanRoot> root, const fs::pat
     auto relative = path.lexically_relative(root->path);
     if (relative.empty() || relative == "." || *relative.begin() == "..")
         return {};
-    return {.root = std::move(root), .relative = std::move(relative), .identity = EntryIdentity::of(info)};
+    return {.root = std::move(root), .relative = std::move(relative), .recorded = EntryIdentity::of(info)};
+}
+
+bool ListedItem::matches(const FileInfo& now) const
+{
+    if (std::holds_alternative<std::monostate>(recorded))
+        return true;
+    if (const auto* identity = std::get_if<EntryIdentity>(&recorded))
+        return identity->matches(now);
+    return std::get<EntryFingerprint>(recorded).matches(now);
 }
 
 fs::path ListedItem::path() const
@@ -62,7 +97,7 @@ fs::path ListedItem::path() const
 bool operator==(const ListedItem& a, const ListedItem& b)
 {
     const bool sameRoot = a.root == b.root || (a.root && b.root && *a.root == *b.root);
-    return sameRoot && a.relative == b.relative && a.identity == b.identity;
+    return sameRoot && a.relative == b.relative && a.recorded == b.recorded;
 }
 
 ReachedItem::ReachedItem(ReachedItem&& other) noexcept

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include <sys/types.h>
 
@@ -32,6 +33,19 @@ struct EntryIdentity {
     friend bool operator==(const EntryIdentity&, const EntryIdentity&) = default;
 };
 
+// A 32-bit digest of an entry's identity (the same fields EntryIdentity checks), for scans
+// that keep millions of entries: a different entry passes for the recorded one with odds of
+// one in four billion.
+struct EntryFingerprint {
+    std::uint32_t value = 0;
+
+    static EntryFingerprint of(const FileInfo& info);
+    static EntryFingerprint of(const EntryIdentity& identity);
+    bool matches(const FileInfo& now) const { return of(now).value == value; }
+
+    friend bool operator==(const EntryFingerprint&, const EntryFingerprint&) = default;
+};
+
 // The folder a scan started from: its path as the scan named it, which may lead through a
 // link the user made (a home or cache folder on another disk), and the folder it was then.
 struct ScanRoot {
@@ -51,7 +65,9 @@ struct ScanRoot {
 struct ListedItem {
     std::shared_ptr<const ScanRoot> root;
     std::filesystem::path relative;  // below the root; never empty for a listed item
-    EntryIdentity identity;
+    // What the item was; nothing when the scan could not read it (then only the way to it
+    // is checked).
+    std::variant<std::monostate, EntryIdentity, EntryFingerprint> recorded;
 
     // An item found at `path` below `root` (as the scan named both), as lstat saw it; empty
     // when `path` does not lie below the root.
@@ -59,6 +75,8 @@ struct ListedItem {
                             const FileInfo& info);
 
     bool isEmpty() const { return !root || relative.empty(); }
+    // True when `now` (an lstat) is the item the scan recorded, unchanged.
+    bool matches(const FileInfo& now) const;
     // The root's path joined with the relative path.
     std::filesystem::path path() const;
 

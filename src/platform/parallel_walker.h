@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/listed_item.h"
 
 namespace ormelin::platform {
 
@@ -21,19 +23,34 @@ struct ParallelWalkOptions {
 };
 
 // One listed entry of a folder. Folders and symbolic links come from the listing's type
-// and are not lstat'ed (hasInfo false); every other entry is lstat'ed for its sizes.
+// and are not lstat'ed (hasInfo false); every other entry is lstat'ed for its sizes and
+// identity.
 struct FolderEntry {
     std::string_view name;
     FileType type = FileType::other;
     bool hasInfo = false;              // lstat worked
     std::int64_t allocatedSize = 0;    // st_blocks * 512
     std::int64_t logicalSize = 0;      // st_size
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::chrono::system_clock::time_point modified = {};
+    std::chrono::system_clock::time_point changed = {};
+
+    // What a move to the Trash checks the entry against (meaningful when hasInfo).
+    EntryIdentity identity() const
+    {
+        return {.type = type, .device = device, .inode = inode, .size = logicalSize, .modified = modified,
+                .changed = changed};
+    }
 };
 
 // What the visitor of one folder sees: its listing, and the way to enter subfolders.
 class FolderVisit {
 public:
     std::uint64_t token() const { return token_; }
+    // The visited folder itself, as it was opened.
+    dev_t device() const { return device_; }
+    ino_t inode() const { return inode_; }
     std::span<const FolderEntry> entries() const { return entries_; }
     // Asks the walk to list the folder entries()[index] later, handing it `token`.
     void enter(std::size_t index, std::uint64_t token) { entered_.push_back({index, token}); }
@@ -43,16 +60,20 @@ public:
         std::uint64_t token;
     };
     // For the walk: starts a new folder, and reads the subfolders asked for.
-    void begin(std::uint64_t token, std::span<const FolderEntry> entries)
+    void begin(std::uint64_t token, std::span<const FolderEntry> entries, dev_t device, ino_t inode)
     {
         token_ = token;
         entries_ = entries;
+        device_ = device;
+        inode_ = inode;
         entered_.clear();
     }
     const std::vector<Entered>& entered() const { return entered_; }
 
 private:
     std::uint64_t token_ = 0;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     std::span<const FolderEntry> entries_;
     std::vector<Entered> entered_;
 };

@@ -179,9 +179,12 @@ TrashMove Trash::move(const ListedItem& item) const
 {
     if (item.isEmpty())
         return {.original = item.path(), .error = failure(item.path(), "it was not listed by a scan.")};
-    const auto& identity = item.identity;
-    return move(*item.root, item.relative, [&identity](const FileInfo& now) { return identity.matches(now); },
-                item.path());
+    return move(*item.root, item.relative, [&item](const FileInfo& now) { return item.matches(now); }, item.path());
+}
+
+TrashMove Trash::moveListed(const ListedItem& item, const fs::path& path) const
+{
+    return item.isEmpty() ? move(path) : move(item);
 }
 
 TrashMove Trash::move(const ScanRoot& root, const fs::path& relative, const EntryCheck& check,

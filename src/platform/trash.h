@@ -121,6 +121,10 @@ public:
     // never its target), reached through the links of its folder as given.
     TrashMove move(const std::filesystem::path& item) const;
 
+    // The listed item as move(item) does; an item the scan kept no record of (one made by
+    // hand) as `path` names it now.
+    TrashMove moveListed(const ListedItem& item, const std::filesystem::path& path) const;
+
     // Moves every item, going on after a failure; one result per item, in order.
     std::vector<TrashMove> moveEach(const std::vector<std::filesystem::path>& items) const;
 

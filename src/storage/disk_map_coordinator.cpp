@@ -34,9 +34,7 @@ QString displayNameOf(const std::filesystem::path& path)
 DiskMapCoordinator::DiskMapCoordinator(platform::Environment environment, QObject* parent)
     : QObject(parent), environment_(std::move(environment))
 {
-    moveToTrash_ = [trash = std::make_shared<platform::Trash>(environment_)](const std::filesystem::path& path) {
-        return trash->move(path);
-    };
+    moveToTrash_ = TrashBatch::toTrash(environment_);
 }
 
 DiskMapCoordinator::~DiskMapCoordinator()
@@ -323,7 +321,7 @@ QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedTo
     for (const auto& node : selectedEntities()) {
         if (node.isPurgeable() && !DiskMapPathRules::isProtectedSystemPath(node.url(), environment_)) {
             ids.push_back(node.id());
-            batch.push_back({node.url(), std::int64_t(node.size())});
+            batch.push_back({node.url(), std::int64_t(node.size()), node.tree()->listing(node.index())});
         } else {
             failures.push_back({node.id(), node.url(), protectionReason(node.url())});
         }

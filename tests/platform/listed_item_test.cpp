@@ -77,25 +77,31 @@ INSTANTIATE_TEST_SUITE_P(Methods, OpenFolderBeneath,
                              return std::string(info.param == BeneathMethod::openat2 ? "openat2" : "components");
                          });
 
+// The full identity and its fingerprint (what the Disk Map keeps) agree on every case.
 TEST(EntryIdentity, AFileMustBeUnchangedAFolderOrLinkOnlyTheSameEntry)
 {
     FixtureTree tree{{"file", Text{"abc"}}, {"folder/inner", Text{"i"}}, {"link", Symlink{"file"}}};
     const auto file = EntryIdentity::of(*fileInfo(tree / "file"));
     const auto folder = EntryIdentity::of(*fileInfo(tree / "folder"));
     const auto link = EntryIdentity::of(*fileInfo(tree / "link"));
+    auto expect = [](const EntryIdentity& recorded, const fs::path& now, bool same) {
+        SCOPED_TRACE(now.filename().native());
+        EXPECT_EQ(recorded.matches(*fileInfo(now)), same);
+        EXPECT_EQ(EntryFingerprint::of(recorded).matches(*fileInfo(now)), same);
+    };
     tree.add({"folder/more", Text{"m"}});  // a folder's times change with its contents
-    EXPECT_TRUE(folder.matches(*fileInfo(tree / "folder")));
-    EXPECT_TRUE(link.matches(*fileInfo(tree / "link")));
-    EXPECT_TRUE(file.matches(*fileInfo(tree / "file")));
-    EXPECT_FALSE(file.matches(*fileInfo(tree / "folder")));
-    EXPECT_FALSE(link.matches(*fileInfo(tree / "file")));  // not the link any more but what it names
+    expect(folder, tree / "folder", true);
+    expect(link, tree / "link", true);
+    expect(file, tree / "file", true);
+    expect(file, tree / "folder", false);
+    expect(link, tree / "file", false);  // not the link any more but what it names
 
     // Rewritten with the same length and its modification time put back: the change time tells.
     const auto before = fileInfo(tree / "file")->modified;
     test::waitUntilChangesShow(tree / "file");
     tree.add({"file", Text{"xyz"}});
     test::setModifiedTime(tree / "file", before);
-    EXPECT_FALSE(file.matches(*fileInfo(tree / "file")));
+    expect(file, tree / "file", false);
 }
 
 TEST(ListedItem, LiesBelowItsRoot)

@@ -71,7 +71,7 @@ SelectionCleaner::Outcome SelectionCleaner::clean(const std::vector<JunkNode>& s
         }
     }
     for (const auto* item : items) {
-        const auto moved = item->listing.isEmpty() ? trash.move(item->url) : trash.move(item->listing);
+        const auto moved = trash.moveListed(item->listing, item->url);
         if (moved.ok()) {
             ++outcome.itemCount;
             outcome.reclaimedBytes += item->sizeBytes;
