@@ -157,22 +157,13 @@ std::vector<JunkNode> BrowserCacheScanner::scan(const LocationCallback& progress
                 progress(folder);
             // Found from the folder that holds it: the folders above may lie on another disk.
             auto found = lookAt(platform::ScanRoot::of(folder.parent_path()), folder, stop);
-            if (!found || !found->info.isDirectory())
+            if (!found || !found->info.isDirectory()
+                || !ledger.countOnce(*found, [](std::int64_t size) { return size >= minimumSize; }))
                 continue;
-            found->sizeBytes = ledger.sizeWithout(found->sizeBytes, found->linkedFiles);
-            if (found->sizeBytes < minimumSize)
-                continue;
-            ledger.count(found->linkedFiles);
-            children.push_back(JunkNode{
-                .url = folder,
-                .displayName = browser.name + " \u2014 " + platform::displayName(folder.filename()),
-                .kind = JunkNode::Kind::browserCache,
-                .sizeBytes = found->sizeBytes,
-                .mtime = found->info.modified,
-                .isSelected = true,
-                .listing = std::move(found->listing),
-                .linkedFiles = std::move(found->linkedFiles),
-            });
+            auto node = listedLeaf(folder, JunkNode::Kind::browserCache, std::move(*found));
+            node.displayName = browser.name + " \u2014 " + platform::displayName(folder.filename());
+            node.isSelected = true;
+            children.push_back(std::move(node));
         }
         if (children.empty())
             continue;

@@ -102,20 +102,10 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
         if (root->browserFolders.contains(name))
             continue;
         auto found = lookAt(root->scanRoot, entry.path, stop);
-        if (!found || !found->info.isDirectory())
+        if (!found || !found->info.isDirectory()
+            || !ledger.countOnce(*found, [](std::int64_t size) { return size > minimumSize; }))
             continue;
-        found->sizeBytes = ledger.sizeWithout(found->sizeBytes, found->linkedFiles);
-        if (found->sizeBytes <= minimumSize)
-            continue;
-        ledger.count(found->linkedFiles);
-        JunkNode node{
-            .url = entry.path,
-            .kind = JunkNode::Kind::appCache,
-            .sizeBytes = found->sizeBytes,
-            .mtime = found->info.modified,
-            .listing = std::move(found->listing),
-            .linkedFiles = std::move(found->linkedFiles),
-        };
+        auto node = listedLeaf(entry.path, JunkNode::Kind::appCache, std::move(*found));
         applyRunningApplicationRule(node, name, running.bundleIdentifiers);
         if (inCacheHome && running.processNames.contains(platform::asciiLowerCase(name))) {
             node.isSelected = false;

@@ -28,22 +28,12 @@ std::vector<JunkNode> DownloadsScanner::scan(const LocationCallback& progress, s
         if (progress)
             progress(entry.path);
         auto found = lookAt(scanRoot, entry.path, stop);
-        if (!found)
-            continue;  // vanished or unreadable
-        found->sizeBytes = ledger.sizeWithout(found->sizeBytes, found->linkedFiles);
-        if (found->sizeBytes < minimumSize || found->info.modified >= cutoff)
+        if (!found || found->info.modified >= cutoff  // vanished, unreadable or recent
+            || !ledger.countOnce(*found, [](std::int64_t size) { return size >= minimumSize; }))
             continue;
-        ledger.count(found->linkedFiles);
-        items.push_back(JunkNode{
-            .url = entry.path,
-            .displayName = platform::displayName(entry.path.filename()),
-            .kind = JunkNode::Kind::largeOldDownload,
-            .sizeBytes = found->sizeBytes,
-            .mtime = found->info.modified,
-            .isSelected = false,
-            .listing = std::move(found->listing),
-            .linkedFiles = std::move(found->linkedFiles),
-        });
+        auto node = listedLeaf(entry.path, JunkNode::Kind::largeOldDownload, std::move(*found));
+        node.displayName = platform::displayName(entry.path.filename());
+        items.push_back(std::move(node));
     }
     throwIfStopped(stop);
     sortBySizeDescending(items);

@@ -95,22 +95,13 @@ std::vector<JunkNode> LanguageFilesScanner::scan(const LocationCallback& progres
         std::vector<JunkNode> leaves;
         for (std::size_t i = 0; i < measured.size(); ++i) {
             auto& found = measured[i];
-            if (!found || !found->info.isDirectory())
+            if (!found || !found->info.isDirectory()
+                || !ledger.countOnce(*found, [](std::int64_t size) { return size >= minimumSize; }))
                 continue;
-            found->sizeBytes = ledger.sizeWithout(found->sizeBytes, found->linkedFiles);
-            if (found->sizeBytes < minimumSize)
-                continue;
-            ledger.count(found->linkedFiles);
-            leaves.push_back(JunkNode{
-                .url = unneeded[i],
-                .displayName = platform::displayName(unneeded[i].stem()),
-                .kind = JunkNode::Kind::languageFile,
-                .sizeBytes = found->sizeBytes,
-                .mtime = found->info.modified,
-                .isSelected = true,
-                .listing = std::move(found->listing),
-                .linkedFiles = std::move(found->linkedFiles),
-            });
+            auto leaf = listedLeaf(unneeded[i], JunkNode::Kind::languageFile, std::move(*found));
+            leaf.displayName = platform::displayName(unneeded[i].stem());
+            leaf.isSelected = true;
+            leaves.push_back(std::move(leaf));
         }
         if (leaves.empty())
             continue;

@@ -31,22 +31,11 @@ std::vector<JunkNode> LogScanner::scan(const LocationCallback& progress, std::st
             if (progress)
                 progress(entry.path);
             auto found = lookAt(scanRoot, entry.path, stop);
-            if (!found)
+            if (!found || !ledger.countOnce(*found, [](std::int64_t size) { return size > minimumSize; }))
                 continue;
-            found->sizeBytes = ledger.sizeWithout(found->sizeBytes, found->linkedFiles);
-            if (found->sizeBytes <= minimumSize)
-                continue;
-            ledger.count(found->linkedFiles);
             const std::string name = entry.name();
-            JunkNode node{
-                .url = entry.path,
-                .displayName = displayName(name),
-                .kind = JunkNode::Kind::systemLog,
-                .sizeBytes = found->sizeBytes,
-                .mtime = found->info.modified,
-                .listing = std::move(found->listing),
-                .linkedFiles = std::move(found->linkedFiles),
-            };
+            auto node = listedLeaf(entry.path, JunkNode::Kind::systemLog, std::move(*found));
+            node.displayName = displayName(name);
             applyRunningApplicationRule(node, name, running);
             items.push_back(std::move(node));
         }

@@ -61,22 +61,13 @@ std::vector<JunkNode> MailAttachmentScanner::scan(const LocationCallback& progre
             continue;
         }
         auto found = lookAt(scanRoot, entry.path, stop);
-        if (!found || !found->info.isDirectory() || found->info.modified >= cutoff)
+        if (!found || !found->info.isDirectory() || found->info.modified >= cutoff
+            || !ledger.countOnce(*found, [](std::int64_t size) { return size > minimumSize; }))
             continue;
-        found->sizeBytes = ledger.sizeWithout(found->sizeBytes, found->linkedFiles);
-        if (found->sizeBytes <= minimumSize)
-            continue;
-        ledger.count(found->linkedFiles);
-        items.push_back(JunkNode{
-            .url = entry.path,
-            .displayName = "Attachments",
-            .kind = JunkNode::Kind::mailAttachment,
-            .sizeBytes = found->sizeBytes,
-            .mtime = found->info.modified,
-            .isSelected = true,
-            .listing = std::move(found->listing),
-            .linkedFiles = std::move(found->linkedFiles),
-        });
+        auto node = listedLeaf(entry.path, JunkNode::Kind::mailAttachment, std::move(*found));
+        node.displayName = "Attachments";
+        node.isSelected = true;
+        items.push_back(std::move(node));
     }
     throwIfStopped(stop);
     sortBySizeDescending(items);

@@ -64,6 +64,18 @@ std::optional<FoundItem> lookAt(const std::shared_ptr<const platform::ScanRoot>&
     return found;
 }
 
+JunkNode listedLeaf(const std::filesystem::path& url, JunkNode::Kind kind, FoundItem&& found)
+{
+    return JunkNode{
+        .url = url,
+        .kind = kind,
+        .sizeBytes = found.sizeBytes,
+        .mtime = found.info.modified,
+        .listing = std::move(found.listing),
+        .linkedFiles = std::move(found.linkedFiles),
+    };
+}
+
 std::int64_t LinkedFileLedger::sizeWithout(std::int64_t sizeBytes,
                                            const std::vector<platform::LinkedFile>& linked) const
 {

@@ -50,6 +50,10 @@ struct FoundItem {
 std::optional<FoundItem> lookAt(const std::shared_ptr<const platform::ScanRoot>& root,
                                 const std::filesystem::path& path, const std::stop_token& stop);
 
+// A leaf for an item a scanner keeps: its location, kind, size and modification date, and
+// what a clean needs to move it. The scanner sets the rest.
+JunkNode listedLeaf(const std::filesystem::path& url, JunkNode::Kind kind, FoundItem&& found);
+
 // The files with other links that a scan has counted: as du counts them, a file's blocks
 // count at the first item that holds it and nowhere after.
 class LinkedFileLedger {
@@ -58,6 +62,18 @@ public:
     std::int64_t sizeWithout(std::int64_t sizeBytes, const std::vector<platform::LinkedFile>& linked) const;
     // Counts the item's files from now on and keeps in its list only those counted here.
     void count(std::vector<platform::LinkedFile>& linked);
+
+    // For an item a scanner found: its size loses the blocks of files counted before; when
+    // `keep` accepts the size left, its files count from now on and true is returned.
+    template <typename Keep>
+    bool countOnce(FoundItem& item, Keep keep)
+    {
+        item.sizeBytes = sizeWithout(item.sizeBytes, item.linkedFiles);
+        if (!keep(item.sizeBytes))
+            return false;
+        count(item.linkedFiles);
+        return true;
+    }
 
 private:
     std::set<std::pair<dev_t, ino_t>> counted_;

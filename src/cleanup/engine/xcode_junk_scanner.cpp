@@ -44,22 +44,12 @@ std::vector<JunkNode> XcodeJunkScanner::scan(const LocationCallback& progress, s
         // Each folder is found from the one that holds it: ~/Library/Developer on another disk
         // is common.
         auto found = lookAt(platform::ScanRoot::of(folder.parent_path()), folder, stop);
-        if (!found || !found->info.isDirectory())
+        if (!found || !found->info.isDirectory() || !ledger.countOnce(*found, [](std::int64_t size) { return size >= 1; }))
             continue;
-        found->sizeBytes = ledger.sizeWithout(found->sizeBytes, found->linkedFiles);
-        if (found->sizeBytes < 1)
-            continue;
-        ledger.count(found->linkedFiles);
-        items.push_back(JunkNode{
-            .url = folder,
-            .displayName = candidate.displayName,
-            .kind = candidate.kind,
-            .sizeBytes = found->sizeBytes,
-            .mtime = environment_.now(),
-            .isSelected = false,
-            .listing = std::move(found->listing),
-            .linkedFiles = std::move(found->linkedFiles),
-        });
+        auto node = listedLeaf(folder, candidate.kind, std::move(*found));
+        node.displayName = candidate.displayName;
+        node.mtime = environment_.now();
+        items.push_back(std::move(node));
     }
     throwIfStopped(stop);
     sortBySizeDescending(items);

@@ -242,12 +242,7 @@ TEST_F(DeepCleanScreens, CleanAllConfirmsThenCleansEverySelectedCategory)
 TEST_F(DeepCleanScreens, CleanAllOfTheDemoTreeCleansEveryCategoryItPromised)
 {
     const auto demo = ormelin::demo::buildDemoTree(env.base() / "demo");
-    auto environment = env.environment();
-    environment.home = demo.home;
-    environment.systemRoot = demo.systemRoot;
-    environment.dataHome = demo.dataHome;
-    environment.configHome = demo.configHome;
-    ScreenHarness harness(environment);
+    ScreenHarness harness(ormelin::demo::environmentIn(demo, env.environment()));
     ASSERT_TRUE(harness.loaded());
     auto& ui = harness.driver();
     auto* coordinator = harness.root().cleanup();
