@@ -395,11 +395,11 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
     coordinator->setReviewCategory(CleanupCategory::systemJunk);
     ASSERT_TRUE(ui.waitFor("reviewContent"));
 
-    // A cache that vanished after the scan: the move fails, and the review says so.
-    const auto items = cacheItems(*coordinator);
-    ASSERT_FALSE(items.empty());
-    const auto moved = items.front().url.parent_path() / "elsewhere";
-    fs::rename(items.front().url, moved);
+    // No Trash can be made (a file stands where it belongs): the move fails, and the review
+    // says so.
+    ASSERT_FALSE(cacheItems(*coordinator).empty());
+    fs::rename(homeTrashFiles(env).parent_path(), env.home() / "old Trash");
+    env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});
     ASSERT_TRUE(ui.press("cleanUpButton"));
     ASSERT_TRUE(ui.waitFor("reviewError", slow));
     EXPECT_TRUE(textOf(ui, "reviewErrorMessage").startsWith("Failed to move items to Trash: "))
