@@ -249,7 +249,7 @@ void BM_DeepCleanScanAndClean(benchmark::State& state)
     state.counters["reclaimedMB"] = double(reclaimed) / 1e6;
     state.counters["failedCategories"] = failed;
 }
-BENCHMARK(BM_DeepCleanScanAndClean)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DeepCleanScanAndClean)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/entry_identity.h"
 #include "platform/file_system.h"
-#include "platform/listed_item.h"
 
 namespace ormelin::platform {
 

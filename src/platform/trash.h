@@ -13,6 +13,7 @@
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/listed_item.h"
+#include "platform/reached_item.h"
 
 namespace ormelin::platform {
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/entry_identity.h"
 #include "platform/listed_item.h"
+#include "platform/reached_item.h"
 #include "support/fixture_tree.h"
 
 #include <fcntl.h>
