@@ -721,9 +721,11 @@ TEST(ApplicationsCoordinator, MovesActOnlyOnWhatTheScanListed)
 
         const auto& outcome = c->lastOutcome();
         EXPECT_EQ(outcome.movedCount, k.moved);
-        ASSERT_EQ(outcome.failures.size(), 1u);
-        EXPECT_EQ(outcome.failures[0].name, k.leftName);
-        EXPECT_TRUE(outcome.failures[0].reason.contains("changed since the scan")) << outcome.failures[0].reason.toStdString();
+        EXPECT_EQ(outcome.failures.size(), 1u);
+        for (const auto& failure : outcome.failures) {
+            EXPECT_EQ(failure.name, k.leftName);
+            EXPECT_TRUE(failure.reason.contains("changed since the scan")) << failure.reason.toStdString();
+        }
         for (const char* name : {"com.example.Notes/cache.db", "com.example.Old/data.bin"})
             EXPECT_EQ(platform::readFile(outside / name), "outside") << name;
         EXPECT_FALSE(platform::exists(f.trashed(outside / "com.example.Notes")));

@@ -261,9 +261,9 @@ TEST_F(DiskMapCoordinatorTest, AMoveActsOnlyOnTheEntryTheScanListed)
 
         EXPECT_EQ(coordinator.lastMovedCount(), 0);
         EXPECT_EQ(coordinator.lastFreedBytes(), 0);
-        ASSERT_EQ(coordinator.trashFailures().size(), 1u);
-        EXPECT_NE(coordinator.trashFailures()[0].reason.find("changed since the scan"), std::string::npos)
-            << coordinator.trashFailures()[0].reason;
+        EXPECT_EQ(coordinator.trashFailures().size(), 1u);
+        for (const auto& failure : coordinator.trashFailures())
+            EXPECT_NE(failure.reason.find("changed since the scan"), std::string::npos) << failure.reason;
         EXPECT_EQ(node({}).size(), rootSize);
         EXPECT_EQ(platform::readFile(outside / "small.bin"), "outside");
         EXPECT_TRUE(platform::listDirectory(env.home() / ".local/share/Trash/files").empty());

@@ -300,10 +300,11 @@ TEST(StashCoordinator, AMoveActsOnlyOnWhatTheScanListed)
 
         EXPECT_TRUE(outcome.movedIDs.empty());
         EXPECT_EQ(outcome.freedBytes, 0);
-        ASSERT_EQ(outcome.failures.size(), 1u);
-        EXPECT_EQ(outcome.failures[0].id, id);
-        EXPECT_NE(outcome.failures[0].reason.find("changed since the scan"), std::string::npos)
-            << outcome.failures[0].reason;
+        EXPECT_EQ(outcome.failures.size(), 1u);
+        for (const auto& failure : outcome.failures) {
+            EXPECT_EQ(failure.id, id);
+            EXPECT_NE(failure.reason.find("changed since the scan"), std::string::npos) << failure.reason;
+        }
         EXPECT_EQ(platform::readFile(outside / "c1.bin"), "outside");
         EXPECT_TRUE(platform::listDirectory(home.env.home() / ".local/share/Trash/files").empty());
         EXPECT_TRUE(stash.selectedIDs().count(id));  // still listed and selected, as any item that stayed
