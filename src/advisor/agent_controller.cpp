@@ -4,6 +4,8 @@
 #include <QPointer>
 
 #include "advisor/agent_prompt.h"
+#include "platform/platform_words.h"
+#include "platform/log_categories.h"
 
 namespace ormelin::advisor {
 
@@ -46,7 +48,7 @@ AgentController::~AgentController()
 
 QString AgentController::headerSubtitle() const
 {
-    return context_ ? context_->title : QStringLiteral("Powered by Claude on this Mac");
+    return context_ ? context_->title : QStringLiteral("Powered by Claude on this ") + platform::platformWords().computer;
 }
 
 bool AgentController::composerHasText() const
@@ -80,6 +82,8 @@ void AgentController::setLastError(std::optional<QString> error)
     if (lastError_ == error)
         return;
     lastError_ = std::move(error);
+    if (lastError_)
+        qCWarning(advisorLog).noquote() << *lastError_;
     emit lastErrorChanged();
 }
 
@@ -211,7 +215,8 @@ void AgentController::withdrawScreenContext(int ownerToken)
 QStringList AgentController::starterQuestions()
 {
     return {QStringLiteral("Is this safe to delete?"), QStringLiteral("Which items here should I keep?"),
-            QStringLiteral("Why is my Mac slow?"), QStringLiteral("Explain what this cache does.")};
+            QStringLiteral("Why is my ") + platform::platformWords().computer + QStringLiteral(" slow?"),
+            QStringLiteral("Explain what this cache does.")};
 }
 
 void AgentController::askStarter(const QString& question)

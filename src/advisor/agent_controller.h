@@ -28,7 +28,7 @@ class AgentController : public QObject {
     Q_PROPERTY(bool isPresented READ isPresented WRITE setPresented NOTIFY isPresentedChanged)
     Q_PROPERTY(bool hasContext READ hasContext NOTIFY contextChanged)
     Q_PROPERTY(QString contextTitle READ contextTitle NOTIFY contextChanged)
-    // Under the panel's title: the context's title, else "Powered by Claude on this Mac".
+    // Under the panel's title: the context's title, else "Powered by Claude on this computer".
     Q_PROPERTY(QString headerSubtitle READ headerSubtitle NOTIFY contextChanged)
     Q_PROPERTY(ormelin::advisor::AgentMessageModel* messages READ messageModel CONSTANT)
     Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged)

@@ -1,5 +1,7 @@
 #include "advisor/agent_error.h"
 
+#include "platform/platform_words.h"
+
 #include <cstring>
 
 namespace ormelin::advisor {
@@ -49,8 +51,8 @@ QString AgentError::description() const
     case Kind::nonZeroExit:
         return QStringLiteral("claude exited with code %1. ").arg(code_) + detail_;
     case Kind::binaryNotFound:
-        return QStringLiteral("Couldn't find the `claude` CLI on this Mac. Install it from "
-                              "https://claude.ai/code and make sure it's on $PATH.");
+        return QStringLiteral("Couldn't find the `claude` CLI on this ") + platform::platformWords().computer
+               + QStringLiteral(". Install it from https://claude.ai/code and make sure it's on $PATH.");
     case Kind::terminatedBySignal:
         return QStringLiteral("claude was killed by signal %1 (%2). ").arg(code_).arg(signalName(code_)) + detail_;
     case Kind::cancelled:

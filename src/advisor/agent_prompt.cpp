@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "platform/platform_words.h"
+
 namespace ormelin::advisor {
 
 namespace {
@@ -30,8 +32,11 @@ qsizetype utf8Size(QStringView text)
 
 QString advisorInstructions()
 {
-    return QStringLiteral(
-        "You are Ormelin's built-in advisor: an expert at macOS cleanup, disk hygiene, and performance. "
+    const auto& words = platform::platformWords();
+    return QStringLiteral("You are Ormelin's built-in advisor: an expert at ") + words.systemName
+           + QStringLiteral(" desktop cleanup, disk hygiene, and performance. The user's ") + words.computer
+           + QStringLiteral(" runs ") + words.systemName
+           + QStringLiteral("; suggest only its commands, folders and settings. "
         "Give concise, practical recommendations the user can act on immediately. When asked about a file, "
         "cache, process, or login item: state clearly whether it is safe to remove / disable, list the "
         "concrete risks, and end with a one-line verdict (\"Safe to clean\", \"Keep\", \"Review first\"). "

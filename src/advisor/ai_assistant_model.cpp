@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include "platform/platform_words.h"
+
 namespace ormelin::advisor {
 
 const std::vector<AIAssistantModel::Card>& AIAssistantModel::suggestionCards()
@@ -10,10 +12,10 @@ const std::vector<AIAssistantModel::Card>& AIAssistantModel::suggestionCards()
         {QStringLiteral("What's taking up my disk?"),
          QStringLiteral("AI scans your drive and explains the biggest space hogs in plain English."),
          QStringLiteral("sparkles"), QStringLiteral("blue")},
-        {QStringLiteral("Why is my Mac slow?"),
+        {QStringLiteral("Why is my ") + platform::platformWords().computer + QStringLiteral(" slow?"),
          QStringLiteral("Diagnose memory pressure, runaway processes, and login items in one chat."),
          QStringLiteral("speedometer"), QStringLiteral("orange")},
-        {QStringLiteral("Is my Mac safe right now?"),
+        {QStringLiteral("Is my ") + platform::platformWords().computer + QStringLiteral(" safe right now?"),
          QStringLiteral("Quick privacy and threat-surface review with actionable next steps."),
          QStringLiteral("shield.lefthalf.filled"), QStringLiteral("green")},
         {QStringLiteral("Tidy this app"),
@@ -24,6 +26,17 @@ const std::vector<AIAssistantModel::Card>& AIAssistantModel::suggestionCards()
 }
 
 AIAssistantModel::AIAssistantModel(QObject* parent) : QObject(parent) {}
+
+QString AIAssistantModel::headline()
+{
+    return QStringLiteral("Ask anything about your ") + platform::platformWords().computer;
+}
+
+QString AIAssistantModel::subheadline()
+{
+    return QStringLiteral("Get smart recommendations, run scans by chatting, or have your ") + platform::platformWords().computer
+           + QStringLiteral(" explain itself.");
+}
 
 void AIAssistantModel::setAgent(AgentController* agent)
 {

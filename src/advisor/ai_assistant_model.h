@@ -20,6 +20,9 @@ class AIAssistantModel : public QObject {
     Q_PROPERTY(bool canSend READ canSend NOTIFY promptChanged)
     // title, subtitle, symbol and accent (a palette name) of every suggestion card.
     Q_PROPERTY(QVariantList cards READ cards CONSTANT)
+    // The screen's title and the line below it.
+    Q_PROPERTY(QString headline READ headline CONSTANT)
+    Q_PROPERTY(QString subheadline READ subheadline CONSTANT)
 
 public:
     struct Card {
@@ -38,6 +41,8 @@ public:
     void setPrompt(const QString& prompt);
     bool canSend() const;
     QVariantList cards() const;
+    static QString headline();
+    static QString subheadline();
 
     // Sends the composer text: trimmed, the panel opens with the screen's context, the
     // question goes to the advisor and the composer empties. Blank text does nothing.

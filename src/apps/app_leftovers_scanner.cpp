@@ -41,6 +41,7 @@ const std::vector<AppLeftoversScanner::SearchFolder>& AppLeftoversScanner::searc
         {"Library/LaunchAgents", "LaunchAgents"},
         {"Library/Logs", "Logs"},
         {"Library/Saved Application State", "Saved State"},
+        {".var/app", "Flatpak Data"},  // what flatpak leaves of an app it uninstalled
     };
     return folders;
 }

@@ -8,6 +8,10 @@
 #include <algorithm>
 
 #include "apps/item_allocated_size.h"
+#include "apps/removal_plan.h"
+#include "apps/running_set.h"
+#include "platform/administrator_runner.h"
+#include "platform/platform_error.h"
 #include "platform/running_applications.h"
 #include "platform/trash.h"
 
@@ -17,24 +21,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<pid_t> runningProcesses(const platform::Environment& environment, const std::string& bundleIdentifier)
-{
-    std::vector<pid_t> pids;
-    for (const auto& running : platform::runningApplications(environment))
-        if (running.bundleIdentifier == bundleIdentifier)
-            pids.push_back(running.pid);
-    return pids;
-}
-
 // One item of an uninstall: where it is and what the scan saw of it.
 struct Item {
     fs::path path;
     platform::ListedItem listing;
 };
 
-UninstallResult trashItems(const platform::Environment& environment, const std::vector<Item>& items)
+void trashItems(const platform::Environment& environment, const std::vector<Item>& items, UninstallResult& result)
 {
-    UninstallResult result;
     platform::Trash trash(environment);
     for (const auto& [item, listing] : items) {
         const auto size = itemAllocatedSize(item);
@@ -46,6 +40,60 @@ UninstallResult trashItems(const platform::Environment& environment, const std::
             result.failures.push_back({item, QString::fromStdString(moved.error)});
         }
     }
+}
+
+QString toolFailure(const InstalledApp& app, const platform::PlatformError& error)
+{
+    if (error.domain() == "AdministratorRunner" && error.code() == platform::AdministratorRunner::cancelledCode)
+        return QStringLiteral("%1 was not removed: the password prompt was dismissed.").arg(app.name);
+    return QStringLiteral("%1 was not removed: %2").arg(app.name, QString::fromUtf8(error.what()));
+}
+
+// The removal of the application itself by its system tool; true when it is gone.
+bool removeWithTool(const InstalledApp& app, const platform::Environment& environment,
+                    const platform::PackageTools& tools, UninstallResult& result)
+{
+    const auto plan = planRemoval(app, environment, tools);
+    if (plan.refused()) {
+        result.failures.push_back({app.bundleURL, QStringLiteral("%1 was not removed: %2").arg(app.name, plan.refusal)});
+        return false;
+    }
+    // Measured before it goes: afterwards there is nothing left to measure.
+    const std::int64_t size = plan.method == RemovalPlan::Method::package ? plan.packageBytes
+                                                                          : itemAllocatedSize(app.bundleURL);
+    try {
+        if (plan.method == RemovalPlan::Method::package)
+            tools.removePackage(*app.packageName);
+        else
+            tools.uninstallFlatpak(*app.bundleIdentifier, plan.systemInstallation);
+    } catch (const platform::PlatformError& error) {
+        result.failures.push_back({app.bundleURL, toolFailure(app, error)});
+        return false;
+    }
+    result.freedBytes += size;
+    return true;
+}
+
+UninstallResult removeApp(const platform::Environment& environment, const platform::PackageTools& tools,
+                          const InstalledApp& app, bool includeLeftovers)
+{
+    UninstallResult result;
+    std::vector<Item> leftovers;
+    if (includeLeftovers) {
+        for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i)
+            leftovers.push_back({app.leftoverPaths[i], i < app.leftoverListings.size() ? app.leftoverListings[i]
+                                                                                      : platform::ListedItem{}});
+    }
+    if (app.movesToTrash()) {
+        std::vector<Item> items{{app.bundleURL, app.bundleListing}};
+        items.insert(items.end(), leftovers.begin(), leftovers.end());
+        trashItems(environment, items, result);
+        result.removed = result.trashedItem(app.bundleURL);
+        return result;
+    }
+    result.removed = removeWithTool(app, environment, tools, result);
+    if (result.removed)
+        trashItems(environment, leftovers, result);
     return result;
 }
 
@@ -63,18 +111,18 @@ QString AppUninstaller::stillRunningMessage(const InstalledApp& app)
 
 QCoro::Task<UninstallResult> AppUninstaller::uninstall(const InstalledApp& app, bool includeLeftovers) const
 {
-    return run(environment_, timing, app, includeLeftovers);
+    return run(environment_, timing, tools, app, includeLeftovers);
 }
 
-QCoro::Task<UninstallResult> AppUninstaller::run(platform::Environment environment, Timing timing, InstalledApp app,
-                                                 bool includeLeftovers)
+QCoro::Task<UninstallResult> AppUninstaller::run(platform::Environment environment, Timing timing,
+                                                 platform::PackageTools tools, InstalledApp app, bool includeLeftovers)
 {
     // Only an application the list shows as running is asked to quit. Its processes are
     // looked up now: one that quit since the scan needs no request and no wait.
-    if (app.isRunning && app.bundleIdentifier) {
+    if (app.isRunning) {
         // Futures are made before they are awaited: g++ 12 destroys temporaries of a
         // co_await expression twice.
-        auto lookup = QtConcurrent::run(runningProcesses, environment, *app.bundleIdentifier);
+        auto lookup = QtConcurrent::run(processesOf, environment, app);
         auto pids = co_await lookup;
         for (auto pid : pids)
             platform::terminateProcess(pid);
@@ -93,14 +141,8 @@ QCoro::Task<UninstallResult> AppUninstaller::run(platform::Environment environme
         }
     }
 
-    std::vector<Item> items{{app.bundleURL, app.bundleListing}};
-    if (includeLeftovers) {
-        for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i)
-            items.push_back({app.leftoverPaths[i], i < app.leftoverListings.size() ? app.leftoverListings[i]
-                                                                                  : platform::ListedItem{}});
-    }
-    auto moving = QtConcurrent::run(trashItems, environment, items);
-    co_return co_await moving;
+    auto removing = QtConcurrent::run(removeApp, environment, tools, app, includeLeftovers);
+    co_return co_await removing;
 }
 
 }  // namespace ormelin::apps

@@ -11,6 +11,7 @@
 
 #include "apps/installed_app.h"
 #include "platform/environment.h"
+#include "platform/package_tools.h"
 
 namespace ormelin::apps {
 
@@ -19,9 +20,12 @@ struct UninstallFailure {
     QString message;  // user-facing sentence
 };
 
-// What one uninstall did: the items moved to the Trash (in the order tried), the items that
-// stayed with the reason, and the bytes the moved items took when they were moved.
+// What one uninstall did: whether the application itself is gone, the items moved to the
+// Trash (in the order tried), the items that stayed with the reason (the application's own
+// failure under its bundleURL), and the bytes the removal freed: what the moved items took
+// when they were moved, and what a removed Flatpak or package took.
 struct UninstallResult {
+    bool removed = false;
     std::vector<std::filesystem::path> trashed;
     std::vector<UninstallFailure> failures;
     std::int64_t freedBytes = 0;
@@ -29,10 +33,12 @@ struct UninstallResult {
     bool trashedItem(const std::filesystem::path& url) const;
 };
 
-// Removes one application to the Trash: when its record shows it running, asks it to quit
-// and waits until it has quit, then moves its bundle (and, when asked, its leftovers) one
-// item at a time. An application that is still running when the wait ends keeps its bundle
-// and leftovers. One whose record shows it not running is neither asked nor waited for.
+// Removes one application: when its record shows it running, asks it to quit and waits
+// until it has quit; then a bundle or AppImage goes to the Trash, a Flatpak is uninstalled
+// by flatpak and a package's by the package manager (after its plan, see planRemoval),
+// and, when asked, its leftovers go to the Trash one item at a time. An application that is
+// still running when the wait ends, or whose removal is refused or fails, keeps everything.
+// One whose record shows it not running is neither asked nor waited for.
 class AppUninstaller {
 public:
     struct Timing {
@@ -43,6 +49,8 @@ public:
     explicit AppUninstaller(platform::Environment environment) : environment_(std::move(environment)) {}
 
     Timing timing;
+    // The system's removal tools (apt-get, flatpak, pkexec); tests give fakes.
+    platform::PackageTools tools;
 
     // Runs on the calling thread's event loop; file work runs on the thread pool. The task
     // keeps its own copies of what it needs, so the uninstaller may go away meanwhile.
@@ -51,8 +59,8 @@ public:
     static QString stillRunningMessage(const InstalledApp& app);
 
 private:
-    static QCoro::Task<UninstallResult> run(platform::Environment environment, Timing timing, InstalledApp app,
-                                            bool includeLeftovers);
+    static QCoro::Task<UninstallResult> run(platform::Environment environment, Timing timing,
+                                            platform::PackageTools tools, InstalledApp app, bool includeLeftovers);
 
     platform::Environment environment_;
 };

@@ -12,6 +12,7 @@
 #include "apps/update_feed.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
+#include "platform/log_categories.h"
 
 namespace ormelin::apps {
 
@@ -46,10 +47,10 @@ QString itemName(const std::filesystem::path& item)
 }
 
 // The applications and items of one uninstall that stayed where they were: the application
-// itself when its bundle stayed, else each of its leftovers that could not be moved.
+// itself when it was not removed, else each of its leftovers that could not be moved.
 void addFailures(const InstalledApp& app, const UninstallResult& result, std::vector<RemovalFailure>& failures)
 {
-    if (!result.trashedItem(app.bundleURL)) {
+    if (!result.removed) {
         failures.push_back({app.name, failureText(app, result)});
         return;
     }
@@ -120,6 +121,8 @@ void ApplicationsCoordinator::setState(State state)
     if (state == state_)
         return;
     state_ = std::move(state);
+    if (const QString message = errorMessage(); !message.isEmpty())
+        qCWarning(appsLog).noquote() << message;
     emit stateChanged();
 }
 
@@ -220,6 +223,8 @@ void ApplicationsCoordinator::setLastFailures(QStringList failures)
     if (failures == lastFailures_)
         return;
     lastFailures_ = std::move(failures);
+    for (const QString& failure : lastFailures_)
+        qCWarning(appsLog).noquote() << failure;
     emit lastFailuresChanged();
 }
 
@@ -406,6 +411,17 @@ QCoro::Task<UninstallResult> ApplicationsCoordinator::uninstall(const InstalledA
     return uninstaller_.uninstall(app, includeLeftovers);
 }
 
+QCoro::Task<std::vector<RemovalPlan>> ApplicationsCoordinator::planRemovals(std::vector<InstalledApp> apps) const
+{
+    auto planning = QtConcurrent::run(workerPool(), [environment = environment_, tools = uninstaller_.tools, apps] {
+        std::vector<RemovalPlan> plans;
+        for (const auto& app : apps)
+            plans.push_back(planRemoval(app, environment, tools));
+        return plans;
+    });
+    co_return co_await planning;
+}
+
 QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
 {
     if (isRemoving_)
@@ -434,7 +450,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
             co_return;
         total += result.freedBytes;
         addFailures(app, result, outcome.failures);
-        if (!result.trashedItem(app.bundleURL)) {
+        if (!result.removed) {
             failed.push_back(app);
             failures << failureText(app, result);
         } else {
@@ -487,7 +503,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id)
     reset();
     RemovalOutcome outcome{.kind = RemovalOutcome::Kind::uninstall, .freedBytes = result.freedBytes};
     addFailures(app, result, outcome.failures);
-    const bool removed = result.trashedItem(app.bundleURL);
+    const bool removed = result.removed;
     if (!removed)
         setLastFailures({failureText(app, result)});
     else

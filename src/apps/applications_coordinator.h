@@ -25,6 +25,7 @@
 #include "apps/orphan_leftover.h"
 #include "apps/orphan_leftover_list_model.h"
 #include "apps/removal_outcome.h"
+#include "apps/removal_plan.h"
 #include "platform/environment.h"
 
 namespace ormelin::apps {
@@ -128,6 +129,9 @@ public:
 
     // Uninstalls one application (does not touch the coordinator's lists).
     QCoro::Task<UninstallResult> uninstall(const InstalledApp& app, bool includeLeftovers) const;
+    // How each application would be removed, one plan per application in order, worked out
+    // on the worker pool (a package's plan runs the package manager's simulation).
+    QCoro::Task<std::vector<RemovalPlan>> planRemovals(std::vector<InstalledApp> apps) const;
     // Uninstalls the selected applications with their leftovers, one after another.
     // Applications that were removed leave the list; those that could not be removed stay
     // listed and selected, and lastFailures says why. Then the leftovers are searched again,
@@ -151,6 +155,12 @@ public:
 
     // The pause between looks at an application asked to quit, and how long to wait.
     void setQuitTiming(AppUninstaller::Timing timing) { uninstaller_.timing = timing; }
+    // Where the removal tools (apt-get, flatpak, pkexec) are looked up: the system's program
+    // folders unless set. Tests put fakes there.
+    void setProgramSearchPath(std::vector<std::filesystem::path> searchPath)
+    {
+        uninstaller_.tools = platform::PackageTools(std::move(searchPath));
+    }
 
     // QML entry points; keys are the models' key role.
     Q_INVOKABLE void scan();

@@ -23,6 +23,11 @@ std::size_t hashValue(const InstalledApp& app)
         .add(app.leftoverSizes)
         .add(app.hasSparkleFeed)
         .add(app.sparkleFeedURL)
+        .add(std::size_t(app.kind))
+        .add(app.isSystemInstallation)
+        .add(app.packageName)
+        .add(app.executable)
+        .add(app.iconFile)
         .value();
 }
 

@@ -13,15 +13,26 @@
 
 namespace ormelin::apps {
 
-// One application bundle together with the support files it has left in the user's
-// Library. Built whole by InstalledAppsScanner and never changed afterwards.
+// How an application came onto the system, which says how it is removed.
+enum class AppKind {
+    bundle,    // an application bundle (Name.app): moved to the Trash
+    appImage,  // an AppImage file: moved to the Trash
+    flatpak,   // a Flatpak application: removed by flatpak
+    package,   // a distribution package's desktop application: removed by the package manager
+};
+
+// One application together with the support files it has left in the user's folders.
+// Built whole by InstalledAppsScanner and never changed afterwards.
 struct InstalledApp {
     // The bundle identifier when the bundle declares one, else the bundle's path (bytes).
     std::string id;
+    // Where the application lies: the bundle, the AppImage file, the Flatpak's folder of
+    // deployments, or the package's desktop entry.
     std::filesystem::path bundleURL;
     QString name;
+    // CFBundleIdentifier; a Flatpak's application id; a package application's desktop file id.
     std::optional<std::string> bundleIdentifier;
-    std::optional<QString> version;       // CFBundleVersion
+    std::optional<QString> version;       // CFBundleVersion; a package's or Flatpak's version
     std::optional<QString> shortVersion;  // CFBundleShortVersionString
     bool isAppStore = false;              // holds Contents/_MASReceipt
     bool isSystem = false;                // lies below /System/
@@ -37,6 +48,15 @@ struct InstalledApp {
     // an uninstall moves these very items or leaves them. Empty for a record made by hand.
     platform::ListedItem bundleListing = {};
     std::vector<platform::ListedItem> leftoverListings = {};
+
+    AppKind kind = AppKind::bundle;
+    bool isSystemInstallation = false;                // a Flatpak of the system installation
+    std::optional<std::string> packageName;           // the dpkg package ("vim", "foo:amd64")
+    std::optional<std::filesystem::path> executable;  // the program its processes run
+    std::optional<std::filesystem::path> iconFile;    // a picture file of its icon
+
+    // Removing it is a move of bundleURL to the Trash (so it can be put back).
+    bool movesToTrash() const { return kind == AppKind::bundle || kind == AppKind::appImage; }
 
     bool operator==(const InstalledApp&) const = default;
 };

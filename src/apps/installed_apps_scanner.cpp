@@ -2,13 +2,15 @@
 
 #include <QCollator>
 #include <QFile>
-#include <QTextBoundaryFinder>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <algorithm>
 
 #include "apps/item_allocated_size.h"
+#include "apps/last_use.h"
+#include "apps/linux_apps_scanner.h"
+#include "apps/running_set.h"
 #include "platform/file_system.h"
 #include "platform/property_list.h"
 #include "platform/running_applications.h"
@@ -22,16 +24,6 @@ namespace {
 QString decoded(const std::string& bytes)
 {
     return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
-}
-
-// Characters as a reader counts them (grapheme clusters), not code units.
-int perceivedLength(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
 }
 
 std::optional<QString> textValue(const QVariantMap& info, const char* key)
@@ -63,16 +55,6 @@ bool startsWith(const fs::path& path, const fs::path& prefixFolder)
     return p.size() > prefix.size() && p.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::int64_t measured(const fs::path& item, std::map<fs::path, std::int64_t>* cache, const std::stop_token& stop)
-{
-    if (!cache)
-        return itemAllocatedSize(item, stop);
-    auto it = cache->find(item);
-    if (it == cache->end())
-        it = cache->emplace(item, itemAllocatedSize(item, stop)).first;
-    return it->second;
-}
-
 }  // namespace
 
 QCollator nameCollator(const std::vector<std::string>& preferredLanguages)
@@ -98,19 +80,6 @@ const std::vector<std::string>& InstalledAppsScanner::leftoverFolders()
         "Library/WebKit",
     };
     return folders;
-}
-
-LibraryListing LibraryListing::read(const platform::Environment& environment)
-{
-    LibraryListing listing;
-    for (const auto& folder : InstalledAppsScanner::leftoverFolders()) {
-        const auto path = environment.homePath(folder);
-        const auto root = platform::ScanRoot::of(path);
-        for (auto& entry : platform::listDirectory(path, {.skipHidden = true, .withInfo = true}))
-            listing.entries.push_back({entry.path, decoded(entry.name()).toLower(),
-                                       platform::ListedItem::below(root, entry.path, *entry.info)});
-    }
-    return listing;
 }
 
 InstalledAppsScanner::InstalledAppsScanner(std::set<std::string> ignoredBundleIDs)
@@ -146,9 +115,8 @@ std::vector<InstalledApp> InstalledAppsScanner::scan(const platform::Environment
             if (seen.insert(bundle.native()).second)
                 bundles.push_back(std::move(bundle));
 
-    const auto running = platform::runningBundleIdentifiers(environment);
-    const std::set<std::string> runningSet(running.begin(), running.end());
-    const auto listing = LibraryListing::read(environment);
+    const auto running = RunningSet::read(environment);
+    const auto listing = LeftoverListing::library(environment);
     std::map<fs::path, std::int64_t> sizeCache;
 
     std::vector<InstalledApp> apps;
@@ -156,9 +124,11 @@ std::vector<InstalledApp> InstalledAppsScanner::scan(const platform::Environment
     for (const auto& bundle : bundles) {
         if (stop.stop_requested())
             break;
-        if (auto app = makeApp(environment, bundle, runningSet, listing, sizeCache, stop))
+        if (auto app = makeApp(environment, bundle, running.bundleIDs(), listing, sizeCache, stop))
             apps.push_back(std::move(*app));
     }
+    for (auto& app : LinuxAppsScanner::scan(environment, ignoredBundleIDs_, running, stop))
+        apps.push_back(std::move(app));
 
     const QCollator collator = nameCollator(environment.preferredLanguages);
     std::stable_sort(apps.begin(), apps.end(),
@@ -171,16 +141,21 @@ std::optional<InstalledApp> InstalledAppsScanner::makeApp(const platform::Enviro
                                                           const std::set<std::string>& runningBundleIDs) const
 {
     std::map<fs::path, std::int64_t> sizeCache;
-    return makeApp(environment, bundle, runningBundleIDs, LibraryListing::read(environment), sizeCache);
+    return makeApp(environment, bundle, runningBundleIDs, LeftoverListing::library(environment), sizeCache);
 }
 
 std::optional<InstalledApp> InstalledAppsScanner::makeApp(const platform::Environment& environment,
                                                           const fs::path& bundle,
                                                           const std::set<std::string>& runningBundleIDs,
-                                                          const LibraryListing& listing,
+                                                          const LeftoverListing& listing,
                                                           std::map<fs::path, std::int64_t>& sizeCache,
                                                           std::stop_token stop) const
 {
+    // Last use comes first, before anything of this program reads the bundle: listing a
+    // folder sets its access time, and this scan must not read back its own trace.
+    const auto bundleInfo = platform::fileInfo(bundle);
+    const auto lastOpened = lastUse(bundleInfo);
+
     // A bundle is a folder (an application folder may also hold a link to one).
     std::error_code ec;
     if (!fs::is_directory(bundle, ec))
@@ -213,7 +188,11 @@ std::optional<InstalledApp> InstalledAppsScanner::makeApp(const platform::Enviro
     app.isRunning = identifier && runningBundleIDs.contains(*identifier);
     app.sparkleFeedURL = feedURL(info);
     app.hasSparkleFeed = app.sparkleFeedURL.has_value();
+    app.lastOpened = lastOpened;
     app.bundleSizeBytes = itemAllocatedSize(bundle, stop);
+    // Found in its applications folder; a bundle that is a link is moved as the link.
+    if (bundleInfo)
+        app.bundleListing = platform::ListedItem::below(platform::ScanRoot::of(bundle.parent_path()), bundle, *bundleInfo);
     if (identifier) {
         auto leftovers = findLeftovers(listing, *identifier, app.name, &sizeCache, stop);
         app.leftoverPaths = std::move(leftovers.paths);
@@ -221,54 +200,32 @@ std::optional<InstalledApp> InstalledAppsScanner::makeApp(const platform::Enviro
         app.leftoverListings = std::move(leftovers.listings);
         app.leftoverSizeBytes = leftovers.totalBytes;
     }
-    if (auto stat = platform::fileInfo(bundle)) {
-        // Found in its applications folder; a bundle that is a link is moved as the link.
-        app.bundleListing = platform::ListedItem::below(platform::ScanRoot::of(bundle.parent_path()), bundle, *stat);
-        using Clock = std::chrono::system_clock;
-        if (stat->accessed != Clock::time_point{})
-            app.lastOpened = stat->accessed;
-        else if (stat->modified != Clock::time_point{})
-            app.lastOpened = stat->modified;
-    }
     return app;
 }
 
 LeftoverSearch InstalledAppsScanner::findLeftovers(const platform::Environment& environment,
                                                    const std::string& bundleIdentifier, const QString& name)
 {
-    return findLeftovers(LibraryListing::read(environment), bundleIdentifier, name);
+    return findLeftovers(LeftoverListing::library(environment), bundleIdentifier, name);
 }
 
-LeftoverSearch InstalledAppsScanner::findLeftovers(const LibraryListing& listing, const std::string& bundleIdentifier,
+LeftoverSearch InstalledAppsScanner::findLeftovers(const LeftoverListing& listing, const std::string& bundleIdentifier,
                                                    const QString& name, std::map<fs::path, std::int64_t>* sizeCache,
                                                    std::stop_token stop)
 {
     const QString identifierKey = QString::fromStdString(bundleIdentifier).toLower();
+    if (identifierKey.isEmpty())
+        return {};
     QString tailKey = identifierKey;
     const auto pieces = identifierKey.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (!pieces.isEmpty())
         tailKey = pieces.back();
     const QString nameKey = name.toLower();
-    const bool useTail = perceivedLength(tailKey) >= minimumMatchLength;
-    const bool useName = perceivedLength(nameKey) >= minimumMatchLength;
-
-    LeftoverSearch found;
-    if (identifierKey.isEmpty())
-        return found;
-    for (const auto& entry : listing.entries) {
-        if (stop.stop_requested())
-            break;
-        const bool match = entry.lowerName.contains(identifierKey) || (useTail && entry.lowerName.contains(tailKey)) ||
-                           (useName && entry.lowerName.contains(nameKey));
-        if (!match)
-            continue;
-        const auto size = measured(entry.path, sizeCache, stop);
-        found.paths.push_back(entry.path);
-        found.sizes.push_back(size);
-        found.listings.push_back(entry.listing);
-        found.totalBytes += size;
-    }
-    return found;
+    std::vector<QString> keys{identifierKey};
+    for (const auto& key : {tailKey, nameKey})
+        if (perceivedLength(key) >= minimumMatchLength)
+            keys.push_back(key);
+    return matchLeftovers(listing, keys, sizeCache, stop);
 }
 
 }  // namespace ormelin::apps

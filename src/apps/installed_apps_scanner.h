@@ -13,35 +13,17 @@
 #include <vector>
 
 #include "apps/installed_app.h"
+#include "apps/leftover_listing.h"
 #include "platform/environment.h"
 
 namespace ormelin::apps {
 
-// Support items matched to one application, in search order, each with its measured size.
-struct LeftoverSearch {
-    std::vector<std::filesystem::path> paths;
-    std::vector<std::int64_t> sizes;
-    std::vector<platform::ListedItem> listings;  // what the listing saw of each
-    std::int64_t totalBytes = 0;
-};
-
-// The top-level entries of the ten Library folders where applications keep their support
-// files, listed once and matched against every application of a scan.
-struct LibraryListing {
-    struct Entry {
-        std::filesystem::path path;
-        QString lowerName;  // the entry's name in lower case, for matching only
-        platform::ListedItem listing = {};
-    };
-    std::vector<Entry> entries;  // folder order, then listing order
-
-    static LibraryListing read(const platform::Environment& environment);
-};
-
 // Takes the inventory of the installed applications: the bundles in /Applications,
 // /Applications/Utilities and ~/Applications with name, versions, origin, update feed, size,
-// last use, running state and the support files each has left in the user's Library.
-// Reads only; keeps nothing between scans.
+// last use, running state and the support files each has left in the user's Library; and
+// the applications Linux keeps otherwise (LinuxAppsScanner). Reads only; keeps nothing
+// between scans, and leaves the access times it reads last use from as they were.
+
 class InstalledAppsScanner {
 public:
     static constexpr int minimumMatchLength = 4;  // shortest identifier tail or name used
@@ -67,7 +49,7 @@ public:
     static LeftoverSearch findLeftovers(const platform::Environment& environment, const std::string& bundleIdentifier,
                                         const QString& name);
     // A stop request ends the search between two items, with what it has.
-    static LeftoverSearch findLeftovers(const LibraryListing& listing, const std::string& bundleIdentifier,
+    static LeftoverSearch findLeftovers(const LeftoverListing& listing, const std::string& bundleIdentifier,
                                         const QString& name, std::map<std::filesystem::path, std::int64_t>* sizeCache = nullptr,
                                         std::stop_token stop = {});
 
@@ -76,7 +58,7 @@ public:
 
 private:
     std::optional<InstalledApp> makeApp(const platform::Environment& environment, const std::filesystem::path& bundle,
-                                        const std::set<std::string>& runningBundleIDs, const LibraryListing& listing,
+                                        const std::set<std::string>& runningBundleIDs, const LeftoverListing& listing,
                                         std::map<std::filesystem::path, std::int64_t>& sizeCache,
                                         std::stop_token stop = {}) const;
 

@@ -15,6 +15,7 @@ std::int64_t itemAllocatedSize(const std::filesystem::path& item, std::stop_toke
     platform::WalkOptions everything;
     everything.skipHidden = false;
     everything.skipPackageContents = false;
+    everything.keepAccessTimes = true;  // last use is read from access times: leave them be
     return platform::treeAllocatedSize(item, everything, /*countFolders=*/false, stop);
 }
 

@@ -149,7 +149,7 @@ int overwriteInPlace(const std::filesystem::path& path, std::string_view text, m
 
 }  // namespace
 
-DesktopEntry DesktopEntry::parse(std::string_view text)
+DesktopEntry DesktopEntry::parse(std::string_view text, std::string_view group)
 {
     DesktopEntry entry;
     bool clean = isValidUtf8(text);
@@ -161,7 +161,7 @@ DesktopEntry DesktopEntry::parse(std::string_view text)
             continue;
         if (content.front() == '[') {
             clean = clean && content.back() == ']';
-            inMain = !entry.hasMainGroup_ && content == mainGroup;
+            inMain = !entry.hasMainGroup_ && content == group;
             entry.hasMainGroup_ = entry.hasMainGroup_ || inMain;
             inAnyGroup = true;
             continue;
@@ -209,6 +209,35 @@ std::optional<std::string> DesktopEntry::localeString(std::string_view key,
                 return value;
     }
     return string(key);
+}
+
+std::string DesktopEntry::execProgram(std::string_view exec)
+{
+    std::string word;
+    bool quoted = false;
+    std::size_t i = exec.find_first_not_of(" \t");
+    for (; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%') {
+            word += exec[++i];  // "%%" is a literal "%", quoted or not
+            continue;
+        }
+        if (quoted) {
+            if (c == '"')
+                quoted = false;
+            else if (c == '\\' && i + 1 < exec.size() && std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos)
+                word += exec[++i];
+            else
+                word += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            break;
+        } else {
+            word += c;
+        }
+    }
+    return word;
 }
 
 std::optional<bool> DesktopEntry::boolean(std::string_view key) const

@@ -15,8 +15,9 @@ class DesktopEntry {
 public:
     // Reads the keys of the first "[Desktop Entry]" group (a key given twice: the last one).
     // Lines that are neither a group header, a "Key=Value" line, a comment nor blank are
-    // passed over, and make the file not well formed.
-    static DesktopEntry parse(std::string_view text);
+    // passed over, and make the file not well formed. Other files of the same key-file
+    // format (Flatpak metadata) are read by naming their group ("[Application]").
+    static DesktopEntry parse(std::string_view text, std::string_view group = "[Desktop Entry]");
 
     // The text holds a "[Desktop Entry]" group, is valid UTF-8 and has no line that is none
     // of the kinds above: what a desktop session accepts.
@@ -34,6 +35,11 @@ public:
     std::optional<bool> boolean(std::string_view key) const;
     // A ";"-separated list ("\;" stands for a ";" inside an item); empty items dropped.
     std::vector<std::string> list(std::string_view key) const;
+
+    // The program of an Exec command line (its string escapes already undone): the first
+    // argument, with the quoting of the Exec rules undone (double quotes around it, and a
+    // backslash before " ` $ or a backslash inside them) and "%%" read as "%".
+    static std::string execProgram(std::string_view exec);
 
     // The text with key=value in its "[Desktop Entry]" group: the first line of that key
     // takes the new value and any later ones are dropped; without one the line is added at

@@ -173,11 +173,26 @@ std::vector<DirectoryEntry> listDirectory(const std::filesystem::path& folder, L
     return entries;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes)
+int openKeepingAccessTime(int directoryFd, const char* path, int flags)
+{
+    int fd = ::openat(directoryFd, path, flags | O_NOATIME);
+    if (fd >= 0 || errno != EPERM)
+        return fd;
+    return ::openat(directoryFd, path, flags);
+}
+
+bool mayKeepAccessTime(uid_t owner)
+{
+    static const uid_t self = ::geteuid();
+    return self == 0 || owner == self;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes, bool keepAccessTime)
 {
     // Non-blocking, so opening a FIFO without a writer returns at once; then anything but a
     // regular file is refused. Links are followed.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int fd = keepAccessTime ? openKeepingAccessTime(AT_FDCWD, path.c_str(), flags) : ::open(path.c_str(), flags);
     if (fd < 0)
         return std::nullopt;
     struct stat st;

@@ -78,7 +78,17 @@ std::vector<DirectoryEntry> listDirectory(const std::filesystem::path& folder, L
 
 // Reads a whole small regular file (procfs, sysfs, property lists), following links.
 // nullopt when it cannot be read, is longer than maxBytes or is no regular file: a FIFO, a
-// device or a folder is refused at once, never waited on.
-std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes = 16 << 20);
+// device or a folder is refused at once, never waited on. With keepAccessTime the file's
+// access time stays as it was where the kernel allows it (see openKeepingAccessTime).
+std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes = 16 << 20,
+                                    bool keepAccessTime = false);
+
+// openat() that leaves the access time of what it opens as it was (O_NOATIME), where the
+// kernel allows that: for the owner of the file, or a process that may act as any owner.
+// Elsewhere it opens as usual. Returns the descriptor, or -1 with errno set.
+int openKeepingAccessTime(int directoryFd, const char* path, int flags);
+// Whether O_NOATIME is worth trying on an entry of this owner: this process's user owns it,
+// or the process runs as root.
+bool mayKeepAccessTime(uid_t owner);
 
 }  // namespace ormelin::platform

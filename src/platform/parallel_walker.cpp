@@ -93,6 +93,7 @@ struct Scratch {
         std::size_t end = 0;
         dev_t device = 0;
         ino_t inode = 0;
+        std::int64_t allocatedSize = 0;  // the folder's own blocks
     };
     std::vector<Listed> folders;
     FolderVisit visit;
@@ -233,6 +234,7 @@ private:
             if (folder.fd >= 0) {
                 folder.device = st.st_dev;
                 folder.inode = st.st_ino;
+                folder.allocatedSize = std::int64_t(st.st_blocks) * 512;
             }
             folder.first = scratch.raw.size();
             if (folder.fd >= 0)
@@ -244,7 +246,7 @@ private:
             if (folder.fd >= 0) {
                 scratch.visit.begin(folder.item.token,
                                     std::span(scratch.entries).subspan(folder.first, folder.end - folder.first),
-                                    folder.device, folder.inode);
+                                    folder.device, folder.inode, folder.allocatedSize);
                 visit_(scratch.visit);
                 queueEntered(folder.fd, folder.item, local, scratch);
             }
@@ -344,7 +346,9 @@ private:
                 const char* name = scratch.names.data() + raw.offset;
                 entry.name = std::string_view(name, raw.length);
                 entry.type = typeFromDirent(raw.type);
-                if (entry.type != FileType::directory && entry.type != FileType::symlink && !stop_.stop_requested()) {
+                const bool stat = entry.type != FileType::directory
+                                  && (entry.type != FileType::symlink || options_.statLinks);
+                if (stat && !stop_.stop_requested()) {
                     scratch.statFolders.push_back(folder.fd);
                     scratch.statNames.push_back(name);
                     scratch.statEntries.push_back(scratch.entries.size());
@@ -365,6 +369,7 @@ private:
             entry.logicalSize = result.logicalSize;
             entry.device = result.device;
             entry.inode = result.inode;
+            entry.links = result.links;
             entry.modified = result.modified;
             entry.changed = result.changed;
         }

@@ -20,11 +20,12 @@ struct ParallelWalkOptions {
     bool skipHidden = true;             // names starting with "." are not listed
     std::vector<std::string> skipNames; // exact names that are not listed
     bool stayOnDevice = true;           // never enter a folder on another device than the root
+    bool statLinks = false;             // lstat symbolic links too, for the blocks they take themselves
 };
 
-// One listed entry of a folder. Folders and symbolic links come from the listing's type
-// and are not lstat'ed (hasInfo false); every other entry is lstat'ed for its sizes and
-// identity.
+// One listed entry of a folder. Folders (and symbolic links unless statLinks is set) come
+// from the listing's type and are not lstat'ed (hasInfo false); every other entry is
+// lstat'ed for its sizes and identity.
 struct FolderEntry {
     std::string_view name;
     FileType type = FileType::other;
@@ -33,6 +34,7 @@ struct FolderEntry {
     std::int64_t logicalSize = 0;      // st_size
     dev_t device = 0;
     ino_t inode = 0;
+    std::uint32_t links = 0;           // hard links to the inode
     std::chrono::system_clock::time_point modified = {};
     std::chrono::system_clock::time_point changed = {};
 
@@ -52,6 +54,8 @@ public:
     dev_t device() const { return device_; }
     ino_t inode() const { return inode_; }
     std::span<const FolderEntry> entries() const { return entries_; }
+    // The blocks the folder itself takes (st_blocks * 512 of the open folder).
+    std::int64_t folderAllocatedSize() const { return folderAllocatedSize_; }
     // Asks the walk to list the folder entries()[index] later, handing it `token`.
     void enter(std::size_t index, std::uint64_t token) { entered_.push_back({index, token}); }
 
@@ -60,12 +64,14 @@ public:
         std::uint64_t token;
     };
     // For the walk: starts a new folder, and reads the subfolders asked for.
-    void begin(std::uint64_t token, std::span<const FolderEntry> entries, dev_t device, ino_t inode)
+    void begin(std::uint64_t token, std::span<const FolderEntry> entries, dev_t device = 0, ino_t inode = 0,
+               std::int64_t folderAllocatedSize = 0)
     {
         token_ = token;
         entries_ = entries;
         device_ = device;
         inode_ = inode;
+        folderAllocatedSize_ = folderAllocatedSize;
         entered_.clear();
     }
     const std::vector<Entered>& entered() const { return entered_; }
@@ -75,6 +81,7 @@ private:
     dev_t device_ = 0;
     ino_t inode_ = 0;
     std::span<const FolderEntry> entries_;
+    std::int64_t folderAllocatedSize_ = 0;
     std::vector<Entered> entered_;
 };
 

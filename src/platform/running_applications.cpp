@@ -1,6 +1,8 @@
 #include "platform/running_applications.h"
 
+#include "platform/desktop_entry.h"
 #include "platform/file_system.h"
+#include "platform/flatpak_apps.h"
 #include "platform/proc_readers.h"
 #include "platform/property_list.h"
 #include "platform/text_trim.h"
@@ -117,7 +119,35 @@ void forEachUserExecutable(const Environment& environment, Visit visit)
     }
 }
 
+// The Flatpak app a process runs in: its control group names it, or the sandbox's
+// /.flatpak-info does.
+std::string flatpakIdOf(const fs::path& processFolder)
+{
+    if (auto cgroup = readFile(processFolder / "cgroup", 1 << 16)) {
+        auto id = flatpakIdFromCgroup(*cgroup);
+        if (!id.empty())
+            return id;
+    }
+    if (auto info = readFile(processFolder / "root/.flatpak-info", 1 << 16)) {
+        auto id = DesktopEntry::parse(*info, "[Application]").string("name").value_or(std::string());
+        if (isValidFlatpakId(id))
+            return id;
+    }
+    return {};
+}
+
 }  // namespace
+
+std::vector<UserProcess> userProcesses(const Environment& environment)
+{
+    std::vector<UserProcess> out;
+    forEachUserExecutable(environment, [&](pid_t pid, std::string_view executable) {
+        out.push_back({.pid = pid,
+                       .executable = fs::path(std::string(executable)),
+                       .flatpakId = flatpakIdOf(environment.procRoot / std::to_string(pid))});
+    });
+    return out;
+}
 
 std::vector<RunningApplication> runningApplications(const Environment& environment)
 {

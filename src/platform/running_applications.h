@@ -20,6 +20,18 @@ struct RunningApplication {
     std::string name;                  // CFBundleName, else the bundle's name without ".app"
 };
 
+// A process of the current user: the executable it runs and, when it runs in a Flatpak
+// sandbox, the Flatpak application's id.
+struct UserProcess {
+    pid_t pid = 0;
+    std::filesystem::path executable;  // as /proc/<pid>/exe shows it
+    std::string flatpakId;             // empty outside a sandbox
+};
+
+// The processes of the environment's user whose executable can be read. The Flatpak id
+// comes from the process's control group, else from the sandbox's /.flatpak-info.
+std::vector<UserProcess> userProcesses(const Environment& environment);
+
 // Lists the running applications from environment.procRoot. Processes of other users,
 // processes that exit while being read and executables outside bundles are passed over.
 std::vector<RunningApplication> runningApplications(const Environment& environment);

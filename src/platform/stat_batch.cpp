@@ -38,6 +38,7 @@ StatBatch::Result fromStat(const struct ::stat& st)
             .logicalSize = std::int64_t(st.st_size),
             .device = st.st_dev,
             .inode = st.st_ino,
+            .links = std::uint32_t(st.st_nlink),
             .modified = timeOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec),
             .changed = timeOf(st.st_ctim.tv_sec, st.st_ctim.tv_nsec)};
 }
@@ -50,6 +51,7 @@ StatBatch::Result fromStatx(const struct ::statx& stx)
             .logicalSize = std::int64_t(stx.stx_size),
             .device = makedev(stx.stx_dev_major, stx.stx_dev_minor),
             .inode = stx.stx_ino,
+            .links = std::uint32_t(stx.stx_nlink),
             .modified = timeOf(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec),
             .changed = timeOf(stx.stx_ctime.tv_sec, stx.stx_ctime.tv_nsec)};
 }
@@ -182,7 +184,8 @@ bool StatBatch::runOnRing(Folders folders, std::span<const char* const> names, s
         sqe.opcode = IORING_OP_STATX;
         sqe.fd = folders[i];
         sqe.addr = reinterpret_cast<std::uintptr_t>(names[i]);
-        sqe.len = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_INO | STATX_MTIME | STATX_CTIME;
+        sqe.len = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_INO | STATX_NLINK | STATX_MTIME
+                  | STATX_CTIME;
         sqe.statx_flags = AT_SYMLINK_NOFOLLOW;
         sqe.off = reinterpret_cast<std::uintptr_t>(&ring.buffers[i]);
         sqe.user_data = i;

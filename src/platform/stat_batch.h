@@ -26,6 +26,7 @@ public:
         std::int64_t logicalSize = 0;
         dev_t device = 0;
         ino_t inode = 0;
+        std::uint32_t links = 0;  // hard links to the inode
         std::chrono::system_clock::time_point modified = {};
         std::chrono::system_clock::time_point changed = {};
     };

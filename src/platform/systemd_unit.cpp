@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include <sys/stat.h>
@@ -88,6 +90,7 @@ std::optional<SystemdUnit> SystemdUnit::parse(std::string_view text)
     std::optional<std::string> firstCommand;
     bool wanted = false;
     bool required = false;
+    std::map<std::string, bool, std::less<>> otherRules;  // key → holds a value
     for (const auto& line : logicalLines(text)) {
         if (line.empty() || line.front() == '#' || line.front() == ';')
             continue;
@@ -112,11 +115,21 @@ std::optional<SystemdUnit> SystemdUnit::parse(std::string_view text)
             wanted = !value.empty();  // an empty assignment clears the list
         } else if (section == "Install" && key == "RequiredBy") {
             required = !value.empty();
+        } else if (section == "Install"
+                   && (key == "UpheldBy" || key == "Alias" || key == "Also" || key == "DefaultInstance")) {
+            otherRules[std::string(key)] = !value.empty();
+        } else if (section == "Timer" && key == "Unit") {
+            if (value.empty())
+                unit.timerUnit.reset();
+            else
+                unit.timerUnit = std::string(value);
         }
     }
     if (!hasSection)
         return std::nullopt;
     unit.wantedByTarget = wanted || required;
+    unit.hasInstallRules = unit.wantedByTarget
+                           || std::any_of(otherRules.begin(), otherRules.end(), [](const auto& rule) { return rule.second; });
     if (firstCommand) {
         auto word = firstWord(*firstCommand);
         if (!word.empty())

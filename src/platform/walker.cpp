@@ -42,12 +42,16 @@ bool isPseudoFileSystemRoot(std::string_view p)
     return p == "/proc" || p == "/sys" || p == "/dev";
 }
 
-int openFolder(const std::string& full, const std::shared_ptr<Anchor>& anchor)
+int openFolder(const std::string& full, const std::shared_ptr<Anchor>& anchor, bool keepAccessTime)
 {
-    if (!anchor || full.size() <= anchor->pathLength)
-        return ::open(full.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const char* relative = full.c_str() + anchor->pathLength;
-    return ::openat(anchor->fd, relative, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int directory = AT_FDCWD;
+    const char* path = full.c_str();
+    if (anchor && full.size() > anchor->pathLength) {
+        directory = anchor->fd;
+        path += anchor->pathLength;
+    }
+    return keepAccessTime ? openKeepingAccessTime(directory, path, flags) : ::openat(directory, path, flags);
 }
 
 // Lists one folder and calls onEntry(childPath, name, stat) for each entry that lstat can
@@ -56,9 +60,10 @@ int openFolder(const std::string& full, const std::shared_ptr<Anchor>& anchor)
 // A stop request ends the listing between two entries.
 template <class OnEntry>
 std::optional<std::shared_ptr<Anchor>> listFolder(const std::string& folder, const std::shared_ptr<Anchor>& anchor,
-                                                  bool skipHidden, const std::stop_token& stop, OnEntry&& onEntry)
+                                                  bool skipHidden, bool keepAccessTime, const std::stop_token& stop,
+                                                  OnEntry&& onEntry)
 {
-    int fd = openFolder(folder, anchor);
+    int fd = openFolder(folder, anchor, keepAccessTime);
     if (fd < 0)
         return std::nullopt;
     std::string childPath = folder;
@@ -116,12 +121,13 @@ bool entersFolder(std::string_view name, const std::string& path, dev_t device, 
 
 // Lists one folder completely and pushes its entries on the stack in reverse, so they pop
 // in listing order.
-void pushChildren(const std::string& folder, int depth, const WalkOptions& options,
+void pushChildren(const std::string& folder, uid_t owner, int depth, const WalkOptions& options,
                   const std::shared_ptr<Anchor>& anchor, std::vector<Pending>& stack, const std::stop_token& stop)
 {
     const auto first = stack.size();
     std::shared_ptr<Anchor> childAnchor;
-    auto listed = listFolder(folder, anchor, options.skipHidden, stop,
+    const bool keepAccessTime = options.keepAccessTimes && mayKeepAccessTime(owner);
+    auto listed = listFolder(folder, anchor, options.skipHidden, keepAccessTime, stop,
                              [&](const std::string& path, std::string_view, const struct stat& st) {
                                  stack.push_back({path, depth, fileInfoFromStat(st), nullptr});
                              });
@@ -143,7 +149,7 @@ bool walk(const std::filesystem::path& root, const WalkOptions& options,
     const dev_t rootDevice = rootInfo->device;
 
     std::vector<Pending> stack;
-    pushChildren(root.native(), 1, options, nullptr, stack, stop);
+    pushChildren(root.native(), rootInfo->owner, 1, options, nullptr, stack, stop);
     // The path handed to the visitor, kept in step with the walk: a child appends one
     // component, a sibling replaces the last one, and only a return to a shallower folder
     // rebuilds it (building a deep std::filesystem::path from text costs per component).
@@ -174,7 +180,7 @@ bool walk(const std::filesystem::path& root, const WalkOptions& options,
         if (action == WalkAction::skipChildren || !item.info.isDirectory()
             || !entersFolder(name, item.path, item.info.device, item.depth, options, rootDevice))
             continue;
-        pushChildren(item.path, item.depth + 1, options, item.anchor, stack, stop);
+        pushChildren(item.path, item.info.owner, item.depth + 1, options, item.anchor, stack, stop);
     }
     return !stop.stop_requested();
 }
@@ -197,8 +203,9 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
         std::string path;
         int depth;  // depth of the folder's children
         std::shared_ptr<Anchor> anchor;
+        uid_t owner;
     };
-    std::vector<Folder> folders{{folder.native(), 1, nullptr}};
+    std::vector<Folder> folders{{folder.native(), 1, nullptr, rootStat.st_uid}};
     std::int64_t total = 0;
     while (!folders.empty()) {
         if (stop.stop_requested())
@@ -206,7 +213,8 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
         Folder current = std::move(folders.back());
         folders.pop_back();
         const auto first = folders.size();
-        auto listed = listFolder(current.path, current.anchor, options.skipHidden, stop,
+        const bool keepAccessTime = options.keepAccessTimes && mayKeepAccessTime(current.owner);
+        auto listed = listFolder(current.path, current.anchor, options.skipHidden, keepAccessTime, stop,
                                  [&](const std::string& path, std::string_view name, const struct stat& st) {
                                      const bool isFolder = S_ISDIR(st.st_mode);
                                      if (!isFolder || countFolders)
@@ -215,7 +223,7 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
                                          linked->push_back({st.st_dev, st.st_ino, std::int64_t(st.st_blocks) * 512});
                                      if (isFolder
                                          && entersFolder(name, path, st.st_dev, current.depth, options, rootStat.st_dev))
-                                         folders.push_back({path, current.depth + 1, nullptr});
+                                         folders.push_back({path, current.depth + 1, nullptr, st.st_uid});
                                  });
         if (!listed)
             continue;

@@ -16,6 +16,9 @@ struct WalkOptions {
     bool stayOnDevice = true;          // never enter a folder on another device than the root
     bool skipPseudoFileSystems = true; // never enter /proc, /sys or /dev
     int maxDepth = -1;                 // entries deeper than this are not reported (-1: no limit)
+    // Folders are listed without updating their access times where the kernel allows it
+    // (folders of this user), so a walk leaves no trace of its own in what it measures.
+    bool keepAccessTimes = false;
 };
 
 struct WalkEntry {

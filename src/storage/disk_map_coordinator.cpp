@@ -13,6 +13,7 @@
 #include <QCoroFuture>
 
 #include "storage/disk_map_path_rules.h"
+#include "platform/log_categories.h"
 
 namespace ormelin::storage {
 
@@ -46,6 +47,8 @@ DiskMapCoordinator::~DiskMapCoordinator()
 void DiskMapCoordinator::setState(State state)
 {
     state_ = std::move(state);
+    if (const QString message = errorMessage(); !message.isEmpty())
+        qCWarning(storageLog).noquote() << message;
     emit stateChanged();
 }
 
@@ -324,6 +327,8 @@ QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedTo
             batch.push_back({node.url(), std::int64_t(node.size()), node.tree()->listing(node.index())});
         } else {
             failures.push_back({node.id(), node.url(), protectionReason(node.url())});
+            qCWarning(storageLog).noquote() << "Not moved to the Trash:" << QFile::decodeName(node.url().c_str()) << "-"
+                                            << QString::fromStdString(failures.back().reason);
         }
     }
     if (batch.empty()) {
@@ -392,12 +397,9 @@ void DiskMapCoordinator::removeFromTree(const std::vector<FSEntityId>& moved)
             if (!gone.count(child.id()))
                 kept.push_back(child.id());
         }
+        // The folders above lose what left, each once.
         tree_->setChildren(folder, kept);
     }
-    // Each chain is re-totalled from its folder up; a folder on several chains ends right
-    // since every pass sums its children as they are by then.
-    for (const auto& [folder, gone] : byFolder)
-        tree_->recomputeTotalsUpward(folder);
     ++treeRevision_;
     emit treeChanged();
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/file_system.h"
@@ -81,7 +82,9 @@ void DiskMapScanner::walk(DiskMapTree& tree, const DiskMapPathRules& rules, cons
 {
     platform::ParallelWalkOptions options;
     options.threads = threads;
-    options.skipHidden = true;
+    // Hidden entries are listed: a Linux home keeps most of its data in dot folders.
+    options.skipHidden = false;
+    options.statLinks = true;
     options.skipNames.assign(skipNames.begin(), skipNames.end());
     options.stayOnDevice = true;
 
@@ -93,14 +96,19 @@ void DiskMapScanner::walk(DiskMapTree& tree, const DiskMapPathRules& rules, cons
 
         std::uint32_t fileCount = 0, folderCount = 0;
         std::size_t nameBytes = 0;
+        // The folder's own blocks and those of its symbolic links count for the folder.
+        std::uint64_t ownBytes = std::uint64_t(std::max<std::int64_t>(v.folderAllocatedSize(), 0));
         for (const auto& e : entries) {
-            if (e.type == platform::FileType::symlink)
+            if (e.type == platform::FileType::symlink) {
+                ownBytes += e.hasInfo ? std::uint64_t(std::max<std::int64_t>(e.allocatedSize, 0)) : 0;
                 continue;
+            }
             (e.type == platform::FileType::directory ? folderCount : fileCount) += 1;
             nameBytes += e.name.size();
         }
         const std::uint32_t count = fileCount + folderCount;
         std::uint64_t fileBytes = 0;
+        std::vector<LinkedFile> linked;
         if (count > 0) {
             const auto first = tree.allocateNodes(count);
             const auto nameOffset = first == DiskMapTree::none ? GrowableRegion::npos : tree.allocateNameBytes(nameBytes);
@@ -137,23 +145,64 @@ void DiskMapScanner::walk(DiskMapTree& tree, const DiskMapPathRules& rules, cons
                     if (e.hasInfo)
                         tree.record(index, e.identity());
                     fileBytes += node.size;
+                    if (e.hasInfo && e.links > 1)
+                        linked.push_back({e.inode, index});
                 }
             }
             auto& folder = tree.node(folderIndex);
             folder.firstChild = first;
             folder.childCount = count;
-            folder.size = fileBytes;
             folder.leaves = fileCount;
         }
-        bytes_.fetch_add(fileBytes, std::memory_order_relaxed);
+        tree.node(folderIndex).size = fileBytes + ownBytes;
+        if (!linked.empty()) {
+            std::lock_guard lock(linkedMutex_);
+            linkedFiles_.insert(linkedFiles_.end(), linked.begin(), linked.end());
+        }
+        bytes_.fetch_add(fileBytes + ownBytes, std::memory_order_relaxed);
         flush(false, &tree, folderIndex);
     };
 
     platform::ParallelWalker walker(options);
     walker.run(root, token(0, rules.rootState()), visit, cancelled_.get_token());
+    countHardLinksOnce(tree);
     // Children always come after their folder in the store, so one backward pass totals
     // every folder. A cancelled walk's tree is partial; it is totalled all the same.
     tree.finishTotals();
+}
+
+void DiskMapScanner::countHardLinksOnce(DiskMapTree& tree)
+{
+    if (linkedFiles_.empty())
+        return;
+    // The nodes from the root down to a node.
+    auto chain = [&tree](std::uint32_t node) {
+        std::vector<std::uint32_t> out;
+        for (auto i = node; i != DiskMapTree::none; i = tree.node(i).parent)
+            out.push_back(i);
+        std::reverse(out.begin(), out.end());
+        return out;
+    };
+    // Siblings sit side by side in the store in their order (files, then folders), so
+    // depth-first order compares the first nodes where the two chains part.
+    auto comesFirst = [&](const LinkedFile& a, const LinkedFile& b) {
+        if (a.inode != b.inode)
+            return a.inode < b.inode;
+        const auto ca = chain(a.node), cb = chain(b.node);
+        return std::lexicographical_compare(ca.begin(), ca.end(), cb.begin(), cb.end());
+    };
+    std::sort(linkedFiles_.begin(), linkedFiles_.end(), comesFirst);
+    std::uint64_t counted = 0;
+    for (std::size_t i = 1; i < linkedFiles_.size(); ++i) {
+        if (linkedFiles_[i].inode != linkedFiles_[i - 1].inode)
+            continue;
+        auto& node = tree.node(linkedFiles_[i].node);
+        tree.node(node.parent).size -= node.size;
+        counted += node.size;
+        node.size = 0;
+    }
+    bytes_.fetch_sub(counted, std::memory_order_relaxed);
+    linkedFiles_.clear();
 }
 
 void DiskMapScanner::flush(bool force, const DiskMapTree* tree, std::uint32_t folder)

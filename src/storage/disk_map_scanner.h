@@ -12,6 +12,7 @@
 #include <optional>
 #include <stop_token>
 #include <string_view>
+#include <vector>
 
 #include "platform/environment.h"
 #include "storage/disk_map_progress.h"
@@ -23,12 +24,16 @@ class DiskMapPathRules;
 
 // Walks one folder into a sized tree for the Disk Map. One scanner serves one scan.
 //
-// Sizes are allocated bytes (st_blocks × 512); a folder's size is the sum of its children's.
-// Hidden entries, the volume bookkeeping folders of skipNames and symbolic links are left
-// out. The walk stays on the device of the folder it was given, never enters /proc, /sys or
-// /dev from above (a folder given inside them is walked), and lists each folder once; folders are read by several threads, yet the finished
-// tree is the one a sequential depth-first walk builds: a folder's children are its files,
-// then its folders, each group in listing order.
+// Sizes are allocated bytes (st_blocks × 512), counted as `du` counts them: a folder's size
+// is its children's plus the blocks the folder and its symbolic links take themselves, and a
+// file with several hard links counts once, at its first place in depth-first order (the
+// others count 0). A folder's total thus equals `du -s --block-size=1 -x` of it. Hidden
+// entries are listed and counted; the volume bookkeeping folders of skipNames are left out,
+// and symbolic links are no nodes. The walk stays on the device of the folder it was given,
+// never enters /proc, /sys or /dev from above (a folder given inside them is walked), and
+// lists each folder once; folders are read by several threads, yet the finished tree is the
+// one a sequential depth-first walk builds: a folder's children are its files, then its
+// folders, each group in listing order.
 class DiskMapScanner {
 public:
     using ProgressCallback = std::function<void(const DiskMapProgress&)>;
@@ -71,6 +76,9 @@ public:
 
 private:
     void walk(DiskMapTree& tree, const DiskMapPathRules& rules, const std::filesystem::path& root);
+    // Counts each multiply linked file once: the first of its places in depth-first order
+    // keeps its size, the others are set to 0 (their folders lose it too).
+    void countHardLinksOnce(DiskMapTree& tree);
     void flush(bool force, const DiskMapTree* tree = nullptr, std::uint32_t folder = DiskMapTree::none);
 
     platform::Environment environment_;
@@ -81,6 +89,12 @@ private:
     std::atomic<std::int64_t> lastFlush_{std::numeric_limits<std::int64_t>::min()};
     std::mutex progressMutex_;
     std::optional<std::filesystem::path> activePath_;  // guarded by progressMutex_
+    struct LinkedFile {
+        std::uint64_t inode;
+        std::uint32_t node;
+    };
+    std::mutex linkedMutex_;
+    std::vector<LinkedFile> linkedFiles_;  // files with more than one hard link; guarded by linkedMutex_
 };
 
 }  // namespace ormelin::storage

@@ -181,6 +181,8 @@ bool DiskMapTree::setChildren(FSEntityId folder, std::span<const FSEntityId> lis
         ++next;
     }
     std::size_t kept = 0;
+    std::uint64_t goneSize = 0;
+    std::int64_t goneLeaves = 0;
     for (std::uint32_t i = n.firstChild; i < end; ++i) {
         Node& child = node(i);
         if (child.flags & trashed)
@@ -190,31 +192,15 @@ bool DiskMapTree::setChildren(FSEntityId folder, std::span<const FSEntityId> lis
             ++kept;
         } else {
             child.flags |= trashed;
+            goneSize += child.size;
+            goneLeaves += child.leaves;
         }
+    }
+    for (std::uint32_t i = f.index(); i != none; i = node(i).parent) {
+        node(i).size -= goneSize;
+        node(i).leaves -= goneLeaves;
     }
     return true;
-}
-
-void DiskMapTree::recomputeTotalsUpward(FSEntityId from)
-{
-    FSEntity start = entity(from);
-    if (!start)
-        return;
-    for (std::uint32_t i = start.index(); i != none; i = node(i).parent) {
-        Node& folder = node(i);
-        if (!(folder.flags & directory))
-            continue;
-        std::uint64_t size = 0;
-        std::uint32_t leaves = 0;
-        for (std::uint32_t c = folder.firstChild; c < folder.firstChild + folder.childCount; ++c) {
-            if (node(c).flags & trashed)
-                continue;
-            size += node(c).size;
-            leaves += node(c).leaves;
-        }
-        folder.size = size;
-        folder.leaves = leaves;
-    }
 }
 
 }  // namespace ormelin::storage

@@ -90,11 +90,10 @@ public:
     // --- Editing (after the scan) ---
     // Makes `children` the folder's children. It must list current children of the folder,
     // in their order; the others leave the tree (they keep their parent, as an id they are
-    // no longer found). Returns false and changes nothing for any other list.
+    // no longer found), and their sizes and leaf counts are taken off the folder and every
+    // folder above it (a folder's own blocks stay). Returns false and changes nothing for any
+    // other list.
     bool setChildren(FSEntityId folder, std::span<const FSEntityId> children);
-    // From `from` up to the root, sets each folder's size and leaf count to the sums over
-    // its children.
-    void recomputeTotalsUpward(FSEntityId from);
 
 private:
     Node* nodes() const { return reinterpret_cast<Node*>(nodes_.data()); }

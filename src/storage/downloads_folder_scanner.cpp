@@ -37,6 +37,7 @@ std::vector<ClutterItem> DownloadsFolderScanner::scan(const platform::Environmen
         }
         items.push_back(
             makeClutterItem(entry.path, size, modified, accessed, ClutterCategory::downloads, std::nullopt, listing));
+        items.back().isDirectory = info && info->isDirectory();
     }
     sortBySizeDescending(items);
     return items;

@@ -1,7 +1,7 @@
 #include "system/launch_agents_scanner.h"
 
 #include "platform/file_system.h"
-#include "platform/systemd_unit.h"
+#include "platform/systemd_units.h"
 #include "system/launch_agent_property_list.h"
 
 #include <QFile>
@@ -31,34 +31,33 @@ QString displayPath(const std::filesystem::path& path)
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
-// A service unit of a systemd folder as an item; nullopt for anything else (other unit
-// types, folders, masked units, files that are not unit files).
-std::optional<LaunchAgentItem> readUnit(const std::filesystem::path& file, std::string_view unitName,
-                                        LaunchAgentItem::Scope scope, bool disabled, const QString& home,
-                                        const QStringList& linuxTrusted, const QString& supportPath)
+// A unit of a service manager as an item.
+LaunchAgentItem unitItem(const platform::SystemdUnitListing& unit, const QString& home, const QStringList& linuxTrusted,
+                         const QString& supportPath)
 {
-    constexpr std::string_view suffix = ".service";
-    if (unitName.size() <= suffix.size() || !unitName.ends_with(suffix))
-        return std::nullopt;
-    auto unit = platform::SystemdUnit::read(file);
-    if (!unit)
-        return std::nullopt;
+    using Scope = LaunchAgentItem::Scope;
+    using State = platform::SystemdUnitListing::State;
+    const Scope scope = unit.manager == platform::SystemdManager::system ? Scope::globalDaemon
+                        : unit.configuredByUser                          ? Scope::userAgent
+                                                                         : Scope::globalAgent;
     std::optional<QString> program;
-    if (unit->program) {
-        program = QFile::decodeName(QByteArray::fromStdString(*unit->program));
+    if (unit.program) {
+        program = QFile::decodeName(QByteArray::fromStdString(*unit.program));
         // In the user's own service manager "%h" is the home folder.
-        if (scope != LaunchAgentItem::Scope::globalDaemon && program->startsWith(QStringLiteral("%h")))
+        if (scope != Scope::globalDaemon && program->startsWith(QStringLiteral("%h")))
             program = home + program->mid(2);
     }
     return LaunchAgentItem{
-        .label = QFile::decodeName(QByteArray(unitName.data(), qsizetype(unitName.size()))),
-        .plistURL = file,
+        .label = QFile::decodeName(QByteArray::fromStdString(unit.name)),
+        .plistURL = unit.file,
         .programPath = program,
-        .runAtLoad = unit->wantedByTarget,
+        .runAtLoad = unit.wantedByTarget,
         .scope = scope,
         .isSuspicious = LaunchAgentsScanner::isSuspiciousPath(program, supportPath, linuxTrusted),
-        .isDisabled = disabled,
+        .isDisabled = unit.state != State::enabled,
         .isSystemdUnit = true,
+        .isMasked = unit.state == State::masked,
+        .isStatic = !unit.hasInstallRules,
     };
 }
 
@@ -91,38 +90,21 @@ std::vector<LaunchAgentItem> LaunchAgentsScanner::scan(const platform::Environme
     const QString supportPath = displayPath(environment.homePath("Library/Application Support"));
     const QString home = displayPath(environment.home);
     const QStringList linuxTrusted = linuxProgramFolders(home);
-    struct Folder {
-        std::filesystem::path path;
-        LaunchAgentItem::Scope scope;
-        bool holdsUnits;
-    };
     using Scope = LaunchAgentItem::Scope;
-    const Folder folders[] = {
-        {environment.homePath("Library/LaunchAgents"), Scope::userAgent, false},
-        {environment.configHome / "systemd/user", Scope::userAgent, true},
-        {environment.systemPath("/Library/LaunchAgents"), Scope::globalAgent, false},
-        {environment.systemPath("/etc/systemd/user"), Scope::globalAgent, true},
-        {environment.systemPath("/Library/LaunchDaemons"), Scope::globalDaemon, false},
-        {environment.systemPath("/etc/systemd/system"), Scope::globalDaemon, true},
+    const std::pair<std::filesystem::path, Scope> folders[] = {
+        {environment.homePath("Library/LaunchAgents"), Scope::userAgent},
+        {environment.systemPath("/Library/LaunchAgents"), Scope::globalAgent},
+        {environment.systemPath("/Library/LaunchDaemons"), Scope::globalDaemon},
     };
 
     std::vector<LaunchAgentItem> items;
-    for (const auto& folder : folders) {
-        if (folder.holdsUnits && folder.path.is_relative())
-            continue;  // no configuration folder or system root to read from
-        for (const auto& entry : platform::listDirectory(folder.path, {.skipHidden = true})) {
+    for (const auto& [folder, scope] : folders) {
+        for (const auto& entry : platform::listDirectory(folder, {.skipHidden = true})) {
             const std::string name = entry.name();
-            const bool disabled = LaunchAgentPropertyList::isDisabledName(name);
             std::string_view base = name;
-            if (disabled) {
-                auto dot = base.rfind('.');
-                base = base.substr(0, dot);
-            }
-            if (folder.holdsUnits) {
-                if (auto item = readUnit(entry.path, base, folder.scope, disabled, home, linuxTrusted, supportPath))
-                    items.push_back(std::move(*item));
-                continue;
-            }
+            const bool disabled = LaunchAgentPropertyList::isDisabledName(name);
+            if (disabled)
+                base = base.substr(0, base.rfind('.'));
             if (!endsWithPlist(base))
                 continue;
             auto list = LaunchAgentPropertyList::read(entry.path);
@@ -132,10 +114,14 @@ std::vector<LaunchAgentItem> LaunchAgentsScanner::scan(const platform::Environme
                                             .plistURL = entry.path,
                                             .programPath = list->programPath,
                                             .runAtLoad = list->runAtLoad.value_or(false),
-                                            .scope = folder.scope,
+                                            .scope = scope,
                                             .isSuspicious = isSuspiciousPath(list->programPath, supportPath),
                                             .isDisabled = disabled});
         }
+    }
+    for (auto manager : {platform::SystemdManager::user, platform::SystemdManager::system}) {
+        for (const auto& unit : platform::listSystemdUnits(environment, manager))
+            items.push_back(unitItem(unit, home, linuxTrusted, supportPath));
     }
 
     std::stable_sort(items.begin(), items.end(), [](const LaunchAgentItem& a, const LaunchAgentItem& b) {

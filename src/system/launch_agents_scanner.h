@@ -12,11 +12,11 @@
 namespace ormelin::system {
 
 // Lists the launchd jobs of ~/Library/LaunchAgents, /Library/LaunchAgents and
-// /Library/LaunchDaemons, and the systemd service units of $XDG_CONFIG_HOME/systemd/user
-// (user agents), /etc/systemd/user (global agents) and /etc/systemd/system (daemons), the
-// system folders under the system root, disabled ones included, and flags those whose
-// program lives outside the usual places. Suspicious items come first, then by lower-cased
-// label. Never fails: missing or unreadable folders and files are passed over.
+// /Library/LaunchDaemons (disabled ones included), and the systemd services and timers of
+// the user's and the system's service manager as platform::listSystemdUnits finds them, the
+// system folders under the system root, and flags those whose program lives outside the
+// usual places. Suspicious items come first, then by lower-cased label. Never fails: missing
+// or unreadable folders and files are passed over.
 class LaunchAgentsScanner {
 public:
     using Output = std::vector<LaunchAgentItem>;

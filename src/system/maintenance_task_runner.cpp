@@ -13,6 +13,7 @@
 #include "platform/apple_script.h"
 #include "platform/command_threads.h"
 #include "platform/platform_error.h"
+#include "platform/platform_words.h"
 
 namespace ormelin::system {
 
@@ -45,14 +46,17 @@ QString MaintenanceTaskRunner::run(MaintenanceTaskKind kind) const
 {
     switch (kind) {
     case MaintenanceTaskKind::freeUpRAM:
+        // Only this program's own unused memory goes back: the system's file caches stay.
         ::malloc_trim(0);
-        return QStringLiteral("Released cached memory. For a full purge, run `sudo purge` in Terminal.");
+        return QStringLiteral("Returned Ormelin's unused memory to the system. To drop the system's file caches "
+                              "too, use Free RAM in the Toolkit.");
     case MaintenanceTaskKind::flushDNSCache:
         runAdmin(flushDNSCommand);
         return QStringLiteral("DNS cache flushed.");
     case MaintenanceTaskKind::reindexSpotlight:
+        // The translated command (updatedb) has finished when the runner returns.
         runAdmin(reindexCommand);
-        return QStringLiteral("Spotlight reindexing started. It will continue in the background.");
+        return QStringLiteral("The ") + platform::platformWords().fileIndex + QStringLiteral(" was rebuilt.");
     case MaintenanceTaskKind::verifyDisk:
         return verifyDiskSummary(runUnprivileged(diskutil, {"verifyVolume", "/"}));
     case MaintenanceTaskKind::runPeriodicScripts:

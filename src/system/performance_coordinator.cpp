@@ -1,6 +1,7 @@
 #include "system/performance_coordinator.h"
 
 #include "platform/autostart_entries.h"
+#include "platform/command_threads.h"
 #include "platform/main_app_login_item.h"
 #include "platform/main_bundle.h"
 #include "platform/proc_readers.h"
@@ -8,11 +9,13 @@
 #include "system/disk_stats_scanner.h"
 #include "system/launch_agent_toggler.h"
 #include "system/launch_agents_scanner.h"
+#include "system/systemd_unit_toggler.h"
 #include "system/login_items_scanner.h"
 #include "system/maintenance_task_runner.h"
 #include "system/memory_stats_scanner.h"
 #include "system/process_scanner.h"
 #include "system/process_terminator.h"
+#include "platform/log_categories.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -98,7 +101,8 @@ PerformanceCoordinator::PerformanceCoordinator(platform::Environment environment
       environment_(std::move(environment)),
       scanners_(std::make_shared<Scanners>()),
       maintenanceRunner_(defaultMaintenanceRunner()),
-      applicationExecutable_(platform::MainBundle::current().executablePath)
+      applicationExecutable_(platform::MainBundle::current().executablePath),
+      systemctl_(environment_)
 {
 }
 
@@ -154,6 +158,8 @@ QString PerformanceCoordinator::errorMessage() const
 void PerformanceCoordinator::setState(PerformanceState state)
 {
     state_ = std::move(state);
+    if (const QString* message = state_.errorMessage())
+        qCWarning(systemLog).noquote() << *message;
     emit stateChanged();
 }
 
@@ -354,6 +360,7 @@ QCoro::Task<std::optional<QString>> PerformanceCoordinator::quitProcess(pid_t pi
     }
     if (listedStart && platform::readProcessStartTime(environment_, pid) != listedStart) {
         QString gone = QString::fromUtf8(ProcessTerminatorError::processNotFound().what());
+        qCWarning(systemLog).noquote() << "Could not quit process" << pid << ":" << gone;
         co_await refreshList(Field::processes);
         co_return gone;
     }
@@ -363,6 +370,7 @@ QCoro::Task<std::optional<QString>> PerformanceCoordinator::quitProcess(pid_t pi
     } catch (const std::exception& e) {
         // While a snapshot is shown the list stays as it was; the caller shows the failure.
         QString failure = QString::fromUtf8(e.what());
+        qCWarning(systemLog).noquote() << "Could not quit process" << pid << ":" << failure;
         if (!state_.isReady())
             setState(PerformanceState::error(failure));
         co_return failure;
@@ -371,20 +379,43 @@ QCoro::Task<std::optional<QString>> PerformanceCoordinator::quitProcess(pid_t pi
     co_return std::nullopt;
 }
 
-std::optional<QString> PerformanceCoordinator::toggleLaunchAgent(const LaunchAgentItem& item)
+QCoro::Task<std::optional<QString>> PerformanceCoordinator::toggleLaunchAgent(LaunchAgentItem item)
 {
     std::optional<QString> failure;
-    try {
-        if (item.isDisabled)
-            LaunchAgentToggler::enable(item.plistURL);
-        else
-            LaunchAgentToggler::disable(item.plistURL);
-    } catch (const std::exception& e) {
-        // The list is re-read all the same and shows the file as it is.
-        failure = QString::fromUtf8(e.what());
+    if (!item.isSystemdUnit) {
+        try {
+            if (item.isDisabled)
+                LaunchAgentToggler::enable(item.plistURL);
+            else
+                LaunchAgentToggler::disable(item.plistURL);
+        } catch (const std::exception& e) {
+            // The list is re-read all the same and shows the file as it is.
+            failure = QString::fromUtf8(e.what());
+            qCWarning(systemLog).noquote() << "Could not switch" << item.label << ":" << *failure;
+        }
+        refreshList(Field::launchAgents);
+        co_return failure;
     }
-    refreshList(Field::launchAgents);
-    return failure;
+
+    QPointer<PerformanceCoordinator> self(this);
+    auto switched = QtConcurrent::run(&platform::commandThreads(),
+                                      [systemctl = systemctl_, environment = environment_, item]() -> std::optional<QString> {
+                                          try {
+                                              SystemdUnitToggler::toggle(systemctl, environment, item);
+                                              return std::nullopt;
+                                          } catch (const std::exception& e) {
+                                              return QString::fromUtf8(e.what());
+                                          }
+                                      });
+    failure = co_await switched;
+    if (failure)
+        qCWarning(systemLog).noquote() << "Could not switch" << item.label << ":" << *failure;
+    if (!self)
+        co_return failure;
+    // The list is re-read either way and shows the unit as its links say.
+    auto refreshing = self->refreshList(Field::launchAgents);
+    co_await refreshing;
+    co_return failure;
 }
 
 bool PerformanceCoordinator::canToggleLoginItem(const LoginItem& item) const
@@ -416,8 +447,9 @@ void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
                 service.unregisterItem();
             else
                 service.registerItem(applicationExecutable_, item.name.toStdString());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The list is re-read all the same and shows the registration as it is.
+            qCWarning(systemLog).noquote() << "Could not switch launch at login:" << e.what();
         }
         refreshList(Field::loginItems);
         return;
@@ -427,8 +459,9 @@ void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
             return;
         try {
             platform::setAutostartEntryEnabled(environment_, *item.source, !item.isEnabled);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The list is re-read all the same and shows the entry as it is.
+            qCWarning(systemLog).noquote() << "Could not switch the login item" << item.name << ":" << e.what();
         }
         refreshList(Field::loginItems);
         return;
@@ -441,7 +474,8 @@ void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
                 LaunchAgentToggler::disable(*item.source);
             else
                 LaunchAgentToggler::enable(*item.source);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(systemLog).noquote() << "Could not switch the login item" << item.name << ":" << e.what();
         }
         refreshLoginItemsAndLaunchAgents();
     }
@@ -469,6 +503,8 @@ QCoro::Task<> PerformanceCoordinator::performMaintenance(MaintenanceTaskKind kin
     }
     if (!self)
         co_return;
+    if (!message)
+        qCWarning(systemLog).noquote() << "Maintenance task" << QString::fromUtf8(rawValue(kind).data(), qsizetype(rawValue(kind).size())) << "failed:" << failure;
     maintenanceStatus_[kind] = message ? MaintenanceTaskStatus::success(*message) : MaintenanceTaskStatus::failure(failure);
     emit maintenanceStatusChanged();
 

@@ -21,6 +21,7 @@
 #include <sys/types.h>
 
 #include "platform/environment.h"
+#include "platform/systemctl.h"
 #include "system/launch_agent_item.h"
 #include "system/login_item.h"
 #include "system/maintenance_task_kind.h"
@@ -98,9 +99,11 @@ public:
     // as it is while a snapshot is shown and becomes the error state otherwise. Gives the
     // failure's description, or nothing on success.
     QCoro::Task<std::optional<QString>> quitProcess(pid_t pid, bool force);
-    // Renames the agent's property list to its other name now, then re-reads the agents.
-    // Gives the rename's failure description, or nothing when it succeeded.
-    std::optional<QString> toggleLaunchAgent(const LaunchAgentItem& item);
+    // A property list: renames it to its other name now. A systemd unit: enables or
+    // disables it with systemctl on a thread of its own (an administrator prompt may wait)
+    // and reads its state back. Then re-reads the agents. Gives the failure's description,
+    // or nothing when the switch happened.
+    QCoro::Task<std::optional<QString>> toggleLaunchAgent(LaunchAgentItem item);
     // This application's own item: registers or unregisters it; an autostart entry: switches
     // it with Hidden=true in the user's entry; a launch-agent item: renames its property
     // list. Then re-reads the lists. Other items are left alone.
@@ -132,6 +135,8 @@ public:
     void setApplicationExecutable(std::filesystem::path executable) { applicationExecutable_ = std::move(executable); }
     // How quitProcess sends its signal (kill(2) by default); tests give one that fails.
     void setSignalSender(ProcessTerminator::SignalSender sender) { signalSender_ = sender; }
+    // How units are switched (systemctl from the system's program folders by default).
+    void setSystemctl(platform::Systemctl systemctl) { systemctl_ = std::move(systemctl); }
 
     // --- QML ---
     int stateKind() const { return int(state_.kind()); }
@@ -189,6 +194,7 @@ private:
     MaintenanceRunner maintenanceRunner_;
     std::filesystem::path applicationExecutable_;
     ProcessTerminator::SignalSender signalSender_ = nullptr;
+    platform::Systemctl systemctl_;
 
     std::uint64_t inspectionEpoch_ = 0;  // counts started inspections
     std::uint64_t nextTicket_ = 0;       // orders refreshes by their start

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "platform/counted_text.h"
 #include "system/quick_boost_state.h"
 
 namespace ormelin::system {
@@ -134,7 +135,8 @@ QuickBoostFinding QuickBoostFinding::performance(const std::optional<Performance
         severity = QuickBoostSeverity::warning;
     return {.kind = QuickBoostFindingKind::performance,
             .primaryMetric = QStringLiteral("RAM %1%").arg(memoryPercent(snapshot->memory)),
-            .detail = QStringLiteral("%1 background items \u00B7 top: %2").arg(count).arg(top),
+            .detail = platform::countedText(std::int64_t(count), "background item", "background items") +
+                      QStringLiteral(" \u00B7 top: ") + top,
             .actionable = snapshot->memory.pressure != MemoryPressure::normal,
             .actionLabel = QStringLiteral("Free up RAM"),
             .severity = severity};
@@ -155,7 +157,7 @@ QuickBoostFinding QuickBoostFinding::hygiene(const std::optional<PerformanceSnap
     }
     return {.kind = QuickBoostFindingKind::hygiene,
             .primaryMetric = QStringLiteral("%1 suspicious").arg(suspicious),
-            .detail = QStringLiteral("Launch agents from unfamiliar locations."),
+            .detail = QStringLiteral("Services and timers from unfamiliar locations."),
             .actionable = true,
             .actionLabel = QStringLiteral("Review"),
             .severity = QuickBoostSeverity::warning};

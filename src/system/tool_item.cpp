@@ -1,5 +1,7 @@
 #include "system/tool_item.h"
 
+#include "platform/platform_words.h"
+
 namespace ormelin::system {
 
 std::string_view rawValue(ToolItem tool)
@@ -34,9 +36,9 @@ QString title(ToolItem tool)
     switch (tool) {
     case ToolItem::freeRAM: return QStringLiteral("Free RAM");
     case ToolItem::flushDNS: return QStringLiteral("Flush DNS");
-    case ToolItem::reindexSpotlight: return QStringLiteral("Re-index Spotlight");
+    case ToolItem::reindexSpotlight: return QStringLiteral("Rebuild ") + platform::platformWords().fileIndexTitle;
     case ToolItem::emptyAllTrashes: return QStringLiteral("Empty All Trashes");
-    case ToolItem::clearQuickLookCache: return QStringLiteral("Clear Quick Look Cache");
+    case ToolItem::clearQuickLookCache: return QStringLiteral("Clear ") + platform::platformWords().thumbnailCacheTitle;
     case ToolItem::runMaintenance: return QStringLiteral("Run Maintenance");
     }
     return {};

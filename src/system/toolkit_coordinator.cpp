@@ -9,6 +9,8 @@
 
 #include "platform/apple_script.h"
 #include "platform/command_threads.h"
+#include "platform/platform_words.h"
+#include "platform/log_categories.h"
 #include "platform/proc_readers.h"
 #include "platform/trash.h"
 #include "system/tool_runner.h"
@@ -41,7 +43,7 @@ struct Steps {
             const std::int64_t after = freeMemory();
             const std::int64_t freed = after - before;
             if (freed <= 0)
-                return QStringLiteral("Memory purge completed.");
+                return QStringLiteral("The system's file caches were dropped.");
             return QStringLiteral("Freed ") + memoryText(freed) + QStringLiteral(" of memory.");
         }
         case ToolItem::flushDNS:
@@ -49,14 +51,15 @@ struct Steps {
             return QStringLiteral("DNS cache flushed.");
         case ToolItem::reindexSpotlight:
             asAdministrator("/usr/bin/mdutil -E /");
-            return QStringLiteral("Spotlight re-indexing started in the background.");
+            return QStringLiteral("The ") + platform::platformWords().fileIndex + QStringLiteral(" was rebuilt.");
         case ToolItem::emptyAllTrashes:
             runner(osascript, {"-e", "tell application \"Finder\" to empty trash"});
             return QStringLiteral("All trashes emptied.");
         case ToolItem::clearQuickLookCache:
             runner(qlmanage, {"-r", "cache"});
             runner(qlmanage, {"-r"});
-            return QStringLiteral("Quick Look cache cleared. New thumbnails will regenerate.");
+            return QStringLiteral("The ") + platform::platformWords().thumbnailCache
+                   + QStringLiteral(" was moved to the Trash. New thumbnails will be made as files are shown.");
         case ToolItem::runMaintenance:
             asAdministrator("/usr/sbin/periodic daily weekly monthly");
             return QStringLiteral("Maintenance scripts completed.");
@@ -191,6 +194,7 @@ QCoro::Task<> ToolkitCoordinator::finish(ToolItem tool, QFuture<ToolOutcome> wor
         status_[tool] = ToolStatus::failure(outcome.text);
         emit statusChanged();
         lastMessage_ = title(tool) + QStringLiteral(" failed: ") + outcome.text;
+        qCWarning(systemLog).noquote() << *lastMessage_;
     }
     emit lastMessageChanged();
 }

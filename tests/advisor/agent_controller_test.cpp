@@ -93,7 +93,7 @@ TEST_F(AgentControllerTest, StartsClosedAndEmpty)
     EXPECT_FALSE(c.isThinking());
     EXPECT_FALSE(c.lastError());
     EXPECT_FALSE(c.screenContext());
-    EXPECT_EQ(c.headerSubtitle(), "Powered by Claude on this Mac");
+    EXPECT_EQ(c.headerSubtitle(), "Powered by Claude on this computer");
     EXPECT_FALSE(c.toolMissing());
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller_->service().toolLookupDone(); }, waitMs));
     EXPECT_FALSE(c.toolMissing());
@@ -303,7 +303,7 @@ TEST_F(AgentControllerTest, FailedReplies)
         {"no answer then failure", "exit 1", {{Role::user, "Q"}}, "claude exited with code 1. "},
         {"killed", "kill -KILL $$", {{Role::user, "Q"}}, "claude was killed by signal 9 (SIGKILL). "},
         {"no tool", std::nullopt, {{Role::user, "Q"}},
-         "Couldn't find the `claude` CLI on this Mac. Install it from https://claude.ai/code and make sure it's "
+         "Couldn't find the `claude` CLI on this computer. Install it from https://claude.ai/code and make sure it's "
          "on $PATH."},
     };
     for (const auto& c : cases) {
@@ -412,12 +412,12 @@ TEST_F(AgentControllerTest, StarterQuestionIsSentAtOnceUnlessAReplyRuns)
 {
     const QStringList starters = AgentController::starterQuestions();
     EXPECT_EQ(starters, (QStringList{"Is this safe to delete?", "Which items here should I keep?",
-                                     "Why is my Mac slow?", "Explain what this cache does."}));
+                                     "Why is my computer slow?", "Explain what this cache does."}));
     start("echo started > '" + tools_.path("started").native() + "'\nsleep 0.5\nprintf 'Memory.'");
-    controller_->askStarter("Why is my Mac slow?");
+    controller_->askStarter("Why is my computer slow?");
     EXPECT_TRUE(controller_->input().isEmpty());
     ASSERT_GE(controller_->messages().size(), 2);
-    EXPECT_EQ(controller_->messages().at(0).text, "Why is my Mac slow?");
+    EXPECT_EQ(controller_->messages().at(0).text, "Why is my computer slow?");
     EXPECT_TRUE(controller_->isThinking());
 
     // While the reply runs, another starter stays in the composer and is not sent.

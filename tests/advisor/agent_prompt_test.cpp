@@ -10,12 +10,12 @@ AgentMessage message(AgentMessage::Role role, QString text)
     return AgentMessage::make(role, std::move(text));
 }
 
-TEST(AgentPrompt, InstructionsAreTheFixedLineOf479Characters)
+TEST(AgentPrompt, InstructionsAreTheFixedLineOf568Characters)
 {
     const QString instructions = advisorInstructions();
-    EXPECT_EQ(instructions.size(), 479);
+    EXPECT_EQ(instructions.size(), 568);
     EXPECT_FALSE(instructions.contains(u'\n'));
-    EXPECT_TRUE(instructions.startsWith("You are Ormelin's built-in advisor: an expert at macOS cleanup"));
+    EXPECT_TRUE(instructions.startsWith("You are Ormelin's built-in advisor: an expert at Linux desktop cleanup"));
     EXPECT_TRUE(instructions.contains(
         "end with a one-line verdict (\"Safe to clean\", \"Keep\", \"Review first\"). Keep responses under 180 words"));
     EXPECT_TRUE(instructions.endsWith("Plain text, no markdown headers."));

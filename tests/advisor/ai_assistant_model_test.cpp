@@ -43,7 +43,7 @@ TEST_F(AIAssistantModelTest, CardsInOrderWithTheirSymbolsAndAccents)
 {
     const auto& cards = AIAssistantModel::suggestionCards();
     ASSERT_EQ(cards.size(), 4u);
-    const char* titles[] = {"What's taking up my disk?", "Why is my Mac slow?", "Is my Mac safe right now?",
+    const char* titles[] = {"What's taking up my disk?", "Why is my computer slow?", "Is my computer safe right now?",
                             "Tidy this app"};
     const char* symbols[] = {"sparkles", "speedometer", "shield.lefthalf.filled", "wand.and.stars"};
     const char* accents[] = {"blue", "orange", "green", "pink"};
@@ -59,7 +59,7 @@ TEST_F(AIAssistantModelTest, CardOpensThePanelAndSendsItsTitle)
 {
     model_.askCard(1);
     EXPECT_TRUE(agent_->isPresented());
-    EXPECT_EQ(firstQuestion(), "Why is my Mac slow?");
+    EXPECT_EQ(firstQuestion(), "Why is my computer slow?");
     EXPECT_TRUE(model_.prompt().isEmpty());
     EXPECT_TRUE(agent_->input().isEmpty());
 }
@@ -96,7 +96,7 @@ TEST_F(AIAssistantModelTest, WhileTheAdvisorRepliesACardLeavesItsTitleInThePanel
     model_.askCard(0);
     ASSERT_TRUE(agent_->isThinking());
     model_.askCard(2);
-    EXPECT_EQ(agent_->input(), "Is my Mac safe right now?");
+    EXPECT_EQ(agent_->input(), "Is my computer safe right now?");
     EXPECT_TRUE(model_.prompt().isEmpty());
     EXPECT_EQ(agent_->messages().size(), 2);  // the first question and its reply only
 }

@@ -90,7 +90,7 @@ TEST(ClaudeAgentServiceErrors, Descriptions)
     EXPECT_EQ(AgentError::nonZeroExit(1, "").description(), "claude exited with code 1. ");
     EXPECT_EQ(AgentError::nonZeroExit(3, "100% %1 done\n").description(), "claude exited with code 3. 100% %1 done\n");
     EXPECT_EQ(AgentError::binaryNotFound().description(),
-              "Couldn't find the `claude` CLI on this Mac. Install it from https://claude.ai/code and make sure "
+              "Couldn't find the `claude` CLI on this computer. Install it from https://claude.ai/code and make sure "
               "it's on $PATH.");
     EXPECT_EQ(AgentError::terminatedBySignal(9, "").description(), "claude was killed by signal 9 (SIGKILL). ");
 }

@@ -57,11 +57,11 @@ protected:
 
 TEST_F(ChatPanelTest, StarterQuestionIsSentAtOnceAndTheErrorCanBeDismissed)
 {
-    auto* starter = find("modelData", QStringLiteral("Why is my Mac slow?"));
+    auto* starter = find("modelData", QStringLiteral("Why is my computer slow?"));
     ASSERT_TRUE(starter);
     press(starter);
     ASSERT_FALSE(agent()->messages().isEmpty());
-    EXPECT_EQ(agent()->messages().first().text, "Why is my Mac slow?");
+    EXPECT_EQ(agent()->messages().first().text, "Why is my computer slow?");
     EXPECT_TRUE(agent()->input().isEmpty());
 
     // No tool on this machine: the reply fails into the banner, which "Dismiss" removes.
@@ -90,19 +90,19 @@ TEST_F(ChatPanelTest, CloseKeepsTheConversationAndClearBringsBackTheStarters)
     ASSERT_TRUE(clear);
     press(clear);
     EXPECT_TRUE(agent()->messages().isEmpty());
-    EXPECT_TRUE(find("modelData", QStringLiteral("Why is my Mac slow?")));
+    EXPECT_TRUE(find("modelData", QStringLiteral("Why is my computer slow?")));
 }
 
 TEST_F(ChatPanelTest, AssistantScreenCardAsksThroughThePanel)
 {
     agent()->setPresented(false);
     root_->setSelection("AI Assistant");
-    auto* card = find("title", QStringLiteral("Why is my Mac slow?"));
+    auto* card = find("title", QStringLiteral("Why is my computer slow?"));
     ASSERT_TRUE(card);
     press(card);
     EXPECT_TRUE(agent()->isPresented());
     ASSERT_FALSE(agent()->messages().isEmpty());
-    EXPECT_EQ(agent()->messages().first().text, "Why is my Mac slow?");
+    EXPECT_EQ(agent()->messages().first().text, "Why is my computer slow?");
     EXPECT_TRUE(agent()->input().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !agent()->isThinking(); }, 10'000));
 }

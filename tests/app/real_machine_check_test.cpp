@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QProcess>
 #include <QStringList>
 
 #include "app/sidebar_footer_model.h"
+#include "apps/applications_coordinator.h"
+#include "apps/installed_apps_scanner.h"
 #include "cleanup/engine/browser_cache_scanner.h"
 #include "cleanup/engine/cache_scanner.h"
 #include "cleanup/engine/scanner_registry.h"
@@ -11,13 +14,25 @@
 #include "system/launch_agents_scanner.h"
 #include "system/login_items_scanner.h"
 #include "system/system_probe.h"
+#include "platform/systemd_units.h"
+#include "storage/disk_map_scanner.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 // A manual check of what the Linux sources find on the machine it runs on: the caches,
-// browser caches, login items and launch agents of the real home (only read), and the disk
-// figures beside `df -B1`. Skipped unless ORMELIN_REAL_MACHINE_CHECK=1:
+// browser caches, login items, launch agents and applications of the real home and system
+// (only read), the disk figures beside `df -B1`, the enabled systemd units beside
+// `systemctl list-unit-files`, and a Disk Map of /usr beside `du`. Skipped unless
+// ORMELIN_REAL_MACHINE_CHECK=1:
 //   ORMELIN_REAL_MACHINE_CHECK=1 build/tests/app/app_tests --gtest_filter='RealMachine.*'
 
 namespace ormelin {
@@ -91,6 +106,166 @@ TEST(RealMachine, LinuxSourcesFindTheirEntries)
     for (const auto& item : system::LaunchAgentsScanner().scan(environment))
         std::printf("launch agent: %s, %s, %s%s%s\n", qPrintable(item.label), qPrintable(item.programPath.value_or("-")),
                     item.plistURL.c_str(), item.isSuspicious ? ", suspicious" : "", item.isDisabled ? ", disabled" : "");
+}
+
+// The applications of this machine: every desktop application it has (Flatpaks, AppImages,
+// packages' desktop entries) with a name and a size.
+TEST(RealMachine, ListsThisMachinesApplications)
+{
+    if (!enabled())
+        GTEST_SKIP() << "set ORMELIN_REAL_MACHINE_CHECK=1 to check this machine";
+    const auto environment = platform::Environment::fromProcess();
+    const auto apps = apps::InstalledAppsScanner(apps::ApplicationsCoordinator::ignoredBundleIDs()).scan(environment);
+    static const char* const kinds[] = {"bundle", "AppImage", "Flatpak", "package"};
+    for (const auto& app : apps) {
+        std::printf("app: %s (%s%s), %lld bytes + %lld of leftovers in %zu items, %s, last opened %s\n",
+                    qPrintable(app.name), kinds[int(app.kind)],
+                    app.packageName ? (" " + *app.packageName).c_str() : "", (long long)app.bundleSizeBytes,
+                    (long long)app.leftoverSizeBytes, app.leftoverPaths.size(), app.bundleURL.c_str(),
+                    app.lastOpened ? qPrintable(QDateTime::fromSecsSinceEpoch(std::chrono::duration_cast<std::chrono::seconds>(
+                                                   app.lastOpened->time_since_epoch()).count()).toString(Qt::ISODate))
+                                   : "never");
+        EXPECT_FALSE(app.name.isEmpty()) << app.bundleURL;
+        EXPECT_GT(app.bundleSizeBytes, 0) << app.name.toStdString();
+    }
+    EXPECT_FALSE(apps.empty()) << "no applications found on this machine";
+}
+
+// The output lines of a program, or nothing when it cannot be run or fails. A program that
+// exits with status 1 and prints nothing found nothing (systemctl list-unit-files does so).
+std::optional<QStringList> outputLines(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    const auto lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (process.exitCode() == 0 || (process.exitCode() == 1 && lines.isEmpty()))
+        return lines;
+    return std::nullopt;
+}
+
+// The names of the alias links of a manager's unit folders (a link to a unit of another name).
+std::set<std::string> aliasNames(const platform::Environment& environment, platform::SystemdManager manager)
+{
+    std::set<std::string> out;
+    for (const auto& folder : platform::systemdUnitFolders(environment, manager)) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path, error)) {
+            std::error_code linkError;
+            const auto target = std::filesystem::read_symlink(entry.path(), linkError);
+            const auto name = entry.path().filename().native();
+            if (!linkError && target != "/dev/null" && target.filename() != name && platform::isSystemdUnitName(name)
+                && name.find("@.") == std::string::npos)
+                out.insert(name);
+        }
+    }
+    return out;
+}
+
+TEST(RealMachine, EnabledUnitsAreListedOnceEach)
+{
+    if (!enabled())
+        GTEST_SKIP() << "set ORMELIN_REAL_MACHINE_CHECK=1 to check this machine";
+    const auto environment = platform::Environment::fromProcess();
+    const auto items = system::LaunchAgentsScanner().scan(environment);
+    std::map<std::pair<bool, QString>, int> listed;  // (system unit, name) → times listed
+    for (const auto& item : items) {
+        if (item.isSystemdUnit)
+            ++listed[{item.scope == system::LaunchAgentItem::Scope::globalDaemon, item.label}];
+    }
+    for (const auto& [key, count] : listed)
+        EXPECT_EQ(count, 1) << key.second.toStdString() << " is listed more than once";
+
+    struct Manager {
+        platform::SystemdManager manager;
+        QStringList scope;  // systemctl's option for the unit files it reads offline
+    };
+    for (const auto& [manager, scope] : {Manager{platform::SystemdManager::system, {QStringLiteral("--root=/")}},
+                                         Manager{platform::SystemdManager::user, {QStringLiteral("--user"), QStringLiteral("--root=/")}}}) {
+        const bool systemUnits = manager == platform::SystemdManager::system;
+        const auto aliases = aliasNames(environment, manager);
+        for (const auto& alias : aliases)
+            EXPECT_FALSE(listed.count({systemUnits, QString::fromStdString(alias)})) << alias << " is an alias";
+        const auto enabledFiles = outputLines(QStringLiteral("systemctl"),
+                                              scope + QStringList{QStringLiteral("list-unit-files"),
+                                                                  QStringLiteral("--type=service,timer"),
+                                                                  QStringLiteral("--state=enabled"),
+                                                                  QStringLiteral("--no-legend")});
+        if (enabledFiles && enabledFiles->isEmpty())
+            std::printf("no enabled %s services or timers\n", systemUnits ? "system" : "user");
+        if (!enabledFiles) {
+            std::printf("systemctl %s list-unit-files could not be run\n", qPrintable(scope.join(' ')));
+            continue;
+        }
+        for (const auto& line : *enabledFiles) {
+            const QString name = line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+            if (aliases.count(name.toStdString()))
+                continue;  // systemctl lists an enabled alias under its own name too
+            std::printf("%s unit enabled: %s\n", systemUnits ? "system" : "user", qPrintable(name));
+            if (name.contains(QStringLiteral("@."))) {
+                // A template: its enabled instances are listed.
+                const QString prefix = name.left(name.indexOf(QLatin1Char('@')) + 1);
+                const bool instance = std::any_of(listed.begin(), listed.end(), [&](const auto& entry) {
+                    return entry.first.first == systemUnits && entry.first.second.startsWith(prefix);
+                });
+                EXPECT_TRUE(instance) << name.toStdString() << ": no instance listed";
+                continue;
+            }
+            const auto found = std::find_if(items.begin(), items.end(), [&](const auto& item) {
+                return item.isSystemdUnit && item.label == name
+                       && (item.scope == system::LaunchAgentItem::Scope::globalDaemon) == systemUnits;
+            });
+            ASSERT_NE(found, items.end()) << name.toStdString() << " is enabled but not listed";
+            EXPECT_FALSE(found->isDisabled) << name.toStdString() << " is listed as disabled";
+        }
+    }
+}
+
+// The test process gives up root's right to pass over permission bits (see test_main.cpp);
+// `du` runs with it. While this lives, the calling thread (and the threads it starts) has it
+// back, as the program itself has when it runs as root.
+class FileAccessAsTheProgramHasIt {
+public:
+    FileAccessAsTheProgramHasIt()
+    {
+        if (::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct raised[2] = {saved_[0], saved_[1]};
+        for (auto& set : raised)
+            set.effective = set.permitted;
+        raised_ = ::syscall(SYS_capset, &header_, raised) == 0;
+    }
+    ~FileAccessAsTheProgramHasIt()
+    {
+        if (raised_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool raised_ = false;
+};
+
+TEST(RealMachine, DiskMapOfUsrTotalsWhatDuCounts)
+{
+    if (!enabled())
+        GTEST_SKIP() << "set ORMELIN_REAL_MACHINE_CHECK=1 to check this machine";
+    const auto environment = platform::Environment::fromProcess();
+    storage::DiskMapScanner scanner(environment);
+    std::shared_ptr<storage::DiskMapTree> tree;
+    {
+        FileAccessAsTheProgramHasIt access;
+        tree = scanner.scan("/usr");
+    }
+    const auto du = outputLines(QStringLiteral("du"), {QStringLiteral("-s"), QStringLiteral("--block-size=1"),
+                                                       QStringLiteral("-x"), QStringLiteral("/usr")});
+    ASSERT_TRUE(du && !du->isEmpty()) << "du could not be run";
+    const auto duTotal = du->first().split(QLatin1Char('\t')).value(0).toULongLong();
+    std::printf("Disk Map of /usr: %llu bytes in %zu nodes; du -s --block-size=1 -x /usr: %llu\n",
+                (unsigned long long)tree->root().size(), tree->nodeCount(), (unsigned long long)duTotal);
+    EXPECT_EQ(tree->root().size(), duTotal);
 }
 
 }  // namespace

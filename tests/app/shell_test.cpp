@@ -57,6 +57,24 @@ TEST(Shell, ModuleSwitchSlidesTheNewScreenInAlsoAfterNoScreen)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+TEST(Shell, APressDuringTheSwitchReachesTheIncomingScreen)
+{
+    ormelin::test::TestEnvironment env;
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    harness.show("Deep Clean");
+
+    harness.root().setSelection("Apps");
+    QQuickItem* incoming = harness.screen();
+    ASSERT_TRUE(incoming);
+    harness.driver().spin(UiDriver::Timeout{60});
+    ASSERT_LT(incoming->opacity(), 1.0) << "the switch should still be running";
+    ASSERT_TRUE(harness.driver().press("appsHeroReview", UiDriver::Timeout{100}))
+        << harness.driver().lastError().toStdString();
+    EXPECT_TRUE(harness.driver().waitFor("appsListView", UiDriver::Timeout{2000}));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST(Shell, ToolbarNavigationSlotIsEmptyForAScreenThatOffersNothing)
 {
     ormelin::test::TestEnvironment env;

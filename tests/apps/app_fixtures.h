@@ -2,11 +2,15 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "apps/installed_app.h"
 #include "platform/property_list.h"
 #include "support/fixture_tree.h"
 #include "support/test_environment.h"
@@ -49,6 +53,22 @@ inline QVariantMap appInfo(const QString& identifier, const QString& name = {})
     if (!name.isEmpty())
         info.insert("CFBundleName", name);
     return info;
+}
+
+// The record of the application with that name in a scan's result, or nullptr.
+inline const InstalledApp* findApp(const std::vector<InstalledApp>& apps, const QString& name)
+{
+    auto it = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& a) { return a.name == name; });
+    return it == apps.end() ? nullptr : &*it;
+}
+
+// The names of a scan's result, in its order.
+inline QStringList appNames(const std::vector<InstalledApp>& apps)
+{
+    QStringList out;
+    for (const auto& a : apps)
+        out << a.name;
+    return out;
 }
 
 // A process of the current user running the bundle's executable, as the fixture /proc

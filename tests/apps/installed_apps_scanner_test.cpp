@@ -17,20 +17,6 @@ namespace fs = std::filesystem;
 using namespace ormelin::apps::test;
 using ormelin::test::TestEnvironment;
 
-const InstalledApp* findApp(const std::vector<InstalledApp>& apps, const QString& name)
-{
-    auto it = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& a) { return a.name == name; });
-    return it == apps.end() ? nullptr : &*it;
-}
-
-QStringList names(const std::vector<InstalledApp>& apps)
-{
-    QStringList out;
-    for (const auto& a : apps)
-        out << a.name;
-    return out;
-}
-
 InstalledAppsScanner defaultScanner()
 {
     return InstalledAppsScanner({"com.drune.ormelin", "com.apple.finder", "com.apple.systempreferences"});
@@ -67,7 +53,7 @@ TEST(InstalledAppsScanner, ReadsEachBundleKindIntoItsRecord)
     addBundle(root, {.path = "Applications/Anonymous.app", .info = {{"CFBundleName", "Anonymous"}}});
 
     const auto apps = defaultScanner().scan(env.environment());
-    ASSERT_EQ(apps.size(), 8u) << names(apps).join(", ").toStdString();
+    ASSERT_EQ(apps.size(), 8u) << appNames(apps).join(", ").toStdString();
 
     const auto* a = findApp(apps, "Full Display");
     ASSERT_TRUE(a);
@@ -135,7 +121,7 @@ TEST(InstalledAppsScanner, FindsBundlesOnlyWhereAndAsTheyShouldBe)
     ormelin::test::writeFixtureEntry(root, {"Applications/Plain.app", 4 * KiB});  // a file, not a bundle
 
     const auto apps = defaultScanner().scan(env.environment());
-    EXPECT_EQ(names(apps), (QStringList{"Mine", "Shouty", "Top", "Util"}));
+    EXPECT_EQ(appNames(apps), (QStringList{"Mine", "Shouty", "Top", "Util"}));
     EXPECT_EQ(InstalledAppsScanner::searchRoots(env.environment()),
               (std::vector<fs::path>{root / "Applications", root / "Applications/Utilities", env.home() / "Applications"}));
 }
@@ -164,7 +150,7 @@ TEST(InstalledAppsScanner, BadBundlesAreListedUnderTheirFileName)
                                             Text{"<?xml version=\"1.0\"?><plist><array><string>x</string></array></plist>"}});
 
     const auto apps = defaultScanner().scan(env.environment());
-    EXPECT_EQ(names(apps), (QStringList{"Deep", "Empty", "Garbage", "Huge", "List", "Malformed"}));
+    EXPECT_EQ(appNames(apps), (QStringList{"Deep", "Empty", "Garbage", "Huge", "List", "Malformed"}));
     for (const auto& app : apps) {
         SCOPED_TRACE(app.name.toStdString());
         EXPECT_FALSE(app.bundleIdentifier);
@@ -180,7 +166,7 @@ TEST(InstalledAppsScanner, AnInfoPlistThatIsAFifoIsPassedOverWithoutWaiting)
     const auto fifo = ormelin::test::makeFifo(env.systemRoot() / "Applications/Pipe.app/Contents/Info.plist");
     auto scan = std::async(std::launch::async, [&] { return defaultScanner().scan(env.environment()); });
     ASSERT_TRUE(ormelin::test::endsWithoutAWriter(scan, {fifo}));
-    EXPECT_EQ(names(scan.get()), QStringList{"Pipe"});
+    EXPECT_EQ(appNames(scan.get()), QStringList{"Pipe"});
 }
 
 TEST(InstalledAppsScanner, SortsNamesTheWayFileBrowsersDo)
@@ -192,11 +178,34 @@ TEST(InstalledAppsScanner, SortsNamesTheWayFileBrowsersDo)
     for (const char* name : names_)
         addBundle(root, {.path = "Applications/App" + std::to_string(n++) + ".app",
                          .info = appInfo(QString("com.example.n%1").arg(n), name)});
-    EXPECT_EQ(names(defaultScanner().scan(env.environment())),
+    EXPECT_EQ(appNames(defaultScanner().scan(env.environment())),
               (QStringList{"alpha", "Example 1", "Example 2", "example 3", "Example 10", "Zeta"}));
     for (const auto& languages : std::vector<std::vector<std::string>>{{"en"}, {"de"}, {}, {"C"}}) {
         SCOPED_TRACE(languages.empty() ? "" : languages[0]);
         EXPECT_LT(nameCollator(languages).compare("Example 2", "Example 10"), 0);
+    }
+}
+
+// Last use is the bundle's access time: read before the scan lists the bundle to measure
+// it, and left as it was by that listing, so a second scan reads the same.
+TEST(InstalledAppsScanner, LastUseIsNotTheScansOwnTrace)
+{
+    TestEnvironment env;
+    const auto yearAgo = std::chrono::system_clock::now() - std::chrono::hours(24 * 365);
+    const auto notes = addBundle(env.systemRoot(), {.path = "Applications/Notes.app", .info = appInfo("com.example.Notes", "Notes")});
+    const auto bare = addBundle(env.home(), {.path = "Applications/Bare.app", .info = {}});
+    for (const auto& bundle : {notes, bare})
+        for (const auto& folder : {bundle, bundle / "Contents", bundle / "Contents/MacOS"})
+            ormelin::test::setModifiedTime(folder, yearAgo);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("scan " + std::to_string(round));
+        const auto apps = defaultScanner().scan(env.environment());
+        ASSERT_EQ(apps.size(), 2u);
+        for (const auto& app : apps) {
+            ASSERT_TRUE(app.lastOpened) << app.name.toStdString();
+            EXPECT_LT(std::chrono::abs(*app.lastOpened - yearAgo), std::chrono::seconds(1)) << app.name.toStdString();
+            EXPECT_EQ(platform::fileInfo(app.bundleURL)->accessed, yearAgo) << app.name.toStdString();
+        }
     }
 }
 
@@ -250,7 +259,7 @@ TEST(InstalledAppsScanner, MatchesLeftoversByIdentifierTailAndName)
     for (const auto& item : items)
         env.addHome({std::string(item.path) + "/data.bin", 8 * KiB});
 
-    const auto listing = LibraryListing::read(env.environment());
+    const auto listing = LeftoverListing::library(env.environment());
     struct Case {
         const char* identifier;
         QString name;
@@ -335,7 +344,7 @@ TEST(InstalledAppsScanner, AStopRequestEndsTheLeftoverSearchBetweenItems)
     TestEnvironment env;
     env.addHome({"Library/Caches/com.example.editor/a.bin", 2 * ormelin::test::MiB});
     env.addHome({"Library/Preferences/com.example.editor.plist", Text{"x"}});
-    const auto listing = LibraryListing::read(env.environment());
+    const auto listing = LeftoverListing::library(env.environment());
     const auto all = InstalledAppsScanner::findLeftovers(listing, "com.example.editor", "Editor");
     EXPECT_EQ(all.paths.size(), 2u);
     std::stop_source stop;

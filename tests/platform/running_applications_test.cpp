@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace ormelin::platform {
@@ -258,6 +259,27 @@ TEST_F(RunningApplicationsTest, TerminateSignalsTheProcess)
         EXPECT_FALSE(terminateProcess(pid));
         EXPECT_FALSE(forceTerminateProcess(pid));
     }
+}
+
+TEST_F(RunningApplicationsTest, UserProcessesNameTheFlatpakTheyRunIn)
+{
+    addProcess(201, "/app/bin/notes");
+    env.addProc({"201/cgroup", Text{"0::/user.slice/user@1000.service/app.slice/app-flatpak-org.example.Notes-9.scope\n"}});
+    addProcess(202, "/app/bin/paint");  // a sandbox without its own control group
+    env.addProc({"202/cgroup", Text{"0::/user.slice/user@1000.service/app.slice/app-gnome-paint-1.scope\n"}});
+    env.addProc({"202/root/.flatpak-info", Text{"[Application]\nname=org.example.Paint\nruntime=runtime/x/1\n"}});
+    addProcess(203, "/usr/bin/vim");
+    env.addProc({"203/cgroup", Text{"0::/user.slice/session-2.scope\n"}});
+    env.addProc({"204/root/.flatpak-info", Text{"[Application]\nname=org.example.NoExe\n"}});  // no exe link
+
+    auto processes = userProcesses(env.environment());
+    std::sort(processes.begin(), processes.end(), [](const UserProcess& a, const UserProcess& b) { return a.pid < b.pid; });
+    ASSERT_EQ(processes.size(), 3u);
+    EXPECT_EQ(processes[0].flatpakId, "org.example.Notes");
+    EXPECT_EQ(processes[0].executable, "/app/bin/notes");
+    EXPECT_EQ(processes[1].flatpakId, "org.example.Paint");
+    EXPECT_EQ(processes[2].flatpakId, "");
+    EXPECT_EQ(processes[2].executable, "/usr/bin/vim");
 }
 
 }  // namespace

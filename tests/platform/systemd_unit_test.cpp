@@ -76,6 +76,35 @@ TEST(SystemdUnit, WantedByATarget)
     EXPECT_FALSE(SystemdUnit::parse("[Service]\nWantedBy=default.target\n")->wantedByTarget);
 }
 
+TEST(SystemdUnit, WhatEnableWouldLinkAndWhatATimerStarts)
+{
+    struct Case {
+        const char* text;
+        bool installRules;
+        std::optional<std::string> timerUnit;
+    };
+    const Case cases[] = {
+        {"[Service]\nExecStart=/a\n[Install]\nWantedBy=multi-user.target\n", true, std::nullopt},
+        {"[Service]\nExecStart=/a\n[Install]\nAlias=b.service\n", true, std::nullopt},
+        {"[Service]\nExecStart=/a\n[Install]\nAlso=c.socket\n", true, std::nullopt},
+        {"[Service]\nExecStart=/a\n[Install]\nUpheldBy=x.target\n", true, std::nullopt},
+        {"[Service]\nExecStart=/a@\n[Install]\nDefaultInstance=tty1\n", true, std::nullopt},
+        {"[Service]\nExecStart=/a\n[Install]\nAlias=b.service\nAlias=\n", false, std::nullopt},
+        {"[Service]\nExecStart=/a\n[Install]\n", false, std::nullopt},
+        {"[Service]\nExecStart=/a\nWantedBy=x.target\n", false, std::nullopt},
+        {"[Timer]\nOnCalendar=daily\nUnit=other.service\n[Install]\nWantedBy=timers.target\n", true, "other.service"},
+        {"[Timer]\nUnit=one.service\nUnit=\n", false, std::nullopt},
+        {"[Service]\nUnit=not-a-timer.service\n", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto unit = SystemdUnit::parse(c.text);
+        ASSERT_TRUE(unit);
+        EXPECT_EQ(unit->hasInstallRules, c.installRules);
+        EXPECT_EQ(unit->timerUnit, c.timerUnit);
+    }
+}
+
 TEST(SystemdUnit, TextsThatAreNoUnitFile)
 {
     struct Case {

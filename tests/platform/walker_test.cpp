@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 
 namespace ormelin::platform {
@@ -298,6 +300,52 @@ TEST(AllocatedSize, OneEntry)
     EXPECT_EQ(allocatedSize(t / "file"), t.allocated("file"));
     EXPECT_EQ(allocatedSize(t / "link"), t.allocated("link"));  // the link, not its target
     EXPECT_EQ(allocatedSize(t / "missing"), 0);
+}
+
+}  // namespace
+}  // namespace ormelin::platform
+
+namespace ormelin::platform {
+namespace {
+
+// The access time of an entry, links not followed.
+std::chrono::system_clock::time_point accessTime(const std::filesystem::path& path)
+{
+    return fileInfo(path)->accessed;
+}
+
+TEST(Walker, KeepsTheAccessTimesOfWhatItListsWhenAsked)
+{
+    test::FixtureTree tree{{"app/Contents/MacOS/main", 4 * test::KiB}, {"app/Contents/Resources/a.bin", 4 * test::KiB}};
+    const auto yearAgo = std::chrono::system_clock::now() - std::chrono::hours(24 * 365);
+    auto dateBack = [&] {
+        for (const char* folder : {"app", "app/Contents", "app/Contents/MacOS", "app/Contents/Resources"})
+            tree.setModified(folder, yearAgo);
+    };
+    WalkOptions keep;
+    keep.keepAccessTimes = true;
+    struct Case {
+        const char* name;
+        std::function<void()> walkTree;
+    };
+    const Case cases[] = {
+        {"size walk", [&] { treeAllocatedSize(tree / "app", keep); }},
+        {"walk", [&] { walk(tree / "app", keep, [](const WalkEntry&) { return WalkAction::proceed; }); }},
+    };
+    // Without the option a listing sets the access time; where the file system keeps none,
+    // there is nothing to check.
+    dateBack();
+    treeAllocatedSize(tree / "app", WalkOptions{});
+    if (accessTime(tree / "app") == yearAgo)
+        GTEST_SKIP() << "this file system does not update access times";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dateBack();
+        c.walkTree();
+        c.walkTree();
+        for (const char* folder : {"app", "app/Contents", "app/Contents/Resources"})
+            EXPECT_EQ(accessTime(tree / folder), yearAgo) << folder;
+    }
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST_F(DiskMapCoordinatorTest, MarksOnSeveralRingsMoveAndEveryChainIsRetotalled)
     EXPECT_EQ(root.size(), before[0] - moved);
     EXPECT_EQ(a.size(), before[1] - big.size() - deep.size());
     EXPECT_EQ(b.size(), before[2] - deep.size());
-    EXPECT_EQ(c.size(), 0u);
+    EXPECT_EQ(c.size(), std::uint64_t(platform::fileInfo(scanRoot() / "a/b/c")->allocatedSize)) << "its own blocks stay";
     EXPECT_EQ(root.leavesCount(), 1);
     EXPECT_EQ(c.leavesCount(), 0);
     EXPECT_TRUE(coordinator.entity(deep.id()).isNull());
@@ -452,7 +452,7 @@ TEST_F(DiskMapCoordinatorTest, TrashInADrilledFolderUpdatesEveryFolderAbove)
     EXPECT_EQ(root.size(), sizes[0] - moved);
     EXPECT_EQ(a.size(), sizes[1] - moved);
     EXPECT_EQ(b.size(), sizes[2] - moved);
-    EXPECT_EQ(c.size(), 0u);
+    EXPECT_EQ(c.size(), std::uint64_t(platform::fileInfo(scanRoot() / "a/b/c")->allocatedSize)) << "its own blocks stay";
     EXPECT_EQ(root.leavesCount(), 3);
     EXPECT_EQ(b.leavesCount(), 0);
     EXPECT_EQ(coordinator.focused(), c);

@@ -75,18 +75,21 @@ TEST_F(DiskMapScannerTest, FolderTotalsAndChildOrder)
     FixtureTree t{{"b.bin", 4 * KiB}, {"empty", Folder{}}, {"a.bin", 8 * KiB}};
     auto root = scan(t.root())->root();
     EXPECT_TRUE(root.isDirectory());
-    EXPECT_EQ(root.size(), std::uint64_t(t.allocated("a.bin") + t.allocated("b.bin")));
+    EXPECT_EQ(root.size(), std::uint64_t(t.allocated("a.bin") + t.allocated("b.bin") + t.allocated(".")
+                                         + t.allocated("empty")))
+        << "a folder's own blocks count for it";
+    EXPECT_EQ(root.size(), duBytes(t.root()));
     EXPECT_EQ(root.leavesCount(), 2);
     EXPECT_EQ(childNames(root), expectedOrder(t.root()));
     auto empty = childNamed(root, "empty");
     EXPECT_TRUE(empty.isDirectory());
-    EXPECT_EQ(empty.size(), 0u);
+    EXPECT_EQ(empty.size(), std::uint64_t(t.allocated("empty")));
     EXPECT_EQ(empty.leavesCount(), 0);
     EXPECT_EQ(empty.parent(), root);
     EXPECT_EQ(childNamed(root, "a.bin").url(), t / "a.bin");
 }
 
-TEST_F(DiskMapScannerTest, LeavesOutLinksHiddenEntriesAndVolumeBookkeeping)
+TEST_F(DiskMapScannerTest, ListsHiddenEntriesLeavesOutLinksAndVolumeBookkeeping)
 {
     FixtureTree t{{"keep.bin", 4 * KiB},
                   {"link.bin", Symlink{"keep.bin"}},
@@ -99,9 +102,11 @@ TEST_F(DiskMapScannerTest, LeavesOutLinksHiddenEntriesAndVolumeBookkeeping)
     auto root = scan(t.root())->root();
     std::vector<std::string> names = childNames(root);
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"keep.bin", "sub"}));
-    EXPECT_EQ(root.size(), std::uint64_t(t.allocated("keep.bin") + t.allocated("sub/inner.bin")));
-    EXPECT_EQ(root.leavesCount(), 2);
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden.bin", "keep.bin", "sub"}));
+    // The links' own blocks count for their folder; the bookkeeping folders not at all.
+    EXPECT_EQ(root.size(), duBytes(t.root()) - duBytes(t / ".fseventsd") - duBytes(t / "System Volume Information")
+                               - duBytes(t / ".Trashes"));
+    EXPECT_EQ(root.leavesCount(), 3);
 }
 
 TEST_F(DiskMapScannerTest, RootLinkToFolderIsWalked)
@@ -148,7 +153,7 @@ TEST_F(DiskMapScannerTest, UnreadableFolderIsAnEmptyFolder)
     EXPECT_EQ(locked.size(), 0u);
     EXPECT_TRUE(locked.children().empty());
     EXPECT_EQ(root.leavesCount(), 1);
-    EXPECT_EQ(root.size(), std::uint64_t(t.allocated("open/x.bin")));
+    EXPECT_EQ(root.size(), std::uint64_t(t.allocated("open/x.bin") + t.allocated(".") + t.allocated("open")));
 }
 
 TEST_F(DiskMapScannerTest, WalksAFiveThousandLevelTree)
@@ -165,9 +170,41 @@ TEST_F(DiskMapScannerTest, WalksAFiveThousandLevelTree)
     EXPECT_EQ(depth, 5000);
     ASSERT_EQ(childNames(node), (std::vector<std::string>{"bottom.bin"}));
     EXPECT_EQ(tree->root().leavesCount(), 1);
-    EXPECT_GT(tree->root().size(), 0u);
-    EXPECT_EQ(tree->root().size(), node.size());
+    EXPECT_GT(node.size(), 0u);
+    EXPECT_EQ(tree->root().size(), duBytes(t.root()));
     flattenDeepChain(t.root());
+}
+
+// A home keeps most of its data in dot folders; a file with two names takes its blocks once.
+TEST_F(DiskMapScannerTest, CountsAsDuDoesHiddenFoldersLinksAndHardLinks)
+{
+    FixtureTree t{{".cache/app/big.bin", 64 * KiB},
+                  {".local/share/data.bin", 16 * KiB},
+                  {"a/one.bin", 32 * KiB},
+                  {"b/c/d.bin", 8 * KiB},
+                  {"short", Symlink{"a"}},
+                  {"long", Symlink{std::string(200, 'x')}}};
+    fs::create_hard_link(t / "a/one.bin", t / "b/two.bin");
+    fs::create_hard_link(t / "a/one.bin", t / "b/c/three.bin");
+    auto sequential = scan(t.root(), 1);
+    auto parallel = scan(t.root(), 8);
+    expectSameTree(sequential->root(), parallel->root());
+
+    const auto root = sequential->root();
+    EXPECT_EQ(root.size(), duBytes(t.root()));
+    EXPECT_EQ(root.leavesCount(), 6) << "every name is an item";
+    EXPECT_EQ(childNamed(root, ".cache").size(), duBytes(t / ".cache"));
+    EXPECT_EQ(childNamed(root, ".local").size(), duBytes(t / ".local"));
+    // The blocks count at one of the three names, the first a depth-first walk meets.
+    const std::uint64_t linked = t.allocated("a/one.bin");
+    const std::uint64_t sizes[] = {childNamed(childNamed(root, "a"), "one.bin").size(),
+                                   childNamed(childNamed(root, "b"), "two.bin").size(),
+                                   childNamed(childNamed(childNamed(root, "b"), "c"), "three.bin").size()};
+    EXPECT_EQ(std::count(std::begin(sizes), std::end(sizes), linked), 1);
+    EXPECT_EQ(std::count(std::begin(sizes), std::end(sizes), 0u), 2);
+    EXPECT_EQ(childNamed(root, "a").size() + childNamed(root, "b").size(),
+              duBytes(t / "a") + duBytes(t / "b") - linked)
+        << "du of each folder alone counts the file in both";
 }
 
 TEST_F(DiskMapScannerTest, ParallelWalkBuildsTheSequentialTree)

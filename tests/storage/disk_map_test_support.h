@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_system.h"
+#include "storage/disk_map_scanner.h"
 #include "storage/disk_map_tree.h"
 #include "storage/fs_entity.h"
 
@@ -77,18 +79,37 @@ inline FSEntity childNamed(const FSEntity& node, std::string_view name)
     return {};
 }
 
-// Files first, then folders, each group in the order the file system lists them.
+// Files first, then folders, each group in the order the file system lists them; hidden
+// entries too, but no link and no volume bookkeeping folder.
 inline std::vector<std::string> expectedOrder(const std::filesystem::path& folder)
 {
     std::vector<std::string> files, folders;
     for (const auto& e : platform::listDirectory(folder)) {
         auto name = e.name();
-        if (platform::isHiddenName(name) || e.type == platform::FileType::symlink)
+        const auto& skipped = DiskMapScanner::skipNames;
+        if (e.type == platform::FileType::symlink || std::find(skipped.begin(), skipped.end(), name) != skipped.end())
             continue;
         (e.type == platform::FileType::directory ? folders : files).push_back(name);
     }
     files.insert(files.end(), folders.begin(), folders.end());
     return files;
+}
+
+// What `du -s --block-size=1 -x` counts for a folder: its blocks, its entries' and its
+// subfolders', each inode once, on its own device.
+inline std::uint64_t duBytes(const std::filesystem::path& folder)
+{
+    const std::string command = "du -s --block-size=1 -x '" + folder.native() + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "du could not be run";
+        return 0;
+    }
+    unsigned long long bytes = 0;
+    if (std::fscanf(pipe, "%llu", &bytes) != 1)
+        ADD_FAILURE() << "du printed no total for " << folder;
+    ::pclose(pipe);
+    return bytes;
 }
 
 // The same tree: names, kinds, flags, sizes, counts and children order, all the way down.

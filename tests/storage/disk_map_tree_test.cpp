@@ -92,7 +92,6 @@ TEST_F(DiskMapTreeTest, RemovedFolderHidesItsSubtreeAndTotalsFollow)
             kept.push_back(c.id());
     }
     ASSERT_TRUE(tree->setChildren(a.id(), kept));
-    tree->recomputeTotalsUpward(a.id());
     EXPECT_TRUE(tree->entity(deep.id()).isNull());
     EXPECT_EQ(a.leavesCount(), 3);
     EXPECT_EQ(tree->root().leavesCount(), 4);

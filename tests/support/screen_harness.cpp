@@ -1,7 +1,11 @@
 #include "support/screen_harness.h"
 
 #include "app/application.h"
+#include "support/platform_words_check.h"
+#include "support/qml_warning.h"
 #include "support/root_fixture.h"
+
+#include <gtest/gtest.h>
 
 #include <QMutex>
 #include <QtQml/qqmlextensionplugin.h>
@@ -15,9 +19,9 @@ namespace {
 QMutex warningsLock;
 QStringList* capturedWarnings = nullptr;
 
-void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+void captureWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+    if (!isQmlWarning(type, context, message))
         return;
     QMutexLocker lock(&warningsLock);
     if (capturedWarnings)
@@ -87,8 +91,32 @@ QStringList ScreenHarness::takeWarnings()
     return taken;
 }
 
+QStringList ScreenHarness::foreignPlatformTexts() const
+{
+    QStringList found;
+    if (!window_)
+        return found;
+    // Every object of the window, shown or not: a closed menu's items and a tooltip's text
+    // are read by the user too.
+    static const char* const textProperties[] = {"text", "title", "tip", "tooltip", "placeholderText", "subtitle",
+                                                 "message"};
+    for (QObject* object : window_->findChildren<QObject*>()) {
+        for (const char* property : textProperties) {
+            const QVariant value = object->property(property);
+            if (value.typeId() != QMetaType::QString)
+                continue;
+            const QString text = value.toString();
+            if (!foreignPlatformWords(text).isEmpty() && !found.contains(text))
+                found << text;
+        }
+    }
+    return found;
+}
+
 QImage ScreenHarness::grab(const QString& name)
 {
+    for (const auto& text : foreignPlatformTexts())
+        ADD_FAILURE() << name.toStdString() << " shows a text that names another platform: " << text.toStdString();
     const QImage shot = window_ ? window_->grabWindow() : QImage();
     const QString dir = qEnvironmentVariable("ORMELIN_SCREENSHOT_DIR");
     if (!dir.isEmpty() && !shot.isNull())

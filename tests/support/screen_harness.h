@@ -40,8 +40,13 @@ public:
     QStringList warnings() const;
     QStringList takeWarnings();
 
+    // The window's texts (shown or not: menus, tooltips) that name another platform's
+    // things ("Mac", "Finder", "Spotlight", "Quick Look"), paths aside.
+    QStringList foreignPlatformTexts() const;
+
     // Grabs the window; with ORMELIN_SCREENSHOT_DIR set the picture is also saved there
-    // as NAME.png, for a look by eye.
+    // as NAME.png, for a look by eye. Every text that names another platform's things is a
+    // test failure.
     QImage grab(const QString& name);
 
 private:

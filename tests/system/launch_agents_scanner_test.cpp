@@ -2,6 +2,7 @@
 
 #include "launch_agent_fixtures.h"
 #include "support/fifo.h"
+#include "support/systemd_fixture.h"
 #include "support/test_environment.h"
 #include "system/launch_agents_scanner.h"
 
@@ -166,87 +167,74 @@ TEST(LaunchAgentsScannerSuspicious, PrefixTable)
         EXPECT_EQ(LaunchAgentsScanner::isSuspiciousPath(path, support), suspicious) << path.value_or("<none>").toStdString();
 }
 
-std::string unit(const std::string& execStart, const std::string& install = "WantedBy=default.target\n")
-{
-    return "[Unit]\nDescription=x\n\n[Service]\nExecStart=" + execStart + "\n\n[Install]\n" + install;
-}
-
-TEST(LaunchAgentsScanner, SystemdServiceUnitsBesideThePropertyLists)
+TEST(LaunchAgentsScanner, UnitsOfBothServiceManagersBesideThePropertyLists)
 {
     TestEnvironment env;
-    auto userUnits = env.home() / ".config/systemd/user";
-    auto syncd = env.addHome({".config/systemd/user/syncd.service", Text{unit("%h/.local/bin/syncd --serve")}});
-    env.addHome({".config/systemd/user/old.service.disabled", Text{unit("/usr/bin/old", "")}});
-    env.addSystem({"etc/systemd/user/pipewire-helper.service", Text{unit("/usr/bin/pw-helper")}});
-    auto daemon = env.addSystem({"etc/systemd/system/backup.service", Text{unit("/srv/backup/run.sh", "")}});
-    auto vendor = env.addSystem({"lib/systemd/system/timesyncd.service", Text{unit("!!/lib/systemd/systemd-timesyncd")}});
-    env.addSystem({"etc/systemd/system/dbus-org.freedesktop.timesync1.service", Symlink{vendor.native()}});
+    ormelin::test::SystemdMachine machine(env);
     writeAgent(env.home() / "Library/LaunchAgents", "com.a.plist", agent("com.a", true));
 
     auto items = LaunchAgentsScanner().scan(env.environment());
-    EXPECT_EQ(labels(items), (QStringList{"backup.service", "com.a", "dbus-org.freedesktop.timesync1.service",
-                                          "old.service", "pipewire-helper.service", "syncd.service"}));
+    EXPECT_EQ(labels(items),
+              (QStringList{"backup.service", "apt-daily.timer", "com.a", "fstrim.timer", "getty@tty1.service",
+                           "indexer.service", "local-only.service", "noisy.service", "pipewire.service",
+                           "quiet.service", "ssh.service", "syncd.service", "tidy.service", "tidy.timer",
+                           "timesyncd.service"}))
+        << "the suspicious one first; each unit once, under its own name";
     EXPECT_EQ(byLabel(items, "syncd.service"),
               (LaunchAgentItem{.label = QStringLiteral("syncd.service"),
-                               .plistURL = syncd,
+                               .plistURL = machine.syncd,
                                .programPath = QString::fromStdString(env.home().native() + "/.local/bin/syncd"),
                                .runAtLoad = true,
                                .scope = Scope::userAgent,
                                .isSuspicious = false,
                                .isDisabled = false,
                                .isSystemdUnit = true}));
-    const auto& old = byLabel(items, "old.service");
-    EXPECT_TRUE(old.isDisabled);
-    EXPECT_FALSE(old.runAtLoad);
-    EXPECT_EQ(old.plistURL, userUnits / "old.service.disabled");
-    EXPECT_EQ(byLabel(items, "pipewire-helper.service").scope, Scope::globalAgent);
-    EXPECT_EQ(byLabel(items, "backup.service").scope, Scope::globalDaemon);
-    EXPECT_EQ(byLabel(items, "backup.service").plistURL, daemon);
-    EXPECT_TRUE(byLabel(items, "backup.service").isSuspicious) << "/srv is no program folder";
-    EXPECT_EQ(byLabel(items, "dbus-org.freedesktop.timesync1.service").programPath,
-              QStringLiteral("/lib/systemd/systemd-timesyncd"));
+    struct Case {
+        const char* label;
+        Scope scope;
+        bool disabled;
+        bool masked;
+        bool isStatic;
+        bool suspicious;
+    };
+    const Case cases[] = {
+        {"pipewire.service", Scope::globalAgent, false, false, false, false},
+        {"indexer.service", Scope::userAgent, false, false, false, false},
+        {"noisy.service", Scope::userAgent, true, true, true, false},
+        {"tidy.timer", Scope::userAgent, true, false, false, false},
+        {"ssh.service", Scope::globalDaemon, false, false, false, false},
+        {"getty@tty1.service", Scope::globalDaemon, false, false, false, false},
+        {"backup.service", Scope::globalDaemon, true, false, false, true},
+        {"quiet.service", Scope::globalDaemon, true, true, true, false},
+        {"local-only.service", Scope::globalDaemon, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto& item = byLabel(items, c.label);
+        EXPECT_TRUE(item.isSystemdUnit);
+        EXPECT_EQ(item.scope, c.scope);
+        EXPECT_EQ(item.isDisabled, c.disabled);
+        EXPECT_EQ(item.isMasked, c.masked);
+        EXPECT_EQ(item.isStatic, c.isStatic);
+        EXPECT_EQ(item.isSuspicious, c.suspicious);
+    }
+    EXPECT_EQ(byLabel(items, "timesyncd.service").programPath, QStringLiteral("/lib/systemd/systemd-timesyncd"));
+    EXPECT_EQ(byLabel(items, "tidy.timer").programPath, QStringLiteral("/opt/tidy/bin/tidy")) << "the program of the unit it starts";
     EXPECT_FALSE(byLabel(items, "com.a").isSystemdUnit);
 
     EXPECT_EQ(byLabel(items, "syncd.service").changeTakesEffect(), LaunchAgentItem::ChangeTakesEffect::nextLogin);
-    EXPECT_EQ(byLabel(items, "pipewire-helper.service").changeTakesEffect(),
-              LaunchAgentItem::ChangeTakesEffect::nextLogin);
-    EXPECT_EQ(byLabel(items, "backup.service").changeTakesEffect(), LaunchAgentItem::ChangeTakesEffect::nextBoot);
+    EXPECT_EQ(byLabel(items, "pipewire.service").changeTakesEffect(), LaunchAgentItem::ChangeTakesEffect::nextLogin);
+    EXPECT_EQ(byLabel(items, "ssh.service").changeTakesEffect(), LaunchAgentItem::ChangeTakesEffect::nextBoot);
 }
 
-TEST(LaunchAgentsScanner, WhichUnitFilesCount)
+TEST(LaunchAgentsScanner, AUnitWithoutAProgramIsSuspicious)
 {
     TestEnvironment env;
-    auto folder = std::string("etc/systemd/system/");
-    env.addSystem({folder + "good.service", Text{unit("/usr/sbin/good")}});
-    env.addSystem({folder + "tick.timer", Text{"[Timer]\nOnCalendar=daily\n"}});                 // not a service
-    env.addSystem({folder + "multi-user.target.wants/good.service", Symlink{"../good.service"}});  // a folder
-    env.addSystem({folder + "good.service.d/override.conf", Text{"[Service]\nNice=5\n"}});
-    env.addSystem({folder + "masked.service", Symlink{"/dev/null"}});                            // masked: no job
-    env.addSystem({folder + "dangling.service", Symlink{"/nowhere.service"}});
-    env.addSystem({folder + "empty.service", Text{""}});
-    env.addSystem({folder + "binary.service", Text{std::string("\x7f" "ELF\0\0\x02", 8)}});
-    env.addSystem({folder + "words.service", Text{"no sections at all\n"}});
-    env.addSystem({folder + ".hidden.service", Text{unit("/usr/sbin/hidden")}});
-    env.addSystem({folder + "UPPER.SERVICE", Text{unit("/usr/sbin/upper")}});                    // systemd's names are exact
-    env.addSystem({folder + "noexec.service", Text{"[Service]\nType=oneshot\n"}});
-    env.addSystem({folder + ".service", Text{unit("/usr/sbin/nameless")}});
-
+    env.addSystem({"etc/systemd/system/noexec.service", Text{"[Service]\nType=oneshot\n"}});
     auto items = LaunchAgentsScanner().scan(env.environment());
-    EXPECT_EQ(labels(items), (QStringList{"noexec.service", "good.service"}));
+    ASSERT_EQ(labels(items), (QStringList{"noexec.service"}));
     EXPECT_EQ(items[0].programPath, std::nullopt);
     EXPECT_TRUE(items[0].isSuspicious) << "no program: suspicious, as for a property list";
-}
-
-TEST(LaunchAgentsScanner, AnUnreadableUnitIsPassedOver)
-{
-    if (!ormelin::test::permissionsEnforced())
-        GTEST_SKIP() << "permissions are not enforced for this user";
-    TestEnvironment env;
-    auto locked = env.addHome({".config/systemd/user/locked.service", Text{unit("/usr/bin/a")}});
-    env.addHome({".config/systemd/user/open.service", Text{unit("/usr/bin/b")}});
-    ::chmod(locked.c_str(), 0);
-    EXPECT_EQ(labels(LaunchAgentsScanner().scan(env.environment())), (QStringList{"open.service"}));
-    ::chmod(locked.c_str(), 0644);
 }
 
 TEST(LaunchAgentsScannerSuspicious, LinuxProgramFoldersAreTrustedForUnits)

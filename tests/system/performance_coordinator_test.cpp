@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/main_app_login_item.h"
 #include "support/child_process.h"
+#include "support/fake_program.h"
 #include "support/test_environment.h"
 #include "system/performance_coordinator.h"
 
@@ -97,7 +98,9 @@ protected:
         coordinator = std::make_unique<PerformanceCoordinator>(env.environment());
         coordinator->setReadingHook([this](std::string_view reading) { readings(reading); });
         coordinator->setReliefRefreshDelay(1ms);
-        coordinator->setApplicationExecutable("/opt/Ormelin/ormelin");
+        // The program the login item starts is there, so a registered item shows as on.
+        coordinator->setApplicationExecutable(
+            ormelin::test::writeFakeProgram(env.base() / "opt/Ormelin", "ormelin", "exit 0"));
         coordinator->setMaintenanceRunner([](MaintenanceTaskKind) -> QCoro::Task<QString> {
             co_return QStringLiteral("not expected");
         });
@@ -334,7 +337,7 @@ TEST_F(PerformanceCoordinatorTest, ALiveRefreshKeepsAListThatChangedMeanwhile)
 
     auto odd = std::find_if(shown().launchAgents.begin(), shown().launchAgents.end(),
                             [](auto& a) { return a.label == "com.odd"; });
-    coordinator->toggleLaunchAgent(*odd);
+    QCoro::waitFor(coordinator->toggleLaunchAgent(*odd));
     ASSERT_TRUE(waitForWrites(writes, 1));
     readings.release();
     ASSERT_TRUE(waitForWrites(writes, 2));
@@ -457,7 +460,7 @@ TEST_F(PerformanceCoordinatorTest, ToggleLaunchAgentRenamesAndRereadsTheAgentsOn
     auto odd = *std::find_if(shown().launchAgents.begin(), shown().launchAgents.end(),
                              [](auto& a) { return a.label == "com.odd"; });
     ASSERT_TRUE(odd.isDisabled);
-    EXPECT_EQ(coordinator->toggleLaunchAgent(odd), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(coordinator->toggleLaunchAgent(odd)), std::nullopt);
     EXPECT_TRUE(platform::exists(agents / "com.odd.plist")) << "renamed before it returns";
     ASSERT_TRUE(waitForWrites(writes, 1));
     EXPECT_EQ(readings.count("launchAgents"), 2);
@@ -465,7 +468,7 @@ TEST_F(PerformanceCoordinatorTest, ToggleLaunchAgentRenamesAndRereadsTheAgentsOn
 
     // A failed toggle (the file is gone) gives its message and still re-reads the list.
     odd.plistURL = agents / "gone.plist";
-    EXPECT_EQ(coordinator->toggleLaunchAgent(odd), QStringLiteral("Launch agent plist not found."));
+    EXPECT_EQ(QCoro::waitFor(coordinator->toggleLaunchAgent(odd)), QStringLiteral("Launch agent plist not found."));
     ASSERT_TRUE(waitForWrites(writes, 2));
     EXPECT_EQ(readings.count("launchAgents"), 3);
 }

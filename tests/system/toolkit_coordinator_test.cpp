@@ -128,16 +128,16 @@ TEST(ToolkitCoordinator, EachToolRunsItsCommandsAndReportsItsText)
     const std::string osascript = "/usr/bin/osascript";
     const std::string qlmanage = "/usr/bin/qlmanage";
     const Case cases[] = {
-        {ToolItem::freeRAM, {{osascript, {"-e", admin("/usr/sbin/purge")}}}, "Memory purge completed."},
+        {ToolItem::freeRAM, {{osascript, {"-e", admin("/usr/sbin/purge")}}}, "The system's file caches were dropped."},
         {ToolItem::flushDNS,
          {{osascript, {"-e", admin("/usr/bin/dscacheutil -flushcache && /usr/bin/killall -HUP mDNSResponder")}}},
          "DNS cache flushed."},
         {ToolItem::reindexSpotlight, {{osascript, {"-e", admin("/usr/bin/mdutil -E /")}}},
-         "Spotlight re-indexing started in the background."},
+         "The file index was rebuilt."},
         {ToolItem::emptyAllTrashes, {{osascript, {"-e", "tell application \"Finder\" to empty trash"}}},
          "All trashes emptied."},
         {ToolItem::clearQuickLookCache, {{qlmanage, {"-r", "cache"}}, {qlmanage, {"-r"}}},
-         "Quick Look cache cleared. New thumbnails will regenerate."},
+         "The thumbnail cache was moved to the Trash. New thumbnails will be made as files are shown."},
         {ToolItem::runMaintenance, {{osascript, {"-e", admin("/usr/sbin/periodic daily weekly monthly")}}},
          "Maintenance scripts completed."},
     };
@@ -162,7 +162,7 @@ TEST(ToolkitCoordinator, FailureSetsStatusAndSummary)
     ASSERT_TRUE(f.finished(ToolItem::reindexSpotlight));
     EXPECT_EQ(f.coordinator->status().at(ToolItem::reindexSpotlight),
               ToolStatus::failure("execution error: Cancelled. (-128)\n"));
-    EXPECT_EQ(f.coordinator->lastMessage(), QString("Re-index Spotlight failed: execution error: Cancelled. (-128)\n"));
+    EXPECT_EQ(f.coordinator->lastMessage(), QString("Rebuild File Index failed: execution error: Cancelled. (-128)\n"));
 }
 
 TEST(ToolkitCoordinator, QuickLookStopsAfterAFailedFirstCall)
@@ -184,9 +184,9 @@ TEST(ToolkitCoordinator, FreeRamMeasuresBeforeAndAfter)
         QString message;
     };
     const Case cases[] = {
-        {"no growth", 5'000'000, 5'000'000, "Memory purge completed."},
-        {"less free memory", 5'000'000, 1'000'000, "Memory purge completed."},
-        {"reading failed", 0, 0, "Memory purge completed."},
+        {"no growth", 5'000'000, 5'000'000, "The system's file caches were dropped."},
+        {"less free memory", 5'000'000, 1'000'000, "The system's file caches were dropped."},
+        {"reading failed", 0, 0, "The system's file caches were dropped."},
         {"one gibibyte freed", 1'000'000, 1'000'000 + 1'073'741'824, "Freed <1073741824 bytes> of memory."},
     };
     for (const auto& c : cases) {

@@ -79,6 +79,21 @@ TEST(BundleIconProvider, ReadsTheNamedIconFileInAnyFormat)
     }
 }
 
+TEST(BundleIconProvider, APictureFileNamedDirectlyIsReadAsItIs)
+{
+    FixtureTree tree;
+    const auto picture = tree.root() / "org.example.Notes.png";
+    ASSERT_TRUE(redSquare(64).save(QString::fromStdString(picture.string()), "png"));
+    const auto id = bundleIconSource(picture).mid(QString("image://bundleicon/").size());
+    ASSERT_EQ(bundleFromIconID(id), picture);
+    const QImage icon = BundleIconProvider::loadIcon(picture, 32);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(QColor(icon.pixel(16, 16)), QColor(Qt::red));
+    // Only picture files: no other file is read as an icon.
+    const auto text = tree.add({"notes.txt", Text{"not a picture"}});
+    EXPECT_FALSE(bundleFromIconID(bundleIconSource(text).mid(19)));
+}
+
 TEST(BundleIconProvider, FallsBackToTheGenericTileAndCaches)
 {
     FixtureTree tree;

@@ -34,10 +34,10 @@ Item {
                     SymbolIcon { symbol: "sparkles"; size: 22; color: Kit.color("mint") }
                     UiText { text: "AI ASSISTANT"; size: 11; weight: Font.DemiBold; tone: "secondary"; font.letterSpacing: 1.4 }
                 }
-                UiText { text: "Ask anything about your Mac"; size: 32; weight: Font.Bold }
+                UiText { text: assistant.headline; size: 32; weight: Font.Bold }
                 UiText {
                     Layout.fillWidth: true
-                    text: "Get smart recommendations, run scans by chatting, or have your Mac explain itself."
+                    text: assistant.subheadline
                     size: 14
                     tone: "secondary"
                     wrapMode: Text.Wrap

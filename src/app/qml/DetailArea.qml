@@ -1,10 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import Ormelin
 
 // The selected module's screen over the window background, under the window toolbar.
 // A new screen slides in from the trailing edge while it fades in; the old one fades out,
 // also when the module before had no screen or the new one has none.
+//
+// A screen that must stop work as soon as it starts to go (a live timer) declares
+// `function leave()`; it is called when the module changes, before the fade-out.
 //
 // The toolbar's navigation slot (its leading end) shows what the current screen offers
 // there: a screen declares `property Component toolbarNavigation`, built in the slot while
@@ -12,7 +14,7 @@ import Ormelin
 Item {
     id: area
     required property var root
-    readonly property alias currentScreen: stack.currentItem
+    readonly property alias currentScreen: host.current
 
     OrmelinBackground { anchors.fill: parent }
 
@@ -27,29 +29,19 @@ Item {
             id: navigationSlot
             objectName: "toolbarNavigation"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-            sourceComponent: stack.currentItem && stack.currentItem.toolbarNavigation
-                             ? stack.currentItem.toolbarNavigation : null
+            sourceComponent: host.current && host.current.toolbarNavigation
+                             ? host.current.toolbarNavigation : null
         }
     }
 
-    StackView {
-        id: stack
+    // Holds the current screen and, while it fades out, the one before. The incoming screen
+    // takes input from the moment it is shown; the outgoing one takes none.
+    Item {
+        id: host
         anchors { left: parent.left; right: parent.right; top: toolbar.bottom; bottom: parent.bottom }
         clip: true
-
-        readonly property Transition enter: Transition {
-            ParallelAnimation {
-                NumberAnimation { property: "x"; from: stack.width; to: 0; duration: 250; easing.type: Easing.OutCubic }
-                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
-            }
-        }
-        readonly property Transition exit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 250; easing.type: Easing.OutCubic }
-        }
-        pushEnter: enter
-        pushExit: exit
-        replaceEnter: enter
-        replaceExit: exit
+        property Item current: null
+        property var entering: null  // the entrance running now, if any
     }
 
     // Stands in for "no screen", so leaving a module for none fades the old screen out too.
@@ -58,18 +50,55 @@ Item {
         Item { objectName: "noScreen" }
     }
 
+    Component {
+        id: entrance
+        ParallelAnimation {
+            id: slide
+            property Item screen
+            NumberAnimation { target: slide.screen; property: "x"; from: host.width; to: 0; duration: 250; easing.type: Easing.OutCubic }
+            NumberAnimation { target: slide.screen; property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
+            onFinished: {
+                if (host.entering === slide)
+                    host.entering = null
+                destroy()
+            }
+        }
+    }
+
+    Component {
+        id: departure
+        NumberAnimation {
+            property: "opacity"; to: 0; duration: 250; easing.type: Easing.OutCubic
+            onFinished: { target.destroy(); destroy() }
+        }
+    }
+
     function show() {
         var url = area.root.screen.toString()
-        if (stack.depth === 0) {
-            if (url === "")
-                stack.push(noScreen, {}, StackView.Immediate)
-            else
-                stack.push(url, { root: area.root }, StackView.Immediate)
-        } else if (url === "") {
-            stack.replace(noScreen)
-        } else {
-            stack.replace(url, { root: area.root })
+        var component = url === "" ? noScreen : Qt.createComponent(url)
+        var next = url === "" ? component.createObject(host) : component.createObject(host, { root: area.root })
+        if (!next) {
+            console.warn("DetailArea: cannot show " + url + ": " + component.errorString())
+            return
         }
+        next.width = Qt.binding(function() { return host.width })
+        next.height = Qt.binding(function() { return host.height })
+        if (host.entering)
+            host.entering.complete()
+        var old = host.current
+        host.current = next
+        if (!old)
+            return
+        old.enabled = false
+        if (typeof old.leave === "function")
+            old.leave()
+        old.z = 0
+        next.z = 1
+        departure.createObject(area, { target: old }).start()
+        next.x = host.width
+        next.opacity = 0
+        host.entering = entrance.createObject(area, { screen: next })
+        host.entering.start()
     }
 
     Connections {

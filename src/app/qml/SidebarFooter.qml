@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
-// "Mac Health": the free share of the home volume, a bar, the bytes line, and the version.
+// "Computer Health": the free share of the home volume, a bar, the bytes line, and the version.
 ColumnLayout {
     id: root
     required property var footer
@@ -30,7 +30,7 @@ ColumnLayout {
             RowLayout {
                 spacing: 6
                 SymbolIcon { symbol: "leaf.fill"; size: 11; color: Kit.color("mint") }
-                UiText { text: "Mac Health"; size: 11; weight: Font.DemiBold }
+                UiText { text: root.footer.title; size: 11; weight: Font.DemiBold }
                 Item { Layout.fillWidth: true }
                 UiText { text: root.footer.percentText; size: 11; weight: Font.Bold; color: Kit.color(root.footer.colourName) }
             }

@@ -23,6 +23,10 @@ QString cardVersionLine(const InstalledApp& app);
 // Card: "+12 MB leftovers" while the leftovers take anything, else empty.
 QString cardLeftoverText(const InstalledApp& app);
 
+// The Image source of the application's icon: its picture file where it has one, else its
+// bundle's icon (the generic tile for an application outside a bundle without a picture).
+QString iconSource(const InstalledApp& app);
+
 // Row detail line: "v1.2" (short version, else build version; empty with neither).
 QString rowVersionText(const InstalledApp& app);
 // "· opened 3 days ago" relative to now; empty when never opened.

@@ -4,11 +4,11 @@
 
 #include "apps/record_key.h"
 #include "platform/file_system.h"
+#include "platform/platform_words.h"
 #include "screens/apps/app_filters.h"
 #include "screens/apps/app_texts.h"
 #include "screens/apps/apps_summary.h"
 #include "screens/apps/update_opener.h"
-#include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::apps {
@@ -42,6 +42,11 @@ static HeroCard currentHero(const ApplicationsCoordinator* c)
     if (!c)
         return heroCard(ApplicationsCoordinator::Idle{}, {}, {});
     return heroCard(c->state(), c->apps(), c->orphans());
+}
+
+QString ApplicationsOverviewModel::biggestAppsTitle()
+{
+    return QStringLiteral("Biggest Apps on Your ") + platform::platformWords().computerTitle;
 }
 
 QString ApplicationsOverviewModel::heroTitle() const
@@ -91,7 +96,7 @@ QVariantList ApplicationsOverviewModel::biggestApps() const
             {QStringLiteral("versionLine"), cardVersionLine(app)},
             {QStringLiteral("sizeText"), ui::formatByteCount(totalBytes(app))},
             {QStringLiteral("leftoverText"), cardLeftoverText(app)},
-            {QStringLiteral("iconSource"), ui::bundleIconSource(app.bundleURL)},
+            {QStringLiteral("iconSource"), iconSource(app)},
         });
     }
     return list;

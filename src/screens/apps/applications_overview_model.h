@@ -19,6 +19,7 @@ class ApplicationsOverviewModel : public QObject {
     Q_PROPERTY(ormelin::apps::ApplicationsCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY
                    coordinatorChanged)
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY changed)
+    Q_PROPERTY(QString biggestAppsTitle READ biggestAppsTitle CONSTANT)
     Q_PROPERTY(QString heroSubtitle READ heroSubtitle NOTIFY changed)
     Q_PROPERTY(QString heroCallToAction READ heroCallToAction NOTIFY changed)
     Q_PROPERTY(QString heroAction READ heroAction NOTIFY changed)  // "none", "scan" or "seeAll"
@@ -35,6 +36,8 @@ public:
     void setCoordinator(ApplicationsCoordinator* coordinator);
 
     QString heroTitle() const;
+    // "Biggest Apps on Your Computer"
+    static QString biggestAppsTitle();
     QString heroSubtitle() const;
     QString heroCallToAction() const;
     QString heroAction() const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "ui/kit/byte_count_formatter.h"
 
@@ -15,16 +16,19 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Markers {
-    std::array<const char*, 2> names;  // folder names in lower case; nullptr when unused
+    std::array<const char*, 4> names;  // folder names in lower case; nullptr when unused
 };
 
-// One entry per category of leftoverCategories(), same order; the last has no marker.
+// One entry per category of leftoverCategories(), same order; the last has no marker. The
+// XDG folders count with their Library counterparts: ~/.cache with Caches, ~/.config with
+// Preferences, ~/.local/share and Flatpak's ~/.var/app with Application Support,
+// ~/.local/state with Saved State.
 constexpr std::array<Markers, 6> categoryMarkers = {{
-    {{"caches", nullptr}},
-    {{"preferences", nullptr}},
+    {{"caches", ".cache"}},
+    {{"preferences", ".config"}},
     {{"logs", nullptr}},
-    {{"application support", "containers"}},
-    {{"saved application state", nullptr}},
+    {{"application support", "containers", "share", "app"}},
+    {{"saved application state", "state"}},
     {{"launchagents", "launchdaemons"}},
 }};
 
@@ -41,6 +45,21 @@ fs::path decidingFolder(const fs::path& item, const fs::path& library)
         std::distance(relative.begin(), relative.end()) >= 2)
         return *relative.begin();
     return item.parent_path().filename();
+}
+
+// What the first row calls the application itself.
+QString applicationLabel(const InstalledApp& app)
+{
+    switch (app.kind) {
+    case ormelin::apps::AppKind::bundle: break;
+    case ormelin::apps::AppKind::appImage: return QStringLiteral("AppImage file");
+    case ormelin::apps::AppKind::flatpak:
+        return app.isSystemInstallation ? QStringLiteral("Flatpak app, installed for all users")
+                                        : QStringLiteral("Flatpak app, installed for you");
+    case ormelin::apps::AppKind::package:
+        return QStringLiteral("Package %1").arg(QString::fromStdString(app.packageName.value_or(std::string())));
+    }
+    return QStringLiteral("Application bundle");
 }
 
 }  // namespace
@@ -90,8 +109,8 @@ std::vector<LeftoverGroup> leftoverGroups(const InstalledApp& app, const fs::pat
 std::vector<BreakdownRow> breakdownRows(const InstalledApp& app, const fs::path& library)
 {
     std::vector<BreakdownRow> rows;
-    rows.push_back({QStringLiteral("app.fill"), QStringLiteral("Application bundle"), display(app.bundleURL),
-                    app.bundleSizeBytes, QStringLiteral("blue"), std::nullopt});
+    rows.push_back({QStringLiteral("app.fill"), applicationLabel(app), display(app.bundleURL), app.bundleSizeBytes,
+                    QStringLiteral("blue"), std::nullopt});
     if (app.leftoverPaths.empty()) {
         rows.push_back({QStringLiteral("checkmark.seal"), QStringLiteral("No leftover support files"), std::nullopt,
                         std::nullopt, QStringLiteral("green"), std::nullopt});
@@ -116,7 +135,8 @@ QVariantList breakdownForQml(const InstalledApp& app, const fs::path& library)
             {QStringLiteral("sizeText"), row.size && *row.size > 0 ? ui::formatByteCount(*row.size) : QString()},
             {QStringLiteral("tint"), row.tint},
             {QStringLiteral("countText"),
-             row.secondaryCount ? QStringLiteral("· %1 items").arg(*row.secondaryCount) : QString()},
+             row.secondaryCount ? QStringLiteral("· ") + platform::countedText(*row.secondaryCount, "item", "items")
+                                : QString()},
         });
     }
     return list;

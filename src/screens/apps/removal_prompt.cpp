@@ -1,5 +1,6 @@
 #include "screens/apps/removal_prompt.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -36,6 +37,15 @@ QVariantList RemovalPrompt::lines() const
     return list;
 }
 
+QString RemovalPrompt::note() const
+{
+    QStringList parts;
+    for (const auto& part : {confirmation_.removalNote, confirmation_.hiddenText})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char('\n'));
+}
+
 bool RemovalPrompt::busy() const
 {
     return coordinator_ && coordinator_->isRemoving();
@@ -68,9 +78,28 @@ QVariantList RemovalPrompt::reportFailures() const
 
 void RemovalPrompt::ask(Action action, Confirmation confirmation, std::string id)
 {
+    ++question_;
     action_ = action;
     confirmation_ = std::move(confirmation);
     appID_ = std::move(id);
+    emit promptChanged();
+}
+
+void RemovalPrompt::askUninstallApps(Action action, const std::vector<InstalledApp>& apps, int hidden, std::string id)
+{
+    ask(action, uninstallConfirmation(apps, hidden), std::move(id));
+    if (!std::all_of(apps.begin(), apps.end(), [](const InstalledApp& app) { return app.movesToTrash(); }))
+        completeWithPlans(question_, apps, hidden);
+}
+
+QCoro::Task<> RemovalPrompt::completeWithPlans(quint64 question, std::vector<InstalledApp> apps, int hidden)
+{
+    QPointer<RemovalPrompt> self(this);
+    auto planning = coordinator_->planRemovals(apps);
+    auto plans = co_await planning;
+    if (!self || question != question_)
+        co_return;  // answered or withdrawn meanwhile
+    confirmation_ = uninstallConfirmation(apps, hidden, plans);
     emit promptChanged();
 }
 
@@ -83,7 +112,7 @@ void RemovalPrompt::askUninstall(const QString& key)
     auto it = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& app) { return app.id == id; });
     if (it == apps.end())
         return;
-    ask(Action::uninstallOne, uninstallConfirmation({*it}, 0), id);
+    askUninstallApps(Action::uninstallOne, {*it}, 0, id);
 }
 
 void RemovalPrompt::askUninstallSelected(int hidden)
@@ -93,7 +122,7 @@ void RemovalPrompt::askUninstallSelected(int hidden)
     const auto chosen = coordinator_->selectedApps();
     if (chosen.empty())
         return;
-    ask(Action::uninstallSelected, uninstallConfirmation(chosen, hidden));
+    askUninstallApps(Action::uninstallSelected, chosen, hidden);
 }
 
 void RemovalPrompt::askMoveSelectedOrphans(int hidden)
@@ -111,6 +140,10 @@ void RemovalPrompt::askMoveSelectedOrphans(int hidden)
 
 void RemovalPrompt::confirm()
 {
+    if (!confirmable()) {
+        cancel();  // nothing of it may go ahead
+        return;
+    }
     const Action action = action_;
     const std::string id = appID_;
     cancel();

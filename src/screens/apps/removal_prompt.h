@@ -5,7 +5,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include <QCoroTask>
+
 #include <string>
+#include <vector>
 
 #include "apps/applications_coordinator.h"
 #include "screens/apps/removal_texts.h"
@@ -26,7 +29,9 @@ class RemovalPrompt : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY promptChanged)
     Q_PROPERTY(QVariantList lines READ lines NOTIFY promptChanged)
     Q_PROPERTY(QString hiddenText READ hiddenText NOTIFY promptChanged)
-    Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY promptChanged)
+    Q_PROPERTY(QString note READ note NOTIFY promptChanged)
+    Q_PROPERTY(QString confirmText READ confirmTitle NOTIFY promptChanged)
+    Q_PROPERTY(bool confirmable READ confirmable NOTIFY promptChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString busyText READ busyText NOTIFY busyChanged)
     Q_PROPERTY(bool reportVisible READ reportVisible NOTIFY reportChanged)
@@ -49,7 +54,11 @@ public:
     QString message() const { return confirmation_.message; }
     QVariantList lines() const;
     QString hiddenText() const { return confirmation_.hiddenText; }
+    // Below the lines: the removal note, then the hidden text, each where there is one.
+    QString note() const;
     QString confirmTitle() const { return confirmation_.confirmTitle; }
+    // False while the removal's plans are worked out, and when every removal is refused.
+    bool confirmable() const { return confirmation_.confirmable; }
 
     bool busy() const;
     QString busyText() const { return busyText_.isEmpty() ? QStringLiteral("Moving to the Trash…") : busyText_; }
@@ -75,12 +84,17 @@ signals:
 
 private:
     void ask(Action action, Confirmation confirmation, std::string id = {});
+    // Asks about an uninstall at once; applications removed otherwise than to the Trash get
+    // their plans worked out meanwhile, and the question is completed when they arrive.
+    void askUninstallApps(Action action, const std::vector<InstalledApp>& apps, int hidden, std::string id = {});
+    QCoro::Task<> completeWithPlans(quint64 question, std::vector<InstalledApp> apps, int hidden);
 
     QPointer<ApplicationsCoordinator> coordinator_;
     Action action_ = Action::none;
     Confirmation confirmation_;
     std::string appID_;  // the card's application
     QString busyText_;
+    quint64 question_ = 0;  // counts the questions asked, so a late plan is dropped
 };
 
 }  // namespace ormelin::screens::apps

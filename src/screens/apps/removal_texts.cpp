@@ -1,11 +1,18 @@
 #include "screens/apps/removal_texts.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
+#include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::apps {
 
 namespace {
+
+using platform::countedText;
 
 QString bytes(std::int64_t count)
 {
@@ -26,32 +33,88 @@ QString hiddenText(int hidden, const char* singular, const char* plural)
     return QStringLiteral("%1 selected %2 are hidden by the current filter or search.").arg(hidden).arg(QLatin1String(plural));
 }
 
-QString counted(qint64 count, const char* singular, const char* plural)
+// How one application is removed, for the short line under its name.
+QString methodText(const InstalledApp& app, const RemovalPlan* plan)
 {
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
+    if (plan && plan->refused())
+        return QStringLiteral("Will not be removed");
+    switch (app.kind) {
+    case ormelin::apps::AppKind::bundle:
+    case ormelin::apps::AppKind::appImage: return QStringLiteral("Moves to the Trash");
+    case ormelin::apps::AppKind::flatpak:
+        return app.isSystemInstallation ? QStringLiteral("Uninstalled by Flatpak for all users")
+                                        : QStringLiteral("Uninstalled by Flatpak");
+    case ormelin::apps::AppKind::package: break;
+    }
+    return QStringLiteral("Removed by the package manager");
+}
+
+// What the note says of one application: why it is not removed, or the packages its
+// removal takes (while they are worked out, that they are). Nothing for the others.
+QString removalNote(const InstalledApp& app, const RemovalPlan* plan)
+{
+    if (plan && plan->refused())
+        return QStringLiteral("%1 will not be removed: %2").arg(app.name, plan->refusal);
+    if (app.kind != ormelin::apps::AppKind::package)
+        return {};
+    if (!plan)
+        return QStringLiteral("Checking which packages the removal of %1 takes…").arg(app.name);
+    QStringList packages;
+    for (const auto& package : plan->packages)
+        packages << QString::fromStdString(package);
+    return QStringLiteral("For %1 the package manager removes: %2.").arg(app.name, packages.join(QStringLiteral(", ")));
 }
 
 }  // namespace
 
-Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hidden)
+Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hidden,
+                                   const std::optional<std::vector<RemovalPlan>>& plans)
 {
     Confirmation c;
+    const bool allToTrash = std::all_of(apps.begin(), apps.end(), [](const InstalledApp& a) { return a.movesToTrash(); });
+    const bool planned = allToTrash || (plans && plans->size() == apps.size());
     std::int64_t total = 0;
-    for (const auto& app : apps) {
-        total += app.bundleSizeBytes + app.leftoverSizeBytes;
+    QStringList notes;
+    bool anyToTrash = false;
+    bool anyGoesAhead = false;
+    for (std::size_t a = 0; a < apps.size(); ++a) {
+        const auto& app = apps[a];
+        const RemovalPlan* plan = planned && plans && a < plans->size() ? &(*plans)[a] : nullptr;
         c.lines.push_back({app.name, bytes(app.bundleSizeBytes), false});
+        if (!allToTrash) {
+            c.lines.push_back({methodText(app, plan), QString(), true});
+            if (auto note = removalNote(app, plan); !note.isEmpty())
+                notes << note;
+        }
+        if (plan && plan->refused())
+            continue;
+        anyGoesAhead = true;
+        anyToTrash = anyToTrash || app.movesToTrash();
+        total += app.bundleSizeBytes + app.leftoverSizeBytes;
         for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i) {
             const std::int64_t size = i < app.leftoverSizes.size() ? app.leftoverSizes[i] : 0;
             c.lines.push_back({display(app.leftoverPaths[i]), bytes(size), true});
         }
     }
-    c.title = apps.size() == 1 ? QStringLiteral("Uninstall %1?").arg(apps.front().name)
-                               : QStringLiteral("Uninstall %1?").arg(counted(qint64(apps.size()), "app", "apps"));
-    c.message = QStringLiteral("%1 (%2) will go to the Trash, together with the support files listed: "
-                               "preferences, caches, containers and other data.")
-                    .arg(apps.size() == 1 ? QStringLiteral("The app") : QStringLiteral("The apps"), bytes(total));
+    const QString subjectName =
+        apps.size() == 1 ? apps.front().name : countedText(std::int64_t(apps.size()), "app", "apps");
+    c.title = QStringLiteral("Uninstall %1?").arg(subjectName);
+    const QString subject = apps.size() == 1 ? QStringLiteral("The app") : QStringLiteral("The apps");
+    if (allToTrash) {
+        c.message = QStringLiteral("%1 (%2) will go to the Trash, together with the support files listed: "
+                                   "preferences, caches, containers and other data.")
+                        .arg(subject, bytes(total));
+    } else {
+        c.message = QStringLiteral("%1 (%2) will be removed as each one says. Only what goes to the Trash can be put "
+                                   "back: %3the support files listed. Removals by Flatpak or the package manager "
+                                   "cannot be undone.")
+                        .arg(subject, bytes(total),
+                             anyToTrash ? QStringLiteral("apps that move to the Trash and ") : QString());
+    }
+    c.removalNote = notes.join(QLatin1Char('\n'));
     c.hiddenText = hiddenText(hidden, "app", "apps");
     c.confirmTitle = QStringLiteral("Uninstall ") + bytes(total);
+    c.confirmable = planned && anyGoesAhead;
     return c;
 }
 
@@ -63,7 +126,7 @@ Confirmation moveConfirmation(const std::vector<OrphanLeftover>& orphans, int hi
         total += orphan.sizeBytes;
         c.lines.push_back({display(orphan.url), bytes(orphan.sizeBytes), false});
     }
-    const QString items = counted(qint64(orphans.size()), "leftover item", "leftover items");
+    const QString items = countedText(std::int64_t(orphans.size()), "leftover item", "leftover items");
     c.title = QStringLiteral("Move %1 to the Trash?").arg(items);
     c.message = QStringLiteral("%1 (%2) of apps that are no longer installed will go to the Trash.").arg(items, bytes(total));
     c.message[0] = c.message[0].toUpper();
@@ -80,13 +143,14 @@ ReportTexts reportTexts(const RemovalOutcome& outcome)
     case RemovalOutcome::Kind::none: return {};
     case RemovalOutcome::Kind::uninstall:
         r.title = outcome.movedCount > 0
-                      ? QStringLiteral("Uninstalled %1").arg(counted(outcome.movedCount, "app", "apps"))
+                      ? QStringLiteral("Uninstalled %1").arg(countedText(outcome.movedCount, "app", "apps"))
                       : QStringLiteral("Nothing was uninstalled");
         break;
     case RemovalOutcome::Kind::moveLeftovers:
-        r.title = outcome.movedCount > 0 ? QStringLiteral("Moved %1 to the Trash")
-                                               .arg(counted(outcome.movedCount, "leftover item", "leftover items"))
-                                         : QStringLiteral("Nothing was moved to the Trash");
+        r.title = outcome.movedCount > 0
+                      ? QStringLiteral("Moved %1 to the Trash")
+                            .arg(countedText(outcome.movedCount, "leftover item", "leftover items"))
+                      : QStringLiteral("Nothing was moved to the Trash");
         break;
     }
     r.freedText = outcome.freedBytes > 0 ? QStringLiteral("Freed ") + bytes(outcome.freedBytes)

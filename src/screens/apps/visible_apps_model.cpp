@@ -4,7 +4,6 @@
 #include <QVariantMap>
 
 #include "screens/apps/app_texts.h"
-#include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::apps {
@@ -152,7 +151,7 @@ QVariant VisibleAppsModel::data(const QModelIndex& index, int role) const
         return QSortFilterProxyModel::data(index, role);
     const auto& app = appAt(index.row());
     switch (Role(role)) {
-    case Role::iconSource: return ui::bundleIconSource(app.bundleURL);
+    case Role::iconSource: return iconSource(app);
     case Role::versionText: return rowVersionText(app);
     case Role::lastUseText: return lastUseText(app, now_);
     case Role::leftoverCountText: return leftoverCountText(app);

@@ -27,7 +27,8 @@ CategoryPresentation presentation(CleanupCategory category)
     case CleanupCategory::mailAttachments:
         return {title, "envelope.open", "orange", "Downloaded email attachments older than 30 days.", "Clean"};
     case CleanupCategory::xcodeJunk:
-        return {title, "hammer", "purple", "Derived data, archives, and device support files.", "Review"};
+        return {title, "hammer", "purple", "Derived data, archives, and device support files.", "Review",
+                CardAction::review};
     case CleanupCategory::browserCaches:
         return {title, "safari", "cyan",
                 QString::fromUtf8("Cached files from web browsers \u2014 safe to remove; sites will reload fresh."),

@@ -18,6 +18,12 @@ struct Tint {
     friend bool operator==(const Tint&, const Tint&) = default;
 };
 
+// What a category card's button does.
+enum class CardAction {
+    clean,   // cleans the category (asking first when that deletes for good)
+    review,  // opens its review: the category is only cleaned from there
+};
+
 // How a junk category looks wherever the Deep Clean screens show it: the overview's cards
 // and scan preview and the review screen's header.
 struct CategoryPresentation {
@@ -25,7 +31,8 @@ struct CategoryPresentation {
     QString symbol;
     QString colour;        // palette name, full opacity
     QString description;
-    QString cardButton;    // "Clean", or "Review" for a category that is only cleaned from its review
+    QString cardButton;    // the card button's label: "Clean", or "Review"
+    CardAction cardAction = CardAction::clean;
 };
 
 CategoryPresentation presentation(CleanupCategory category);

@@ -16,7 +16,7 @@ QCoro::Task<> cleanCategoriesInTurn(QPointer<CleanupCoordinator> coordinator, st
     }
 }
 
-void cleanCategory(CleanupCoordinator* coordinator, CleanupCategory category, CleanPrompt& prompt)
+void cleanCategory(CleanupCoordinator* coordinator, CleanupCategory category, ui::ConfirmationPrompt& prompt)
 {
     if (!coordinator)
         return;
@@ -27,10 +27,11 @@ void cleanCategory(CleanupCoordinator* coordinator, CleanupCategory category, Cl
         coordinator->clean(category);
         return;
     }
-    prompt.ask(emptyTrashConfirmation(selected), [coordinator = QPointer<CleanupCoordinator>(coordinator), category] {
-        if (coordinator)
-            coordinator->clean(category);
-    });
+    prompt.ask(CleanAction::emptyTrash, emptyTrashConfirmation(selected),
+               [coordinator = QPointer<CleanupCoordinator>(coordinator), category] {
+                   if (coordinator)
+                       coordinator->clean(category);
+               });
 }
 
 }  // namespace ormelin::screens::cleanup

@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "cleanup/engine/cleanup_coordinator.h"
-#include "screens/cleanup/clean_prompt.h"
+#include "ui/kit/confirmation_prompt.h"
 
 namespace ormelin::screens::cleanup {
 
 using ormelin::cleanup::CleanupCategory;
 using ormelin::cleanup::CleanupCoordinator;
+
+// The questions Deep Clean asks before it cleans.
+enum class CleanAction {
+    cleanAll,    // "Clean All": every category it covers, to the Trash
+    emptyTrash,  // a clean that empties Trash folders for good
+};
 
 // "Clean All": cleans the categories one after another, each clean awaited to its very end
 // (its report shown, the results back), so they never overlap. A clean that finds the state
@@ -24,6 +30,6 @@ QCoro::Task<> cleanCategoriesInTurn(QPointer<CleanupCoordinator> coordinator, st
 // The clean of one category from a card or the review: started at once, or, when it would
 // remove files for good (the Trash), only once the user agrees to the prompt's question.
 // Nothing when the category holds no selection.
-void cleanCategory(CleanupCoordinator* coordinator, CleanupCategory category, CleanPrompt& prompt);
+void cleanCategory(CleanupCoordinator* coordinator, CleanupCategory category, ui::ConfirmationPrompt& prompt);
 
 }  // namespace ormelin::screens::cleanup

@@ -2,65 +2,70 @@
 
 #include "screens/cleanup/category_presentation.h"
 #include "screens/cleanup/clean_actions.h"
+#include "screens/cleanup/clean_confirmation.h"
 #include "screens/cleanup/junk_results.h"
 #include "screens/cleanup/overview_texts.h"
 
 namespace ormelin::screens::cleanup {
 
-using ormelin::cleanup::allCleanupCategories;
-using ormelin::cleanup::cleanupCategoryFromTitle;
-
 CleanupOverviewModel::CleanupOverviewModel(QObject* parent)
-    : QObject(parent), hero_(heroContent(CleanupState{}, 0)), prompt_(new CleanPrompt(this))
+    : CoordinatorViewModelOf(parent), hero_(heroContent(CleanupState{}, 0)), prompt_(new ui::ConfirmationPrompt(this))
 {
 }
 
-void CleanupOverviewModel::setCoordinator(CleanupCoordinator* coordinator)
+void CleanupOverviewModel::watch(CleanupCoordinator& coordinator)
 {
-    if (coordinator_ == coordinator)
-        return;
-    if (coordinator_)
-        disconnect(coordinator_, nullptr, this, nullptr);
-    coordinator_ = coordinator;
-    if (coordinator_)
-        connect(coordinator_, &CleanupCoordinator::stateChanged, this, &CleanupOverviewModel::refresh);
-    emit coordinatorChanged();
-    refresh();
+    connect(&coordinator, &CleanupCoordinator::stateChanged, this, &CleanupOverviewModel::refresh);
 }
 
 void CleanupOverviewModel::refresh()
 {
-    hero_ = coordinator_ ? heroContent(coordinator_->state(), coordinator_->totalFoundBytes())
-                         : heroContent(CleanupState{}, 0);
+    hero_ = coordinator() ? heroContent(coordinator()->state(), coordinator()->totalFoundBytes())
+                          : heroContent(CleanupState{}, 0);
     emit changed();
 }
 
 const ormelin::cleanup::ScanResult* CleanupOverviewModel::results() const
 {
-    return coordinator_ ? readyResults(coordinator_->state()) : nullptr;
+    return coordinator() ? readyResults(coordinator()->state()) : nullptr;
 }
 
-QString CleanupOverviewModel::phase() const
+CleanupOverviewModel::Phase CleanupOverviewModel::phase() const
 {
-    return QString::fromLatin1(ormelin::cleanup::phaseName(
-        coordinator_ ? coordinator_->state().phase() : CleanupState::Phase::idle));
+    using Engine = CleanupState::Phase;
+    switch (coordinator() ? coordinator()->state().phase() : Engine::idle) {
+    case Engine::idle: return Phase::Idle;
+    case Engine::scanning: return Phase::Scanning;
+    case Engine::ready: return Phase::Ready;
+    case Engine::cleaning: return Phase::Cleaning;
+    case Engine::cleaned: return Phase::Cleaned;
+    case Engine::error: return Phase::Error;
+    }
+    return Phase::Idle;
+}
+
+QString CleanupOverviewModel::phaseName() const
+{
+    return QString::fromLatin1(
+        ormelin::cleanup::phaseName(coordinator() ? coordinator()->state().phase() : CleanupState::Phase::idle));
 }
 
 bool CleanupOverviewModel::primaryEnabled() const
 {
-    if (!coordinator_ || !coordinator_->state().is<CleanupState::Ready>())
+    // "Scan" and "Scan again" always scan; only "Clean All" can have nothing to do.
+    if (hero_.primaryAction != HeroContent::PrimaryAction::cleanAll)
         return true;
     return !cleanAllPlan(results()).empty();
 }
 
 bool CleanupOverviewModel::cleaned() const
 {
-    return coordinator_ && coordinator_->state().is<CleanupState::Cleaned>();
+    return coordinator() && coordinator()->state().is<CleanupState::Cleaned>();
 }
 
 double CleanupOverviewModel::scanFraction() const
 {
-    auto scanning = coordinator_ ? coordinator_->state().as<CleanupState::Scanning>() : nullptr;
+    auto scanning = coordinator() ? coordinator()->state().as<CleanupState::Scanning>() : nullptr;
     return scanning ? cleanup::scanFraction(scanning->progress) : 0.0;
 }
 
@@ -77,58 +82,28 @@ bool CleanupOverviewModel::showsFound() const
 
 bool CleanupOverviewModel::showsPreview() const
 {
-    return !coordinator_ || coordinator_->state().is<CleanupState::Idle>();
+    return !coordinator() || coordinator()->state().is<CleanupState::Idle>();
 }
 
-QVariantList CleanupOverviewModel::statItems() const
+QList<StatItem> CleanupOverviewModel::statItems() const
 {
-    QVariantList list;
-    for (const auto& item : cleanup::statItems(results()))
-        list.append(QVariantMap{{"label", item.label}, {"value", item.value}});
-    return list;
+    const auto items = cleanup::statItems(results());
+    return QList<StatItem>(items.begin(), items.end());
 }
 
-QVariantList CleanupOverviewModel::cards(const std::vector<CleanupCategory>& categories) const
+QList<CategoryCard> CleanupOverviewModel::safeCards() const
 {
-    QVariantList list;
-    const auto* found = results();
-    for (auto category : categories) {
-        const auto look = presentation(category);
-        list.append(QVariantMap{
-            {"title", look.title},
-            {"subtitle", cardSubtitle(found, category)},
-            {"symbol", look.symbol},
-            {"tint", Tint{look.colour, 1.0}.color()},
-            {"action", look.cardButton},
-            {"share", categoryShare(found, category)},
-        });
-    }
-    return list;
+    return categoryCards(results(), categoryGroups(foundCategories(results())).safe);
 }
 
-QVariantList CleanupOverviewModel::safeCards() const
+QList<CategoryCard> CleanupOverviewModel::reviewFirstCards() const
 {
-    return cards(categoryGroups(foundCategories(results())).safe);
-}
-
-QVariantList CleanupOverviewModel::reviewFirstCards() const
-{
-    return cards(categoryGroups(foundCategories(results())).reviewFirst);
-}
-
-QVariantList CleanupOverviewModel::previewChips() const
-{
-    QVariantList list;
-    for (auto category : allCleanupCategories) {
-        const auto look = presentation(category);
-        list.append(QVariantMap{{"title", look.title}, {"symbol", look.symbol}, {"tint", Tint{look.colour, 1.0}.color()}});
-    }
-    return list;
+    return categoryCards(results(), categoryGroups(foundCategories(results())).reviewFirst);
 }
 
 qint64 CleanupOverviewModel::totalFound() const
 {
-    return coordinator_ ? coordinator_->totalFoundBytes() : 0;
+    return coordinator() ? coordinator()->totalFoundBytes() : 0;
 }
 
 QString CleanupOverviewModel::headerAskTitle() const
@@ -154,11 +129,16 @@ QVariantMap CleanupOverviewModel::agentContext() const
 
 void CleanupOverviewModel::pressPrimary()
 {
-    if (!coordinator_ || !hero_.primaryButton)
+    if (!coordinator())
         return;
-    if (*hero_.primaryButton != QLatin1String("Clean All")) {
-        coordinator_->startScan();
+    switch (hero_.primaryAction) {
+    case HeroContent::PrimaryAction::none:
         return;
+    case HeroContent::PrimaryAction::scan:
+        coordinator()->startScan();
+        return;
+    case HeroContent::PrimaryAction::cleanAll:
+        break;
     }
     auto plan = cleanAllPlan(results());
     if (plan.empty())
@@ -166,30 +146,33 @@ void CleanupOverviewModel::pressPrimary()
     std::vector<CleanupCategory> categories;
     for (const auto& entry : plan)
         categories.push_back(entry.category);
-    prompt_->ask(cleanAllConfirmation(plan), [coordinator = coordinator_, categories] {
-        cleanCategoriesInTurn(coordinator, categories);
-    });
+    prompt_->ask(CleanAction::cleanAll, cleanAllConfirmation(plan),
+                 [coordinator = QPointer<CleanupCoordinator>(coordinator()), categories] {
+                     cleanCategoriesInTurn(coordinator, categories);
+                 });
 }
 
 void CleanupOverviewModel::openFirstReview()
 {
-    if (!coordinator_)
+    if (!coordinator())
         return;
     const auto found = foundCategories(results());
     if (!found.empty())
-        coordinator_->setReviewCategory(found.front());
+        coordinator()->setReviewCategory(found.front());
 }
 
-void CleanupOverviewModel::pressCard(const QString& categoryTitle)
+void CleanupOverviewModel::pressCard(CleanupCategory category)
 {
-    const auto category = cleanupCategoryFromTitle(categoryTitle.toStdString());
-    if (!coordinator_ || !category)
+    if (!coordinator())
         return;
-    if (presentation(*category).cardButton == QLatin1String("Review")) {
-        coordinator_->setReviewCategory(*category);
+    switch (presentation(category).cardAction) {
+    case CardAction::review:
+        coordinator()->setReviewCategory(category);
+        return;
+    case CardAction::clean:
+        cleanCategory(coordinator(), category, *prompt_);
         return;
     }
-    cleanCategory(coordinator_, *category, *prompt_);
 }
 
 }  // namespace ormelin::screens::cleanup

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include "cleanup/engine/cleanup_coordinator.h"
-#include "screens/cleanup/clean_prompt.h"
+#include "screens/cleanup/category_cards.h"
 #include "screens/cleanup/hero_content.h"
+#include "screens/cleanup/overview_texts.h"
+#include "ui/kit/confirmation_prompt.h"
+#include "ui/kit/coordinator_view_model.h"
 
 namespace ormelin::screens::cleanup {
 
@@ -19,11 +21,12 @@ using ormelin::cleanup::CleanupCoordinator;
 // it publishes: the hero card, the statistics strip, the found categories in their two
 // groups, the scan preview, the advisor's context, and the operations behind the buttons
 // (with the confirmations "Clean All" and emptying the Trash ask for).
-class CleanupOverviewModel : public QObject {
+class CleanupOverviewModel : public ui::CoordinatorViewModelOf<CleanupCoordinator> {
     Q_OBJECT
-    Q_PROPERTY(ormelin::cleanup::CleanupCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY
-                   coordinatorChanged)
-    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    Q_PROPERTY(ormelin::screens::cleanup::CleanupOverviewModel::Phase phase READ phase NOTIFY changed)
+    // The phase's name, for object names ("heroCard:ready") only.
+    Q_PROPERTY(QString phaseName READ phaseName NOTIFY changed)
+    Q_PROPERTY(ormelin::screens::cleanup::OverviewTexts texts READ texts CONSTANT)
     // Hero card.
     Q_PROPERTY(QString heroSymbol READ heroSymbol NOTIFY changed)
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY changed)
@@ -36,6 +39,7 @@ class CleanupOverviewModel : public QObject {
     Q_PROPERTY(QString figureLeading READ figureLeading NOTIFY changed)
     Q_PROPERTY(QString figureTrailing READ figureTrailing NOTIFY changed)
     Q_PROPERTY(qint64 figureValue READ figureValue NOTIFY changed)
+    Q_PROPERTY(bool showsPrimary READ showsPrimary NOTIFY changed)
     Q_PROPERTY(QString primaryButton READ primaryButton NOTIFY changed)
     Q_PROPERTY(bool primaryEnabled READ primaryEnabled NOTIFY changed)
     Q_PROPERTY(bool showsReview READ showsReview NOTIFY changed)
@@ -46,25 +50,28 @@ class CleanupOverviewModel : public QObject {
     // Below the card.
     Q_PROPERTY(bool showsFound READ showsFound NOTIFY changed)
     Q_PROPERTY(bool showsPreview READ showsPreview NOTIFY changed)
-    Q_PROPERTY(QVariantList statItems READ statItems NOTIFY changed)
-    Q_PROPERTY(QVariantList safeCards READ safeCards NOTIFY changed)
-    Q_PROPERTY(QVariantList reviewFirstCards READ reviewFirstCards NOTIFY changed)
-    Q_PROPERTY(QVariantList previewChips READ previewChips CONSTANT)
+    Q_PROPERTY(QList<ormelin::screens::cleanup::StatItem> statItems READ statItems NOTIFY changed)
+    Q_PROPERTY(QList<ormelin::screens::cleanup::CategoryCard> safeCards READ safeCards NOTIFY changed)
+    Q_PROPERTY(QList<ormelin::screens::cleanup::CategoryCard> reviewFirstCards READ reviewFirstCards NOTIFY changed)
+    Q_PROPERTY(QList<ormelin::screens::cleanup::CategoryCard> previewChips READ previewChips CONSTANT)
     // Advisor.
     Q_PROPERTY(qint64 totalFound READ totalFound NOTIFY changed)
     Q_PROPERTY(QString headerAskTitle READ headerAskTitle CONSTANT)
     Q_PROPERTY(QString headerAskBrief READ headerAskBrief CONSTANT)
     Q_PROPERTY(QString headerAskPrompt READ headerAskPrompt CONSTANT)
     // The confirmation waiting for an answer, if any.
-    Q_PROPERTY(ormelin::screens::cleanup::CleanPrompt* prompt READ prompt CONSTANT)
+    Q_PROPERTY(ormelin::ui::ConfirmationPrompt* prompt READ prompt CONSTANT)
 
 public:
+    // The state holder's phase, as the screen tells its states apart.
+    enum class Phase { Idle, Scanning, Ready, Cleaning, Cleaned, Error };
+    Q_ENUM(Phase)
+
     explicit CleanupOverviewModel(QObject* parent = nullptr);
 
-    CleanupCoordinator* coordinator() const { return coordinator_; }
-    void setCoordinator(CleanupCoordinator* coordinator);
-
-    QString phase() const;
+    Phase phase() const;
+    QString phaseName() const;
+    OverviewTexts texts() const { return overviewTexts(); }
     const HeroContent& hero() const { return hero_; }
     QString heroSymbol() const { return hero_.symbol; }
     QString heroTitle() const { return hero_.title; }
@@ -77,6 +84,7 @@ public:
     QString figureLeading() const { return hero_.figureLeading; }
     QString figureTrailing() const { return hero_.figureTrailing; }
     qint64 figureValue() const { return hero_.figureValue; }
+    bool showsPrimary() const { return hero_.primaryAction != HeroContent::PrimaryAction::none; }
     QString primaryButton() const { return hero_.primaryButton.value_or(QString()); }
     // "Clean All" is dimmed when it would clean nothing (only categories it leaves out, or
     // nothing selected).
@@ -89,10 +97,10 @@ public:
 
     bool showsFound() const;
     bool showsPreview() const;
-    QVariantList statItems() const;
-    QVariantList safeCards() const;
-    QVariantList reviewFirstCards() const;
-    QVariantList previewChips() const;
+    QList<StatItem> statItems() const;
+    QList<CategoryCard> safeCards() const;
+    QList<CategoryCard> reviewFirstCards() const;
+    QList<CategoryCard> previewChips() const { return cleanup::previewChips(); }
 
     qint64 totalFound() const;
     QString headerAskTitle() const;
@@ -101,7 +109,7 @@ public:
     // { title, systemBrief } of the overview as it stands.
     Q_INVOKABLE QVariantMap agentContext() const;
 
-    CleanPrompt* prompt() const { return prompt_; }
+    ui::ConfirmationPrompt* prompt() const { return prompt_; }
 
     // The hero's primary button: "Scan" and "Scan again" start a scan, "Clean All" asks for
     // confirmation first.
@@ -110,20 +118,19 @@ public:
     Q_INVOKABLE void openFirstReview();
     // A category card's button: Xcode Junk opens its review; Trash Bins asks before it
     // empties the Trash; any other category is cleaned.
-    Q_INVOKABLE void pressCard(const QString& categoryTitle);
+    Q_INVOKABLE void pressCard(ormelin::cleanup::CleanupCategory category);
 
 signals:
-    void coordinatorChanged();
     void changed();
 
 private:
+    void watch(CleanupCoordinator& coordinator) override;
+    void coordinatorReplaced() override { refresh(); }
     void refresh();
-    QVariantList cards(const std::vector<CleanupCategory>& categories) const;
     const ormelin::cleanup::ScanResult* results() const;
 
-    QPointer<CleanupCoordinator> coordinator_;
     HeroContent hero_;
-    CleanPrompt* prompt_;
+    ui::ConfirmationPrompt* prompt_;
 };
 
 }  // namespace ormelin::screens::cleanup

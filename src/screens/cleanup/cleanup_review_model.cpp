@@ -8,35 +8,24 @@
 
 namespace ormelin::screens::cleanup {
 
-using ormelin::cleanup::cleanupCategoryFromTitle;
-
 CleanupReviewModel::CleanupReviewModel(QObject* parent)
     : CleanupReviewModel(platform::Environment::fromProcess(), parent)
 {
 }
 
 CleanupReviewModel::CleanupReviewModel(platform::Environment environment, QObject* parent)
-    : QObject(parent),
+    : CoordinatorViewModelOf(parent),
       tree_(new JunkTreeModel(this)),
       icons_(new AppIconCache(std::move(environment), this)),
-      prompt_(new CleanPrompt(this))
+      prompt_(new ui::ConfirmationPrompt(this))
 {
     connect(tree_, &JunkTreeModel::toggleRequested, this, &CleanupReviewModel::toggle);
 }
 
-void CleanupReviewModel::setCoordinator(CleanupCoordinator* coordinator)
+void CleanupReviewModel::watch(CleanupCoordinator& coordinator)
 {
-    if (coordinator_ == coordinator)
-        return;
-    if (coordinator_)
-        disconnect(coordinator_, nullptr, this, nullptr);
-    coordinator_ = coordinator;
-    if (coordinator_) {
-        connect(coordinator_, &CleanupCoordinator::stateChanged, this, &CleanupReviewModel::refresh);
-        connect(coordinator_, &CleanupCoordinator::reviewCategoryChanged, this, &CleanupReviewModel::refresh);
-    }
-    emit coordinatorChanged();
-    refresh();
+    connect(&coordinator, &CleanupCoordinator::stateChanged, this, &CleanupReviewModel::refresh);
+    connect(&coordinator, &CleanupCoordinator::reviewCategoryChanged, this, &CleanupReviewModel::refresh);
 }
 
 void CleanupReviewModel::refresh()
@@ -50,12 +39,12 @@ void CleanupReviewModel::refresh()
 
 const ormelin::cleanup::ScanResult* CleanupReviewModel::results() const
 {
-    return coordinator_ ? readyResults(coordinator_->state()) : nullptr;
+    return coordinator() ? readyResults(coordinator()->state()) : nullptr;
 }
 
 std::optional<CleanupCategory> CleanupReviewModel::reviewed() const
 {
-    return coordinator_ ? coordinator_->reviewCategory() : std::nullopt;
+    return coordinator() ? coordinator()->reviewCategory() : std::nullopt;
 }
 
 const std::vector<ormelin::cleanup::JunkNode>* CleanupReviewModel::reviewedNodes() const
@@ -68,50 +57,19 @@ const std::vector<ormelin::cleanup::JunkNode>* CleanupReviewModel::reviewedNodes
     return it == found->end() ? nullptr : &it->second;
 }
 
-QVariantList CleanupReviewModel::sidebarRows() const
+QList<SidebarRow> CleanupReviewModel::sidebarRows() const
 {
-    QVariantList rows;
-    const auto* found = results();
-    const auto category = reviewed();
-    for (auto each : foundCategories(found))
-        rows.append(QVariantMap{
-            {"title", cleanup::categoryTitle(each)},
-            {"sizeText", ui::formatByteCount(foundSize(found, each))},
-            {"highlighted", category == each},
-        });
-    return rows;
+    return cleanup::sidebarRows(results(), reviewed());
 }
 
-QString CleanupReviewModel::detail() const
+ReviewDetail CleanupReviewModel::detail() const
 {
-    if (!coordinator_)
-        return "placeholder";
-    switch (reviewDetail(coordinator_->state(), reviewed())) {
-    case ReviewDetail::content: return "content";
-    case ReviewDetail::error: return "error";
-    case ReviewDetail::placeholder: break;
-    }
-    return "placeholder";
-}
-
-QString CleanupReviewModel::placeholderText() const
-{
-    return "Select a Category";
-}
-
-QString CleanupReviewModel::errorTitle() const
-{
-    return "The clean did not finish";
+    return coordinator() ? reviewDetail(coordinator()->state(), reviewed()) : ReviewDetail::placeholder;
 }
 
 QString CleanupReviewModel::errorMessage() const
 {
-    return coordinator_ ? coordinator_->errorMessage() : QString();
-}
-
-QString CleanupReviewModel::errorHint() const
-{
-    return "Start Over to go back, then scan again to see what is left.";
+    return coordinator() ? coordinator()->errorMessage() : QString();
 }
 
 QString CleanupReviewModel::categoryTitle() const
@@ -163,34 +121,34 @@ QVariantMap CleanupReviewModel::agentContext() const
     return {{"title", context.title}, {"systemBrief", context.systemBrief}};
 }
 
-void CleanupReviewModel::selectCategory(const QString& title)
+void CleanupReviewModel::selectCategory(CleanupCategory category)
 {
-    if (auto category = cleanupCategoryFromTitle(title.toStdString()); category && coordinator_)
-        coordinator_->setReviewCategory(*category);
+    if (coordinator())
+        coordinator()->setReviewCategory(category);
 }
 
 void CleanupReviewModel::selectAll()
 {
-    if (auto category = reviewed(); category && coordinator_)
-        coordinator_->setAllSelected(true, *category);
+    if (auto category = reviewed(); category && coordinator())
+        coordinator()->setAllSelected(true, *category);
 }
 
 void CleanupReviewModel::selectNone()
 {
-    if (auto category = reviewed(); category && coordinator_)
-        coordinator_->setAllSelected(false, *category);
+    if (auto category = reviewed(); category && coordinator())
+        coordinator()->setAllSelected(false, *category);
 }
 
 void CleanupReviewModel::toggle(const QUuid& id, bool selected)
 {
-    if (auto category = reviewed(); category && coordinator_)
-        coordinator_->toggle(selected, id, *category);
+    if (auto category = reviewed(); category && coordinator())
+        coordinator()->toggle(selected, id, *category);
 }
 
 void CleanupReviewModel::cleanUp()
 {
     if (const auto category = reviewed())
-        cleanCategory(coordinator_, *category, *prompt_);
+        cleanCategory(coordinator(), *category, *prompt_);
 }
 
 }  // namespace ormelin::screens::cleanup

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include "cleanup/engine/cleanup_coordinator.h"
 #include "screens/cleanup/app_icon_cache.h"
-#include "screens/cleanup/clean_prompt.h"
 #include "screens/cleanup/junk_tree_model.h"
+#include "screens/cleanup/review_texts.h"
+#include "ui/kit/confirmation_prompt.h"
+#include "ui/kit/coordinator_view_model.h"
 
 namespace ormelin::screens::cleanup {
 
@@ -21,18 +22,16 @@ using ormelin::cleanup::CleanupCoordinator;
 // reviewed category's header, tree and footer, the advisor's context, and the operations
 // of its buttons. The tree follows the state holder; its rows' checkbox taps become
 // selection changes of the reviewed category.
-class CleanupReviewModel : public QObject {
+class CleanupReviewModel : public ui::CoordinatorViewModelOf<CleanupCoordinator> {
     Q_OBJECT
-    Q_PROPERTY(ormelin::cleanup::CleanupCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY
-                   coordinatorChanged)
-    // { title, sizeText, highlighted } per found category, largest first.
-    Q_PROPERTY(QVariantList sidebarRows READ sidebarRows NOTIFY changed)
-    // "content", "placeholder" or "error".
-    Q_PROPERTY(QString detail READ detail NOTIFY changed)
-    Q_PROPERTY(QString placeholderText READ placeholderText CONSTANT)
-    Q_PROPERTY(QString errorTitle READ errorTitle CONSTANT)
+    Q_PROPERTY(ormelin::screens::cleanup::ReviewTexts texts READ texts CONSTANT)
+    // Every found category, largest first.
+    Q_PROPERTY(QList<ormelin::screens::cleanup::SidebarRow> sidebarRows READ sidebarRows NOTIFY changed)
+    // The detail: exactly one of the three holds.
+    Q_PROPERTY(bool showsContent READ showsContent NOTIFY changed)
+    Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY changed)
+    Q_PROPERTY(bool showsError READ showsError NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-    Q_PROPERTY(QString errorHint READ errorHint CONSTANT)
     Q_PROPERTY(QString categoryTitle READ categoryTitle NOTIFY changed)
     Q_PROPERTY(QString categoryDescription READ categoryDescription NOTIFY changed)
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY changed)
@@ -43,22 +42,20 @@ class CleanupReviewModel : public QObject {
     Q_PROPERTY(ormelin::screens::cleanup::AppIconCache* icons READ icons CONSTANT)
     // Changes whenever the advisor's context must be built again.
     Q_PROPERTY(QString agentKey READ agentKey NOTIFY changed)
-    Q_PROPERTY(ormelin::screens::cleanup::CleanPrompt* prompt READ prompt CONSTANT)
+    Q_PROPERTY(ormelin::ui::ConfirmationPrompt* prompt READ prompt CONSTANT)
 
 public:
     // Icons are looked up in the application folders of the process environment.
     explicit CleanupReviewModel(QObject* parent = nullptr);
     explicit CleanupReviewModel(platform::Environment environment, QObject* parent = nullptr);
 
-    CleanupCoordinator* coordinator() const { return coordinator_; }
-    void setCoordinator(CleanupCoordinator* coordinator);
-
-    QVariantList sidebarRows() const;
-    QString detail() const;
-    QString placeholderText() const;
-    QString errorTitle() const;
+    ReviewTexts texts() const { return reviewTexts(); }
+    QList<SidebarRow> sidebarRows() const;
+    ReviewDetail detail() const;
+    bool showsContent() const { return detail() == ReviewDetail::content; }
+    bool showsPlaceholder() const { return detail() == ReviewDetail::placeholder; }
+    bool showsError() const { return detail() == ReviewDetail::error; }
     QString errorMessage() const;
-    QString errorHint() const;
     QString categoryTitle() const;
     QString categoryDescription() const;
     std::int64_t selectedBytes() const;
@@ -70,10 +67,10 @@ public:
     AppIconCache* icons() const { return icons_; }
     QString agentKey() const;
     Q_INVOKABLE QVariantMap agentContext() const;
-    CleanPrompt* prompt() const { return prompt_; }
+    ui::ConfirmationPrompt* prompt() const { return prompt_; }
 
     // A sidebar row: review that category.
-    Q_INVOKABLE void selectCategory(const QString& categoryTitle);
+    Q_INVOKABLE void selectCategory(ormelin::cleanup::CleanupCategory category);
     // "All" and "None".
     Q_INVOKABLE void selectAll();
     Q_INVOKABLE void selectNone();
@@ -82,10 +79,11 @@ public:
     Q_INVOKABLE void cleanUp();
 
 signals:
-    void coordinatorChanged();
     void changed();
 
 private:
+    void watch(CleanupCoordinator& coordinator) override;
+    void coordinatorReplaced() override { refresh(); }
     void refresh();
     void toggle(const QUuid& id, bool selected);
     const ormelin::cleanup::ScanResult* results() const;
@@ -93,10 +91,9 @@ private:
     // The reviewed category's nodes while the detail shows them, else null.
     const std::vector<ormelin::cleanup::JunkNode>* reviewedNodes() const;
 
-    QPointer<CleanupCoordinator> coordinator_;
     JunkTreeModel* tree_;
     AppIconCache* icons_;
-    CleanPrompt* prompt_;
+    ui::ConfirmationPrompt* prompt_;
 };
 
 }  // namespace ormelin::screens::cleanup

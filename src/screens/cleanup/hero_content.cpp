@@ -2,9 +2,29 @@
 
 #include <cmath>
 
+#include "platform/counted_text.h"
+#include "platform/platform_words.h"
 #include "screens/cleanup/junk_results.h"
 
 namespace ormelin::screens::cleanup {
+
+namespace {
+
+using PrimaryAction = HeroContent::PrimaryAction;
+
+void offer(HeroContent& hero, PrimaryAction action, const QString& label)
+{
+    hero.primaryAction = action;
+    hero.primaryButton = label;
+}
+
+// With nothing found, after a clean or a failure, the way on is another scan.
+void scanAgain(HeroContent& hero)
+{
+    offer(hero, PrimaryAction::scan, QStringLiteral("Scan again"));
+}
+
+}  // namespace
 
 HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
 {
@@ -26,12 +46,16 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.title = "Ready to clean";
         hero.gradientStart = {"orange", 0.9};
         hero.gradientEnd = {"pink", 0.85};
-        hero.subtitle = QStringLiteral("Across %1 categories.").arg(results->size());
+        hero.subtitle = QStringLiteral("Across ") +
+                        platform::countedText(std::int64_t(results->size()), "category", "categories") +
+                        QLatin1Char('.');
         hero.figure = HeroContent::Figure::countUp;
         hero.figureValue = totalFound;
         hero.figureTrailing = "of junk found";
-        // With nothing found there is nothing to clean or review: the way on is another scan.
-        hero.primaryButton = results->empty() ? QStringLiteral("Scan again") : QStringLiteral("Clean All");
+        if (results->empty())
+            scanAgain(hero);
+        else
+            offer(hero, PrimaryAction::cleanAll, QStringLiteral("Clean All"));
         hero.showsReview = !results->empty();
         break;
     }
@@ -52,7 +76,7 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.figure = HeroContent::Figure::countUp;
         hero.figureLeading = "Reclaimed";
         hero.figureValue = state.as<CleanupState::Cleaned>()->report.reclaimedBytes;
-        hero.primaryButton = QStringLiteral("Scan again");
+        scanAgain(hero);
         break;
     case Phase::error:
         hero.symbol = "exclamationmark.triangle";
@@ -60,7 +84,7 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.gradientStart = {"red", 0.9};
         hero.gradientEnd = {"orange", 0.9};
         hero.figureText = QString::fromStdString(state.as<CleanupState::Error>()->message);
-        hero.primaryButton = QStringLiteral("Scan again");
+        scanAgain(hero);
         break;
     case Phase::idle:
         hero.symbol = "trash";
@@ -69,8 +93,8 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.gradientEnd = {"indigo", 0.9};
         hero.subtitle = QString::fromUtf8(
             "Caches, logs, mail attachments and more \u2014 pick a category to review or just hit Scan.");
-        hero.figureText = "Find junk on your Mac";
-        hero.primaryButton = QStringLiteral("Scan");
+        hero.figureText = QStringLiteral("Find junk on your ") + platform::platformWords().computer;
+        offer(hero, PrimaryAction::scan, QStringLiteral("Scan"));
         break;
     }
     return hero;
@@ -83,7 +107,7 @@ QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report)
         return QStringLiteral("1 item changed since the scan and was left where it is.");
     if (left > 1)
         return QStringLiteral("%1 items changed since the scan and were left where they are.").arg(left);
-    return QStringLiteral("Your Mac thanks you. Run another scan any time.");
+    return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" thanks you. Run another scan any time.");
 }
 
 double scanFraction(const ScanProgress& progress)

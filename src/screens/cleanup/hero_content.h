@@ -17,6 +17,8 @@ using ormelin::cleanup::ScanProgress;
 struct HeroContent {
     // The big line: a plain text, or a byte count that counts up with a text before or after it.
     enum class Figure { text, countUp };
+    // What the primary button does.
+    enum class PrimaryAction { none, scan, cleanAll };
 
     QString symbol;
     QString title;                    // shown in capitals
@@ -28,7 +30,8 @@ struct HeroContent {
     QString figureLeading;            // Figure::countUp: before the count ("Reclaimed") or empty
     QString figureTrailing;           // Figure::countUp: after the count ("of junk found") or empty
     std::int64_t figureValue = 0;     // Figure::countUp
-    std::optional<QString> primaryButton;
+    std::optional<QString> primaryButton;  // its label
+    PrimaryAction primaryAction = PrimaryAction::none;
     bool showsReview = false;         // "Review" next to the primary button
     bool scanning = false;
 };

@@ -10,14 +10,17 @@ using ormelin::cleanup::SelectionState;
 
 CheckboxLook checkboxLook(const JunkNode& node)
 {
-    if (node.isExcludedByRule)
-        return {"xmark.circle", "secondary"};
-    switch (node.selectionState()) {
-    case SelectionState::unchecked: return {"square", "accent"};
-    case SelectionState::partial: return {"minus.square", "accent"};
-    case SelectionState::checked: return {"checkmark.square.fill", "accent"};
+    return ui::checkBoxLook(checkState(node.selectionState()), node.isExcludedByRule);
+}
+
+Qt::CheckState checkState(SelectionState state)
+{
+    switch (state) {
+    case SelectionState::unchecked: return Qt::Unchecked;
+    case SelectionState::partial: return Qt::PartiallyChecked;
+    case SelectionState::checked: return Qt::Checked;
     }
-    return {"square", "accent"};
+    return Qt::Unchecked;
 }
 
 std::optional<bool> checkboxRequest(const JunkNode& node)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 #include <optional>
 
 #include "advisor/agent_context.h"
 #include "cleanup/engine/junk_node.h"
+#include "ui/kit/check_box_look.h"
 
 namespace ormelin::screens::cleanup {
 
@@ -13,15 +15,13 @@ using ormelin::cleanup::JunkNode;
 
 // What one row of the review tree shows for its node, and what a tap on its checkbox asks.
 
-struct CheckboxLook {
-    QString symbol;
-    QString tint;  // palette name
-    friend bool operator==(const CheckboxLook&, const CheckboxLook&) = default;
-};
+using CheckboxLook = ui::CheckBoxLook;
 
-// Excluded by a rule: "xmark.circle" in the secondary colour; otherwise the selection
-// state's square in the accent colour.
+// The kit's checkbox for the node's selection state, or its mark of a node excluded by a rule.
 CheckboxLook checkboxLook(const JunkNode& node);
+
+// The checkbox's state for a selection state.
+Qt::CheckState checkState(ormelin::cleanup::SelectionState state);
 
 // The selection a checkbox tap asks for: none for a node excluded by a rule (the tap is
 // ignored), else true unless the node is already fully checked.

@@ -112,6 +112,7 @@ QVariant JunkTreeModel::data(const QModelIndex& index, int role) const
     case Role::askTitle: return rowContext(*node).title;
     case Role::askBrief: return rowContext(*node).systemBrief;
     case Role::askPrompt: return rowPrompt();
+    case Role::checkState: return int(checkState(node->selectionState()));
     }
     return {};
 }
@@ -135,6 +136,7 @@ QHash<int, QByteArray> JunkTreeModel::roleNames() const
         {int(Role::askTitle), "askTitle"},
         {int(Role::askBrief), "askBrief"},
         {int(Role::askPrompt), "askPrompt"},
+        {int(Role::checkState), "checkState"},
     };
 }
 

@@ -40,6 +40,7 @@ public:
         askTitle,
         askBrief,
         askPrompt,
+        checkState,      // Qt::CheckState of the node's selection
     };
     Q_ENUM(Role)
 

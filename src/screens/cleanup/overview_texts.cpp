@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "platform/platform_words.h"
 #include "screens/cleanup/category_presentation.h"
 #include "ui/kit/byte_count_formatter.h"
 
@@ -42,6 +43,18 @@ std::vector<StatItem> statItems(const ScanResult* results)
     };
 }
 
+OverviewTexts overviewTexts()
+{
+    return {
+        .title = "Deep Clean",
+        .subtitle = "Reclaim disk space by removing caches, logs, and forgotten files.",
+        .safeGroup = "Safe to remove",
+        .reviewFirstGroup = "Review first",
+        .previewTitle = "What we'll scan",
+        .reviewButton = "Review",
+    };
+}
+
 advisor::AgentContext overviewContext(const ScanResult* results)
 {
     const QString total = ui::formatByteCount(totalFound(results));
@@ -66,14 +79,16 @@ advisor::AgentContext overviewHeaderContext()
 {
     return {
         .title = "Cleanup overview",
-        .systemBrief =
-            "Module: Cleanup overview. The user wants advice on what to clean and what to keep safe on their Mac.",
+        .systemBrief = QStringLiteral("Module: Cleanup overview. The user wants advice on what to clean and what to keep "
+                                      "safe on their %1 %2.")
+                           .arg(platform::platformWords().systemName, platform::platformWords().computer),
     };
 }
 
 QString overviewHeaderPrompt()
 {
-    return "What junk is usually safe to clean on a Mac?";
+    return QStringLiteral("What junk is usually safe to clean on a %1 %2?")
+        .arg(platform::platformWords().systemName, platform::platformWords().computer);
 }
 
 QString cardSubtitle(const ScanResult* results, CleanupCategory category)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -12,10 +13,35 @@ namespace ormelin::screens::cleanup {
 
 // One cell of the statistics strip below the hero card.
 struct StatItem {
+    Q_GADGET
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString value MEMBER value)
+
+public:
     QString label;
     QString value;
     friend bool operator==(const StatItem&, const StatItem&) = default;
 };
+
+// The overview's fixed words.
+struct OverviewTexts {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString safeGroup MEMBER safeGroup)
+    Q_PROPERTY(QString reviewFirstGroup MEMBER reviewFirstGroup)
+    Q_PROPERTY(QString previewTitle MEMBER previewTitle)
+    Q_PROPERTY(QString reviewButton MEMBER reviewButton)
+
+public:
+    QString title;
+    QString subtitle;
+    QString safeGroup;         // the found categories safe to clean at once
+    QString reviewFirstGroup;  // and those to look at first
+    QString previewTitle;  // above the categories a scan covers
+    QString reviewButton;  // the hero's "Review"
+};
+OverviewTexts overviewTexts();
 
 // Total, Categories, Items, Largest, Largest size: "—" when there is no largest category,
 // and for its size when that is below 1 byte.

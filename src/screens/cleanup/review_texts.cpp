@@ -22,6 +22,32 @@ const std::vector<ormelin::cleanup::JunkNode>* nodesOf(const ScanResult* results
 
 }  // namespace
 
+ReviewTexts reviewTexts()
+{
+    return {
+        .sidebarTitle = "Categories",
+        .selectAll = "All",
+        .selectNone = "None",
+        .placeholder = "Select a Category",
+        .errorTitle = "The clean did not finish",
+        .errorHint = "Start Over to go back, then scan again to see what is left.",
+        .startOver = "Start Over",
+    };
+}
+
+QList<SidebarRow> sidebarRows(const ScanResult* results, std::optional<CleanupCategory> reviewed)
+{
+    QList<SidebarRow> rows;
+    for (auto category : foundCategories(results))
+        rows.append({
+            .category = category,
+            .title = categoryTitle(category),
+            .sizeText = ui::formatByteCount(foundSize(results, category)),
+            .highlighted = reviewed == category,
+        });
+    return rows;
+}
+
 ReviewDetail reviewDetail(const CleanupState& state, std::optional<CleanupCategory> reviewed)
 {
     if (state.is<CleanupState::Error>())

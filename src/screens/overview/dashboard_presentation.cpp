@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include "platform/counted_text.h"
+#include "platform/platform_words.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/relative_date_formatter.h"
 
@@ -35,7 +37,13 @@ QString dashboardGreeting(int hour)
                        : hour >= 12 && hour <= 16 ? "afternoon"
                        : hour >= 17 && hour <= 21 ? "evening"
                                                   : "night";
-    return QStringLiteral("Good ") + QLatin1String(part) + QStringLiteral(" \u2014 here's how your Mac is doing.");
+    return QStringLiteral("Good ") + QLatin1String(part) + QStringLiteral(" \u2014 here's how your ") + platform::platformWords().computer
+           + QStringLiteral(" is doing.");
+}
+
+QString dashboardTitle()
+{
+    return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" at a glance");
 }
 
 QString healthScoreColor(int score)
@@ -72,14 +80,14 @@ QString healthVerdict(int score)
 QString healthAdvice(int score)
 {
     if (score >= 85)
-        return QStringLiteral("Your Mac is running well. No action needed.");
+        return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" is running well. No action needed.");
     if (score >= 70)
         return QStringLiteral("A Quick Boost would tidy things up further.");
     if (score >= 50)
         return QStringLiteral("Run Deep Clean to recover space and speed.");
     if (score >= 30)
         return QStringLiteral("Several things need attention \u2014 review the gauges below.");
-    return QStringLiteral("Free storage urgently or restart your Mac.");
+    return QStringLiteral("Free storage urgently or restart your ") + platform::platformWords().computer + QLatin1Char('.');
 }
 
 std::vector<QPointF> historyLinePoints(const std::vector<int>& history, int currentScore, double width, double height)
@@ -124,9 +132,13 @@ DashboardGauge storageGauge(const SystemProbe::Storage& storage)
         gauge.detail = dash;
         return gauge;
     }
+    // One reading for the percentage and the line: what is used of what an ordinary user can
+    // fill (used + available, as df counts it), so the blocks reserved for the superuser are in
+    // neither and the line divides out to the percentage shown above it.
     gauge.fraction = storage.usedFraction();
     gauge.valueText = QString::number(roundedPercent(gauge.fraction)) + QLatin1Char('%');
-    gauge.detail = usedOfTotal(storage.used, storage.total);
+    const std::int64_t usable = std::max<std::int64_t>(storage.used, 0) + std::max<std::int64_t>(storage.available, 0);
+    gauge.detail = usedOfTotal(storage.used, usable);
     return gauge;
 }
 
@@ -209,7 +221,7 @@ std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& 
 
 QString activityCountText(std::size_t count)
 {
-    return QString::number(count) + QStringLiteral(" events");
+    return platform::countedText(std::int64_t(count), "event", "events");
 }
 
 }  // namespace ormelin::screens::overview

@@ -16,8 +16,10 @@
 
 namespace ormelin::screens::overview {
 
-// "Good morning — here's how your Mac is doing." for an hour of the day (0 … 23).
+// "Good morning — here's how your computer is doing." for an hour of the day (0 … 23).
 QString dashboardGreeting(int hour);
+// "Your computer at a glance", the screen's title.
+QString dashboardTitle();
 
 // The health card by score: its score colour (palette name: green from 75, orange from 40,
 // red below), its gradient, verdict and advice.
@@ -47,8 +49,9 @@ struct DashboardGauge {
     QString caption = {};  // shown in upper case
     QString detail = {};
 };
-// Used ÷ (used + available), as df and the sidebar footer count it. A reading that failed
-// shows "—" instead of a percentage and byte counts.
+// Used ÷ (used + available), as df and the sidebar footer count it, and the line "<used> of
+// <used + available>" that gives the same share. A reading that failed shows "—" instead of
+// a percentage and byte counts.
 DashboardGauge storageGauge(const system::SystemProbe::Storage& storage);
 // Purple, orange above 75 % used, red above 90 %.
 QString storageTint(const system::SystemProbe::Storage& storage);

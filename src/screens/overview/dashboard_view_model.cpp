@@ -45,6 +45,11 @@ void DashboardViewModel::stopRefreshing()
         coordinator_->stopRefreshing();
 }
 
+QString DashboardViewModel::title() const
+{
+    return dashboardTitle();
+}
+
 QString DashboardViewModel::greeting() const
 {
     using namespace std::chrono;
@@ -88,6 +93,13 @@ QList<int> DashboardViewModel::history() const
         return {};
     const auto& history = coordinator_->healthHistory();
     return QList<int>(history.begin(), history.end());
+}
+
+QList<QPointF> DashboardViewModel::historyPoints() const
+{
+    const auto values = history();
+    const auto points = historyLinePoints(std::vector<int>(values.begin(), values.end()), score(), 1, 1);
+    return QList<QPointF>(points.begin(), points.end());
 }
 
 QVariantList DashboardViewModel::weeklyTiles() const

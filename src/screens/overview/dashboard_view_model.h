@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
@@ -21,6 +22,7 @@ class DashboardViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(ormelin::system::DashboardCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY
                    coordinatorChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString greeting READ greeting NOTIFY changed)
     Q_PROPERTY(int score READ score NOTIFY changed)
     Q_PROPERTY(double ringFraction READ ringFraction NOTIFY changed)
@@ -30,6 +32,8 @@ class DashboardViewModel : public QObject {
     Q_PROPERTY(QString verdict READ verdict NOTIFY changed)
     Q_PROPERTY(QString advice READ advice NOTIFY changed)
     Q_PROPERTY(QList<int> history READ history NOTIFY changed)
+    // The history line in unit coordinates, for the line chart.
+    Q_PROPERTY(QList<QPointF> historyPoints READ historyPoints NOTIFY changed)
     Q_PROPERTY(QVariantList weeklyTiles READ weeklyTiles NOTIFY changed)
     Q_PROPERTY(QVariantList gauges READ gauges NOTIFY changed)
     Q_PROPERTY(QVariantList activityRows READ activityRows NOTIFY changed)
@@ -51,6 +55,7 @@ public:
     Q_INVOKABLE void startRefreshing();
     Q_INVOKABLE void stopRefreshing();
 
+    QString title() const;
     QString greeting() const;
     int score() const;
     double ringFraction() const { return double(score()) / 100.0; }
@@ -60,6 +65,7 @@ public:
     QString verdict() const;
     QString advice() const;
     QList<int> history() const;
+    QList<QPointF> historyPoints() const;
     QVariantList weeklyTiles() const;
     QVariantList gauges() const;
     QVariantList activityRows() const;

@@ -19,7 +19,7 @@ class OverviewPrompt : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(QVariantList lines READ lineList NOTIFY changed)
-    Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY changed)
+    Q_PROPERTY(QString confirmText READ confirmTitle NOTIFY changed)
     Q_PROPERTY(bool destructive READ isDestructive NOTIFY changed)
     Q_PROPERTY(bool confirmEnabled READ isConfirmEnabled NOTIFY changed)
 

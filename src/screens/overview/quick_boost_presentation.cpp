@@ -3,6 +3,8 @@
 #include <QDateTime>
 
 #include "cleanup/engine/cleanup_category.h"
+#include "platform/counted_text.h"
+#include "platform/platform_words.h"
 #include "ui/kit/relative_date_formatter.h"
 
 namespace ormelin::screens::overview {
@@ -22,10 +24,10 @@ QDateTime toDateTime(Clock::time_point time)
 QString readyHeadline(const FindingFacts& facts)
 {
     if (facts.warning)
-        return QStringLiteral("Your Mac needs attention");
+        return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" needs attention");
     if (facts.attention)
         return QStringLiteral("A few quick wins available");
-    return QStringLiteral("Your Mac looks healthy");
+    return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" looks healthy");
 }
 
 }  // namespace
@@ -82,7 +84,7 @@ QuickBoostHero QuickBoostHero::of(const QuickBoostState& state, std::optional<Cl
     case Kind::cared:
         hero.eyebrow = QStringLiteral("Done");
         hero.headline = QStringLiteral("Reclaimed ") + fileText(state.reclaimedBytes) + separator +
-                        QString::number(state.fixedItems) + QStringLiteral(" items addressed");
+                        platform::countedText(state.fixedItems, "item", "items") + QStringLiteral(" addressed");
         hero.subtitle = QStringLiteral("You can run another scan any time.");
         hero.iconSymbol = QStringLiteral("checkmark.seal.fill");
         hero.primaryTitle = QStringLiteral("Rescan");

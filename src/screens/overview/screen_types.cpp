@@ -2,9 +2,7 @@
 
 #include <QQmlEngine>
 
-#include "screens/overview/card_background_item.h"
 #include "screens/overview/dashboard_view_model.h"
-#include "screens/overview/history_line_item.h"
 #include "screens/overview/overview_prompt.h"
 #include "screens/overview/quick_boost_view_model.h"
 #include "screens/overview/toolkit_view_model.h"
@@ -20,8 +18,6 @@ void registerScreenTypes()
     qmlRegisterType<QuickBoostViewModel>(uri, 1, 0, "QuickBoostViewModel");
     qmlRegisterType<DashboardViewModel>(uri, 1, 0, "DashboardViewModel");
     qmlRegisterType<ToolkitViewModel>(uri, 1, 0, "ToolkitViewModel");
-    qmlRegisterType<HistoryLineItem>(uri, 1, 0, "OverviewHistoryLine");
-    qmlRegisterType<CardBackgroundItem>(uri, 1, 0, "OverviewCardBackground");
     const QString owned = QStringLiteral("made by the view models");
     qmlRegisterUncreatableType<OverviewPrompt>(uri, 1, 0, "OverviewPrompt", owned);
     qmlRegisterUncreatableType<QuickBoostFindingsModel>(uri, 1, 0, "QuickBoostFindingsModel", owned);

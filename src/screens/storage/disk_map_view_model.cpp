@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "platform/counted_text.h"
 #include "platform/file_manager.h"
 #include "screens/storage/disk_map_byte_formatter.h"
 #include "screens/storage/trash_texts.h"
@@ -77,8 +78,8 @@ void DiskMapViewModel::setCoordinator(DiskMapCoordinator* coordinator)
         connect(coordinator_, &DiskMapCoordinator::selectionChanged, this, &DiskMapViewModel::selectionChanged);
         connect(coordinator_, &DiskMapCoordinator::lastFreedBytesChanged, this, &DiskMapViewModel::outcomeChanged);
         connect(coordinator_, &DiskMapCoordinator::trashFailuresChanged, this, &DiskMapViewModel::outcomeChanged);
-        connect(coordinator_, &DiskMapCoordinator::trashingChanged, this, &DiskMapViewModel::trashingChanged);
-        connect(coordinator_, &DiskMapCoordinator::trashProgressChanged, this, &DiskMapViewModel::trashingChanged);
+        connect(coordinator_, &DiskMapCoordinator::trashingChanged, this, &DiskMapViewModel::outcomeChanged);
+        connect(coordinator_, &DiskMapCoordinator::trashProgressChanged, this, &DiskMapViewModel::outcomeChanged);
     }
     emit coordinatorChanged();
     emit stateChanged();
@@ -86,7 +87,6 @@ void DiskMapViewModel::setCoordinator(DiskMapCoordinator* coordinator)
     emit contentsChanged();
     emit selectionChanged();
     emit outcomeChanged();
-    emit trashingChanged();
     emit hoverChanged();
 }
 
@@ -204,7 +204,7 @@ QString DiskMapViewModel::centreName() const
 
 QString DiskMapViewModel::itemCountText() const
 {
-    return QStringLiteral("%1 items").arg(contents_->count());
+    return platform::countedText(contents_->count(), "item", "items");
 }
 
 void DiskMapViewModel::newScan()
@@ -292,41 +292,16 @@ bool DiskMapViewModel::collectEnabled() const
     return std::all_of(selected.begin(), selected.end(), [](const FSEntity& node) { return node.isPurgeable(); });
 }
 
-bool DiskMapViewModel::showsFreed() const
+TrashMoveOutcome DiskMapViewModel::outcome() const
 {
-    return coordinator_ && coordinator_->lastFreedBytes() >= 1;
-}
-
-QString DiskMapViewModel::freedText() const
-{
-    return showsFreed() ? trash_texts::freed(diskMapByteFormatter(coordinator_->lastFreedBytes())) : QString();
-}
-
-QString DiskMapViewModel::failureTitle() const
-{
-    return coordinator_ ? trash_texts::failureTitle(int(coordinator_->trashFailures().size())) : QString();
-}
-
-QStringList DiskMapViewModel::failureLines() const
-{
-    return coordinator_ ? coordinator_->trashFailuresForDisplay() : QStringList();
-}
-
-bool DiskMapViewModel::isTrashing() const
-{
-    return coordinator_ && coordinator_->isTrashing();
-}
-
-QString DiskMapViewModel::trashProgressText() const
-{
-    return isTrashing() ? trash_texts::progress(coordinator_->trashDoneCount(), coordinator_->trashTotalCount())
-                        : QString();
+    return TrashMoveOutcome::of(coordinator_.data(), diskMapByteFormatter);
 }
 
 // --- Hover ---
 
-void DiskMapViewModel::setHoveredId(const QString& id)
+void DiskMapViewModel::setHoveredId(const QString& id, HoverSource source)
 {
+    hoverSource_ = id.isEmpty() ? HoverSource::none : source;
     if (id == hoveredId_)
         return;
     hoveredId_ = id;
@@ -336,18 +311,19 @@ void DiskMapViewModel::setHoveredId(const QString& id)
 
 void DiskMapViewModel::chartHovered(const QString& id)
 {
-    setHoveredId(id);
+    if (!id.isEmpty() || hoverSource_ == HoverSource::chart)
+        setHoveredId(id, HoverSource::chart);
 }
 
 void DiskMapViewModel::rowEntered(const QString& id)
 {
-    setHoveredId(id);
+    setHoveredId(id, HoverSource::row);
 }
 
 void DiskMapViewModel::rowExited(const QString& id)
 {
-    if (hoveredId_ == id)
-        setHoveredId({});
+    if (hoverSource_ == HoverSource::row && hoveredId_ == id)
+        setHoveredId({}, HoverSource::none);
 }
 
 bool DiskMapViewModel::hoverVisible() const
@@ -370,7 +346,9 @@ QString DiskMapViewModel::hoverSizeText() const
 QString DiskMapViewModel::hoverItemsText() const
 {
     const FSEntity node = entity(hoveredId_);
-    return node && node.isDirectory() ? QStringLiteral("%1 items inside").arg(node.leavesCount()) : QString();
+    if (!node || !node.isDirectory())
+        return {};
+    return platform::countedText(std::int64_t(node.leavesCount()), "item", "items") + QStringLiteral(" inside");
 }
 
 // --- Moving to the Trash ---
@@ -383,7 +361,7 @@ void DiskMapViewModel::setPending(Pending pending)
 
 void DiskMapViewModel::askToCollect()
 {
-    if (!collectEnabled() || isTrashing())
+    if (!collectEnabled() || coordinator_->isTrashing())
         return;
     Pending pending{.kind = Pending::collect};
     for (const auto& node : coordinator_->selectedEntities()) {
@@ -396,7 +374,7 @@ void DiskMapViewModel::askToCollect()
 void DiskMapViewModel::askToTrashRow(const QString& id)
 {
     const FSEntity node = entity(id);
-    if (!node || !node.isPurgeable() || isTrashing())
+    if (!node || !node.isPurgeable() || coordinator_->isTrashing())
         return;
     setPending({.kind = Pending::row, .id = id, .count = 1, .bytes = std::int64_t(node.size())});
 }

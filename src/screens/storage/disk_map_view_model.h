@@ -10,6 +10,7 @@
 #include <set>
 
 #include "screens/storage/disk_map_contents_model.h"
+#include "screens/storage/trash_move_outcome.h"
 #include "storage/disk_map_coordinator.h"
 
 namespace ormelin::screens::storage {
@@ -41,12 +42,8 @@ class DiskMapViewModel : public QObject {
     Q_PROPERTY(bool hasMarks READ hasMarks NOTIFY selectionChanged)
     Q_PROPERTY(QString selectionText READ selectionText NOTIFY selectionChanged)
     Q_PROPERTY(bool collectEnabled READ collectEnabled NOTIFY selectionChanged)
-    Q_PROPERTY(bool showsFreed READ showsFreed NOTIFY outcomeChanged)
-    Q_PROPERTY(QString freedText READ freedText NOTIFY outcomeChanged)
-    Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY outcomeChanged)
-    Q_PROPERTY(QStringList failureLines READ failureLines NOTIFY outcomeChanged)
-    Q_PROPERTY(bool isTrashing READ isTrashing NOTIFY trashingChanged)
-    Q_PROPERTY(QString trashProgressText READ trashProgressText NOTIFY trashingChanged)
+    // The move to the Trash under way, or what the last one did.
+    Q_PROPERTY(ormelin::screens::storage::TrashMoveOutcome outcome READ outcome NOTIFY outcomeChanged)
 
     Q_PROPERTY(QString hoveredId READ hoveredId NOTIFY hoverChanged)
     Q_PROPERTY(bool hoverVisible READ hoverVisible NOTIFY hoverChanged)
@@ -94,12 +91,7 @@ public:
     QString selectionText() const;
     // Something is marked and nothing that would move is a system item.
     bool collectEnabled() const;
-    bool showsFreed() const;
-    QString freedText() const;
-    QString failureTitle() const;
-    QStringList failureLines() const;
-    bool isTrashing() const;
-    QString trashProgressText() const;
+    TrashMoveOutcome outcome() const;
 
     QString hoveredId() const { return hoveredId_; }
     // The card shows only an entry that is still in the tree.
@@ -128,6 +120,8 @@ public:
     Q_INVOKABLE bool canDrill(const QString& id) const;
     // "Open in Disk Map": focuses a folder with children.
     Q_INVOKABLE void drill(const QString& id);
+    // The chart and the rows each clear only a hover they set themselves: the pointer's
+    // "left" for one may arrive after the other has taken the hover over.
     Q_INVOKABLE void chartHovered(const QString& id);
     Q_INVOKABLE void rowEntered(const QString& id);
     // Clears the hover only while it still names this row's entry.
@@ -148,7 +142,6 @@ signals:
     void contentsChanged();
     void selectionChanged();
     void outcomeChanged();
-    void trashingChanged();
     void hoverChanged();
     void confirmationChanged();
 
@@ -160,12 +153,14 @@ private:
         std::int64_t bytes = 0;
     };
     ormelin::storage::FSEntity entity(const QString& id) const;
-    void setHoveredId(const QString& id);
+    enum class HoverSource { none, chart, row };
+    void setHoveredId(const QString& id, HoverSource source);
     void setPending(Pending pending);
 
     QPointer<ormelin::storage::DiskMapCoordinator> coordinator_;
     DiskMapContentsModel* contents_;
     QString hoveredId_;
+    HoverSource hoverSource_ = HoverSource::none;
     Pending pending_;
     // The marks before the last click, to put back when that click turns out to be the
     // first of a double click that does not drill.

@@ -55,8 +55,8 @@ void StashViewModel::setCoordinator(StashCoordinator* coordinator)
         });
         connect(coordinator_, &StashCoordinator::currentItemsChanged, this, &StashViewModel::statsChanged);
         connect(coordinator_, &StashCoordinator::selectionChanged, this, &StashViewModel::statsChanged);
-        connect(coordinator_, &StashCoordinator::trashingChanged, this, &StashViewModel::trashingChanged);
-        connect(coordinator_, &StashCoordinator::trashProgressChanged, this, &StashViewModel::trashingChanged);
+        connect(coordinator_, &StashCoordinator::trashingChanged, this, &StashViewModel::outcomeChanged);
+        connect(coordinator_, &StashCoordinator::trashProgressChanged, this, &StashViewModel::outcomeChanged);
         connect(coordinator_, &StashCoordinator::lastFreedBytesChanged, this, &StashViewModel::outcomeChanged);
         connect(coordinator_, &StashCoordinator::trashFailuresChanged, this, &StashViewModel::outcomeChanged);
         items_->setGrouped(isGrouped(tab()));
@@ -70,7 +70,6 @@ void StashViewModel::setCoordinator(StashCoordinator* coordinator)
     emit tabChanged();
     emit chipsChanged();
     emit statsChanged();
-    emit trashingChanged();
     emit outcomeChanged();
 }
 
@@ -233,35 +232,9 @@ bool StashViewModel::moveEnabled() const
     return coordinator_ && !coordinator_->selectedIDs().empty() && !coordinator_->isTrashing();
 }
 
-bool StashViewModel::isTrashing() const
+TrashMoveOutcome StashViewModel::outcome() const
 {
-    return coordinator_ && coordinator_->isTrashing();
-}
-
-QString StashViewModel::trashProgressText() const
-{
-    return isTrashing() ? trash_texts::progress(coordinator_->trashDoneCount(), coordinator_->trashTotalCount())
-                        : QString();
-}
-
-bool StashViewModel::showsFreed() const
-{
-    return coordinator_ && coordinator_->lastFreedBytes() >= 1;
-}
-
-QString StashViewModel::freedText() const
-{
-    return showsFreed() ? trash_texts::freed(ui::formatByteCount(coordinator_->lastFreedBytes())) : QString();
-}
-
-QString StashViewModel::failureTitle() const
-{
-    return coordinator_ ? trash_texts::failureTitle(int(coordinator_->trashFailures().size())) : QString();
-}
-
-QStringList StashViewModel::failureLines() const
-{
-    return coordinator_ ? coordinator_->trashFailuresForDisplay() : QStringList();
+    return TrashMoveOutcome::of(coordinator_.data(), [](std::int64_t bytes) { return ui::formatByteCount(bytes); });
 }
 
 QString StashViewModel::confirmTitle() const

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include "screens/storage/stash_visible_items_model.h"
+#include "screens/storage/trash_move_outcome.h"
 #include "storage/stash_coordinator.h"
 
 namespace ormelin::screens::storage {
@@ -41,12 +42,8 @@ class StashViewModel : public QObject {
     Q_PROPERTY(bool showsSmartSelect READ showsSmartSelect NOTIFY tabChanged)
     Q_PROPERTY(QString moveTitle READ moveTitle NOTIFY statsChanged)
     Q_PROPERTY(bool moveEnabled READ moveEnabled NOTIFY statsChanged)
-    Q_PROPERTY(bool isTrashing READ isTrashing NOTIFY trashingChanged)
-    Q_PROPERTY(QString trashProgressText READ trashProgressText NOTIFY trashingChanged)
-    Q_PROPERTY(bool showsFreed READ showsFreed NOTIFY outcomeChanged)
-    Q_PROPERTY(QString freedText READ freedText NOTIFY outcomeChanged)
-    Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY outcomeChanged)
-    Q_PROPERTY(QStringList failureLines READ failureLines NOTIFY outcomeChanged)
+    // The move to the Trash under way, or what the last one did.
+    Q_PROPERTY(ormelin::screens::storage::TrashMoveOutcome outcome READ outcome NOTIFY outcomeChanged)
 
     Q_PROPERTY(bool confirming READ confirming NOTIFY confirmationChanged)
     Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY confirmationChanged)
@@ -88,12 +85,7 @@ public:
     bool showsSmartSelect() const;
     QString moveTitle() const;
     bool moveEnabled() const;
-    bool isTrashing() const;
-    QString trashProgressText() const;
-    bool showsFreed() const;
-    QString freedText() const;
-    QString failureTitle() const;
-    QStringList failureLines() const;
+    TrashMoveOutcome outcome() const;
 
     bool confirming() const { return confirming_; }
     QString confirmTitle() const;
@@ -125,7 +117,6 @@ signals:
     void chipsChanged();
     void statsChanged();
     void searchChanged();
-    void trashingChanged();
     void outcomeChanged();
     void confirmationChanged();
 

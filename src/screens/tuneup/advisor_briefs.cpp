@@ -1,5 +1,6 @@
 #include "screens/tuneup/advisor_briefs.h"
 
+#include "platform/platform_words.h"
 #include "screens/tuneup/tune_up_presentation.h"
 
 #include <QStringList>
@@ -39,7 +40,7 @@ QString brief(const QString& module, const system::PerformanceSnapshot& snapshot
         QStringLiteral("Memory pressure: ") + pressureName(snapshot.memory.pressure),
         QStringLiteral("Top processes: ") + top.join(QStringLiteral(", ")),
         QStringLiteral("Login items: %1").arg(snapshot.loginItems.size()),
-        QStringLiteral("Launch agents: %1 (suspicious: %2)")
+        QStringLiteral("Services and timers: %1 (suspicious: %2)")
             .arg(snapshot.launchAgents.size())
             .arg(snapshot.suspiciousLaunchAgentCount()),
     };
@@ -66,7 +67,7 @@ advisor::AgentContext askAIContext(const system::PerformanceSnapshot& snapshot)
 
 QString askAIPrompt()
 {
-    return QStringLiteral("What should I do to speed up my Mac based on this?");
+    return QStringLiteral("What should I do to speed up my ") + platform::platformWords().computer + QStringLiteral(" based on this?");
 }
 
 }  // namespace ormelin::screens::tuneup

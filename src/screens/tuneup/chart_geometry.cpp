@@ -26,28 +26,4 @@ QList<QPointF> sparklinePoints(const std::vector<double>& samples, QSizeF size)
     return points;
 }
 
-QPainterPath sparklineLinePath(const QList<QPointF>& points)
-{
-    QPainterPath path;
-    if (points.isEmpty())
-        return path;
-    path.moveTo(points.front());
-    for (qsizetype i = 1; i < points.size(); ++i)
-        path.lineTo(points[i]);
-    return path;
-}
-
-QPainterPath sparklineFillPath(const QList<QPointF>& points, double height)
-{
-    QPainterPath path;
-    if (points.isEmpty())
-        return path;
-    path.moveTo(points.front().x(), height);
-    for (const auto& point : points)
-        path.lineTo(point);
-    path.lineTo(points.back().x(), height);
-    path.closeSubpath();
-    return path;
-}
-
 }  // namespace ormelin::screens::tuneup

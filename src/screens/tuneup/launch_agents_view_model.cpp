@@ -1,5 +1,6 @@
 #include "screens/tuneup/launch_agents_view_model.h"
 
+#include "screens/tuneup/tune_up_presentation.h"
 #include "system/launch_agent_toggler.h"
 
 #include <QFile>
@@ -23,7 +24,9 @@ QHash<int, QByteArray> launchAgentRoleNames()
             {int(LaunchAgentRole::buttonTint), "buttonTint"},
             {int(LaunchAgentRole::buttonEnabled), "buttonEnabled"},
             {int(LaunchAgentRole::tooltip), "tooltip"},
-            {int(LaunchAgentRole::effectNote), "effectNote"}};
+            {int(LaunchAgentRole::effectNote), "effectNote"},
+            {int(LaunchAgentRole::stateBadge), "stateBadge"},
+            {int(LaunchAgentRole::hasSwitch), "hasSwitch"}};
 }
 
 QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
@@ -54,6 +57,10 @@ QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
         return row.look.tooltip;
     case LaunchAgentRole::effectNote:
         return row.look.effectNote;
+    case LaunchAgentRole::stateBadge:
+        return row.look.stateBadge;
+    case LaunchAgentRole::hasSwitch:
+        return row.look.hasSwitch;
     }
     return {};
 }
@@ -61,10 +68,20 @@ QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
 }  // namespace
 
 LaunchAgentsViewModel::LaunchAgentsViewModel(QObject* parent)
-    : CoordinatorViewModel(parent),
+    : PerformanceCoordinatorViewModel(parent),
       model_(new Model(launchAgentRoleNames(), readLaunchAgent, this)),
       canRename_(&system::LaunchAgentToggler::canRenameIn)
 {
+}
+
+QString LaunchAgentsViewModel::title() const
+{
+    return launchAgentsTitle();
+}
+
+QString LaunchAgentsViewModel::description() const
+{
+    return launchAgentsDescription();
 }
 
 int LaunchAgentsViewModel::suspiciousCount() const
@@ -84,8 +101,21 @@ void LaunchAgentsViewModel::toggle(int row)
     const auto* shown = model_->rowAt(row);
     if (!shown || !shown->look.buttonEnabled || !coordinator())
         return;
-    const auto item = shown->item;  // the row goes away with the re-read
-    const auto failure = coordinator()->toggleLaunchAgent(item);
+    if (toggling_)
+        return;  // one switch at a time: a unit's may wait on the administrator prompt
+    runToggle(shown->item);  // a copy: the row goes away with the re-read
+}
+
+QCoro::Task<> LaunchAgentsViewModel::runToggle(system::LaunchAgentItem item)
+{
+    QPointer<LaunchAgentsViewModel> self(this);
+    QPointer<system::PerformanceCoordinator> performance(coordinator());
+    toggling_ = true;
+    auto switching = performance->toggleLaunchAgent(item);
+    const std::optional<QString> failure = co_await switching;
+    if (!self)
+        co_return;
+    toggling_ = false;
     setToggleError(failure ? toggleFailureText(item.label, *failure) : QString());
 }
 
@@ -121,7 +151,7 @@ void LaunchAgentsViewModel::rebuild()
     std::vector<LaunchAgentRow> rows;
     rows.reserve(items_.size());
     for (const auto& item : items_)
-        rows.push_back({item, launchAgentLook(item, !canRename_ || canRename_(item.plistURL))});
+        rows.push_back({item, launchAgentLook(item, item.isSystemdUnit || !canRename_ || canRename_(item.plistURL))});
     if (rows == model_->rows())
         return;
     model_->replace(std::move(rows));

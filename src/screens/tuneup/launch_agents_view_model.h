@@ -3,10 +3,12 @@
 #include <QAbstractItemModel>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <filesystem>
 #include <functional>
 
-#include "screens/tuneup/coordinator_view_model.h"
+#include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/row_list_model.h"
 #include "screens/tuneup/section_presentation.h"
 #include "system/launch_agent_item.h"
@@ -26,6 +28,8 @@ enum class LaunchAgentRole {
     buttonEnabled,
     tooltip,
     effectNote,
+    stateBadge,
+    hasSwitch,
 };
 
 // One row of the launch-agents list: the item and how it looks, decided when the list
@@ -38,22 +42,27 @@ struct LaunchAgentRow {
 
 // The launch agents and daemons of the snapshot, in its order, with the count of suspicious
 // ones and a toggle per row; a toggle that fails leaves its message on screen.
-class LaunchAgentsViewModel : public CoordinatorViewModel {
+class LaunchAgentsViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString description READ description CONSTANT)
     Q_PROPERTY(int suspiciousCount READ suspiciousCount NOTIFY rowsChanged)
     Q_PROPERTY(QString suspiciousBadge READ suspiciousBadge NOTIFY rowsChanged)
     Q_PROPERTY(QString toggleError READ toggleError NOTIFY toggleErrorChanged)
 
 public:
     using Model = RowListModel<LaunchAgentRow, LaunchAgentRole>;
-    // Whether this user may rename files in the folder of a property list.
+    // Whether this user may rename files in the folder of a property list (units are
+    // switched with systemctl instead).
     using FolderCheck = std::function<bool(const std::filesystem::path& plist)>;
 
     explicit LaunchAgentsViewModel(QObject* parent = nullptr);
 
     QAbstractItemModel* rows() const { return model_; }
     const Model& model() const { return *model_; }
+    QString title() const;
+    QString description() const;
     int suspiciousCount() const;
     QString suspiciousBadge() const { return suspiciousBadgeText(suspiciousCount()); }
     QString toggleError() const { return toggleError_; }
@@ -75,11 +84,13 @@ protected:
 private:
     void rebuild();
     void setToggleError(QString message);
+    QCoro::Task<> runToggle(system::LaunchAgentItem item);
 
     Model* model_;
     std::vector<system::LaunchAgentItem> items_;  // the snapshot's list, as last shown
     FolderCheck canRename_;
     QString toggleError_;
+    bool toggling_ = false;
 };
 
 }  // namespace ormelin::screens::tuneup

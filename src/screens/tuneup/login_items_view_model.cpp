@@ -55,7 +55,7 @@ std::vector<LoginItemRow> loginItemRows(const std::vector<system::LoginItem>& it
 }
 
 LoginItemsViewModel::LoginItemsViewModel(QObject* parent)
-    : CoordinatorViewModel(parent), model_(new Model(loginItemRoleNames(), readLoginItem, this))
+    : PerformanceCoordinatorViewModel(parent), model_(new Model(loginItemRoleNames(), readLoginItem, this))
 {
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "screens/tuneup/coordinator_view_model.h"
+#include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/row_list_model.h"
 #include "system/login_item.h"
 
@@ -37,7 +37,7 @@ std::vector<LoginItemRow> loginItemRows(const std::vector<system::LoginItem>& it
 // The login items of the snapshot, grouped by kind (Apps, Launch Agents, Helpers, Daemons)
 // and sorted by name in each group. A switch shows the published state only; one the
 // coordinator would ignore is shown disabled with the reason as its tooltip.
-class LoginItemsViewModel : public CoordinatorViewModel {
+class LoginItemsViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
 

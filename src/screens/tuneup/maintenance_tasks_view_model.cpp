@@ -1,6 +1,7 @@
 #include "screens/tuneup/maintenance_tasks_view_model.h"
 
 #include "screens/tuneup/section_presentation.h"
+#include "screens/tuneup/tune_up_presentation.h"
 
 namespace ormelin::screens::tuneup {
 
@@ -43,9 +44,14 @@ QVariant readMaintenance(const MaintenanceRow& row, MaintenanceRole role)
 }  // namespace
 
 MaintenanceTasksViewModel::MaintenanceTasksViewModel(QObject* parent)
-    : CoordinatorViewModel(parent), model_(new Model(maintenanceRoleNames(), readMaintenance, this))
+    : PerformanceCoordinatorViewModel(parent), model_(new Model(maintenanceRoleNames(), readMaintenance, this))
 {
     follow(Change::coordinatorSet);
+}
+
+QString MaintenanceTasksViewModel::description() const
+{
+    return maintenanceDescription();
 }
 
 void MaintenanceTasksViewModel::run(int row)

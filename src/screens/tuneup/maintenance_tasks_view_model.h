@@ -2,7 +2,7 @@
 
 #include <QAbstractItemModel>
 
-#include "screens/tuneup/coordinator_view_model.h"
+#include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/row_list_model.h"
 #include "system/maintenance_task_kind.h"
 #include "system/maintenance_task_status.h"
@@ -29,9 +29,10 @@ struct MaintenanceRow {
 
 // The five maintenance tasks in their fixed order, each with its last status from the
 // coordinator (none counts as idle) and a "Run" button.
-class MaintenanceTasksViewModel : public CoordinatorViewModel {
+class MaintenanceTasksViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
+    Q_PROPERTY(QString description READ description CONSTANT)
 
 public:
     using Model = RowListModel<MaintenanceRow, MaintenanceRole>;
@@ -40,6 +41,7 @@ public:
 
     QAbstractItemModel* rows() const { return model_; }
     const Model& model() const { return *model_; }
+    QString description() const;
 
     Q_INVOKABLE void run(int row);
 

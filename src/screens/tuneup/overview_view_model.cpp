@@ -1,6 +1,7 @@
 #include "screens/tuneup/overview_view_model.h"
 
 #include "screens/tuneup/advisor_briefs.h"
+#include "screens/tuneup/chart_geometry.h"
 
 #include <malloc.h>
 
@@ -14,7 +15,8 @@ QVariantMap cellMap(const StatCellLook& look, const std::vector<double>& history
             {QStringLiteral("value"), look.value},
             {QStringLiteral("detail"), look.detail},
             {QStringLiteral("tint"), look.tint},
-            {QStringLiteral("history"), QVariant::fromValue(QList<double>(history.begin(), history.end()))}};
+            {QStringLiteral("history"), QVariant::fromValue(QList<double>(history.begin(), history.end()))},
+            {QStringLiteral("points"), QVariant::fromValue(sparklinePoints(history, QSizeF(1, 1)))}};
 }
 
 QVariantMap sectionMap(const QString& title, const QString& subtitle, const QString& symbol, const QString& action,
@@ -30,7 +32,7 @@ QVariantMap sectionMap(const QString& title, const QString& subtitle, const QStr
 }  // namespace
 
 OverviewViewModel::OverviewViewModel(QObject* parent)
-    : CoordinatorViewModel(parent), memoryRelief_([] { ::malloc_trim(0); })
+    : PerformanceCoordinatorViewModel(parent), memoryRelief_([] { ::malloc_trim(0); })
 {
 }
 
@@ -155,7 +157,7 @@ void OverviewViewModel::rebuild()
             sectionMap(QStringLiteral("Login items"), loginItemsSubtitle(snapshot->loginItems.size()),
                        QStringLiteral("person.crop.circle.badge.checkmark"), QStringLiteral("Manage"),
                        Section::loginItems),
-            sectionMap(QStringLiteral("Launch agents"),
+            sectionMap(QStringLiteral("Services & timers"),
                        launchAgentsSubtitle(snapshot->launchAgents.size(), snapshot->suspiciousLaunchAgentCount()),
                        QStringLiteral("gearshape.2"), QStringLiteral("Review"), Section::launchAgents),
             sectionMap(QStringLiteral("Maintenance tasks"), maintenanceSubtitle(),

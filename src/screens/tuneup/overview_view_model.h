@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "screens/tuneup/coordinator_view_model.h"
+#include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/tune_up_presentation.h"
 
 namespace ormelin::screens::tuneup {
@@ -17,7 +17,7 @@ namespace ormelin::screens::tuneup {
 // snapshot the memory hero card, the RAM / CPU / Disk strip, the top-processes preview, the
 // four "Tune-ups" rows and what the advisor is told. Every text and colour is decided here,
 // again each time the coordinator publishes.
-class OverviewViewModel : public CoordinatorViewModel {
+class OverviewViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(bool hasSnapshot READ hasSnapshot NOTIFY presentationChanged)
     Q_PROPERTY(bool isInspecting READ isInspecting NOTIFY presentationChanged)

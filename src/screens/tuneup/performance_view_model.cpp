@@ -6,7 +6,7 @@
 
 namespace ormelin::screens::tuneup {
 
-PerformanceViewModel::PerformanceViewModel(QObject* parent) : CoordinatorViewModel(parent) {}
+PerformanceViewModel::PerformanceViewModel(QObject* parent) : PerformanceCoordinatorViewModel(parent) {}
 
 PerformanceViewModel::~PerformanceViewModel()
 {

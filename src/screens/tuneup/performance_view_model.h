@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "screens/tuneup/coordinator_view_model.h"
+#include "screens/tuneup/performance_coordinator_view_model.h"
 
 namespace ormelin::screens::tuneup {
 
@@ -14,7 +14,7 @@ namespace ormelin::screens::tuneup {
 // live-statistics timer. While the module is shown one repeating timer, parked in the
 // coordinator, calls liveRefreshTick every two seconds; a second showing without a hiding
 // in between adds none, and hiding stops and drops it.
-class PerformanceViewModel : public CoordinatorViewModel {
+class PerformanceViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(QUrl page READ page NOTIFY pageChanged)
     Q_PROPERTY(QString pageName READ pageName NOTIFY pageChanged)

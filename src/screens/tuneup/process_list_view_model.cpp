@@ -48,7 +48,7 @@ QVariant readProcess(const system::ProcessInfoItem& process, ProcessRole role)
 }  // namespace
 
 ProcessListViewModel::ProcessListViewModel(QObject* parent)
-    : CoordinatorViewModel(parent),
+    : PerformanceCoordinatorViewModel(parent),
       source_(new Model(processRoleNames(), readProcess, this)),
       sorted_(new ProcessSortModel(this))
 {

@@ -7,7 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "screens/tuneup/coordinator_view_model.h"
+#include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/process_sort_model.h"
 #include "screens/tuneup/row_list_model.h"
 #include "system/process_info_item.h"
@@ -29,7 +29,7 @@ enum class ProcessRole {
 // The process table: the snapshot's processes sorted as the user chose (resident size,
 // largest first, to begin with), each row's quit button, the confirmation of a pending quit
 // and the message of a quit that failed.
-class ProcessListViewModel : public CoordinatorViewModel {
+class ProcessListViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
     Q_PROPERTY(int sortKey READ sortKey NOTIFY sortChanged)

@@ -6,7 +6,6 @@
 #include "screens/tuneup/overview_view_model.h"
 #include "screens/tuneup/performance_view_model.h"
 #include "screens/tuneup/process_list_view_model.h"
-#include "screens/tuneup/sparkline_item.h"
 
 #include <QtQml/qqml.h>
 
@@ -21,7 +20,6 @@ void registerScreenTypes()
     qmlRegisterType<LaunchAgentsViewModel>(uri, 1, 0, "TuneUpLaunchAgentsModel");
     qmlRegisterType<LoginItemsViewModel>(uri, 1, 0, "TuneUpLoginItemsModel");
     qmlRegisterType<MaintenanceTasksViewModel>(uri, 1, 0, "TuneUpMaintenanceModel");
-    qmlRegisterType<SparklineItem>(uri, 1, 0, "TuneUpSparkline");
 }
 
 }  // namespace ormelin::screens::tuneup

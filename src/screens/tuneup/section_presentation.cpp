@@ -1,5 +1,6 @@
 #include "screens/tuneup/section_presentation.h"
 
+#include "platform/platform_words.h"
 #include "ui/kit/theme.h"
 
 #include <algorithm>
@@ -69,25 +70,37 @@ LaunchAgentLook launchAgentLook(const system::LaunchAgentItem& item, bool folder
     }
     look.buttonTitle = item.isDisabled ? QStringLiteral("Enable") : QStringLiteral("Disable");
     look.buttonTint = item.isDisabled ? c.green : c.red;
+    look.stateBadge = item.isMasked ? QStringLiteral("masked") : item.isDisabled ? QStringLiteral("disabled") : QString();
+    if (item.isSystemdUnit) {
+        const bool systemUnit = item.scope == Scope::globalDaemon;
+        look.hasSwitch = !item.isMasked;
+        look.buttonEnabled = !item.isMasked && !(item.isDisabled && item.isStatic);
+        const QString command = QStringLiteral("systemctl ") + (systemUnit ? QString() : QStringLiteral("--user "))
+                                + (item.isDisabled ? QStringLiteral("enable") : QStringLiteral("disable"));
+        if (item.isMasked)
+            look.tooltip = QStringLiteral("Masked: linked to /dev/null, so it never starts. Unmask it with systemctl first.");
+        else if (!look.buttonEnabled)
+            look.tooltip = QStringLiteral("This unit has no [Install] section, so systemctl cannot enable it; it starts "
+                                          "when another unit needs it.");
+        else if (systemUnit)
+            look.tooltip = QStringLiteral("Runs ") + command + QStringLiteral(" after asking for the administrator password.");
+        else
+            look.tooltip = QStringLiteral("Runs ") + command + QLatin1Char('.');
+        look.effectNote = item.changeTakesEffect() == system::LaunchAgentItem::ChangeTakesEffect::nextBoot
+                              ? QStringLiteral("Takes effect at next boot.")
+                              : QStringLiteral("Takes effect at next login.");
+        return look;
+    }
     // A rename needs a folder this user may write, whatever the scope.
     look.buttonEnabled = folderWritable;
     if (item.scope == Scope::globalDaemon)
         look.tooltip = QStringLiteral("Global daemons usually need administrator privileges to modify.");
     else if (!folderWritable)
         look.tooltip = QStringLiteral("You don't have permission to change files in this folder.");
-    else if (item.isSystemdUnit && item.isDisabled)
-        look.tooltip = QStringLiteral("Restore the unit's filename to enable it again.");
-    else if (item.isSystemdUnit)
-        look.tooltip = QStringLiteral("Rename the unit file to .disabled.");
     else if (item.isDisabled)
         look.tooltip = QStringLiteral("Restore filename and re-enable on next login.");
     else
         look.tooltip = QStringLiteral("Rename plist to .disabled.");
-    if (item.isSystemdUnit) {
-        look.effectNote = item.changeTakesEffect() == system::LaunchAgentItem::ChangeTakesEffect::nextBoot
-                              ? QStringLiteral("Takes effect at next boot.")
-                              : QStringLiteral("Takes effect at next login.");
-    }
     return look;
 }
 
@@ -162,25 +175,24 @@ QString loginItemSwitchTooltip(const system::LoginItem& item, bool toggleable)
 MaintenanceTaskLook maintenanceTaskLook(system::MaintenanceTaskKind kind)
 {
     using Kind = system::MaintenanceTaskKind;
-    auto look = [](const char* symbol, const char* title, const char* hint, const char* description, bool locked) {
-        return MaintenanceTaskLook{QString::fromUtf8(symbol), QString::fromUtf8(title),
-                                   QStringLiteral("· ") + QString::fromUtf8(hint), QString::fromUtf8(description),
-                                   locked};
+    auto look = [](const char* symbol, const QString& title, const char* hint, const QString& description, bool locked) {
+        return MaintenanceTaskLook{QString::fromUtf8(symbol), title, QStringLiteral("· ") + QString::fromUtf8(hint),
+                                   description, locked};
     };
     switch (kind) {
     case Kind::freeUpRAM:
-        return look("memorychip", "Free up RAM", "instant", "Release cached memory and pages.", false);
+        return look("memorychip", "Free up RAM", "instant", "Return Ormelin's unused memory to the system.", false);
     case Kind::flushDNSCache:
         return look("globe", "Flush DNS cache", "~5 s", "Clear stale DNS resolver entries.", true);
     case Kind::reindexSpotlight:
-        return look("magnifyingglass", "Reindex Spotlight", "minutes (background)",
-                    "Rebuild the Spotlight search index.", true);
+        return look("magnifyingglass", QStringLiteral("Rebuild ") + platform::platformWords().fileIndex, "minutes",
+                    QStringLiteral("Rebuild the index of file names that locate searches (updatedb)."), true);
     case Kind::verifyDisk:
         return look("internaldrive", "Verify startup disk", "~30 s", "Check the boot volume for filesystem issues.",
                     false);
     case Kind::runPeriodicScripts:
         return look("clock.arrow.circlepath", "Run periodic scripts", "~30 s",
-                    "Run macOS daily, weekly, and monthly housekeeping.", true);
+                    "Run the system's daily, weekly, and monthly maintenance scripts (cron).", true);
     }
     return {};
 }

@@ -48,9 +48,12 @@ struct LaunchAgentLook {
     // A systemd unit: when a switch is noticed ("Takes effect at next login." / "… boot.");
     // empty for a property list.
     QString effectNote{};
+    QString stateBadge{};  // "disabled", "masked"; empty for an enabled item
+    bool hasSwitch = true; // false for a masked unit: no button at all
     friend bool operator==(const LaunchAgentLook&, const LaunchAgentLook&) = default;
 };
-// `folderWritable`: whether this user may rename files in the folder of the property list.
+// `folderWritable`: whether this user may rename files in the folder of the property list
+// (not asked of a systemd unit, which systemctl switches).
 LaunchAgentLook launchAgentLook(const system::LaunchAgentItem& item, bool folderWritable);
 // "3 suspicious"; empty when there are none (no badge at all).
 QString suspiciousBadgeText(int suspicious);

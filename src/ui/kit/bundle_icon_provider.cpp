@@ -31,6 +31,13 @@ bool isRegularFile(const fs::path& path, qint64* bytes = nullptr)
     return true;
 }
 
+// A picture file given as the icon itself, as applications outside bundles have them.
+bool isPictureFileName(const fs::path& path)
+{
+    const std::string extension = path.extension().native();
+    return extension == ".png" || extension == ".svg" || extension == ".svgz" || extension == ".xpm";
+}
+
 bool isPlainName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
@@ -66,7 +73,7 @@ std::optional<fs::path> BundleIconProvider::iconFile(const fs::path& bundle)
 
 QImage BundleIconProvider::loadIcon(const fs::path& bundle, int side)
 {
-    const auto file = iconFile(bundle);
+    const auto file = isPictureFileName(bundle) ? std::optional(bundle) : iconFile(bundle);
     qint64 bytes = 0;
     if (!file || !isRegularFile(*file, &bytes) || bytes > maxIconFileBytes)
         return {};
@@ -158,7 +165,7 @@ std::optional<fs::path> bundleFromIconID(const QString& id)
         return std::nullopt;
     const QByteArray bytes = QByteArray::fromHex(id.toLatin1());
     fs::path bundle(bytes.toStdString());
-    if (!bundle.is_absolute() || bundle.extension() != ".app")
+    if (!bundle.is_absolute() || (bundle.extension() != ".app" && !isPictureFileName(bundle)))
         return std::nullopt;
     return bundle;
 }

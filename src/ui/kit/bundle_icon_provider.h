@@ -18,7 +18,9 @@ namespace ormelin::ui {
 // The icon is the file the bundle's Info.plist names under CFBundleIconFile (".icns" added
 // when it has no extension), else Contents/Resources/AppIcon.icns, in any format Qt reads.
 // A bundle without a readable icon gets the generic application tile: the Apps symbol on a
-// grey rounded square. Images are cached by bundle and size.
+// grey rounded square. An id may also name a picture file (".png", ".svg", ".svgz",
+// ".xpm"), the icon of an application outside a bundle, read as it is. Images are cached by
+// bundle and size.
 class BundleIconProvider : public QQuickImageProvider {
 public:
     static constexpr const char* providerName = "bundleicon";

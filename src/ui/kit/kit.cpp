@@ -1,8 +1,12 @@
 #include "ui/kit/kit.h"
 
+#include "platform/platform_words.h"
 #include "ui/kit/adaptive_grid.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/card_background.h"
+#include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/line_chart.h"
 #include "ui/kit/proportion_bar.h"
 #include "ui/kit/relative_date_formatter.h"
 #include "ui/kit/ring_gauge.h"
@@ -14,11 +18,31 @@
 
 namespace ormelin::ui {
 
-Kit::Kit(QObject* parent) : QObject(parent) {}
+Kit::Kit(QObject* parent) : QObject(parent), words_(new KitWords(this)) {}
 
 QString Kit::iconFont() const
 {
     return iconFontFamily();
+}
+
+QString KitWords::computer() const
+{
+    return platform::platformWords().computer;
+}
+
+QString KitWords::computerTitle() const
+{
+    return platform::platformWords().computerTitle;
+}
+
+QString KitWords::fileManager() const
+{
+    return platform::platformWords().fileManager;
+}
+
+QString KitWords::showInFileManager() const
+{
+    return platform::platformWords().showInFileManager;
 }
 
 QString Kit::bytes(qint64 count) const
@@ -58,14 +82,24 @@ QString Kit::relativeNamed(const QDateTime& date) const
     return formatRelativeDate(date, QDateTime::currentDateTime(), RelativeDateStyle::wideNamed);
 }
 
-qreal Kit::proportionBarWidth(qreal offered) const
+TextStyle Kit::textStyle(int name) const
 {
-    return ui::proportionBarWidth(offered);
+    return ui::textStyle(TextStyle::Name(name));
 }
 
-qreal Kit::proportionFillWidth(qreal barWidth, qreal fraction) const
+CheckBoxLook Kit::checkBoxLook(int state, bool excluded) const
 {
-    return ui::proportionFillWidth(barWidth, fraction);
+    return ui::checkBoxLook(Qt::CheckState(state), excluded);
+}
+
+qreal Kit::proportionBarWidth(qreal offered, qreal maximum) const
+{
+    return ui::proportionBarWidth(offered, maximum);
+}
+
+qreal Kit::proportionFillWidth(qreal barWidth, qreal fraction, qreal minimumFill) const
+{
+    return ui::proportionFillWidth(barWidth, fraction, minimumFill);
 }
 
 int Kit::gridColumns(qreal available, qreal minimum, qreal maximum, qreal spacing) const
@@ -89,6 +123,12 @@ void registerKitTypes()
     qmlRegisterSingletonType<Kit>("Ormelin", 1, 0, "Kit", [](QQmlEngine*, QJSEngine*) -> QObject* { return new Kit; });
     qmlRegisterType<FlowLayoutItem>("Ormelin", 1, 0, "FlowLayout");
     qmlRegisterType<RingGaugeItem>("Ormelin", 1, 0, "RingGauge");
+    qmlRegisterType<CardBackground>("Ormelin", 1, 0, "CardBackground");
+    qmlRegisterType<LineChart>("Ormelin", 1, 0, "LineChart");
+    qmlRegisterUncreatableMetaObject(TextStyle::staticMetaObject, "Ormelin", 1, 0, "TextStyle",
+                                     QStringLiteral("a style of the type scale"));
+    qmlRegisterUncreatableType<ConfirmationPrompt>("Ormelin", 1, 0, "ConfirmationPrompt",
+                                                   QStringLiteral("owned by a view model"));
 }
 
 }  // namespace ormelin::ui

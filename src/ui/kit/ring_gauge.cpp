@@ -23,20 +23,7 @@ RingArc ringArc(QSizeF size, double fraction, double lineWidth)
     return arc;
 }
 
-RingGaugeItem::RingGaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
-
-template <typename T>
-void RingGaugeItem::change(T& field, const T& value)
-{
-    if (field == value)
-        return;
-    field = value;
-    emit appearanceChanged();
-    update();
-}
+RingGaugeItem::RingGaugeItem(QQuickItem* parent) : PaintedItem(parent) {}
 
 void RingGaugeItem::setFraction(double fraction) { change(fraction_, fraction); }
 void RingGaugeItem::setLineWidth(double width) { change(lineWidth_, width); }

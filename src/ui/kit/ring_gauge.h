@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QSizeF>
+
+#include "ui/kit/painted_item.h"
 
 namespace ormelin::ui {
 
@@ -25,7 +26,7 @@ RingArc ringArc(QSizeF size, double fraction, double lineWidth);
 // twelve o'clock clockwise with round caps, stroked with a gradient from `startColor` to
 // `endColor`: from the top to the bottom, or, with `angularGradient`, turning clockwise from
 // nine o'clock. The geometry comes from ringArc.
-class RingGaugeItem : public QQuickPaintedItem {
+class RingGaugeItem : public PaintedItem {
     Q_OBJECT
     Q_PROPERTY(double fraction READ fraction WRITE setFraction NOTIFY appearanceChanged)
     Q_PROPERTY(double lineWidth READ lineWidth WRITE setLineWidth NOTIFY appearanceChanged)
@@ -52,13 +53,7 @@ public:
 
     void paint(QPainter* painter) override;
 
-signals:
-    void appearanceChanged();
-
 private:
-    template <typename T>
-    void change(T& field, const T& value);
-
     double fraction_ = 0;
     double lineWidth_ = 10;
     QColor trackColor_;

@@ -26,6 +26,7 @@ const std::vector<std::pair<QString, QString>>& symbolTable()
         {"leaf.fill", "eco"},
         {"exclamationmark.triangle.fill", "warning"},
         {"exclamationmark.triangle", "warning_amber"},
+        {"info.circle.fill", "info"},
         {"checkmark.seal.fill", "verified"},
         {"checkmark.seal", "verified_user"},
         {"checkmark.circle.fill", "check_circle"},

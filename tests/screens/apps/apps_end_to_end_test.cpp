@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QSignalSpy>
 
 #include "apps/item_allocated_size.h"
+#include "support/fixture_tree.h"
+#include "support/qt_print.h"
 #include "apps_screen_fixture.h"
 #include "platform/file_system.h"
 #include "support/screen_harness.h"
@@ -58,7 +61,7 @@ TEST(AppsEndToEnd, UninstallingAnAppWithLeftoversMovesItAndThemToTheTrash)
     EXPECT_TRUE(driver.find("appsRemovalLine:Notes"));
     EXPECT_TRUE(driver.find("appsRemovalLine:" + QString::fromStdString(cache.string())));
     EXPECT_TRUE(driver.find("appsRemovalLine:" + QString::fromStdString(preferences.string())));
-    EXPECT_FALSE(driver.find("appsRemovalHidden"));
+    EXPECT_FALSE(driver.find("appsRemovalNote"));
     EXPECT_TRUE(platform::exists(f.notes));  // nothing happens before the confirmation
     ASSERT_TRUE(driver.press("appsRemovalConfirm"));
 
@@ -145,6 +148,70 @@ TEST(AppsEndToEnd, UninstallFromACardAsksFirstAndItsReportOutlivesTheRescan)
     EXPECT_TRUE(platform::exists(f.trashed(f.env.home() / "Library/Application Support/Paint")));
     ASSERT_TRUE(driver.press("appsRemovalReportDismiss"));
     EXPECT_TRUE(driver.waitGone("appsRemovalReport"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// An AppImage with one leftover folder: both land in the test Trash.
+TEST(AppsEndToEnd, UninstallingAnAppImageMovesItAndItsLeftoverFolderToTheTrash)
+{
+    ormelin::test::TestEnvironment env;
+    const auto sketch = env.addHome({"Applications/Sketch-2.0-x86_64.AppImage", 512 * ormelin::test::KiB});
+    const auto settings = env.addHome({".config/sketch/settings.json", 24 * ormelin::test::KiB}).parent_path();
+    env.addHome({".config/other/settings.json", 4 * ormelin::test::KiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    auto& apps = *harness.root().applications();
+    harness.show("Apps");
+    scanAndOpenTheList(driver, apps);
+
+    ASSERT_TRUE(driver.press("appRowCheck:Sketch")) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.press("appsFooterButton"));
+    ASSERT_TRUE(driver.waitFor("appsRemovalConfirm"));
+    EXPECT_TRUE(driver.find("appsRemovalLine:Sketch"));
+    EXPECT_TRUE(driver.find("appsRemovalLine:" + QString::fromStdString(settings.string())));
+    EXPECT_TRUE(platform::exists(sketch));
+    ASSERT_TRUE(driver.press("appsRemovalConfirm"));
+
+    ASSERT_TRUE(driver.waitFor("appsRemovalReport"));
+    EXPECT_EQ(waitForText(driver, "appsRemovalReportTitle", "Uninstalled 1 app"), "Uninstalled 1 app");
+    const auto trash = env.home() / ".local/share/Trash/files";
+    for (const auto& moved : {sketch, settings}) {
+        EXPECT_FALSE(platform::exists(moved)) << moved;
+        EXPECT_TRUE(platform::exists(trash / moved.filename())) << moved;
+    }
+    EXPECT_TRUE(platform::exists(env.home() / ".config/other"));
+    EXPECT_FALSE(driver.find("appRow:Sketch"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// Applications last opened a year ago still read so after the scan and a rescan: the scan
+// neither changes the bundles' access times nor reads back its own.
+TEST(AppsEndToEnd, ApplicationsOpenedAYearAgoStillReadSoAfterTwoScans)
+{
+    AppsScreenFixture f;
+    const auto yearAgo = std::chrono::system_clock::now() - std::chrono::hours(24 * 366);
+    for (const auto& bundle : {f.notes, f.paint, f.store, f.bare})
+        for (const auto& folder : {bundle, bundle / "Contents", bundle / "Contents/MacOS"})
+            ormelin::test::setModifiedTime(folder, yearAgo);
+    ScreenHarness harness(f.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    auto& apps = *harness.root().applications();
+    harness.show("Apps");
+    scanAndOpenTheList(driver, apps);
+    for (const char* name : {"Notes", "Paint", "Store", "Bare"})
+        EXPECT_EQ(waitForText(driver, QString("appRowLastUse:") + name, "· opened 1 yr. ago"), "· opened 1 yr. ago") << name;
+
+    QSignalSpy states(&apps, &ApplicationsCoordinator::stateChanged);
+    ASSERT_TRUE(driver.press("appsRescanButton"));
+    // Idle, scanning, searching for leftovers, ready: a whole second scan.
+    ASSERT_TRUE(driver.waitUntil(
+        [&] { return states.count() >= 4 && apps.stateKind() == ApplicationsCoordinator::StateKind::ready; }));
+    for (const char* name : {"Notes", "Paint", "Store", "Bare"})
+        EXPECT_EQ(waitForText(driver, QString("appRowLastUse:") + name, "· opened 1 yr. ago"), "· opened 1 yr. ago") << name;
+    ASSERT_TRUE(driver.press("appsFilterChip:Unused"));
+    EXPECT_TRUE(driver.waitFor("appRow:Notes"));  // a year unused
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

@@ -135,7 +135,7 @@ TEST(AppsScreens, EveryPageAndTabRendersInEveryStateWithoutWarnings)
     // The confirmation says the selected application is hidden.
     ASSERT_TRUE(driver.press("appsFooterButton"));
     ASSERT_TRUE(driver.waitFor("appsRemovalConfirm"));
-    EXPECT_EQ(textOf(driver, "appsRemovalHidden"), "1 selected app is hidden by the current filter or search.");
+    EXPECT_EQ(textOf(driver, "appsRemovalNote"), "1 selected app is hidden by the current filter or search.");
     walk.look("ready-list-confirm");
     ASSERT_TRUE(driver.press("appsRemovalCancel"));
     ASSERT_TRUE(driver.waitGone("appsRemovalDialog"));

@@ -55,6 +55,13 @@ TEST(LeftoverBreakdown, ClassifiesByTheFolderBelowTheLibrary)
         // Outside the Library: its parent folder decides.
         {"/elsewhere/Logs/notes.log", library, "Logs"},
         {"/elsewhere/misc/notes", library, "Other support files"},
+        // The XDG folders of applications outside bundles, and Flatpak's data folder.
+        {home / ".cache/org.example.Notes", library, "Caches"},
+        {home / ".config/notes", library, "Preferences"},
+        {home / ".local/share/notes", library, "Application Support"},
+        {home / ".var/app/org.example.Notes", library, "Application Support"},
+        {home / ".local/state/notes", library, "Saved State"},
+        {home / ".local/share/applications/notes.desktop", library, "Other support files"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item.string());
@@ -154,6 +161,31 @@ TEST(LeftoverBreakdown, RowsForQml)
         EXPECT_EQ(rows[1].toMap().value("countText").toString(), "· 2 items");
         EXPECT_EQ(rows[1].toMap().value("sizeText").toString(), "");
         EXPECT_FALSE(rows[1].toMap().value("path").toString().isEmpty());
+    }
+}
+
+TEST(LeftoverBreakdown, TheFirstRowNamesWhatKindOfApplicationItIs)
+{
+    using ormelin::apps::AppKind;
+    struct Case {
+        AppKind kind;
+        bool systemInstallation;
+        const char* label;
+    };
+    const Case cases[] = {
+        {AppKind::bundle, false, "Application bundle"},
+        {AppKind::appImage, false, "AppImage file"},
+        {AppKind::flatpak, false, "Flatpak app, installed for you"},
+        {AppKind::flatpak, true, "Flatpak app, installed for all users"},
+        {AppKind::package, false, "Package vim-common"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto app = appWith({});
+        app.kind = c.kind;
+        app.isSystemInstallation = c.systemInstallation;
+        app.packageName = "vim-common";
+        EXPECT_EQ(breakdownRows(app, library).front().label, c.label);
     }
 }
 

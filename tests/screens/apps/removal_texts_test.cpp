@@ -79,6 +79,87 @@ TEST(RemovalConfirmation, MovingLeftoversGivesTheCountAndTheSize)
     EXPECT_EQ(moveConfirmation({orphans[0]}, 0).title, "Move 1 leftover item to the Trash?");
 }
 
+// Applications removed otherwise than to the Trash: each says how it goes, a package with
+// every package its removal takes, and the message says only the Trash part comes back.
+TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePutBack)
+{
+    using ormelin::apps::AppKind;
+    using Method = RemovalPlan::Method;
+    const InstalledApp flatpak{.id = "org.example.Paint", .bundleURL = "/h/.local/share/flatpak/app/org.example.Paint",
+                               .name = "Paint", .bundleSizeBytes = 5'000'000, .leftoverSizeBytes = 100'000,
+                               .leftoverPaths = {"/h/.var/app/org.example.Paint"}, .leftoverSizes = {100'000},
+                               .kind = AppKind::flatpak};
+    const InstalledApp package{.id = "vim", .bundleURL = "/usr/share/applications/vim.desktop", .name = "Vim",
+                               .bundleSizeBytes = 400'000, .kind = AppKind::package, .packageName = "vim-common"};
+    const InstalledApp appImage{.id = "/h/Applications/Obsidian.AppImage", .bundleURL = "/h/Applications/Obsidian.AppImage",
+                                .name = "Obsidian", .bundleSizeBytes = 1'000'000, .kind = AppKind::appImage};
+    const RemovalPlan trash{};
+    const RemovalPlan userFlatpak{.method = Method::flatpak};
+    const RemovalPlan vimPackages{.method = Method::package, .packages = {"vim", "vim-common"}};
+    const RemovalPlan refused{.method = Method::package, .packages = {"vim-common", "base-files"},
+                              .refusal = "Removing vim-common would remove base-files, a package the system needs."};
+    const QString trashPart = "Only what goes to the Trash can be put back: ";
+    const QString lasting = " Removals by Flatpak or the package manager cannot be undone.";
+
+    struct Case {
+        const char* name;
+        std::vector<InstalledApp> apps;
+        std::optional<std::vector<RemovalPlan>> plans;
+        std::vector<ConfirmationLine> lines;
+        QString note;
+        QString message;
+        QString confirmTitle;
+        bool confirmable;
+    };
+    const Case cases[] = {
+        {"a Flatpak", {flatpak}, std::vector{userFlatpak},
+         {{"Paint", bytes(5'000'000), false}, {"Uninstalled by Flatpak", "", true},
+          {"/h/.var/app/org.example.Paint", bytes(100'000), true}},
+         "",
+         "The app (" + bytes(5'100'000) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
+         "Uninstall " + bytes(5'100'000), true},
+        {"a package and an AppImage", {package, appImage}, std::vector{vimPackages, trash},
+         {{"Vim", bytes(400'000), false}, {"Removed by the package manager", "", true},
+          {"Obsidian", bytes(1'000'000), false}, {"Moves to the Trash", "", true}},
+         "For Vim the package manager removes: vim, vim-common.",
+         "The apps (" + bytes(1'400'000) + ") will be removed as each one says. " + trashPart +
+             "apps that move to the Trash and the support files listed." + lasting,
+         "Uninstall " + bytes(1'400'000), true},
+        {"plans not known yet", {package}, std::nullopt,
+         {{"Vim", bytes(400'000), false}, {"Removed by the package manager", "", true}},
+         "Checking which packages the removal of Vim takes…",
+         "The app (" + bytes(400'000) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
+         "Uninstall " + bytes(400'000), false},
+        {"refused", {package, appImage}, std::vector{refused, trash},
+         {{"Vim", bytes(400'000), false}, {"Will not be removed", "", true},
+          {"Obsidian", bytes(1'000'000), false}, {"Moves to the Trash", "", true}},
+         "Vim will not be removed: Removing vim-common would remove base-files, a package the system needs.",
+         "The apps (" + bytes(1'000'000) + ") will be removed as each one says. " + trashPart +
+             "apps that move to the Trash and the support files listed." + lasting,
+         "Uninstall " + bytes(1'000'000), true},
+        {"all refused", {package}, std::vector{refused},
+         {{"Vim", bytes(400'000), false}, {"Will not be removed", "", true}},
+         "Vim will not be removed: Removing vim-common would remove base-files, a package the system needs.",
+         "The app (" + bytes(0) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
+         "Uninstall " + bytes(0), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto confirmation = uninstallConfirmation(c.apps, 0, c.plans);
+        EXPECT_EQ(confirmation.lines, c.lines);
+        EXPECT_EQ(confirmation.removalNote, c.note);
+        EXPECT_EQ(confirmation.message, c.message);
+        EXPECT_EQ(confirmation.confirmTitle, c.confirmTitle);
+        EXPECT_EQ(confirmation.confirmable, c.confirmable);
+    }
+    // Only moves to the Trash: worded and listed as for bundles, answerable at once.
+    const auto onlyTrash = uninstallConfirmation({appImage}, 0);
+    EXPECT_EQ(onlyTrash.lines, (std::vector<ConfirmationLine>{{"Obsidian", bytes(1'000'000), false}}));
+    EXPECT_EQ(onlyTrash.removalNote, "");
+    EXPECT_TRUE(onlyTrash.message.contains("will go to the Trash"));
+    EXPECT_TRUE(onlyTrash.confirmable);
+}
+
 TEST(RemovalReport, TitleAndFreedBytesByOutcome)
 {
     using Kind = RemovalOutcome::Kind;

@@ -16,6 +16,7 @@
 #include "platform/walker.h"
 #include "screens/cleanup/cleanup_overview_model.h"
 #include "screens/cleanup/cleanup_review_model.h"
+#include "screens/cleanup/cleanup_screen_model.h"
 #include "support/test_environment.h"
 #include "ui/kit/byte_count_formatter.h"
 
@@ -72,7 +73,7 @@ protected:
     {
         std::vector<QString> titles;
         for (const auto& row : review.sidebarRows())
-            titles.push_back(row.toMap().value("title").toString());
+            titles.push_back(row.title);
         return titles;
     }
 
@@ -150,6 +151,7 @@ TEST_F(DeepCleanModelsTest, NothingFoundOffersAnotherScanInsteadOfCleanAll)
     EXPECT_FALSE(overview.showsReview());
     EXPECT_FALSE(overview.showsFound());
     EXPECT_FALSE(overview.showsPreview());
+    EXPECT_TRUE(overview.primaryEnabled());
     overview.pressPrimary();
     EXPECT_FALSE(overview.prompt()->pending());
     EXPECT_EQ(coordinator->state().phase(), Phase::scanning);
@@ -171,13 +173,13 @@ TEST_F(DeepCleanModelsTest, ReviewOpensTheLargestCategoryAndCardsCleanReviewOrAs
     EXPECT_EQ(coordinator->reviewCategory(), C::downloads);
     coordinator->setReviewCategory(std::nullopt);
 
-    overview.pressCard("Xcode Junk");
+    overview.pressCard(C::xcodeJunk);
     EXPECT_EQ(coordinator->reviewCategory(), C::xcodeJunk);
     EXPECT_EQ(coordinator->state().phase(), Phase::ready);
     coordinator->setReviewCategory(std::nullopt);
 
     // Trash Bins: the question names the size and says it is for good; nothing until agreed.
-    overview.pressCard("Trash Bins");
+    overview.pressCard(C::trashBins);
     ASSERT_TRUE(overview.prompt()->pending());
     EXPECT_EQ(overview.prompt()->title(), "Empty the Trash?");
     EXPECT_TRUE(overview.prompt()->message().contains("deleted for good"));
@@ -187,13 +189,13 @@ TEST_F(DeepCleanModelsTest, ReviewOpensTheLargestCategoryAndCardsCleanReviewOrAs
     EXPECT_TRUE(platform::exists(trashed.url));
 
     // Any other card cleans at once.
-    overview.pressCard("Old Large Downloads");
+    overview.pressCard(C::downloads);
     EXPECT_FALSE(overview.prompt()->pending());
     ASSERT_TRUE(waitFor(Phase::cleaned));
     ASSERT_TRUE(waitFor(Phase::ready));
     EXPECT_FALSE(platform::exists(download.url));
 
-    overview.pressCard("Trash Bins");
+    overview.pressCard(C::trashBins);
     overview.prompt()->confirm();
     EXPECT_EQ(coordinator->state().phase(), Phase::cleaning);
     ASSERT_TRUE(waitFor(Phase::ready));
@@ -208,19 +210,19 @@ TEST_F(DeepCleanModelsTest, ReviewFollowsTheStateHolderAndTurnsTapsIntoSelection
     auto download = file("Downloads/big.iso", 6 * MiB);
     make({{C::systemJunk, {caches}}, {C::downloads, {download}}});
     EXPECT_TRUE(review.sidebarRows().isEmpty());
-    EXPECT_EQ(review.detail(), "placeholder");
+    EXPECT_EQ(review.detail(), ReviewDetail::placeholder);
     ASSERT_TRUE(scanToReady());
 
     EXPECT_EQ(sidebarTitles(), (std::vector<QString>{"Old Large Downloads", "System Junk"}));
-    EXPECT_EQ(review.detail(), "placeholder");  // nothing reviewed yet
+    EXPECT_EQ(review.detail(), ReviewDetail::placeholder);  // nothing reviewed yet
     const QString noCategoryKey = review.agentKey();
 
-    review.selectCategory("System Junk");
+    review.selectCategory(C::systemJunk);
     EXPECT_EQ(coordinator->reviewCategory(), C::systemJunk);
-    EXPECT_EQ(review.detail(), "content");
+    EXPECT_EQ(review.detail(), ReviewDetail::content);
     EXPECT_EQ(review.categoryTitle(), "System Junk");
-    EXPECT_TRUE(review.sidebarRows()[1].toMap().value("highlighted").toBool());
-    EXPECT_FALSE(review.sidebarRows()[0].toMap().value("highlighted").toBool());
+    EXPECT_TRUE(review.sidebarRows()[1].highlighted);
+    EXPECT_FALSE(review.sidebarRows()[0].highlighted);
     EXPECT_NE(review.agentKey(), noCategoryKey);
     ASSERT_EQ(review.tree()->rowCount(), 1);
 
@@ -246,13 +248,13 @@ TEST_F(DeepCleanModelsTest, ReviewFollowsTheStateHolderAndTurnsTapsIntoSelection
 
     review.cleanUp();
     EXPECT_EQ(coordinator->state().phase(), Phase::cleaning);
-    EXPECT_EQ(review.detail(), "placeholder");
+    EXPECT_EQ(review.detail(), ReviewDetail::placeholder);
     EXPECT_TRUE(review.sidebarRows().isEmpty());
     ASSERT_TRUE(waitFor(Phase::ready));
     EXPECT_FALSE(platform::exists(a.url));
     EXPECT_TRUE(platform::exists(b.url));
     // The category comes back with what was left unselected.
-    EXPECT_EQ(review.detail(), "content");
+    EXPECT_EQ(review.detail(), ReviewDetail::content);
     EXPECT_EQ(review.tree()->rowCount(), 1);
 }
 
@@ -262,10 +264,10 @@ TEST_F(DeepCleanModelsTest, AFailedCleanShowsItsErrorOnTheReview)
     env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});  // no Trash can be made
     make({{C::downloads, {kept}}});
     ASSERT_TRUE(scanToReady());
-    review.selectCategory("Old Large Downloads");
+    review.selectCategory(C::downloads);
     review.cleanUp();
     ASSERT_TRUE(waitFor(Phase::error));
-    EXPECT_EQ(review.detail(), "error");
+    EXPECT_EQ(review.detail(), ReviewDetail::error);
     EXPECT_TRUE(review.errorMessage().startsWith("Failed to move items to Trash: ")) << review.errorMessage().toStdString();
     EXPECT_EQ(overview.primaryButton(), "Scan again");
 }
@@ -277,10 +279,10 @@ TEST_F(DeepCleanModelsTest, ReviewCleanUpOfTrashBinsAsksFirst)
                    .kind = JunkNode::Kind::trashItem, .sizeBytes = trashed.sizeBytes, .isSelected = true};
     make({{C::trashBins, {trash}}});
     ASSERT_TRUE(scanToReady());
-    review.selectCategory("Trash Bins");
+    review.selectCategory(C::trashBins);
     review.cleanUp();
     ASSERT_TRUE(review.prompt()->pending());
-    EXPECT_EQ(review.prompt()->confirmTitle(), "Empty Trash");
+    EXPECT_EQ(review.prompt()->confirmText(), "Empty Trash");
     EXPECT_EQ(coordinator->state().phase(), Phase::ready);
     review.prompt()->confirm();
     EXPECT_EQ(coordinator->state().phase(), Phase::cleaning);
@@ -308,6 +310,34 @@ TEST_F(DeepCleanModelsTest, OverviewReadsTheScanProgress)
     EXPECT_EQ(overview.agentContext().value("title").toString(),
               QString::fromUtf8("Cleanup overview \u00B7 ") + ui::formatByteCount(coordinator->totalFoundBytes()) +
                   " found");
+}
+
+TEST_F(DeepCleanModelsTest, TheScreenShowsTheReviewWhileACategoryIsReviewedAndStartOverLeavesIt)
+{
+    auto logs = file("Library/Logs/a.log", 2 * MiB);
+    make({{C::userLogs, {logs}}});
+    CleanupScreenModel screen{env.environment()};
+    QSignalSpy reviewing(&screen, &CleanupScreenModel::reviewingChanged);
+    screen.setCoordinator(coordinator.get());
+    EXPECT_EQ(screen.overview()->coordinator(), coordinator.get());  // its pages follow the same state holder
+    EXPECT_EQ(screen.review()->coordinator(), coordinator.get());
+    EXPECT_FALSE(screen.reviewing());
+    ASSERT_TRUE(scanToReady());
+
+    reviewing.clear();
+    screen.overview()->openFirstReview();
+    EXPECT_TRUE(screen.reviewing());
+    EXPECT_EQ(reviewing.count(), 1);
+    EXPECT_TRUE(screen.review()->showsContent());
+
+    screen.startOver();
+    EXPECT_FALSE(screen.reviewing());
+    EXPECT_EQ(reviewing.count(), 2);
+    EXPECT_EQ(coordinator->state().phase(), Phase::ready);  // the same results, untouched
+    EXPECT_TRUE(screen.overview()->showsFound());
+
+    screen.setCoordinator(nullptr);
+    EXPECT_FALSE(screen.overview()->coordinator());
 }
 
 }  // namespace

@@ -33,13 +33,16 @@ TEST(HeroContent, EveryStateHasItsRowOfTheTable)
     const Case cases[] = {
         {"idle", CleanupState{}, 0, "trash", "Get Started", {"blue", 0.9}, {"indigo", 0.9},
          QString::fromUtf8("Caches, logs, mail attachments and more \u2014 pick a category to review or just hit Scan."),
-         Figure::text, "Find junk on your Mac", "", "", 0, QString("Scan"), false},
+         Figure::text, "Find junk on your computer", "", "", 0, QString("Scan"), false},
         {"scanning", CleanupState::Scanning{first}, 0, "magnifyingglass", "Scanning", {"blue", 0.85}, {"cyan", 0.85},
          QString::fromUtf8("Scanning System Junk \u00B7 1/4"), Figure::text, QString::fromUtf8("Looking for junk\u2026"),
          "", "", 0, std::nullopt, false},
         {"ready", CleanupState::Ready{sized({{CleanupCategory::userLogs, 5}, {CleanupCategory::downloads, 7}})}, 12,
          "shippingbox", "Ready to clean", {"orange", 0.9}, {"pink", 0.85}, QString("Across 2 categories."),
          Figure::countUp, "", "", "of junk found", 12, QString("Clean All"), true},
+        {"ready in one category", CleanupState::Ready{sized({{CleanupCategory::userLogs, 5}})}, 5, "shippingbox",
+         "Ready to clean", {"orange", 0.9}, {"pink", 0.85}, QString("Across 1 category."), Figure::countUp, "", "",
+         "of junk found", 5, QString("Clean All"), true},
         {"ready with nothing found", CleanupState::Ready{}, 0, "shippingbox", "Ready to clean", {"orange", 0.9},
          {"pink", 0.85}, QString("Across 0 categories."), Figure::countUp, "", "", "of junk found", 0,
          QString("Scan again"), false},
@@ -48,7 +51,7 @@ TEST(HeroContent, EveryStateHasItsRowOfTheTable)
          QString::fromUtf8("Removing junk\u2026"), "", "", 0, std::nullopt, false},
         {"cleaned", CleanupState::Cleaned{CleanReport{.reclaimedBytes = 4'200'000, .itemCount = 3}}, 0,
          "checkmark.seal.fill", "Done", {"green", 0.9}, {"teal", 0.9},
-         QString("Your Mac thanks you. Run another scan any time."), Figure::countUp, "", "Reclaimed", "", 4'200'000,
+         QString("Your computer thanks you. Run another scan any time."), Figure::countUp, "", "Reclaimed", "", 4'200'000,
          QString("Scan again"), false},
         {"cleaned, one item left", CleanupState::Cleaned{CleanReport{.reclaimedBytes = 10, .itemCount = 1,
                                                                       .changedNames = {"a.log"}}},
@@ -79,6 +82,26 @@ TEST(HeroContent, EveryStateHasItsRowOfTheTable)
         EXPECT_EQ(hero.primaryButton, c.button);
         EXPECT_EQ(hero.showsReview, c.review);
         EXPECT_EQ(hero.scanning, c.state.is<CleanupState::Scanning>());
+    }
+}
+
+TEST(HeroContent, ThePrimaryButtonsActionComesWithItsLabel)
+{
+    using Action = HeroContent::PrimaryAction;
+    const std::tuple<const char*, CleanupState, Action, std::optional<QString>> cases[] = {
+        {"idle", CleanupState::Idle{}, Action::scan, QString("Scan")},
+        {"scanning", CleanupState::Scanning{}, Action::none, std::nullopt},
+        {"ready", CleanupState::Ready{sized({{CleanupCategory::userLogs, 5}})}, Action::cleanAll, QString("Clean All")},
+        {"ready with nothing found", CleanupState::Ready{}, Action::scan, QString("Scan again")},
+        {"cleaning", CleanupState::Cleaning{}, Action::none, std::nullopt},
+        {"cleaned", CleanupState::Cleaned{}, Action::scan, QString("Scan again")},
+        {"error", CleanupState::Error{"Disk full."}, Action::scan, QString("Scan again")},
+    };
+    for (const auto& [name, state, action, label] : cases) {
+        SCOPED_TRACE(name);
+        const auto hero = heroContent(state, 0);
+        EXPECT_EQ(hero.primaryAction, action);
+        EXPECT_EQ(hero.primaryButton, label);
     }
 }
 

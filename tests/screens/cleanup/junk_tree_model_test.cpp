@@ -169,5 +169,23 @@ TEST_F(JunkTreeModelTest, RowsCarryTheirTexts)
     EXPECT_FALSE(model.data(model.index(1), int(Role::hasChildren)).toBool());
 }
 
+TEST_F(JunkTreeModelTest, RowsGiveTheKitCheckboxTheirSelectionState)
+{
+    model.tapRow(0);
+    model.tapRow(rowOf("app-a"));
+    const std::pair<const char*, Qt::CheckState> cases[] = {
+        {"caches", Qt::PartiallyChecked}, {"app-a", Qt::PartiallyChecked}, {"a1", Qt::Checked},
+        {"a2", Qt::Unchecked},            {"b", Qt::Checked},  // excluded, yet selected below: the mark says why
+        {"logs", Qt::Checked},
+    };
+    for (const auto& [name, state] : cases) {
+        SCOPED_TRACE(name);
+        const int row = rowOf(name);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(model.data(model.index(row), int(Role::checkState)).toInt(), int(state));
+    }
+    EXPECT_TRUE(model.data(model.index(rowOf("b")), int(Role::excluded)).toBool());
+}
+
 }  // namespace
 }  // namespace ormelin::screens::cleanup

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "deep_clean_fixtures.h"
+#include "screens/cleanup/category_cards.h"
+#include "screens/cleanup/category_presentation.h"
 #include "screens/cleanup/clean_confirmation.h"
 #include "screens/cleanup/junk_results.h"
 #include "screens/cleanup/overview_texts.h"
@@ -124,8 +126,8 @@ TEST(CleanAll, ConfirmationListsEachCategoryAndTheTotalAndWarnsAboutOwnFiles)
     const auto plan = std::vector<PlannedClean>{{C::systemJunk, 2'000'000}, {C::downloads, 150'000'000}};
     const auto confirmation = cleanAllConfirmation(plan);
     EXPECT_EQ(confirmation.title, "Clean All?");
-    EXPECT_EQ(confirmation.confirmTitle, "Move to Trash");
-    EXPECT_EQ(confirmation.lines, (std::vector<CleanConfirmation::Line>{
+    EXPECT_EQ(confirmation.confirmText, "Move to Trash");
+    EXPECT_EQ(confirmation.lines, (std::vector<ui::ConfirmationLine>{
                                       {"System Junk", "2 MB"}, {"Old Large Downloads", "150 MB"}, {"Total", "152 MB"}}));
     EXPECT_TRUE(confirmation.message.contains("moved to the Trash"));
     EXPECT_TRUE(confirmation.message.contains("old large downloads or mail attachments"));
@@ -136,11 +138,34 @@ TEST(CleanAll, ConfirmationListsEachCategoryAndTheTotalAndWarnsAboutOwnFiles)
 
     const auto trash = emptyTrashConfirmation(3'400'000);
     EXPECT_EQ(trash.title, "Empty the Trash?");
-    EXPECT_EQ(trash.confirmTitle, "Empty Trash");
+    EXPECT_EQ(trash.confirmText, "Empty Trash");
     EXPECT_TRUE(trash.message.contains("3.4 MB")) << trash.message.toStdString();
     EXPECT_TRUE(trash.message.contains("deleted for good"));
     EXPECT_TRUE(trash.destructive);
     EXPECT_FALSE(confirmation.destructive);
+}
+
+TEST(CategoryCards, EachCardCarriesItsCategoryAndAButtonLabelledForWhatItDoes)
+{
+    const auto results = sized({{C::xcodeJunk, 300}, {C::userLogs, 100}});
+    const auto cards = categoryCards(&results, {C::xcodeJunk, C::userLogs});
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards[0].category, C::xcodeJunk);
+    EXPECT_EQ(cards[0].actionText, "Review");
+    EXPECT_DOUBLE_EQ(cards[0].share, 0.75);
+    EXPECT_EQ(cards[1].category, C::userLogs);
+    EXPECT_EQ(cards[1].actionText, "Clean");
+    EXPECT_EQ(cards[1].subtitle, cardSubtitle(&results, C::userLogs));
+    for (auto category : ormelin::cleanup::allCleanupCategories) {
+        SCOPED_TRACE(std::string(ormelin::cleanup::title(category)));
+        const auto look = presentation(category);
+        EXPECT_EQ(look.cardAction == CardAction::review, look.cardButton == "Review");
+    }
+    // Before a scan: a chip per category, in category order, without sizes or buttons.
+    const auto chips = previewChips();
+    ASSERT_EQ(chips.size(), qsizetype(ormelin::cleanup::allCleanupCategories.size()));
+    EXPECT_EQ(chips.front().category, ormelin::cleanup::allCleanupCategories.front());
+    EXPECT_TRUE(chips.front().actionText.isEmpty());
 }
 
 TEST(OverviewAdvisor, ContextNamesTheTotalAndEveryCategoryInResultsOrder)
@@ -160,7 +185,7 @@ TEST(OverviewAdvisor, ContextNamesTheTotalAndEveryCategoryInResultsOrder)
     }
 
     EXPECT_EQ(overviewHeaderContext().title, "Cleanup overview");
-    EXPECT_EQ(overviewHeaderPrompt(), "What junk is usually safe to clean on a Mac?");
+    EXPECT_EQ(overviewHeaderPrompt(), "What junk is usually safe to clean on a Linux computer?");
     EXPECT_EQ(cardSubtitle(&results, C::userLogs),
               QString::fromUtf8("2 MB \u00B7 Log files from apps and system services."));
 }

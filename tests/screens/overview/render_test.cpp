@@ -260,7 +260,7 @@ TEST(OverviewRender, ToolkitInEveryStatus)
         return text && text->property("text").toString().contains("updatedb");
     }));
     ASSERT_TRUE(driver.waitUntil([&] { return driver.find("toolkitHeroButton")->isEnabled(); }));
-    EXPECT_EQ(driver.find("toolStatusText:freeRAM")->property("text").toString(), "Memory purge completed.");
+    EXPECT_EQ(driver.find("toolStatusText:freeRAM")->property("text").toString(), "The system's file caches were dropped.");
     harness.grab("toolkit-finished");
 
     ASSERT_TRUE(driver.press("toolRun:emptyAllTrashes"));

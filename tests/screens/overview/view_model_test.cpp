@@ -203,7 +203,7 @@ TEST(DashboardViewModel, ReadsItsCoordinatorAndStopsItsRefreshWhenItGoes)
     });
     auto* coordinator = root->createDashboard(model.get());
     model->setCoordinator(coordinator);
-    EXPECT_EQ(model->greeting(), "Good morning \u2014 here's how your Mac is doing.");
+    EXPECT_EQ(model->greeting(), "Good morning \u2014 here's how your computer is doing.");
     EXPECT_EQ(model->score(), coordinator->health().score);
     EXPECT_DOUBLE_EQ(model->ringFraction(), coordinator->health().score / 100.0);
     EXPECT_EQ(model->weeklyTiles().size(), 4);

@@ -115,7 +115,9 @@ protected:
         env.addHome({"scan/photos/old/c.jpg", 8 * KiB});
         env.addHome({"scan/one/only.txt", 4 * KiB});
         env.addHome({"scan/empty", Folder{}});
-        env.addHome({"scan/small.txt", 4 * KiB});
+        // As big as "one" with its folder's own blocks, so the two tie.
+        const auto folderBlocks = platform::fileInfo(env.home() / "scan/one")->allocatedSize;
+        env.addHome({"scan/small.txt", 4 * KiB + folderBlocks});
         model.setCoordinator(&coordinator);
         coordinator.startScan(env.home() / "scan");
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == "ready"; }, 10000));
@@ -197,7 +199,7 @@ TEST_F(DiskMapExplorerTest, ContentsRowsAreOrderedBySizeWithTheirSliceColours)
     }
     const auto index = [&](int row) { return model.contents()->index(row); };
     EXPECT_EQ(model.contents()->data(index(0), int(Role::itemsText)).toString(), "3 items");
-    EXPECT_EQ(model.contents()->data(index(3), int(Role::itemsText)).toString(), "1 items");  // the word stays
+    EXPECT_EQ(model.contents()->data(index(3), int(Role::itemsText)).toString(), "1 item");
     EXPECT_EQ(model.contents()->data(index(1), int(Role::itemsText)).toString(), "");
     EXPECT_EQ(model.contents()->data(index(0), int(Role::symbol)).toString(), "folder.fill");
     EXPECT_EQ(model.contents()->data(index(1), int(Role::symbol)).toString(), "doc");
@@ -331,6 +333,52 @@ TEST_F(DiskMapExplorerTest, HoverIsSharedByTheChartAndTheRows)
     EXPECT_EQ(changes.count(), 5);
 }
 
+TEST_F(DiskMapExplorerTest, ALateLeaveNeverClearsAHoverTheOtherSideSet)
+{
+    const QString photos = id({"photos"}), big = id({"big.bin"});
+    // Each step: who reports ("chart", "enter" or "exit" for a row) and the entry named.
+    struct Step {
+        const char* who;
+        QString id;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        QString hovered;
+    };
+    const Case cases[] = {
+        {"ring, then a row, then the ring's leave", {{"chart", photos}, {"enter", big}, {"chart", {}}}, big},
+        {"ring, then the same entry's row", {{"chart", photos}, {"enter", photos}, {"chart", {}}}, photos},
+        {"row, then the ring, then the row's exit", {{"enter", big}, {"chart", photos}, {"exit", big}}, photos},
+        {"row, then the same entry on the ring", {{"enter", photos}, {"chart", photos}, {"exit", photos}}, photos},
+        {"the ring alone, then left", {{"chart", photos}, {"chart", {}}}, {}},
+        {"a row alone, then left", {{"enter", big}, {"exit", big}}, {}},
+        {"a leave from the ring after the row's own exit", {{"chart", photos}, {"enter", big}, {"exit", big},
+                                                            {"chart", {}}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& step : c.steps) {
+            const std::string who = step.who;
+            if (who == "chart")
+                model.chartHovered(step.id);
+            else if (who == "enter")
+                model.rowEntered(step.id);
+            else
+                model.rowExited(step.id);
+        }
+        EXPECT_EQ(model.hoveredId(), c.hovered);
+        EXPECT_EQ(model.hoverVisible(), !c.hovered.isEmpty());
+        for (int row = 0; row < model.contents()->rowCount(); ++row) {
+            const auto index = model.contents()->index(row);
+            EXPECT_EQ(model.contents()->data(index, int(Role::hovered)).toBool(),
+                      !c.hovered.isEmpty() && model.contents()->data(index, int(Role::entityId)) == c.hovered);
+        }
+        model.rowExited(model.hoveredId());  // a clean start for the next case
+        model.chartHovered({});
+    }
+}
+
 TEST_F(DiskMapExplorerTest, MovingMarksAsksFirstAndReportsWhatHappened)
 {
     const auto root = coordinator.focused();
@@ -352,15 +400,15 @@ TEST_F(DiskMapExplorerTest, MovingMarksAsksFirstAndReportsWhatHappened)
 
     model.askToCollect();
     model.confirm();
-    EXPECT_TRUE(model.isTrashing());
+    EXPECT_TRUE(model.outcome().isTrashing);
     waitForMove();
     EXPECT_FALSE(platform::exists(env.home() / "scan/big.bin"));
     EXPECT_FALSE(platform::exists(env.home() / "scan/photos/old/c.jpg"));
     EXPECT_EQ(root.size(), rootSize - moved);
     EXPECT_EQ(model.centreSizeText(), diskMapByteFormatter(std::int64_t(rootSize - moved)));
-    EXPECT_TRUE(model.showsFreed());
-    EXPECT_EQ(model.freedText(), "Freed " + diskMapByteFormatter(std::int64_t(moved)));
-    EXPECT_TRUE(model.failureTitle().isEmpty());
+    EXPECT_TRUE(model.outcome().showsFreed);
+    EXPECT_EQ(model.outcome().freedText, "Freed " + diskMapByteFormatter(std::int64_t(moved)));
+    EXPECT_TRUE(model.outcome().failureTitle.isEmpty());
     EXPECT_FALSE(model.hasMarks());
     EXPECT_EQ(rowNames(), (QStringList{"photos", "one", "empty"}));
     EXPECT_FALSE(model.hoverVisible());  // never a node that went to the Trash
@@ -396,9 +444,9 @@ TEST_F(DiskMapExplorerTest, FailedMovesAreReportedWithTheirReasons)
     model.askToCollect();
     model.confirm();
     waitForMove();
-    EXPECT_EQ(model.failureTitle(), "2 items couldn't be moved");
-    EXPECT_EQ(model.failureLines(), (QStringList{"The Trash is full.", "The Trash is full."}));
-    EXPECT_EQ(model.freedText(), "Freed " + diskMapByteFormatter(std::int64_t(small.size())));
+    EXPECT_EQ(model.outcome().failureTitle, "2 items couldn't be moved");
+    EXPECT_EQ(model.outcome().failureLines, (QStringList{"The Trash is full.", "The Trash is full."}));
+    EXPECT_EQ(model.outcome().freedText, "Freed " + diskMapByteFormatter(std::int64_t(small.size())));
     EXPECT_EQ(rowNames(), (QStringList{"photos", "big.bin", "one", "empty"}));
 
     // When nothing moves the notice goes.
@@ -406,8 +454,8 @@ TEST_F(DiskMapExplorerTest, FailedMovesAreReportedWithTheirReasons)
     model.askToCollect();
     model.confirm();
     waitForMove();
-    EXPECT_FALSE(model.showsFreed());
-    EXPECT_EQ(model.failureTitle(), "1 item couldn't be moved");
+    EXPECT_FALSE(model.outcome().showsFreed);
+    EXPECT_EQ(model.outcome().failureTitle, "1 item couldn't be moved");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(TuneUpAdvisor, ScreenContextDescribesTheSnapshotInSixLines)
                                    "Memory pressure: warning\n"
                                    "Top processes: p0 (512 MB), p1 (1 GB)\n"
                                    "Login items: 2\n"
-                                   "Launch agents: 3 (suspicious: 2)");
+                                   "Services and timers: 3 (suspicious: 2)");
 }
 
 TEST(TuneUpAdvisor, PercentRoundsHalvesUpAndTopProcessesStopAtFive)
@@ -77,7 +77,7 @@ TEST(TuneUpAdvisor, AskAIContextNamesTheModulePerformance)
     askLines.removeFirst();
     EXPECT_EQ(askLines, screenLines) << "the rest is the screen's brief";
     EXPECT_FALSE(ask.systemBrief.endsWith('\n'));
-    EXPECT_EQ(askAIPrompt(), "What should I do to speed up my Mac based on this?");
+    EXPECT_EQ(askAIPrompt(), "What should I do to speed up my computer based on this?");
 }
 
 }  // namespace

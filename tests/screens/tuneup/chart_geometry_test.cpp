@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/tuneup/chart_geometry.h"
+#include "ui/kit/line_chart.h"
 
 namespace ormelin::screens::tuneup {
 namespace {
@@ -46,12 +47,12 @@ TEST(Sparkline, ThirtySmallSamplesStayLow)
 TEST(Sparkline, LineAndFillPaths)
 {
     const QList<QPointF> points = {{0, 10}, {50, 0}, {100, 20}};
-    const auto line = sparklineLinePath(points);
+    const auto line = ui::lineChartPath(points);
     ASSERT_EQ(line.elementCount(), 3);
     EXPECT_TRUE(line.elementAt(0).isMoveTo());
     EXPECT_EQ(QPointF(line.elementAt(2)), QPointF(100, 20));
 
-    const auto fill = sparklineFillPath(points, 32);
+    const auto fill = ui::lineChartAreaPath(points, 32);
     // Down to the bottom below the first point, up through the points, down below the last, closed.
     ASSERT_GE(fill.elementCount(), 5);
     EXPECT_EQ(QPointF(fill.elementAt(0)), QPointF(0, 32));
@@ -61,10 +62,10 @@ TEST(Sparkline, LineAndFillPaths)
     EXPECT_NEAR(fill.boundingRect().height(), 32, 1e-9);
 
     // No samples: the fill encloses nothing.
-    const auto flat = sparklineFillPath(sparklinePoints({}, QSizeF(100, 32)), 32);
+    const auto flat = ui::lineChartAreaPath(sparklinePoints({}, QSizeF(100, 32)), 32);
     EXPECT_DOUBLE_EQ(flat.boundingRect().height(), 0);
     // One sample of 0.5: the lower half is shaded.
-    const auto half = sparklineFillPath(sparklinePoints({0.5}, QSizeF(100, 32)), 32);
+    const auto half = ui::lineChartAreaPath(sparklinePoints({0.5}, QSizeF(100, 32)), 32);
     EXPECT_EQ(half.boundingRect(), QRectF(0, 16, 100, 16));
 }
 

@@ -47,7 +47,7 @@ TEST(TuneUpFlow, InspectDisableAnAgentSortAndQuitAProcess)
         EXPECT_FALSE(driver.find("tuneUpBackButton")) << "no back button on the overview";
 
         // Launch agents: disable the user's agent; its property list gets the suffix.
-        ASSERT_TRUE(driver.press("tuneUpSectionOpen:Launch agents")) << driver.lastError().toStdString();
+        ASSERT_TRUE(driver.press("tuneUpSectionOpen:Services & timers")) << driver.lastError().toStdString();
         ASSERT_TRUE(driver.waitFor("launchAgentsView"));
         ASSERT_TRUE(driver.waitFor("tuneUpBackButton")) << "\"Overview\" in the toolbar";
         auto* toggle = driver.find("launchAgentToggle:com.example.sync");

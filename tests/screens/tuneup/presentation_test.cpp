@@ -126,7 +126,7 @@ TEST(TuneUpStatStrip, CpuCellThresholdsAreStrict)
         {0.6001, 8, {"CPU", "60%", "8 cores", c.orange}},
         {0.85, 4, {"CPU", "85%", "4 cores", c.orange}},
         {0.8501, 4, {"CPU", "85%", "4 cores", c.red}},
-        {1.0, 1, {"CPU", "100%", "1 cores", c.red}},  // no singular form
+        {1.0, 1, {"CPU", "100%", "1 core", c.red}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.usage);
@@ -176,7 +176,7 @@ TEST(TuneUpRows, Subtitles)
     EXPECT_EQ(launchAgentsSubtitle(12, 0), "12 total");
     EXPECT_EQ(launchAgentsSubtitle(12, 2), "12 total · 2 suspicious");
     EXPECT_EQ(launchAgentsSubtitle(0, 0), "0 total");
-    EXPECT_EQ(maintenanceSubtitle(), "Flush DNS, reindex Spotlight, verify disk, and more.");
+    EXPECT_EQ(maintenanceSubtitle(), "Flush DNS, rebuild the file index, verify disk, and more.");
 }
 
 TEST(TuneUpPreview, MemoryGradeInDecimalMegabytes)

@@ -6,9 +6,12 @@
 #include <QPromise>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QTest>
 #include <QTimer>
 
+#include "platform/file_system.h"
 #include "support/screen_harness.h"
+#include "support/systemd_fixture.h"
 #include "tune_up_fixture.h"
 
 #include <atomic>
@@ -90,6 +93,42 @@ TEST_F(TuneUpRender, OverviewWhileInspectingAndAfterAFailure)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// systemd units beside the property lists: a masked unit has no switch; a user unit is
+// switched off by systemctl, pressed as a person would, and its link is gone.
+TEST_F(TuneUpRender, UnitsWithTheirStatesAndASwitch)
+{
+    ormelin::test::SystemdMachine units(machine.env);
+    const auto bin = machine.env.base() / "bin";
+    units.writeSystemctl(bin);
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& coordinator = performance(harness);
+    coordinator.setSystemctl(platform::Systemctl(machine.env.environment(), platform::ChildProcessRunner({bin})));
+    harness.show("Tune Up");
+    ASSERT_TRUE(harness.driver().press("tuneUpInspect"));
+    ASSERT_TRUE(harness.driver().waitFor("tuneUpMemoryRing"));
+    ASSERT_TRUE(harness.driver().press("tuneUpSectionOpen:Services & timers"));
+    ASSERT_TRUE(harness.driver().waitFor("launchAgentRow:quiet.service"));
+    EXPECT_FALSE(harness.driver().find("launchAgentToggle:quiet.service")) << "masked: no switch";
+    harness.grab("tune-up-units");
+    // The user's own unit sits near the end of the list.
+    QMetaObject::invokeMethod(harness.driver().find("launchAgentsList"), "positionViewAtEnd");
+    ASSERT_TRUE(harness.driver().waitFor("launchAgentToggle:syncd.service"));
+    EXPECT_EQ(harness.driver().find("launchAgentToggle:syncd.service")->property("title").toString(), "Disable");
+
+    const auto link = machine.env.home() / ".config/systemd/user/default.target.wants/syncd.service";
+    ASSERT_TRUE(platform::exists(link));
+    ASSERT_TRUE(harness.driver().press("launchAgentToggle:syncd.service"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* button = harness.driver().find("launchAgentToggle:syncd.service");
+        return button && button->property("title").toString() == "Enable";
+    }, 10'000));
+    EXPECT_FALSE(platform::exists(link)) << "the link that enabled it is gone";
+    EXPECT_TRUE(platform::exists(units.syncd)) << "the unit file stays where it was";
+    harness.grab("tune-up-unit-switched");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(TuneUpRender, EveryPageWithASnapshotAndTheirMessages)
 {
     if (ormelin::test::permissionsEnforced())
@@ -161,7 +200,7 @@ TEST_F(TuneUpRender, EveryPageWithASnapshotAndTheirMessages)
     EXPECT_TRUE(harness.driver().find("maintenanceLock:flushDNSCache"));
     EXPECT_FALSE(harness.driver().find("maintenanceLock:verifyDisk"));
     harness.grab("tune-up-maintenance-results");
-    spotlight.addResult(QStringLiteral("Spotlight reindexing started."));
+    spotlight.addResult(QStringLiteral("The file index was rebuilt."));
     spotlight.finish();
     ASSERT_TRUE(harness.driver().waitFor("maintenanceRun:reindexSpotlight"));
 
@@ -236,7 +275,7 @@ TEST_F(TuneUpRender, TheOverviewTellsTheAdvisorWhatItShows)
     ASSERT_TRUE(harness.driver().press("tuneUpAskAI"));
     ASSERT_TRUE(harness.driver().waitUntil([&] { return agent->isPresented(); }));
     EXPECT_EQ(agent->contextTitle(), "Performance snapshot");
-    EXPECT_EQ(agent->input(), "What should I do to speed up my Mac based on this?");
+    EXPECT_EQ(agent->input(), "What should I do to speed up my computer based on this?");
     agent->setPresented(false);
     harness.driver().spin(UiDriver::Timeout{300});
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();

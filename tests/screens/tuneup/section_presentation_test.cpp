@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/tuneup/section_presentation.h"
+#include "support/platform_words_check.h"
 #include "ui/kit/theme.h"
 
 namespace ormelin::screens::tuneup {
@@ -60,17 +61,17 @@ TEST(LaunchAgentPresentation, RowByScopeStateAndFolder)
         {"user agent", Scope::userAgent, false, true,
          {"user", atOpacity(c.blue, 0.85f), "Disable", c.red, true, renameTip}},
         {"disabled user agent", Scope::userAgent, true, true,
-         {"user", atOpacity(c.blue, 0.85f), "Enable", c.green, true, restoreTip}},
+         {"user", atOpacity(c.blue, 0.85f), "Enable", c.green, true, restoreTip, "", "disabled"}},
         {"global agent", Scope::globalAgent, false, true,
          {"global", atOpacity(c.teal, 0.85f), "Disable", c.red, true, renameTip}},
         {"global agent in a folder this user cannot write", Scope::globalAgent, false, false,
          {"global", atOpacity(c.teal, 0.85f), "Disable", c.red, false, lockedTip}},
         {"disabled user agent in a folder this user cannot write", Scope::userAgent, true, false,
-         {"user", atOpacity(c.blue, 0.85f), "Enable", c.green, false, lockedTip}},
+         {"user", atOpacity(c.blue, 0.85f), "Enable", c.green, false, lockedTip, "", "disabled"}},
         {"daemon in a writable folder", Scope::globalDaemon, false, true,
          {"daemon", atOpacity(c.purple, 0.85f), "Disable", c.red, true, daemonTip}},
         {"disabled daemon in a locked folder", Scope::globalDaemon, true, false,
-         {"daemon", atOpacity(c.purple, 0.85f), "Enable", c.green, false, daemonTip}},
+         {"daemon", atOpacity(c.purple, 0.85f), "Enable", c.green, false, daemonTip, "", "disabled"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -79,28 +80,46 @@ TEST(LaunchAgentPresentation, RowByScopeStateAndFolder)
     }
 }
 
-TEST(LaunchAgentPresentation, UnitsSayWhenASwitchTakesEffect)
+TEST(LaunchAgentPresentation, UnitsSaySwitchAndWhenItTakesEffect)
 {
     struct Case {
         const char* name;
-        Scope scope;
-        bool disabled;
-        bool unit;
+        LaunchAgentItem item;
+        bool writable;  // the folder; a unit's switch does not depend on it
+        bool hasSwitch;
+        bool enabled;
+        QString title;
+        QString badge;
         QString tooltip;
         QString note;
     } cases[] = {
-        {"user unit", Scope::userAgent, false, true, "Rename the unit file to .disabled.", "Takes effect at next login."},
-        {"disabled global user unit", Scope::globalAgent, true, true, "Restore the unit's filename to enable it again.",
+        {"user unit", {.scope = Scope::userAgent, .isSystemdUnit = true}, false, true, true, "Disable", "",
+         "Runs systemctl --user disable.", "Takes effect at next login."},
+        {"disabled global user unit", {.scope = Scope::globalAgent, .isDisabled = true, .isSystemdUnit = true}, true,
+         true, true, "Enable", "disabled", "Runs systemctl --user enable.", "Takes effect at next login."},
+        {"system unit", {.scope = Scope::globalDaemon, .isSystemdUnit = true}, false, true, true, "Disable", "",
+         "Runs systemctl disable after asking for the administrator password.", "Takes effect at next boot."},
+        {"masked unit", {.scope = Scope::globalDaemon, .isDisabled = true, .isSystemdUnit = true, .isMasked = true},
+         true, false, false, "Enable", "masked",
+         "Masked: linked to /dev/null, so it never starts. Unmask it with systemctl first.", "Takes effect at next boot."},
+        {"static unit, disabled", {.scope = Scope::userAgent, .isDisabled = true, .isSystemdUnit = true, .isStatic = true},
+         true, true, false, "Enable", "disabled",
+         "This unit has no [Install] section, so systemctl cannot enable it; it starts when another unit needs it.",
          "Takes effect at next login."},
-        {"system service", Scope::globalDaemon, false, true,
-         "Global daemons usually need administrator privileges to modify.", "Takes effect at next boot."},
-        {"property list", Scope::userAgent, false, false, "Rename plist to .disabled.", ""},
+        {"static unit, enabled by hand", {.scope = Scope::userAgent, .isSystemdUnit = true, .isStatic = true}, true,
+         true, true, "Disable", "", "Runs systemctl --user disable.", "Takes effect at next login."},
+        {"property list", {.scope = Scope::userAgent}, true, true, true, "Disable", "", "Rename plist to .disabled.", ""},
+        {"disabled property list", {.scope = Scope::userAgent, .isDisabled = true}, true, true, true, "Enable", "disabled",
+         "Restore filename and re-enable on next login.", ""},
     };
-    for (const auto& test : cases) {
+    for (auto& test : cases) {
         SCOPED_TRACE(test.name);
-        const LaunchAgentItem item{.label = "x.service", .scope = test.scope, .isDisabled = test.disabled,
-                                   .isSystemdUnit = test.unit};
-        const auto look = launchAgentLook(item, true);
+        test.item.label = QStringLiteral("x.service");
+        const auto look = launchAgentLook(test.item, test.writable);
+        EXPECT_EQ(look.hasSwitch, test.hasSwitch);
+        EXPECT_EQ(look.buttonEnabled, test.enabled);
+        EXPECT_EQ(look.buttonTitle, test.title);
+        EXPECT_EQ(look.stateBadge, test.badge);
         EXPECT_EQ(look.tooltip, test.tooltip);
         EXPECT_EQ(look.effectNote, test.note);
     }
@@ -177,7 +196,7 @@ TEST(MaintenancePresentation, FixedRowsInDeclarationOrder)
     } cases[] = {
         {MaintenanceTaskKind::freeUpRAM, "memorychip", "Free up RAM", "· instant", false},
         {MaintenanceTaskKind::flushDNSCache, "globe", "Flush DNS cache", "· ~5 s", true},
-        {MaintenanceTaskKind::reindexSpotlight, "magnifyingglass", "Reindex Spotlight", "· minutes (background)", true},
+        {MaintenanceTaskKind::reindexSpotlight, "magnifyingglass", "Rebuild file index", "· minutes", true},
         {MaintenanceTaskKind::verifyDisk, "internaldrive", "Verify startup disk", "· ~30 s", false},
         {MaintenanceTaskKind::runPeriodicScripts, "clock.arrow.circlepath", "Run periodic scripts", "· ~30 s", true},
     };
@@ -189,6 +208,7 @@ TEST(MaintenancePresentation, FixedRowsInDeclarationOrder)
         EXPECT_EQ(look.timeHint, QString::fromUtf8(c.hint));
         EXPECT_EQ(look.locked, c.locked);
         EXPECT_FALSE(look.description.isEmpty());
+        EXPECT_EQ(ormelin::test::foreignPlatformWords(look.title + QLatin1Char(' ') + look.description), QStringList());
     }
     EXPECT_EQ(maintenanceTaskLook(MaintenanceTaskKind::verifyDisk).description,
               "Check the boot volume for filesystem issues.");

@@ -20,6 +20,8 @@
 #include "screens/tuneup/process_list_view_model.h"
 #include "screens/tuneup/section_presentation.h"
 #include "system/login_items_scanner.h"
+#include "support/fake_program.h"
+#include "support/systemd_fixture.h"
 #include "tune_up_fixture.h"
 
 #include <csignal>
@@ -482,6 +484,42 @@ TEST_F(TuneUpViewModels, ToggleRenamesThePlistAndAFailedToggleSaysWhy)
     EXPECT_EQ(agents.toggleError(), "Could not change org.example.daemon: Launch agent plist not found.");
     agents.dismissToggleError();
     EXPECT_TRUE(agents.toggleError().isEmpty());
+}
+
+TEST_F(TuneUpViewModels, UnitsAreSwitchedBySystemctlAndAFailureShowsItsMessage)
+{
+    ormelin::test::SystemdMachine units(machine.env);
+    const auto bin = machine.env.base() / "bin";
+    units.writeSystemctl(bin);
+    coordinator->setSystemctl(platform::Systemctl(machine.env.environment(), platform::ChildProcessRunner({bin})));
+    LaunchAgentsViewModel agents;
+    QAbstractItemModelTester tester(agents.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    agents.setCoordinator(coordinator.get());
+    inspect();
+
+    const int syncd = rowWhere(agents.rows(), LaunchAgentRole::label, "syncd.service");
+    ASSERT_GE(syncd, 0);
+    EXPECT_EQ(at(agents.rows(), syncd, LaunchAgentRole::buttonTitle), "Disable");
+    EXPECT_EQ(at(agents.rows(), syncd, LaunchAgentRole::tooltip), "Runs systemctl --user disable.");
+    EXPECT_EQ(at(agents.rows(), syncd, LaunchAgentRole::stateBadge), "");
+    agents.toggle(syncd);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const int row = rowWhere(agents.rows(), LaunchAgentRole::label, "syncd.service");
+        return row >= 0 && at(agents.rows(), row, LaunchAgentRole::isDisabled).toBool();
+    }, 10'000)) << "the row follows the links read back";
+    EXPECT_EQ(ormelin::test::readText(bin / "systemctl.args"), "--user\ndisable\n--\nsyncd.service\n");
+    EXPECT_TRUE(agents.toggleError().isEmpty());
+    EXPECT_EQ(at(agents.rows(), rowWhere(agents.rows(), LaunchAgentRole::label, "syncd.service"),
+                 LaunchAgentRole::stateBadge), "disabled");
+
+    const int quiet = rowWhere(agents.rows(), LaunchAgentRole::label, "quiet.service");
+    EXPECT_FALSE(at(agents.rows(), quiet, LaunchAgentRole::hasSwitch).toBool()) << "masked: no switch";
+    EXPECT_EQ(at(agents.rows(), quiet, LaunchAgentRole::stateBadge), "masked");
+
+    units.writeSystemctl(bin, 1, "Failed to enable unit: Access denied");
+    agents.toggle(rowWhere(agents.rows(), LaunchAgentRole::label, "tidy.timer"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !agents.toggleError().isEmpty(); }, 10'000));
+    EXPECT_EQ(agents.toggleError(), "Could not change tidy.timer: Failed to enable unit: Access denied");
 }
 
 // --- login items ---

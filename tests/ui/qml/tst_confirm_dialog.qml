@@ -15,7 +15,7 @@ Item {
             property string title: "Empty the Trash?"
             property string message: "What the Trash holds is deleted for good."
             property var lines: [{ label: "Trash", value: "2 MB" }, { label: "Total", value: "2 MB" }]
-            property string confirmTitle: "Empty Trash"
+            property string confirmText: "Empty Trash"
             property bool destructive: true
             property bool confirmEnabled: true
             property int confirms: 0

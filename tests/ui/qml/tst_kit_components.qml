@@ -15,7 +15,7 @@ Item {
     Component { id: sectionComponent; SectionHeader { title: "Top processes" } }
     Component { id: burstComponent; SparkleBurst { width: 200; height: 100; count: 4; trigger: 3 } }
     Component { id: appearComponent; StaggeredAppear { delay: 0.05; Item { implicitWidth: 10; implicitHeight: 10 } } }
-    Component { id: pillComponent; GetPill { title: "Get" } }
+    Component { id: pillComponent; GetPill { text: "Get" } }
 
     TestCase {
         name: "KitComponents"

@@ -79,7 +79,7 @@ Item {
                 visible: vm.showSections
                 Layout.fillWidth: true
                 spacing: 12
-                SectionHeader { Layout.fillWidth: true; title: "Biggest Apps on Your Mac"; seeAllAction: function() { page.seeAll() } }
+                SectionHeader { Layout.fillWidth: true; title: vm.biggestAppsTitle; seeAllAction: function() { page.seeAll() } }
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: grid.implicitHeight

@@ -51,7 +51,7 @@ Item {
                 spacing: 10
                 GetPill {
                     objectName: "appCardUninstall:" + (card.app.name || "")
-                    title: "Uninstall"
+                    text: "Uninstall"
                     enabled: !card.busy
                     opacity: enabled ? 1 : 0.5
                     onActivated: card.uninstall()

@@ -74,7 +74,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 8
                     UiText { visible: text.length > 0; text: row.versionText; size: 11; tone: "secondary" }
-                    UiText { visible: text.length > 0; text: row.lastUseText; size: 11; tone: "tertiary" }
+                    UiText { objectName: "appRowLastUse:" + row.name; visible: text.length > 0; text: row.lastUseText; size: 11; tone: "tertiary" }
                     UiText { visible: text.length > 0; text: row.leftoverCountText; size: 11; tone: "orange" }
                     Item { Layout.fillWidth: true }
                 }

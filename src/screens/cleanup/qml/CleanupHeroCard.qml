@@ -1,16 +1,20 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Ormelin
 
 // The overview's hero card: the state's gradient and symbol, its title, figure, subtitle,
 // the scan's progress and the state's buttons, with a sparkle burst after every clean.
-Item {
+Card {
     id: card
-    objectName: "heroCard:" + vm.phase
-    required property var vm
+    objectName: "heroCard:" + vm.phaseName
+    required property CleanupOverviewModel vm
 
+    style: Card.Gradient
+    radius: 14
     implicitHeight: 200
+    startColor: shownStart
+    endColor: shownEnd
+    drift: driftPhase
 
     // Animation state of the card only.
     property real driftPhase: 0
@@ -19,8 +23,7 @@ Item {
     property color shownStart: vm.gradientStart
     property color shownEnd: vm.gradientEnd
     property real symbolScale: vm.scanning ? 1.06 : 1.0
-
-    property string lastPhase: vm.phase
+    property int lastPhase: vm.phase
 
     // A change of the scanning flag glides the gradient and the symbol's scale over 1.6 s;
     // any other change of state switches them at once. Each new state's count-up starts
@@ -75,170 +78,146 @@ Item {
         NumberAnimation { target: card; property: "driftPhase"; to: 0; duration: 4000; easing.type: Easing.InOutQuad }
     }
 
-    // Background: the gradient on a rounded rectangle of radius 14.
-    Shape {
-        id: background
+    Item {
         anchors.fill: parent
-        readonly property real r: 14
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: card.width * 0.25 * card.driftPhase
-                y1: 0
-                x2: card.width * (1 - 0.25 * card.driftPhase)
-                y2: card.height
-                GradientStop { position: 0; color: card.shownStart }
-                GradientStop { position: 1; color: card.shownEnd }
-            }
-            startX: background.r; startY: 0
-            PathLine { x: card.width - background.r; y: 0 }
-            PathArc { x: card.width; y: background.r; radiusX: background.r; radiusY: background.r }
-            PathLine { x: card.width; y: card.height - background.r }
-            PathArc { x: card.width - background.r; y: card.height; radiusX: background.r; radiusY: background.r }
-            PathLine { x: background.r; y: card.height }
-            PathArc { x: 0; y: card.height - background.r; radiusX: background.r; radiusY: background.r }
-            PathLine { x: 0; y: background.r }
-            PathArc { x: background.r; y: 0; radiusX: background.r; radiusY: background.r }
+
+        SymbolIcon {
+            objectName: "heroSymbol"
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: card.vm.heroSymbol
+            size: 120
+            color: Qt.rgba(1, 1, 1, 0.18)
+            scale: card.symbolScale
         }
-    }
 
-    SymbolIcon {
-        objectName: "heroSymbol"
-        anchors.right: parent.right
-        anchors.rightMargin: 20
-        anchors.verticalCenter: parent.verticalCenter
-        symbol: card.vm.heroSymbol
-        size: 120
-        color: Qt.rgba(1, 1, 1, 0.18)
-        scale: card.symbolScale
-    }
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 22
+            spacing: 8
 
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 22
-        spacing: 8
+            RowLayout {
+                Layout.fillWidth: true
+                UiText {
+                    objectName: "heroTitle"
+                    text: card.vm.heroTitle
+                    textStyle: TextStyle.Eyebrow
+                    color: Qt.rgba(1, 1, 1, 0.9)
+                    Layout.alignment: Qt.AlignBaseline
+                    Accessible.role: Accessible.Heading
+                }
+                Item { Layout.fillWidth: true; visible: card.vm.scanning }
+                UiText {
+                    objectName: "heroPercent"
+                    visible: card.vm.scanning
+                    text: card.vm.scanPercent
+                    textStyle: TextStyle.Footnote
+                    weight: Font.DemiBold
+                    color: Qt.rgba(1, 1, 1, 0.95)
+                    Layout.alignment: Qt.AlignBaseline
+                }
+            }
 
-        RowLayout {
-            Layout.fillWidth: true
+            // The figure: a count-up with its words, or the state's line.
+            RowLayout {
+                visible: card.vm.figureCounts
+                spacing: 6
+                Layout.fillWidth: true
+                UiText {
+                    visible: card.vm.figureLeading.length > 0
+                    text: card.vm.figureLeading
+                    textStyle: TextStyle.Figure
+                    color: "white"
+                    Layout.alignment: Qt.AlignBaseline
+                }
+                CountUpText {
+                    id: heroCount
+                    objectName: "heroCount"
+                    value: card.vm.figureCounts ? card.vm.figureValue : 0
+                    textStyle: TextStyle.Figure
+                    color: "white"
+                    Layout.alignment: Qt.AlignBaseline
+                }
+                UiText {
+                    visible: card.vm.figureTrailing.length > 0
+                    text: card.vm.figureTrailing
+                    textStyle: TextStyle.Figure
+                    color: "white"
+                    Layout.alignment: Qt.AlignBaseline
+                }
+            }
             UiText {
-                objectName: "heroTitle"
-                text: card.vm.heroTitle
-                font.capitalization: Font.AllUppercase
-                font.letterSpacing: 1.2
-                size: 11
-                weight: Font.DemiBold
+                objectName: "heroFigure"
+                visible: !card.vm.figureCounts
+                text: card.vm.figureText
+                textStyle: TextStyle.Figure
+                color: "white"
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+                Layout.rightMargin: 120
+            }
+
+            UiText {
+                objectName: "heroSubtitle"
+                visible: card.vm.hasSubtitle
+                text: card.vm.subtitle
+                textStyle: TextStyle.Subtitle
                 color: Qt.rgba(1, 1, 1, 0.9)
-                Layout.alignment: Qt.AlignBaseline
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+                Layout.rightMargin: 120
             }
-            Item { Layout.fillWidth: true; visible: card.vm.scanning }
-            UiText {
-                objectName: "heroPercent"
-                visible: card.vm.scanning
-                text: card.vm.scanPercent
-                size: 12
-                weight: Font.DemiBold
-                color: Qt.rgba(1, 1, 1, 0.95)
-                Layout.alignment: Qt.AlignBaseline
-            }
-        }
 
-        // The figure: a count-up with its words, or the state's line.
-        RowLayout {
-            visible: card.vm.figureCounts
-            spacing: 6
-            Layout.fillWidth: true
-            UiText {
-                visible: card.vm.figureLeading.length > 0
-                text: card.vm.figureLeading
-                size: 28; weight: Font.Bold; color: "white"
-                Layout.alignment: Qt.AlignBaseline
-            }
-            CountUpText {
-                id: heroCount
-                objectName: "heroCount"
-                value: card.vm.figureCounts ? card.vm.figureValue : 0
-                size: 28; weight: Font.Bold; color: "white"
-                Layout.alignment: Qt.AlignBaseline
-            }
-            UiText {
-                visible: card.vm.figureTrailing.length > 0
-                text: card.vm.figureTrailing
-                size: 28; weight: Font.Bold; color: "white"
-                Layout.alignment: Qt.AlignBaseline
-            }
-        }
-        UiText {
-            objectName: "heroFigure"
-            visible: !card.vm.figureCounts
-            text: card.vm.figureText
-            size: 28; weight: Font.Bold; color: "white"
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            Layout.fillWidth: true
-            Layout.rightMargin: 120
-        }
-
-        UiText {
-            objectName: "heroSubtitle"
-            visible: card.vm.hasSubtitle
-            text: card.vm.subtitle
-            size: 14
-            color: Qt.rgba(1, 1, 1, 0.9)
-            elide: Text.ElideRight
-            Layout.fillWidth: true
-            Layout.rightMargin: 120
-        }
-
-        // Scan progress: a track and a bar with a shimmer, at least 8 wide.
-        Item {
-            visible: card.vm.scanning
-            Layout.fillWidth: true
-            Layout.topMargin: 4
-            implicitHeight: 6
-            Rectangle {
-                anchors.fill: parent
-                radius: 3
-                color: Qt.rgba(1, 1, 1, 0.22)
-            }
-            Rectangle {
+            // Scan progress: a track and a bar with a shimmer, at least 8 wide.
+            ProportionBar {
                 objectName: "heroProgressBar"
-                height: parent.height
-                radius: 3
-                width: Math.max(8, parent.width * card.vm.scanFraction)
-                color: Qt.rgba(1, 1, 1, 0.9)
-                clip: true
-                Behavior on width { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
-                ShimmerBand { anchors.fill: parent }
+                visible: card.vm.scanning
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                fraction: card.vm.scanFraction
+                maximumWidth: Infinity
+                thickness: 6
+                minimumFill: 8
+                tint: "white"
+                fillOpacity: 0.9
+                trackColor: Qt.rgba(1, 1, 1, 0.22)
+                shimmer: true
+            }
+
+            Item { Layout.fillHeight: true }
+
+            RowLayout {
+                spacing: 10
+                Layout.topMargin: 6
+                UiButton {
+                    objectName: "heroButton:" + card.vm.primaryButton
+                    visible: card.vm.showsPrimary
+                    enabled: card.vm.primaryEnabled
+                    kind: UiButton.Primary
+                    capsule: true
+                    onColor: true
+                    text: card.vm.primaryButton
+                    onClicked: card.vm.pressPrimary()
+                }
+                UiButton {
+                    objectName: "reviewButton"
+                    visible: card.vm.showsReview
+                    capsule: true
+                    onColor: true
+                    text: card.vm.texts.reviewButton
+                    onClicked: card.vm.openFirstReview()
+                }
             }
         }
 
-        Item { Layout.fillHeight: true }
-
-        RowLayout {
-            spacing: 10
-            Layout.topMargin: 6
-            CleanupCapsuleButton {
-                objectName: "heroButton:" + card.vm.primaryButton
-                visible: card.vm.primaryButton.length > 0
-                enabled: card.vm.primaryEnabled
-                title: card.vm.primaryButton
-                prominent: true
-                onClicked: card.vm.pressPrimary()
-            }
-            CleanupCapsuleButton {
-                objectName: "reviewButton"
-                visible: card.vm.showsReview
-                title: "Review"
-                onClicked: card.vm.openFirstReview()
-            }
+        SparkleBurst {
+            anchors.fill: parent
+            trigger: card.sparkleTrigger
+            count: 10
+            enabled: false
         }
-    }
-
-    SparkleBurst {
-        anchors.fill: parent
-        trigger: card.sparkleTrigger
-        count: 10
-        enabled: false
     }
 }

@@ -8,17 +8,15 @@ import Ormelin
 Item {
     id: overview
     objectName: "cleanupOverview"
-    property var coordinator
-
-    CleanupOverviewModel { id: overviewModel; coordinator: overview.coordinator }
+    required property CleanupOverviewModel vm
 
     AgentScreenModifier {
-        value: overviewModel.totalFound
-        builder: function() { return overviewModel.agentContext() }
+        value: overview.vm.totalFound
+        builder: function() { return overview.vm.agentContext() }
     }
 
     ConfirmDialog {
-        prompt: overviewModel.prompt
+        prompt: overview.vm.prompt
         objectName: "cleanConfirmDialog"
         namePrefix: "clean"
         contentName: "cleanConfirmContent"
@@ -32,60 +30,62 @@ Item {
         ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
         ColumnLayout {
-            id: column
             x: 32
             width: scroll.availableWidth - 64
             spacing: 24
 
             Item { Layout.preferredHeight: 0 }   // with the spacing: 24 above the header
 
-            RowLayout {
+            PageHeader {
                 Layout.fillWidth: true
-                spacing: 8
-                ColumnLayout {
-                    spacing: 6
-                    Layout.alignment: Qt.AlignTop
-                    UiText { text: "Deep Clean"; size: 34; weight: Font.Bold }
-                    UiText {
-                        text: "Reclaim disk space by removing caches, logs, and forgotten files."
-                        size: 14
-                        tone: "secondary"
-                    }
-                }
-                Item { Layout.fillWidth: true }
+                title: overview.vm.texts.title
+                subtitle: overview.vm.texts.subtitle
+
                 AskAIButton {
                     objectName: "overviewAskAI"
-                    Layout.alignment: Qt.AlignTop
                     Layout.topMargin: 8
                     style: "full"
-                    contextTitle: overviewModel.headerAskTitle
-                    contextBrief: overviewModel.headerAskBrief
-                    suggestedPrompt: overviewModel.headerAskPrompt
+                    contextTitle: overview.vm.headerAskTitle
+                    contextBrief: overview.vm.headerAskBrief
+                    suggestedPrompt: overview.vm.headerAskPrompt
                 }
             }
 
             CleanupHeroCard {
                 Layout.fillWidth: true
-                vm: overviewModel
+                vm: overview.vm
             }
 
             StatStrip {
                 objectName: "cleanupStats"
-                visible: overviewModel.showsFound
+                visible: overview.vm.showsFound
                 Layout.fillWidth: true
-                items: overviewModel.statItems
+                items: overview.vm.statItems
             }
 
-            CleanupCategoryGroups {
-                visible: overviewModel.showsFound
+            ColumnLayout {
+                visible: overview.vm.showsFound
                 Layout.fillWidth: true
-                vm: overviewModel
+                spacing: 16
+                CleanupCategoryGroup {
+                    Layout.fillWidth: true
+                    vm: overview.vm
+                    title: overview.vm.texts.safeGroup
+                    cards: overview.vm.safeCards
+                }
+                CleanupCategoryGroup {
+                    Layout.fillWidth: true
+                    vm: overview.vm
+                    title: overview.vm.texts.reviewFirstGroup
+                    cards: overview.vm.reviewFirstCards
+                }
             }
 
             CleanupScanPreview {
-                visible: overviewModel.showsPreview
+                visible: overview.vm.showsPreview
                 Layout.fillWidth: true
-                chips: overviewModel.previewChips
+                title: overview.vm.texts.previewTitle
+                chips: overview.vm.previewChips
             }
 
             Item { Layout.preferredHeight: 0 }   // with the spacing: at least 24 below

@@ -8,7 +8,7 @@ import Ormelin
 ColumnLayout {
     id: detail
     objectName: "reviewContent"
-    required property var vm
+    required property CleanupReviewModel vm
     spacing: 0
 
     ColumnLayout {
@@ -22,17 +22,32 @@ ColumnLayout {
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
-            UiText { objectName: "reviewTitle"; text: detail.vm.categoryTitle; size: 20; weight: Font.DemiBold }
+            UiText {
+                objectName: "reviewTitle"
+                text: detail.vm.categoryTitle
+                textStyle: TextStyle.Title2
+                Accessible.role: Accessible.Heading
+            }
             Item { Layout.fillWidth: true }
             RowLayout {
                 spacing: 6
-                Button { objectName: "selectAllButton"; text: "All"; onClicked: detail.vm.selectAll() }
-                Button { objectName: "selectNoneButton"; text: "None"; onClicked: detail.vm.selectNone() }
+                UiButton {
+                    objectName: "selectAllButton"
+                    size: UiButton.Small
+                    text: detail.vm.texts.selectAll
+                    onClicked: detail.vm.selectAll()
+                }
+                UiButton {
+                    objectName: "selectNoneButton"
+                    size: UiButton.Small
+                    text: detail.vm.texts.selectNone
+                    onClicked: detail.vm.selectNone()
+                }
             }
         }
         UiText {
             text: detail.vm.categoryDescription
-            size: 12
+            textStyle: TextStyle.Footnote
             tone: "secondary"
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -41,7 +56,7 @@ ColumnLayout {
         }
     }
 
-    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Kit.color("separator") }
+    Separator {}
 
     ListView {
         id: tree
@@ -65,7 +80,7 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: footerRow.implicitHeight + 24
         color: Kit.color("controlBackground")
-        Rectangle { anchors.left: parent.left; anchors.right: parent.right; anchors.top: parent.top; height: 1; color: Kit.color("separator") }
+        Separator { anchors.left: parent.left; anchors.right: parent.right; anchors.top: parent.top }
 
         RowLayout {
             id: footerRow
@@ -74,30 +89,16 @@ ColumnLayout {
             anchors.rightMargin: 20
             anchors.topMargin: 12
             anchors.bottomMargin: 12
-            UiText { objectName: "selectedText"; text: detail.vm.selectedText; size: 14; weight: Font.DemiBold }
+            UiText { objectName: "selectedText"; text: detail.vm.selectedText; textStyle: TextStyle.Subtitle; weight: Font.DemiBold }
             Item { Layout.fillWidth: true }
-            AbstractButton {
-                id: cleanUp
+            UiButton {
                 objectName: "cleanUpButton"
+                kind: UiButton.Primary
+                capsule: true
+                tint: detail.vm.cleanUpColor
                 enabled: detail.vm.cleanUpEnabled
-                implicitHeight: 30
-                implicitWidth: cleanUpLabel.implicitWidth + 36
+                text: detail.vm.cleanUpTitle
                 onClicked: detail.vm.cleanUp()
-                background: Rectangle {
-                    radius: height / 2
-                    color: detail.vm.cleanUpColor
-                    opacity: cleanUp.down ? 0.85 : 1
-                }
-                contentItem: Item {
-                    UiText {
-                        id: cleanUpLabel
-                        anchors.centerIn: parent
-                        text: detail.vm.cleanUpTitle
-                        size: 13
-                        weight: Font.Bold
-                        color: "white"
-                    }
-                }
             }
         }
     }

@@ -9,14 +9,12 @@ import Ormelin
 Item {
     id: review
     objectName: "cleanupReview"
-    property var coordinator
-
-    CleanupReviewModel { id: reviewModel; coordinator: review.coordinator }
+    required property CleanupReviewModel vm
 
     // Built again whenever the category, its size or its selection changes.
     AgentScreenModifier {
-        value: reviewModel.agentKey
-        builder: function() { return reviewModel.agentContext() }
+        value: review.vm.agentKey
+        builder: function() { return review.vm.agentContext() }
     }
 
     RowLayout {
@@ -35,16 +33,14 @@ Item {
                 spacing: 0
 
                 UiText {
-                    text: "Categories"
-                    font.capitalization: Font.AllUppercase
-                    font.letterSpacing: 0.5
-                    size: 11
-                    weight: Font.DemiBold
+                    text: review.vm.texts.sidebarTitle
+                    textStyle: TextStyle.Eyebrow
                     tone: "secondary"
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     Layout.topMargin: 16
                     Layout.bottomMargin: 8
+                    Accessible.role: Accessible.Heading
                 }
 
                 ScrollView {
@@ -59,29 +55,15 @@ Item {
                         width: sidebarScroll.availableWidth - 24
                         spacing: 8
                         Repeater {
-                            model: reviewModel.sidebarRows
-                            delegate: AbstractButton {
-                                id: categoryRow
+                            model: review.vm.sidebarRows
+                            delegate: CleanupSidebarRow {
                                 required property var modelData
                                 objectName: "sidebarCategory:" + modelData.title
                                 Layout.fillWidth: true
-                                implicitHeight: rowLabel.implicitHeight + 24
-                                onClicked: reviewModel.selectCategory(modelData.title)
-                                background: Rectangle {
-                                    radius: 10
-                                    color: categoryRow.modelData.highlighted ? Kit.color("accent", 0.12)
-                                         : (categoryRow.hovered ? Kit.color("primary", 0.04) : "transparent")
-                                }
-                                contentItem: Item {
-                                    ColumnLayout {
-                                        id: rowLabel
-                                        anchors.fill: parent
-                                        anchors.margins: 12
-                                        spacing: 4
-                                        UiText { text: categoryRow.modelData.title; size: 14; weight: Font.DemiBold }
-                                        UiText { text: categoryRow.modelData.sizeText; size: 13; weight: Font.Medium; tone: "accent" }
-                                    }
-                                }
+                                title: modelData.title
+                                sizeText: modelData.sizeText
+                                highlighted: modelData.highlighted
+                                onClicked: review.vm.selectCategory(modelData.category)
                             }
                         }
                     }
@@ -89,7 +71,7 @@ Item {
             }
         }
 
-        Rectangle { Layout.fillHeight: true; implicitWidth: 1; color: Kit.color("separator") }
+        Separator { vertical: true }
 
         // Detail
         Item {
@@ -97,60 +79,36 @@ Item {
             Layout.fillHeight: true
             Layout.minimumWidth: 400
 
-            UiText {
+            EmptyState {
                 objectName: "reviewPlaceholder"
-                visible: reviewModel.detail === "placeholder"
-                anchors.centerIn: parent
-                text: reviewModel.placeholderText
-                tone: "secondary"
-            }
-
-            ColumnLayout {
-                objectName: "reviewError"
-                visible: reviewModel.detail === "error"
+                visible: review.vm.showsPlaceholder
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 80, 460)
-                spacing: 10
-                SymbolIcon {
-                    symbol: "exclamationmark.triangle"
-                    size: 36
-                    color: Kit.color("red")
-                    Layout.alignment: Qt.AlignHCenter
-                }
-                UiText {
-                    text: reviewModel.errorTitle
-                    size: 17
-                    weight: Font.DemiBold
-                    Layout.alignment: Qt.AlignHCenter
-                }
-                UiText {
-                    objectName: "reviewErrorMessage"
-                    text: reviewModel.errorMessage
-                    size: 13
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    Layout.fillWidth: true
-                }
-                UiText {
-                    text: reviewModel.errorHint
-                    size: 12
-                    tone: "secondary"
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    Layout.fillWidth: true
-                }
+                title: review.vm.texts.placeholder
+            }
+
+            EmptyState {
+                objectName: "reviewError"
+                visible: review.vm.showsError
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 80, 460)
+                symbol: "exclamationmark.triangle"
+                symbolColor: Kit.color("red")
+                title: review.vm.texts.errorTitle
+                message: review.vm.errorMessage
+                hint: review.vm.texts.errorHint
             }
 
             CleanupReviewDetail {
-                visible: reviewModel.detail === "content"
+                visible: review.vm.showsContent
                 anchors.fill: parent
-                vm: reviewModel
+                vm: review.vm
             }
         }
     }
 
     ConfirmDialog {
-        prompt: reviewModel.prompt
+        prompt: review.vm.prompt
         objectName: "cleanConfirmDialog"
         namePrefix: "clean"
         contentName: "cleanConfirmContent"

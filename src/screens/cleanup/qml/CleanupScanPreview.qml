@@ -6,10 +6,11 @@ import Ormelin
 ColumnLayout {
     id: preview
     objectName: "scanPreview"
-    property var chips: []
+    property string title
+    property var chips: []     // CategoryCard rows: title, symbol, tint
     spacing: 10
 
-    UiText { text: "What we'll scan"; size: 13; weight: Font.DemiBold; tone: "secondary" }
+    UiText { text: preview.title; weight: Font.DemiBold; tone: "secondary"; Accessible.role: Accessible.Heading }
 
     FlowLayout {
         Layout.fillWidth: true

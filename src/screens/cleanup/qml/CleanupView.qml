@@ -9,18 +9,21 @@ import Ormelin
 Item {
     id: screen
     objectName: "cleanupView"
-    property var root
-    readonly property var coordinator: root ? root.cleanup : null
+    property RootViewModel root
     property bool fdaGranted: root ? root.probeFullDiskAccess() : true
-    readonly property bool reviewing: coordinator !== null && coordinator.reviewCategory !== ""
+
+    CleanupScreenModel {
+        id: screenModel
+        coordinator: screen.root ? screen.root.cleanup : null
+    }
 
     property Component toolbarNavigation: Component {
         ToolbarButton {
             objectName: "startOverButton"
             symbol: "arrow.backward"
-            title: "Start Over"
-            visible: screen.reviewing
-            onClicked: screen.coordinator.reviewCategory = ""
+            text: screenModel.review.texts.startOver
+            visible: screenModel.reviewing
+            onClicked: screenModel.startOver()
         }
     }
 
@@ -46,16 +49,16 @@ Item {
         Loader {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: screen.reviewing ? reviewScreen : overviewScreen
+            sourceComponent: screenModel.reviewing ? reviewScreen : overviewScreen
         }
     }
 
     Component {
         id: overviewScreen
-        CleanupOverviewView { coordinator: screen.coordinator }
+        CleanupOverviewView { vm: screenModel.overview }
     }
     Component {
         id: reviewScreen
-        CleanupReviewView { coordinator: screen.coordinator }
+        CleanupReviewView { vm: screenModel.review }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
@@ -14,8 +15,8 @@ Item {
     required property string displayName
     required property string secondLine
     required property string sizeText
-    required property string checkboxSymbol
-    required property string checkboxTint
+    required property int checkState
+    required property bool excluded
     required property string kindSymbol
     required property string bundleID
     required property bool hasChildren
@@ -23,7 +24,7 @@ Item {
     required property string askTitle
     required property string askBrief
     required property string askPrompt
-    property var icons: null
+    property AppIconCache icons: null
     signal rowTapped(int row)
     signal checkboxTapped(int row)
 
@@ -51,26 +52,19 @@ Item {
             delegate: Item { implicitWidth: 20; implicitHeight: 1 }
         }
 
-        Item {
+        UiCheckBox {
             objectName: "junkCheckbox:" + row.displayName
-            implicitWidth: 20
-            implicitHeight: 20
-            SymbolIcon {
-                anchors.centerIn: parent
-                symbol: row.checkboxSymbol
-                size: 13
-                color: Kit.color(row.checkboxTint)
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: row.checkboxTapped(row.index)
-            }
+            display: AbstractButton.IconOnly
+            text: row.displayName
+            checkState: row.checkState
+            excluded: row.excluded
+            onClicked: row.checkboxTapped(row.index)
         }
 
         Item {
             implicitWidth: 24
             implicitHeight: 24
-            CleanupAppIcon {
+            AppIconItem {
                 id: appIcon
                 objectName: "junkIcon:" + row.displayName
                 anchors.fill: parent
@@ -93,14 +87,13 @@ Item {
             Layout.fillWidth: true
             UiText {
                 text: row.displayName
-                size: 13
                 elide: Text.ElideMiddle
                 Layout.fillWidth: true
             }
             UiText {
                 visible: row.secondLine.length > 0
                 text: row.secondLine
-                size: 10
+                textStyle: TextStyle.Caption2
                 tone: "secondary"
                 maximumLineCount: 1
                 elide: Text.ElideRight
@@ -110,8 +103,7 @@ Item {
 
         UiText {
             text: row.sizeText
-            font.family: "DejaVu Sans Mono"
-            size: 13
+            monospace: true
             tone: "secondary"
         }
 

@@ -11,7 +11,7 @@ Item {
 
     implicitHeight: 220
 
-    OverviewCardBackground {
+    CardBackground {
         anchors.fill: parent
         anchors.margins: -outset
         radius: 20
@@ -93,13 +93,12 @@ Item {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
-            OverviewHistoryLine {
+            LineChart {
                 objectName: "dashboardHistory"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 30
                 Layout.topMargin: 4
-                values: card.model.history
-                currentScore: card.model.score
+                points: card.model.historyPoints
                 lineColor: Qt.rgba(1, 1, 1, 0.85)
                 lineWidth: 2
             }

@@ -22,7 +22,7 @@ Item {
         Item {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
-            OverviewCardBackground {
+            CardBackground {
                 anchors.fill: parent
                 anchors.margins: -outset
                 radius: 9

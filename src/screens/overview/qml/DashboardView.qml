@@ -35,7 +35,7 @@ Item {
                 spacing: 6
                 Layout.topMargin: 28
                 UiText { text: "DASHBOARD"; size: 11; weight: Font.DemiBold; tone: "secondary"; font.letterSpacing: 1.2 }
-                UiText { text: "Your Mac at a glance"; size: 36; weight: Font.Bold }
+                UiText { text: model.title; size: 36; weight: Font.Bold }
                 UiText { objectName: "dashboardGreeting"; text: model.greeting; size: 14; tone: "secondary" }
             }
 

@@ -3,7 +3,7 @@ import Ormelin
 
 // The quiet card surface of the Dashboard and the Toolkit: a rounded rectangle filled with
 // the label colour at 4 % and outlined with it at 7 %, half a point wide.
-OverviewCardBackground {
+CardBackground {
     property real cornerRadius: 16
     radius: cornerRadius
     startColor: Kit.color("primary", 0.04)

@@ -12,7 +12,7 @@ Item {
 
     implicitHeight: Math.max(200, content.implicitHeight + 48)
 
-    OverviewCardBackground {
+    CardBackground {
         anchors.fill: parent
         radius: 16
         startColor: Kit.color(card.model.gradientStart, 0.85)

@@ -11,7 +11,7 @@ Item {
 
     implicitHeight: 200
 
-    OverviewCardBackground {
+    CardBackground {
         anchors.fill: parent
         radius: 18
         startColor: Qt.rgba(0.98, 0.55, 0.20, 1)

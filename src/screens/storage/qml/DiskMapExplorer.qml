@@ -37,8 +37,8 @@ ColumnLayout {
         Layout.rightMargin: 24
         Layout.bottomMargin: visible ? 8 : 0
         onDark: true
-        title: explorer.viewModel.failureTitle
-        lines: explorer.viewModel.failureLines
+        title: explorer.viewModel.outcome.failureTitle
+        lines: explorer.viewModel.outcome.failureLines
     }
 
     DiskMapSelectionBar { viewModel: explorer.viewModel; Layout.fillWidth: true }

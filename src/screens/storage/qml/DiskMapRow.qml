@@ -151,7 +151,7 @@ Item {
         id: menu
         MenuItem {
             objectName: "diskMapMenuReveal"
-            text: "Show in Finder"
+            text: Kit.words.showInFileManager
             onTriggered: row.viewModel.reveal(row.entityId)
         }
         MenuItem {

@@ -45,23 +45,23 @@ Rectangle {
 
         UiText {
             objectName: "diskMapTrashProgress"
-            visible: bar.viewModel.isTrashing
-            text: bar.viewModel.trashProgressText
+            visible: bar.viewModel.outcome.isTrashing
+            text: bar.viewModel.outcome.progressText
             size: 12
             color: Qt.rgba(1, 1, 1, 0.7)
         }
         RowLayout {
             objectName: "diskMapFreed"
-            visible: bar.viewModel.showsFreed
+            visible: bar.viewModel.outcome.showsFreed
             spacing: 4
             SymbolIcon { symbol: "checkmark.seal.fill"; size: 12; color: Kit.color("green") }
-            UiText { text: bar.viewModel.freedText; size: 12; weight: Font.Medium; color: Kit.color("green") }
+            UiText { text: bar.viewModel.outcome.freedText; size: 12; weight: Font.Medium; color: Kit.color("green") }
         }
 
         AbstractButton {
             id: collect
             objectName: "diskMapCollect"
-            enabled: bar.viewModel.collectEnabled && !bar.viewModel.isTrashing
+            enabled: bar.viewModel.collectEnabled && !bar.viewModel.outcome.isTrashing
             implicitWidth: collectRow.implicitWidth + 28
             implicitHeight: collectRow.implicitHeight + 16
             opacity: collect.down ? 0.8 : 1

@@ -198,8 +198,8 @@ ColumnLayout {
             Layout.leftMargin: 24
             Layout.rightMargin: 24
             Layout.topMargin: visible ? 10 : 0
-            title: detail.viewModel.failureTitle
-            lines: detail.viewModel.failureLines
+            title: detail.viewModel.outcome.failureTitle
+            lines: detail.viewModel.outcome.failureLines
         }
         StashSelectionFooter {
             Layout.fillWidth: true

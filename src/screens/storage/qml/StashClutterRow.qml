@@ -102,7 +102,7 @@ Item {
         IconButton {
             objectName: "stashRowReveal:" + row.folder + "/" + row.name
             symbol: "arrow.up.right.square"
-            tip: "Reveal in Finder"
+            tip: Kit.words.showInFileManager
             onClicked: row.revealed()
         }
     }

@@ -15,17 +15,17 @@ RowLayout {
     Item { Layout.fillWidth: true }
     UiText {
         objectName: "stashTrashProgress"
-        visible: footer.viewModel.isTrashing
-        text: footer.viewModel.trashProgressText
+        visible: footer.viewModel.outcome.isTrashing
+        text: footer.viewModel.outcome.progressText
         size: 12
         tone: "secondary"
     }
     RowLayout {
         objectName: "stashFreed"
-        visible: footer.viewModel.showsFreed
+        visible: footer.viewModel.outcome.showsFreed
         spacing: 4
         SymbolIcon { symbol: "checkmark.seal.fill"; size: 12; color: Kit.color("green") }
-        UiText { text: footer.viewModel.freedText; size: 12; weight: Font.Medium; tone: "green" }
+        UiText { text: footer.viewModel.outcome.freedText; size: 12; weight: Font.Medium; tone: "green" }
     }
     StorageButton {
         objectName: "stashSmartSelect"

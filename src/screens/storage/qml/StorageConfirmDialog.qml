@@ -10,7 +10,7 @@ ConfirmDialog {
     asking: viewModel.confirming
     title: viewModel.confirmTitle
     message: viewModel.confirmText
-    confirmTitle: "Move to Trash"
+    confirmText: "Move to Trash"
     onConfirmed: viewModel.confirm()
     onCancelled: viewModel.dismissConfirmation()
 }

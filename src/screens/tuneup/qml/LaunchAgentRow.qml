@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Ormelin
 
-// One launch agent or daemon: the suspicious marker, the label with its badges, the program
-// and property-list paths, and its Enable / Disable button.
+// One launch agent or daemon, or one systemd unit: the suspicious marker, the label with its
+// badges, the program and unit-file paths, and its Enable / Disable button.
 Item {
     id: row
     required property int index
@@ -19,6 +19,8 @@ Item {
     required property bool buttonEnabled
     required property string tooltip
     required property string effectNote
+    required property string stateBadge
+    required property bool hasSwitch
     signal toggled()
 
     objectName: "launchAgentRow:" + label
@@ -68,8 +70,8 @@ Item {
                 }
                 Badge { text: row.scopeBadge; textColor: "white"; color: row.scopeColor }
                 Badge {
-                    visible: row.isDisabled
-                    text: "disabled"
+                    visible: row.stateBadge.length > 0
+                    text: row.stateBadge
                     textColor: Kit.color("secondary")
                     color: Kit.color("controlBackground")
                     border.width: 1
@@ -106,6 +108,7 @@ Item {
         }
 
         TuneUpTipArea {
+            visible: row.hasSwitch
             tip: row.tooltip
             Layout.preferredWidth: toggle.implicitWidth
             Layout.preferredHeight: toggle.implicitHeight

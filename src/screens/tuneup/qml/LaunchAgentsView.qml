@@ -3,9 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
-// The launch agents and daemons of the last inspection: label, scope and state badges,
-// program and property-list paths, the suspicious marker, and a button that disables an item
-// (its property list gets the suffix ".disabled") or enables it again.
+// The services and timers of the last inspection (systemd units, and launchd property lists
+// where a system root has them): label, scope and state badges, program and unit-file paths,
+// the suspicious marker, and a button that disables an item or enables it again.
 Item {
     id: screen
     objectName: "launchAgentsView"
@@ -22,7 +22,7 @@ Item {
         header: [
             RowLayout {
                 Layout.fillWidth: true
-                UiText { text: "Launch Agents & Daemons"; size: 20; weight: Font.DemiBold }
+                UiText { text: agentsModel.title; size: 20; weight: Font.DemiBold }
                 Item { Layout.fillWidth: true }
                 Rectangle {
                     objectName: "launchAgentsSuspiciousBadge"
@@ -42,7 +42,7 @@ Item {
                 }
             },
             UiText {
-                text: "Plists in ~/Library/LaunchAgents, /Library/LaunchAgents, /Library/LaunchDaemons."
+                text: agentsModel.description
                 size: 12
                 tone: "secondary"
                 wrapMode: Text.Wrap

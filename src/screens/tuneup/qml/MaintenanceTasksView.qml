@@ -33,7 +33,7 @@ Item {
 
             UiText { text: "Maintenance Tasks"; size: 28; weight: Font.Bold }
             UiText {
-                text: "One-tap macOS housekeeping. Tasks marked with a lock require your admin password."
+                text: tasksModel.description
                 size: 13
                 tone: "secondary"
                 wrapMode: Text.Wrap

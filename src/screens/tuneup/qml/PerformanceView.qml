@@ -19,7 +19,7 @@ Item {
         ToolbarButton {
             objectName: "tuneUpBackButton"
             symbol: "arrow.backward"
-            title: "Overview"
+            text: "Overview"
             visible: viewModel.showsBackButton
             onClicked: viewModel.goBack()
         }
@@ -47,6 +47,6 @@ Item {
     }
     // Leaving the module starts the screen's exit; the next screen may already be shown
     // by the time this one is destroyed.
-    StackView.onDeactivating: viewModel.hidden()
+    function leave() { viewModel.hidden() }
     Component.onDestruction: viewModel.hidden()
 }

@@ -82,7 +82,7 @@ Rectangle {
                 objectName: "processQuit:" + row.pid
                 anchors.centerIn: parent
                 symbol: "xmark.circle.fill"
-                size: 15
+                symbolSize: 15
                 tint: row.quitTint
                 enabled: row.quitEnabled
                 onClicked: row.quitRequested()

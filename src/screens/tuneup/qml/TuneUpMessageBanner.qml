@@ -35,7 +35,7 @@ Rectangle {
         IconButton {
             objectName: banner.objectName + "Dismiss"
             symbol: "xmark"
-            size: 11
+            symbolSize: 11
             tip: "Dismiss"
             onClicked: banner.dismissed()
         }

@@ -40,9 +40,10 @@ TuneUpCard {
                 Layout.alignment: Qt.AlignBaseline
             }
         }
-        SparklineView {
-            samples: cellCard.cell ? cellCard.cell.history : []
-            color: cellCard.tint
+        LineChart {
+            objectName: "tuneUpSparkline"
+            points: cellCard.cell ? cellCard.cell.points : []
+            lineColor: cellCard.tint
             fill: true
             Layout.fillWidth: true
             Layout.preferredHeight: 32

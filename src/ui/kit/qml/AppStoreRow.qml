@@ -33,28 +33,31 @@ Rectangle {
         anchors.bottomMargin: 12
         spacing: 14
 
-        Rectangle {
-            Layout.preferredWidth: 52
-            Layout.preferredHeight: 52
-            radius: 12
+        SymbolTile {
+            symbol: root.systemImage
+            tint: root.effectiveTint
+            side: 52
+            symbolSize: 22
+            filled: true
             scale: root.hovering ? 1.04 : 1.0
             Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Qt.rgba(root.effectiveTint.r, root.effectiveTint.g, root.effectiveTint.b, 0.92) }
-                GradientStop { position: 1; color: Qt.rgba(root.effectiveTint.r, root.effectiveTint.g, root.effectiveTint.b, 0.62) }
-            }
-            SymbolIcon { anchors.centerIn: parent; symbol: root.systemImage; size: 22; color: "white" }
         }
 
         ColumnLayout {
             id: accessoryColumn
             spacing: 4
             Layout.fillWidth: true
-            UiText { text: root.title; size: 14; weight: Font.DemiBold; Layout.fillWidth: true; elide: Text.ElideNone; wrapMode: Text.Wrap }
+            UiText {
+                text: root.title
+                textStyle: TextStyle.Subtitle
+                weight: Font.DemiBold
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+            }
             UiText {
                 text: root.subtitle
-                size: 12
+                textStyle: TextStyle.Footnote
                 tone: "secondary"
                 maximumLineCount: 2
                 wrapMode: Text.Wrap
@@ -68,8 +71,9 @@ Rectangle {
         GetPill {
             objectName: root.pillName
             visible: root.action.length > 0
-            title: root.action
+            text: root.action
             prominent: true
+            Accessible.description: root.title
             onActivated: root.tapped()
         }
     }

@@ -12,9 +12,9 @@ import Ormelin
 // owner clears `asking` in its handler. When `asking` turns false unanswered (the question
 // was withdrawn), the dialog closes without a word.
 //
-// Given a `prompt` (an object with pending, title, message, lines, confirmTitle and
-// optionally destructive and confirmEnabled, and confirm() and cancel()), it shows that
-// prompt and answers it.
+// Given a `prompt` (a ConfirmationPrompt: pending, title, message, lines, note,
+// confirmText, destructive, confirmEnabled, confirm() and cancel()), it shows that prompt
+// and answers it.
 Popup {
     id: dialog
     property QtObject prompt: null
@@ -23,9 +23,9 @@ Popup {
     property string message: prompt ? prompt.message : ""
     property var lines: prompt ? prompt.lines : []     // [{ label, value, detail }]
     property bool lastLineIsTotal: true
-    property string note                // a warning below the lines, in orange
+    property string note: prompt && prompt.note !== undefined ? prompt.note : ""   // a warning below the lines
     property string symbol              // a symbol beside the title
-    property string confirmTitle: prompt ? prompt.confirmTitle : ""
+    property string confirmText: prompt ? prompt.confirmText : ""
     property bool destructive: prompt ? prompt.destructive === true : false
     property bool confirmEnabled: prompt ? prompt.confirmEnabled !== false : true
     signal confirmed()
@@ -101,16 +101,16 @@ Popup {
                 objectName: dialog.titleName
                 Layout.fillWidth: true
                 text: dialog.title
-                size: 17
+                textStyle: TextStyle.Title3
                 weight: Font.Bold
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
             }
         }
         UiText {
             objectName: dialog.messageName
             Layout.fillWidth: true
             text: dialog.message
-            size: 13
             tone: "secondary"
             wrapMode: Text.Wrap
         }
@@ -152,14 +152,14 @@ Popup {
                                 Layout.fillWidth: true
                                 Layout.leftMargin: parent.detail ? 16 : 0
                                 text: modelData.label
-                                size: parent.detail ? 12 : 13
+                                textStyle: parent.detail ? TextStyle.Footnote : TextStyle.Body
                                 weight: parent.total ? Font.DemiBold : Font.Normal
                                 tone: parent.detail ? "secondary" : "primary"
                                 elide: Text.ElideMiddle
                             }
                             UiText {
                                 text: modelData.value
-                                size: parent.detail ? 12 : 13
+                                textStyle: parent.detail ? TextStyle.Footnote : TextStyle.Body
                                 weight: parent.total ? Font.DemiBold : Font.Medium
                                 tone: parent.detail ? "secondary" : "primary"
                             }
@@ -174,7 +174,6 @@ Popup {
             visible: text.length > 0
             Layout.fillWidth: true
             text: dialog.note
-            size: 13
             weight: Font.Medium
             tone: "orange"
             wrapMode: Text.Wrap
@@ -185,16 +184,19 @@ Popup {
             Layout.fillWidth: true
             spacing: 10
             Item { Layout.fillWidth: true }
-            DialogButton {
+            UiButton {
                 objectName: dialog.cancelName
-                title: "Cancel"
+                Layout.minimumWidth: 84
+                text: "Cancel"
                 onClicked: dialog.answer(false)
             }
-            DialogButton {
+            UiButton {
                 objectName: dialog.confirmName
-                title: dialog.confirmTitle
+                Layout.minimumWidth: 84
+                kind: UiButton.Primary
+                destructive: dialog.destructive
+                text: dialog.confirmText
                 enabled: dialog.confirmEnabled
-                fill: dialog.destructive ? Kit.color("red") : Kit.color("accent")
                 onClicked: dialog.answer(true)
             }
         }

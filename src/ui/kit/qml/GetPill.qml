@@ -1,44 +1,16 @@
 import QtQuick
 import Ormelin
 
-// A pill-shaped button: prominent (filled accent) or plain (tinted accent).
-Item {
-    id: root
-    property string title
+// The pill-shaped action of a list row: a small capsule button, prominent (filled with the
+// accent colour) or plain (a wash of it). `activated` is its press.
+UiButton {
+    id: pill
     property bool prominent: false
+    readonly property bool hovering: hovered
     signal activated()
 
-    readonly property bool hovering: mouse.containsMouse
-    readonly property bool pressed: mouse.pressed
-
-    implicitWidth: label.implicitWidth + 36
-    implicitHeight: 26
-
-    Rectangle {
-        id: capsule
-        anchors.fill: parent
-        radius: height / 2
-        scale: root.pressed ? 0.94 : 1.0
-        color: root.prominent ? (root.hovering ? Qt.lighter(Kit.color("accent"), 1.05) : Kit.color("accent"))
-                              : Kit.color("accent", root.hovering ? 0.18 : 0.12)
-        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutCubic } }
-        Behavior on scale { SpringAnimation { spring: 5; damping: 0.6; epsilon: 0.001 } }
-
-        UiText {
-            id: label
-            anchors.centerIn: parent
-            text: root.title
-            size: 13
-            weight: Font.Bold
-            color: root.prominent ? "white" : Kit.color("accent")
-        }
-    }
-
-    MouseArea {
-        id: mouse
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.activated()
-    }
+    kind: prominent ? UiButton.Primary : UiButton.Tinted
+    capsule: true
+    size: UiButton.Small
+    onClicked: activated()
 }

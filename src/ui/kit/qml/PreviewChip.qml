@@ -15,12 +15,14 @@ Rectangle {
     color: Qt.rgba(tint.r, tint.g, tint.b, 0.14)
     border.width: 1
     border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.22)
+    Accessible.role: Accessible.StaticText
+    Accessible.name: title
 
     RowLayout {
         id: row
         anchors.centerIn: parent
         spacing: 6
         SymbolIcon { symbol: root.systemImage; size: 11; color: root.tint }
-        UiText { text: root.title; size: 12; weight: Font.Medium }
+        UiText { text: root.title; textStyle: TextStyle.Footnote; weight: Font.Medium; Accessible.ignored: true }
     }
 }

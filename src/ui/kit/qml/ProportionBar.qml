@@ -1,28 +1,42 @@
 import QtQuick
 import Ormelin
 
-// A thin bar filled to a fraction in a tint; at most 220 wide, 4 high.
+// A bar filled to a fraction in a tint: at most `maximumWidth` wide (220 unless told), 4
+// high unless told, its fill never narrower than `minimumFill`. `trackColor` is the empty
+// part; `shimmer` sweeps a highlight over the fill (a scan under way). The fill glides to a
+// new fraction.
 Item {
     id: root
     property real fraction: 0
     property color tint: Kit.color("accent")
+    property real fillOpacity: 0.85
+    property color trackColor: Kit.color("primary", 0.08)
+    property real maximumWidth: 220
+    property real thickness: 4
+    property real minimumFill: 2
+    property bool shimmer: false
 
-    implicitWidth: 220
-    implicitHeight: 4
+    implicitWidth: Math.min(220, maximumWidth)
+    implicitHeight: thickness
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: Math.round(Math.max(0, Math.min(1, fraction)) * 100) + "%"
 
     Rectangle {
         id: track
-        width: Kit.proportionBarWidth(root.width)
-        height: 4
-        radius: 2
-        color: Kit.color("primary", 0.08)
+        width: Kit.proportionBarWidth(root.width, root.maximumWidth)
+        height: root.thickness
+        radius: height / 2
+        color: root.trackColor
 
         Rectangle {
+            objectName: root.objectName.length > 0 ? root.objectName + "Fill" : ""
             height: parent.height
             radius: height / 2
-            color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.85)
-            width: Kit.proportionFillWidth(track.width, root.fraction)
+            color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, root.tint.a * root.fillOpacity)
+            width: Kit.proportionFillWidth(track.width, root.fraction, root.minimumFill)
+            clip: root.shimmer
             Behavior on width { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+            ShimmerBand { anchors.fill: parent; visible: root.shimmer }
         }
     }
 }

@@ -2,14 +2,12 @@ import QtQuick
 import QtQuick.Layouts
 import Ormelin
 
-// A card with a row of figures: each item { id, label, value } in a cell of equal width,
-// the value over the label in capitals, cells separated by thin dividers.
-Rectangle {
+// A card with a row of figures: each item (label, value) in a cell of equal width, the
+// value over the label in capitals, cells separated by thin dividers.
+Card {
     id: root
     property var items: []
 
-    radius: 12
-    color: Kit.color("controlBackground")
     implicitHeight: strip.implicitHeight + 24
     implicitWidth: strip.implicitWidth
 
@@ -28,6 +26,8 @@ Rectangle {
                 width: strip.width / Math.max(1, root.items.length)
                 implicitWidth: cell.implicitWidth + 24
                 implicitHeight: cell.implicitHeight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: modelData.label + ": " + modelData.value
 
                 ColumnLayout {
                     id: cell
@@ -36,30 +36,28 @@ Rectangle {
                     spacing: 4
                     UiText {
                         text: modelData.value
-                        size: 15
-                        weight: Font.DemiBold
+                        textStyle: TextStyle.Headline
                         elide: Text.ElideRight
                         Layout.alignment: Qt.AlignHCenter
                         Layout.maximumWidth: cell.width
+                        Accessible.ignored: true
                     }
                     UiText {
                         text: String(modelData.label).toUpperCase()
-                        size: 10
-                        weight: Font.DemiBold
+                        textStyle: TextStyle.Eyebrow
                         tone: "secondary"
-                        font.letterSpacing: 0.8
                         elide: Text.ElideRight
                         Layout.alignment: Qt.AlignHCenter
                         Layout.maximumWidth: cell.width
+                        Accessible.ignored: true
                     }
                 }
-                Rectangle {
+                Separator {
                     visible: index < root.items.length - 1
+                    vertical: true
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 1
                     height: 28
-                    color: Kit.color("primary", 0.12)
                 }
             }
         }

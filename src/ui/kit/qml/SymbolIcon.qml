@@ -1,7 +1,8 @@
 import QtQuick
 import Ormelin
 
-// A named symbol ("bolt.fill") drawn with the icon font.
+// A named symbol ("bolt.fill") drawn with the icon font. Decorative: what it stands for is
+// said by the text or control beside it, so it is not read out.
 Text {
     property string symbol
     property real size: 16
@@ -13,4 +14,5 @@ Text {
     color: Kit.color("primary")
     verticalAlignment: Text.AlignVCenter
     horizontalAlignment: Text.AlignHCenter
+    Accessible.ignored: true
 }

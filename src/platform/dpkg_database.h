@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/environment.h"
+#include "platform/package_name.h"
+
+namespace ormelin::platform {
+
+// One package of dpkg's status file.
+struct DpkgPackage {
+    std::string name;
+    std::string architecture;  // "amd64", "all"; empty when the stanza gives none
+    std::string version;
+    std::int64_t installedSizeKiB = 0;  // "Installed-Size", an estimate in KiB
+    bool essential = false;             // "Essential: yes"
+    std::string priority;               // "required", "important", "optional", …
+    std::string status;                 // "install ok installed"
+
+    // Its files are on the system: the status is neither "not-installed" nor "config-files".
+    bool isInstalled() const;
+    // A package the system cannot do without: essential, or of priority "required".
+    bool isSystemPackage() const { return essential || priority == "required"; }
+    std::int64_t installedSizeBytes() const { return installedSizeKiB * 1024; }
+};
+
+// What dpkg records of the installed packages: the status file and the file lists under
+// /var/lib/dpkg (below the environment's system root). Only read.
+class DpkgDatabase {
+public:
+    static DpkgDatabase read(const Environment& environment);
+    static DpkgDatabase fromStatus(std::string_view statusText);
+
+    // The stanzas of a status file, in file order. Continuation lines are passed over.
+    static std::vector<DpkgPackage> parseStatus(std::string_view text);
+
+    const std::vector<DpkgPackage>& packages() const { return packages_; }
+
+    // The installed package of a name ("vim") or of a name with its architecture
+    // ("libfoo:amd64"; a package for all architectures answers to any); nullptr when dpkg
+    // has none installed.
+    const DpkgPackage* installed(std::string_view qualifiedName) const;
+
+    // The owner of each of the given paths (absolute, as the packages install them:
+    // "/usr/share/applications/vim.desktop"), read from dpkg's file lists. The owner is the
+    // list's name: the package name, with ":<architecture>" for a package dpkg keeps one of
+    // per architecture. Paths that no list names are left out.
+    static std::map<std::string, std::string, std::less<>> owners(const Environment& environment,
+                                                                 const std::set<std::string, std::less<>>& paths);
+
+private:
+    std::vector<DpkgPackage> packages_;
+};
+
+}  // namespace ormelin::platform

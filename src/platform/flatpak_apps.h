@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/environment.h"
+
+namespace ormelin::platform {
+
+// One application of a Flatpak installation, as its active deployment describes it.
+struct FlatpakApp {
+    std::string id;                    // "org.gnome.Calculator"
+    bool isSystemInstallation = false;  // /var/lib/flatpak rather than the user's own
+    std::filesystem::path appFolder;   // <installation>/app/<id>: every deployment of it
+    std::filesystem::path deployment;  // the active deployment's folder
+    std::string name;                  // the exported desktop entry's Name, else the id
+    std::optional<std::string> version;               // newest release of its AppStream metainfo
+    std::optional<std::filesystem::path> desktopEntry;  // the exported entry
+    std::string command;                              // "command" of its metadata
+    std::optional<std::filesystem::path> executable;  // the command's file in the deployment
+    std::optional<std::filesystem::path> iconFile;    // the exported icon, largest first
+    // The access time of the executable, else of the exported entry, read before anything of
+    // the app was opened.
+    std::optional<std::chrono::system_clock::time_point> accessed;
+};
+
+// The applications of the user's installation ($XDG_DATA_HOME/flatpak/app) and then of the
+// system's (/var/lib/flatpak/app below the system root), each in listing order. An app
+// without an active deployment is passed over. Names use the preferred languages. Reading
+// leaves access times as they were where the kernel allows it.
+std::vector<FlatpakApp> flatpakApps(const Environment& environment);
+
+// A Flatpak application id as Flatpak allows it: at least two dot-separated elements of
+// A-Z, a-z, 0-9, "_" and "-", none empty, none starting with a digit or "-". Such an id is
+// never taken for an option.
+bool isValidFlatpakId(std::string_view id);
+
+// The version of the newest release an AppStream metainfo text lists (its first <release>);
+// nullopt when it lists none or is not well-formed.
+std::optional<std::string> metainfoVersion(std::string_view xml);
+
+// The Flatpak application a process runs in, by its control group ("…/app-flatpak-<id>-
+// <number>.scope"); empty when the group names none.
+std::string flatpakIdFromCgroup(std::string_view cgroup);
+
+}  // namespace ormelin::platform

@@ -1,0 +1,90 @@
+#include "platform/package_tools.h"
+
+#include "platform/dpkg_database.h"
+#include "platform/flatpak_apps.h"
+#include "platform/platform_error.h"
+#include "platform/text_trim.h"
+
+namespace ormelin::platform {
+
+namespace {
+
+const char* const errorDomain = "PackageTools";
+
+// The last line a tool wrote: where apt-get and flatpak say what went wrong.
+std::string lastLine(const ProcessOutput& output, const std::string& fallback)
+{
+    const auto whole = output.text();
+    auto text = trimmed(whole);
+    const auto newline = text.rfind('\n');
+    if (newline != std::string_view::npos)
+        text = trimmed(text.substr(newline + 1));
+    return text.empty() ? fallback : std::string(text);
+}
+
+void checkPackageName(const std::string& package)
+{
+    if (!isValidPackageName(package))
+        throw PlatformError(errorDomain, -1, "\"" + package + "\" is not a package name.");
+}
+
+}  // namespace
+
+PackageTools::PackageTools(std::vector<std::filesystem::path> searchPath)
+    : runner_(searchPath), administrator_(ChildProcessRunner(std::move(searchPath)))
+{
+}
+
+std::vector<std::string> PackageTools::parseSimulatedRemoval(std::string_view output)
+{
+    std::vector<std::string> packages;
+    while (!output.empty()) {
+        const auto newline = output.find('\n');
+        auto line = output.substr(0, newline);
+        if (line.starts_with("Remv ")) {
+            line.remove_prefix(5);
+            auto word = line.substr(0, line.find(' '));
+            if (!word.empty())
+                packages.emplace_back(word);
+        }
+        if (newline == std::string_view::npos)
+            break;
+        output.remove_prefix(newline + 1);
+    }
+    return packages;
+}
+
+ProcessOutput PackageTools::runTool(const char* program, const std::vector<std::string>& arguments) const
+{
+    auto executable = runner_.find(program);
+    if (!executable)
+        throw PlatformError(errorDomain, -1, std::string("This system has no ") + program + ".");
+    return runner_.run(*executable, arguments);
+}
+
+std::vector<std::string> PackageTools::simulateRemoval(const std::string& package) const
+{
+    checkPackageName(package);
+    const auto output = runTool("apt-get", {"-s", "remove", package});
+    if (output.exitStatus != 0)
+        throw PlatformError(errorDomain, output.exitStatus,
+                            lastLine(output, "apt-get could not work out the removal of " + package + "."));
+    return parseSimulatedRemoval(output.text());
+}
+
+void PackageTools::removePackage(const std::string& package) const
+{
+    checkPackageName(package);
+    administrator_.run(AdministratorAction::removePackage, {package});
+}
+
+void PackageTools::uninstallFlatpak(const std::string& id, bool systemInstallation) const
+{
+    if (!isValidFlatpakId(id))
+        throw PlatformError(errorDomain, -1, "\"" + id + "\" is not a Flatpak application id.");
+    const auto output = runTool("flatpak", {"uninstall", "--noninteractive", systemInstallation ? "--system" : "--user", id});
+    if (output.exitStatus != 0)
+        throw PlatformError(errorDomain, output.exitStatus, lastLine(output, "flatpak could not uninstall " + id + "."));
+}
+
+}  // namespace ormelin::platform

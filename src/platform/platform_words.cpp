@@ -1,0 +1,22 @@
+#include "platform/platform_words.h"
+
+namespace ormelin::platform {
+
+const PlatformWords& platformWords()
+{
+    static const PlatformWords words{
+        .computer = QStringLiteral("computer"),
+        .computerTitle = QStringLiteral("Computer"),
+        .systemName = QStringLiteral("Linux"),
+        .fileManager = QStringLiteral("file manager"),
+        .showInFileManager = QStringLiteral("Show in File Manager"),
+        .fileIndex = QStringLiteral("file index"),
+        .fileIndexTitle = QStringLiteral("File Index"),
+        .thumbnailCache = QStringLiteral("thumbnail cache"),
+        .thumbnailCacheTitle = QStringLiteral("Thumbnail Cache"),
+        .terminal = QStringLiteral("a terminal"),
+    };
+    return words;
+}
+
+}  // namespace ormelin::platform

@@ -1,0 +1,21 @@
+#include "screens/storage/trash_move_outcome.h"
+
+#include "screens/storage/trash_texts.h"
+
+namespace ormelin::screens::storage {
+
+TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<QString(std::int64_t)>& formatBytes)
+{
+    TrashMoveOutcome outcome;
+    outcome.isTrashing = report.trashing;
+    if (report.trashing)
+        outcome.progressText = trash_texts::progress(report.done, report.total);
+    outcome.showsFreed = report.freedBytes >= 1;
+    if (outcome.showsFreed)
+        outcome.freedText = trash_texts::freed(formatBytes(report.freedBytes));
+    outcome.failureTitle = trash_texts::failureTitle(report.failed);
+    outcome.failureLines = report.failureLines;
+    return outcome;
+}
+
+}  // namespace ormelin::screens::storage

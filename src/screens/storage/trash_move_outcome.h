@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+namespace ormelin::screens::storage {
+
+// Where a move of storage items to the Trash stands, as both storage screens show it:
+// the progress while it runs, then what it freed and what it could not move.
+struct TrashMoveOutcome {
+    Q_GADGET
+    Q_PROPERTY(bool isTrashing MEMBER isTrashing)
+    Q_PROPERTY(QString progressText MEMBER progressText)
+    Q_PROPERTY(bool showsFreed MEMBER showsFreed)
+    Q_PROPERTY(QString freedText MEMBER freedText)
+    Q_PROPERTY(QString failureTitle MEMBER failureTitle)
+    Q_PROPERTY(QStringList failureLines MEMBER failureLines)
+
+public:
+    bool isTrashing = false;
+    QString progressText;  // "Moving to the Trash… 3 of 10" while it runs
+    bool showsFreed = false;
+    QString freedText;     // "Freed 12 MB" once it freed a byte or more
+    QString failureTitle;  // "2 items couldn't be moved"; empty when all moved
+    QStringList failureLines;
+
+    // What a coordinator reports of its last move.
+    struct Report {
+        bool trashing = false;
+        int done = 0;
+        int total = 0;
+        std::int64_t freedBytes = 0;
+        int failed = 0;
+        QStringList failureLines;
+    };
+    // The screen formats the bytes its own way.
+    static TrashMoveOutcome of(const Report& report, const std::function<QString(std::int64_t)>& formatBytes);
+
+    // The report of a storage coordinator (Stash or Disk Map); none without one.
+    template <typename Coordinator>
+    static TrashMoveOutcome of(const Coordinator* coordinator, const std::function<QString(std::int64_t)>& formatBytes)
+    {
+        if (!coordinator)
+            return {};
+        return of(Report{.trashing = coordinator->isTrashing(),
+                         .done = coordinator->trashDoneCount(),
+                         .total = coordinator->trashTotalCount(),
+                         .freedBytes = coordinator->lastFreedBytes(),
+                         .failed = int(coordinator->trashFailures().size()),
+                         .failureLines = coordinator->trashFailuresForDisplay()},
+                  formatBytes);
+    }
+
+    friend bool operator==(const TrashMoveOutcome&, const TrashMoveOutcome&) = default;
+};
+
+}  // namespace ormelin::screens::storage

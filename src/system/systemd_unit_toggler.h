@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/environment.h"
+#include "platform/systemctl.h"
+#include "system/launch_agent_item.h"
+
+namespace ormelin::system {
+
+// Switches a listed systemd unit on or off with systemctl, then reads the unit's state back
+// from its links: a switch systemctl accepted but that left the unit as it was (a user unit
+// enabled for every user in /etc/systemd/user, say) is a failure too.
+class SystemdUnitToggler {
+public:
+    SystemdUnitToggler() = delete;
+
+    // Enables the unit when the item shows it disabled, else disables it. Throws
+    // std::exception whose what() is the text to show: systemctl's own message, a dismissed
+    // administrator prompt ("Cancelled."), a masked unit, or the state read back.
+    static void toggle(const platform::Systemctl& systemctl, const platform::Environment& environment,
+                       const LaunchAgentItem& item);
+};
+
+}  // namespace ormelin::system

@@ -1,0 +1,22 @@
+#include "ui/kit/coordinator_view_model.h"
+
+namespace ormelin::ui {
+
+CoordinatorViewModel::CoordinatorViewModel(QObject* parent) : QObject(parent) {}
+
+void CoordinatorViewModel::setCoordinatorObject(QObject* coordinator)
+{
+    if (coordinator && !follows(coordinator))
+        coordinator = nullptr;
+    if (coordinator_ == coordinator)
+        return;
+    if (coordinator_)
+        disconnect(coordinator_, nullptr, this, nullptr);
+    coordinator_ = coordinator;
+    if (coordinator_)
+        connectCoordinator(*coordinator_);
+    coordinatorReplaced();
+    emit coordinatorChanged();
+}
+
+}  // namespace ormelin::ui

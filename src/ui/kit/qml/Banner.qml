@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Layouts
+import Ormelin
+
+// A message across a page or a section, in the colour of its `tone` (Banner.Info, Success,
+// Warning or Error): the tone's symbol, a `title`, an optional `message` under it and up to
+// four `lines` (then "and N more"), and at the trailing end an optional button
+// (`actionText`, emitting `actionTriggered`) and, when `dismissible`, a close button
+// (emitting `dismissed`). `onColor` draws its words white, for a dark or coloured frame.
+// Hidden while it has no title. Sub-items are named after the banner: objectName + "Title",
+// "Message", "Action", "Dismiss".
+Rectangle {
+    id: banner
+
+    enum Tone { Info, Success, Warning, Error }
+
+    property int tone: Banner.Warning
+    property string title
+    property string message
+    property var lines: []
+    property string actionText
+    property bool dismissible: false
+    property bool onColor: false
+    signal actionTriggered()
+    signal dismissed()
+
+    readonly property color toneColor: Kit.color(["accent", "green", "Warning", "red"][tone])
+
+    visible: title.length > 0
+    implicitHeight: visible ? row.implicitHeight + 20 : 0
+    implicitWidth: row.implicitWidth + 28
+    radius: 12
+    color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, onColor ? 0.2 : 0.12)
+    border.width: 1
+    border.color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.4)
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: title
+    Accessible.description: message
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 10
+        anchors.topMargin: 10
+        anchors.bottomMargin: 10
+        spacing: 12
+
+        SymbolIcon {
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 1
+            symbol: ["info.circle.fill", "checkmark.circle.fill", "exclamationmark.triangle.fill", "exclamationmark.triangle.fill"][banner.tone]
+            size: 16
+            color: banner.toneColor
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            UiText {
+                objectName: banner.objectName + "Title"
+                Layout.fillWidth: true
+                text: banner.title
+                weight: Font.DemiBold
+                color: banner.onColor ? "white" : Kit.color("primary")
+                wrapMode: Text.Wrap
+            }
+            UiText {
+                objectName: banner.objectName + "Message"
+                visible: text.length > 0
+                Layout.fillWidth: true
+                text: banner.message
+                textStyle: TextStyle.Footnote
+                color: banner.onColor ? Qt.rgba(1, 1, 1, 0.75) : Kit.color("secondary")
+                wrapMode: Text.Wrap
+            }
+            Repeater {
+                model: banner.lines.slice(0, 4)
+                delegate: UiText {
+                    required property string modelData
+                    Layout.fillWidth: true
+                    text: modelData
+                    textStyle: TextStyle.Caption
+                    color: banner.onColor ? Qt.rgba(1, 1, 1, 0.7) : Kit.color("secondary")
+                    elide: Text.ElideMiddle
+                }
+            }
+            UiText {
+                visible: banner.lines.length > 4
+                text: "and " + (banner.lines.length - 4) + " more"
+                textStyle: TextStyle.Caption
+                color: banner.onColor ? Qt.rgba(1, 1, 1, 0.5) : Kit.color("tertiary")
+            }
+        }
+        UiButton {
+            objectName: banner.objectName + "Action"
+            visible: banner.actionText.length > 0
+            Layout.alignment: Qt.AlignVCenter
+            kind: UiButton.Tinted
+            capsule: true
+            size: UiButton.Small
+            tint: banner.toneColor
+            text: banner.actionText
+            onClicked: banner.actionTriggered()
+        }
+        UiButton {
+            objectName: banner.objectName + "Dismiss"
+            visible: banner.dismissible
+            Layout.alignment: Qt.AlignTop
+            kind: UiButton.Icon
+            size: UiButton.Small
+            symbol: "xmark"
+            text: "Dismiss"
+            onColor: banner.onColor
+            onClicked: banner.dismissed()
+        }
+    }
+}

@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Controls
+import Ormelin
+
+// The button of the interface; its label is `text`. `kind` chooses the look:
+//   UiButton.Primary    filled in `tint` (the accent colour; red when `destructive`), white label
+//   UiButton.Secondary  bordered on the control background, label in the primary colour
+//                       (red when `destructive`)
+//   UiButton.Tinted     a light wash of `tint`, label in the tint
+//   UiButton.Plain      the label alone, a wash under it on hover and press (toolbar buttons,
+//                       "See All"); label colour `contentColor`
+//   UiButton.Icon       `symbol` alone on a square; `text` is its tooltip and accessible name
+// `capsule` rounds its ends. `onColor` draws it on a coloured card: a primary one white with
+// its label in the tint, the others translucent white with a white label. `size` is
+// UiButton.Small, Regular or Large: 26, 28 or 32 high (an icon button 22, 24 or 28).
+// `symbol` goes before the label, `symbolSize` big (the label's size unless told); while
+// `busy` a spinner stands in for it and presses are ignored. `tip` is a tooltip.
+//
+// Reached with Tab and drawn with the focus ring; Space and Enter press it like a click.
+AbstractButton {
+    id: button
+
+    enum Kind { Primary, Secondary, Tinted, Plain, Icon }
+    enum Size { Small, Regular, Large }
+
+    property int kind: UiButton.Secondary
+    property int size: UiButton.Regular
+    property bool capsule: false
+    property bool destructive: false
+    property bool onColor: false
+    property color tint: destructive ? Kit.color("red") : Kit.color("accent")
+    property string symbol
+    property real symbolSize: iconOnly ? Math.round(implicitHeight * 0.54) : labelText.font.pixelSize
+    property bool busy: false
+    property string tip
+    property color contentColor: {
+        if (onColor)
+            return kind === UiButton.Primary ? tint : "white"
+        switch (kind) {
+        case UiButton.Primary: return "white"
+        case UiButton.Tinted: return tint
+        case UiButton.Icon: return destructive ? tint : Kit.color("secondary")
+        default: return destructive ? tint : Kit.color("primary")
+        }
+    }
+
+    readonly property bool iconOnly: kind === UiButton.Icon
+    readonly property int labelStyle: size === UiButton.Small ? TextStyle.Footnote
+                                      : (size === UiButton.Large ? TextStyle.Subtitle : TextStyle.Body)
+    readonly property real sidePadding: kind === UiButton.Plain ? 8
+                                        : (capsule ? (size === UiButton.Large ? 22 : 18)
+                                                   : (size === UiButton.Small ? 10 : (size === UiButton.Large ? 16 : 12)))
+    readonly property real cornerRadius: capsule ? height / 2 : (iconOnly ? 6 : 7)
+    readonly property string tipText: tip.length > 0 ? tip : (iconOnly ? text : "")
+
+    implicitHeight: iconOnly ? (size === UiButton.Small ? 22 : (size === UiButton.Large ? 28 : 24))
+                             : (size === UiButton.Small ? 26 : (size === UiButton.Large ? 32 : 28))
+    implicitWidth: iconOnly ? implicitHeight : Math.max(implicitHeight, label.implicitWidth + 2 * sidePadding)
+    hoverEnabled: true
+    focusPolicy: Qt.TabFocus
+    opacity: enabled ? 1 : 0.45
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text.length > 0 ? text : tip
+    Accessible.description: tip
+
+    ToolTip.visible: hovered && tipText.length > 0
+    ToolTip.delay: 600
+    ToolTip.text: tipText
+
+    // Enter and Return press it too; while busy no key presses it.
+    Keys.onReturnPressed: (event) => { if (!busy) button.clicked() }
+    Keys.onEnterPressed: (event) => { if (!busy) button.clicked() }
+    Keys.onSpacePressed: (event) => { event.accepted = busy }
+
+    background: Rectangle {
+        radius: button.cornerRadius
+        color: {
+            const level = button.down ? 2 : (button.hovered && !button.busy ? 1 : 0)
+            if (button.onColor) {
+                if (button.kind === UiButton.Primary)
+                    return Qt.rgba(1, 1, 1, [1, 0.94, 0.85][level])
+                return Qt.rgba(1, 1, 1, [button.kind === UiButton.Plain || button.iconOnly ? 0 : 0.18, 0.26, 0.32][level])
+            }
+            switch (button.kind) {
+            case UiButton.Primary:
+                return [button.tint, Qt.lighter(button.tint, 1.06), Qt.darker(button.tint, 1.1)][level]
+            case UiButton.Secondary:
+                return [Kit.color("controlBackground"), Kit.color("primary", 0.06), Kit.color("primary", 0.12)][level]
+            case UiButton.Tinted:
+                return Qt.rgba(button.tint.r, button.tint.g, button.tint.b, [0.12, 0.18, 0.24][level])
+            default:
+                return [Qt.rgba(0, 0, 0, 0), Kit.color("primary", 0.06), Kit.color("primary", 0.12)][level]
+            }
+        }
+        border.width: button.kind === UiButton.Secondary && !button.onColor ? 1 : 0
+        border.color: Kit.color("primary", 0.14)
+        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutCubic } }
+
+        FocusRing { control: button; controlRadius: button.cornerRadius }
+    }
+
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 6
+
+            Spinner {
+                visible: button.busy
+                size: Math.round(labelText.font.pixelSize + 1)
+                color: button.contentColor
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            SymbolIcon {
+                visible: !button.busy && button.symbol.length > 0
+                symbol: button.symbol
+                size: button.symbolSize
+                color: button.contentColor
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            UiText {
+                id: labelText
+                visible: !button.iconOnly && text.length > 0
+                text: button.text
+                textStyle: button.labelStyle
+                weight: button.kind === UiButton.Primary || button.onColor ? Font.DemiBold : Font.Medium
+                color: button.contentColor
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    // Presses while busy stop here.
+    MouseArea {
+        anchors.fill: parent
+        visible: button.busy
+        acceptedButtons: Qt.AllButtons
+    }
+}

@@ -1,0 +1,53 @@
+// The user's AppImages and the names their file names give.
+#include <gtest/gtest.h>
+
+#include "platform/app_images.h"
+#include "support/test_environment.h"
+
+namespace ormelin::platform {
+namespace {
+
+using test::Folder;
+using test::Symlink;
+using test::TestEnvironment;
+using test::Text;
+
+TEST(AppImages, TheNameDropsVersionArchitectureAndSuffix)
+{
+    struct Case {
+        const char* file;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Obsidian-1.4.16.AppImage", "Obsidian"},
+        {"Krita-5.2.0-x86_64.AppImage", "Krita"},
+        {"MuseScore-Studio-4.4.0.242190402-x86_64.AppImage", "MuseScore-Studio"},
+        {"FreeCAD_0.21.1-Linux-x86_64.AppImage", "FreeCAD"},
+        {"balenaEtcher-1.18.11-x64.AppImage", "balenaEtcher"},
+        {"Tool-v2.appimage", "Tool"},
+        {"Viewer-aarch64.AppImage", "Viewer"},
+        {"Notes.AppImage", "Notes"},
+        {"1Password-latest.AppImage", "1Password-latest"},
+        {"2048.AppImage", "2048"},  // nothing left without the number: the whole stem
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(appImageName(c.file), c.name) << c.file;
+}
+
+TEST(AppImages, AreFoundInTheTwoUserFoldersOnly)
+{
+    TestEnvironment env;
+    env.addHome({"Applications/Notes-1.0.AppImage", Text{"ELF"}});
+    env.addHome({".local/bin/tool-x86_64.appimage", Text{"ELF"}});
+    env.addHome({".local/bin/link.AppImage", Symlink{"../../Applications/Notes-1.0.AppImage"}});  // a link: no copy
+    env.addHome({"Applications/.hidden.AppImage", Text{"ELF"}});
+    env.addHome({"Applications/Folder.AppImage", Folder{}});
+    env.addHome({"Applications/readme.txt", Text{"x"}});
+    env.addHome({"Downloads/Other.AppImage", Text{"ELF"}});
+    const std::vector<std::filesystem::path> expected{env.home() / "Applications/Notes-1.0.AppImage",
+                                                      env.home() / ".local/bin/tool-x86_64.appimage"};
+    EXPECT_EQ(appImageFiles(env.environment()), expected);
+}
+
+}  // namespace
+}  // namespace ormelin::platform

@@ -1,0 +1,135 @@
+// dpkg's record of installed packages: the status file and the file lists, read from a
+// fixture /var/lib/dpkg below the test's system root.
+#include <gtest/gtest.h>
+
+#include "platform/dpkg_database.h"
+#include "support/test_environment.h"
+
+namespace ormelin::platform {
+namespace {
+
+using test::TestEnvironment;
+using test::Text;
+
+constexpr const char* statusText = R"(Package: vim-common
+Status: install ok installed
+Priority: important
+Architecture: all
+Version: 2:9.0.1378-2
+Installed-Size: 386
+Description: Vi IMproved - Common files
+ Vim is an almost compatible version of the UNIX editor Vi.
+ .
+ Package: not-a-stanza
+
+Package: base-files
+Essential: yes
+Status: install ok installed
+Priority: required
+Installed-Size: 341
+Version: 12.4
+
+Package: coreutils
+Status: install ok installed
+Priority: required
+Installed-Size: 18062
+
+Package: gone
+Status: deinstall ok config-files
+Installed-Size: 10
+
+Package: libfoo
+Status: install ok installed
+Architecture: i386
+Installed-Size: 1
+
+Package: libfoo
+Status: install ok installed
+Architecture: amd64
+Installed-Size: 2
+)";
+
+TEST(DpkgDatabase, ReadsEachStanzaOfTheStatusFile)
+{
+    const auto packages = DpkgDatabase::parseStatus(statusText);
+    ASSERT_EQ(packages.size(), 6u);
+    EXPECT_EQ(packages[0].name, "vim-common");
+    EXPECT_EQ(packages[0].version, "2:9.0.1378-2");
+    EXPECT_EQ(packages[0].installedSizeBytes(), 386 * 1024);
+    EXPECT_FALSE(packages[0].isSystemPackage());
+    EXPECT_TRUE(packages[1].essential);
+    EXPECT_TRUE(packages[1].isSystemPackage());
+    EXPECT_FALSE(packages[2].essential);
+    EXPECT_TRUE(packages[2].isSystemPackage());  // priority required
+    EXPECT_FALSE(packages[3].isInstalled());     // only its configuration is left
+    EXPECT_TRUE(packages[0].isInstalled());
+}
+
+TEST(DpkgDatabase, FindsInstalledPackagesByNameOrByNameAndArchitecture)
+{
+    const auto database = DpkgDatabase::fromStatus(statusText);
+    struct Case {
+        const char* name;
+        const char* architecture;  // nullptr: none found
+    };
+    const Case cases[] = {
+        {"vim-common", "all"},
+        {"gone", nullptr},
+        {"missing", nullptr},
+        {"libfoo:amd64", "amd64"},
+        {"libfoo:i386", "i386"},
+        {"libfoo:arm64", nullptr},
+        {"libfoo", "i386"},  // the first installed one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* found = database.installed(c.name);
+        ASSERT_EQ(found != nullptr, c.architecture != nullptr);
+        if (found) {
+            EXPECT_EQ(found->architecture, c.architecture);
+        }
+    }
+}
+
+TEST(DpkgDatabase, TheFileListsNameTheOwnerOfEachPath)
+{
+    TestEnvironment env;
+    env.addSystem({"var/lib/dpkg/status", Text{statusText}});
+    env.addSystem({"var/lib/dpkg/info/vim-common.list",
+                   Text{"/.\n/usr\n/usr/share/applications\n/usr/share/applications/vim.desktop\n"}});
+    env.addSystem({"var/lib/dpkg/info/libfoo:amd64.list", Text{"/usr/share/applications/foo.desktop\n"}});
+    env.addSystem({"var/lib/dpkg/info/vim-common.md5sums", Text{"/usr/share/applications/other.desktop\n"}});
+    env.addSystem({"var/lib/dpkg/info/x.list/inner", Text{"/usr/share/applications/other.desktop\n"}});
+
+    const auto owners = DpkgDatabase::owners(
+        env.environment(), {"/usr/share/applications/vim.desktop", "/usr/share/applications/foo.desktop",
+                            "/usr/share/applications/other.desktop", "/usr/share/applications"});
+    const std::map<std::string, std::string, std::less<>> expected{
+        {"/usr/share/applications", "vim-common"},
+        {"/usr/share/applications/foo.desktop", "libfoo:amd64"},
+        {"/usr/share/applications/vim.desktop", "vim-common"},
+    };
+    EXPECT_EQ(owners, expected);
+    EXPECT_EQ(DpkgDatabase::read(env.environment()).packages().size(), 6u);
+    EXPECT_TRUE(DpkgDatabase::owners(env.environment(), {}).empty());
+}
+
+TEST(DpkgDatabase, PackageNamesFollowDebiansRules)
+{
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"vim", true},           {"g++", true},          {"libc6:amd64", true},   {"python3.11", true},
+        {"0ad", true},           {"x", false},           {"", false},             {"-y", false},
+        {"Vim", false},          {"vim common", false},  {"vim;rm", false},       {"$(id)", false},
+        {"vim:", false},         {":amd64", false},      {"libc6:AMD64", false},  {"libc6:amd64:x", false},
+        {"+plus", false},        {".dot", false},        {"a/b", false},          {"vim\n", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isValidPackageName(c.name), c.valid) << c.name;
+}
+
+}  // namespace
+}  // namespace ormelin::platform

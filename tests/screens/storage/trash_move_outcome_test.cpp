@@ -1,0 +1,39 @@
+// What both storage screens say about a move to the Trash, from what their coordinator
+// reports: the progress while it runs, what it freed and what it could not move.
+#include <gtest/gtest.h>
+
+#include "screens/storage/trash_move_outcome.h"
+
+namespace ormelin::screens::storage {
+namespace {
+
+using Report = TrashMoveOutcome::Report;
+
+TEST(TrashMoveOutcome, FromTheCoordinatorsReport)
+{
+    const auto bytes = [](std::int64_t count) { return QString::number(count) + " B"; };
+    struct Case {
+        const char* name;
+        Report report;
+        TrashMoveOutcome outcome;
+    };
+    const Case cases[] = {
+        {"nothing moved yet", {}, {}},
+        {"running", {.trashing = true, .done = 3, .total = 10},
+         {.isTrashing = true, .progressText = QString::fromUtf8("Moving to the Trash\u2026 3 of 10")}},
+        {"all moved", {.freedBytes = 1200},
+         {.showsFreed = true, .freedText = "Freed 1200 B"}},
+        {"nothing freed is not said", {.freedBytes = 0, .failed = 1, .failureLines = {"The Trash is full."}},
+         {.failureTitle = "1 item couldn't be moved", .failureLines = {"The Trash is full."}}},
+        {"some moved, two not", {.freedBytes = 5, .failed = 2, .failureLines = {"a", "b"}},
+         {.showsFreed = true, .freedText = "Freed 5 B", .failureTitle = "2 items couldn't be moved",
+          .failureLines = {"a", "b"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TrashMoveOutcome::of(c.report, bytes), c.outcome);
+    }
+}
+
+}  // namespace
+}  // namespace ormelin::screens::storage

@@ -1,0 +1,30 @@
+#pragma once
+
+// The check that every text a user reads names this platform's things: no "Mac", "macOS",
+// "Finder", "Spotlight" or "Quick Look". Paths and names from outside (a program path of a
+// sample agent, ".../Contents/MacOS/Editor") are no text of ours and are passed over.
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+namespace ormelin::test {
+
+// The words of another platform the text names, in order; empty when it names none.
+inline QStringList foreignPlatformWords(const QString& text)
+{
+    static const QRegularExpression words(QStringLiteral("\\b(Mac|macOS|Finder|Spotlight|Quick ?Look)\\b"));
+    QStringList found;
+    for (const auto& token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (token.contains(QLatin1Char('/')))
+            continue;  // a path
+        for (auto it = words.globalMatch(token); it.hasNext();)
+            found << it.next().captured(1);
+    }
+    // "Quick Look" spans two tokens.
+    if (!text.contains(QLatin1Char('/')) && text.contains(QStringLiteral("Quick Look")))
+        found << QStringLiteral("Quick Look");
+    return found;
+}
+
+}  // namespace ormelin::test

@@ -1,0 +1,111 @@
+// The confirmation a screen waits on: each question is answered once, by going ahead or by
+// cancelling; asking again replaces it; what runs on going ahead may ask a new question.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "ui/kit/confirmation_prompt.h"
+
+namespace ormelin::ui {
+namespace {
+
+enum class Action { moveToTrash, emptyTrash };
+
+Confirmation question(const QString& title, bool enabled = true)
+{
+    return {.title = title,
+            .message = "What it does.",
+            .lines = {{.label = "Caches", .value = "2 MB"}, {.label = "Total", .value = "2 MB"}},
+            .confirmText = "Move to Trash",
+            .confirmEnabled = enabled};
+}
+
+TEST(ConfirmationPrompt, EachQuestionIsAnsweredOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ConfirmationPrompt&)> answer;
+        int runs;
+    };
+    const Case cases[] = {
+        {"going ahead runs the action", [](ConfirmationPrompt& p) { p.confirm(); }, 1},
+        {"twice runs it once", [](ConfirmationPrompt& p) { p.confirm(); p.confirm(); }, 1},
+        {"cancelling runs nothing", [](ConfirmationPrompt& p) { p.cancel(); }, 0},
+        {"cancelled, going ahead runs nothing", [](ConfirmationPrompt& p) { p.cancel(); p.confirm(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfirmationPrompt prompt;
+        QSignalSpy changed(&prompt, &ConfirmationPrompt::changed);
+        int runs = 0;
+        prompt.ask(Action::moveToTrash, question("Move?"), [&] { ++runs; });
+        ASSERT_TRUE(prompt.pending());
+        EXPECT_EQ(prompt.action<Action>(), Action::moveToTrash);
+        c.answer(prompt);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_FALSE(prompt.pending());
+        EXPECT_FALSE(prompt.action<Action>());
+        EXPECT_EQ(changed.count(), 2);  // asked, answered
+        EXPECT_TRUE(prompt.title().isEmpty());
+        EXPECT_TRUE(prompt.lines().isEmpty());
+    }
+}
+
+TEST(ConfirmationPrompt, ShowsTheQuestionAskedLast)
+{
+    ConfirmationPrompt prompt;
+    int first = 0, second = 0;
+    prompt.ask(Action::moveToTrash, question("Move?"), [&] { ++first; });
+    prompt.ask(Action::emptyTrash, question("Empty?"), [&] { ++second; });
+    EXPECT_EQ(prompt.action<Action>(), Action::emptyTrash);
+    EXPECT_EQ(prompt.title(), "Empty?");
+    EXPECT_EQ(prompt.confirmText(), "Move to Trash");
+    ASSERT_EQ(prompt.lines().size(), 2);
+    EXPECT_EQ(prompt.lines()[1], (ConfirmationLine{.label = "Total", .value = "2 MB"}));
+    prompt.confirm();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST(ConfirmationPrompt, AQuestionNotYetAgreeableWaitsForItsUpdate)
+{
+    ConfirmationPrompt prompt;
+    QSignalSpy changed(&prompt, &ConfirmationPrompt::changed);
+    int runs = 0;
+    prompt.ask(Action::emptyTrash, question("Measuring…", false), [&] { ++runs; });
+    prompt.confirm();
+    EXPECT_TRUE(prompt.pending());
+    EXPECT_EQ(runs, 0);
+
+    prompt.update(question("Measuring…", false));  // the same: nothing to tell
+    EXPECT_EQ(changed.count(), 1);
+    prompt.update(question("Empty 3 MB?"));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(prompt.action<Action>(), Action::emptyTrash);  // the update keeps the action
+    EXPECT_TRUE(prompt.confirmEnabled());
+    prompt.confirm();
+    EXPECT_EQ(runs, 1);
+
+    prompt.update(question("Too late"));  // nothing is asked: nothing opens
+    EXPECT_FALSE(prompt.pending());
+}
+
+TEST(ConfirmationPrompt, TheActionMayAskTheNextQuestion)
+{
+    ConfirmationPrompt prompt;
+    int runs = 0;
+    prompt.ask(Action::moveToTrash, question("First?"), [&] {
+        ++runs;
+        prompt.ask(Action::emptyTrash, question("Then?"), [&] { ++runs; });
+    });
+    prompt.confirm();
+    EXPECT_EQ(runs, 1);
+    ASSERT_TRUE(prompt.pending());
+    EXPECT_EQ(prompt.title(), "Then?");
+    prompt.confirm();
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(prompt.pending());
+}
+
+}  // namespace
+}  // namespace ormelin::ui

@@ -1,0 +1,208 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Ormelin
+
+// The kit's controls as a keyboard and mouse reach them: Tab focuses them and shows the
+// focus ring, Space and Enter press them like a click, a disabled or busy one takes no
+// press, and a checkbox only asks its owner to change.
+Item {
+    id: root
+    width: 600
+    height: 400
+
+    Item { id: before; focus: true; activeFocusOnTab: true; width: 10; height: 10 }
+
+    Component { id: buttonComponent; UiButton { x: 40; y: 40; text: "Go" } }
+    Component { id: checkBoxComponent; UiCheckBox { x: 40; y: 40; text: "Item" } }
+    Component { id: pillComponent; GetPill { x: 40; y: 40; text: "Get" } }
+    Component { id: iconComponent; IconButton { x: 40; y: 40; symbol: "xmark"; text: "Close" } }
+    Component { id: toolbarComponent; ToolbarButton { x: 40; y: 40; symbol: "arrow.backward"; text: "Back" } }
+    Component { id: tileComponent; CategoryTile { x: 40; y: 40; title: "Junk"; systemImage: "trash" } }
+    Component { id: sectionComponent; SectionHeader { x: 40; y: 40; width: 300; title: "Apps"; seeAllAction: function() {} } }
+    Component { id: bannerComponent; Banner { x: 40; y: 40; width: 400; title: "Careful"; actionText: "Fix"; dismissible: true } }
+
+    function focusRing(item) {
+        for (var i = 0; i < item.children.length; ++i) {
+            var child = item.children[i]
+            if (child.border !== undefined && child.border.width === 2 && child.color.a === 0)
+                return child
+            var found = focusRing(child)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function findByName(item, name) {
+        if (item.objectName === name)
+            return item
+        for (var i = 0; i < item.children.length; ++i) {
+            var hit = findByName(item.children[i], name)
+            if (hit)
+                return hit
+        }
+        return null
+    }
+
+    TestCase {
+        name: "KitControls"
+        when: windowShown
+
+        // Every pressable kit control, made and given a counter of its presses.
+        function make(data) {
+            var control = createTemporaryObject(data.component, root, data.properties || {})
+            verify(control !== null)
+            var presses = { count: 0 }
+            control[data.signal || "clicked"].connect(function() { presses.count++ })
+            return { control: control, presses: presses }
+        }
+
+        function controls_data() {
+            return [
+                { tag: "primary button", component: buttonComponent, properties: { kind: UiButton.Primary } },
+                { tag: "secondary button", component: buttonComponent, properties: { kind: UiButton.Secondary } },
+                { tag: "tinted capsule", component: buttonComponent, properties: { kind: UiButton.Tinted, capsule: true } },
+                { tag: "destructive button", component: buttonComponent, properties: { kind: UiButton.Primary, destructive: true } },
+                { tag: "plain button", component: buttonComponent, properties: { kind: UiButton.Plain } },
+                { tag: "button on colour", component: buttonComponent, properties: { onColor: true } },
+                { tag: "icon button", component: iconComponent },
+                { tag: "toolbar button", component: toolbarComponent },
+                { tag: "pill", component: pillComponent, signal: "activated" },
+                { tag: "checkbox", component: checkBoxComponent },
+                { tag: "category tile", component: tileComponent, signal: "tapped" },
+            ]
+        }
+
+        function test_tabFocusesAndShowsTheRing_data() { return controls_data() }
+        function test_tabFocusesAndShowsTheRing(data) {
+            var made = make(data)
+            before.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(made.control.activeFocus, "Tab reaches it")
+            var ring = focusRing(made.control)
+            verify(ring !== null, "it has a focus ring")
+            verify(ring.visible, "the ring shows with keyboard focus")
+            before.forceActiveFocus()
+            verify(!ring.visible, "and goes with the focus")
+        }
+
+        function test_spaceAndEnterPressIt_data() {
+            var rows = []
+            var keys = [{ name: "space", key: Qt.Key_Space }, { name: "return", key: Qt.Key_Return },
+                        { name: "enter", key: Qt.Key_Enter }]
+            var controls = controls_data()
+            for (var i = 0; i < controls.length; ++i)
+                for (var k = 0; k < keys.length; ++k) {
+                    var row = Object.assign({}, controls[i])
+                    row.tag = controls[i].tag + " by " + keys[k].name
+                    row.key = keys[k].key
+                    rows.push(row)
+                }
+            return rows
+        }
+        function test_spaceAndEnterPressIt(data) {
+            var made = make(data)
+            made.control.forceActiveFocus()
+            keyClick(data.key)
+            compare(made.presses.count, 1)
+            mouseClick(made.control)
+            compare(made.presses.count, 2, "a click presses it too")
+        }
+
+        function test_aDisabledControlTakesNoPress_data() { return controls_data() }
+        function test_aDisabledControlTakesNoPress(data) {
+            var made = make(data)
+            made.control.enabled = false
+            mouseClick(made.control)
+            made.control.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            compare(made.presses.count, 0)
+            verify(made.control.opacity < 1, "drawn dimmed")
+        }
+
+        function test_aBusyButtonTakesNoPressAndShowsItsSpinner() {
+            var made = make({ component: buttonComponent, properties: { busy: true, symbol: "trash" } })
+            mouseClick(made.control)
+            made.control.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            compare(made.presses.count, 0)
+            made.control.busy = false
+            mouseClick(made.control)
+            compare(made.presses.count, 1)
+        }
+
+        function test_aCheckboxAsksAndShowsOnlyWhatItIsGiven_data() {
+            return [
+                { tag: "unchecked", state: Qt.Unchecked, excluded: false, glyph: "square", checked: false },
+                { tag: "partly", state: Qt.PartiallyChecked, excluded: false, glyph: "minus.square", checked: false },
+                { tag: "checked", state: Qt.Checked, excluded: false, glyph: "checkmark.square.fill", checked: true },
+                { tag: "excluded", state: Qt.Unchecked, excluded: true, glyph: "xmark.circle", checked: false },
+            ]
+        }
+        function test_aCheckboxAsksAndShowsOnlyWhatItIsGiven(data) {
+            var made = make({ component: checkBoxComponent, properties: { checkState: data.state, excluded: data.excluded } })
+            var box = made.control
+            compare(findByName(box, "checkBoxGlyph").symbol, data.glyph)
+            compare(box.checked, data.checked)
+            mouseClick(box)
+            compare(made.presses.count, 1)
+            compare(box.checkState, data.state, "a press does not change it")
+            // The owner answers: the box follows.
+            box.checkState = data.state === Qt.Checked ? Qt.Unchecked : Qt.Checked
+            compare(box.checked, data.state !== Qt.Checked)
+        }
+
+        function test_aCheckboxDrawsItsTextUnlessIconOnly() {
+            var box = createTemporaryObject(checkBoxComponent, root)
+            var wide = box.implicitWidth
+            box.display = AbstractButton.IconOnly
+            verify(box.implicitWidth < wide)
+        }
+
+        function test_buttonSizesAndKinds_data() {
+            return [
+                { tag: "small", size: UiButton.Small, height: 26 },
+                { tag: "regular", size: UiButton.Regular, height: 28 },
+                { tag: "large", size: UiButton.Large, height: 32 },
+            ]
+        }
+        function test_buttonSizesAndKinds(data) {
+            var button = createTemporaryObject(buttonComponent, root, { size: data.size })
+            compare(button.implicitHeight, data.height)
+            var capsule = createTemporaryObject(buttonComponent, root, { size: data.size, capsule: true })
+            compare(capsule.background.radius, capsule.height / 2)
+            var destructive = createTemporaryObject(buttonComponent, root, { kind: UiButton.Primary, destructive: true })
+            compare(destructive.background.color, Kit.color("red"))
+            var icon = createTemporaryObject(iconComponent, root)
+            compare(icon.implicitWidth, icon.implicitHeight)
+        }
+
+        function test_sectionHeaderActionAndBannerButtons() {
+            var header = createTemporaryObject(sectionComponent, root)
+            var called = 0
+            header.seeAllAction = function() { called++ }
+            var seeAll = null
+            for (var i = 0; i < header.children.length; ++i)
+                if (header.children[i].text === "See All")
+                    seeAll = header.children[i]
+            verify(seeAll !== null)
+            seeAll.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(called, 1)
+
+            var banner = createTemporaryObject(bannerComponent, root)
+            var fixes = 0, dismissals = 0
+            banner.actionTriggered.connect(function() { fixes++ })
+            banner.dismissed.connect(function() { dismissals++ })
+            mouseClick(findByName(banner, "Action"))
+            mouseClick(findByName(banner, "Dismiss"))
+            compare(fixes, 1)
+            compare(dismissals, 1)
+            banner.title = ""
+            verify(!banner.visible, "a banner without a title is hidden")
+        }
+    }
+}
