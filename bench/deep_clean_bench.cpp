@@ -1,6 +1,8 @@
 // A whole Deep Clean scan: all seven junk scanners run at once, over the demo tree
 // (BM_DeepCleanScanDemoTree) and over a larger generated home folder and system root shaped
-// as the scanners expect (BM_DeepCleanScan).
+// as the scanners expect (BM_DeepCleanScan); and a scan of a freshly generated tree followed
+// by the clean of every category with the default selection, as Clean All does it with the
+// Trash and Xcode Junk included (BM_DeepCleanScanAndClean, timed without the generation).
 //
 //   deep_clean_bench generate DIR [FILES]  writes DIR/home and DIR/root (default 100,000 files)
 //   deep_clean_bench generate DIR --cache-folders N [--cache-file-bytes B]
@@ -31,9 +33,11 @@
 #include <string>
 #include <vector>
 
+#include "cleanup/engine/cleanup_coordinator.h"
 #include "cleanup/engine/running_app_registry.h"
 #include "cleanup/engine/scan_engine.h"
 #include "cleanup/engine/scanner_registry.h"
+#include "cleanup/engine/selection_cleaner.h"
 #include "platform/environment.h"
 #include "tools/demo_tree.h"
 
@@ -142,6 +146,12 @@ std::shared_ptr<ScanEngine> engineOver(ormelin::platform::Environment& environme
     return std::make_shared<ScanEngine>(std::make_shared<ScannerRegistry>(environment, runningApps));
 }
 
+long generatedFileCount()
+{
+    const char* n = std::getenv("ORMELIN_BENCH_FILES");
+    return n ? std::atol(n) : 100'000;
+}
+
 struct Fixture {
     QTemporaryDir dir;
     ormelin::platform::Environment environment;
@@ -155,8 +165,7 @@ struct Fixture {
             const char* r = std::getenv("ORMELIN_BENCH_ROOT");
             root = r ? fs::path(r) : fs::path("/");
         } else {
-            const char* n = std::getenv("ORMELIN_BENCH_FILES");
-            const long files = n ? std::atol(n) : 100'000;
+            const long files = generatedFileCount();
             home = fs::path(dir.path().toStdString()) / "home";
             root = fs::path(dir.path().toStdString()) / "root";
             const auto start = std::chrono::steady_clock::now();
@@ -222,6 +231,42 @@ void BM_DeepCleanScan(benchmark::State& state)
     runScans(state, *fixture().engine);
 }
 BENCHMARK(BM_DeepCleanScan)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_DeepCleanScanAndClean(benchmark::State& state)
+{
+    std::int64_t reclaimed = 0;
+    int items = 0;
+    int failed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const fs::path base(dir.path().toStdString());
+        filesWritten = 0;
+        generate(base / "home", base / "root", generatedFileCount());
+        ormelin::platform::Environment environment;
+        auto engine = engineOver(environment, base / "home", base / "home/.local/share", base / "root");
+        state.ResumeTiming();
+
+        auto result = engine->scan({});
+        const ormelin::cleanup::SelectionCleaner cleaner(environment);
+        reclaimed = 0;
+        items = 0;
+        failed = 0;
+        for (auto& [category, nodes] : result) {
+            for (auto& node : nodes)
+                node = ormelin::cleanup::CleanupCoordinator::applyDefaultSelection(std::move(node));
+            const auto outcome = cleaner.clean(nodes);
+            reclaimed += outcome.reclaimedBytes;
+            items += outcome.itemCount;
+            failed += outcome.error ? 1 : 0;
+        }
+    }
+    state.counters["files"] = double(filesWritten);
+    state.counters["items"] = items;
+    state.counters["reclaimedMB"] = double(reclaimed) / 1e6;
+    state.counters["failedCategories"] = failed;
+}
+BENCHMARK(BM_DeepCleanScanAndClean)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -191,7 +191,7 @@ std::int64_t allocatedSize(const std::filesystem::path& path)
 }
 
 std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOptions& options,
-                               bool countFolders, std::stop_token stop)
+                               bool countFolders, std::stop_token stop, std::vector<LinkedFile>* linked)
 {
     // The same rules as walk(), without a visitor: files are summed while their folder is
     // listed and only folders are kept for later, so nothing is allocated per file.
@@ -230,6 +230,8 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
                                      const bool isFolder = S_ISDIR(st.st_mode);
                                      if (!isFolder || countFolders)
                                          total += std::int64_t(st.st_blocks) * 512;
+                                     if (linked && !isFolder && st.st_nlink > 1)
+                                         linked->push_back({st.st_dev, st.st_ino, std::int64_t(st.st_blocks) * 512});
                                      if (!isFolder
                                          || !entersFolder(name, path, st.st_dev, current.depth, options, rootStat.st_dev))
                                          return false;
@@ -244,12 +246,13 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
     return total;
 }
 
-std::int64_t folderAllocatedSize(const std::filesystem::path& folder, std::stop_token stop)
+std::int64_t folderAllocatedSize(const std::filesystem::path& folder, std::stop_token stop,
+                                 std::vector<LinkedFile>* linked)
 {
     WalkOptions options;
     options.skipHidden = true;
     options.skipPackageContents = true;
-    return treeAllocatedSize(folder, options, false, std::move(stop));
+    return treeAllocatedSize(folder, options, false, std::move(stop), linked);
 }
 
 }  // namespace ormelin::platform

@@ -66,11 +66,22 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
     struct Root {
         std::filesystem::path folder;
         bool isCacheHome;
+        std::set<std::string> browserFolders;  // left to the browser cache scan
+        std::shared_ptr<const platform::ScanRoot> scanRoot = {};
     };
     std::vector<Root> roots;
-    for (Root root : {Root{environment_.home / "Library/Caches", false}, Root{environment_.cacheHome, true}})
-        if (!root.folder.empty() && platform::exists(root.folder) && !(root.isCacheHome && isSameFolder(root.folder, roots)))
+    for (Root root : {Root{environment_.home / "Library/Caches", false, BrowserCacheScanner::libraryCachesFolders()},
+                      Root{environment_.cacheHome, true, BrowserCacheScanner::cacheHomeFolders()}}) {
+        if (root.folder.empty())
+            continue;
+        if (root.isCacheHome && isSameFolder(root.folder, roots)) {
+            roots.front().browserFolders.merge(root.browserFolders);  // one folder, both names
+            continue;
+        }
+        root.scanRoot = platform::ScanRoot::of(root.folder);
+        if (root.scanRoot)
             roots.push_back(std::move(root));
+    }
     if (roots.empty())
         return {};
     const auto running = registry_ ? registry_->runningSnapshot() : RunningAppRegistry::Running{};
@@ -91,7 +102,7 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
     const auto pathOf = [&](const Entry& entry) { return roots[entry.root].folder / entry.name; };
     const auto isOffered = [&](const Entry& entry) {
         return entry.type == platform::FileType::directory && !neverTouch_.contains(entry.name) &&
-               !(roots[entry.root].isCacheHome && BrowserCacheScanner::cacheHomeFolders().contains(entry.name));
+               !roots[entry.root].browserFolders.contains(entry.name);
     };
 
     // The entries are taken up side by side, in runs of a few hundred, on threads of this
@@ -102,7 +113,7 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
     // threads from waiting on each other for every report.
     constexpr std::size_t run = 256;
     const std::size_t runs = (entries.size() + run - 1) / run;
-    std::vector<std::int64_t> sizes(entries.size(), -1);  // -1: not offered
+    std::vector<std::optional<FoundItem>> found(entries.size());  // empty: not offered or gone
     std::mutex turnMutex;
     std::condition_variable_any turnTaken;
     std::size_t turn = 0;  // the run to report next
@@ -130,22 +141,20 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
         turnTaken.notify_all();
         for (std::size_t k = 0; k < paths.size(); ++k)
             if (isOffered(entries[first + k]))
-                sizes[first + k] = platform::folderAllocatedSize(paths[k], stop);
+                found[first + k] = lookAt(roots[entries[first + k].root].scanRoot, paths[k], stop);
     });
     throwIfStopped(stop);  // a stopped walk's size is partial
 
+    LinkedFileLedger ledger;
     std::vector<JunkNode> items;
+    // In listing order, so a file with other links counts at the first item that holds it.
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (sizes[i] <= minimumSize)
+        auto& item = found[i];
+        if (!item || !item->info.isDirectory()
+            || !ledger.countOnce(*item, [](std::int64_t size) { return size > minimumSize; }))
             continue;
         const auto& entry = entries[i];
-        const auto path = pathOf(entry);
-        JunkNode node{
-            .url = path,
-            .kind = JunkNode::Kind::appCache,
-            .sizeBytes = sizes[i],
-            .mtime = modificationDateOrNow(path, environment_),
-        };
+        auto node = listedLeaf(pathOf(entry), JunkNode::Kind::appCache, std::move(*item));
         applyRunningApplicationRule(node, entry.name, running.bundleIdentifiers);
         if (roots[entry.root].isCacheHome && running.processNames.contains(platform::asciiLowerCase(entry.name))) {
             node.isSelected = false;

@@ -272,8 +272,9 @@ QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
     cleanedBy_ = number;
     // What was really taken: for moved items their selected bytes, for a Trash folder the
     // measured entries removed.
-    setState(CleanupState::Cleaned{
-        CleanReport{.reclaimedBytes = outcome.reclaimedBytes, .itemCount = outcome.itemCount}});
+    setState(CleanupState::Cleaned{CleanReport{.reclaimedBytes = outcome.reclaimedBytes,
+                                               .itemCount = outcome.itemCount,
+                                               .changedNames = std::move(outcome.changed)}});
     auto pause = QCoro::sleepFor(cleanedPause_);
     co_await pause;
     if (!self)

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "cleanup/engine/scan_support.h"
 #include "platform/file_system.h"
 
 namespace ormelin::cleanup {
@@ -81,6 +82,7 @@ ScanResult ScanEngine::scan(const ProgressCallback& progress, std::stop_token st
         if (!nodes.empty())
             result[category] = std::move(nodes);
     }
+    countLinkedFilesOnce(result);
     return result;
 }
 
@@ -158,6 +160,28 @@ ScanEngine::ProgressCallback ScanEngine::throttledTo(QObject* context, std::chro
     throttle->callback = std::move(callback);
     throttle->interval = interval;
     return [throttle](const ScanProgress& record) { Throttle::offer(throttle, record); };
+}
+
+void ScanEngine::countLinkedFilesOnce(ScanResult& result)
+{
+    // Leaves are visited depth first in category order; a leaf left without a byte of its
+    // own is no longer offered (no scanner offers an empty item), nor a group left empty.
+    LinkedFileLedger ledger;
+    std::function<bool(JunkNode&)> keep = [&](JunkNode& node) {
+        if (node.isLeaf()) {
+            if (node.linkedFiles.empty())
+                return true;
+            node.sizeBytes = ledger.sizeWithout(node.sizeBytes, node.linkedFiles);
+            ledger.count(node.linkedFiles);
+            return node.sizeBytes >= 1;
+        }
+        std::erase_if(node.children, [&](JunkNode& child) { return !keep(child); });
+        return !node.children.empty();
+    };
+    for (auto it = result.begin(); it != result.end();) {
+        std::erase_if(it->second, [&](JunkNode& node) { return !keep(node); });
+        it = it->second.empty() ? result.erase(it) : std::next(it);
+    }
 }
 
 }  // namespace ormelin::cleanup

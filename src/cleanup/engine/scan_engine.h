@@ -48,6 +48,12 @@ public:
     static ProgressCallback throttledTo(QObject* context, std::chrono::milliseconds interval,
                                         ProgressCallback callback);
 
+    // Counts the blocks of each file with other links once in the whole result, as du
+    // does: at its first leaf in category order (each scanner already counts it once among
+    // its own items), so every total, selection and reclaimed figure holds them once. A
+    // leaf left with no byte of its own is dropped, and so is a group or category emptied.
+    static void countLinkedFilesOnce(ScanResult& result);
+
 private:
     const std::shared_ptr<ScannerRegistry> registry_;
 };

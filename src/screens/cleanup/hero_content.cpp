@@ -72,7 +72,7 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.title = "Done";
         hero.gradientStart = {"green", 0.9};
         hero.gradientEnd = {"teal", 0.9};
-        hero.subtitle = QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" thanks you. Run another scan any time.");
+        hero.subtitle = cleanedSubtitle(state.as<CleanupState::Cleaned>()->report);
         hero.figure = HeroContent::Figure::countUp;
         hero.figureLeading = "Reclaimed";
         hero.figureValue = state.as<CleanupState::Cleaned>()->report.reclaimedBytes;
@@ -98,6 +98,16 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         break;
     }
     return hero;
+}
+
+QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report)
+{
+    const auto left = report.changedNames.size();
+    if (left == 1)
+        return QStringLiteral("1 item changed since the scan and was left where it is.");
+    if (left > 1)
+        return QStringLiteral("%1 items changed since the scan and were left where they are.").arg(left);
+    return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" thanks you. Run another scan any time.");
 }
 
 double scanFraction(const ScanProgress& progress)

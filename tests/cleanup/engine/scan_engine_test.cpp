@@ -179,34 +179,70 @@ TEST(ScanEngine, ThrottledRecordsFromARunningScanAreBoundedByTheInterval)
     EXPECT_LE(double(delivered.size()), double(elapsed / interval) + 1);
 }
 
-TEST(ScanEngine, ALinuxCacheFolderIsOfferedInOneCategoryOnly)
+// Browser caches lie inside cache folders; the more specific category, Browser Caches,
+// keeps them, so no path (nor anything inside it) is listed in two categories.
+TEST(ScanEngine, APathIsOfferedInOneCategoryOnly)
 {
-    TestEnvironment env;
-    env.addHome({".cache/google-chrome/Default/Cache/a", 4 * MiB});
-    env.addHome({".cache/google-chrome/Default/GPUCache/a", 2 * MiB});
-    env.addHome({".cache/mozilla/firefox/p.default/cache2/a", 3 * MiB});
-    env.addHome({".cache/mozilla/firefox/p.default/startupCache/a", 2 * MiB});
-    env.addHome({".cache/pip/a", 2 * MiB});
-    ScanEngine engine(std::make_shared<ScannerRegistry>(
-        env.environment(), std::make_shared<RunningAppRegistry>([] { return std::vector<std::string>{}; },
-                                                                [] { return fixedNow(); })));
-    auto result = engine.scan({});
-    std::vector<std::filesystem::path> leaves;
-    std::function<void(const JunkNode&)> collect = [&](const JunkNode& node) {
-        if (node.isLeaf())
-            leaves.push_back(node.url);
-        for (const auto& child : node.children)
-            collect(child);
+    struct Case {
+        const char* what;
+        std::vector<ormelin::test::FixtureEntry> junk;  // below home
+        std::vector<const char*> userCaches;             // System Junk's cache items
+        std::vector<const char*> browserCaches;
     };
-    for (const auto& [category, nodes] : result)
-        for (const auto& node : nodes)
-            collect(node);
-    std::sort(leaves.begin(), leaves.end());
-    EXPECT_EQ(leaves, (std::vector<std::filesystem::path>{env.home() / ".cache/google-chrome/Default/Cache",
-                                                          env.home() / ".cache/mozilla/firefox/p.default/cache2",
-                                                          env.home() / ".cache/pip"}));
-    EXPECT_EQ(result.at(CleanupCategory::systemJunk).at(0).children.size(), 1u);
-    EXPECT_EQ(result.at(CleanupCategory::browserCaches).size(), 2u);
+    const std::vector<Case> cases{
+        {"the Linux cache home",
+         {{".cache/google-chrome/Default/Cache/a", 4 * MiB},
+          {".cache/google-chrome/Default/GPUCache/a", 2 * MiB},
+          {".cache/mozilla/firefox/p.default/cache2/a", 3 * MiB},
+          {".cache/mozilla/firefox/p.default/startupCache/a", 2 * MiB},
+          {".cache/pip/a", 2 * MiB}},
+         {".cache/pip"},
+         {".cache/google-chrome/Default/Cache", ".cache/mozilla/firefox/p.default/cache2"}},
+        {"the macOS-style cache folder",
+         {{"Library/Caches/Google/Chrome/Default/a", 4 * MiB},
+          {"Library/Caches/Google/Drive/a", 2 * MiB},
+          {"Library/Caches/Firefox/Profiles/p.default/a", 3 * MiB},
+          {"Library/Caches/Microsoft Edge/Default/a", 2 * MiB},
+          {"Library/Caches/com.example.app/a", 2 * MiB}},
+         {"Library/Caches/com.example.app"},
+         {"Library/Caches/Google/Chrome", "Library/Caches/Firefox/Profiles", "Library/Caches/Microsoft Edge"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment env;
+        for (const auto& entry : c.junk)
+            env.addHome(entry);
+        ScanEngine engine(std::make_shared<ScannerRegistry>(env.environment(), nothingRunning()));
+        auto result = engine.scan({});
+        std::map<CleanupCategory, std::vector<std::filesystem::path>> leaves;
+        std::function<void(CleanupCategory, const JunkNode&)> collect = [&](CleanupCategory category,
+                                                                           const JunkNode& node) {
+            if (node.isLeaf())
+                leaves[category].push_back(node.url.lexically_relative(env.home()));
+            for (const auto& child : node.children)
+                collect(category, child);
+        };
+        for (const auto& [category, nodes] : result)
+            for (const auto& node : nodes)
+                collect(category, node);
+        for (auto& [category, paths] : leaves)
+            std::sort(paths.begin(), paths.end());
+        auto expected = [](std::vector<const char*> paths) {
+            std::vector<std::filesystem::path> out(paths.begin(), paths.end());
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        EXPECT_EQ(leaves[CleanupCategory::systemJunk], expected(c.userCaches));
+        EXPECT_EQ(leaves[CleanupCategory::browserCaches], expected(c.browserCaches));
+        for (const auto& [category, paths] : leaves)
+            for (const auto& [other, otherPaths] : leaves)
+                for (const auto& a : paths)
+                    for (const auto& b : otherPaths)
+                        if (category != other) {
+                            const auto relative = b.lexically_relative(a);
+                            EXPECT_TRUE(relative.empty() || *relative.begin() == "..") << a << " holds " << b;
+                        }
+    }
 }
 
 TEST(ScanEngine, DefaultRegistryNeverReportsCacheOrLogCategories)

@@ -260,9 +260,9 @@ TEST_F(DeepCleanModelsTest, ReviewFollowsTheStateHolderAndTurnsTapsIntoSelection
 
 TEST_F(DeepCleanModelsTest, AFailedCleanShowsItsErrorOnTheReview)
 {
-    JunkNode gone{.url = env.home() / "Downloads/gone.iso", .displayName = "gone.iso", .sizeBytes = 100,
-                  .isSelected = true};
-    make({{C::downloads, {gone}}});
+    auto kept = file("Downloads/kept.iso", MiB);
+    env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});  // no Trash can be made
+    make({{C::downloads, {kept}}});
     ASSERT_TRUE(scanToReady());
     review.selectCategory(C::downloads);
     review.cleanUp();
