@@ -5,7 +5,6 @@
 // its hostile names are the ones a file name can carry.
 #include <gtest/gtest.h>
 
-#include <QThreadPool>
 
 #include "platform/property_list.h"
 #include "support/hostile_text.h"
@@ -73,10 +72,8 @@ bool treeShowsLiterally(UiDriver& ui, const QString& name)
     return false;
 }
 
-class DeepCleanHostileNames : public ::testing::Test {
+class DeepCleanHostileNames : public test::DeepCleanWindowTest {
 protected:
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
-    TestEnvironment env;
     HostileNames hostile;
 };
 

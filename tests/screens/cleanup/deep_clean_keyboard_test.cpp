@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -29,7 +28,6 @@ using ormelin::test::keyboardControls;
 using ormelin::test::outOfReadingOrder;
 using ormelin::test::ScreenHarness;
 using ormelin::test::tabChain;
-using ormelin::test::TestEnvironment;
 using Phase = CleanupState::Phase;
 using test::addCaches;
 using test::cacheItems;
@@ -104,10 +102,8 @@ void expectTabReachesInReadingOrder(ScreenHarness& harness, const QList<QQuickIt
                               << names(read).toStdString();
 }
 
-class DeepCleanKeyboard : public ::testing::Test {
+class DeepCleanKeyboard : public test::DeepCleanWindowTest {
 protected:
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
-
     void key(ScreenHarness& harness, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(harness.window(), key, modifiers);
@@ -126,8 +122,6 @@ protected:
             key(harness, Qt::Key_Tab);
         return focused(harness) == name;
     }
-
-    TestEnvironment env;
 };
 
 TEST_F(DeepCleanKeyboard, EveryStateNamesItsControlsAndTabReadsThemInOrder)

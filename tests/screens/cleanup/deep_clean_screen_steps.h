@@ -3,7 +3,10 @@
 // Steps the Deep Clean window tests share: a small junk tree, where its items land, and a
 // look at a state while the state holder publishes it.
 
+#include <gtest/gtest.h>
+
 #include <QObject>
+#include <QThreadPool>
 #include <QQuickItem>
 #include <QString>
 
@@ -78,6 +81,14 @@ public:
 private:
     QMetaObject::Connection connection_;
     bool seen_ = false;
+};
+
+// A test of the Deep Clean window over its own test environment; it ends once every scan or
+// move still running on the thread pool has ended.
+class DeepCleanWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    ormelin::test::TestEnvironment env;
 };
 
 }  // namespace ormelin::screens::cleanup::test

@@ -4,7 +4,6 @@
 // Full Disk Access banner and its probe on activation.
 #include <gtest/gtest.h>
 
-#include <QThreadPool>
 
 #include <set>
 
@@ -37,11 +36,7 @@ using test::WhenPublished;
 
 constexpr UiDriver::Timeout slow{30'000};
 
-class DeepCleanScreens : public ::testing::Test {
-protected:
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
-    TestEnvironment env;
-};
+using DeepCleanScreens = test::DeepCleanWindowTest;
 
 TEST_F(DeepCleanScreens, ReviewUntickCleanUpAndStartOver)
 {
