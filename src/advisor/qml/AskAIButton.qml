@@ -19,13 +19,19 @@ AbstractButton {
     implicitHeight: full ? 24 : 22
     implicitWidth: label.implicitWidth + (full ? 20 : 14)
     hoverEnabled: true
+    focusPolicy: Qt.TabFocus
     scale: hovered ? 1.06 : (pulse ? breathing : 1.0)
     property real breathing: 1.0
+
+    Accessible.role: Accessible.Button
+    Accessible.name: contextTitle.length > 0 ? "Ask AI: " + contextTitle : "Ask AI"
 
     ToolTip.visible: hovered
     ToolTip.delay: 600
     ToolTip.text: "Ask AI about this \u2014 get a recommendation from Claude"
 
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     onClicked: button.controller.askAbout(button.contextTitle, button.contextBrief, button.suggestedPrompt)
 
     Behavior on scale { SpringAnimation { spring: 4.4; damping: 0.7; epsilon: 0.001 } }
@@ -74,6 +80,7 @@ AbstractButton {
                 }
             }
         }
+        FocusRing { control: button; controlRadius: button.height / 2 }
     }
 
     contentItem: Item {
@@ -88,6 +95,7 @@ AbstractButton {
                 size: 12
                 weight: Font.DemiBold
                 color: "white"
+                Accessible.ignored: true
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "screens/cleanup/junk_results.h"
 #include "screens/cleanup/review_texts.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::cleanup {
 
@@ -73,7 +74,7 @@ ReviewDetail CleanupReviewModel::detail() const
 
 QString CleanupReviewModel::errorMessage() const
 {
-    return coordinator() ? coordinator()->errorMessage() : QString();
+    return coordinator() ? ui::visibleText(coordinator()->errorMessage()) : QString();
 }
 
 QString CleanupReviewModel::categoryTitle() const

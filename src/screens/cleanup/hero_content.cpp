@@ -5,6 +5,7 @@
 #include "platform/counted_text.h"
 #include "platform/platform_words.h"
 #include "screens/cleanup/junk_results.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::cleanup {
 
@@ -83,7 +84,7 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.title = "Error";
         hero.gradientStart = {"red", 0.9};
         hero.gradientEnd = {"orange", 0.9};
-        hero.figureText = QString::fromStdString(state.as<CleanupState::Error>()->message);
+        hero.figureText = ui::visibleText(QString::fromStdString(state.as<CleanupState::Error>()->message));
         scanAgain(hero);
         break;
     case Phase::idle:

@@ -97,7 +97,7 @@ QVariant JunkTreeModel::data(const QModelIndex& index, int role) const
     switch (Role(role)) {
     case Role::nodeId: return node->id.toString(QUuid::WithoutBraces);
     case Role::depth: return rows_[std::size_t(index.row())].depth;
-    case Role::displayName: return QString::fromStdString(node->displayName);
+    case Role::displayName: return shownName(*node);
     case Role::secondLine: return secondLine(*node).value_or(QString());
     case Role::sizeText: return ui::formatByteCount(node->totalBytes());
     case Role::checkboxSymbol: return checkboxLook(*node).symbol;

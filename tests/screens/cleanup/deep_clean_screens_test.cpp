@@ -4,9 +4,7 @@
 // toolbar's "Start Over"; the Full Disk Access banner and its probe on activation.
 #include <gtest/gtest.h>
 
-#include <QThreadPool>
 
-#include <functional>
 #include <set>
 
 #include "platform/file_system.h"
@@ -14,6 +12,7 @@
 #include "tools/demo_tree.h"
 #include "support/test_environment.h"
 #include "deep_clean_fixtures.h"
+#include "deep_clean_screen_steps.h"
 
 namespace ormelin::screens::cleanup {
 namespace {
@@ -29,70 +28,16 @@ using ormelin::test::MiB;
 using ormelin::test::ScreenHarness;
 using ormelin::test::TestEnvironment;
 using Phase = CleanupState::Phase;
+using test::addCaches;
+using test::cacheItems;
+using test::homeTrashFiles;
+using test::navigationSlotItem;
+using test::textOf;
+using test::WhenPublished;
 
 constexpr UiDriver::Timeout slow{30'000};
 
-// Three application caches of 3, 4 and 5 MiB: System Junk's "User Cache Files".
-void addCaches(TestEnvironment& env)
-{
-    env.addHome({"Library/Caches/com.example.alpha/data.bin", 3 * MiB});
-    env.addHome({"Library/Caches/com.example.beta/data.bin", 4 * MiB});
-    env.addHome({"Library/Caches/com.example.gamma/data.bin", 5 * MiB});
-}
-
-fs::path homeTrashFiles(const TestEnvironment& env)
-{
-    return env.home() / ".local/share/Trash/files";
-}
-
-// The children of System Junk's cache group, as the scan found them.
-std::vector<JunkNode> cacheItems(CleanupCoordinator& coordinator)
-{
-    for (const auto& node : coordinator.results()->at(CleanupCategory::systemJunk))
-        if (node.displayName == "User Cache Files")
-            return node.children;
-    return {};
-}
-
-QString textOf(UiDriver& driver, const QString& name)
-{
-    auto* item = driver.find(name);
-    return item ? item->property("text").toString() : QStringLiteral("<%1 not shown>").arg(name);
-}
-
-QObject* navigationSlotItem(UiDriver& driver)
-{
-    auto* slot = driver.findAll("toolbarNavigation").value(0);
-    return slot ? slot->property("item").value<QObject*>() : nullptr;
-}
-
-// Runs `look` inside the state holder's publication of `phase`, after the screens have
-// followed it and before anything else runs: a passing state (a scan starting, a clean under
-// way) is looked at and drawn while it is certainly on screen.
-class WhenPublished {
-public:
-    WhenPublished(CleanupCoordinator* coordinator, Phase phase, std::function<void()> look)
-    {
-        connection_ = QObject::connect(coordinator, &CleanupCoordinator::stateChanged, [=, this] {
-            if (coordinator->state().phase() != phase || seen_)
-                return;
-            seen_ = true;
-            look();
-        });
-    }
-    ~WhenPublished() { QObject::disconnect(connection_); }
-    bool seen() const { return seen_; }
-
-private:
-    QMetaObject::Connection connection_;
-    bool seen_ = false;
-};
-
-class DeepCleanScreens : public ::testing::Test {
-protected:
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
-    TestEnvironment env;
-};
+using DeepCleanScreens = test::DeepCleanWindowTest;
 
 TEST_F(DeepCleanScreens, ReviewUntickCleanUpAndStartOver)
 {
