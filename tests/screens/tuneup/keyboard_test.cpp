@@ -48,14 +48,16 @@ protected:
         EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
     }
 
-    // Presses Tab until the named item has the focus.
+    // Presses Tab until the named item, or an item inside it, has the focus.
     static bool tabTo(ScreenHarness& harness, const QString& name)
     {
         for (int step = 0; step < 100; ++step) {
             QTest::keyClick(harness.window(), Qt::Key_Tab);
-            auto* focused = harness.window()->activeFocusItem();
-            if (focused && focused->objectName() == name)
-                return true;
+            // A list has the focus while its current row has it.
+            for (auto* focused = harness.window()->activeFocusItem(); focused; focused = focused->parentItem()) {
+                if (focused->objectName() == name)
+                    return true;
+            }
         }
         return false;
     }
@@ -151,18 +153,33 @@ TEST_F(TuneUpKeyboard, TabAndShiftTabReachEveryControlInReadingOrder)
 
         screen->forceActiveFocus();  // from the screen itself, Tab goes to its first control
         const auto forward = ormelin::test::tabChain(harness.window(), screen);
-        for (auto* control : controls)
-            EXPECT_TRUE(forward.contains(control)) << ormelin::test::describeItem(control).toStdString()
-                                                   << " is never reached; reached: " << describe(forward).toStdString();
-        const auto breaks = ormelin::test::outOfReadingOrder(forward);
-        EXPECT_TRUE(breaks.isEmpty()) << breaks.join('\n').toStdString();
-
-        // Shift+Tab from the last control walks the same way back.
+        // Shift+Tab from the last control walks back, read in reverse.
         forward.last()->forceActiveFocus(Qt::TabFocusReason);
         auto backward = ormelin::test::tabChain(harness.window(), screen, true);
+        if (!backward.isEmpty() && backward.last() == forward.last())
+            backward.removeLast();  // came round to where it started
         backward.prepend(forward.last());
         std::reverse(backward.begin(), backward.end());
-        EXPECT_EQ(describe(backward), describe(forward));
+
+        for (const auto& [way, chain] : {std::pair{"Tab", forward}, std::pair{"Shift+Tab", backward}}) {
+            SCOPED_TRACE(way);
+            // A list takes the focus into its current row or a control in it: reaching either
+            // reaches the list.
+            const auto reached = [&chain](QQuickItem* control) {
+                return std::any_of(chain.begin(), chain.end(), [control](QQuickItem* item) {
+                    for (; item; item = item->parentItem()) {
+                        if (item == control)
+                            return true;
+                    }
+                    return false;
+                });
+            };
+            for (auto* control : controls)
+                EXPECT_TRUE(reached(control)) << ormelin::test::describeItem(control).toStdString()
+                                              << " is never reached; reached: " << describe(chain).toStdString();
+            const auto breaks = ormelin::test::outOfReadingOrder(chain);
+            EXPECT_TRUE(breaks.isEmpty()) << breaks.join('\n').toStdString();
+        }
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }

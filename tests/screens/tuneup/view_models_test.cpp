@@ -523,6 +523,50 @@ TEST_F(TuneUpViewModels, UnitsAreSwitchedBySystemctlAndAFailureShowsItsMessage)
     EXPECT_EQ(agents.toggleError(), "Could not change tidy.timer: Failed to enable unit: Access denied");
 }
 
+// --- names as they are ---
+
+// A name with a right-to-left override and a line break reaches every text of the module in
+// its visible form, never as the characters that would reorder or cut it.
+TEST_F(TuneUpViewModels, NamesReadFromOutsideCrossInTheirVisibleForm)
+{
+    const QString raw = QStringLiteral("\u202Egpj.exe\nnext");
+    const QString shown = QStringLiteral("\u27E8U+202E\u27E9gpj.exe\u23CEnext");
+    machine.addProcess(2001, 900'000, raw.toStdString(), 7001);  // the heaviest
+    system::test::writeAgent(machine.agents, "org.odd.plist", system::test::agent(raw, true, QStringLiteral("/opt/") + raw));
+    PerformanceOverviewViewModel overview;
+    ProcessListViewModel table;
+    LaunchAgentsViewModel agents;
+    LoginItemsViewModel logins;
+    overview.setCoordinator(coordinator.get());
+    table.setCoordinator(coordinator.get());
+    agents.setCoordinator(coordinator.get());
+    logins.setCoordinator(coordinator.get());
+    inspect();
+
+    ASSERT_FALSE(overview.previewRows().isEmpty());
+    const int process = rowWhere(table.rows(), ProcessRole::pid, 2001);
+    ASSERT_GE(process, 0);
+    const int agent = rowWhere(agents.rows(), LaunchAgentRole::label, shown);
+    ASSERT_GE(agent, 0) << "the agent's label is listed in its visible form";
+    const int login = rowWhere(logins.rows(), LoginItemRole::name, shown);
+    ASSERT_GE(login, 0) << "the agent that runs at load is a login item, named in its visible form";
+    table.requestQuit(2001);
+    const std::pair<const char*, QString> texts[] = {
+        {"overview preview", overview.previewRows().first().name},
+        {"overview row subtitle", overview.sectionRows().first().subtitle},
+        {"process row", at(table.rows(), process, ProcessRole::name).toString()},
+        {"quit button", at(table.rows(), process, ProcessRole::quitName).toString()},
+        {"quit question", table.prompt()->title()},
+        {"agent program", at(agents.rows(), agent, LaunchAgentRole::programPath).toString()},
+        {"agent button", at(agents.rows(), agent, LaunchAgentRole::toggleName).toString()},
+    };
+    for (const auto& [where, text] : texts) {
+        SCOPED_TRACE(where);
+        EXPECT_TRUE(text.contains(shown)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x202E)) || text.contains(QLatin1Char('\n'))) << text.toStdString();
+    }
+}
+
 // --- login items ---
 
 TEST_F(TuneUpViewModels, LoginItemsGroupedWithSwitchesOnlyWhereTheyWork)
