@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import Ormelin
 
 // Holds one control and shows `tip` while the pointer rests over it while the control is
 // disabled: a disabled control gets no hover of its own, so the reason it is off would go
@@ -14,7 +14,8 @@ Item {
     implicitHeight: childrenRect.height
 
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered && tip.length > 0 && area.control !== null && !area.control.enabled
-    ToolTip.delay: 600
-    ToolTip.text: tip
+    UiToolTip {
+        visible: hover.hovered && area.tip.length > 0 && area.control !== null && !area.control.enabled
+        text: area.tip
+    }
 }
