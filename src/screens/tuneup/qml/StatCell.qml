@@ -4,54 +4,54 @@ import Ormelin
 
 // One cell of the statistics strip: label and figure, the sparkline of recent readings and
 // the detail line.
-TuneUpCard {
+Card {
     id: cellCard
-    objectName: "tuneUpStatCell:" + label
-    property var cell: null
-    readonly property string label: cell ? cell.label : ""
-    readonly property color tint: cell ? cell.tint : Kit.color("secondary")
+    objectName: "tuneUpStatCell:" + cell.label
+    required property var cell
 
     radius: 12
-    implicitHeight: content.implicitHeight + 28
+    outlined: true
+    padding: 14
+    Accessible.role: Accessible.StaticText
+    Accessible.name: cell.label + " " + cell.value + ", " + cell.detail
 
     ColumnLayout {
-        id: content
         anchors.fill: parent
-        anchors.margins: 14
         spacing: 6
 
         RowLayout {
             Layout.fillWidth: true
             UiText {
-                text: cellCard.label
-                size: 11
-                weight: Font.DemiBold
+                text: cellCard.cell.label
+                textStyle: TextStyle.Eyebrow
                 tone: "secondary"
-                font.letterSpacing: 1.2
                 Layout.alignment: Qt.AlignBaseline
+                Accessible.ignored: true
             }
             Item { Layout.fillWidth: true }
             UiText {
-                objectName: "tuneUpStatValue:" + cellCard.label
-                text: cellCard.cell ? cellCard.cell.value : ""
-                size: 18
+                objectName: "tuneUpStatValue:" + cellCard.cell.label
+                text: cellCard.cell.value
+                textStyle: TextStyle.Title3
                 weight: Font.Bold
-                color: cellCard.tint
+                color: cellCard.cell.tint
                 Layout.alignment: Qt.AlignBaseline
+                Accessible.ignored: true
             }
         }
         LineChart {
             objectName: "tuneUpSparkline"
-            points: cellCard.cell ? cellCard.cell.points : []
-            lineColor: cellCard.tint
+            points: cellCard.cell.points
+            lineColor: cellCard.cell.tint
             fill: true
             Layout.fillWidth: true
             Layout.preferredHeight: 32
         }
         UiText {
-            text: cellCard.cell ? cellCard.cell.detail : ""
-            size: 11
+            text: cellCard.cell.detail
+            textStyle: TextStyle.Caption
             tone: "secondary"
+            Accessible.ignored: true
         }
     }
 }
