@@ -109,7 +109,7 @@ Item {
 
         AskAIButton {
             objectName: "junkAsk:" + row.displayName
-            style: "compact"
+            style: AskAIButton.Compact
             contextTitle: row.askTitle
             contextBrief: row.askBrief
             suggestedPrompt: row.askPrompt

@@ -50,7 +50,7 @@ Item {
                 AskAIButton {
                     objectName: "tuneUpAskAI"
                     visible: overviewModel.hasSnapshot
-                    style: "full"
+                    style: AskAIButton.Full
                     contextTitle: overviewModel.askTitle
                     contextBrief: overviewModel.askBrief
                     suggestedPrompt: overviewModel.askPrompt
