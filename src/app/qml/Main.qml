@@ -29,10 +29,7 @@ ApplicationWindow {
         id: split
         anchors.fill: parent
         orientation: Qt.Horizontal
-        handle: Rectangle {
-            implicitWidth: 1
-            color: Kit.color("separator")
-        }
+        handle: Separator { vertical: true }
 
         Sidebar {
             SplitView.minimumWidth: 200
