@@ -99,22 +99,23 @@ Card {
                 spacing: 5
                 Layout.topMargin: 2
                 Layout.fillWidth: true
-                Layout.preferredHeight: 14
+                Layout.minimumHeight: 14
                 SymbolIcon {
                     visible: card.statusShown
                     symbol: card.statusSymbol
                     size: 10
                     color: Kit.color(card.statusColor)
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: 2
                 }
-                UiText {
+                // The whole outcome, wrapped, and selectable so a failure's reason can be copied.
+                SelectableText {
                     objectName: "toolStatusText:" + card.name
                     visible: card.statusShown
                     Layout.fillWidth: true
                     text: card.statusText
                     textStyle: TextStyle.Caption
                     tone: "secondary"
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
                 }
             }
         }
