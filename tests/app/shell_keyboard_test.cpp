@@ -55,7 +55,8 @@ TEST(ShellKeyboard, TheSidebarTakesTheFocusAndChangesModuleWithTheArrowKeys)
     ASSERT_TRUE(harness.loaded());
     harness.show("Quick Boost");
     harness.window()->contentItem()->forceActiveFocus();
-    ASSERT_TRUE(tabTo(harness, "sidebarList", 5));
+    // Tab reaches the list at its selected row.
+    ASSERT_TRUE(tabTo(harness, "sidebarRow:Quick Boost", 5));
 
     struct Step {
         Qt::Key key;
@@ -70,7 +71,8 @@ TEST(ShellKeyboard, TheSidebarTakesTheFocusAndChangesModuleWithTheArrowKeys)
         SCOPED_TRACE(step.selection);
         QTest::keyClick(harness.window(), step.key);
         EXPECT_EQ(harness.root().selection(), step.selection);
-        EXPECT_EQ(focusedName(harness), "sidebarList");  // the list keeps the focus
+        // The chosen row takes the focus, so a screen reader announces it.
+        EXPECT_EQ(focusedName(harness), QStringLiteral("sidebarRow:") + step.selection);
     }
 
     // A screen reader hears the list, its rows and which one is chosen.
@@ -85,6 +87,7 @@ TEST(ShellKeyboard, TheSidebarTakesTheFocusAndChangesModuleWithTheArrowKeys)
         EXPECT_EQ(row->role(), QAccessible::ListItem);
         EXPECT_EQ(row->text(QAccessible::Name), title);
         EXPECT_EQ(row->state().selected, harness.root().selection() == title) << title;
+        EXPECT_EQ(row->state().focused, harness.root().selection() == title) << title;
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }

@@ -4,7 +4,8 @@ import Ormelin
 
 // The module list in two sections, with the health footer pinned below it. The list takes
 // the keyboard focus with Tab and changes module with Up and Down (Home and End for the
-// first and last); the selected row then carries the focus ring.
+// first and last). The selected row holds the focus inside the list and carries the focus
+// ring, so a screen reader announces each module as it is chosen.
 Rectangle {
     id: sidebar
     objectName: "sidebar"
@@ -46,17 +47,19 @@ Rectangle {
                 }
             }
 
-            delegate: Item {
+            delegate: FocusScope {
                 id: row
                 required property var modelData
                 required property int index
                 readonly property bool selected: sidebar.root.selectedIndex === index
+                focus: selected
 
                 width: ListView.view.width
                 height: 32 + (modelData.startsSection ? 14 : 0)
 
                 Rectangle {
                     objectName: "sidebarRow:" + row.modelData.title
+                    focus: true
                     anchors.fill: parent
                     anchors.topMargin: row.modelData.startsSection ? 14 : 0
                     anchors.leftMargin: 8

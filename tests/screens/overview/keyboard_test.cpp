@@ -58,25 +58,6 @@ void expectReadingOrder(ScreenHarness& harness, const char* state, const QString
         EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " not in " << reached.join(", ").toStdString();
 }
 
-// Holds the inspection's readings until released, so a check stays in its scanning state.
-struct HeldInspection {
-    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>(0);
-    std::shared_ptr<std::atomic<bool>> holding = std::make_shared<std::atomic<bool>>(true);
-
-    system::PerformanceCoordinator::ReadingHook hook() const
-    {
-        return [gate = gate, holding = holding](std::string_view) {
-            if (*holding)
-                gate->acquire();
-        };
-    }
-    void release()
-    {
-        *holding = false;
-        gate->release(100);
-    }
-};
-
 TEST(OverviewAccessibility, EveryQuickBoostStateNamesItsControls)
 {
     test::OverviewHome home;
@@ -89,7 +70,7 @@ TEST(OverviewAccessibility, EveryQuickBoostStateNamesItsControls)
     expectEveryControlNamed(harness, "idle");
     expectReadingOrder(harness, "idle", {"quickBoostPrimaryButton", "moduleTile:Quick Boost", "moduleTile:Dashboard"});
 
-    HeldInspection held;
+    test::HeldInspection held;
     harness.root().performance()->setReadingHook(held.hook());
     ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
     ASSERT_TRUE(driver.waitFor("quickBoostHero:scanning"));

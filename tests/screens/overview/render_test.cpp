@@ -22,25 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using system::QuickBoostState;
 
-// Holds every reading of an inspection until released, so a check stays in its scanning state.
-struct HeldInspection {
-    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>(0);
-    std::shared_ptr<std::atomic<bool>> holding = std::make_shared<std::atomic<bool>>(true);
-
-    system::PerformanceCoordinator::ReadingHook hook() const
-    {
-        return [gate = gate, holding = holding](std::string_view) {
-            if (*holding)
-                gate->acquire();
-        };
-    }
-    void release()
-    {
-        *holding = false;
-        gate->release(100);
-    }
-};
-
 void expectNoWarnings(ormelin::test::ScreenHarness& harness)
 {
     const auto warnings = harness.takeWarnings();
@@ -63,7 +44,7 @@ TEST(OverviewRender, QuickBoostInEveryState)
     harness.grab("quick-boost-idle");
     expectNoWarnings(harness);
 
-    HeldInspection held;
+    test::HeldInspection held;
     harness.root().performance()->setReadingHook(held.hook());
     ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
     ASSERT_TRUE(driver.waitFor("quickBoostHero:scanning"));
@@ -127,7 +108,7 @@ TEST(OverviewRender, QuickBoostInEveryState)
     expectNoWarnings(harness);
 
     // A check whose inspection does not settle in time ends in the error state.
-    HeldInspection stuck;
+    test::HeldInspection stuck;
     harness.root().performance()->setReadingHook(stuck.hook());
     harness.root().quickBoost()->setWaitLimit(200ms);
     ASSERT_TRUE(driver.press("quickBoostRescanButton"));
