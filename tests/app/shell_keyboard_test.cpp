@@ -105,7 +105,8 @@ TEST(ShellKeyboard, EscapeClosesTheAdvisorPanelAndGivesTheFocusBack)
     auto* agent = harness.root().agent();
     agent->present();
     ASSERT_TRUE(harness.driver().waitUntil([&] { return focusedName(harness) == "agentChatComposer"; }));
-    QTest::keyClicks(harness.window(), "Why");
+    for (const char key : {'W', 'h', 'y'})
+        QTest::keyClick(harness.window(), key);
     EXPECT_EQ(agent->input(), "Why");
 
     QTest::keyClick(harness.window(), Qt::Key_Escape);

@@ -5,7 +5,8 @@ import Ormelin
 // A field to write a question in: plain text in the body style that grows from one line to
 // `maximumLines`, then scrolls, on a rounded fill. `text` and `placeholderText` are the
 // text area's; its object name is `fieldName`, and its accessible name the placeholder.
-// With `submitsOnReturn`, Return (without Shift) emits `submitted` instead of a new line.
+// With `submitsOnReturn`, Return (without Shift) emits `submitted` instead of a new line;
+// Tab leaves the field.
 Rectangle {
     id: field
     property alias text: area.text
@@ -44,6 +45,15 @@ Rectangle {
                     field.submitted()
                     event.accepted = true
                 }
+            }
+            // Tab and Shift+Tab move on to the next control rather than write a tab.
+            Keys.onTabPressed: (event) => {
+                area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                event.accepted = true
+            }
+            Keys.onBacktabPressed: (event) => {
+                area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                event.accepted = true
             }
             FontMetrics { id: metrics; font: area.font }
         }

@@ -5,74 +5,71 @@ import Ormelin
 
 // One suggestion of the AI Assistant screen, pressed as a whole: an icon tile in the card's
 // accent, the question as title and a short explanation, on a quiet card.
-Card {
+AbstractButton {
     id: card
     property string title
     property string subtitle
     property string symbol
     property color accent: Kit.color("accent")
-    signal clicked()
+    readonly property real radius: 14
 
-    style: Card.Quiet
-    radius: 14
     implicitHeight: row.implicitHeight + 28
+    hoverEnabled: true
+    focusPolicy: Qt.TabFocus
+    text: card.title
+    Accessible.role: Accessible.Button
+    Accessible.name: card.title
+    Accessible.description: card.subtitle
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
 
-    AbstractButton {
-        id: button
-        anchors.fill: parent
-        hoverEnabled: true
-        focusPolicy: Qt.TabFocus
-        text: card.title
-        Accessible.role: Accessible.Button
-        Accessible.name: card.title
-        Accessible.description: card.subtitle
-        Keys.onReturnPressed: button.clicked()
-        Keys.onEnterPressed: button.clicked()
-        onClicked: card.clicked()
-
-        background: Rectangle {
+    background: Card {
+        style: Card.Quiet
+        radius: card.radius
+        Rectangle {
+            anchors.fill: parent
             radius: card.radius
-            color: button.down ? Kit.color("primary", 0.05) : (button.hovered ? Kit.color("primary", 0.03) : "transparent")
-            FocusRing { control: button; controlRadius: card.radius }
+            color: card.down ? Kit.color("primary", 0.05) : (card.hovered ? Kit.color("primary", 0.03) : "transparent")
+            FocusRing { control: card; controlRadius: card.radius }
         }
-        contentItem: Item {
-            RowLayout {
-                id: row
-                anchors.fill: parent
-                anchors.margins: 14
-                spacing: 12
+    }
+    contentItem: Item {
+        RowLayout {
+            id: row
+            anchors.fill: parent
+            anchors.margins: 14
+            spacing: 12
 
-                SymbolTile {
-                    Layout.alignment: Qt.AlignTop
-                    symbol: card.symbol
-                    tint: card.accent
-                    side: 38
-                    symbolSize: 16
-                    filled: true
-                    shadowed: true
-                }
-                ColumnLayout {
+            SymbolTile {
+                Layout.alignment: Qt.AlignTop
+                symbol: card.symbol
+                tint: card.accent
+                side: 38
+                symbolSize: 16
+                filled: true
+                shadowed: true
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                spacing: 3
+                UiText {
                     Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    spacing: 3
-                    UiText {
-                        Layout.fillWidth: true
-                        text: card.title
-                        textStyle: TextStyle.Subtitle
-                        weight: Font.DemiBold
-                        wrapMode: Text.Wrap
-                        Accessible.ignored: true
-                    }
-                    UiText {
-                        Layout.fillWidth: true
-                        text: card.subtitle
-                        textStyle: TextStyle.Footnote
-                        tone: "secondary"
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 3
-                        elide: Text.ElideRight
-                        Accessible.ignored: true
-                    }
+                    text: card.title
+                    textStyle: TextStyle.Subtitle
+                    weight: Font.DemiBold
+                    wrapMode: Text.Wrap
+                    Accessible.ignored: true
+                }
+                UiText {
+                    Layout.fillWidth: true
+                    text: card.subtitle
+                    textStyle: TextStyle.Footnote
+                    tone: "secondary"
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
+                    Accessible.ignored: true
                 }
             }
         }

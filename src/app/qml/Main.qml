@@ -15,6 +15,8 @@ ApplicationWindow {
     font.family: Kit.uiFont
 
     menuBar: MenuBar {
+        // A menu's title is what assistive tools call its entry in the bar.
+        delegate: MenuBarItem { Accessible.name: text }
         Menu {
             title: "Ormelin"
             Action {

@@ -78,8 +78,9 @@ TEST(OverviewHostileNames, TheTopProcessOfAFindingIsShownLiterally)
     for (const QString& name : hostile.texts()) {
         SCOPED_TRACE(name.toStdString());
         std::ofstream(home.env.procRoot() / "8/comm", std::ios::trunc) << name.toStdString() << '\n';
-        if (driver.find("quickBoostRescanButton"))
+        if (driver.find("quickBoostRescanButton")) {
             ASSERT_TRUE(driver.press("quickBoostRescanButton"));
+        }
         ASSERT_TRUE(driver.waitFor("quickBoostHero:idle"));
         ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
         ASSERT_TRUE(driver.waitFor("quickBoostHero:ready", 30s));
