@@ -119,8 +119,9 @@ Item {
         function test_adaptiveGridHangsCellsFromTheTopOfTheirRow() {
             var grid = createTemporaryObject(gridComponent, root)
             compare(grid.columns, 3)
-            var a = box(grid, grid.columnWidth, 40), b = box(grid, grid.columnWidth, 90), c = box(grid, grid.columnWidth, 60)
-            var d = box(grid, grid.columnWidth, 30)
+            var cells = grid.children[0]   // the grid that places the cells
+            var a = box(cells, grid.columnWidth, 40), b = box(cells, grid.columnWidth, 90), c = box(cells, grid.columnWidth, 60)
+            var d = box(cells, grid.columnWidth, 30)
             tryVerify(function() { return d.y > 0 })
             compare(a.y, 0); compare(b.y, 0); compare(c.y, 0)
             compare(d.y, 100)   // below the tallest cell of the first row
