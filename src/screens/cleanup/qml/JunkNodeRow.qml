@@ -131,7 +131,7 @@ Item {
 
         AskAIButton {
             objectName: "junkAsk:" + row.displayName
-            style: "compact"
+            style: AskAIButton.Compact
             focusPolicy: row.current ? Qt.TabFocus : Qt.NoFocus
             contextTitle: row.askTitle
             contextBrief: row.askBrief

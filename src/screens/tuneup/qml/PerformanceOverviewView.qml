@@ -41,10 +41,11 @@ Item {
                 AskAIButton {
                     objectName: "tuneUpAskAI"
                     visible: overview.vm.hasSnapshot
-                    style: "full"
+                    style: AskAIButton.Full
                     contextTitle: overview.vm.askTitle
                     contextBrief: overview.vm.askBrief
                     suggestedPrompt: overview.vm.askPrompt
+                    Layout.alignment: Qt.AlignTop
                     Layout.topMargin: 8
                     Accessible.name: "Ask AI"
                 }

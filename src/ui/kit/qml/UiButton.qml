@@ -138,10 +138,14 @@ AbstractButton {
         }
     }
 
-    // Presses while busy stop here.
+    // Presses while busy stop here. It stands for the button it covers, so it carries the
+    // button's role and name, and is kept out of what assistive tools list.
     MouseArea {
         anchors.fill: parent
         visible: button.busy
         acceptedButtons: Qt.AllButtons
+        Accessible.role: button.Accessible.role
+        Accessible.name: button.Accessible.name
+        Accessible.ignored: true
     }
 }

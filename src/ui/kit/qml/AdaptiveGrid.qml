@@ -1,10 +1,12 @@
 import QtQuick
 import Ormelin
 
-// An adaptive grid: as many columns of `minimum` to `maximum` points as fit the width, with
-// `spacing` between columns and rows. The columns as a whole sit centred in the width (or
-// at its leading edge); cells fill them in order, so a short last row keeps its places.
-// A row is as tall as its tallest cell.
+// An adaptive grid: as many columns of `minimum` to `maximum` wide as fit the width, with
+// `spacing` between columns and rows. The columns as a whole sit at the leading edge, or
+// with `centred` in the middle of the width; cells fill them in order, so a short last row
+// keeps its places. Cells take `columnWidth` as their width; a row is as tall as its
+// tallest cell and its cells hang from its top, so a cell that grows never moves the
+// others of its row. The column rule is Kit.gridColumns / Kit.gridColumnWidth.
 Item {
     id: area
     property real minimum: 180
@@ -25,6 +27,6 @@ Item {
         columns: area.columns
         columnSpacing: area.spacing
         rowSpacing: area.spacing
-        verticalItemAlignment: Grid.AlignVCenter  // a shorter cell sits in the middle of its row
+        verticalItemAlignment: Grid.AlignTop
     }
 }
