@@ -120,6 +120,8 @@ public:
     Q_INVOKABLE bool canDrill(const QString& id) const;
     // "Open in Disk Map": focuses a folder with children.
     Q_INVOKABLE void drill(const QString& id);
+    // The chart and the rows each clear only a hover they set themselves: the pointer's
+    // "left" for one may arrive after the other has taken the hover over.
     Q_INVOKABLE void chartHovered(const QString& id);
     Q_INVOKABLE void rowEntered(const QString& id);
     // Clears the hover only while it still names this row's entry.
@@ -151,12 +153,14 @@ private:
         std::int64_t bytes = 0;
     };
     ormelin::storage::FSEntity entity(const QString& id) const;
-    void setHoveredId(const QString& id);
+    enum class HoverSource { none, chart, row };
+    void setHoveredId(const QString& id, HoverSource source);
     void setPending(Pending pending);
 
     QPointer<ormelin::storage::DiskMapCoordinator> coordinator_;
     DiskMapContentsModel* contents_;
     QString hoveredId_;
+    HoverSource hoverSource_ = HoverSource::none;
     Pending pending_;
     // The marks before the last click, to put back when that click turns out to be the
     // first of a double click that does not drill.
