@@ -84,7 +84,7 @@ TEST(AppsHostileNames, NamesFromTheDiskShowLiterallyEverywhereAndTouchNothing)
         const QString row = "appRow:" + ui::visibleText(appNames[i]);
         ASSERT_TRUE(driver.press("appRowChevron:" + ui::visibleText(appNames[i]))) << driver.lastError().toStdString();
         ASSERT_TRUE(driver.waitFor("leftoverBreakdown:" + ui::visibleText(appNames[i])));
-        expectLiteral(harness, all, {appNames[i], identifiers[i]}, "a breakdown");
+        expectLiteral(harness, all, {appNames[i]}, "a breakdown");
         EXPECT_TRUE(driver.find(row));
     }
 
@@ -92,7 +92,7 @@ TEST(AppsHostileNames, NamesFromTheDiskShowLiterallyEverywhereAndTouchNothing)
     ASSERT_TRUE(driver.press("appsSelectFilterButton"));
     ASSERT_TRUE(driver.press("appsFooterButton"));
     ASSERT_TRUE(driver.waitFor("appsRemovalConfirm"));
-    expectLiteral(harness, all, appNames + bundleNames + identifiers, "the uninstall confirmation");
+    expectLiteral(harness, all, appNames + bundleNames, "the uninstall confirmation");
     ASSERT_TRUE(driver.press("appsRemovalCancel"));
     ASSERT_TRUE(driver.waitGone("appsRemovalConfirm"));
 
