@@ -107,14 +107,6 @@ Item {
 
         // Two paths that differ only deep inside stay told apart: the labels wrap instead of
         // being cut, and each line gives its whole text on hover.
-        // A line's tooltip: a popup the label holds, not one of its visual children.
-        function tipOf(label) {
-            for (var i = 0; i < label.data.length; ++i)
-                if (label.data[i].objectName === label.objectName.replace(/:label$/, ":tip"))
-                    return label.data[i]
-            return null
-        }
-
         function test_longLinesWrapWholeAndShowTheirFullTextOnHover() {
             var support = "~/.local/share/com.example.editor.with.a.long.identifier/settings/profiles"
             var caches = "~/.cache/com.example.editor.with.a.long.identifier/settings/profiles"
@@ -137,14 +129,14 @@ Item {
                 verify(label.contentWidth <= label.width + 0.5, label.text)
             }
 
-            var tip = tipOf(supportLabel)
+            var tip = findChild(supportLabel, "testConfirmLine:/home/ann" + support.substring(1) + ":tip")
             verify(tip !== null)
             mouseMove(supportLabel, 10, 5)
             tryCompare(tip, "visible", true)
             compare(tip.text, "/home/ann" + support.substring(1))
             mouseMove(dialog.contentItem, 1, 1)
             tryCompare(tip, "visible", false)
-            var plainTip = tipOf(cachesLabel)
+            var plainTip = findChild(cachesLabel, "testConfirmLine:" + caches + ":tip")
             mouseMove(cachesLabel, 10, 5)
             tryCompare(plainTip, "visible", true)
             compare(plainTip.text, caches)
