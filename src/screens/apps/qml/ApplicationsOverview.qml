@@ -85,6 +85,7 @@ Item {
                     clip: true
                     GridLayout {
                         id: grid
+                        anchors.fill: parent
                         columns: 3
                         columnSpacing: 0
                         rowSpacing: 0
