@@ -66,9 +66,8 @@ AbstractButton {
     Accessible.name: text.length > 0 ? text : tip
     Accessible.description: tip
 
-    ToolTip.visible: hovered && tipText.length > 0
-    ToolTip.delay: 600
-    ToolTip.text: tipText
+    // The kit's tooltip: a label may carry a name from the disk, shown as plain text.
+    UiToolTip { visible: button.hovered && button.tipText.length > 0; text: button.tipText }
 
     // Enter and Return press it too; while busy no key presses it.
     Keys.onReturnPressed: (event) => { if (!busy) button.clicked() }
