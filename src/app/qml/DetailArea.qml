@@ -13,7 +13,7 @@ import Ormelin
 // the screen is current and dropped as soon as another module is chosen.
 Item {
     id: area
-    required property var root
+    required property RootViewModel root
     readonly property alias currentScreen: host.current
 
     OrmelinBackground { anchors.fill: parent }
