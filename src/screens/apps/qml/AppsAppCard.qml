@@ -51,11 +51,13 @@ Item {
                 elide: Text.ElideRight
             }
             UiText { text: card.app.sizeText; textStyle: TextStyle.Caption; weight: Font.Medium; tone: "tertiary" }
-            RowLayout {
-                Layout.fillWidth: false
+            // The leftovers' size goes under the pill when the card is too narrow for both.
+            Flow {
+                Layout.fillWidth: true
                 Layout.topMargin: 4
                 spacing: 10
                 GetPill {
+                    id: pill
                     objectName: "appCardUninstall:" + card.app.name
                     text: card.uninstallText
                     enabled: !card.busy
@@ -64,6 +66,10 @@ Item {
                 }
                 UiText {
                     visible: text.length > 0
+                    width: Math.min(implicitWidth, parent.width)
+                    height: pill.height
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
                     text: card.app.leftoverText
                     textStyle: TextStyle.Caption2
                     tone: "orange"
