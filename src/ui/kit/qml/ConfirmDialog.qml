@@ -8,7 +8,8 @@ import Ormelin
 // "Cancel" and the button that goes ahead, red when the action is destructive.
 //
 // Open while `asking` holds. Each question is answered once: "Cancel" or Escape emits
-// `cancelled`, the button that goes ahead emits `confirmed`, and the dialog closes; the
+// `cancelled`, the button that goes ahead (or Enter, unless Tab put the keyboard on a
+// button) emits `confirmed`, and the dialog closes; the
 // owner clears `asking` in its handler. When `asking` turns false unanswered (the question
 // was withdrawn), the dialog closes without a word.
 //
@@ -88,6 +89,10 @@ Popup {
     contentItem: ColumnLayout {
         objectName: dialog.contentName
         spacing: 12
+        // Enter goes ahead, as the default button would; a button the keyboard is on takes it first.
+        focus: true
+        Keys.onReturnPressed: if (dialog.confirmEnabled) dialog.answer(true)
+        Keys.onEnterPressed: if (dialog.confirmEnabled) dialog.answer(true)
 
         RowLayout {
             spacing: 10

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Ormelin
 
 // A card with a row of figures: each item (label, value) in a cell of equal width, the
-// value over the label in capitals, cells separated by thin dividers.
+// value over the label in capitals, cells separated by thin dividers. With an objectName,
+// each value's text is named after the strip and its label: "<objectName>:<label>".
 Card {
     id: root
     property var items: []
@@ -35,6 +36,7 @@ Card {
                     width: Math.min(implicitWidth, parent.width - 16)
                     spacing: 4
                     UiText {
+                        objectName: root.objectName.length > 0 ? root.objectName + ":" + modelData.label : ""
                         text: modelData.value
                         textStyle: TextStyle.Headline
                         elide: Text.ElideRight
