@@ -6,21 +6,24 @@ import Ormelin
 // entry, the hover card at the bottom.
 Item {
     id: area
-    property var viewModel
+    required property DiskMapViewModel vm
 
     BubbleChartView {
         id: chart
         objectName: "diskMapChart"
         anchors.fill: parent
         anchors.margins: 40
-        coordinator: area.viewModel.coordinator
-        nodeId: area.viewModel.focusedId
+        coordinator: area.vm.coordinator
+        nodeId: area.vm.focusedId
         depth: 5
         ringGap: 2
         centreHoleFraction: 0.18
-        onTapped: (id) => area.viewModel.tapped(id)
-        onDrilled: (id) => area.viewModel.doubleTapped(id)
-        onHovered: (id) => area.viewModel.chartHovered(id)
+        onTapped: (id) => area.vm.tapped(id)
+        onDrilled: (id) => area.vm.doubleTapped(id)
+        onHovered: (id) => area.vm.chartHovered(id)
+        Accessible.role: Accessible.Chart
+        Accessible.name: area.vm.texts.chartName
+        Accessible.description: area.vm.centreName + ", " + area.vm.centreSizeText
     }
 
     // The centre: the folder's size and name, in the hole.
@@ -32,7 +35,7 @@ Item {
         UiText {
             objectName: "diskMapCentreSize"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: area.viewModel.centreSizeText
+            text: area.vm.centreSizeText
             size: Math.max(0.22 * chart.outerRadius, 18)
             weight: Font.DemiBold
             color: "white"
@@ -40,8 +43,7 @@ Item {
         UiText {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, 3 * chart.holeRadius)
-            text: area.viewModel.centreName
-            textFormat: Text.PlainText
+            text: area.vm.centreName
             size: Math.max(0.1 * chart.outerRadius, 10)
             color: Qt.rgba(1, 1, 1, 0.6)
             elide: Text.ElideRight
@@ -50,12 +52,12 @@ Item {
     }
 
     DiskMapHoverCard {
-        visible: area.viewModel.hoverVisible
+        visible: area.vm.hoverVisible
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 20
-        name: area.viewModel.hoverName
-        sizeText: area.viewModel.hoverSizeText
-        itemsText: area.viewModel.hoverItemsText
+        name: area.vm.hoverName
+        sizeText: area.vm.hoverSizeText
+        itemsText: area.vm.hoverItemsText
     }
 }
