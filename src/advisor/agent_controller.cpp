@@ -5,6 +5,7 @@
 
 #include "advisor/agent_prompt.h"
 #include "platform/platform_words.h"
+#include "platform/log_categories.h"
 
 namespace ormelin::advisor {
 
@@ -81,6 +82,8 @@ void AgentController::setLastError(std::optional<QString> error)
     if (lastError_ == error)
         return;
     lastError_ = std::move(error);
+    if (lastError_)
+        qCWarning(advisorLog).noquote() << *lastError_;
     emit lastErrorChanged();
 }
 

@@ -14,8 +14,12 @@
 #include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/kit.h"
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QQmlContext>
 #include <QQmlEngine>
+
+#include "platform/log_categories.h"
 
 namespace ormelin::app {
 
@@ -41,7 +45,25 @@ void registerQmlTypes()
     qmlRegisterType<advisor::AIAssistantModel>("Ormelin", 1, 0, "AIAssistantModel");
 }
 
-std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root)
+void setApplicationIdentity()
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Ormelin"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Ormelin"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(ORMELIN_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORMELIN_BUNDLE_ID));
+    QGuiApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(ORMELIN_BUNDLE_ID), QIcon(QStringLiteral(":/icons/" ORMELIN_BUNDLE_ID ".svg"))));
+}
+
+void bringToFront(QWindow* window)
+{
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root, const QVariantMap& initialProperties)
 {
     registerQmlTypes();
     auto engine = std::make_unique<QQmlApplicationEngine>();
@@ -52,9 +74,13 @@ std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root)
     // context hooks and their "Ask AI" buttons find it here.
     engine->rootContext()->setContextProperty(QStringLiteral("agent"), root->agent());
     engine->rootContext()->setContextProperty(QStringLiteral("notifications"), &NotificationCenter::instance());
+    if (!initialProperties.isEmpty())
+        engine->setInitialProperties(initialProperties);
     engine->load(QUrl(QStringLiteral("qrc:/Ormelin/Main.qml")));
-    if (engine->rootObjects().isEmpty())
+    if (engine->rootObjects().isEmpty()) {
+        qCCritical(appLog, "the window's QML could not be loaded");
         return nullptr;
+    }
     return engine;
 }
 

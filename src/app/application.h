@@ -2,6 +2,8 @@
 
 #include <QQmlApplicationEngine>
 #include <QString>
+#include <QVariantMap>
+#include <QWindow>
 
 #include <memory>
 
@@ -13,7 +15,16 @@ class RootViewModel;
 // the first engine is created.
 void registerQmlTypes();
 
-// Loads the main window for a root view model into a new engine; null when QML fails to load.
-std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root);
+// Loads the main window for a root view model into a new engine; null when QML fails to
+// load. `initialProperties` (x, y, width, height) are set before the window is first shown.
+std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root, const QVariantMap& initialProperties = {});
+
+// The application's name, organisation and version, and what ties its windows to the
+// installed desktop entry: the desktop file name "com.drune.ormelin" and the icon of that
+// name (from the icon theme, else the copy built into the program).
+void setApplicationIdentity();
+
+// Shows the window in front of the others, restored if it was minimised.
+void bringToFront(QWindow* window);
 
 }  // namespace ormelin::app

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/module.h"
+#include "platform/counted_text.h"
 #include "screens/overview/toolkit_presentation.h"
 #include "ui/kit/byte_count_formatter.h"
 
@@ -15,7 +16,7 @@ using system::QuickBoostState;
 
 QString movedDetail(std::int64_t bytes, int items)
 {
-    return itemCount(items) + QStringLiteral(" · ") + ui::formatByteCount(bytes) +
+    return platform::countedText(items, "item", "items") + QStringLiteral(" · ") + ui::formatByteCount(bytes) +
            QStringLiteral(" moved to the Trash");
 }
 
@@ -27,21 +28,18 @@ DashboardRecording::Activity activityOf(Module module, QString title, QString de
 
 }  // namespace
 
-QString itemCount(std::int64_t count)
-{
-    return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
-}
-
 DashboardRecording::Activity DashboardRecording::deepCleanActivity(std::int64_t bytes, int items)
 {
     return activityOf(Module::cleanup, QStringLiteral("Deep Clean"),
-                      QStringLiteral("Cleaned ") + ui::formatByteCount(bytes) + QStringLiteral(" · ") + itemCount(items));
+                      QStringLiteral("Cleaned ") + ui::formatByteCount(bytes) + QStringLiteral(" · ") +
+                          platform::countedText(items, "item", "items"));
 }
 
 DashboardRecording::Activity DashboardRecording::quickBoostActivity(std::int64_t bytes, int items)
 {
     return activityOf(Module::quickBoost, QStringLiteral("Quick Boost care"),
-                      QStringLiteral("Reclaimed ") + ui::formatByteCount(bytes) + QStringLiteral(" · ") + itemCount(items));
+                      QStringLiteral("Reclaimed ") + ui::formatByteCount(bytes) + QStringLiteral(" · ") +
+                          platform::countedText(items, "item", "items"));
 }
 
 DashboardRecording::Activity DashboardRecording::uninstallActivity(std::int64_t bytes, const QStringList& names)

@@ -72,7 +72,4 @@ private:
     std::map<system::ToolItem, system::ToolStatus::Kind> toolKinds_;
 };
 
-// "1 item", "3 items".
-QString itemCount(std::int64_t count);
-
 }  // namespace ormelin::app

@@ -1,5 +1,7 @@
 #include "app/sidebar_footer_model.h"
 
+#include <algorithm>
+
 #include "app/health.h"
 #include "platform/platform_words.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -16,7 +18,9 @@ void SidebarFooterModel::refresh()
 {
     const Reading reading = reader_ ? reader_() : Reading{};
     health_ = healthFraction(reading.used, reading.total, reading.available);
-    usageText_ = ui::formatByteCount(reading.used) + QStringLiteral(" used of ") + ui::formatByteCount(reading.total);
+    // Of what an ordinary user can fill, as the percentage counts it.
+    const std::int64_t usable = std::max<std::int64_t>(reading.used, 0) + std::max<std::int64_t>(reading.available, 0);
+    usageText_ = ui::formatByteCount(reading.used) + QStringLiteral(" used of ") + ui::formatByteCount(usable);
     emit changed();
 }
 

@@ -9,8 +9,8 @@
 namespace ormelin::app {
 
 // The sidebar's health card: the free share of the home volume as a percentage, a coloured
-// bar and a line of used and total bytes, all from one storage reading, so the percentage
-// and the bytes line always agree; and the version line below the card.
+// bar and a line of the used bytes of used + available ones, all from one storage reading, so
+// the percentage and the bytes line always agree; and the version line below the card.
 class SidebarFooterModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(double health READ health NOTIFY changed)

@@ -12,6 +12,7 @@
 #include "apps/update_feed.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
+#include "platform/log_categories.h"
 
 namespace ormelin::apps {
 
@@ -120,6 +121,8 @@ void ApplicationsCoordinator::setState(State state)
     if (state == state_)
         return;
     state_ = std::move(state);
+    if (const QString message = errorMessage(); !message.isEmpty())
+        qCWarning(appsLog).noquote() << message;
     emit stateChanged();
 }
 
@@ -220,6 +223,8 @@ void ApplicationsCoordinator::setLastFailures(QStringList failures)
     if (failures == lastFailures_)
         return;
     lastFailures_ = std::move(failures);
+    for (const QString& failure : lastFailures_)
+        qCWarning(appsLog).noquote() << failure;
     emit lastFailuresChanged();
 }
 

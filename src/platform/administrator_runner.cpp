@@ -1,24 +1,30 @@
 #include "platform/administrator_runner.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/log_categories.h"
+#include "platform/main_bundle.h"
 #include "platform/platform_error.h"
 #include "platform/text_trim.h"
 
 namespace ormelin::platform {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 const char* const errorDomain = "AdministratorRunner";
 
-// pkexec's own exit statuses. A command may exit with the same numbers itself (the shell
-// gives 126 for "not executable" and 127 for "not found"), so these count as pkexec's only
-// when the command never started.
+// pkexec's own exit statuses. A command may exit with the same numbers itself, so these
+// count as pkexec's only when the helper never started the command.
 constexpr int pkexecDismissed = 126;
 constexpr int pkexecNotAuthorized = 127;
 
 // Takes the start line out of the output; true when it was there.
 bool takeStartLine(std::string& output)
 {
-    const std::string line = std::string(AdministratorRunner::startedLine) + "\n";
+    const std::string line = std::string(administratorStartedLine) + "\n";
     const auto at = output.find(line);
     if (at == std::string::npos)
         return false;
@@ -26,42 +32,74 @@ bool takeStartLine(std::string& output)
     return true;
 }
 
-}  // namespace
-
-AdministratorRunner::AdministratorRunner(ChildProcessRunner runner) : runner_(std::move(runner)) {}
-
-std::string AdministratorRunner::shellScript(const std::string& commandLine)
+bool isExecutableFile(const fs::path& path)
 {
-    return "printf '%s\\n' '" + std::string(startedLine) + "'; " + commandLine;
+    struct ::stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-std::filesystem::path AdministratorRunner::pkexec() const
+}  // namespace
+
+std::optional<fs::path> AdministratorRunner::helperFor(const fs::path& program)
 {
+    if (program.empty())
+        return std::nullopt;
+    const auto folder = program.parent_path();
+    // Installed: the GNU layout's path from the program's folder to the helper's.
+    // From the build folder: built beside the program.
+    for (const auto& candidate : {(folder / ORMELIN_HELPER_FROM_BINDIR / helperName).lexically_normal(),
+                                  folder / helperName}) {
+        if (isExecutableFile(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> AdministratorRunner::programHelper()
+{
+    return helperFor(MainBundle::current().executablePath);
+}
+
+AdministratorRunner::AdministratorRunner(ChildProcessRunner runner, std::optional<fs::path> helper, fs::path root,
+                                         fs::path procRoot)
+    : runner_(std::move(runner)), helper_(std::move(helper)), root_(std::move(root)), procRoot_(std::move(procRoot))
+{
+}
+
+std::optional<fs::path> AdministratorRunner::helper() const
+{
+    if (helper_)
+        return helper_;
+    if (auto beside = programHelper())
+        return beside;
+    return runner_.find(helperName);
+}
+
+std::string AdministratorRunner::run(AdministratorAction action, const std::vector<std::string>& arguments) const
+{
+    const std::string name(administratorActionName(action));
+    const auto plan = planAdministratorCommand(name, arguments,
+                                               AdministratorSystem{.tools = runner_, .root = root_, .procRoot = procRoot_});
+    if (const auto* refusal = std::get_if<AdministratorRefusal>(&plan))
+        throw PlatformError(errorDomain, -1, refusal->message);
     auto pkexec = runner_.find("pkexec");
     if (!pkexec)
         throw PlatformError(errorDomain, -1,
-                            "Administrator rights are not available: this system has no pkexec (polkit).");
-    return *pkexec;
-}
+                            "Administrator rights are not available: this system has no pkexec (polkit). Install "
+                            "the pkexec package.");
+    const auto helperProgram = helper();
+    if (!helperProgram)
+        throw PlatformError(errorDomain, -1,
+                            "Administrator rights are not available: the administrator helper (ormelin-admin-helper) "
+                            "is not installed beside this program.");
 
-std::string AdministratorRunner::run(const std::string& commandLine) const
-{
-    return finish(runner_.run(pkexec(), {"/bin/sh", "-c", shellScript(commandLine)}));
-}
-
-std::string AdministratorRunner::run(const std::filesystem::path& program, const std::vector<std::string>& arguments) const
-{
-    const auto prompt = pkexec();
-    auto executable = runner_.find(program);
-    if (!executable)
-        throw PlatformError(errorDomain, -1, "This system has no " + program.filename().string() + ".");
-    std::vector<std::string> line{"/bin/sh", "-c", shellScript("exec \"$@\""), "sh", executable->native()};
-    line.insert(line.end(), arguments.begin(), arguments.end());
-    return finish(runner_.run(prompt, line));
-}
-
-std::string AdministratorRunner::finish(ProcessOutput result) const
-{
+    std::vector<std::string> pkexecArguments{helperProgram->native(), name};
+    pkexecArguments.insert(pkexecArguments.end(), arguments.begin(), arguments.end());
+    std::string commandLine = pkexec->native();
+    for (const auto& argument : pkexecArguments)
+        commandLine += " " + argument;
+    qCInfo(platformLog, "asking for administrator rights: %s", commandLine.c_str());
+    auto result = runner_.run(*pkexec, pkexecArguments);
     const bool started = takeStartLine(result.output);
     if (result.exitStatus == 0)
         return result.text();

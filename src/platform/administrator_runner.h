@@ -1,50 +1,65 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/administrator_action.h"
 #include "platform/child_process_runner.h"
 
 namespace ormelin::platform {
 
-// Runs one shell command line with administrator rights: "pkexec /bin/sh -c <script>", so
-// polkit shows its authentication prompt first. The script prints startedLine and then runs
-// the command line, so a status the command gives itself is never taken for pkexec's own
-// (126: prompt dismissed, 127: not authorised). The command line is always one of the
-// system's own constants, never built from outside input.
+// Runs the administrator commands of administrator_action.h as
+// "pkexec <helper> <action name> <arguments…>": polkit asks for the password with the
+// action's own message (what it does and what it runs), and the helper runs only the fixed
+// command line of that action. The request is checked first, here, with the same table the
+// helper uses, so a request the helper would refuse, or one this system lacks the tools
+// for, never brings up a prompt.
+//
+// The helper is found beside the running program: installed, <prefix>/libexec/ormelin/
+// ormelin-admin-helper for <prefix>/bin/ormelin, whose polkit policy names it; run from
+// its build folder, the one built next to it, which pkexec then asks for under its generic
+// "run a program as the administrator" action, naming the helper's full command line.
+// Failing both, it is looked up where pkexec is (the system's program folders; a test's
+// folder of fakes).
 class AdministratorRunner {
 public:
     // The code of a dismissed authentication prompt.
     static constexpr int cancelledCode = -128;
-    // The line the shell prints before the command runs; taken out of the output.
-    static constexpr const char* startedLine = "ormelin: administrator command started";
+    static constexpr const char* helperName = "ormelin-admin-helper";
 
-    // The script the shell runs for a command line.
-    static std::string shellScript(const std::string& commandLine);
+    // The helper that belongs to the program at `program`, or nullopt when there is none.
+    static std::optional<std::filesystem::path> helperFor(const std::filesystem::path& program);
+    // helperFor the running program.
+    static std::optional<std::filesystem::path> programHelper();
 
-    // pkexec is looked up in the runner's search path (the system's program folders).
-    explicit AdministratorRunner(ChildProcessRunner runner = ChildProcessRunner());
+    // runner: where pkexec and the commands' programs are looked up (the system's program
+    // folders); helper: the helper to start, found as above when not given; root and
+    // procRoot: where the check before the prompt looks for the maintenance folders and the
+    // kernel's controls.
+    explicit AdministratorRunner(ChildProcessRunner runner = ChildProcessRunner(),
+                                 std::optional<std::filesystem::path> helper = std::nullopt,
+                                 std::filesystem::path root = "/", std::filesystem::path procRoot = "/proc");
 
-    // Returns the command's output. Throws PlatformError (domain "AdministratorRunner"):
-    //   -1    pkexec is not installed
+    // Runs one command and returns its output. Throws PlatformError (domain
+    // "AdministratorRunner"):
+    //   -1    the request is not one of the fixed command lines, this system lacks a tool
+    //         it needs, pkexec is not installed, or the helper is missing (the text says which)
     //   -128  "Cancelled." when the prompt was dismissed
     //   127   "Administrator rights could not be obtained." when pkexec refused
     //   n     the command's exit status (126 and 127 included), with its output (or a
     //         fixed sentence) as text
-    std::string run(const std::string& commandLine) const;
+    std::string run(AdministratorAction action, const std::vector<std::string>& arguments) const;
 
-    // Runs a program with administrator rights, each argument handed over as it is: the
-    // shell runs a fixed script that starts the program with its arguments ("$@"), so no
-    // argument is ever read as shell text. A program name is looked up in the runner's
-    // search path; one that is not found throws PlatformError -1. Otherwise as run() above.
-    std::string run(const std::filesystem::path& program, const std::vector<std::string>& arguments) const;
+    // The helper run() starts, or nullopt when there is none.
+    std::optional<std::filesystem::path> helper() const;
 
 private:
-    std::filesystem::path pkexec() const;  // throws PlatformError -1 without one
-    std::string finish(ProcessOutput result) const;
-
     ChildProcessRunner runner_;
+    std::optional<std::filesystem::path> helper_;
+    std::filesystem::path root_;
+    std::filesystem::path procRoot_;
 };
 
 }  // namespace ormelin::platform

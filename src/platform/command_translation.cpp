@@ -1,7 +1,5 @@
 #include "platform/command_translation.h"
 
-#include "platform/file_system.h"
-
 namespace ormelin::platform {
 
 namespace fs = std::filesystem;
@@ -28,19 +26,6 @@ bool isOneOf(const std::string& line, const std::vector<std::string>& lines)
 }
 
 }  // namespace
-
-std::string shellQuoted(const std::string& word)
-{
-    std::string out = "'";
-    for (char c : word) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out.push_back(c);
-    }
-    out += "'";
-    return out;
-}
 
 CommandTranslation::CommandTranslation(Environment environment, ChildProcessRunner tools, fs::path cacheHome)
     : environment_(std::move(environment)), tools_(std::move(tools)), cacheHome_(std::move(cacheHome))
@@ -75,48 +60,17 @@ ProgramPlan CommandTranslation::program(const std::string& executable, const std
     return RunProgram{executable, arguments};
 }
 
-ShellPlan CommandTranslation::shellLine(const std::string& macCommandLine) const
+std::optional<AdministratorRequest> CommandTranslation::administratorRequest(const std::string& macCommandLine)
 {
-    if (isOneOf(macCommandLine, dnsLines)) {
-        auto resolvectl = tools_.find("resolvectl");
-        if (!resolvectl)
-            return Unavailable{"Flushing the DNS cache needs systemd-resolved (resolvectl), which this "
-                               "system does not have."};
-        return shellQuoted(resolvectl->native()) + " flush-caches";
-    }
-    if (isOneOf(macCommandLine, searchIndexLines)) {
-        auto updatedb = tools_.find("updatedb");
-        if (!updatedb)
-            return Unavailable{"Rebuilding the file index needs updatedb (plocate or mlocate), which this "
-                               "system does not have."};
-        return shellQuoted(updatedb->native());
-    }
-    if (macCommandLine == periodicLine) {
-        auto runParts = tools_.find("run-parts");
-        if (!runParts)
-            return Unavailable{"Running the maintenance scripts needs run-parts, which this system does not have."};
-        std::string line;
-        for (const char* period : {"/etc/cron.daily", "/etc/cron.weekly", "/etc/cron.monthly"}) {
-            const auto folder = environment_.systemPath(period);
-            if (!isDirectory(folder))
-                continue;
-            if (!line.empty())
-                line += " && ";
-            line += shellQuoted(runParts->native()) + " --report " + shellQuoted(folder.native());
-        }
-        if (line.empty())
-            return Unavailable{"This system has no periodic maintenance scripts (/etc/cron.daily, "
-                               "/etc/cron.weekly, /etc/cron.monthly)."};
-        return line;
-    }
-    if (macCommandLine == purgeLine) {
-        auto sync = tools_.find("sync");
-        if (!sync)
-            return Unavailable{"Purging the disk cache needs sync, which this system does not have."};
-        const auto dropCaches = environment_.procRoot / "sys/vm/drop_caches";
-        return shellQuoted(sync->native()) + " && echo 3 > " + shellQuoted(dropCaches.native());
-    }
-    return macCommandLine;
+    if (isOneOf(macCommandLine, dnsLines))
+        return AdministratorRequest{AdministratorAction::flushDnsCache, {}};
+    if (isOneOf(macCommandLine, searchIndexLines))
+        return AdministratorRequest{AdministratorAction::rebuildSearchIndex, {}};
+    if (macCommandLine == periodicLine)
+        return AdministratorRequest{AdministratorAction::runMaintenance, {}};
+    if (macCommandLine == purgeLine)
+        return AdministratorRequest{AdministratorAction::relieveMemory, {}};
+    return std::nullopt;
 }
 
 }  // namespace ormelin::platform

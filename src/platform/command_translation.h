@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "platform/administrator_action.h"
 #include "platform/child_process_runner.h"
 #include "platform/environment.h"
 
@@ -31,18 +33,21 @@ struct Unavailable {
 };
 
 using ProgramPlan = std::variant<RunProgram, RunAppleScript, MoveToTrash, NothingToDo, Unavailable>;
-// A Linux shell command line, or why there is none.
-using ShellPlan = std::variant<std::string, Unavailable>;
+
+// One administrator command (see administrator_action.h) and its arguments.
+struct AdministratorRequest {
+    AdministratorAction action;
+    std::vector<std::string> arguments;
+};
 
 // The table from the macOS programs and administrator command lines the system was
 // designed around to what does the same work on Linux. The macOS texts are matched
-// exactly; the Linux lines are built only from constants and from tools found in the
-// system's program folders, each path shell-quoted.
+// exactly.
 //
-//   dscacheutil … / killall -HUP mDNSResponder   resolvectl flush-caches
-//   mdutil -E / (…)                              updatedb
-//   periodic daily weekly monthly                run-parts over /etc/cron.{daily,weekly,monthly}
-//   purge                                        sync, then 3 into /proc/sys/vm/drop_caches
+//   dscacheutil … / killall -HUP mDNSResponder   the flush-dns administrator command
+//   mdutil -E / (…)                              the search-index administrator command
+//   periodic daily weekly monthly                the maintenance administrator command
+//   purge                                        the relieve-memory administrator command
 //   osascript -e <statement>                     the statement, executed here
 //   qlmanage -r cache                            the thumbnail cache folder to the Trash
 //   qlmanage -r                                  nothing: no preview server to restart
@@ -55,9 +60,9 @@ public:
 
     ProgramPlan program(const std::string& executable, const std::vector<std::string>& arguments) const;
 
-    // The Linux form of a shell command line meant to run with administrator rights. A
-    // command line the table does not know is returned unchanged.
-    ShellPlan shellLine(const std::string& macCommandLine) const;
+    // The administrator command for a shell command line meant to run with administrator
+    // rights; nullopt for any line the table does not know: those are never run as root.
+    static std::optional<AdministratorRequest> administratorRequest(const std::string& macCommandLine);
 
     const ChildProcessRunner& tools() const { return tools_; }
     const Environment& environment() const { return environment_; }
@@ -68,8 +73,5 @@ private:
     ChildProcessRunner tools_;
     std::filesystem::path cacheHome_;
 };
-
-// Single-quotes one word for /bin/sh.
-std::string shellQuoted(const std::string& word);
 
 }  // namespace ormelin::platform

@@ -211,6 +211,35 @@ std::optional<std::string> DesktopEntry::localeString(std::string_view key,
     return string(key);
 }
 
+std::string DesktopEntry::execProgram(std::string_view exec)
+{
+    std::string word;
+    bool quoted = false;
+    std::size_t i = exec.find_first_not_of(" \t");
+    for (; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%') {
+            word += exec[++i];  // "%%" is a literal "%", quoted or not
+            continue;
+        }
+        if (quoted) {
+            if (c == '"')
+                quoted = false;
+            else if (c == '\\' && i + 1 < exec.size() && std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos)
+                word += exec[++i];
+            else
+                word += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            break;
+        } else {
+            word += c;
+        }
+    }
+    return word;
+}
+
 std::optional<bool> DesktopEntry::boolean(std::string_view key) const
 {
     auto raw = rawValue(key);

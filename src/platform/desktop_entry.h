@@ -36,6 +36,11 @@ public:
     // A ";"-separated list ("\;" stands for a ";" inside an item); empty items dropped.
     std::vector<std::string> list(std::string_view key) const;
 
+    // The program of an Exec command line (its string escapes already undone): the first
+    // argument, with the quoting of the Exec rules undone (double quotes around it, and a
+    // backslash before " ` $ or a backslash inside them) and "%%" read as "%".
+    static std::string execProgram(std::string_view exec);
+
     // The text with key=value in its "[Desktop Entry]" group: the first line of that key
     // takes the new value and any later ones are dropped; without one the line is added at
     // the end of the group; without the group, the group is added at the end.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/package_name.h"
 
 namespace ormelin::platform {
 
@@ -56,10 +57,5 @@ public:
 private:
     std::vector<DpkgPackage> packages_;
 };
-
-// A package name as Debian's rules allow it: at least two characters of a-z, 0-9, "+", "-"
-// and ".", starting with a letter or digit; optionally followed by ":" and an architecture
-// name (a-z, 0-9, "-"). Such a name is never taken for an option or a shell word.
-bool isValidPackageName(std::string_view qualifiedName);
 
 }  // namespace ormelin::platform

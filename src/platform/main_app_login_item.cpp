@@ -1,5 +1,6 @@
 #include "platform/main_app_login_item.h"
 
+#include "platform/child_process_runner.h"
 #include "platform/desktop_entry.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
@@ -7,8 +8,11 @@
 #include <QString>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace ormelin::platform {
 
@@ -22,11 +26,49 @@ void writeEntry(const std::filesystem::path& path, const std::string& text)
         throw PlatformError(domain, error, std::string("Could not write the login item: ") + std::strerror(error));
 }
 
+// A file name the Exec rules take as it is: no quoting, no field code, no option.
+bool isPlainName(const std::string& name)
+{
+    if (name.empty() || name.front() == '-')
+        return false;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '_' || c == '-' || c == '+';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    struct ::stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
-MainAppLoginItem::MainAppLoginItem(const Environment& environment, std::string bundleIdentifier)
-    : entry_(environment.configHome / "autostart" / (bundleIdentifier + ".desktop"))
+MainAppLoginItem::MainAppLoginItem(const Environment& environment, std::string bundleIdentifier,
+                                   std::vector<std::filesystem::path> searchPath)
+    : entry_(environment.configHome / "autostart" / (bundleIdentifier + ".desktop")), searchPath_(std::move(searchPath))
 {
+}
+
+std::vector<std::filesystem::path> MainAppLoginItem::processSearchPath()
+{
+    std::vector<std::filesystem::path> folders;
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const auto folder = rest.substr(0, colon);
+        // An empty or relative entry names the session's working folder, unknown here.
+        if (!folder.empty() && folder.front() == '/')
+            folders.emplace_back(folder);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return folders;
 }
 
 std::filesystem::path MainAppLoginItem::entryPath() const
@@ -39,7 +81,11 @@ MainAppLoginItem::Status MainAppLoginItem::status() const
     auto text = readFile(entry_, 1 << 20);
     if (!text)
         return Status::notRegistered;
-    return isHiddenEntry(*text) ? Status::notRegistered : Status::enabled;
+    const auto entry = DesktopEntry::parse(*text);
+    if (entry.boolean("Hidden") == true)
+        return Status::notRegistered;
+    const auto program = DesktopEntry::execProgram(entry.string("Exec").value_or(std::string()));
+    return ChildProcessRunner(searchPath_).find(program) ? Status::enabled : Status::notFound;
 }
 
 bool MainAppLoginItem::isHiddenEntry(std::string_view text)
@@ -77,6 +123,17 @@ std::string MainAppLoginItem::execValue(const std::filesystem::path& executable)
     return value;
 }
 
+std::string MainAppLoginItem::launchCommand(const std::filesystem::path& executable) const
+{
+    const std::string name = executable.filename().native();
+    if (isPlainName(name)) {
+        const auto found = ChildProcessRunner(searchPath_).find(name);
+        if (found && isSameFile(*found, executable))
+            return name;
+    }
+    return execValue(executable);
+}
+
 void MainAppLoginItem::registerItem(const std::filesystem::path& executable, std::string_view name) const
 {
     std::string cleanName;
@@ -86,7 +143,7 @@ void MainAppLoginItem::registerItem(const std::filesystem::path& executable, std
     std::string text = "[Desktop Entry]\n"
                        "Type=Application\n"
                        "Name=" + cleanName + "\n"
-                       "Exec=" + execValue(executable) + "\n"
+                       "Exec=" + launchCommand(executable) + "\n"
                        "X-GNOME-Autostart-enabled=true\n";
     writeEntry(entry_, text);
 }

@@ -75,7 +75,7 @@ std::vector<std::string> PackageTools::simulateRemoval(const std::string& packag
 void PackageTools::removePackage(const std::string& package) const
 {
     checkPackageName(package);
-    administrator_.run("apt-get", {"remove", "-y", package});
+    administrator_.run(AdministratorAction::removePackage, {package});
 }
 
 void PackageTools::uninstallFlatpak(const std::string& id, bool systemInstallation) const

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/apple_script.h"
+#include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 #include "platform/text_trim.h"
@@ -33,9 +34,11 @@ fs::path cacheHomeFromProcess()
 
 }  // namespace
 
-SystemCommands::SystemCommands(Environment environment, std::vector<fs::path> searchPath, fs::path cacheHome)
+SystemCommands::SystemCommands(Environment environment, std::vector<fs::path> searchPath, fs::path cacheHome,
+                               std::optional<fs::path> administratorHelper)
     : translation_(std::move(environment), ChildProcessRunner(searchPath), std::move(cacheHome)),
-      administrator_(ChildProcessRunner(searchPath))
+      administrator_(ChildProcessRunner(searchPath), std::move(administratorHelper),
+                     translation_.environment().systemRoot, translation_.environment().procRoot)
 {
 }
 
@@ -91,19 +94,19 @@ void SystemCommands::executeAppleScript(const std::string& source) const
 
 void SystemCommands::runShellLine(const std::string& macCommandLine, bool administrator) const
 {
-    const auto plan = translation_.shellLine(macCommandLine);
-    if (const auto* missing = std::get_if<Unavailable>(&plan))
-        throw PlatformError(appleScriptDomain, -1, missing->message);
-    const auto& line = std::get<std::string>(plan);
     if (administrator) {
+        const auto request = CommandTranslation::administratorRequest(macCommandLine);
+        if (!request)
+            throw PlatformError(appleScriptDomain, -1,
+                                "This command cannot be run with administrator rights on this system.");
         try {
-            administrator_.run(line);
+            administrator_.run(request->action, request->arguments);
         } catch (const PlatformError& error) {
             throw PlatformError(appleScriptDomain, error.code(), error.what());
         }
         return;
     }
-    const auto result = translation_.tools().run("/bin/sh", {"-c", line});
+    const auto result = translation_.tools().run("/bin/sh", {"-c", macCommandLine});
     if (result.exitStatus != 0) {
         const std::string message(trimmed(result.text()));
         throw PlatformError(appleScriptDomain, result.exitStatus,
@@ -122,11 +125,9 @@ void SystemCommands::emptyAllTrashes() const
             ++failed;
         }
     }
-    if (failed == 1)
-        throw PlatformError(appleScriptDomain, -1, "1 item could not be removed from the Trash.");
-    if (failed > 1)
+    if (failed > 0)
         throw PlatformError(appleScriptDomain, -1,
-                            std::to_string(failed) + " items could not be removed from the Trash.");
+                            countedNoun(failed, "item", "items") + " could not be removed from the Trash.");
 }
 
 void SystemCommands::moveToTrash(const fs::path& item) const

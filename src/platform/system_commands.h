@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@ namespace ormelin::platform {
 class SystemCommands {
 public:
     // searchPath: where programs (pkexec, resolvectl, …) are looked up; cacheHome as for
-    // CommandTranslation.
+    // CommandTranslation; administratorHelper: what pkexec starts for an administrator
+    // command (found as AdministratorRunner finds it when not given).
     SystemCommands(Environment environment,
                    std::vector<std::filesystem::path> searchPath = ChildProcessRunner::systemSearchPath(),
-                   std::filesystem::path cacheHome = {});
+                   std::filesystem::path cacheHome = {},
+                   std::optional<std::filesystem::path> administratorHelper = std::nullopt);
 
     // For the running application: Environment::fromProcess(), the system's program
     // folders and $XDG_CACHE_HOME.
@@ -38,6 +41,9 @@ public:
     void executeAppleScript(const std::string& source) const;
 
     const CommandTranslation& translation() const { return translation_; }
+    // Runs the administrator commands (a unit switch, a package removal, …) with the same
+    // programs and helper as the translated ones.
+    const AdministratorRunner& administrator() const { return administrator_; }
 
 private:
     void runShellLine(const std::string& macCommandLine, bool administrator) const;

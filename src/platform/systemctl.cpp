@@ -29,7 +29,7 @@ void Systemctl::setEnabled(SystemdManager manager, const std::string& unit, bool
     const std::string verb = enabled ? "enable" : "disable";
     const bool otherRoot = !environment_.systemRoot.empty() && environment_.systemRoot != "/";
     if (manager == SystemdManager::system && !otherRoot) {
-        AdministratorRunner(runner_).run(*systemctl, {verb, "--", unit});
+        AdministratorRunner(runner_).run(AdministratorAction::switchSystemUnit, {verb, unit});
         return;
     }
     std::vector<std::string> arguments;

@@ -38,6 +38,7 @@ std::size_t std::hash<ormelin::storage::ClutterItem>::operator()(const ormelin::
 {
     std::size_t seed = std::hash<std::string>{}(item.id);
     combine(seed, std::hash<std::string>{}(item.url.native()));
+    combine(seed, std::hash<bool>{}(item.isDirectory));
     combine(seed, std::hash<std::int64_t>{}(item.sizeBytes));
     combine(seed, hashDate(item.modified));
     combine(seed, hashDate(item.lastAccessed));

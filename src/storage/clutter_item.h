@@ -18,6 +18,7 @@ struct ClutterItem {
 
     std::string id;               // the item's path, as the file system's bytes
     std::filesystem::path url;    // where the file or folder is
+    bool isDirectory = false;     // a folder (never a link to one), as the scan found it
     std::int64_t sizeBytes = 0;   // allocated size on disk; 0 where unreadable
     std::optional<TimePoint> modified;
     std::optional<TimePoint> lastAccessed;

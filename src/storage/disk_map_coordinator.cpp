@@ -13,6 +13,7 @@
 #include <QCoroFuture>
 
 #include "storage/disk_map_path_rules.h"
+#include "platform/log_categories.h"
 
 namespace ormelin::storage {
 
@@ -48,6 +49,8 @@ DiskMapCoordinator::~DiskMapCoordinator()
 void DiskMapCoordinator::setState(State state)
 {
     state_ = std::move(state);
+    if (const QString message = errorMessage(); !message.isEmpty())
+        qCWarning(storageLog).noquote() << message;
     emit stateChanged();
 }
 
@@ -326,6 +329,8 @@ QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedTo
             batch.push_back({node.url(), std::int64_t(node.size())});
         } else {
             failures.push_back({node.id(), node.url(), protectionReason(node.url())});
+            qCWarning(storageLog).noquote() << "Not moved to the Trash:" << QFile::decodeName(node.url().c_str()) << "-"
+                                            << QString::fromStdString(failures.back().reason);
         }
     }
     if (batch.empty()) {

@@ -33,6 +33,7 @@ std::vector<ClutterItem> DownloadsFolderScanner::scan(const platform::Environmen
             accessed = info->accessed;
         }
         items.push_back(makeClutterItem(entry.path, size, modified, accessed, ClutterCategory::downloads));
+        items.back().isDirectory = info && info->isDirectory();
     }
     sortBySizeDescending(items);
     return items;

@@ -14,6 +14,7 @@
 
 #include "platform/file_system.h"
 #include "storage/stash_selection.h"
+#include "platform/log_categories.h"
 
 namespace ormelin::storage {
 
@@ -348,6 +349,8 @@ void StashCoordinator::setState(State state)
     if (state == state_)
         return;
     state_ = std::move(state);
+    if (const QString message = errorMessage(); !message.isEmpty())
+        qCWarning(storageLog).noquote() << message;
     emit stateChanged();
 }
 

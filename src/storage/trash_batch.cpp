@@ -3,7 +3,10 @@
 #include <set>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMetaObject>
+
+#include "platform/log_categories.h"
 
 namespace ormelin::storage {
 
@@ -32,6 +35,8 @@ TrashBatch::Result TrashBatch::run(const std::vector<Item>& items, const Mover& 
             result.moved.push_back(i);
         } else {
             result.failures.push_back({i, move.error.empty() ? "Could not move it to the Trash." : move.error});
+            qCWarning(storageLog).noquote() << "Could not move" << QFile::decodeName(item.url.c_str()) << "to the Trash:"
+                                            << QString::fromStdString(result.failures.back().reason);
         }
         const auto now = std::chrono::steady_clock::now();
         if (report && now - lastReport >= reportInterval) {

@@ -15,6 +15,7 @@
 #include "system/memory_stats_scanner.h"
 #include "system/process_scanner.h"
 #include "system/process_terminator.h"
+#include "platform/log_categories.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -157,6 +158,8 @@ QString PerformanceCoordinator::errorMessage() const
 void PerformanceCoordinator::setState(PerformanceState state)
 {
     state_ = std::move(state);
+    if (const QString* message = state_.errorMessage())
+        qCWarning(systemLog).noquote() << *message;
     emit stateChanged();
 }
 
@@ -357,6 +360,7 @@ QCoro::Task<std::optional<QString>> PerformanceCoordinator::quitProcess(pid_t pi
     }
     if (listedStart && platform::readProcessStartTime(environment_, pid) != listedStart) {
         QString gone = QString::fromUtf8(ProcessTerminatorError::processNotFound().what());
+        qCWarning(systemLog).noquote() << "Could not quit process" << pid << ":" << gone;
         co_await refreshList(Field::processes);
         co_return gone;
     }
@@ -366,6 +370,7 @@ QCoro::Task<std::optional<QString>> PerformanceCoordinator::quitProcess(pid_t pi
     } catch (const std::exception& e) {
         // While a snapshot is shown the list stays as it was; the caller shows the failure.
         QString failure = QString::fromUtf8(e.what());
+        qCWarning(systemLog).noquote() << "Could not quit process" << pid << ":" << failure;
         if (!state_.isReady())
             setState(PerformanceState::error(failure));
         co_return failure;
@@ -386,6 +391,7 @@ QCoro::Task<std::optional<QString>> PerformanceCoordinator::toggleLaunchAgent(La
         } catch (const std::exception& e) {
             // The list is re-read all the same and shows the file as it is.
             failure = QString::fromUtf8(e.what());
+            qCWarning(systemLog).noquote() << "Could not switch" << item.label << ":" << *failure;
         }
         refreshList(Field::launchAgents);
         co_return failure;
@@ -402,6 +408,8 @@ QCoro::Task<std::optional<QString>> PerformanceCoordinator::toggleLaunchAgent(La
                                           }
                                       });
     failure = co_await switched;
+    if (failure)
+        qCWarning(systemLog).noquote() << "Could not switch" << item.label << ":" << *failure;
     if (!self)
         co_return failure;
     // The list is re-read either way and shows the unit as its links say.
@@ -439,8 +447,9 @@ void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
                 service.unregisterItem();
             else
                 service.registerItem(applicationExecutable_, item.name.toStdString());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The list is re-read all the same and shows the registration as it is.
+            qCWarning(systemLog).noquote() << "Could not switch launch at login:" << e.what();
         }
         refreshList(Field::loginItems);
         return;
@@ -450,8 +459,9 @@ void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
             return;
         try {
             platform::setAutostartEntryEnabled(environment_, *item.source, !item.isEnabled);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The list is re-read all the same and shows the entry as it is.
+            qCWarning(systemLog).noquote() << "Could not switch the login item" << item.name << ":" << e.what();
         }
         refreshList(Field::loginItems);
         return;
@@ -464,7 +474,8 @@ void PerformanceCoordinator::toggleLoginItem(const LoginItem& item)
                 LaunchAgentToggler::disable(*item.source);
             else
                 LaunchAgentToggler::enable(*item.source);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(systemLog).noquote() << "Could not switch the login item" << item.name << ":" << e.what();
         }
         refreshLoginItemsAndLaunchAgents();
     }
@@ -492,6 +503,8 @@ QCoro::Task<> PerformanceCoordinator::performMaintenance(MaintenanceTaskKind kin
     }
     if (!self)
         co_return;
+    if (!message)
+        qCWarning(systemLog).noquote() << "Maintenance task" << QString::fromUtf8(rawValue(kind).data(), qsizetype(rawValue(kind).size())) << "failed:" << failure;
     maintenanceStatus_[kind] = message ? MaintenanceTaskStatus::success(*message) : MaintenanceTaskStatus::failure(failure);
     emit maintenanceStatusChanged();
 

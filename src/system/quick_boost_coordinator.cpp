@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <qcoro/qcorotimer.h>
 
+#include "platform/log_categories.h"
+
 namespace ormelin::system {
 
 namespace {
@@ -33,6 +35,8 @@ QuickBoostCoordinator::QuickBoostCoordinator(cleanup::CleanupCoordinator* cleanu
 void QuickBoostCoordinator::setState(QuickBoostState state)
 {
     state_ = std::move(state);
+    if (state_.kind == QuickBoostState::Kind::error)
+        qCWarning(systemLog).noquote() << state_.message;
     emit stateChanged();
 }
 

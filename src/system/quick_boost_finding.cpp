@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "platform/counted_text.h"
 #include "system/quick_boost_state.h"
 
 namespace ormelin::system {
@@ -134,7 +135,8 @@ QuickBoostFinding QuickBoostFinding::performance(const std::optional<Performance
         severity = QuickBoostSeverity::warning;
     return {.kind = QuickBoostFindingKind::performance,
             .primaryMetric = QStringLiteral("RAM %1%").arg(memoryPercent(snapshot->memory)),
-            .detail = QStringLiteral("%1 background items \u00B7 top: %2").arg(count).arg(top),
+            .detail = platform::countedText(std::int64_t(count), "background item", "background items") +
+                      QStringLiteral(" \u00B7 top: ") + top,
             .actionable = snapshot->memory.pressure != MemoryPressure::normal,
             .actionLabel = QStringLiteral("Free up RAM"),
             .severity = severity};

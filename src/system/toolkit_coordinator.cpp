@@ -10,6 +10,7 @@
 #include "platform/apple_script.h"
 #include "platform/command_threads.h"
 #include "platform/platform_words.h"
+#include "platform/log_categories.h"
 #include "platform/proc_readers.h"
 #include "platform/trash.h"
 #include "system/tool_runner.h"
@@ -193,6 +194,7 @@ QCoro::Task<> ToolkitCoordinator::finish(ToolItem tool, QFuture<ToolOutcome> wor
         status_[tool] = ToolStatus::failure(outcome.text);
         emit statusChanged();
         lastMessage_ = title(tool) + QStringLiteral(" failed: ") + outcome.text;
+        qCWarning(systemLog).noquote() << *lastMessage_;
     }
     emit lastMessageChanged();
 }

@@ -69,7 +69,7 @@ TEST(SidebarFooter, PercentageAndBytesLineComeFromTheSameReading)
     footer.refresh();
     EXPECT_EQ(footer.percentText(), "74%");
     EXPECT_EQ(footer.colourName(), "orange");
-    EXPECT_EQ(footer.usageText(), "29 GB used of 270 GB");
+    EXPECT_EQ(footer.usageText(), "29 GB used of 112 GB");  // reserved blocks in neither figure
 }
 
 TEST(SidebarFooter, FailedReadingShowsFullHealthAndVersionFallback)

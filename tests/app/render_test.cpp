@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/module.h"
 #include "app/root_view_model.h"
+#include "support/qml_warning.h"
 #include "support/root_fixture.h"
 #include "support/test_environment.h"
 #include "tools/demo_tree.h"
@@ -26,9 +27,9 @@ void keep(const QImage& shot, const QString& name)
         shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+void captureWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (capturedWarnings && type != QtDebugMsg && type != QtInfoMsg && !message.contains("XDG_RUNTIME_DIR"))
+    if (capturedWarnings && ormelin::test::isQmlWarning(type, context, message))
         capturedWarnings->append(message);
 }
 

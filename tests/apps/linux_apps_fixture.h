@@ -94,14 +94,17 @@ struct LinuxAppsFixture {
                 "  done\n  exit 0\nfi\nexit " +
                 std::to_string(removeStatus);
         ormelin::test::writeFakeProgram(fakeBin, "apt-get", body);
+        // The administrator helper asks dpkg whether the package is there before it removes it.
+        ormelin::test::writeFakeProgram(fakeBin, "dpkg-query", "printf 'ii '");
     }
 
-    // pkexec that grants the rights at once (or, with a status, refuses with it); each call
-    // is counted in pkexec.calls.
+    // pkexec that grants the rights at once (or, with a status, refuses with it) and starts
+    // the administrator helper, which runs the fake tools; each call is counted in pkexec.calls.
     void fakePkexec(int status = 0) const
     {
         const std::string count = "echo call >> '" + (fakeBin / "pkexec.calls").native() + "'\n";
         ormelin::test::writeFakeProgram(fakeBin, "pkexec", count + (status == 0 ? "exec \"$@\"" : "exit " + std::to_string(status)));
+        ormelin::test::writeDispatchingAdministratorHelper(fakeBin);
     }
 };
 

@@ -10,7 +10,9 @@ namespace ormelin::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test::callCount;
 using test::readText;
+using test::writeFakeAdministratorHelper;
 using test::writeFakeProgram;
 using test::writeRecordingProgram;
 
@@ -19,12 +21,21 @@ protected:
     QTemporaryDir dir;
     fs::path base{dir.path().toStdString()};
     fs::path bin = base / "bin";
-    AdministratorRunner runner{ChildProcessRunner({bin})};
+    fs::path root = base / "root";
+    fs::path helper = bin / "ormelin-admin-helper";
+    AdministratorRunner runner{ChildProcessRunner({bin}), helper, root, base / "proc"};
 
-    PlatformError failure(const std::string& line)
+    void SetUp() override
+    {
+        for (const char* tool : {"resolvectl", "updatedb", "run-parts", "systemctl", "apt-get", "dpkg-query"})
+            writeFakeProgram(bin, tool, "exit 0");
+        fs::create_directories(root / "etc/cron.weekly");
+    }
+
+    PlatformError failure(AdministratorAction action, const std::vector<std::string>& arguments = {})
     {
         try {
-            runner.run(line);
+            runner.run(action, arguments);
         } catch (const PlatformError& error) {
             return error;
         }
@@ -33,12 +44,36 @@ protected:
     }
 };
 
-TEST_F(AdministratorRunnerTest, RunsTheLineThroughPkexecAndSh)
+TEST_F(AdministratorRunnerTest, StartsTheHelperThroughPkexecWithTheActionAndItsArguments)
 {
     writeRecordingProgram(bin, "pkexec", 0, "done");
-    EXPECT_EQ(runner.run("echo 1; echo 2"), "done");
-    EXPECT_EQ(readText(bin / "pkexec.args"),
-              "/bin/sh\n-c\n" + AdministratorRunner::shellScript("echo 1; echo 2") + "\n");
+    writeFakeAdministratorHelper(bin);
+    struct Case {
+        AdministratorAction action;
+        std::vector<std::string> arguments;
+        std::string helperArguments;
+    };
+    const Case cases[] = {
+        {AdministratorAction::flushDnsCache, {}, "flush-dns\n"},
+        {AdministratorAction::relieveMemory, {}, "relieve-memory\n"},
+        {AdministratorAction::runMaintenance, {}, "maintenance\n"},
+        {AdministratorAction::rebuildSearchIndex, {}, "search-index\n"},
+        {AdministratorAction::switchSystemUnit, {"disable", "getty@tty1.service"}, "unit-switch\ndisable\ngetty@tty1.service\n"},
+        {AdministratorAction::removePackage, {"libreoffice-core:amd64"}, "package-remove\nlibreoffice-core:amd64\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.helperArguments);
+        EXPECT_EQ(runner.run(c.action, c.arguments), "done");
+        EXPECT_EQ(readText(bin / "pkexec.args"), helper.native() + "\n" + c.helperArguments);
+    }
+}
+
+TEST_F(AdministratorRunnerTest, TheHelpersStartLineIsNotPartOfTheOutput)
+{
+    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    writeFakeAdministratorHelper(bin, 0, "Flushed.\n");
+    EXPECT_EQ(runner.run(AdministratorAction::flushDnsCache, {}), "Flushed.\n");
+    EXPECT_EQ(readText(bin / "ormelin-admin-helper.args"), "flush-dns\n");
 }
 
 TEST_F(AdministratorRunnerTest, MapsPkexecOutcomes)
@@ -54,13 +89,14 @@ TEST_F(AdministratorRunnerTest, MapsPkexecOutcomes)
         {"dismissed prompt", 126, "", -128, "Cancelled."},
         {"dismissed prompt with output", 126, "Error executing command as another user", -128, "Cancelled."},
         {"not authorised", 127, "", 127, "Administrator rights could not be obtained."},
-        {"command failed with output", 2, "sh: 1: resolvectl: not found\n", 2, "sh: 1: resolvectl: not found"},
-        {"command failed silently", 1, "", 1, "The command exited with a non-zero status."},
+        {"helper refused", 64, "\"x\" is not one of the administrator commands.\n", 64,
+         "\"x\" is not one of the administrator commands."},
     };
+    writeFakeAdministratorHelper(bin);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeRecordingProgram(bin, "pkexec", c.status, c.output);
-        const auto error = failure("true");
+        const auto error = failure(AdministratorAction::flushDnsCache);
         EXPECT_EQ(error.domain(), "AdministratorRunner");
         EXPECT_EQ(error.code(), c.code);
         EXPECT_EQ(std::string(error.what()), c.message);
@@ -72,78 +108,101 @@ TEST_F(AdministratorRunnerTest, ACommandThatExitsWithPkexecsOwnStatusesIsNoDismi
     // This fake grants the rights at once, so every status comes from the command itself.
     writeFakeProgram(bin, "pkexec", "exec \"$@\"");
     struct Case {
-        const char* line;
-        int code;
+        int status;
+        std::string output;
         std::string message;
     };
     const Case cases[] = {
-        {"exit 126", 126, "The command exited with a non-zero status."},
-        {"exit 127", 127, "The command exited with a non-zero status."},
-        {"echo 'cannot run it' >&2; exit 126", 126, "cannot run it"},
-        {"echo started; exit 0", 0, "started\n"},
+        {126, "", "The command exited with a non-zero status."},
+        {127, "", "The command exited with a non-zero status."},
+        {126, "cannot run it\n", "cannot run it"},
+        {1, "Failed to flush caches: Access denied\n", "Failed to flush caches: Access denied"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        if (c.code == 0) {
-            EXPECT_EQ(runner.run(c.line), c.message);  // the start line is not part of the output
-            continue;
-        }
-        const auto error = failure(c.line);
-        EXPECT_EQ(error.code(), c.code);
+        SCOPED_TRACE(c.status);
+        writeFakeAdministratorHelper(bin, c.status, c.output);
+        const auto error = failure(AdministratorAction::flushDnsCache);
+        EXPECT_EQ(error.code(), c.status);
         EXPECT_EQ(std::string(error.what()), c.message);
     }
 }
 
-TEST_F(AdministratorRunnerTest, WithoutPkexecSaysWhatIsMissing)
+TEST_F(AdministratorRunnerTest, RequestsThatCannotRunNeverBringUpAPrompt)
 {
-    const auto error = failure("true");
+    struct Case {
+        const char* name;
+        AdministratorAction action;
+        std::vector<std::string> arguments;
+        std::string removeTool;  // taken out of the search path first
+        std::string inMessage;
+    };
+    const Case cases[] = {
+        {"shell text as a unit", AdministratorAction::switchSystemUnit, {"disable", "a.service; reboot"}, "", "systemd"},
+        {"an option as a unit", AdministratorAction::switchSystemUnit, {"enable", "--global.service"}, "", "systemd"},
+        {"another verb", AdministratorAction::switchSystemUnit, {"mask", "cups.service"}, "", "enable"},
+        {"a pattern as a package", AdministratorAction::removePackage, {"lib.*"}, "", "Debian package"},
+        {"two packages", AdministratorAction::removePackage, {"vim", "nano"}, "", "one package"},
+        {"arguments where none are taken", AdministratorAction::flushDnsCache, {"--all"}, "", "no arguments"},
+        {"no resolvectl", AdministratorAction::flushDnsCache, {}, "resolvectl", "resolvectl"},
+        {"no updatedb", AdministratorAction::rebuildSearchIndex, {}, "updatedb", "updatedb"},
+        {"no systemctl", AdministratorAction::switchSystemUnit, {"enable", "cups.service"}, "systemctl", "systemctl"},
+        {"no apt-get", AdministratorAction::removePackage, {"vim"}, "apt-get", "apt-get"},
+    };
+    writeRecordingProgram(bin, "pkexec");
+    writeFakeAdministratorHelper(bin);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.removeTool.empty())
+            fs::rename(bin / c.removeTool, base / c.removeTool);
+        const auto error = failure(c.action, c.arguments);
+        EXPECT_EQ(error.code(), -1);
+        EXPECT_NE(std::string(error.what()).find(c.inMessage), std::string::npos) << error.what();
+        if (!c.removeTool.empty())
+            fs::rename(base / c.removeTool, bin / c.removeTool);
+    }
+    EXPECT_EQ(callCount(bin, "pkexec"), 0);
+}
+
+TEST_F(AdministratorRunnerTest, MissingPkexecOrHelperIsSaidInWords)
+{
+    auto error = failure(AdministratorAction::flushDnsCache);
     EXPECT_EQ(error.code(), -1);
     EXPECT_NE(std::string(error.what()).find("pkexec"), std::string::npos);
+
+    writeRecordingProgram(bin, "pkexec");
+    const AdministratorRunner withoutHelper(ChildProcessRunner({bin}), std::nullopt, root);
+    try {
+        withoutHelper.run(AdministratorAction::flushDnsCache, {});
+        ADD_FAILURE() << "expected a failure";
+    } catch (const PlatformError& e) {
+        EXPECT_NE(std::string(e.what()).find("ormelin-admin-helper"), std::string::npos);
+    }
+    EXPECT_EQ(callCount(bin, "pkexec"), 0);
 }
 
-TEST_F(AdministratorRunnerTest, LineWithQuotesReachesTheShellIntact)
+TEST(AdministratorHelperLocation, InstalledBesideTheProgramOrBuiltNextToIt)
 {
-    // This fake grants the rights at once and runs what it was given as the current user.
-    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
-    const auto out = base / "out.txt";
-    runner.run("printf '%s' \"say \\\"hi\\\" to 'them'\" > '" + out.native() + "'");
-    EXPECT_EQ(readText(out), "say \"hi\" to 'them'");
-}
+    QTemporaryDir dir;
+    const fs::path base = dir.path().toStdString();
+    const auto installed = writeFakeProgram(base / "usr/libexec/ormelin", "ormelin-admin-helper", "exit 0");
+    EXPECT_EQ(AdministratorRunner::helperFor(base / "usr/bin/ormelin"), installed);
 
-TEST_F(AdministratorRunnerTest, ProgramArgumentsReachTheProgramAsTheyAreNeverAsShellText)
-{
-    // This fake grants the rights at once and runs what it was given as the current user.
-    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
-    writeRecordingProgram(bin, "tool", 0, "removed");
-    const std::vector<std::string> arguments{"remove", "-y", "x; touch '" + (base / "pwned").native() + "'", "$(id)", "a b"};
-    EXPECT_EQ(runner.run("tool", arguments), "removed");
-    EXPECT_EQ(readText(bin / "tool.args"), "remove\n-y\n" + arguments[2] + "\n$(id)\na b\n");
-    EXPECT_FALSE(fs::exists(base / "pwned"));
+    const auto built = writeFakeProgram(base / "build/src/app", "ormelin-admin-helper", "exit 0");
+    EXPECT_EQ(AdministratorRunner::helperFor(base / "build/src/app/ormelin"), built);
 
-    // The prompt's own outcomes are told apart from the program's as for a command line.
-    writeRecordingProgram(bin, "pkexec", 126);
-    try {
-        runner.run("tool", {"x"});
-        ADD_FAILURE() << "expected a failure";
-    } catch (const PlatformError& error) {
-        EXPECT_EQ(error.code(), AdministratorRunner::cancelledCode);
-    }
-    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
-    try {
-        runner.run("missing-tool", {});
-        ADD_FAILURE() << "expected a failure";
-    } catch (const PlatformError& error) {
-        EXPECT_EQ(error.code(), -1);
-        EXPECT_NE(std::string(error.what()).find("missing-tool"), std::string::npos);
-    }
+    writeFakeProgram(base / "opt/bin", "ormelin-admin-helper", "exit 0", fs::perms(0644));
+    EXPECT_EQ(AdministratorRunner::helperFor(base / "opt/bin/ormelin"), std::nullopt) << "not executable";
+    EXPECT_EQ(AdministratorRunner::helperFor(base / "elsewhere/ormelin"), std::nullopt);
+    EXPECT_EQ(AdministratorRunner::helperFor({}), std::nullopt);
 }
 
 TEST_F(AdministratorRunnerTest, AProgramsFailureKeepsItsMessageAndStatus)
 {
     writeFakeProgram(bin, "pkexec", "exec \"$@\"");
-    writeFakeProgram(bin, "tool", "echo 'Failed to disable unit: Access denied' >&2; exit 1");
+    test::writeDispatchingAdministratorHelper(bin);
+    writeFakeProgram(bin, "systemctl", "echo 'Failed to disable unit: Access denied' >&2; exit 1");
     try {
-        runner.run("tool", {"disable"});
+        runner.run(AdministratorAction::switchSystemUnit, {"disable", "cron.service"});
         ADD_FAILURE() << "expected a failure";
     } catch (const PlatformError& error) {
         EXPECT_EQ(error.code(), 1);

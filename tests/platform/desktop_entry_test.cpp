@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/desktop_entry.h"
+#include "platform/main_app_login_item.h"
 #include "platform/file_system.h"
 #include "support/test_environment.h"
 
@@ -124,6 +125,32 @@ TEST(ReplaceFileContents, WritesANewFileOrReplacesOneInOneStep)
     EXPECT_TRUE(fileInfo(link)->isRegular());
     EXPECT_EQ(readFile(link), "mine\n");
     EXPECT_EQ(readFile(target), "system\n");
+}
+
+TEST(DesktopEntry, ExecProgramUndoesTheExecQuoting)
+{
+    struct Case {
+        std::string exec;  // string escapes already undone
+        std::string program;
+    };
+    const Case cases[] = {
+        {"ormelin", "ormelin"},
+        {"  /usr/bin/tool --flag %U", "/usr/bin/tool"},
+        {"\"/opt/my apps/tool\" --x", "/opt/my apps/tool"},
+        {"\"/opt/\\$HOME\\`x\\`/o\\\"q\\\\b\"", "/opt/$HOME`x`/o\"q\\b"},
+        {"\"/opt/a\\nb\"", "/opt/a\\nb"},  // no other escape inside quotes
+        {"/opt/100%%/tool %f", "/opt/100%/tool"},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exec);
+        EXPECT_EQ(DesktopEntry::execProgram(c.exec), c.program);
+    }
+    // What the login item writes reads back as the path it was given.
+    const std::string path = "/opt/100%/a \"b\" $c/o`d`\\e";
+    const auto entry = DesktopEntry::parse("[Desktop Entry]\nExec=" + MainAppLoginItem::execValue(path) + "\n");
+    EXPECT_EQ(DesktopEntry::execProgram(*entry.string("Exec")), path);
 }
 
 TEST(ReplaceFileContents, AFolderThatCannotBeWrittenIsAnErrorAndChangesNothing)

@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "platform/main_app_login_item.h"
 #include "platform/platform_error.h"
+#include "support/fake_program.h"
 #include "support/test_environment.h"
 
 #include <sys/stat.h>
@@ -10,28 +11,95 @@
 namespace ormelin::platform {
 namespace {
 
+namespace fs = std::filesystem;
 using test::TestEnvironment;
 using test::Text;
 
 TEST(MainAppLoginItem, RegisterWritesAnAutostartEntryAndUnregisterHidesIt)
 {
     TestEnvironment env;
-    MainAppLoginItem item(env.environment(), "com.drune.ormelin");
+    const auto program = test::writeFakeProgram(env.base() / "opt/Ormelin", "ormelin", "exit 0");
+    MainAppLoginItem item(env.environment(), "com.drune.ormelin", {});
     EXPECT_EQ(item.entryPath(), env.home() / ".config/autostart/com.drune.ormelin.desktop");
     EXPECT_EQ(item.status(), MainAppLoginItem::Status::notRegistered);
 
-    item.registerItem("/opt/Ormelin/ormelin", "Ormelin");
+    item.registerItem(program, "Ormelin");
     EXPECT_EQ(item.status(), MainAppLoginItem::Status::enabled);
     auto text = readFile(item.entryPath());
     ASSERT_TRUE(text);
-    EXPECT_NE(text->find("Exec=\"/opt/Ormelin/ormelin\"\n"), std::string::npos) << *text;
+    EXPECT_NE(text->find("Exec=\"" + program.native() + "\"\n"), std::string::npos) << *text;
 
     item.unregisterItem();
     EXPECT_EQ(item.status(), MainAppLoginItem::Status::notRegistered);
     EXPECT_TRUE(platform::exists(item.entryPath())) << "switched off by Hidden=true, not deleted";
 
-    item.registerItem("/opt/Ormelin/ormelin", "Ormelin");
+    item.registerItem(program, "Ormelin");
     EXPECT_EQ(item.status(), MainAppLoginItem::Status::enabled);
+}
+
+TEST(MainAppLoginItem, StartsTheInstalledProgramByNameAndAnyOtherByItsPath)
+{
+    TestEnvironment env;
+    const auto bin = env.base() / "usr/bin";
+    const auto installed = test::writeFakeProgram(bin, "ormelin", "exit 0");
+    const auto build = test::writeFakeProgram(env.base() / "build dir/src/app", "ormelin", "exit 0");
+    const auto odd = test::writeFakeProgram(bin, "orm elin", "exit 0");
+    struct Case {
+        const char* name;
+        std::vector<fs::path> searchPath;
+        fs::path executable;
+        std::string exec;
+    };
+    const Case cases[] = {
+        {"installed on the path", {env.base() / "nowhere", bin}, installed, "ormelin"},
+        {"installed, but not on the path", {env.base() / "nowhere"}, installed, "\"" + installed.native() + "\""},
+        {"from a build folder, another one on the path", {bin}, build, "\"" + build.native() + "\""},
+        {"a name that needs quoting", {bin}, odd, "\"" + odd.native() + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MainAppLoginItem item(env.environment(), "com.drune.ormelin", c.searchPath);
+        EXPECT_EQ(item.launchCommand(c.executable), c.exec);
+        item.registerItem(c.executable, "Ormelin");
+        EXPECT_EQ(item.status(), MainAppLoginItem::Status::enabled);
+    }
+}
+
+TEST(MainAppLoginItem, AnEntryWhoseProgramIsGoneShowsAsNotFoundAndIsWrittenAnew)
+{
+    TestEnvironment env;
+    const auto bin = env.base() / "bin";
+    const auto program = test::writeFakeProgram(bin, "ormelin", "exit 0");
+    struct Case {
+        const char* name;
+        std::string exec;
+        MainAppLoginItem::Status status;
+    };
+    const Case cases[] = {
+        {"a build folder that went", "\"/tmp/gone build/src/app/ormelin\"", MainAppLoginItem::Status::notFound},
+        {"a name not on the path", "ormelin-old --minimized", MainAppLoginItem::Status::notFound},
+        {"no Exec", "", MainAppLoginItem::Status::notFound},
+        {"a name on the path", "ormelin", MainAppLoginItem::Status::enabled},
+        {"a path, quoted, with arguments", "\"" + program.native() + "\" --module Toolkit",
+         MainAppLoginItem::Status::enabled},
+    };
+    const MainAppLoginItem item(env.environment(), "com.drune.ormelin", {bin});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.addHome({".config/autostart/com.drune.ormelin.desktop",
+                     Text{"[Desktop Entry]\nType=Application\nName=Ormelin\nExec=" + c.exec + "\n"}});
+        EXPECT_EQ(item.status(), c.status);
+    }
+
+    // Switching it on again writes an entry that starts the program that is there.
+    env.addHome({".config/autostart/com.drune.ormelin.desktop",
+                 Text{"[Desktop Entry]\nType=Application\nName=Ormelin\nExec=\"/tmp/gone/ormelin\"\n"}});
+    item.registerItem(program, "Ormelin");
+    EXPECT_EQ(item.status(), MainAppLoginItem::Status::enabled);
+    const auto text = readFile(item.entryPath());
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("Exec=ormelin\n"), std::string::npos) << *text;
+    EXPECT_EQ(text->find("/tmp/gone"), std::string::npos) << *text;
 }
 
 TEST(MainAppLoginItem, UnregisterKeepsTheRestOfAUserEditedEntry)
@@ -39,7 +107,8 @@ TEST(MainAppLoginItem, UnregisterKeepsTheRestOfAUserEditedEntry)
     TestEnvironment env;
     auto path = env.addHome({".config/autostart/com.drune.ormelin.desktop",
                              Text{"[Desktop Entry]\nName=Ormelin\nHidden=false\nExec=ormelin\n[Desktop Action x]\nHidden=false\n"}});
-    MainAppLoginItem item(env.environment());
+    test::writeFakeProgram(env.base() / "bin", "ormelin", "exit 0");
+    MainAppLoginItem item(env.environment(), "com.drune.ormelin", {env.base() / "bin"});
     EXPECT_EQ(item.status(), MainAppLoginItem::Status::enabled);
     item.unregisterItem();
     EXPECT_EQ(readFile(path), "[Desktop Entry]\nName=Ormelin\nHidden=true\nExec=ormelin\n[Desktop Action x]\nHidden=false\n");

@@ -56,9 +56,12 @@ TEST_F(PackageToolsTest, RemovalRunsAptGetWithAdministratorRights)
 {
     // This fake grants the rights at once.
     writeFakeProgram(bin, "pkexec", "echo pkexec >> '" + (bin / "pkexec.calls").native() + "'; exec \"$@\"");
+    test::writeDispatchingAdministratorHelper(bin);
     writeRecordingProgram(bin, "apt-get");
+    writeFakeProgram(bin, "dpkg-query", "printf 'ii '");
     tools.removePackage("vim-common");
     EXPECT_EQ(callCount(bin, "pkexec"), 1);
+    EXPECT_EQ(readText(bin / "ormelin-admin-helper.args"), "package-remove\nvim-common\n");
     EXPECT_EQ(readText(bin / "apt-get.args"), "remove\n-y\nvim-common\n");
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_program.h"
-#include "platform/administrator_runner.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 #include "platform/system_commands.h"
@@ -13,6 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::callCount;
 using test::readText;
+using test::writeFakeAdministratorHelper;
 using test::writeFakeProgram;
 using test::writeRecordingProgram;
 
@@ -22,7 +22,8 @@ class SystemCommandsTest : public ::testing::Test {
 protected:
     test::TestEnvironment env;
     fs::path bin = env.base() / "bin";
-    SystemCommands commands{env.environment(), {bin}};
+    fs::path helper = bin / "ormelin-admin-helper";
+    SystemCommands commands{env.environment(), {bin}, {}, helper};
 
     PlatformError appleScriptFailure(const std::string& source)
     {
@@ -36,15 +37,26 @@ protected:
     }
 };
 
-TEST_F(SystemCommandsTest, AdministratorStatementRunsTheTranslatedLineThroughPkexec)
+TEST_F(SystemCommandsTest, AdministratorStatementRunsTheTranslatedCommandThroughPkexecAndTheHelper)
 {
     writeRecordingProgram(bin, "pkexec");
+    writeFakeAdministratorHelper(bin);
     writeFakeProgram(bin, "resolvectl", "exit 0");
     commands.executeAppleScript(
         R"(do shell script "dscacheutil -flushcache; killall -HUP mDNSResponder" with administrator privileges)");
-    EXPECT_EQ(readText(bin / "pkexec.args"),
-              "/bin/sh\n-c\n" + AdministratorRunner::shellScript("'" + (bin / "resolvectl").native() + "' flush-caches") +
-                  "\n");
+    EXPECT_EQ(readText(bin / "pkexec.args"), helper.native() + "\nflush-dns\n");
+}
+
+TEST_F(SystemCommandsTest, AnUnknownAdministratorLineNeverRunsAsRoot)
+{
+    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    writeFakeAdministratorHelper(bin);
+    const auto out = env.base() / "out.txt";
+    const auto error = appleScriptFailure("do shell script \"touch '" + out.native() + "'\" with administrator privileges");
+    EXPECT_EQ(error.code(), -1);
+    EXPECT_NE(std::string(error.what()).find("cannot be run with administrator rights"), std::string::npos);
+    EXPECT_EQ(callCount(bin, "ormelin-admin-helper"), 0);
+    EXPECT_FALSE(platform::exists(out));
 }
 
 TEST_F(SystemCommandsTest, AppleScriptFailures)
@@ -69,10 +81,10 @@ TEST_F(SystemCommandsTest, AppleScriptFailures)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto caseBin = bin / std::to_string(index++);
-        writeFakeProgram(caseBin, "sync", "exit 0");
+        writeFakeAdministratorHelper(caseBin);
         if (c.pkexecStatus >= 0)
             writeRecordingProgram(caseBin, "pkexec", c.pkexecStatus);
-        commands = SystemCommands(env.environment(), {caseBin});
+        commands = SystemCommands(env.environment(), {caseBin}, {}, caseBin / "ormelin-admin-helper");
         const auto error = appleScriptFailure(c.source);
         EXPECT_EQ(error.domain(), "AppleScript");
         EXPECT_EQ(error.code(), c.code);
@@ -83,7 +95,7 @@ TEST_F(SystemCommandsTest, AppleScriptFailures)
 TEST_F(SystemCommandsTest, OsascriptAnswersLikeOsascript)
 {
     writeRecordingProgram(bin, "pkexec", 126);
-    writeFakeProgram(bin, "sync", "exit 0");
+    writeFakeAdministratorHelper(bin);
     const auto cancelled = commands.runProgram(
         "/usr/bin/osascript", {"-e", R"(do shell script "/usr/sbin/purge" with administrator privileges)"});
     EXPECT_EQ(cancelled.exitStatus, 1);

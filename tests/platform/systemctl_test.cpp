@@ -42,8 +42,10 @@ protected:
 
 TEST_F(SystemctlTest, HowEachManagerIsAsked)
 {
-    // pkexec grants the rights at once and runs what it was given as the current user.
+    // pkexec grants the rights at once and runs what it was given as the current user; the
+    // administrator helper runs its fixed systemctl command line.
     writeFakeProgram(bin, "pkexec", "echo call >> '" + (bin / "pkexec.calls").native() + "'\nexec \"$@\"");
+    test::writeDispatchingAdministratorHelper(bin);
     writeRecordingProgram(bin, "systemctl");
     struct Case {
         const char* name;
@@ -56,7 +58,7 @@ TEST_F(SystemctlTest, HowEachManagerIsAsked)
     const Case cases[] = {
         {"user unit off", env.environment(), SystemdManager::user, false, "--user\ndisable\n--\nsyncd.service\n", 0},
         {"user unit on", env.environment(), SystemdManager::user, true, "--user\nenable\n--\nsyncd.service\n", 0},
-        {"system unit, administrator", realRoot(), SystemdManager::system, false, "disable\n--\nsyncd.service\n", 1},
+        {"system unit, administrator", realRoot(), SystemdManager::system, false, "disable\nsyncd.service\n", 1},
         {"system unit under another root", env.environment(), SystemdManager::system, true,
          "--root=" + env.systemRoot().native() + "\nenable\n--\nsyncd.service\n", 0},
     };
@@ -82,6 +84,7 @@ TEST_F(SystemctlTest, FailuresSayWhatSystemctlSaid)
 
     // Through the administrator runner: its own failure and a dismissed prompt.
     writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    test::writeDispatchingAdministratorHelper(bin);
     writeFakeProgram(bin, "systemctl", "echo 'Access denied' >&2; exit 1");
     EXPECT_EQ(outcome(Systemctl(realRoot(), ChildProcessRunner({bin})), SystemdManager::system, "x.service", false),
               (std::pair<int, std::string>{1, "Access denied"}));

@@ -35,6 +35,8 @@ TEST(StashDownloads, EveryVisibleTopEntryWithItsSize)
     EXPECT_GT(items[2].sizeBytes, 3);
     EXPECT_EQ(items[3].url, d / "empty");
     EXPECT_EQ(items[3].sizeBytes, 0);
+    EXPECT_EQ((std::vector<bool>{items[0].isDirectory, items[1].isDirectory, items[2].isDirectory, items[3].isDirectory}),
+              (std::vector<bool>{true, true, false, true}));
     for (const auto& item : items) {
         EXPECT_EQ(item.category, ClutterCategory::downloads);
         EXPECT_FALSE(item.groupKey);

@@ -1,97 +1,145 @@
 #include "support/accessibility_walk.h"
 
 #include <QAccessible>
-#include <QQuickWindow>
+#include <QTest>
 
 namespace ormelin::test {
 
 namespace {
 
-// The values of an item's Accessible attached object, when the item has one.
-struct Attached {
-    bool present = false;
-    bool ignored = false;
-};
-
-Attached attachedOf(QQuickItem* item)
+// Effectively shown: visible with every ancestor, not faded out, with an area.
+bool shown(const QQuickItem* item)
 {
-    for (QObject* child : item->children()) {
-        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
-            return {.present = true, .ignored = child->property("ignored").toBool()};
-    }
-    return {};
-}
-
-bool shown(QQuickItem* item)
-{
-    for (QQuickItem* at = item; at; at = at->parentItem()) {
-        if (!at->isVisible() || at->opacity() <= 0)
+    for (const QQuickItem* at = item; at; at = at->parentItem()) {
+        if (!at->isVisible() || at->opacity() < 0.01)
             return false;
     }
     return item->width() > 0 && item->height() > 0;
 }
 
-bool actedOn(QQuickItem* item)
+bool interactive(const QQuickItem* item)
 {
-    // The machinery of scrolling and of popups is not a control of its own.
-    for (const char* type : {"QQuickScrollBar", "QQuickScrollIndicator", "QQuickOverlay", "QQuickPopupItem",
-                             "QQuickPane"}) {
-        if (item->inherits(type))
-            return false;
-    }
-    if (item->inherits("QQuickFlickable"))
-        return item->activeFocusOnTab();
-    return item->acceptedMouseButtons() != Qt::NoButton || item->activeFocusOnTab();
-}
-
-// The role and name assistive tools read, or empty.
-bool speaks(QQuickItem* item)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
-    if (!face)
+    if (item->inherits("QQuickScrollBar") || item->inherits("QQuickScrollIndicator"))
         return false;
-    const QAccessible::Role role = face->role();
-    return role != QAccessible::NoRole && role != QAccessible::Client && role != QAccessible::Pane
-           && !face->text(QAccessible::Name).trimmed().isEmpty();
+    if (item->activeFocusOnTab())
+        return true;
+    if (item->inherits("QQuickAbstractButton"))
+        return true;
+    if (item->inherits("QQuickControl")) {
+        const int policy = item->property("focusPolicy").toInt();
+        return (policy & Qt::TabFocus) != 0;
+    }
+    if (item->inherits("QQuickMouseArea"))
+        return item->property("acceptedButtons").toInt() != Qt::NoButton;
+    return false;
 }
 
-QString describe(QQuickItem* item)
+void collect(QQuickItem* item, QStringList& missing)
 {
-    QString name = item->objectName();
-    if (name.isEmpty())
-        name = QString::fromLatin1(item->metaObject()->className());
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
-    if (!face)
-        return name + QStringLiteral(": not seen by assistive tools");
-    return name + QStringLiteral(": role %1, name \"%2\"").arg(int(face->role())).arg(face->text(QAccessible::Name));
-}
-
-void walk(QQuickItem* item, QStringList& found)
-{
-    if (!item || !item->isVisible())
+    if (!item || !item->isVisible() || item->opacity() < 0.01)
         return;
-    if (item->isEnabled() && shown(item) && actedOn(item) && !attachedOf(item).ignored) {
-        const bool pointerArea = item->inherits("QQuickMouseArea");
-        if (!speaks(item) && !(pointerArea && item->parentItem() && speaks(item->parentItem())))
-            found.append(describe(item));
+    if (item->isEnabled() && interactive(item) && shown(item)) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        const QAccessible::Role role = accessible ? accessible->role() : QAccessible::NoRole;
+        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+        const bool roleMissing = role == QAccessible::NoRole || role == QAccessible::Client || role == QAccessible::Pane;
+        if (roleMissing || name.trimmed().isEmpty())
+            missing.append(describeItem(item) + (roleMissing ? QStringLiteral(": no role") : QStringLiteral(": no name")));
     }
     const auto children = item->childItems();
     for (QQuickItem* child : children)
-        walk(child, found);
+        collect(child, missing);
+}
+
+bool takesTab(const QQuickItem* item)
+{
+    if (item->activeFocusOnTab())
+        return true;
+    if (item->inherits("QQuickControl") && !item->inherits("QQuickScrollBar"))
+        return (item->property("focusPolicy").toInt() & Qt::TabFocus) != 0;
+    return false;
+}
+
+void collectKeyboard(QQuickItem* item, QList<QQuickItem*>& found)
+{
+    if (!item || !item->isVisible() || item->opacity() < 0.01 || !item->isEnabled())
+        return;
+    if (takesTab(item) && shown(item))
+        found.append(item);
+    const auto children = item->childItems();
+    for (QQuickItem* child : children)
+        collectKeyboard(child, found);
+}
+
+bool below(const QQuickItem* item, const QQuickItem* ancestor)
+{
+    for (const QQuickItem* at = item; at; at = at->parentItem()) {
+        if (at == ancestor || at->inherits("QQuickOverlay"))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-void startAccessibility()
+QString describeItem(const QQuickItem* item)
 {
-    QAccessible::setActive(true);
+    if (!item)
+        return QStringLiteral("(none)");
+    const QString name = item->objectName().isEmpty() ? QStringLiteral("(unnamed)") : item->objectName();
+    return name + QStringLiteral(" (") + QString::fromLatin1(item->metaObject()->className()) + QLatin1Char(')');
 }
 
-QStringList itemsWithoutRoleOrName(QQuickItem* root)
+QStringList interactiveItemsWithoutRoleOrName(QQuickItem* root)
 {
-    startAccessibility();
+    // Every control follows the activation and gives itself its role and name.
+    QAccessible::setActive(true);
+    QStringList missing;
+    collect(root, missing);
+    return missing;
+}
+
+QList<QQuickItem*> keyboardControls(QQuickItem* root)
+{
+    QList<QQuickItem*> found;
+    collectKeyboard(root, found);
+    return found;
+}
+
+QList<QQuickItem*> tabChain(QQuickWindow* window, QQuickItem* within, bool backwards, int limit)
+{
+    QList<QQuickItem*> chain;
+    bool entered = false;
+    for (int step = 0; step < limit; ++step) {
+        QTest::keyClick(window, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QQuickItem* focused = window->activeFocusItem();
+        if (!focused)
+            break;
+        const bool inside = below(focused, within);
+        if (!inside) {
+            if (entered)
+                break;
+            continue;  // still on the way in (the window's own controls)
+        }
+        entered = true;
+        if (chain.contains(focused))
+            break;
+        chain.append(focused);
+    }
+    return chain;
+}
+
+QStringList outOfReadingOrder(const QList<QQuickItem*>& chain)
+{
     QStringList found;
-    walk(root, found);
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        const QRectF a = chain[i - 1]->mapRectToScene(QRectF(0, 0, chain[i - 1]->width(), chain[i - 1]->height()));
+        const QRectF b = chain[i]->mapRectToScene(QRectF(0, 0, chain[i]->width(), chain[i]->height()));
+        const bool above = a.bottom() <= b.top() + 1;
+        const bool sameLine = a.top() < b.bottom() && b.top() < a.bottom();
+        if (!above && !(sameLine && a.left() <= b.left()))
+            found.append(describeItem(chain[i - 1]) + QStringLiteral(" → ") + describeItem(chain[i]));
+    }
     return found;
 }
 

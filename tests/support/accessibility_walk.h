@@ -1,23 +1,38 @@
 #pragma once
 
-// What assistive tools see of a window: every item a person can act on must say what it is
-// (an accessible role) and what it is called (an accessible name).
+// What a screen reader and a keyboard user meet in a window: every control that can be
+// pressed, toggled or focused must say what it is (an accessible role) and what it is for
+// (an accessible name), and Tab must reach the controls in the order a person reads them.
 
+#include <QList>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
 
 namespace ormelin::test {
 
-// Turns on the accessibility layer the way a screen reader does, so the controls publish
-// their roles. Call before the window is made.
-void startAccessibility();
+// The visible, enabled interactive items below `root` (popups included when `root` is the
+// window's content item) that have no accessible role or no accessible name, each as
+// "objectName (type)". Interactive: a button or other control that takes focus or presses,
+// a mouse area that takes clicks, and any item reached with Tab. Decorative parts and
+// scroll bars are not asked for a name. Turns Qt's accessibility on first, as a screen
+// reader would, so controls report the roles and names they give themselves.
+QStringList interactiveItemsWithoutRoleOrName(QQuickItem* root);
 
-// The items below `root` (popups included when `root` is the window's content item) that a
-// person can act on, shown and enabled, that tell assistive tools no role or no name. An
-// item counts as acted on when it takes mouse presses or a place in the Tab order; scroll
-// areas count only when they take Tab (a list moved by the keyboard). A plain pointer area
-// is named by the item it fills, its parent. Items marked Accessible.ignored are decoration.
-// Each entry names the item (object name, else its type) and what it lacks.
-QStringList itemsWithoutRoleOrName(QQuickItem* root);
+// The visible, enabled items below `root` that Tab must reach: controls that take the focus
+// from the keyboard and items reached with Tab, in the item tree's order.
+QList<QQuickItem*> keyboardControls(QQuickItem* root);
+
+// The items that take the keyboard focus one after another when Tab is pressed (Shift+Tab
+// with `backwards`), from the item that has it now, as long as they lie below `within` (or
+// in a popup); at most `limit` presses.
+QList<QQuickItem*> tabChain(QQuickWindow* window, QQuickItem* within, bool backwards = false, int limit = 200);
+
+// Neighbours in `chain` whose order goes against reading order (top to bottom, then left to
+// right on a line), each as "first → second".
+QStringList outOfReadingOrder(const QList<QQuickItem*>& chain);
+
+// "objectName (type)" for messages.
+QString describeItem(const QQuickItem* item);
 
 }  // namespace ormelin::test

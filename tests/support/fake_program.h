@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/administrator_action.h"
+
 namespace ormelin::test {
 
 // Writes folder/name as a shell script with the given body, executable unless mode says
@@ -40,6 +42,35 @@ inline std::filesystem::path writeRecordingProgram(const std::filesystem::path& 
         body += "printf '%s' '" + output + "'\n";
     body += "exit " + std::to_string(status);
     return writeFakeProgram(folder, name, body);
+}
+
+// A stand-in for the administrator helper, folder/ormelin-admin-helper: records its
+// arguments as writeRecordingProgram does, says the command started, prints `output` and
+// exits with `status`. Fake pkexec programs that run their arguments ("exec \"$@\"") start it.
+inline std::filesystem::path writeFakeAdministratorHelper(const std::filesystem::path& folder, int status = 0,
+                                                          const std::string& output = {})
+{
+    return writeRecordingProgram(folder, "ormelin-admin-helper", status,
+                                 std::string(platform::administratorStartedLine) + "\n" + output);
+}
+
+// A stand-in for the administrator helper that does what the real one does, with the fake
+// tools of its folder: it records its arguments as writeFakeAdministratorHelper does, says
+// the command started and runs the action's command line (the runner has checked it).
+inline std::filesystem::path writeDispatchingAdministratorHelper(const std::filesystem::path& folder)
+{
+    const auto tools = folder.native();
+    std::string body = "printf '%s\\n' \"$@\" > '" + tools + "/ormelin-admin-helper.args'\n";
+    body += "echo call >> '" + tools + "/ormelin-admin-helper.calls'\n";
+    body += "echo '" + std::string(platform::administratorStartedLine) + "'\n";
+    body += "tools='" + tools + "'\n";
+    body += "case \"$1\" in\n"
+            "  flush-dns) exec \"$tools/resolvectl\" flush-caches ;;\n"
+            "  search-index) exec \"$tools/updatedb\" ;;\n"
+            "  unit-switch) exec \"$tools/systemctl\" \"$2\" \"$3\" ;;\n"
+            "  package-remove) exec \"$tools/apt-get\" remove -y \"$2\" ;;\n"
+            "esac\n";
+    return writeFakeProgram(folder, "ormelin-admin-helper", body);
 }
 
 inline std::string readText(const std::filesystem::path& path)

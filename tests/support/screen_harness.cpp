@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "support/platform_words_check.h"
+#include "support/qml_warning.h"
 #include "support/root_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,9 @@ namespace {
 QMutex warningsLock;
 QStringList* capturedWarnings = nullptr;
 
-void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+void captureWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+    if (!isQmlWarning(type, context, message))
         return;
     QMutexLocker lock(&warningsLock);
     if (capturedWarnings)

@@ -2,6 +2,7 @@
 
 #include "launch_agent_fixtures.h"
 #include "platform/main_app_login_item.h"
+#include "support/fake_program.h"
 #include "support/test_environment.h"
 #include "system/login_items_scanner.h"
 
@@ -14,6 +15,13 @@ using ormelin::test::TestEnvironment;
 using ormelin::test::Text;
 using test::agent;
 using test::writeAgent;
+
+// This application's login item, registered for a program that is there.
+void registerOwnItem(const TestEnvironment& env)
+{
+    const auto program = ormelin::test::writeFakeProgram(env.base() / "opt/Ormelin", "ormelin", "exit 0");
+    platform::MainAppLoginItem(env.environment()).registerItem(program, "Ormelin");
+}
 
 LoginItemsScanner::Application application(std::optional<QString> displayName = std::nullopt,
                                            std::optional<QString> bundleName = QStringLiteral("Ormelin"))
@@ -45,7 +53,7 @@ TEST(LoginItemsScanner, WithoutLaunchAgentsOnlyTheApplication)
                                    .isEnabled = false,
                                    .source = std::filesystem::path("/opt/Ormelin")}));
 
-    platform::MainAppLoginItem(env.environment()).registerItem("/opt/Ormelin/ormelin", "Ormelin");
+    registerOwnItem(env);
     EXPECT_TRUE(scanner.scan(env.environment())[0].isEnabled);
     platform::MainAppLoginItem(env.environment()).unregisterItem();
     EXPECT_FALSE(scanner.scan(env.environment())[0].isEnabled);
@@ -118,7 +126,7 @@ TEST(LoginItemsScanner, ListsTheDesktopSessionsAutostartEntries)
                    Text{"[Desktop Entry]\nType=Application\nName=krunner\nExec=krunner\nOnlyShowIn=KDE;\n"}});
     env.addSystem({"etc/xdg/autostart/broken.desktop", Text{"not an entry\n"}});
     // This application's own entry is its application item, not a second one.
-    platform::MainAppLoginItem(env.environment()).registerItem("/opt/Ormelin/ormelin", "Ormelin");
+    registerOwnItem(env);
     writeAgent(env.home() / "Library/LaunchAgents", "com.a.plist", agent("com.a", true));
 
     auto items = LoginItemsScanner({}, application()).scan(env.environment());

@@ -8,7 +8,6 @@
 #include <qcoro/qcorotask.h>
 
 #include "support/fake_program.h"
-#include "platform/administrator_runner.h"
 #include "platform/platform_error.h"
 #include "support/test_environment.h"
 #include "system/maintenance_task_runner.h"
@@ -21,6 +20,7 @@ namespace fs = std::filesystem;
 using platform::PlatformError;
 using test::callCount;
 using test::readText;
+using test::writeFakeAdministratorHelper;
 using test::writeFakeProgram;
 using test::writeRecordingProgram;
 
@@ -28,7 +28,7 @@ class MaintenanceTaskRunnerTest : public ::testing::Test {
 protected:
     test::TestEnvironment env;
     fs::path bin = env.base() / "bin";
-    MaintenanceTaskRunner runner{platform::SystemCommands(env.environment(), {bin})};
+    MaintenanceTaskRunner runner{platform::SystemCommands(env.environment(), {bin}, {}, bin / "ormelin-admin-helper")};
 
     template <typename Call>
     PlatformError failure(Call call)
@@ -42,7 +42,7 @@ protected:
         return PlatformError("", 0, "");
     }
     std::string pkexecLine() { return readText(bin / "pkexec.args"); }
-    std::string tool(const char* name) { return "'" + (bin / name).native() + "'"; }
+    void SetUp() override { writeFakeAdministratorHelper(bin); }
 };
 
 TEST(MaintenanceTaskKind, RawValuesRoundTripExactly)
@@ -103,29 +103,27 @@ TEST_F(MaintenanceTaskRunnerTest, FreeUpRamAsksForNoPassword)
     EXPECT_EQ(callCount(bin, "pkexec"), 0);
 }
 
-TEST_F(MaintenanceTaskRunnerTest, AdministratorTasksRunTheirLinuxLinesAfterThePrompt)
+TEST_F(MaintenanceTaskRunnerTest, AdministratorTasksRunTheirCommandsAfterThePrompt)
 {
     for (const char* name : {"resolvectl", "updatedb", "run-parts"})
         writeFakeProgram(bin, name, "exit 0");
     fs::create_directories(env.systemRoot() / "etc/cron.daily");
     struct Case {
         MaintenanceTaskKind kind;
-        std::string line;
+        std::string action;
         QString text;
     };
     const Case cases[] = {
-        {MaintenanceTaskKind::flushDNSCache, tool("resolvectl") + " flush-caches", "DNS cache flushed."},
-        {MaintenanceTaskKind::reindexSpotlight, tool("updatedb"),
-         "The file index was rebuilt."},
-        {MaintenanceTaskKind::runPeriodicScripts,
-         tool("run-parts") + " --report '" + (env.systemRoot() / "etc/cron.daily").native() + "'",
+        {MaintenanceTaskKind::flushDNSCache, "flush-dns", "DNS cache flushed."},
+        {MaintenanceTaskKind::reindexSpotlight, "search-index", "The file index was rebuilt."},
+        {MaintenanceTaskKind::runPeriodicScripts, "maintenance",
          "Daily, weekly, and monthly maintenance scripts completed."},
     };
     writeRecordingProgram(bin, "pkexec");
     for (const auto& c : cases) {
         SCOPED_TRACE(rawValue(c.kind));
         EXPECT_EQ(runner.run(c.kind), c.text);
-        EXPECT_EQ(pkexecLine(), "/bin/sh\n-c\n" + platform::AdministratorRunner::shellScript(c.line) + "\n");
+        EXPECT_EQ(pkexecLine(), (bin / "ormelin-admin-helper").native() + "\n" + c.action + "\n");
     }
     EXPECT_EQ(callCount(bin, "pkexec"), 3);
 }
@@ -175,12 +173,15 @@ TEST_F(MaintenanceTaskRunnerTest, MissingPieces)
     EXPECT_NE(std::string(error.what()).find("diskutil"), std::string::npos);
 }
 
-TEST_F(MaintenanceTaskRunnerTest, CommandLineWithQuotesReachesTheShellIntact)
+TEST_F(MaintenanceTaskRunnerTest, OnlyTheTablesCommandLinesRunAsAdministrator)
 {
     writeFakeProgram(bin, "pkexec", "exec \"$@\"");
     const auto out = env.base() / "out.txt";
-    runner.runAdmin("printf '%s' 'a \"quoted\" word' > '" + out.native() + "'");
-    EXPECT_EQ(readText(out), "a \"quoted\" word");
+    const auto error = failure([&] { runner.runAdmin("printf '%s' 'a \"quoted\" word' > '" + out.native() + "'"); });
+    EXPECT_EQ(error.domain(), "MaintenanceTaskRunner");
+    EXPECT_EQ(error.code(), -1);
+    EXPECT_EQ(callCount(bin, "ormelin-admin-helper"), 0);
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(MaintenanceTaskRunnerTest, UnprivilegedCommands)

@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/main_app_login_item.h"
 #include "support/child_process.h"
+#include "support/fake_program.h"
 #include "support/test_environment.h"
 #include "system/performance_coordinator.h"
 
@@ -97,7 +98,9 @@ protected:
         coordinator = std::make_unique<PerformanceCoordinator>(env.environment());
         coordinator->setReadingHook([this](std::string_view reading) { readings(reading); });
         coordinator->setReliefRefreshDelay(1ms);
-        coordinator->setApplicationExecutable("/opt/Ormelin/ormelin");
+        // The program the login item starts is there, so a registered item shows as on.
+        coordinator->setApplicationExecutable(
+            ormelin::test::writeFakeProgram(env.base() / "opt/Ormelin", "ormelin", "exit 0"));
         coordinator->setMaintenanceRunner([](MaintenanceTaskKind) -> QCoro::Task<QString> {
             co_return QStringLiteral("not expected");
         });

@@ -106,6 +106,8 @@ TEST(QuickBoostFinding, PerformanceTable)
     };
     auto noProcesses = snapshot(1, 2, MemoryPressure::normal);
     noProcesses.topProcesses.clear();
+    auto oneItem = snapshot(1, 2, MemoryPressure::normal);
+    oneItem.loginItems.clear();
     const Case cases[] = {
         {"not inspected", std::nullopt,
          {QuickBoostFindingKind::performance, dash, "Not inspected.", false, dash, QuickBoostSeverity::ok}},
@@ -123,6 +125,9 @@ TEST(QuickBoostFinding, PerformanceTable)
           QuickBoostSeverity::ok}},
         {"no processes", noProcesses,
          {QuickBoostFindingKind::performance, "RAM 50%", "3 background items \u00B7 top: \u2014", false, "Free up RAM",
+          QuickBoostSeverity::ok}},
+        {"one background item", oneItem,
+         {QuickBoostFindingKind::performance, "RAM 50%", "1 background item \u00B7 top: Safari", false, "Free up RAM",
           QuickBoostSeverity::ok}},
     };
     for (const auto& c : cases) {

@@ -50,7 +50,7 @@ class ToolRunnerTest : public ::testing::Test {
 protected:
     test::TestEnvironment env;
     fs::path bin = env.base() / "bin";
-    ToolRunner runner{platform::SystemCommands(env.environment(), {bin})};
+    ToolRunner runner{platform::SystemCommands(env.environment(), {bin}, {}, bin / "ormelin-admin-helper")};
 
     PlatformError failure(const std::string& executable, const std::vector<std::string>& arguments = {})
     {
@@ -107,22 +107,20 @@ TEST_F(ToolRunnerTest, AdministratorScriptThroughOsascript)
 {
     EXPECT_EQ(ToolkitCoordinator::administratorScript("/usr/sbin/purge"),
               R"(do shell script "/usr/sbin/purge" with administrator privileges)");
+    EXPECT_EQ(ToolkitCoordinator::administratorScript("printf '%s' 'say \"hi\"'"),
+              R"(do shell script "printf '%s' 'say \"hi\"'" with administrator privileges)");
 
-    // The quotes of the command line survive the AppleScript string and reach the shell.
+    // The statement reaches the administrator helper as its command's name.
     writeFakeProgram(bin, "pkexec", "exec \"$@\"");
-    const auto out = env.base() / "out.txt";
-    const std::string line = "printf '%s' 'say \"hi\"' > '" + out.native() + "'";
-    EXPECT_EQ(ToolkitCoordinator::administratorScript(line),
-              "do shell script \"printf '%s' 'say \\\"hi\\\"' > '" + out.native() +
-                  "'\" with administrator privileges");
-    runner.run("/usr/bin/osascript", {"-e", ToolkitCoordinator::administratorScript(line)});
-    EXPECT_EQ(readText(out), "say \"hi\"");
+    test::writeFakeAdministratorHelper(bin);
+    EXPECT_EQ(runner.run("/usr/bin/osascript", {"-e", ToolkitCoordinator::administratorScript("/usr/sbin/purge")}), "");
+    EXPECT_EQ(readText(bin / "ormelin-admin-helper.args"), "relieve-memory\n");
 }
 
 TEST_F(ToolRunnerTest, CancelledPromptFailsWithOsascriptsOutput)
 {
     writeRecordingProgram(bin, "pkexec", 126);
-    writeFakeProgram(bin, "sync", "exit 0");
+    test::writeFakeAdministratorHelper(bin);
     const auto error = failure("/usr/bin/osascript", {"-e", ToolkitCoordinator::administratorScript("/usr/sbin/purge")});
     EXPECT_EQ(error.domain(), "ToolRunner");
     EXPECT_EQ(error.code(), 1);

@@ -22,6 +22,19 @@ ApplicationWindow {
                 shortcut: "Ctrl+Shift+A"
                 onTriggered: notifications.post("OrmelinOpenAgent")
             }
+            MenuSeparator {}
+            Action {
+                objectName: "closeWindowAction"
+                text: "Close Window"
+                shortcut: "Ctrl+W"
+                onTriggered: window.close()
+            }
+            Action {
+                objectName: "quitAction"
+                text: "Quit Ormelin"
+                shortcut: "Ctrl+Q"
+                onTriggered: Qt.quit()
+            }
         }
     }
 

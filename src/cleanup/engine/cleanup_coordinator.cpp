@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "cleanup/engine/selection_cleaner.h"
+#include "platform/log_categories.h"
 
 namespace ormelin::cleanup {
 
@@ -94,6 +95,8 @@ const ScanResult* CleanupCoordinator::results() const
 void CleanupCoordinator::setState(CleanupState state)
 {
     state_ = std::move(state);
+    if (const QString message = errorMessage(); !message.isEmpty())
+        qCWarning(cleanupLog).noquote() << message;
     emit stateChanged();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cleanup/engine/scan_support.h"
+#include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
 
@@ -28,7 +29,8 @@ std::string emptyFailure(const platform::EmptyResult& result, const std::string&
     if (result.notRemoved.size() == 1)
         message += quoted(result.notRemoved.front()) + " in " + folderName + " could not be removed.";
     else
-        message += std::to_string(result.failedCount) + " items in " + folderName + " could not be removed.";
+        message += platform::countedNoun(result.failedCount, "item", "items") + " in " + folderName
+            + " could not be removed.";
     if (result.mountPoints.size() == 1)
         message += " Another file system is mounted at " + quoted(result.mountPoints.front().native())
             + "; it was left in place with what holds it.";

@@ -1,6 +1,7 @@
 #include "screens/apps/app_texts.h"
 
 #include "apps/update_feed.h"
+#include "platform/counted_text.h"
 #include "screens/apps/app_filters.h"
 #include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -55,7 +56,8 @@ QString leftoverCountText(const InstalledApp& app)
 {
     if (app.leftoverSizeBytes < 1)
         return {};
-    return QStringLiteral("· %1 leftover items").arg(qint64(app.leftoverPaths.size()));
+    const auto count = std::int64_t(app.leftoverPaths.size());
+    return QStringLiteral("· ") + platform::countedText(count, "leftover item", "leftover items");
 }
 
 QString rowLeftoverText(const InstalledApp& app)

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "apps/record_key.h"
+#include "platform/counted_text.h"
 #include "screens/apps/apps_summary.h"
 #include "screens/apps/leftover_breakdown.h"
 #include "screens/apps/update_opener.h"
@@ -186,7 +187,7 @@ QVariantList ApplicationsListViewModel::tabs() const
 
 QString ApplicationsListViewModel::installedText() const
 {
-    return QStringLiteral("%1 apps").arg(coordinator_ ? qint64(coordinator_->apps().size()) : 0);
+    return platform::countedText(coordinator_ ? std::int64_t(coordinator_->apps().size()) : 0, "app", "apps");
 }
 
 QString ApplicationsListViewModel::occupiesText() const

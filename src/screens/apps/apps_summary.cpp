@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/counted_text.h"
 #include "screens/apps/app_filters.h"
 #include "ui/kit/byte_count_formatter.h"
 
@@ -26,8 +27,9 @@ HeroCard heroCard(const ApplicationsCoordinator::State& state, const std::vector
     if (auto* error = std::get_if<ApplicationsCoordinator::Error>(&state))
         return {QStringLiteral("Scan failed"), error->message, QStringLiteral("Retry"), HeroAction::scan};
     if (std::holds_alternative<ApplicationsCoordinator::Ready>(state)) {
-        return {QStringLiteral("%1 apps installed").arg(qint64(apps.size())),
-                bytes(occupiesBytes(apps)) + QStringLiteral(" total · %1 orphan items").arg(qint64(orphans.size())),
+        return {platform::countedText(std::int64_t(apps.size()), "app", "apps") + QStringLiteral(" installed"),
+                bytes(occupiesBytes(apps)) + QStringLiteral(" total · ") +
+                    platform::countedText(std::int64_t(orphans.size()), "orphan item", "orphan items"),
                 QStringLiteral("See All"), HeroAction::seeAll};
     }
     return {QStringLiteral("Find what you can uninstall"),
@@ -77,17 +79,21 @@ Footer footerFor(Tab tab, const FooterInput& in)
         if (in.selectedAppCount > 0)
             return {QStringLiteral("%1 selected · ").arg(in.selectedAppCount) + bytes(in.selectedAppsBytes), button,
                     !in.removing};
-        return {QStringLiteral("%1 apps · select one or more to uninstall").arg(in.appCount), button, false};
+        return {platform::countedText(in.appCount, "app", "apps") + QStringLiteral(" · select one or more to uninstall"),
+                button, false};
     }
     case Tab::updater:
-        return {QStringLiteral("%1 apps with available update channels").arg(in.updateCount), {}, false};
+        return {platform::countedText(in.updateCount, "app", "apps") + QStringLiteral(" with available update channels"),
+                {}, false};
     case Tab::leftovers: break;
     }
     const QString button = QStringLiteral("Move ") + bytes(in.selectedOrphansBytes) + QStringLiteral(" to Trash");
     if (in.selectedOrphanCount > 0)
         return {QStringLiteral("%1 selected · ").arg(in.selectedOrphanCount) + bytes(in.selectedOrphansBytes), button,
                 !in.removing};
-    return {QStringLiteral("%1 orphan items · ").arg(in.orphanCount) + bytes(in.orphansBytes), button, false};
+    return {platform::countedText(in.orphanCount, "orphan item", "orphan items") + QStringLiteral(" · ") +
+                bytes(in.orphansBytes),
+            button, false};
 }
 
 }  // namespace ormelin::screens::apps

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "ui/kit/byte_count_formatter.h"
 
@@ -134,7 +135,8 @@ QVariantList breakdownForQml(const InstalledApp& app, const fs::path& library)
             {QStringLiteral("sizeText"), row.size && *row.size > 0 ? ui::formatByteCount(*row.size) : QString()},
             {QStringLiteral("tint"), row.tint},
             {QStringLiteral("countText"),
-             row.secondaryCount ? QStringLiteral("· %1 items").arg(*row.secondaryCount) : QString()},
+             row.secondaryCount ? QStringLiteral("· ") + platform::countedText(*row.secondaryCount, "item", "items")
+                                : QString()},
         });
     }
     return list;

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 
+#include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::apps {
 
 namespace {
+
+using platform::countedText;
 
 QString bytes(std::int64_t count)
 {
@@ -28,11 +31,6 @@ QString hiddenText(int hidden, const char* singular, const char* plural)
     if (hidden == 1)
         return QStringLiteral("1 selected %1 is hidden by the current filter or search.").arg(QLatin1String(singular));
     return QStringLiteral("%1 selected %2 are hidden by the current filter or search.").arg(hidden).arg(QLatin1String(plural));
-}
-
-QString counted(qint64 count, const char* singular, const char* plural)
-{
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
 }
 
 // How one application is removed, for the short line under its name.
@@ -98,8 +96,9 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
             c.lines.push_back({display(app.leftoverPaths[i]), bytes(size), true});
         }
     }
-    c.title = apps.size() == 1 ? QStringLiteral("Uninstall %1?").arg(apps.front().name)
-                               : QStringLiteral("Uninstall %1?").arg(counted(qint64(apps.size()), "app", "apps"));
+    const QString subjectName =
+        apps.size() == 1 ? apps.front().name : countedText(std::int64_t(apps.size()), "app", "apps");
+    c.title = QStringLiteral("Uninstall %1?").arg(subjectName);
     const QString subject = apps.size() == 1 ? QStringLiteral("The app") : QStringLiteral("The apps");
     if (allToTrash) {
         c.message = QStringLiteral("%1 (%2) will go to the Trash, together with the support files listed: "
@@ -127,7 +126,7 @@ Confirmation moveConfirmation(const std::vector<OrphanLeftover>& orphans, int hi
         total += orphan.sizeBytes;
         c.lines.push_back({display(orphan.url), bytes(orphan.sizeBytes), false});
     }
-    const QString items = counted(qint64(orphans.size()), "leftover item", "leftover items");
+    const QString items = countedText(std::int64_t(orphans.size()), "leftover item", "leftover items");
     c.title = QStringLiteral("Move %1 to the Trash?").arg(items);
     c.message = QStringLiteral("%1 (%2) of apps that are no longer installed will go to the Trash.").arg(items, bytes(total));
     c.message[0] = c.message[0].toUpper();
@@ -144,13 +143,14 @@ ReportTexts reportTexts(const RemovalOutcome& outcome)
     case RemovalOutcome::Kind::none: return {};
     case RemovalOutcome::Kind::uninstall:
         r.title = outcome.movedCount > 0
-                      ? QStringLiteral("Uninstalled %1").arg(counted(outcome.movedCount, "app", "apps"))
+                      ? QStringLiteral("Uninstalled %1").arg(countedText(outcome.movedCount, "app", "apps"))
                       : QStringLiteral("Nothing was uninstalled");
         break;
     case RemovalOutcome::Kind::moveLeftovers:
-        r.title = outcome.movedCount > 0 ? QStringLiteral("Moved %1 to the Trash")
-                                               .arg(counted(outcome.movedCount, "leftover item", "leftover items"))
-                                         : QStringLiteral("Nothing was moved to the Trash");
+        r.title = outcome.movedCount > 0
+                      ? QStringLiteral("Moved %1 to the Trash")
+                            .arg(countedText(outcome.movedCount, "leftover item", "leftover items"))
+                      : QStringLiteral("Nothing was moved to the Trash");
         break;
     }
     r.freedText = outcome.freedBytes > 0 ? QStringLiteral("Freed ") + bytes(outcome.freedBytes)

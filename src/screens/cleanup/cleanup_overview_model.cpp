@@ -52,7 +52,8 @@ QString CleanupOverviewModel::phaseName() const
 
 bool CleanupOverviewModel::primaryEnabled() const
 {
-    if (!coordinator() || !coordinator()->state().is<CleanupState::Ready>())
+    // "Scan" and "Scan again" always scan; only "Clean All" can have nothing to do.
+    if (hero_.primaryAction != HeroContent::PrimaryAction::cleanAll)
         return true;
     return !cleanAllPlan(results()).empty();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/counted_text.h"
 #include "platform/platform_words.h"
 #include "screens/cleanup/junk_results.h"
 
@@ -45,7 +46,9 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.title = "Ready to clean";
         hero.gradientStart = {"orange", 0.9};
         hero.gradientEnd = {"pink", 0.85};
-        hero.subtitle = QStringLiteral("Across %1 categories.").arg(results->size());
+        hero.subtitle = QStringLiteral("Across ") +
+                        platform::countedText(std::int64_t(results->size()), "category", "categories") +
+                        QLatin1Char('.');
         hero.figure = HeroContent::Figure::countUp;
         hero.figureValue = totalFound;
         hero.figureTrailing = "of junk found";

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include "platform/counted_text.h"
 #include "platform/platform_words.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/relative_date_formatter.h"
@@ -131,9 +132,13 @@ DashboardGauge storageGauge(const SystemProbe::Storage& storage)
         gauge.detail = dash;
         return gauge;
     }
+    // One reading for the percentage and the line: what is used of what an ordinary user can
+    // fill (used + available, as df counts it), so the blocks reserved for the superuser are in
+    // neither and the line divides out to the percentage shown above it.
     gauge.fraction = storage.usedFraction();
     gauge.valueText = QString::number(roundedPercent(gauge.fraction)) + QLatin1Char('%');
-    gauge.detail = usedOfTotal(storage.used, storage.total);
+    const std::int64_t usable = std::max<std::int64_t>(storage.used, 0) + std::max<std::int64_t>(storage.available, 0);
+    gauge.detail = usedOfTotal(storage.used, usable);
     return gauge;
 }
 
@@ -216,7 +221,7 @@ std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& 
 
 QString activityCountText(std::size_t count)
 {
-    return QString::number(count) + QStringLiteral(" events");
+    return platform::countedText(std::int64_t(count), "event", "events");
 }
 
 }  // namespace ormelin::screens::overview

@@ -49,8 +49,9 @@ struct DashboardGauge {
     QString caption = {};  // shown in upper case
     QString detail = {};
 };
-// Used ÷ (used + available), as df and the sidebar footer count it. A reading that failed
-// shows "—" instead of a percentage and byte counts.
+// Used ÷ (used + available), as df and the sidebar footer count it, and the line "<used> of
+// <used + available>" that gives the same share. A reading that failed shows "—" instead of
+// a percentage and byte counts.
 DashboardGauge storageGauge(const system::SystemProbe::Storage& storage);
 // Purple, orange above 75 % used, red above 90 %.
 QString storageTint(const system::SystemProbe::Storage& storage);

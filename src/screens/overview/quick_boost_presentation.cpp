@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "cleanup/engine/cleanup_category.h"
+#include "platform/counted_text.h"
 #include "platform/platform_words.h"
 #include "ui/kit/relative_date_formatter.h"
 
@@ -83,7 +84,7 @@ QuickBoostHero QuickBoostHero::of(const QuickBoostState& state, std::optional<Cl
     case Kind::cared:
         hero.eyebrow = QStringLiteral("Done");
         hero.headline = QStringLiteral("Reclaimed ") + fileText(state.reclaimedBytes) + separator +
-                        QString::number(state.fixedItems) + QStringLiteral(" items addressed");
+                        platform::countedText(state.fixedItems, "item", "items") + QStringLiteral(" addressed");
         hero.subtitle = QStringLiteral("You can run another scan any time.");
         hero.iconSymbol = QStringLiteral("checkmark.seal.fill");
         hero.primaryTitle = QStringLiteral("Rescan");

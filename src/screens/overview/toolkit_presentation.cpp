@@ -1,5 +1,9 @@
 #include "screens/overview/toolkit_presentation.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "platform/administrator_runner.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::overview {
@@ -49,6 +53,47 @@ ToolStatus statusOf(const std::map<ToolItem, ToolStatus>& statuses, ToolItem too
     return found == statuses.end() ? ToolStatus::idle() : found->second;
 }
 
+QString toolFailureReason(const QString& message)
+{
+    static const QRegularExpression wrapped(QStringLiteral(R"(^\s*execution error: (.*) \((-?\d+)\)\s*$)"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression exitedWithout(QStringLiteral(R"(^Command failed \((-?\d+)\)$)"));
+    static const QRegularExpression shellPrefix(QStringLiteral(R"(^(?:/bin/)?(?:ba|da)?sh: (?:line )?\d+: )"));
+    static const QRegularExpression notFound(QStringLiteral(R"(^(\S+): (?:command )?not found$)"));
+    const auto exitStatus = [](const QString& code) {
+        return QStringLiteral("The command failed with exit status %1.").arg(code);
+    };
+
+    QString text = message.trimmed();
+    if (const auto match = wrapped.match(text); match.hasMatch()) {
+        const QString code = match.captured(2);
+        if (code.toInt() == platform::AdministratorRunner::cancelledCode)
+            return QStringLiteral("The password prompt was dismissed, so nothing was changed.");
+        text = match.captured(1).trimmed();
+        if (text == QLatin1String("The command exited with a non-zero status."))
+            return exitStatus(code);
+    }
+    if (const auto match = exitedWithout.match(text); match.hasMatch())
+        return exitStatus(match.captured(1));
+    if (text.contains(QLatin1String("Not authorized")))
+        return QStringLiteral("Administrator rights were not granted.");
+
+    QStringList lines;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        const bool fromShell = line.contains(shellPrefix);
+        line.remove(shellPrefix);
+        if (line.isEmpty())
+            continue;
+        if (const auto match = notFound.match(line); match.hasMatch())
+            line = QStringLiteral("%1 is not installed on this system.").arg(match.captured(1));
+        else if (fromShell)
+            line[0] = line[0].toUpper();  // the shell's sentence, now at the start of the line
+        lines << line;
+    }
+    return lines.isEmpty() ? QStringLiteral("The command failed.") : lines.join(QLatin1Char('\n'));
+}
+
 ToolStatusLine toolStatusLine(const ToolStatus& status)
 {
     switch (status.kind) {
@@ -59,7 +104,8 @@ ToolStatusLine toolStatusLine(const ToolStatus& status)
     case ToolStatus::Kind::success:
         return {true, QStringLiteral("checkmark.circle.fill"), QStringLiteral("green"), status.message};
     case ToolStatus::Kind::failure:
-        return {true, QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("orange"), status.message};
+        return {true, QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("orange"),
+                toolFailureReason(status.message)};
     }
     return {};
 }

@@ -37,7 +37,14 @@ const std::array<ToolkitSection, 2>& toolkitSections();
 // A tool's status on screen: its entry, or idle when it has none.
 ToolStatus statusOf(const std::map<ToolItem, ToolStatus>& statuses, ToolItem tool);
 
-// The card's status line; an idle tool shows none.
+// A failed tool's reason as the user reads it: without the technical wrapping the command
+// runner adds (the "execution error: " prefix and the error number after the text, the
+// shell's "sh: 1: " before each line), with the failures it knows said in plain words (a
+// dismissed password prompt, rights not granted, a program that is not installed, an exit
+// status with no text) and blank lines dropped.
+QString toolFailureReason(const QString& message);
+
+// The card's status line; an idle tool shows none; a failure shows its reason as above.
 struct ToolStatusLine {
     bool shown = false;
     QString symbol = {};

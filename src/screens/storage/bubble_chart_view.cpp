@@ -11,6 +11,7 @@ BubbleChartView::BubbleChartView(QQuickItem* parent) : QQuickPaintedItem(parent)
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
     setAntialiasing(true);
+    connect(this, &BubbleChartView::layoutChanged, this, &BubbleChartView::refitCentreLabel);
 }
 
 void BubbleChartView::setCoordinator(ormelin::storage::DiskMapCoordinator* coordinator)
@@ -62,6 +63,33 @@ void BubbleChartView::setRingGap(qreal gap)
     layoutStale_ = true;
     relayout();
     emit settingsChanged();
+}
+
+void BubbleChartView::setCentreText(const QString& text)
+{
+    if (text == centreText_)
+        return;
+    centreText_ = text;
+    refitCentreLabel();
+}
+
+void BubbleChartView::setCentreName(const QString& name)
+{
+    if (name == centreName_)
+        return;
+    centreName_ = name;
+    refitCentreLabel();
+}
+
+void BubbleChartView::refitCentreLabel()
+{
+    const auto& geometry = renderer_.geometry();
+    auto fitted = canDraw() ? fitCentreLabel(geometry.R, geometry.hole, centreText_, centreName_)
+                            : CentreLabel{};
+    if (fitted == centreLabel_)
+        return;
+    centreLabel_ = std::move(fitted);
+    emit centreLabelChanged();
 }
 
 void BubbleChartView::setCentreHoleFraction(qreal fraction)

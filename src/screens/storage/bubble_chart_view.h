@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "screens/storage/centre_label_fit.h"
 #include "screens/storage/sunburst_renderer.h"
 #include "storage/disk_map_coordinator.h"
 
@@ -14,7 +15,8 @@ namespace ormelin::screens::storage {
 // centre, the marked slices outlined and the one under the pointer highlighted. It tracks
 // the pointer itself: `hovered` is sent when the slice under the pointer changes (an empty
 // id for none), `tapped` for a click on a slice and `drilled` for a double click; a double
-// click is one tap (its first click) and then one drill.
+// click is one tap (its first click) and then one drill. It fits the centre label (the texts
+// given to it) inside the hole: the sizes and the elided name are for the QML that draws it.
 class BubbleChartView : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(ormelin::storage::DiskMapCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY coordinatorChanged)
@@ -27,6 +29,12 @@ class BubbleChartView : public QQuickPaintedItem {
     Q_PROPERTY(qreal holeRadius READ holeRadius NOTIFY layoutChanged)
     Q_PROPERTY(bool canDraw READ canDraw NOTIFY layoutChanged)
     Q_PROPERTY(int sliceCount READ sliceCount NOTIFY layoutChanged)
+    Q_PROPERTY(QString centreText READ centreText WRITE setCentreText NOTIFY centreLabelChanged)
+    Q_PROPERTY(QString centreName READ centreName WRITE setCentreName NOTIFY centreLabelChanged)
+    Q_PROPERTY(int centreTextPixels READ centreTextPixels NOTIFY centreLabelChanged)
+    Q_PROPERTY(int centreNamePixels READ centreNamePixels NOTIFY centreLabelChanged)
+    Q_PROPERTY(QString centreNameShown READ centreNameShown NOTIFY centreLabelChanged)
+    Q_PROPERTY(qreal centreNameWidth READ centreNameWidth NOTIFY centreLabelChanged)
 
 public:
     explicit BubbleChartView(QQuickItem* parent = nullptr);
@@ -46,6 +54,14 @@ public:
     qreal holeRadius() const;
     bool canDraw() const;
     int sliceCount() const;
+    QString centreText() const { return centreText_; }
+    void setCentreText(const QString& text);
+    QString centreName() const { return centreName_; }
+    void setCentreName(const QString& name);
+    int centreTextPixels() const { return centreLabel_.sizePixels; }
+    int centreNamePixels() const { return centreLabel_.namePixels; }
+    QString centreNameShown() const { return centreLabel_.name; }
+    qreal centreNameWidth() const { return centreLabel_.nameWidth; }
 
     // The slices as laid out for the current size (for tests and the driver).
     const std::vector<SunburstSlice>& slices();
@@ -60,6 +76,7 @@ signals:
     void settingsChanged();
     void hoverIdChanged();
     void layoutChanged();
+    void centreLabelChanged();
     void hovered(const QString& id);
     void tapped(const QString& id);
     void drilled(const QString& id);
@@ -76,6 +93,7 @@ private:
     // Brings the slices up to date with the node, tree, size and settings.
     void relayout();
     void selectionChanged();
+    void refitCentreLabel();
     void setHover(FSEntityId id);
     FSEntityId sliceAt(QPointF point);
 
@@ -84,6 +102,9 @@ private:
     SunburstRenderer::Settings settings_;
     SunburstRenderer renderer_;
     bool layoutStale_ = true;
+    QString centreText_;
+    QString centreName_;
+    CentreLabel centreLabel_;
     // The press being followed: the slice it hit, and whether it became a double click
     // (whose release is no tap).
     FSEntityId pressed_;

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QMimeDatabase>
 
+#include "platform/counted_text.h"
+
 namespace ormelin::screens::storage::clutter_row_texts {
 
 namespace {
@@ -39,7 +41,9 @@ QString ageText(const ormelin::storage::ClutterItem& item, const QDateTime& now)
     if (!reference)
         return {};
     const int months = wholeMonthsBetween(toDateTime(*reference), now);
-    return months >= 6 ? QStringLiteral("Not opened in %1 months").arg(months) : QString();
+    if (months < 6)
+        return {};
+    return QStringLiteral("Not opened in ") + platform::countedText(months, "month", "months");
 }
 
 QString fileName(const std::filesystem::path& url)

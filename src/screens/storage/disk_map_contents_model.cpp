@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/counted_text.h"
 #include "screens/storage/disk_map_byte_formatter.h"
 #include "screens/storage/sunburst_layout.h"
 #include "ui/kit/visible_text.h"
@@ -22,12 +23,13 @@ std::vector<DiskMapContentsModel::Row> DiskMapContentsModel::rowsOf(const ormeli
     for (std::size_t i = 0; i < children.size(); ++i) {
         const auto& child = children[i];
         const bool isDirectory = child.isDirectory();
+        const auto items = std::int64_t(child.leavesCount());
         rows.push_back({.entity = child,
                         .entityId = child.id().toString(),
                         .name = ui::visibleText(child.displayName()),
                         .isDirectory = isDirectory,
                         .sizeText = diskMapByteFormatter(std::int64_t(child.size())),
-                        .itemsText = isDirectory ? QStringLiteral("%1 items").arg(child.leavesCount()) : QString(),
+                        .itemsText = isDirectory ? platform::countedText(items, "item", "items") : QString(),
                         .share = double(child.size()) / total,
                         .colour = sliceColor(isDirectory, 0, int(i)),
                         .isPurgeable = child.isPurgeable(),

@@ -1,5 +1,6 @@
 #include "screens/storage/disk_map_view_model.h"
 
+#include "platform/counted_text.h"
 #include "platform/file_manager.h"
 #include "screens/storage/disk_map_byte_formatter.h"
 #include "screens/storage/trash_texts.h"
@@ -182,7 +183,7 @@ QString DiskMapViewModel::centreName() const
 
 QString DiskMapViewModel::itemCountText() const
 {
-    return QStringLiteral("%1 items").arg(contents_->count());
+    return platform::countedText(contents_->count(), "item", "items");
 }
 
 void DiskMapViewModel::newScan()
@@ -277,8 +278,9 @@ TrashMoveOutcome DiskMapViewModel::outcome() const
 
 // --- Hover ---
 
-void DiskMapViewModel::setHoveredId(const QString& id)
+void DiskMapViewModel::setHoveredId(const QString& id, HoverSource source)
 {
+    hoverSource_ = id.isEmpty() ? HoverSource::none : source;
     if (id == hoveredId_)
         return;
     hoveredId_ = id;
@@ -288,18 +290,19 @@ void DiskMapViewModel::setHoveredId(const QString& id)
 
 void DiskMapViewModel::chartHovered(const QString& id)
 {
-    setHoveredId(id);
+    if (!id.isEmpty() || hoverSource_ == HoverSource::chart)
+        setHoveredId(id, HoverSource::chart);
 }
 
 void DiskMapViewModel::rowEntered(const QString& id)
 {
-    setHoveredId(id);
+    setHoveredId(id, HoverSource::row);
 }
 
 void DiskMapViewModel::rowExited(const QString& id)
 {
-    if (hoveredId_ == id)
-        setHoveredId({});
+    if (hoverSource_ == HoverSource::row && hoveredId_ == id)
+        setHoveredId({}, HoverSource::none);
 }
 
 bool DiskMapViewModel::hoverVisible() const
@@ -322,7 +325,9 @@ QString DiskMapViewModel::hoverSizeText() const
 QString DiskMapViewModel::hoverItemsText() const
 {
     const FSEntity node = entity(hoveredId_);
-    return node && node.isDirectory() ? QStringLiteral("%1 items inside").arg(node.leavesCount()) : QString();
+    if (!node || !node.isDirectory())
+        return {};
+    return platform::countedText(std::int64_t(node.leavesCount()), "item", "items") + QStringLiteral(" inside");
 }
 
 // --- Moving to the Trash ---

@@ -125,6 +125,8 @@ public:
     Q_INVOKABLE bool canDrill(const QString& id) const;
     // "Open in Disk Map": focuses a folder with children.
     Q_INVOKABLE void drill(const QString& id);
+    // The chart and the rows each clear only a hover they set themselves: the pointer's
+    // "left" for one may arrive after the other has taken the hover over.
     Q_INVOKABLE void chartHovered(const QString& id);
     Q_INVOKABLE void rowEntered(const QString& id);
     // Clears the hover only while it still names this row's entry.
@@ -149,11 +151,13 @@ private:
     void coordinatorReplaced() override;
     void showFocusedFolder();
     ormelin::storage::FSEntity entity(const QString& id) const;
-    void setHoveredId(const QString& id);
+    enum class HoverSource { none, chart, row };
+    void setHoveredId(const QString& id, HoverSource source);
 
     DiskMapContentsModel* contents_;
     ui::ConfirmationPrompt* prompt_;
     QString hoveredId_;
+    HoverSource hoverSource_ = HoverSource::none;
     // The marks before the last click, to put back when that click turns out to be the
     // first of a double click that does not drill.
     QString lastTapped_;

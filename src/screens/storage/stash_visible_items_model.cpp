@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/counted_text.h"
 #include "screens/storage/clutter_row_texts.h"
 #include "storage/stash_selection.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -67,7 +68,7 @@ std::vector<StashVisibleItemsModel::Row> StashVisibleItemsModel::rowsFor(const s
         const QString key = QString::fromStdString(group->key);
         rows.push_back({.isHeader = true,
                         .sectionKey = key,
-                        .eyebrow = QStringLiteral("%1 copies").arg(group->members.size()),
+                        .eyebrow = platform::countedText(std::int64_t(group->members.size()), "copy", "copies"),
                         .recoverableText = QStringLiteral("\u00b7 %1 recoverable").arg(ui::formatByteCount(recoverable))});
         for (int m : group->members)
             rows.push_back({.source = m, .sectionKey = key});
@@ -196,7 +197,7 @@ QVariant StashVisibleItemsModel::data(const QModelIndex& index, int role) const
     case Role::folder: return ui::visibleText(clutter_row_texts::folder(item.url));
     case Role::sizeText: return ui::formatByteCount(item.sizeBytes);
     case Role::ageText: return clutter_row_texts::ageText(item, now());
-    case Role::symbol: return clutter_row_texts::fileSymbol(item.url);
+    case Role::symbol: return clutter_row_texts::fileSymbol(item.url, item.isDirectory);
     case Role::selected: return selection_ && selection_->count(item.id) > 0;
     default: return {};
     }

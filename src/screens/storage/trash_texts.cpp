@@ -1,11 +1,17 @@
 #include "screens/storage/trash_texts.h"
 
+#include "platform/counted_text.h"
+
 namespace ormelin::screens::storage::trash_texts {
+
+namespace {
 
 QString itemCount(int count)
 {
-    return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
+    return platform::countedText(count, "item", "items");
 }
+
+}  // namespace
 
 QString confirmationTitle(int count)
 {

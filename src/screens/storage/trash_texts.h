@@ -7,8 +7,6 @@
 // the two screens format bytes differently.
 namespace ormelin::screens::storage::trash_texts {
 
-// "1 item", "3 items".
-QString itemCount(int count);
 // "Move 3 items to the Trash?"
 QString confirmationTitle(int count);
 // "They take 12 MB on disk. You can put them back from the Trash." followed, when the

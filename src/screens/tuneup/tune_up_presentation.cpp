@@ -1,5 +1,6 @@
 #include "screens/tuneup/tune_up_presentation.h"
 
+#include "platform/counted_text.h"
 #include "platform/platform_words.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/theme.h"
@@ -120,7 +121,7 @@ StatCellLook cpuCell(const system::CPUStats& cpu)
 {
     const auto& c = colours();
     const QColor tint = cpu.usage > 0.85 ? c.red : cpu.usage > 0.6 ? c.orange : c.teal;
-    return {QStringLiteral("CPU"), percentText(cpu.usage), QString::number(cpu.coreCount) + QStringLiteral(" cores"),
+    return {QStringLiteral("CPU"), percentText(cpu.usage), platform::countedText(cpu.coreCount, "core", "cores"),
             tint};
 }
 
@@ -142,8 +143,7 @@ QString topProcessSubtitle(const std::vector<system::ProcessInfoItem>& processes
 
 QString loginItemsSubtitle(std::size_t count)
 {
-    return QString::number(count) + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items")) +
-           QStringLiteral(" at login");
+    return platform::countedText(std::int64_t(count), "item", "items") + QStringLiteral(" at login");
 }
 
 QString launchAgentsSubtitle(std::size_t count, int suspicious)

@@ -34,7 +34,7 @@ bool isRegularFile(const fs::path& path, qint64* bytes = nullptr)
 // A picture file given as the icon itself, as applications outside bundles have them.
 bool isPictureFileName(const fs::path& path)
 {
-    const auto& extension = path.extension().native();
+    const std::string extension = path.extension().native();
     return extension == ".png" || extension == ".svg" || extension == ".svgz" || extension == ".xpm";
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/counted_text.h"
+
 namespace ormelin::ui {
 
 QString formatByteCount(qint64 bytes, ByteCountStyle style, ByteCountUnits allowed)
@@ -17,7 +19,8 @@ QString formatByteCount(qint64 bytes, ByteCountStyle style, ByteCountUnits allow
         const qint64 whole = qint64(magnitude);
         const QString count = whole >= 1000 ? QStringLiteral("%1,%2").arg(whole / 1000).arg(whole % 1000, 3, 10, QLatin1Char('0'))
                                             : QString::number(whole);
-        return sign + count + (whole == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+        const std::string_view unit = platform::nounFor(whole, "byte", "bytes");
+        return sign + count + QLatin1Char(' ') + QLatin1String(unit.data(), qsizetype(unit.size()));
     }
 
     static constexpr std::array<const char*, 5> units = {"KB", "MB", "GB", "TB", "PB"};

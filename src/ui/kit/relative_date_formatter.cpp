@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/counted_text.h"
+
 namespace ormelin::ui {
 
 namespace {
@@ -57,10 +59,9 @@ QString formatRelativeDate(const QDateTime& date, const QDateTime& now, Relative
     if (style == RelativeDateStyle::wideNamed && count == 1 && chosen->namedPast)
         return QLatin1String(future ? chosen->namedFuture : chosen->namedPast);
 
-    const char* unitName = style == RelativeDateStyle::shortNumeric
-                               ? (count == 1 ? chosen->shortSingular : chosen->shortPlural)
-                               : (count == 1 ? chosen->wideSingular : chosen->widePlural);
-    const QString amount = QString::number(count) + QLatin1Char(' ') + QLatin1String(unitName);
+    const QString amount = style == RelativeDateStyle::shortNumeric
+                               ? platform::countedText(count, chosen->shortSingular, chosen->shortPlural)
+                               : platform::countedText(count, chosen->wideSingular, chosen->widePlural);
     return future ? QStringLiteral("in ") + amount : amount + QStringLiteral(" ago");
 }
 

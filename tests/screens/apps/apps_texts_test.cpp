@@ -52,13 +52,14 @@ TEST(AppsHeroCard, TextsPillAndActionFollowTheState)
          {"Scanning your apps…", "Searching for leftover files…", "", HeroAction::none}},
         {ApplicationsCoordinator::Error{"Disk unreadable"}, {"Scan failed", "Disk unreadable", "Retry", HeroAction::scan}},
         {ApplicationsCoordinator::Ready{},
-         {"2 apps installed", bytes(3'500'000) + " total · 1 orphan items", "See All", HeroAction::seeAll}},
+         {"2 apps installed", bytes(3'500'000) + " total · 1 orphan item", "See All", HeroAction::seeAll}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected.title.toStdString() + " / " + c.expected.subtitle.toStdString());
         EXPECT_EQ(heroCard(c.state, apps, orphans), c.expected);
     }
     EXPECT_EQ(heroCard(ApplicationsCoordinator::Ready{}, {}, {}).title, "0 apps installed");
+    EXPECT_EQ(heroCard(ApplicationsCoordinator::Ready{}, {apps[0]}, {}).title, "1 app installed");
 }
 
 TEST(AppsBiggestApps, LargestSixByBundleAndLeftoversEqualTotalsInListOrder)
@@ -124,7 +125,9 @@ TEST(AppsTexts, LeftoverTextsAppearFromOneByte)
     a.leftoverSizeBytes = 1;
     EXPECT_EQ(cardLeftoverText(a), "+" + bytes(1) + " leftovers");
     a.leftoverSizeBytes = 2048;
-    EXPECT_EQ(leftoverCountText(a), "· 1 leftover items");  // no singular form
+    EXPECT_EQ(leftoverCountText(a), "· 1 leftover item");
+    a.leftoverPaths.push_back("/home/u/.cache/com.example.Notes");
+    EXPECT_EQ(leftoverCountText(a), "· 2 leftover items");
     EXPECT_EQ(rowLeftoverText(a), "+" + bytes(2048));
 }
 
@@ -248,9 +251,15 @@ TEST(AppsListFooter, SummaryButtonAndEnabledPerTabAndSelection)
         {"apps while removing", Tab::uninstaller,
          with([](FooterInput& in) { in.selectedAppCount = 2, in.selectedAppsBytes = 7, in.removing = true; }),
          {"2 selected · " + bytes(7), "Uninstall " + bytes(7), false}},
+        {"one app", Tab::uninstaller, with([](FooterInput& in) { in.appCount = 1; }),
+         {"1 app · select one or more to uninstall", "Uninstall " + bytes(0), false}},
         {"updater", Tab::updater, base, {"3 apps with available update channels", "", false}},
+        {"updater, one app", Tab::updater, with([](FooterInput& in) { in.updateCount = 1; }),
+         {"1 app with available update channels", "", false}},
         {"leftovers, none selected", Tab::leftovers, base,
          {"4 orphan items · " + bytes(9'000'000), "Move " + bytes(0) + " to Trash", false}},
+        {"leftovers, one", Tab::leftovers, with([](FooterInput& in) { in.orphanCount = 1; }),
+         {"1 orphan item · " + bytes(9'000'000), "Move " + bytes(0) + " to Trash", false}},
         {"leftovers, two selected", Tab::leftovers,
          with([](FooterInput& in) { in.selectedOrphanCount = 2, in.selectedOrphansBytes = 300'000; }),
          {"2 selected · " + bytes(300'000), "Move " + bytes(300'000) + " to Trash", true}},

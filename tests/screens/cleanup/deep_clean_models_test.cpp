@@ -151,6 +151,7 @@ TEST_F(DeepCleanModelsTest, NothingFoundOffersAnotherScanInsteadOfCleanAll)
     EXPECT_FALSE(overview.showsReview());
     EXPECT_FALSE(overview.showsFound());
     EXPECT_FALSE(overview.showsPreview());
+    EXPECT_TRUE(overview.primaryEnabled());
     overview.pressPrimary();
     EXPECT_FALSE(overview.prompt()->pending());
     EXPECT_EQ(coordinator->state().phase(), Phase::scanning);

@@ -166,6 +166,34 @@ TEST_F(DeepCleanScreens, ReviewUntickCleanUpAndStartOver)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+TEST_F(DeepCleanScreens, ScanAgainAfterFindingNothingStartsAnotherScan)
+{
+    // An empty home: the scan finds nothing and "Scan again" is the only way on.
+    int scans = 0;  // scans started, as the state holder publishes them
+    Phase last = Phase::idle;
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    auto* coordinator = harness.root().cleanup();
+    QObject::connect(coordinator, &CleanupCoordinator::stateChanged, [&] {
+        const Phase now = coordinator->state().phase();
+        if (now == Phase::scanning && last != Phase::scanning)
+            ++scans;
+        last = now;
+    });
+    harness.show("Deep Clean");
+
+    ASSERT_TRUE(ui.press("heroButton:Scan")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
+    EXPECT_EQ(scans, 1);
+    EXPECT_FALSE(ui.find("reviewButton"));
+    ASSERT_TRUE(ui.press("heroButton:Scan again")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitUntil([&] { return scans == 2; })) << "the second scan never started";
+    ASSERT_TRUE(ui.waitUntil([&] { return coordinator->state().phase() == Phase::ready; }, slow));
+    EXPECT_TRUE(ui.waitFor("heroButton:Scan again"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(DeepCleanScreens, CleanAllConfirmsThenCleansEverySelectedCategory)
 {
     // Junk of six categories: four that "Clean All" cleans, and Trash Bins and Xcode Junk,

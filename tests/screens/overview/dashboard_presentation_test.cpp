@@ -93,21 +93,29 @@ TEST(DashboardHistoryLine, PointsSpanTheRegion)
 
 TEST(DashboardGauges, StorageUsesTheShareDfShows)
 {
+    // The percentage and the line under it are one reading: used of used + available.
     struct Case {
         const char* name;
         SystemProbe::Storage storage;
         double fraction;
         const char* value;
         const char* tint;
+        const char* detail;
     };
     const Case cases[] = {
         // Reserved blocks count neither as used nor as available: 60 of 80, not 60 of 100.
-        {"reserved blocks left out", {.used = 60, .total = 100, .available = 20}, 0.75, "75%", "purple"},
-        {"exactly 90 % is orange", {.used = 90, .total = 100, .available = 10}, 0.9, "90%", "orange"},
-        {"above 90 % is red", {.used = 91, .total = 100, .available = 9}, 0.91, "91%", "red"},
-        {"above 75 % is orange", {.used = 76, .total = 100, .available = 24}, 0.76, "76%", "orange"},
-        {"a half rounds away from zero", {.used = 1, .total = 8, .available = 7}, 0.125, "13%", "purple"},
-        {"empty", {.used = 0, .total = 100, .available = 100}, 0, "0%", "purple"},
+        {"reserved blocks left out", {.used = 60, .total = 100, .available = 20}, 0.75, "75%", "purple",
+         "60 bytes of 80 bytes"},
+        {"a volume that keeps much back", {.used = 64'830'000'000, .total = 270'550'000'000, .available = 38'070'000'000},
+         64.83 / 102.9, "63%", "purple", "64.83 GB of 102.9 GB"},
+        {"exactly 90 % is orange", {.used = 90, .total = 100, .available = 10}, 0.9, "90%", "orange",
+         "90 bytes of 100 bytes"},
+        {"above 90 % is red", {.used = 91, .total = 100, .available = 9}, 0.91, "91%", "red", "91 bytes of 100 bytes"},
+        {"above 75 % is orange", {.used = 76, .total = 100, .available = 24}, 0.76, "76%", "orange",
+         "76 bytes of 100 bytes"},
+        {"a half rounds away from zero", {.used = 1, .total = 8, .available = 7}, 0.125, "13%", "purple",
+         "1 byte of 8 bytes"},
+        {"empty", {.used = 0, .total = 100, .available = 100}, 0, "0%", "purple", "Zero KB of 100 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +125,7 @@ TEST(DashboardGauges, StorageUsesTheShareDfShows)
         EXPECT_EQ(gauge.valueText, QString::fromUtf8(c.value));
         EXPECT_EQ(gauge.tint, QString::fromUtf8(c.tint));
         EXPECT_EQ(gauge.caption, "used");
-        EXPECT_EQ(gauge.detail, ui::formatByteCount(c.storage.used) + " of " + ui::formatByteCount(c.storage.total));
+        EXPECT_EQ(gauge.detail, QString::fromUtf8(c.detail));
     }
 }
 
@@ -250,7 +258,7 @@ TEST(DashboardActivity, FirstEightRowsWithRelativeDates)
     const auto one = activityRows({entries[0]}, now);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_FALSE(one[0].divider);
-    EXPECT_EQ(activityCountText(1), "1 events");
+    EXPECT_EQ(activityCountText(1), "1 event");
     EXPECT_TRUE(activityRows({}, now).empty());
 }
 

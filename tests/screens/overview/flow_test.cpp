@@ -63,9 +63,9 @@ TEST(OverviewFlow, QuickScanCareThenTheDashboardShowsTheClean)
     EXPECT_TRUE(platform::exists(home.trashFiles / "com.example.junk/blob.bin"));
     const auto cared = harness.root().quickBoost()->state();
     EXPECT_EQ(cared.reclaimedBytes, selected);
+    ASSERT_EQ(cared.fixedItems, 1);
     EXPECT_EQ(textOf(driver, "quickBoostHeadline"),
-              "Reclaimed " + ui::formatByteCount(selected) + " \u00B7 " + QString::number(cared.fixedItems) +
-                  " items addressed");
+              "Reclaimed " + ui::formatByteCount(selected) + " \u00B7 1 item addressed");
 
     // The Dashboard, opened from its tile, shows that clean.
     ASSERT_TRUE(driver.press("moduleTile:Dashboard"));
@@ -76,7 +76,7 @@ TEST(OverviewFlow, QuickScanCareThenTheDashboardShowsTheClean)
     EXPECT_EQ(textOf(driver, "weeklyValue:Threats"), "1");
     EXPECT_EQ(textOf(driver, "activityTitle:0"), "Quick Boost care");
     EXPECT_TRUE(textOf(driver, "activityDetail:0").startsWith("Reclaimed " + ui::formatByteCount(selected)));
-    EXPECT_EQ(textOf(driver, "activityCount"), "1 events");
+    EXPECT_EQ(textOf(driver, "activityCount"), "1 event");
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
@@ -121,17 +121,20 @@ TEST(OverviewFlow, ToolkitFlushesDnsAndKeepsTheTrashWhenEmptyingIsCancelled)
     home.env.addHome({".local/share/Trash/info/old.iso.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/old.iso\n"}});
     const auto bin = home.env.base() / "bin";
     ormelin::test::writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    ormelin::test::writeDispatchingAdministratorHelper(bin);
     ormelin::test::writeRecordingProgram(bin, "resolvectl");
 
     ormelin::test::ScreenHarness harness(home.env.environment());
     ASSERT_TRUE(harness.loaded());
     harness.root().toolkit()->setRunner(
-        system::ToolkitCoordinator::runnerFor(platform::SystemCommands(home.env.environment(), {bin})));
+        system::ToolkitCoordinator::runnerFor(
+            platform::SystemCommands(home.env.environment(), {bin}, {}, bin / "ormelin-admin-helper")));
     auto& driver = harness.driver();
     harness.show("Toolkit");
 
     ASSERT_TRUE(driver.press("toolRun:flushDNS")) << driver.lastError().toStdString();
     ASSERT_TRUE(driver.waitUntil([&] { return textOf(driver, "toolStatusText:flushDNS") == "DNS cache flushed."; }, 20s));
+    EXPECT_EQ(ormelin::test::readText(bin / "ormelin-admin-helper.args"), "flush-dns\n");
     EXPECT_EQ(ormelin::test::callCount(bin, "resolvectl"), 1);
     EXPECT_EQ(ormelin::test::readText(bin / "resolvectl.args"), "flush-caches\n");
 

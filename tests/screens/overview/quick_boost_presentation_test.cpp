@@ -54,6 +54,8 @@ TEST(QuickBoostHero, TextsAndControlsPerState)
          "Cleaning selected junk and freeing memory.", "wand.and.sparkles", "Caring\u2026", true, HeroAction::none},
         {"cared", QuickBoostState::cared(1234, 7), "Done", "Reclaimed 1234 B \u00B7 7 items addressed",
          "You can run another scan any time.", "checkmark.seal.fill", "Rescan", false, HeroAction::resetAndScan},
+        {"cared with one item", QuickBoostState::cared(1234, 1), "Done", "Reclaimed 1234 B \u00B7 1 item addressed",
+         "You can run another scan any time.", "checkmark.seal.fill", "Rescan", false, HeroAction::resetAndScan},
         {"cared with nothing", QuickBoostState::cared(0, 0), "Done", "Reclaimed 0 B \u00B7 0 items addressed",
          "You can run another scan any time.", "checkmark.seal.fill", "Rescan", false, HeroAction::resetAndScan},
         {"error shows its message", QuickBoostState::error("The scan failed."), "Error", "The scan failed.",

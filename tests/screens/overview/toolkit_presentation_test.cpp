@@ -70,7 +70,7 @@ TEST(ToolkitCards, StatusLineButtonAndHeroPerStatus)
          {true, "checkmark.circle.fill", "green", "Freed 1 GB of memory."},
          {"Run Again", false, true, "green", 0.15, "green"}, {"Run Now", false, true}},
         {"failure", ToolStatus::failure("Command failed (1)"),
-         {true, "exclamationmark.triangle.fill", "orange", "Command failed (1)"},
+         {true, "exclamationmark.triangle.fill", "orange", "The command failed with exit status 1."},
          {"Retry", false, true, "red", 0.15, "red"}, {"Run Now", false, true}},
     };
     for (const auto& c : cases) {
@@ -95,6 +95,48 @@ TEST(ToolkitCards, StatusLineButtonAndHeroPerStatus)
     // A tool without an entry shows as idle.
     EXPECT_EQ(statusOf({}, ToolItem::flushDNS), ToolStatus::idle());
     EXPECT_EQ(statusOf({{ToolItem::flushDNS, ToolStatus::running()}}, ToolItem::flushDNS), ToolStatus::running());
+}
+
+TEST(ToolkitCards, AFailedToolSaysWhyInPlainWords)
+{
+    struct Case {
+        const char* name;
+        const char* message;  // as the coordinator recorded it
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the runner's prefix and number go",
+         "execution error: Flushing the DNS cache needs systemd-resolved (resolvectl), which this system does not "
+         "have. (-1)\n",
+         "Flushing the DNS cache needs systemd-resolved (resolvectl), which this system does not have."},
+        {"a dismissed password prompt", "execution error: Cancelled. (-128)\n",
+         "The password prompt was dismissed, so nothing was changed."},
+        {"a failing command with no words of its own", "execution error: The command exited with a non-zero status. (3)\n",
+         "The command failed with exit status 3."},
+        {"a program that printed nothing", "Command failed (2)", "The command failed with exit status 2."},
+        {"rights refused", "execution error: Error executing command as another user: Not authorized\n\nThis incident "
+                           "has been reported. (127)\n",
+         "Administrator rights were not granted."},
+        {"the shell's own prefix", "execution error: sh: 1: cannot create /proc/sys/vm/drop_caches: Permission denied (2)",
+         "Cannot create /proc/sys/vm/drop_caches: Permission denied"},
+        {"a program that is not there", "execution error: /bin/sh: 1: updatedb: not found (127)",
+         "updatedb is not installed on this system."},
+        {"every line kept, blank ones dropped",
+         "execution error: run-parts: /etc/cron.daily/a exited with return code 1\n\n"
+         "run-parts: /etc/cron.daily/b exited with return code 2 (1)",
+         "run-parts: /etc/cron.daily/a exited with return code 1\nrun-parts: /etc/cron.daily/b exited with return code 2"},
+        {"a reason that is plain already", "\u201Ccache\u201D could not be moved to the Trash because it no longer exists.\n",
+         "\u201Ccache\u201D could not be moved to the Trash because it no longer exists."},
+        {"a number in brackets that is part of the text stays", "Needs version (2) of the tool.",
+         "Needs version (2) of the tool."},
+        {"nothing at all", "  \n", "The command failed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(toolFailureReason(QString::fromUtf8(c.message)), QString::fromUtf8(c.reason));
+    }
+    EXPECT_EQ(toolStatusLine(ToolStatus::failure("execution error: Cancelled. (-128)")).text,
+              "The password prompt was dismissed, so nothing was changed.");
 }
 
 TEST(ToolkitTrashConfirmation, SaysItIsPermanentWithTheSize)

@@ -199,7 +199,7 @@ TEST_F(DiskMapExplorerTest, ContentsRowsAreOrderedBySizeWithTheirSliceColours)
     }
     const auto index = [&](int row) { return model.contents()->index(row); };
     EXPECT_EQ(model.contents()->data(index(0), int(Role::itemsText)).toString(), "3 items");
-    EXPECT_EQ(model.contents()->data(index(3), int(Role::itemsText)).toString(), "1 items");  // the word stays
+    EXPECT_EQ(model.contents()->data(index(3), int(Role::itemsText)).toString(), "1 item");
     EXPECT_EQ(model.contents()->data(index(1), int(Role::itemsText)).toString(), "");
     EXPECT_EQ(model.contents()->data(index(0), int(Role::symbol)).toString(), "folder.fill");
     EXPECT_EQ(model.contents()->data(index(1), int(Role::symbol)).toString(), "doc");
@@ -331,6 +331,52 @@ TEST_F(DiskMapExplorerTest, HoverIsSharedByTheChartAndTheRows)
     model.chartHovered({});
     EXPECT_FALSE(model.hoverVisible());
     EXPECT_EQ(changes.count(), 5);
+}
+
+TEST_F(DiskMapExplorerTest, ALateLeaveNeverClearsAHoverTheOtherSideSet)
+{
+    const QString photos = id({"photos"}), big = id({"big.bin"});
+    // Each step: who reports ("chart", "enter" or "exit" for a row) and the entry named.
+    struct Step {
+        const char* who;
+        QString id;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        QString hovered;
+    };
+    const Case cases[] = {
+        {"ring, then a row, then the ring's leave", {{"chart", photos}, {"enter", big}, {"chart", {}}}, big},
+        {"ring, then the same entry's row", {{"chart", photos}, {"enter", photos}, {"chart", {}}}, photos},
+        {"row, then the ring, then the row's exit", {{"enter", big}, {"chart", photos}, {"exit", big}}, photos},
+        {"row, then the same entry on the ring", {{"enter", photos}, {"chart", photos}, {"exit", photos}}, photos},
+        {"the ring alone, then left", {{"chart", photos}, {"chart", {}}}, {}},
+        {"a row alone, then left", {{"enter", big}, {"exit", big}}, {}},
+        {"a leave from the ring after the row's own exit", {{"chart", photos}, {"enter", big}, {"exit", big},
+                                                            {"chart", {}}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& step : c.steps) {
+            const std::string who = step.who;
+            if (who == "chart")
+                model.chartHovered(step.id);
+            else if (who == "enter")
+                model.rowEntered(step.id);
+            else
+                model.rowExited(step.id);
+        }
+        EXPECT_EQ(model.hoveredId(), c.hovered);
+        EXPECT_EQ(model.hoverVisible(), !c.hovered.isEmpty());
+        for (int row = 0; row < model.contents()->rowCount(); ++row) {
+            const auto index = model.contents()->index(row);
+            EXPECT_EQ(model.contents()->data(index, int(Role::hovered)).toBool(),
+                      !c.hovered.isEmpty() && model.contents()->data(index, int(Role::entityId)) == c.hovered);
+        }
+        model.rowExited(model.hoveredId());  // a clean start for the next case
+        model.chartHovered({});
+    }
 }
 
 TEST_F(DiskMapExplorerTest, MovingMarksAsksFirstAndReportsWhatHappened)

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <map>
+
 #include "platform/file_system.h"
 #include "screens/storage/clutter_row_texts.h"
 #include "screens/storage/stash_category_table.h"
@@ -116,13 +118,13 @@ TEST(StashGrouping, SectionsOrderedByFirstSizeWithTheirHeaders)
     // figure is every member but the newest, the one Smart Select keeps.
     EXPECT_EQ(render("", true), (std::vector<std::string>{
                                     "h:b 2 copies " + dot + "300 bytes recoverable", "/d/big-old", "/d/big-new",
-                                    "h:/d/alone 1 copies " + dot + "Zero KB recoverable", "/d/alone",
-                                    "h:a 1 copies " + dot + "Zero KB recoverable", "/d/tie-a",
+                                    "h:/d/alone 1 copy " + dot + "Zero KB recoverable", "/d/alone",
+                                    "h:a 1 copy " + dot + "Zero KB recoverable", "/d/tie-a",
                                     "h:s 3 copies " + dot + "20 bytes recoverable", "/d/small-1", "/d/small-2",
                                     "/d/small-3",
-                                    "h:z 1 copies " + dot + "Zero KB recoverable", "/d/tie-z"}));
+                                    "h:z 1 copy " + dot + "Zero KB recoverable", "/d/tie-z"}));
     // A search that leaves one member of a group: the section stays, with nothing to recover.
-    EXPECT_EQ(render("big-new", true), (std::vector<std::string>{"h:b 1 copies " + dot + "Zero KB recoverable",
+    EXPECT_EQ(render("big-new", true), (std::vector<std::string>{"h:b 1 copy " + dot + "Zero KB recoverable",
                                                                   "/d/big-new"}));
     EXPECT_EQ(render("small", false), (std::vector<std::string>{"/d/small-1", "/d/small-2", "/d/small-3"}));
     EXPECT_TRUE(render("nothing like it", true).empty());
@@ -193,6 +195,31 @@ TEST(ClutterRowTexts, NamesFoldersAndKinds)
     for (const auto& c : cases)
         EXPECT_EQ(clutter_row_texts::fileSymbol(std::string("/x/") + c.name).toStdString(), c.symbol) << c.name;
     EXPECT_EQ(clutter_row_texts::fileSymbol("/x/Folder", true), "folder.fill");
+}
+
+TEST(StashRows, FoldersShowAFolderWhateverTheirName)
+{
+    TestEnvironment env;
+    env.addHome({"Downloads/Project/main.bin", 8 * KiB});
+    env.addHome({"Downloads/photos.zip/inside.jpg", 8 * KiB});  // a folder named like an archive
+    env.addHome({"Downloads/notes.txt", Text{"notes"}});
+    env.addHome({"Downloads/shortcut", Symlink{"Project"}});  // a link is not the folder it names
+    StashCoordinator coordinator{env.environment()};
+    StashViewModel model;
+    model.setCoordinator(&coordinator);
+    coordinator.setTab(ClutterCategory::downloads);
+    model.runFullScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == "ready"; }, 20000));
+    std::map<QString, QString> symbols;
+    for (int row = 0; row < model.items()->rowCount(); ++row) {
+        const auto index = model.items()->index(row);
+        symbols[model.items()->data(index, int(StashVisibleItemsModel::Role::name)).toString()] =
+            model.items()->data(index, int(StashVisibleItemsModel::Role::symbol)).toString();
+    }
+    EXPECT_EQ(symbols, (std::map<QString, QString>{{"Project", "folder.fill"},
+                                                   {"photos.zip", "folder.fill"},
+                                                   {"notes.txt", "doc.text"},
+                                                   {"shortcut", "doc"}}));
 }
 
 // A home with two groups of copies and a Downloads folder, scanned for real.

@@ -56,6 +56,16 @@ void typeKey(app::UiDriver& driver, Qt::Key key, Qt::KeyboardModifiers modifiers
     driver.spin(Timeout{50});
 }
 
+// Opens the Disk Map and scans the fixture home from its start page.
+::testing::AssertionResult mapHome(ScreenHarness& harness)
+{
+    auto& driver = harness.driver();
+    harness.show("Disk Map");
+    if (!driver.press("diskMapChoice:Home") || !driver.waitFor("diskMapExplorer", Timeout{20'000}))
+        return ::testing::AssertionFailure() << driver.lastError().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 TEST(StorageEndToEnd, DiskMapDrillMarkRowsAndAnOuterSliceThenCollect)
 {
     TestEnvironment env;
@@ -70,11 +80,9 @@ TEST(StorageEndToEnd, DiskMapDrillMarkRowsAndAnOuterSliceThenCollect)
     ASSERT_TRUE(harness.loaded());
     auto& driver = harness.driver();
     auto& diskMap = *harness.root().diskMap();
-    harness.show("Disk Map");
 
     // Scan the fixture home, then drill into a folder by double-clicking its row.
-    ASSERT_TRUE(driver.press("diskMapChoice:Home")) << driver.lastError().toStdString();
-    ASSERT_TRUE(driver.waitFor("diskMapExplorer", Timeout{20'000}));
+    ASSERT_TRUE(mapHome(harness));
     ASSERT_TRUE(driver.doubleClick("diskMapRow:projects")) << driver.lastError().toStdString();
     ASSERT_TRUE(driver.waitFor("diskMapCrumb:1"));
     EXPECT_EQ(diskMap.focused().name(), "projects");
@@ -124,6 +132,42 @@ TEST(StorageEndToEnd, DiskMapDrillMarkRowsAndAnOuterSliceThenCollect)
     EXPECT_EQ(textOf(driver, "diskMapCentreSize"), diskMapByteFormatter(std::int64_t(before - moved)));
     EXPECT_FALSE(driver.find("diskMapRow:alpha.bin"));
     EXPECT_TRUE(driver.find("diskMapRow:beta.bin"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(StorageEndToEnd, DiskMapHoverMovesFromTheRingStraightOntoARow)
+{
+    TestEnvironment env;
+    env.addHome({"projects/alpha.bin", 96 * KiB});
+    env.addHome({"projects/beta.bin", 64 * KiB});
+    env.addHome({"music/song.bin", 128 * KiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    auto& diskMap = *harness.root().diskMap();
+    ASSERT_TRUE(mapHome(harness));
+
+    auto* chart = qobject_cast<BubbleChartView*>(driver.find("diskMapChart"));
+    ASSERT_TRUE(chart);
+    FSEntity projects;
+    for (const auto& child : diskMap.focused().children()) {
+        if (child.name() == "projects")
+            projects = child;
+    }
+    ASSERT_FALSE(projects.isNull());
+    ASSERT_TRUE(driver.hoverAt(chart, chart->slicePoint(projects.id().toString())));
+    ASSERT_TRUE(driver.waitFor("diskMapHoverCard"));
+    EXPECT_EQ(textOf(driver, "diskMapHoverName"), "projects");
+
+    // Straight from the ring onto a row: the ring's "pointer left" comes after the row's
+    // "pointer entered" and leaves the row's hover alone.
+    ASSERT_TRUE(driver.hover("diskMapRow:music"));
+    driver.spin(Timeout{50});
+    EXPECT_EQ(chart->hoverIdText(), "");
+    ASSERT_TRUE(driver.find("diskMapHoverCard"));
+    EXPECT_EQ(textOf(driver, "diskMapHoverName"), "music");
+    EXPECT_TRUE(driver.find("diskMapRow:music")->property("hovered").toBool());
+    EXPECT_FALSE(driver.find("diskMapRow:projects")->property("hovered").toBool());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <QColor>
+#include <QLineF>
 #include <QQmlProperty>
 #include <QTest>
 
@@ -30,10 +31,10 @@ using Timeout = app::UiDriver::Timeout;
 // The controls of the screen shown, and of the popups over it, that lack a role or a name.
 QStringList unnamedControls(ScreenHarness& harness)
 {
-    QStringList found = itemsWithoutRoleOrName(harness.screen());
+    QStringList found = interactiveItemsWithoutRoleOrName(harness.screen());
     for (QQuickItem* layer : harness.window()->contentItem()->childItems()) {
         if (layer->inherits("QQuickOverlay"))
-            found += itemsWithoutRoleOrName(layer);
+            found += interactiveItemsWithoutRoleOrName(layer);
     }
     return found;
 }
@@ -60,7 +61,6 @@ QRectF sceneRect(QQuickItem* item)
 
 TEST(StorageScreens, EveryDiskMapPanelRendersWithoutWarnings)
 {
-    startAccessibility();
     TestEnvironment env;
     env.addHome({"projects/app/main.bin", 64 * KiB});
     env.addHome({"projects/app/assets/logo.bin", 32 * KiB});
@@ -125,15 +125,62 @@ TEST(StorageScreens, EveryDiskMapPanelRendersWithoutWarnings)
     EXPECT_EQ(chart->sliceCount(), 0);
 }
 
+// The ring chart's centre label lies inside the hole, as Qt Quick lays its texts out, at
+// every window size from the smallest the window allows (and, run again with
+// QT_SCALE_FACTOR=2, at twice the scale).
+TEST(StorageScreens, TheCentreLabelStaysInsideTheHoleAtEveryWindowSize)
+{
+    TestEnvironment env;
+    const std::string folder = "Quarterly reports and everything that came with them";
+    env.addHome({folder + "/q1.bin", 900 * KiB});
+    env.addHome({folder + "/q2.bin", 300 * KiB});
+    env.addHome({folder + "/old/q0.bin", 200 * KiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    harness.show("Disk Map");
+    ASSERT_TRUE(driver.press("diskMapChoice:Home"));
+    ASSERT_TRUE(driver.waitFor("diskMapExplorer", Timeout{20'000}));
+    ASSERT_TRUE(driver.doubleClick("diskMapRow:" + QString::fromStdString(folder)));
+    ASSERT_TRUE(driver.waitFor("diskMapCrumb:1"));
+    auto* chart = qobject_cast<BubbleChartView*>(driver.find("diskMapChart"));
+    ASSERT_TRUE(chart);
+
+    for (const QSize size : {QSize(980, 640), QSize(1180, 760), QSize(1600, 1000), QSize(2560, 1600)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        harness.window()->resize(size);
+        driver.spin(Timeout{200});
+        ASSERT_TRUE(chart->canDraw());
+        const QPointF centre(chart->width() / 2, chart->height() / 2);
+        for (const char* name : {"diskMapCentreSize", "diskMapCentreName"}) {
+            SCOPED_TRACE(name);
+            auto* text = driver.find(QString::fromLatin1(name));
+            ASSERT_TRUE(text) << "not shown";
+            const QRectF box = text->mapRectToItem(chart, QRectF(0, 0, text->width(), text->height()));
+            for (const QPointF corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+                EXPECT_LE(QLineF(centre, corner).length(), chart->holeRadius()) << box.width() << "x" << box.height();
+        }
+        EXPECT_EQ(driver.find("diskMapCentreSize")->property("text").toString(), chart->centreText());
+        // The whole name, or its start and an ellipsis.
+        const QString whole = QString::fromStdString(folder);
+        const QString shown = driver.find("diskMapCentreName")->property("text").toString();
+        EXPECT_TRUE(shown == whole || (shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))))
+            << shown.toStdString();
+        harness.grab(QStringLiteral("storage-centre-%1x%2").arg(size.width()).arg(size.height()));
+    }
+    const QStringList warnings = harness.takeWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 TEST(StorageScreens, EveryStashStateRendersWithoutWarnings)
 {
-    startAccessibility();
     TestEnvironment env;
     const auto now = std::chrono::system_clock::now();
     const std::string copy(80 * 1024, 'c');
     env.addHome({"Documents/a.bin", Text{copy}, now - 24h * 300});
     env.addHome({"Desktop/a copy.bin", Text{copy}, now - 24h});
     env.addHome({"Downloads/setup.bin", 8 * KiB});
+    env.addHome({"Downloads/Project/notes.txt", 4 * KiB});  // a folder: its row shows a folder
     ScreenHarness harness(env.environment());
     ASSERT_TRUE(harness.loaded());
     auto& stash = *harness.root().stash();

@@ -126,7 +126,7 @@ TEST(TuneUpStatStrip, CpuCellThresholdsAreStrict)
         {0.6001, 8, {"CPU", "60%", "8 cores", c.orange}},
         {0.85, 4, {"CPU", "85%", "4 cores", c.orange}},
         {0.8501, 4, {"CPU", "85%", "4 cores", c.red}},
-        {1.0, 1, {"CPU", "100%", "1 cores", c.red}},  // no singular form
+        {1.0, 1, {"CPU", "100%", "1 core", c.red}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.usage);

@@ -100,21 +100,29 @@ Item {
                 spacing: 5
                 Layout.topMargin: 2
                 Layout.fillWidth: true
-                Layout.preferredHeight: 14
+                Layout.minimumHeight: 14
                 SymbolIcon {
                     visible: card.statusShown
                     symbol: card.statusSymbol
                     size: 10
                     color: Kit.color(card.statusColor)
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: 2
                 }
-                UiText {
+                // The whole outcome, wrapped, and selectable so a failure's reason can be copied.
+                TextEdit {
                     objectName: "toolStatusText:" + card.tool
                     visible: card.statusShown
                     text: card.statusText
-                    size: 11
-                    tone: "secondary"
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                    textFormat: TextEdit.PlainText
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    font.family: Kit.uiFont
+                    font.pixelSize: 11
+                    color: Kit.color("secondary")
+                    selectionColor: Kit.color("accent", 0.35)
+                    selectedTextColor: Kit.color("primary")
                     Layout.fillWidth: true
                 }
             }

@@ -18,6 +18,8 @@ Item {
         depth: 5
         ringGap: 2
         centreHoleFraction: 0.18
+        centreText: area.vm.centreSizeText
+        centreName: area.vm.centreName
         onTapped: (id) => area.vm.tapped(id)
         onDrilled: (id) => area.vm.doubleTapped(id)
         onHovered: (id) => area.vm.chartHovered(id)
@@ -26,25 +28,29 @@ Item {
         Accessible.description: area.vm.centreName + ", " + area.vm.centreSizeText
     }
 
-    // The centre: the folder's size and name, in the hole.
+    // The centre: the folder's size and name, in the hole, at the sizes the chart fitted.
     Column {
+        objectName: "diskMapCentreLabel"
         anchors.centerIn: chart
-        visible: chart.canDraw
+        visible: chart.canDraw && chart.centreTextPixels > 0
         spacing: 2
         enabled: false
         UiText {
             objectName: "diskMapCentreSize"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: area.vm.centreSizeText
-            size: Math.max(0.22 * chart.outerRadius, 18)
+            text: chart.centreText
+            size: Math.max(chart.centreTextPixels, 1)
             weight: Font.DemiBold
             color: "white"
         }
         UiText {
+            objectName: "diskMapCentreName"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(implicitWidth, 3 * chart.holeRadius)
-            text: area.vm.centreName
-            size: Math.max(0.1 * chart.outerRadius, 10)
+            visible: chart.centreNamePixels > 0
+            width: Math.min(implicitWidth, chart.centreNameWidth)
+            text: chart.centreNameShown
+            textFormat: Text.PlainText
+            size: Math.max(chart.centreNamePixels, 1)
             color: Qt.rgba(1, 1, 1, 0.6)
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter

@@ -1,0 +1,170 @@
+// `cmake --install` into a temporary prefix: the program, its administrator helper, and
+// what ties them into the desktop, each checked by the desktop's own validators.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "platform/administrator_action.h"
+#include "platform/administrator_runner.h"
+#include "platform/child_process_runner.h"
+#include "platform/desktop_entry.h"
+#include "support/fake_program.h"
+
+namespace ormelin::app {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ChildProcessRunner;
+
+struct PolicyAction {
+    std::string message;
+    std::string description;
+    std::map<std::string, std::string> annotations;
+};
+
+std::map<std::string, PolicyAction> readPolicy(const fs::path& file)
+{
+    QFile in(QString::fromStdString(file.native()));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&in);
+    std::map<std::string, PolicyAction> actions;
+    PolicyAction* current = nullptr;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("action")) {
+            current = &actions[xml.attributes().value(QLatin1String("id")).toString().toStdString()];
+        } else if (current && xml.name() == QLatin1String("message")) {
+            current->message = xml.readElementText().toStdString();
+        } else if (current && xml.name() == QLatin1String("description")) {
+            current->description = xml.readElementText().toStdString();
+        } else if (current && xml.name() == QLatin1String("annotate")) {
+            const auto key = xml.attributes().value(QLatin1String("key")).toString().toStdString();
+            current->annotations[key] = xml.readElementText().toStdString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return actions;
+}
+
+class InstallTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        prefixDir = new QTemporaryDir;
+        prefix = new fs::path(prefixDir->path().toStdString());
+        installed = new platform::ProcessOutput(
+            ChildProcessRunner().run(ORMELIN_CMAKE, {"--install", ORMELIN_BUILD_DIR, "--prefix", prefix->native()}));
+    }
+    static void TearDownTestSuite()
+    {
+        delete installed;
+        delete prefix;
+        delete prefixDir;
+    }
+
+    // Runs a validator of the desktop; skips the test when it is not installed.
+    static std::optional<platform::ProcessOutput> validate(const char* tool, std::vector<std::string> arguments)
+    {
+        const auto found = ChildProcessRunner().find(tool);
+        if (!found)
+            return std::nullopt;
+        return ChildProcessRunner().run(*found, arguments);
+    }
+
+    static inline QTemporaryDir* prefixDir = nullptr;
+    static inline fs::path* prefix = nullptr;
+    static inline platform::ProcessOutput* installed = nullptr;
+};
+
+TEST_F(InstallTest, InstallsTheProgramAndItsDesktopFilesAndNothingElse)
+{
+    ASSERT_EQ(installed->exitStatus, 0) << installed->output;
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(*prefix))
+        if (!entry.is_directory())
+            files.insert(fs::relative(entry.path(), *prefix).generic_string());
+    const std::set<std::string> expected = {
+        "bin/ormelin",
+        "libexec/ormelin/ormelin-admin-helper",
+        "share/applications/com.drune.ormelin.desktop",
+        "share/icons/hicolor/scalable/apps/com.drune.ormelin.svg",
+        "share/metainfo/com.drune.ormelin.metainfo.xml",
+        "share/polkit-1/actions/com.drune.ormelin.policy",
+    };
+    EXPECT_EQ(files, expected);
+
+    // The installed program runs, and finds the installed helper.
+    const auto version = ChildProcessRunner().run(*prefix / "bin/ormelin", {"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.output, "Ormelin " ORMELIN_VERSION "\n");
+    EXPECT_EQ(platform::AdministratorRunner::helperFor(*prefix / "bin/ormelin"),
+              *prefix / "libexec/ormelin/ormelin-admin-helper");
+}
+
+TEST_F(InstallTest, TheDesktopEntryIsValidAndStartsTheInstalledProgram)
+{
+    ASSERT_EQ(installed->exitStatus, 0) << installed->output;
+    const auto file = *prefix / "share/applications/com.drune.ormelin.desktop";
+    const auto entry = platform::DesktopEntry::parse(test::readText(file));
+    EXPECT_EQ(entry.string("Exec"), "ormelin");
+    EXPECT_EQ(entry.string("Icon"), "com.drune.ormelin") << "the installed icon's name";
+    EXPECT_EQ(entry.string("Name"), "Ormelin");
+
+    const auto result = validate("desktop-file-validate", {file.native()});
+    if (!result)
+        GTEST_SKIP() << "desktop-file-validate is not installed (scripts/install-deps.sh installs it)";
+    EXPECT_EQ(result->exitStatus, 0) << result->output;
+    EXPECT_EQ(result->output, "") << "not even a hint";
+}
+
+TEST_F(InstallTest, TheMetainfoIsValidAndDescribesThisVersion)
+{
+    ASSERT_EQ(installed->exitStatus, 0) << installed->output;
+    const auto file = *prefix / "share/metainfo/com.drune.ormelin.metainfo.xml";
+    const auto text = test::readText(file);
+    EXPECT_NE(text.find("<launchable type=\"desktop-id\">com.drune.ormelin.desktop</launchable>"), std::string::npos);
+    EXPECT_NE(text.find("<release version=\"" ORMELIN_VERSION "\""), std::string::npos)
+        << "the newest release is the project's version";
+
+    const auto result = validate("appstreamcli", {"validate", "--no-net", file.native()});
+    if (!result)
+        GTEST_SKIP() << "appstreamcli is not installed (scripts/install-deps.sh installs it)";
+    EXPECT_EQ(result->exitStatus, 0) << result->output;
+}
+
+TEST_F(InstallTest, ThePolicyHasOneActionPerAdministratorCommandNamingWhatItRuns)
+{
+    ASSERT_EQ(installed->exitStatus, 0) << installed->output;
+    const auto actions = readPolicy(*prefix / "share/polkit-1/actions/com.drune.ormelin.policy");
+    const auto helper = (*prefix / "libexec/ormelin/ormelin-admin-helper").native();
+    const std::map<platform::AdministratorAction, std::string> runs = {
+        {platform::AdministratorAction::flushDnsCache, "resolvectl flush-caches"},
+        {platform::AdministratorAction::relieveMemory, "/proc/sys/vm/drop_caches"},
+        {platform::AdministratorAction::runMaintenance, "run-parts"},
+        {platform::AdministratorAction::rebuildSearchIndex, "updatedb"},
+        {platform::AdministratorAction::switchSystemUnit, "systemctl"},
+        {platform::AdministratorAction::removePackage, "apt-get remove -y"},
+    };
+    EXPECT_EQ(actions.size(), platform::allAdministratorActions.size());
+    for (auto action : platform::allAdministratorActions) {
+        const auto id = platform::administratorActionId(action);
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(actions.contains(id));
+        const auto& policy = actions.at(id);
+        // pkexec picks the action whose program and first argument match the helper's.
+        EXPECT_EQ(policy.annotations.at("org.freedesktop.policykit.exec.path"), helper);
+        EXPECT_EQ(policy.annotations.at("org.freedesktop.policykit.exec.argv1"), platform::administratorActionName(action));
+        EXPECT_FALSE(policy.description.empty());
+        EXPECT_NE(policy.message.find(runs.at(action)), std::string::npos) << policy.message;
+    }
+}
+
+}  // namespace
+}  // namespace ormelin::app

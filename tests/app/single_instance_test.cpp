@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <QLocalServer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+#include <cstring>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/single_instance.h"
+#include "support/test_environment.h"
+
+namespace ormelin::app {
+namespace {
+
+using Role = SingleInstance::Role;
+
+// A name no other test or running program uses.
+QString uniqueName()
+{
+    return QStringLiteral("com.drune.ormelin.test.") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+TEST(SingleInstance, TheSecondStartHandsItsModuleToTheFirst)
+{
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    ASSERT_EQ(first.claim(QString()), Role::primary);
+    QSignalSpy requests(&first, &SingleInstance::activationRequested);
+
+    // The second claim waits for the first's answer, which needs the first's event loop:
+    // here both live in one process, so the second asks from a thread of its own.
+    Role second = Role::alone;
+    std::thread later([&] {
+        SingleInstance instance(name);
+        second = instance.claim(QStringLiteral("Disk Map"));
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, 10'000));
+    later.join();
+    EXPECT_EQ(second, Role::forwarded);
+    EXPECT_EQ(requests.at(0).at(0).toString(), QStringLiteral("Disk Map"));
+
+    std::thread plain([&] { second = SingleInstance(name).claim(QString()); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 2; }, 10'000));
+    plain.join();
+    EXPECT_EQ(second, Role::forwarded);
+    EXPECT_EQ(requests.at(1).at(0).toString(), QString());
+}
+
+TEST(SingleInstance, NothingIsLeftBehindWhenTheFirstEnds)
+{
+    const QString name = uniqueName();
+    {
+        SingleInstance first(name);
+        ASSERT_EQ(first.claim(QString()), Role::primary);
+    }
+    SingleInstance next(name);
+    EXPECT_EQ(next.claim(QString()), Role::primary);
+}
+
+TEST(SingleInstance, AFirstThatNeverAnswersIsNotTakenForAnAnswer)
+{
+    const QString name = uniqueName();
+    QLocalServer silent;
+    silent.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    ASSERT_TRUE(silent.listen(name));
+    SingleInstance second(name);
+    EXPECT_EQ(second.claim(QStringLiteral("Apps"), 300), Role::unanswered);
+}
+
+TEST(SingleInstance, TheNameDependsOnTheUserAndTheFoldersItWorksOn)
+{
+    ormelin::test::TestEnvironment env;
+    auto environment = env.environment();
+    const QString name = SingleInstance::serverName(environment);
+    EXPECT_TRUE(name.startsWith(QStringLiteral("com.drune.ormelin.%1.").arg(::getuid()))) << name.toStdString();
+    EXPECT_EQ(SingleInstance::serverName(env.environment()), name);
+    environment.home = env.base() / "other";
+    EXPECT_NE(SingleInstance::serverName(environment), name) << "a demo home runs beside the real one";
+}
+
+// A process of user "nobody", for the tests that run as root. It listens on the abstract
+// name, or connects to it and sends a request, then reports in one word what it heard.
+class OtherUser {
+public:
+    enum class Mode { listen, connect };
+
+    static bool available() { return ::geteuid() == 0; }
+
+    OtherUser(const QString& name, Mode mode)
+    {
+        if (::pipe(ready_) != 0 || ::pipe(report_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0)
+            ::_exit(run(name, mode));
+    }
+    ~OtherUser()
+    {
+        int status = 0;
+        if (pid_ > 0)
+            ::waitpid(pid_, &status, 0);
+        for (int fd : {ready_[0], ready_[1], report_[0], report_[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    // True once it listens or is connected.
+    bool ready()
+    {
+        char byte = 0;
+        return pid_ > 0 && ::read(ready_[0], &byte, 1) == 1;
+    }
+    // Its word, waited for with this process's event loop running.
+    std::string report()
+    {
+        pollfd readable{report_[0], POLLIN, 0};
+        if (!QTest::qWaitFor([&] { return ::poll(&readable, 1, 0) == 1; }, 10'000))
+            return "no report";
+        char word[16] = {};
+        return ::read(report_[0], word, sizeof word - 1) > 0 ? word : "no report";
+    }
+
+private:
+    static constexpr uid_t nobody = 65534;
+
+    int run(const QString& name, Mode mode)
+    {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            return 2;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = name.toUtf8();
+        std::memcpy(address.sun_path + 1, bytes.constData(), bytes.size());
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + bytes.size());
+        const auto* at = reinterpret_cast<const sockaddr*>(&address);
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (mode == Mode::listen) {
+            if (::bind(fd, at, length) != 0 || ::listen(fd, 4) != 0)
+                return 3;
+            (void)::write(ready_[1], "r", 1);
+            fd = ::accept(fd, nullptr, nullptr);
+        } else {
+            if (::connect(fd, at, length) != 0)
+                return 3;
+            (void)::write(ready_[1], "r", 1);
+            (void)::write(fd, "activate\nApps\n", 14);
+        }
+        char buffer[256];
+        const char* word = fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0 ? "heard" : "nothing";
+        (void)::write(report_[1], word, std::strlen(word));
+        return 0;
+    }
+
+    pid_t pid_ = -1;
+    int ready_[2] = {-1, -1};
+    int report_[2] = {-1, -1};
+};
+
+TEST(SingleInstance, AnotherUsersListenerIsToldNothing)
+{
+    if (!OtherUser::available())
+        GTEST_SKIP() << "needs root to start a process of another user";
+    const QString name = uniqueName();
+    OtherUser squatter(name, OtherUser::Mode::listen);
+    ASSERT_TRUE(squatter.ready());
+    SingleInstance mine(name);
+    EXPECT_EQ(mine.claim(QStringLiteral("Apps")), Role::alone);
+    EXPECT_EQ(squatter.report(), "nothing");
+}
+
+TEST(SingleInstance, AnotherUsersRequestIsRefused)
+{
+    if (!OtherUser::available())
+        GTEST_SKIP() << "needs root to start a process of another user";
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    ASSERT_EQ(first.claim(QString()), Role::primary);
+    QSignalSpy requests(&first, &SingleInstance::activationRequested);
+    OtherUser intruder(name, OtherUser::Mode::connect);
+    ASSERT_TRUE(intruder.ready());
+    EXPECT_EQ(intruder.report(), "nothing") << "no answer: the connection is closed";
+    EXPECT_EQ(requests.count(), 0);
+}
+
+}  // namespace
+}  // namespace ormelin::app
