@@ -109,7 +109,7 @@ QString DiskMapViewModel::activePath() const
 
 QString DiskMapViewModel::errorMessage() const
 {
-    return coordinator() ? coordinator()->errorMessage() : QString();
+    return coordinator() ? ui::visibleText(coordinator()->errorMessage()) : QString();
 }
 
 void DiskMapViewModel::chooseStart(DiskMapStart place)

@@ -5,6 +5,7 @@
 #include "platform/file_manager.h"
 #include "screens/storage/trash_texts.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::storage {
 
@@ -123,7 +124,7 @@ QString StashViewModel::stageText() const
 
 QString StashViewModel::errorMessage() const
 {
-    return coordinator() ? coordinator()->errorMessage() : QString();
+    return coordinator() ? ui::visibleText(coordinator()->errorMessage()) : QString();
 }
 
 // --- Detail header, category bar, stats ---

@@ -209,7 +209,7 @@ TEST(StashRows, FoldersShowAFolderWhateverTheirName)
     model.setCoordinator(&coordinator);
     coordinator.setTab(ClutterCategory::downloads);
     model.runFullScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == "ready"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == StashViewModel::Phase::ready; }, 20000));
     std::map<QString, QString> symbols;
     for (int row = 0; row < model.items()->rowCount(); ++row) {
         const auto index = model.items()->index(row);

@@ -14,6 +14,8 @@ namespace ormelin::screens::storage {
 namespace {
 
 using namespace ormelin::test;
+using ormelin::storage::DiskMapCoordinator;
+using ormelin::storage::StashCoordinator;
 using Timeout = app::UiDriver::Timeout;
 
 TEST(StorageHostileNames, ShownAsTheTextTheyAreAndNeverFollowed)
@@ -58,6 +60,11 @@ TEST(StorageHostileNames, ShownAsTheTextTheyAreAndNeverFollowed)
     ASSERT_TRUE(driver.press("stashConfirmMove"));
     ASSERT_TRUE(driver.waitFor("stashFailures", Timeout{20'000}));
     expectLiteral("Stash report", reasons.mid(0, 3));
+    // A finder that fails with an outside error: the error shows as it is.
+    stash.setState(StashCoordinator::Error{reasons[0].toStdString()});
+    ASSERT_TRUE(driver.waitFor("stashErrorView"));
+    expectLiteral("Stash error", {reasons[0]});
+    stash.reset();
 
     // Disk Map: the rows of a folder of hostile names, each in the hover card, a hostile
     // folder in the crumbs, and a refused move's report.
@@ -83,9 +90,11 @@ TEST(StorageHostileNames, ShownAsTheTextTheyAreAndNeverFollowed)
     ASSERT_TRUE(driver.press("diskMapCollect"));
     ASSERT_TRUE(driver.press("diskMapConfirmMove"));
     ASSERT_TRUE(driver.waitFor("diskMapFailures", Timeout{20'000}));
-    driver.spin(Timeout{200});
-    const QStringList markup = textsRenderingMarkup(window, names + reasons);
-    EXPECT_TRUE(markup.isEmpty()) << markup.join('\n').toStdString();
+    expectLiteral("Disk Map report", {});
+    // A scan that fails with an outside error.
+    harness.root().diskMap()->setState(DiskMapCoordinator::Error{reasons[1]});
+    ASSERT_TRUE(driver.waitFor("diskMapErrorPanel"));
+    expectLiteral("Disk Map error", {reasons[1]});
 
     driver.spin(Timeout{200});
     EXPECT_EQ(hostile.connections(), 0);
