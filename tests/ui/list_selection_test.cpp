@@ -92,3 +92,41 @@ TEST(ListSelection, AResetForgetsTheAnchor)
     EXPECT_EQ(selection.press(3, Qt::ShiftModifier, {1}, 5), QList<int>{3});
     EXPECT_EQ(selection.current(), 3);
 }
+
+// Rows with checkboxes: nothing the user checked goes away unless the user takes it off.
+TEST(ListSelection, ACheckListKeepsEveryCheckUntilTakenOff)
+{
+    struct Case {
+        std::string name;
+        QList<int> before;
+        std::vector<Step> steps;
+        QList<int> after;
+    };
+    const int rows = 6;
+    const std::vector<Case> cases = {
+        {"a click checks the row beside the others", {0, 3}, {press(2, none)}, {0, 2, 3}},
+        {"a second click takes it off", {0, 3}, {press(2, none), press(2, none)}, {0, 3}},
+        {"ctrl-click toggles as a click does", {4}, {press(1, ctrl), press(4, ctrl)}, {1}},
+        {"shift-click adds the range from the last click", {5}, {press(1, none), press(3, shift)}, {1, 2, 3, 5}},
+        {"shift-click upwards", {}, {press(4, none), press(2, shift)}, {2, 3, 4}},
+        {"ctrl+a checks every row", {2}, {key(Qt::Key_A, ctrl)}, {0, 1, 2, 3, 4, 5}},
+        {"a alone is not the list's", {2}, {key(Qt::Key_A)}, {2}},
+        {"the arrows move without checking", {1}, {key(Qt::Key_Down), key(Qt::Key_Down)}, {1}},
+        {"space checks the row the arrows reached", {1},
+         {key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Space)},
+         {1, 2}},
+        {"shift+down adds the range from the current row", {5},
+         {key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down, shift), key(Qt::Key_Down, shift)}, {1, 2, 3, 5}},
+        {"shift+down with nothing current adds the first row", {4}, {key(Qt::Key_Down, shift)}, {0, 4}},
+        {"shift+end after a click adds the rest of the list", {0}, {press(3, none), key(Qt::Key_End, shift)},
+         {0, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListSelection selection(ListSelection::Style::checkList);
+        QList<int> selected = c.before;
+        for (const auto& step : c.steps)
+            selected = step(selection, selected, rows);
+        EXPECT_EQ(selected, c.after);
+    }
+}

@@ -11,17 +11,21 @@
 namespace ormelin::ui {
 
 // One line of a confirmation: what an action takes and how much of it. A detail line is
-// drawn smaller, indented under the line before it.
+// drawn smaller, indented under the line before it. The label wraps rather than being cut;
+// `fullText`, when the label is a shortened form (a path with the home as "~"), is what the
+// line stands for in full, shown on hover.
 struct ConfirmationLine {
     Q_GADGET
     Q_PROPERTY(QString label MEMBER label)
     Q_PROPERTY(QString value MEMBER value)
     Q_PROPERTY(bool detail MEMBER detail)
+    Q_PROPERTY(QString fullText MEMBER fullText)
 
 public:
     QString label;
     QString value;
     bool detail = false;
+    QString fullText;  // empty: the label is the whole text
 
     friend bool operator==(const ConfirmationLine&, const ConfirmationLine&) = default;
 };

@@ -39,7 +39,7 @@ QList<int> ListSelection::press(int row, Qt::KeyboardModifiers modifiers, const 
     if (row < 0 || row >= rowCount)
         return sortedUnique(selected, rowCount);
     const bool extend = modifiers & Qt::ShiftModifier;
-    const bool add = modifiers & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool add = style_ == Style::checkList || (modifiers & (Qt::ControlModifier | Qt::MetaModifier));
     QList<int> rows;
     if (extend && anchor_ >= 0 && anchor_ < rowCount) {
         rows = range(anchor_, row, add ? selected : QList<int>{});
@@ -95,7 +95,16 @@ QList<int> ListSelection::key(int key, Qt::KeyboardModifiers modifiers, const QL
     }
     if (target < 0)
         return sortedUnique(selected, rowCount);
-    if (command && !(modifiers & Qt::ShiftModifier)) {
+    const bool extend = modifiers & Qt::ShiftModifier;
+    if (style_ == Style::checkList) {
+        // The arrows move the current row, from where Shift then checks a range.
+        if (!extend || anchor_ < 0 || anchor_ >= rowCount)
+            anchor_ = extend && from >= 0 ? from : target;
+        if (!extend) {
+            current_ = target;
+            return sortedUnique(selected, rowCount);
+        }
+    } else if (command && !extend) {
         current_ = target;  // moves the focus and leaves the selection
         return sortedUnique(selected, rowCount);
     }

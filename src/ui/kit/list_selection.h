@@ -13,11 +13,18 @@ namespace ormelin::ui {
 //   Up/Down, Home/End   moves to the row and selects it alone; with Shift, extends the range;
 //                       with Ctrl, moves only the current row
 //   Space               toggles the current row
+// A list whose rows carry checkboxes (Style::checkList) keeps every check until the user
+// takes it off: a click toggles the row (with or without Ctrl), Shift-click and Shift with
+// the arrows add the range to what is checked, and the arrows alone move the current row.
 // Rows are positions in the list as it is shown, and a selection is the sorted list of
 // selected positions; the owner maps them to its own ids both ways, so a filter or a sort
 // in between keeps working. The anchor and the current row are the only state kept here.
 class ListSelection {
 public:
+    enum class Style { list, checkList };
+    ListSelection() = default;
+    explicit ListSelection(Style style) : style_(style) {}
+
     // The selection after a press on `row` of `rowCount` rows, given what is selected now.
     QList<int> press(int row, Qt::KeyboardModifiers modifiers, const QList<int>& selected, int rowCount);
     // The selection after a row's checkbox was clicked: that row alone changes.
@@ -36,6 +43,7 @@ public:
 private:
     QList<int> range(int from, int to, const QList<int>& keep) const;
 
+    Style style_ = Style::list;
     int anchor_ = -1;
     int current_ = -1;
 };

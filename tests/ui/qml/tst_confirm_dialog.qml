@@ -84,6 +84,64 @@ Item {
             compare(asked.prompt.cancels, 0)
         }
 
+        function test_enterGoesAheadUnlessAButtonHasTheKeyboard() {
+            var asked = ask()
+            keyClick(Qt.Key_Return)
+            tryCompare(asked.dialog, "visible", false)
+            compare(asked.prompt.confirms, 1)
+
+            asked.prompt.pending = true
+            tryCompare(asked.dialog, "opened", true)
+            asked.prompt.confirmEnabled = false
+            keyClick(Qt.Key_Return)         // nothing to go ahead with yet
+            wait(50)
+            verify(asked.dialog.opened)
+            compare(asked.prompt.confirms, 1)
+            asked.prompt.confirmEnabled = true
+            findChild(asked.dialog.contentItem, "testConfirmCancel").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)         // the button the keyboard is on
+            tryCompare(asked.dialog, "visible", false)
+            compare(asked.prompt.confirms, 1)
+            compare(asked.prompt.cancels, 1)
+        }
+
+        // Two paths that differ only deep inside stay told apart: the labels wrap instead of
+        // being cut, and each line gives its whole text on hover.
+        function test_longLinesWrapWholeAndShowTheirFullTextOnHover() {
+            var support = "~/.local/share/com.example.editor.with.a.long.identifier/settings/profiles"
+            var caches = "~/.cache/com.example.editor.with.a.long.identifier/settings/profiles"
+            var prompt = createTemporaryObject(promptComponent, root, {
+                lines: [{ label: "Editor", value: "20 MB" },
+                        { label: support, value: "3 MB", detail: true, fullText: "/home/ann" + support.substring(1) },
+                        { label: caches, value: "1 MB", detail: true }]
+            })
+            var dialog = createTemporaryObject(dialogComponent, root, { prompt: prompt })
+            prompt.pending = true
+            tryCompare(dialog, "opened", true)
+
+            var supportLabel = findChild(dialog.contentItem, "testConfirmLine:/home/ann" + support.substring(1) + ":label")
+            var cachesLabel = findChild(dialog.contentItem, "testConfirmLine:" + caches + ":label")
+            verify(supportLabel !== null && cachesLabel !== null)
+            for (var label of [supportLabel, cachesLabel]) {
+                compare(label.text, label === supportLabel ? support : caches)
+                verify(label.lineCount > 1, label.text)
+                verify(!label.truncated, label.text)
+                verify(label.contentWidth <= label.width + 0.5, label.text)
+            }
+
+            var tip = findChild(dialog.contentItem, "testConfirmLine:/home/ann" + support.substring(1) + ":tip")
+            verify(tip !== null)
+            mouseMove(supportLabel, 10, 5)
+            tryCompare(tip, "visible", true)
+            compare(tip.text, "/home/ann" + support.substring(1))
+            mouseMove(dialog.contentItem, 1, 1)
+            tryCompare(tip, "visible", false)
+            var plainTip = findChild(dialog.contentItem, "testConfirmLine:" + caches + ":tip")
+            mouseMove(cachesLabel, 10, 5)
+            tryCompare(plainTip, "visible", true)
+            compare(plainTip.text, caches)
+        }
+
         function test_madeWhileAskingItOpensAtOnce() {
             var prompt = createTemporaryObject(promptComponent, root, { pending: true })
             var dialog = createTemporaryObject(dialogComponent, root, { prompt: prompt })

@@ -20,6 +20,9 @@ Item {
     Component { id: toolbarComponent; ToolbarButton { x: 40; y: 40; symbol: "arrow.backward"; text: "Back" } }
     Component { id: tileComponent; CategoryTile { x: 40; y: 40; title: "Junk"; systemImage: "trash" } }
     Component { id: sectionComponent; SectionHeader { x: 40; y: 40; width: 300; title: "Apps"; seeAllAction: function() {} } }
+    Component { id: chipComponent; FilterChip { x: 40; y: 40; text: "Unused"; symbol: "clock"; badge: "12" } }
+    Component { id: searchComponent; SearchField { x: 40; y: 40; placeholderText: "Search…" } }
+    Component { id: tipComponent; UiToolTip { } }
     Component { id: bannerComponent; Banner { x: 40; y: 40; width: 400; title: "Careful"; actionText: "Fix"; dismissible: true } }
 
     function focusRing(item) {
@@ -71,6 +74,7 @@ Item {
                 { tag: "pill", component: pillComponent, signal: "activated" },
                 { tag: "checkbox", component: checkBoxComponent },
                 { tag: "category tile", component: tileComponent, signal: "tapped" },
+                { tag: "filter chip", component: chipComponent },
             ]
         }
 
@@ -203,6 +207,39 @@ Item {
             compare(dismissals, 1)
             banner.title = ""
             verify(!banner.visible, "a banner without a title is hidden")
+        }
+
+        // A chip tells assistive tools what it filters, how many it keeps and whether it is
+        // the one chosen; its count is part of its width, so it is never cut.
+        function test_aFilterChipNamesItsCountAndChoice() {
+            var chip = createTemporaryObject(chipComponent, root)
+            compare(chip.Accessible.name, "Unused, 12")
+            compare(chip.Accessible.role, Accessible.RadioButton)
+            verify(!chip.Accessible.checked)
+            var narrow = chip.implicitWidth
+            chip.badge = "1234"
+            verify(chip.implicitWidth > narrow)
+            chip.selected = true
+            verify(chip.Accessible.checked)
+        }
+
+        function test_escapeEmptiesTheSearchFieldAndThenPassesOn() {
+            var field = createTemporaryObject(searchComponent, root)
+            compare(field.Accessible.name, "Search…")
+            field.forceActiveFocus()
+            keyClick(Qt.Key_X)
+            compare(field.text, "x")
+            keyClick(Qt.Key_Escape)
+            compare(field.text, "")
+        }
+
+        // Names from the disk go into tooltips: they show as the text they are.
+        function test_aTooltipShowsMarkupAsText() {
+            var tip = createTemporaryObject(tipComponent, root, { text: "<b>bold</b> <img src='http://127.0.0.1:1/x.png'>" })
+            compare(tip.contentItem.textFormat, Text.PlainText)
+            compare(tip.contentItem.text, tip.text)
+            tip.text = "a".repeat(400)
+            verify(tip.width <= tip.maximumWidth)
         }
     }
 }

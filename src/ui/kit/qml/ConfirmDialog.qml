@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Ormelin
 
 // Asks before an action that needs the user's word: what will happen, the lines it takes
-// (label and value; a `detail` line is indented under the one before it), an optional note,
+// (label and value; a `detail` line is indented under the one before it; a label wraps and
+// shows its `fullText`, or itself, on hover), an optional note,
 // "Cancel" and the button that goes ahead, red when the action is destructive.
 //
 // Open while `asking` holds. Each question is answered once: "Cancel" or Escape emits
@@ -146,27 +147,41 @@ Popup {
                     Repeater {
                         model: dialog.lines
                         delegate: RowLayout {
+                            id: line
                             required property var modelData
                             required property int index
                             readonly property bool total: dialog.lastLineIsTotal && index === dialog.lines.length - 1
                             readonly property bool detail: modelData.detail === true
-                            objectName: dialog.lineNamePrefix + modelData.label
+                            // What the line stands for in full (a path whose label reads "~/…").
+                            readonly property string fullText: modelData.fullText ? modelData.fullText : modelData.label
+                            objectName: dialog.lineNamePrefix + fullText
                             Layout.fillWidth: true
                             spacing: 8
+                            // The label wraps, so the folder names that tell two lines apart are
+                            // never cut; the whole text shows on hover.
                             UiText {
+                                objectName: line.objectName + ":label"
                                 Layout.fillWidth: true
-                                Layout.leftMargin: parent.detail ? 16 : 0
-                                text: modelData.label
-                                textStyle: parent.detail ? TextStyle.Footnote : TextStyle.Body
-                                weight: parent.total ? Font.DemiBold : Font.Normal
-                                tone: parent.detail ? "secondary" : "primary"
-                                elide: Text.ElideMiddle
+                                Layout.leftMargin: line.detail ? 16 : 0
+                                text: line.modelData.label
+                                textStyle: line.detail ? TextStyle.Footnote : TextStyle.Body
+                                weight: line.total ? Font.DemiBold : Font.Normal
+                                tone: line.detail ? "secondary" : "primary"
+                                wrapMode: Text.Wrap
+                                Accessible.description: line.fullText !== line.modelData.label ? line.fullText : ""
+                                HoverHandler { id: lineHover }
+                                UiToolTip {
+                                    objectName: line.objectName + ":tip"
+                                    visible: lineHover.hovered
+                                    text: line.fullText
+                                }
                             }
                             UiText {
-                                text: modelData.value
-                                textStyle: parent.detail ? TextStyle.Footnote : TextStyle.Body
-                                weight: parent.total ? Font.DemiBold : Font.Medium
-                                tone: parent.detail ? "secondary" : "primary"
+                                Layout.alignment: Qt.AlignTop
+                                text: line.modelData.value
+                                textStyle: line.detail ? TextStyle.Footnote : TextStyle.Body
+                                weight: line.total ? Font.DemiBold : Font.Medium
+                                tone: line.detail ? "secondary" : "primary"
                             }
                         }
                     }

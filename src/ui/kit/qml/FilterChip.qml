@@ -19,6 +19,7 @@ AbstractButton {
     implicitHeight: row.implicitHeight + 12
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
+    opacity: enabled ? 1 : 0.45
     Accessible.role: Accessible.RadioButton
     Accessible.name: badge.length > 0 ? text + ", " + badge : text
     Accessible.checkable: true
