@@ -11,7 +11,6 @@ Menu {
     property bool dark: false
 
     padding: 5
-    Accessible.role: Accessible.PopupMenu
 
     background: Rectangle {
         implicitWidth: 200
