@@ -140,6 +140,9 @@ Item {
 
     MouseArea {
         anchors.fill: parent
+        // The pointer's way to the row: read out as the row itself.
+        Accessible.role: Accessible.ListItem
+        Accessible.name: row.Accessible.name
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onEntered: row.vm.rowEntered(row.entityId)

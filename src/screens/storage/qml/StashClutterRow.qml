@@ -39,6 +39,9 @@ Item {
 
     MouseArea {
         anchors.fill: parent
+        // The pointer's way to the row: read out as the row itself.
+        Accessible.role: Accessible.ListItem
+        Accessible.name: row.Accessible.name
         onClicked: (mouse) => row.pressed(mouse.modifiers)
     }
 
