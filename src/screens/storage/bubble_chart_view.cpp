@@ -70,7 +70,9 @@ void BubbleChartView::setCentreText(const QString& text)
     if (text == centreText_)
         return;
     centreText_ = text;
-    refitCentreLabel();
+    // The texts are read through the label's signal too, so it fires even when the fit stays.
+    if (!refitCentreLabel())
+        emit centreLabelChanged();
 }
 
 void BubbleChartView::setCentreName(const QString& name)
@@ -78,18 +80,20 @@ void BubbleChartView::setCentreName(const QString& name)
     if (name == centreName_)
         return;
     centreName_ = name;
-    refitCentreLabel();
+    if (!refitCentreLabel())
+        emit centreLabelChanged();
 }
 
-void BubbleChartView::refitCentreLabel()
+bool BubbleChartView::refitCentreLabel()
 {
     const auto& geometry = renderer_.geometry();
     auto fitted = canDraw() ? fitCentreLabel(geometry.R, geometry.hole, centreText_, centreName_)
                             : CentreLabel{};
     if (fitted == centreLabel_)
-        return;
+        return false;
     centreLabel_ = std::move(fitted);
     emit centreLabelChanged();
+    return true;
 }
 
 void BubbleChartView::setCentreHoleFraction(qreal fraction)

@@ -93,7 +93,8 @@ private:
     // Brings the slices up to date with the node, tree, size and settings.
     void relayout();
     void selectionChanged();
-    void refitCentreLabel();
+    // Fits the centre label to the hole; true when the fit changed (and was announced).
+    bool refitCentreLabel();
     void setHover(FSEntityId id);
     FSEntityId sliceAt(QPointF point);
 

@@ -129,14 +129,14 @@ Item {
                 verify(label.contentWidth <= label.width + 0.5, label.text)
             }
 
-            var tip = findChild(dialog.contentItem, "testConfirmLine:/home/ann" + support.substring(1) + ":tip")
+            var tip = findChild(supportLabel, "testConfirmLine:/home/ann" + support.substring(1) + ":tip")
             verify(tip !== null)
             mouseMove(supportLabel, 10, 5)
             tryCompare(tip, "visible", true)
             compare(tip.text, "/home/ann" + support.substring(1))
             mouseMove(dialog.contentItem, 1, 1)
             tryCompare(tip, "visible", false)
-            var plainTip = findChild(dialog.contentItem, "testConfirmLine:" + caches + ":tip")
+            var plainTip = findChild(cachesLabel, "testConfirmLine:" + caches + ":tip")
             mouseMove(cachesLabel, 10, 5)
             tryCompare(plainTip, "visible", true)
             compare(plainTip.text, caches)

@@ -218,7 +218,7 @@ Item {
             verify(!chip.Accessible.checked)
             var narrow = chip.implicitWidth
             chip.badge = "1234"
-            verify(chip.implicitWidth > narrow)
+            tryVerify(function() { return chip.implicitWidth > narrow })
             chip.selected = true
             verify(chip.Accessible.checked)
         }
