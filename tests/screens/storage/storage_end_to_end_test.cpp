@@ -225,6 +225,9 @@ TEST(StorageEndToEnd, StashListSelectsByClicksKeysAndCheckboxesThenMovesTheSelec
     // The rows top to bottom, by file name.
     const QString folder = QString::fromStdString((env.home() / "Downloads").native()) + "/";
     QStringList rows{"a.bin", "b.bin", "c.bin", "d.bin"};
+    // The list lays its rows out on the next frame after it shows.
+    for (const QString& name : rows)
+        ASSERT_TRUE(driver.waitFor("stashRow:" + folder + name)) << driver.lastError().toStdString();
     std::sort(rows.begin(), rows.end(), [&](const QString& a, const QString& b) {
         return driver.find("stashRow:" + folder + a)->mapToScene({0, 0}).y()
                < driver.find("stashRow:" + folder + b)->mapToScene({0, 0}).y();

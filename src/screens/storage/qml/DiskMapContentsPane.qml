@@ -51,7 +51,11 @@ Rectangle {
             model: pane.vm.contents
             Accessible.role: Accessible.List
             Accessible.name: pane.vm.texts.contents
+            // The list keeps the keyboard focus itself (not its current row), so Tab and
+            // Shift+Tab stop on the list and the arrow keys move its current row.
+            onCurrentItemChanged: if (currentItem) currentItem.focus = false
             Keys.onPressed: (event) => {
+                event.accepted = false
                 const row = list.currentItem
                 if (!row)
                     return

@@ -33,6 +33,8 @@ Item {
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             Accessible.role: Accessible.List
             Accessible.name: area.vm.texts.listName
+            // The list keeps the keyboard focus itself, not its current row.
+            onCurrentItemChanged: if (currentItem) currentItem.focus = false
             Keys.onPressed: (event) => {
                 event.accepted = area.vm.keyPressed(event.key, event.modifiers)
                 if (event.accepted)
