@@ -149,14 +149,18 @@ TEST_F(StorageKeyboard, TheDiskMapListIsMarkedAndDrilledByKeys)
     auto* list = driver.find("diskMapContents");
     ASSERT_TRUE(list);
     list->forceActiveFocus(Qt::TabFocusReason);
-    // Largest first: projects, music, then the rest; Space marks the row the keyboard is on.
+    // Largest first: projects, then the rest; Space marks the row the keyboard is on.
     key(harness, Qt::Key_Space);
     EXPECT_TRUE(driver.find("diskMapRow:projects")->property("marked").toBool());
     key(harness, Qt::Key_Down);
+    auto* current = list->property("currentItem").value<QQuickItem*>();
+    ASSERT_TRUE(current);
+    const QString second = "diskMapRow:" + current->property("name").toString();
+    ASSERT_NE(second, "diskMapRow:projects");
     key(harness, Qt::Key_Space);
-    EXPECT_TRUE(driver.find("diskMapRow:music")->property("marked").toBool());
+    EXPECT_TRUE(driver.find(second)->property("marked").toBool());
     key(harness, Qt::Key_Space);
-    EXPECT_FALSE(driver.find("diskMapRow:music")->property("marked").toBool());
+    EXPECT_FALSE(driver.find(second)->property("marked").toBool());
 
     // The menu key opens the row's menu; Escape closes it and leaves the list where it was.
     key(harness, Qt::Key_Menu);

@@ -267,8 +267,9 @@ TEST(StorageScreens, TheStashDetailFitsTheSmallestWindowAndKeepsItsCategoryBarIn
         }
         // Switching category leaves the bar where it was.
         std::optional<qreal> barTop;
-        for (const char* chip : {"stashChip:Large Files", "stashChip:Duplicates", "stashChip:Similar Images",
-                                 "stashChip:Downloads"}) {
+        // (ending on Duplicates, the category the next size checks again)
+        for (const char* chip : {"stashChip:Large Files", "stashChip:Similar Images", "stashChip:Downloads",
+                                 "stashChip:Duplicates"}) {
             SCOPED_TRACE(chip);
             ASSERT_TRUE(driver.press(QString::fromLatin1(chip)));
             driver.spin(Timeout{100});

@@ -59,6 +59,8 @@ Item {
             display: AbstractButton.IconOnly
             text: row.name
             checkState: row.selected ? Qt.Checked : Qt.Unchecked
+            // The list is the one Tab stop: Space ticks the current row.
+            focusPolicy: Qt.NoFocus
             onClicked: row.toggled()
         }
         SymbolTile { side: 36; symbolSize: 18; symbol: row.symbol }
@@ -93,6 +95,8 @@ Item {
             objectName: "stashRowReveal:" + row.folder + "/" + row.name
             symbol: "arrow.up.right.square"
             text: Kit.words.showInFileManager
+            // By keyboard: Enter on the list's current row.
+            focusPolicy: Qt.NoFocus
             onClicked: row.revealed()
         }
     }

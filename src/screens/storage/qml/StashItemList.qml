@@ -6,7 +6,8 @@ import Ormelin
 // The items of the category that match the search, on an inset card; in the grouped
 // categories each group opens with its header. The list selects as the desktop's lists do
 // (see StashViewModel): clicks with Shift or Ctrl, Ctrl+A, the arrow keys and Space; the
-// rows' checkboxes show the same selection.
+// rows' checkboxes show the same selection. The list is one Tab stop; Enter shows the
+// current row's item in the file manager.
 Item {
     id: area
     required property StashViewModel vm
@@ -36,6 +37,12 @@ Item {
             // The list keeps the keyboard focus itself, not its current row.
             onCurrentItemChanged: if (currentItem) currentItem.focus = false
             Keys.onPressed: (event) => {
+                const entry = list.currentItem
+                if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && entry && !entry.isHeader) {
+                    area.vm.reveal(entry.itemId)
+                    event.accepted = true
+                    return
+                }
                 event.accepted = area.vm.keyPressed(event.key, event.modifiers)
                 if (event.accepted)
                     area.keyboardUsed = true
