@@ -1,8 +1,14 @@
 // A whole Deep Clean scan: all seven junk scanners run at once, over the demo tree
 // (BM_DeepCleanScanDemoTree) and over a larger generated home folder and system root shaped
-// as the scanners expect (BM_DeepCleanScan).
+// as the scanners expect (BM_DeepCleanScan); and a scan of a freshly generated tree followed
+// by the clean of every category with the default selection, as Clean All does it with the
+// Trash and Xcode Junk included (BM_DeepCleanScanAndClean, timed without the generation).
 //
 //   deep_clean_bench generate DIR [FILES]  writes DIR/home and DIR/root (default 100,000 files)
+//   deep_clean_bench generate DIR --cache-folders N [--cache-file-bytes B]
+//                                          writes only DIR/home/.cache: N folders of one file
+//                                          each (B bytes, default 4096), the shape of a
+//                                          thumbnail or package cache, and an empty DIR/root
 //   deep_clean_bench [benchmark options]   times the scans
 //
 // Without ORMELIN_BENCH_HOME the tree is written into a temporary folder first
@@ -27,9 +33,11 @@
 #include <string>
 #include <vector>
 
+#include "cleanup/engine/cleanup_coordinator.h"
 #include "cleanup/engine/running_app_registry.h"
 #include "cleanup/engine/scan_engine.h"
 #include "cleanup/engine/scanner_registry.h"
+#include "cleanup/engine/selection_cleaner.h"
 #include "platform/environment.h"
 #include "tools/demo_tree.h"
 
@@ -111,6 +119,18 @@ void generate(const fs::path& home, const fs::path& root, long files)
     }
 }
 
+// A home whose cache folder holds `folders` small folders of one file each, and an empty
+// system root.
+void generateCacheFolders(const fs::path& home, const fs::path& root, long folders, off_t bytes)
+{
+    fs::create_directories(root);
+    char name[32];
+    for (long i = 0; i < folders; ++i) {
+        std::snprintf(name, sizeof name, "entry-%06ld", i);
+        writeFile(home / ".cache" / name / "data", bytes);
+    }
+}
+
 std::shared_ptr<ScanEngine> engineOver(ormelin::platform::Environment& environment, const fs::path& home,
                                        const fs::path& dataHome, const fs::path& root)
 {
@@ -118,11 +138,18 @@ std::shared_ptr<ScanEngine> engineOver(ormelin::platform::Environment& environme
     environment.home = home;
     environment.dataHome = dataHome;
     environment.configHome = home / ".config";
+    environment.cacheHome = home / ".cache";
     environment.systemRoot = root;
     environment.preferredLanguages = {"en", "de"};
     auto runningApps = std::make_shared<RunningAppRegistry>([] { return std::vector<std::string>{}; },
                                                             [] { return std::chrono::system_clock::now(); });
     return std::make_shared<ScanEngine>(std::make_shared<ScannerRegistry>(environment, runningApps));
+}
+
+long generatedFileCount()
+{
+    const char* n = std::getenv("ORMELIN_BENCH_FILES");
+    return n ? std::atol(n) : 100'000;
 }
 
 struct Fixture {
@@ -138,8 +165,7 @@ struct Fixture {
             const char* r = std::getenv("ORMELIN_BENCH_ROOT");
             root = r ? fs::path(r) : fs::path("/");
         } else {
-            const char* n = std::getenv("ORMELIN_BENCH_FILES");
-            const long files = n ? std::atol(n) : 100'000;
+            const long files = generatedFileCount();
             home = fs::path(dir.path().toStdString()) / "home";
             root = fs::path(dir.path().toStdString()) / "root";
             const auto start = std::chrono::steady_clock::now();
@@ -206,6 +232,42 @@ void BM_DeepCleanScan(benchmark::State& state)
 }
 BENCHMARK(BM_DeepCleanScan)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+void BM_DeepCleanScanAndClean(benchmark::State& state)
+{
+    std::int64_t reclaimed = 0;
+    int items = 0;
+    int failed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const fs::path base(dir.path().toStdString());
+        filesWritten = 0;
+        generate(base / "home", base / "root", generatedFileCount());
+        ormelin::platform::Environment environment;
+        auto engine = engineOver(environment, base / "home", base / "home/.local/share", base / "root");
+        state.ResumeTiming();
+
+        auto result = engine->scan({});
+        const ormelin::cleanup::SelectionCleaner cleaner(environment);
+        reclaimed = 0;
+        items = 0;
+        failed = 0;
+        for (auto& [category, nodes] : result) {
+            for (auto& node : nodes)
+                node = ormelin::cleanup::CleanupCoordinator::applyDefaultSelection(std::move(node));
+            const auto outcome = cleaner.clean(nodes);
+            reclaimed += outcome.reclaimedBytes;
+            items += outcome.itemCount;
+            failed += outcome.error ? 1 : 0;
+        }
+    }
+    state.counters["files"] = double(filesWritten);
+    state.counters["items"] = items;
+    state.counters["reclaimedMB"] = double(reclaimed) / 1e6;
+    state.counters["failedCategories"] = failed;
+}
+BENCHMARK(BM_DeepCleanScanAndClean)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -213,8 +275,22 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "generate") {
         const fs::path base = argv[2];
-        const long files = argc >= 4 ? std::atol(argv[3]) : 100'000;
-        generate(base / "home", base / "root", files);
+        long files = 100'000;
+        long cacheFolders = 0;
+        off_t cacheFileBytes = 4096;
+        for (int i = 3; i < argc; ++i) {
+            const std::string argument = argv[i];
+            if (argument == "--cache-folders" && i + 1 < argc)
+                cacheFolders = std::atol(argv[++i]);
+            else if (argument == "--cache-file-bytes" && i + 1 < argc)
+                cacheFileBytes = std::atol(argv[++i]);
+            else
+                files = std::atol(argv[i]);
+        }
+        if (cacheFolders > 0)
+            generateCacheFolders(base / "home", base / "root", cacheFolders, cacheFileBytes);
+        else
+            generate(base / "home", base / "root", files);
         std::printf("%ld files written under %s\n", filesWritten, base.c_str());
         return 0;
     }

@@ -5,13 +5,20 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/deep_clean_gui_block [runs]
 //
-// Two figures per run:
+// Figures per run:
+//   scan: from the press on "Scan" to the ready results in the window;
+//   updates: how many times the state holder published the scan's progress, and how many a
+//          second;
 //   apply: from the state holder publishing its ready results to the last of the screens'
 //          handlers returning (the view models and every QML binding that follows them), on
 //          the steady clock and in processor time of the GUI thread;
-//   longest block: the longest gap between the ticks of a 1 ms timer on the GUI thread from
-//          the scan's start to the end of "Clean All" (frames drawn on the GUI thread by the
-//          offscreen platform included).
+//   scan block, longest block: the longest gap between the ticks of a 1 ms timer on the GUI
+//          thread during the scan, and from the scan's start to the end of "Clean All"
+//          (frames drawn on the GUI thread by the offscreen platform included);
+//   block cpu: the most processor time the GUI thread spent between two ticks during the
+//          scan (a block longer than this waited for a processor: a busy machine's share).
+//   peak MB: the program's peak memory (resident set) so far.
+// "Clean All" is left out when the scan found nothing it would clean.
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -20,18 +27,18 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "app/application.h"
 #include "app/root_view_model.h"
 #include "app/ui_driver.h"
 #include "platform/environment.h"
+#include "gui_thread_timing.h"
 #include "tools/demo_tree.h"
 
 Q_IMPORT_QML_PLUGIN(OrmelinPlugin)
@@ -40,49 +47,11 @@ namespace {
 
 using ormelin::app::UiDriver;
 using ormelin::cleanup::CleanupState;
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Processor time of the calling thread, in milliseconds.
-double threadCpuMs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-// The longest gap between the ticks of a 1 ms timer on the GUI thread: how long the thread
-// was held by anything else at a stretch (the tick's own resolution included).
-class Heartbeat {
-public:
-    Heartbeat()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-    }
-    void start()
-    {
-        longest_ = {};
-        last_ = Clock::now();
-        timer_.start();
-    }
-    void stop() { timer_.stop(); }
-    Clock::duration longest() const { return longest_; }
-
-private:
-    QTimer timer_;
-    Clock::time_point last_;
-    Clock::duration longest_{};
-};
+using ormelin::bench::Clock;
+using ormelin::bench::Heartbeat;
+using ormelin::bench::ms;
+using ormelin::bench::peakMemoryMB;
+using ormelin::bench::threadCpuMs;
 
 // Runs the event loop itself (no polling sleeps) until the condition holds; false on timeout.
 template <typename Condition>
@@ -117,6 +86,19 @@ void makeRemovable(const std::filesystem::path& folder)
     }
 }
 
+// Whether "Clean All" would clean anything: a selection outside the categories it leaves out.
+bool cleanAllWouldClean(const ormelin::cleanup::CleanupCoordinator& coordinator)
+{
+    auto* results = coordinator.results();
+    if (!results)
+        return false;
+    for (const auto& [category, nodes] : *results)
+        if (category != ormelin::cleanup::CleanupCategory::trashBins &&
+            category != ormelin::cleanup::CleanupCategory::xcodeJunk && ormelin::cleanup::selectedBytes(nodes) > 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -144,12 +126,15 @@ int main(int argc, char* argv[])
     environment.configHome = std::filesystem::path(work.path().toStdString()) / "config";
     if (benchHome && benchRoot) {
         environment.home = benchHome;
+        environment.cacheHome = std::filesystem::path(benchHome) / ".cache";
         environment.systemRoot = benchRoot;
     }
 
-    std::printf("%-6s %-12s %-16s %-20s %-14s\n", "run", "apply (ms)", "apply cpu (ms)", "longest block (ms)",
-                "found (bytes)");
-    double worstApply = 0, worstApplyCpu = 0, worstBlock = 0;
+    std::printf("%-4s %-10s %-8s %-10s %-11s %-15s %-15s %-15s %-19s %-9s %-14s\n", "run", "scan (ms)", "updates",
+                "updates/s", "apply (ms)", "apply cpu (ms)", "scan block (ms)", "block cpu (ms)", "longest block (ms)",
+                "peak MB", "found (bytes)");
+    double worstApply = 0, worstApplyCpu = 0, worstBlock = 0, worstScanBlock = 0, worstScanBlockCpu = 0,
+           worstRate = 0;
     for (int run = 1; run <= runs; ++run) {
         auto runEnvironment = environment;
         if (!(benchHome && benchRoot)) {  // a fresh demo tree each run: the last one was cleaned
@@ -159,6 +144,7 @@ int main(int argc, char* argv[])
             runEnvironment.systemRoot = tree.systemRoot;
             runEnvironment.dataHome = tree.dataHome;
             runEnvironment.configHome = tree.configHome;
+            runEnvironment.cacheHome = tree.cacheHome;
         }
         ormelin::app::RootViewModel root(runEnvironment);
         auto* coordinator = root.cleanup();
@@ -166,8 +152,11 @@ int main(int argc, char* argv[])
         Clock::time_point emitted;
         double emittedCpu = 0;
         bool timing = false;
+        int updates = 0;  // progress published while scanning
         // First handler of every state change: notes when the ready results are published.
         QObject::connect(coordinator, &ormelin::cleanup::CleanupCoordinator::stateChanged, [&] {
+            if (coordinator->state().is<CleanupState::Scanning>())
+                ++updates;
             timing = coordinator->state().is<CleanupState::Ready>();
             emitted = Clock::now();
             emittedCpu = threadCpuMs();
@@ -182,31 +171,47 @@ int main(int argc, char* argv[])
         // Last handler: connected after the screens' own. Only the first ready counts: the
         // scan's results.
         std::optional<Clock::duration> apply;
+        Clock::time_point readyShown;
         double applyCpu = 0;
         QObject::connect(coordinator, &ormelin::cleanup::CleanupCoordinator::stateChanged, [&] {
             if (timing && !apply) {
-                apply = Clock::now() - emitted;
+                readyShown = Clock::now();
+                apply = readyShown - emitted;
                 applyCpu = threadCpuMs() - emittedCpu;
             }
         });
 
         Heartbeat heartbeat;
-        if (!driver.press("heroButton:Scan"))
-            return 1;
+        updates = 0;
+        // A press while the screen's entrance still moves the button can miss it: pressed
+        // again until the scan has started.
+        Clock::time_point pressed;
+        for (int attempt = 0; attempt < 10 && coordinator->state().is<CleanupState::Idle>(); ++attempt) {
+            pressed = Clock::now();
+            if (!driver.press("heroButton:Scan"))
+                return 1;
+            if (coordinator->state().is<CleanupState::Idle>())
+                driver.spin(UiDriver::Timeout{100});
+        }
         heartbeat.start();
-        if (!runUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, std::chrono::minutes(5))) {
-            std::fprintf(stderr, "the scan did not finish\n");
+        if (!runUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, std::chrono::minutes(30))) {
+            std::fprintf(stderr, "the scan did not finish: %s %s\n", qPrintable(coordinator->phaseText()),
+                         qPrintable(coordinator->errorMessage()));
             return 1;
         }
+        const auto scanTime = readyShown - pressed;
         const auto found = coordinator->totalFoundBytes();
         heartbeat.stop();
         const auto scanBlock = heartbeat.longest();
+        const double scanBlockCpu = heartbeat.longestBusyMs();
         driver.spin(UiDriver::Timeout{300});
-        if (!driver.press("heroButton:Clean All") || !driver.press("cleanConfirmProceed")) {
+        const bool cleans = cleanAllWouldClean(*coordinator);
+        if (cleans && (!driver.press("heroButton:Clean All") || !driver.press("cleanConfirmProceed"))) {
             std::fprintf(stderr, "Clean All failed: %s\n", qPrintable(driver.lastError()));
             return 1;
         }
-        heartbeat.start();
+        if (cleans)
+            heartbeat.start();
         // The walk ends in ready with nothing selected outside what it leaves out, or in an error.
         runUntil(
             [&] {
@@ -231,12 +236,19 @@ int main(int argc, char* argv[])
         worstApply = std::max(worstApply, ms(apply.value_or(Clock::duration{})));
         worstApplyCpu = std::max(worstApplyCpu, applyCpu);
         worstBlock = std::max(worstBlock, ms(block));
-        std::printf("%-6d %-12.2f %-16.2f %-20.2f %lld\n", run, ms(apply.value_or(Clock::duration{})), applyCpu,
-                    ms(block), (long long)found);
+        worstScanBlock = std::max(worstScanBlock, ms(scanBlock));
+        const double rate = updates / (ms(scanTime) / 1000.0);
+        worstRate = std::max(worstRate, rate);
+        worstScanBlockCpu = std::max(worstScanBlockCpu, scanBlockCpu);
+        std::printf("%-4d %-10.1f %-8d %-10.1f %-11.2f %-15.2f %-15.2f %-15.2f %-19.2f %-9.1f %lld\n", run,
+                    ms(scanTime), updates, rate, ms(apply.value_or(Clock::duration{})), applyCpu, ms(scanBlock),
+                    scanBlockCpu, ms(block), peakMemoryMB(), (long long)found);
         engine.reset();
         QThreadPool::globalInstance()->waitForDone();
     }
-    std::printf("worst: apply %.2f ms (%.2f ms of processor time), longest block %.2f ms\n", worstApply,
-                worstApplyCpu, worstBlock);
+    std::printf("worst: apply %.2f ms (%.2f ms of processor time), scan block %.2f ms (%.2f ms of processor time), "
+                "longest block %.2f ms, %.1f updates/s\n",
+                worstApply, worstApplyCpu, worstScanBlock, worstScanBlockCpu, worstBlock, worstRate);
+    std::printf("peak memory: %.1f MB\n", peakMemoryMB());
     return 0;
 }

@@ -4,7 +4,9 @@
 // then the move to the Trash; and selecting 10,000 items one by one. A stand-in for the
 // list view reads what a view would read on every change (the rows that changed, the
 // selected count and bytes). Reported beside the time: the longest stretch the event loop
-// was held up while the move ran ("stall_ms"), which is what the window feels.
+// was held up while the move ran ("stall_ms"), which is what the window feels. The CPU
+// column of the move is the processor time of every thread of the process, which a busy
+// machine disturbs far less than the wall time.
 //   build/bench/stash_trash_bench [--benchmark_repetitions=3]
 // BM_RebuildWholeList is what each selection change cost before the list model: the whole
 // list rebuilt as a list of maps for the screen.
@@ -136,7 +138,7 @@ void BM_SmartSelectAndTrash10000(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SmartSelectAndTrash10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SmartSelectAndTrash10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 
 void BM_SelectOneByOne10000(benchmark::State& state)
 {

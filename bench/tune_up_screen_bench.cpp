@@ -12,8 +12,7 @@
 #include <QThreadPool>
 
 #include "platform/environment.h"
-#include "screens/tuneup/overview_view_model.h"
-#include "screens/tuneup/process_list_view_model.h"
+#include "screens/tuneup/performance_view_model.h"
 #include "system/performance_coordinator.h"
 
 #include <time.h>
@@ -63,17 +62,12 @@ bool inspect(benchmark::State& state, system::PerformanceCoordinator& coordinato
     return coordinator.state().isReady();
 }
 
-// The overview's view model as shown after an inspection, with the process table's model
-// alongside (built only while its page is open, but it must stay still through live
-// refreshes).
+// The module's view models as shown after an inspection: the overview's and those of the
+// four sections, which follow the coordinator while the module is shown and must stay still
+// through live refreshes.
 struct ShownViewModels {
-    explicit ShownViewModels(system::PerformanceCoordinator& coordinator)
-    {
-        overview.setCoordinator(&coordinator);
-        processes.setCoordinator(&coordinator);
-    }
-    screens::tuneup::OverviewViewModel overview;
-    screens::tuneup::ProcessListViewModel processes;
+    explicit ShownViewModels(system::PerformanceCoordinator& coordinator) { module.setCoordinator(&coordinator); }
+    screens::tuneup::PerformanceViewModel module;
 };
 
 void BM_LiveRefreshTickEndToEnd(benchmark::State& state)

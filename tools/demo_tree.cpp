@@ -357,6 +357,15 @@ bool isEmptyOrDemo(const fs::path& base)
 
 }  // namespace
 
+platform::Environment environmentIn(const DemoTree& tree, platform::Environment environment)
+{
+    environment.home = tree.home;
+    environment.systemRoot = tree.systemRoot;
+    environment.dataHome = tree.dataHome;
+    environment.configHome = tree.configHome;
+    return environment;
+}
+
 DemoTree buildDemoTree(const fs::path& base, Clock::time_point now)
 {
     if (!isEmptyOrDemo(base))

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/environment.h"
+
 namespace ormelin::demo {
 
 // Where a demo tree lives and the environment values that point the program at it.
@@ -28,6 +30,9 @@ struct DemoTree {
 // anything else is refused. Throws std::runtime_error on failure.
 DemoTree buildDemoTree(const std::filesystem::path& base,
                        std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+// `environment` with its home, system root, data and configuration folders in the tree.
+platform::Environment environmentIn(const DemoTree& tree, platform::Environment environment);
 
 // The marker file that tells a demo tree from any other folder.
 inline constexpr const char* demoMarker = ".ormelin-demo";

@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include "advisor/advisor_texts.h"
 #include "advisor/agent_context.h"
 #include "advisor/agent_error.h"
 #include "advisor/agent_message.h"
@@ -26,6 +27,8 @@ namespace ormelin::advisor {
 class AgentController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isPresented READ isPresented WRITE setPresented NOTIFY isPresentedChanged)
+    // The fixed words of the chat panel and the "Ask AI" button.
+    Q_PROPERTY(ormelin::advisor::AdvisorTexts texts READ texts CONSTANT)
     Q_PROPERTY(bool hasContext READ hasContext NOTIFY contextChanged)
     Q_PROPERTY(QString contextTitle READ contextTitle NOTIFY contextChanged)
     // Under the panel's title: the context's title, else "Powered by Claude on this computer".
@@ -49,6 +52,7 @@ public:
     // Ends a reply's tool process that still runs and waits for it.
     ~AgentController() override;
 
+    AdvisorTexts texts() const { return advisorTexts(); }
     bool isPresented() const { return isPresented_; }
     const std::optional<AgentContext>& context() const { return context_; }
     const QList<AgentMessage>& messages() const { return model_->messages(); }

@@ -34,6 +34,12 @@ QVariant AgentMessageModel::data(const QModelIndex& index, int role) const
         return message.isStreaming ? message.text + QChar(0x258D) : message.text;
     case Role::isStreaming:
         return message.isStreaming;
+    case Role::fromUser:
+        return message.role == AgentMessage::Role::user;
+    case Role::fromAdvisor:
+        return message.role == AgentMessage::Role::assistant;
+    case Role::isContext:
+        return message.role == AgentMessage::Role::system;
     }
     if (role == Qt::DisplayRole)
         return message.text;
@@ -48,6 +54,9 @@ QHash<int, QByteArray> AgentMessageModel::roleNames() const
         {roleId(Role::text), "text"},
         {roleId(Role::displayText), "displayText"},
         {roleId(Role::isStreaming), "isStreaming"},
+        {roleId(Role::fromUser), "fromUser"},
+        {roleId(Role::fromAdvisor), "fromAdvisor"},
+        {roleId(Role::isContext), "isContext"},
     };
 }
 

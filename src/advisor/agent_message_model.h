@@ -23,6 +23,11 @@ public:
         text,
         displayText,            // the text, followed by "▍" while the reply streams
         isStreaming,
+        // The role as the chat draws it: the user's bubble, the advisor's answer, or the
+        // chip of a context.
+        fromUser,
+        fromAdvisor,
+        isContext,
     };
 
     explicit AgentMessageModel(QObject* parent = nullptr);

@@ -1,7 +1,5 @@
 #include "advisor/ai_assistant_model.h"
 
-#include <QVariantMap>
-
 #include "platform/platform_words.h"
 
 namespace ormelin::advisor {
@@ -26,17 +24,6 @@ const std::vector<AIAssistantModel::Card>& AIAssistantModel::suggestionCards()
 }
 
 AIAssistantModel::AIAssistantModel(QObject* parent) : QObject(parent) {}
-
-QString AIAssistantModel::headline()
-{
-    return QStringLiteral("Ask anything about your ") + platform::platformWords().computer;
-}
-
-QString AIAssistantModel::subheadline()
-{
-    return QStringLiteral("Get smart recommendations, run scans by chatting, or have your ") + platform::platformWords().computer
-           + QStringLiteral(" explain itself.");
-}
 
 void AIAssistantModel::setAgent(AgentController* agent)
 {
@@ -65,16 +52,10 @@ bool AIAssistantModel::canSend() const
     return false;
 }
 
-QVariantList AIAssistantModel::cards() const
+QList<AIAssistantModel::Card> AIAssistantModel::cards() const
 {
-    QVariantList list;
-    for (const auto& card : suggestionCards()) {
-        list.append(QVariantMap{{QStringLiteral("title"), card.title},
-                                {QStringLiteral("subtitle"), card.subtitle},
-                                {QStringLiteral("symbol"), card.symbol},
-                                {QStringLiteral("accent"), card.accent}});
-    }
-    return list;
+    const auto& cards = suggestionCards();
+    return QList<Card>(cards.begin(), cards.end());
 }
 
 void AIAssistantModel::submit()

@@ -1,6 +1,6 @@
 #include "app/module.h"
 
-#include <QVariantMap>
+#include <QList>
 
 namespace ormelin::app {
 
@@ -56,13 +56,15 @@ std::optional<Module> moduleFromTitle(const QString& title)
     return std::nullopt;
 }
 
-QVariantList moduleRows()
+QList<ModuleRow> moduleRows()
 {
-    QVariantList rows;
+    QList<ModuleRow> rows;
+    int section = moduleSection(allModules.front());
     for (auto module : allModules) {
-        rows.append(QVariantMap{{"title", moduleTitle(module)},
-                                {"symbol", moduleSymbol(module)},
-                                {"section", moduleSection(module)}});
+        rows.append(ModuleRow{.title = moduleTitle(module),
+                              .symbol = moduleSymbol(module),
+                              .startsSection = moduleSection(module) != section});
+        section = moduleSection(module);
     }
     return rows;
 }

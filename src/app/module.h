@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <array>
 #include <optional>
@@ -33,7 +34,19 @@ QString moduleSymbol(Module module);
 int moduleSection(Module module);
 // Exact, case-sensitive match of one of the nine titles.
 std::optional<Module> moduleFromTitle(const QString& title);
-// The sidebar's rows as QML reads them: title, symbol and section of every module.
-QVariantList moduleRows();
+// A row of the sidebar.
+struct ModuleRow {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(bool startsSection MEMBER startsSection)
+
+public:
+    QString title;
+    QString symbol;
+    bool startsSection = false;  // the first row of the second section, set apart by a gap
+};
+// The sidebar's rows, one per module in sidebar order.
+QList<ModuleRow> moduleRows();
 
 }  // namespace ormelin::app

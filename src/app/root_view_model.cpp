@@ -12,6 +12,8 @@
 #include "system/system_probe.h"
 #include "ui/kit/byte_count_formatter.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QQmlEngine>
 
@@ -91,9 +93,35 @@ void RootViewModel::setSelection(const QString& title)
     emit selectionChanged();
 }
 
-QVariantList RootViewModel::modules() const
+QList<ModuleRow> RootViewModel::modules() const
 {
     return moduleRows();
+}
+
+int RootViewModel::selectedIndex() const
+{
+    const auto module = moduleFromTitle(selection_);
+    if (!module)
+        return -1;
+    return int(std::find(allModules.begin(), allModules.end(), *module) - allModules.begin());
+}
+
+void RootViewModel::selectAdjacent(int step)
+{
+    const int current = selectedIndex();
+    const int next = current < 0 ? 0 : std::clamp(current + step, 0, int(allModules.size()) - 1);
+    selectIndex(next);
+}
+
+void RootViewModel::selectIndex(int index)
+{
+    if (index >= 0 && index < int(allModules.size()))
+        setSelection(moduleTitle(allModules[std::size_t(index)]));
+}
+
+QString RootViewModel::sidebarName()
+{
+    return QStringLiteral("Modules");
 }
 
 QUrl RootViewModel::screen() const

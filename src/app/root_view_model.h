@@ -3,11 +3,12 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
+#include <QList>
 
 #include <memory>
 
 #include "advisor/agent_controller.h"
+#include "app/module.h"
 #include "app/sidebar_footer_model.h"
 #include "apps/applications_coordinator.h"
 #include "cleanup/engine/cleanup_coordinator.h"
@@ -30,7 +31,11 @@ class DashboardRecording;
 class RootViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged)
-    Q_PROPERTY(QVariantList modules READ modules CONSTANT)
+    Q_PROPERTY(QList<ormelin::app::ModuleRow> modules READ modules CONSTANT)
+    // The place of the selected module in `modules`, or -1.
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
+    // What the sidebar's list is called (for assistive tools).
+    Q_PROPERTY(QString sidebarName READ sidebarName CONSTANT)
     Q_PROPERTY(QUrl screen READ screen NOTIFY selectionChanged)
     Q_PROPERTY(ormelin::app::SidebarFooterModel* footer READ footer CONSTANT)
     Q_PROPERTY(ormelin::advisor::AgentController* agent READ agent CONSTANT)
@@ -56,8 +61,15 @@ public:
     void setSelection(const QString& title);
     Q_INVOKABLE void navigate(const QString& title) { setSelection(title); }
 
-    // title, symbol, section (1 or 2) of every module, in sidebar order.
-    QVariantList modules() const;
+    // Every module's row, in sidebar order.
+    QList<ModuleRow> modules() const;
+    int selectedIndex() const;
+    // The module `step` rows above (negative) or below the selected one, held to the list;
+    // the first when nothing is selected.
+    Q_INVOKABLE void selectAdjacent(int step);
+    // The module at this place of `modules`.
+    Q_INVOKABLE void selectIndex(int index);
+    static QString sidebarName();
     // The QML file of the selected module's screen; empty when the module has no screen
     // yet or nothing is selected, so the detail area shows only its background.
     QUrl screen() const;

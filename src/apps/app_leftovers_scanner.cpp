@@ -66,7 +66,9 @@ std::vector<OrphanLeftover> AppLeftoversScanner::scan(const platform::Environmen
 
     std::vector<OrphanLeftover> found;
     for (const auto& folder : searchFolders()) {
-        for (const auto& entry : platform::listDirectory(environment.homePath(folder.relativePath), {.skipHidden = true})) {
+        const auto path = environment.homePath(folder.relativePath);
+        const auto root = platform::ScanRoot::of(path);
+        for (const auto& entry : platform::listDirectory(path, {.skipHidden = true, .withInfo = true})) {
             if (stop.stop_requested())
                 return found;
             const auto candidate = candidateIdentifier(entry.name());
@@ -83,6 +85,7 @@ std::vector<OrphanLeftover> AppLeftoversScanner::scan(const platform::Environmen
                 .inferredBundleID = candidate,
                 .sizeBytes = size,
                 .category = QString::fromLatin1(folder.category),
+                .listing = platform::ListedItem::below(root, entry.path, *entry.info),
             });
         }
     }

@@ -21,12 +21,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void trashItems(const platform::Environment& environment, const std::vector<fs::path>& items, UninstallResult& result)
+// One item of an uninstall: where it is and what the scan saw of it.
+struct Item {
+    fs::path path;
+    platform::ListedItem listing;
+};
+
+void trashItems(const platform::Environment& environment, const std::vector<Item>& items, UninstallResult& result)
 {
     platform::Trash trash(environment);
-    for (const auto& item : items) {
+    for (const auto& [item, listing] : items) {
         const auto size = itemAllocatedSize(item);
-        auto moved = trash.move(item);
+        auto moved = trash.moveListed(listing, item);
         if (moved.ok()) {
             result.trashed.push_back(item);
             result.freedBytes += size;
@@ -72,9 +78,14 @@ UninstallResult removeApp(const platform::Environment& environment, const platfo
                           const InstalledApp& app, bool includeLeftovers)
 {
     UninstallResult result;
-    const std::vector<fs::path> leftovers = includeLeftovers ? app.leftoverPaths : std::vector<fs::path>{};
+    std::vector<Item> leftovers;
+    if (includeLeftovers) {
+        for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i)
+            leftovers.push_back({app.leftoverPaths[i], i < app.leftoverListings.size() ? app.leftoverListings[i]
+                                                                                      : platform::ListedItem{}});
+    }
     if (app.movesToTrash()) {
-        std::vector<fs::path> items{app.bundleURL};
+        std::vector<Item> items{{app.bundleURL, app.bundleListing}};
         items.insert(items.end(), leftovers.begin(), leftovers.end());
         trashItems(environment, items, result);
         result.removed = result.trashedItem(app.bundleURL);

@@ -68,7 +68,7 @@ std::vector<OrphanMove> moveOrphans(const platform::Environment& environment, co
     platform::Trash trash(environment);
     std::vector<OrphanMove> moves;
     for (const auto& orphan : orphans)
-        moves.push_back({orphan.id, trash.move(orphan.url).error});
+        moves.push_back({orphan.id, trash.moveListed(orphan.listing, orphan.url).error});
     return moves;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/listed_item.h"
+
 namespace ormelin::apps {
 
 // How an application came onto the system, which says how it is removed.
@@ -42,6 +44,10 @@ struct InstalledApp {
     std::vector<std::int64_t> leftoverSizes;           // one per leftoverPaths entry, same order
     bool hasSparkleFeed = false;          // true exactly when sparkleFeedURL is present
     std::optional<QString> sparkleFeedURL;
+    // What the scan saw of the bundle and of each leftover (same order as leftoverPaths):
+    // an uninstall moves these very items or leaves them. Empty for a record made by hand.
+    platform::ListedItem bundleListing = {};
+    std::vector<platform::ListedItem> leftoverListings = {};
 
     AppKind kind = AppKind::bundle;
     bool isSystemInstallation = false;                // a Flatpak of the system installation

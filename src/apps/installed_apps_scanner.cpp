@@ -153,7 +153,8 @@ std::optional<InstalledApp> InstalledAppsScanner::makeApp(const platform::Enviro
 {
     // Last use comes first, before anything of this program reads the bundle: listing a
     // folder sets its access time, and this scan must not read back its own trace.
-    const auto lastOpened = lastUse(platform::fileInfo(bundle));
+    const auto bundleInfo = platform::fileInfo(bundle);
+    const auto lastOpened = lastUse(bundleInfo);
 
     // A bundle is a folder (an application folder may also hold a link to one).
     std::error_code ec;
@@ -189,10 +190,14 @@ std::optional<InstalledApp> InstalledAppsScanner::makeApp(const platform::Enviro
     app.hasSparkleFeed = app.sparkleFeedURL.has_value();
     app.lastOpened = lastOpened;
     app.bundleSizeBytes = itemAllocatedSize(bundle, stop);
+    // Found in its applications folder; a bundle that is a link is moved as the link.
+    if (bundleInfo)
+        app.bundleListing = platform::ListedItem::below(platform::ScanRoot::of(bundle.parent_path()), bundle, *bundleInfo);
     if (identifier) {
         auto leftovers = findLeftovers(listing, *identifier, app.name, &sizeCache, stop);
         app.leftoverPaths = std::move(leftovers.paths);
         app.leftoverSizes = std::move(leftovers.sizes);
+        app.leftoverListings = std::move(leftovers.listings);
         app.leftoverSizeBytes = leftovers.totalBytes;
     }
     return app;

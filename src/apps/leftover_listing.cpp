@@ -20,8 +20,9 @@ QString lowerName(const std::string& bytes)
 
 void addFolder(LeftoverListing& listing, const fs::path& folder)
 {
-    for (auto& entry : platform::listDirectory(folder, {.skipHidden = true}))
-        listing.entries.push_back({entry.path, lowerName(entry.name())});
+    const auto root = platform::ScanRoot::of(folder);
+    for (auto& entry : platform::listDirectory(folder, {.skipHidden = true, .withInfo = true}))
+        listing.entries.push_back({entry.path, lowerName(entry.name()), platform::ListedItem::below(root, entry.path, *entry.info)});
 }
 
 // What the desktop and the user's session keep in the XDG folders for every program, and
@@ -95,6 +96,7 @@ LeftoverSearch matchLeftovers(const LeftoverListing& listing, const std::vector<
         }
         found.paths.push_back(entry.path);
         found.sizes.push_back(size);
+        found.listings.push_back(entry.listing);
         found.totalBytes += size;
     }
     return found;

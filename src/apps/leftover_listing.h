@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/listed_item.h"
 
 namespace ormelin::apps {
 
@@ -16,6 +17,7 @@ namespace ormelin::apps {
 struct LeftoverSearch {
     std::vector<std::filesystem::path> paths;
     std::vector<std::int64_t> sizes;
+    std::vector<platform::ListedItem> listings;  // what the listing saw of each
     std::int64_t totalBytes = 0;
 };
 
@@ -25,6 +27,7 @@ struct LeftoverListing {
     struct Entry {
         std::filesystem::path path;
         QString lowerName;  // the entry's name in lower case, for matching only
+        platform::ListedItem listing = {};
     };
     std::vector<Entry> entries;  // folder order, then listing order
 

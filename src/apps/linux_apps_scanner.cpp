@@ -27,6 +27,14 @@ QString decoded(const std::string& bytes)
     return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
 }
 
+// What the scan sees of an item found in its folder, for a move that acts on it or on nothing.
+platform::ListedItem listed(const fs::path& item)
+{
+    const auto info = platform::fileInfo(item);
+    return info ? platform::ListedItem::below(platform::ScanRoot::of(item.parent_path()), item, *info)
+                : platform::ListedItem{};
+}
+
 // What every record of one scan shares.
 struct Scan {
     const platform::Environment& environment;
@@ -50,6 +58,7 @@ struct Scan {
         const auto bytes = size(item);
         app.leftoverPaths.push_back(item);
         app.leftoverSizes.push_back(bytes);
+        app.leftoverListings.push_back(listed(item));
         app.leftoverSizeBytes += bytes;
     }
 
@@ -60,6 +69,7 @@ struct Scan {
         for (std::size_t i = 0; i < found.paths.size(); ++i) {
             app.leftoverPaths.push_back(std::move(found.paths[i]));
             app.leftoverSizes.push_back(found.sizes[i]);
+            app.leftoverListings.push_back(std::move(found.listings[i]));
         }
         app.leftoverSizeBytes += found.totalBytes;
         app.isRunning = running.runs(app);
@@ -123,6 +133,7 @@ void addAppImages(Scan& scan, std::vector<InstalledApp>& out)
         };
         app.lastOpened = later(lastUseOfFile(file), scan.recentUse(app));
         app.bundleSizeBytes = itemAllocatedSize(file);
+        app.bundleListing = listed(file);
         for (const auto& entry : userEntries) {
             if (entry.program != file.native() && entry.tryExec != file.native())
                 continue;

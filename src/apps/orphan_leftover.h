@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/listed_item.h"
+
 namespace ormelin::apps {
 
 // A support item in the user's Library named after an application that is no longer
@@ -16,6 +18,7 @@ struct OrphanLeftover {
     std::string inferredBundleID;  // read off the item's name, letter case kept
     std::int64_t sizeBytes = 0;
     QString category;          // label of the Library folder it was found in
+    platform::ListedItem listing = {};  // what the scan saw: a move acts on it or on nothing
 
     bool operator==(const OrphanLeftover&) const = default;
 };

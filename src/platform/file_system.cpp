@@ -134,22 +134,21 @@ std::string displayName(const std::filesystem::path& path)
     return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size()))).toStdString();
 }
 
-std::vector<DirectoryEntry> listDirectory(const std::filesystem::path& folder, ListOptions options,
-                                          std::error_code* error)
+bool forEachDirectoryEntry(const std::filesystem::path& folder, ListOptions options, const EntryVisitor& visit,
+                           std::error_code* error)
 {
-    std::vector<DirectoryEntry> entries;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (error)
             *error = std::error_code(errno, std::generic_category());
-        return entries;
+        return false;
     }
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         if (error)
             *error = std::error_code(errno, std::generic_category());
         ::close(fd);
-        return entries;
+        return false;
     }
     while (auto* ent = ::readdir(dir)) {
         std::string_view name(ent->d_name);
@@ -157,19 +156,36 @@ std::vector<DirectoryEntry> listDirectory(const std::filesystem::path& folder, L
             continue;
         if (options.skipHidden && isHiddenName(name))
             continue;
-        DirectoryEntry entry;
-        entry.path = folder / std::filesystem::path(std::string(name));
-        entry.type = typeFromDirent(ent->d_type);
+        FileType type = typeFromDirent(ent->d_type);
+        std::optional<FileInfo> info;
         if (options.withInfo || ent->d_type == DT_UNKNOWN) {
-            entry.info = fileInfoAt(fd, ent->d_name);
-            if (entry.info)
-                entry.type = entry.info->type;
+            info = fileInfoAt(fd, ent->d_name);
+            if (info)
+                type = info->type;
             else if (options.withInfo)
                 continue;  // vanished between listing and lstat
         }
-        entries.push_back(std::move(entry));
+        visit(name, type, info ? &*info : nullptr);
     }
     ::closedir(dir);
+    return true;
+}
+
+std::vector<DirectoryEntry> listDirectory(const std::filesystem::path& folder, ListOptions options,
+                                          std::error_code* error)
+{
+    std::vector<DirectoryEntry> entries;
+    forEachDirectoryEntry(
+        folder, options,
+        [&](std::string_view name, FileType type, const FileInfo* info) {
+            DirectoryEntry entry;
+            entry.path = folder / std::filesystem::path(std::string(name));
+            entry.type = type;
+            if (info)
+                entry.info = *info;
+            entries.push_back(std::move(entry));
+        },
+        error);
     return entries;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -75,6 +76,14 @@ struct ListOptions {
 // A folder that cannot be listed gives an empty list and sets *error when given.
 std::vector<DirectoryEntry> listDirectory(const std::filesystem::path& folder, ListOptions options = {},
                                           std::error_code* error = nullptr);
+
+// The same listing without a path made for each entry: visit(name, type, info) for every
+// entry, in the order the file system lists them; info is the entry's lstat when the listing
+// asked for it or needed it for the type, else null. False when the folder cannot be listed
+// (and *error is set when given).
+using EntryVisitor = std::function<void(std::string_view name, FileType type, const FileInfo* info)>;
+bool forEachDirectoryEntry(const std::filesystem::path& folder, ListOptions options, const EntryVisitor& visit,
+                           std::error_code* error = nullptr);
 
 // Reads a whole small regular file (procfs, sysfs, property lists), following links.
 // nullopt when it cannot be read, is longer than maxBytes or is no regular file: a FIFO, a

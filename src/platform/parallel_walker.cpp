@@ -91,6 +91,8 @@ struct Scratch {
         int fd = -1;
         std::size_t first = 0;
         std::size_t end = 0;
+        dev_t device = 0;
+        ino_t inode = 0;
         std::int64_t allocatedSize = 0;  // the folder's own blocks
     };
     std::vector<Listed> folders;
@@ -222,15 +224,18 @@ private:
         for (auto& folder : scratch.folders) {
             if (folder.fd < 0 && !stop_.stop_requested())
                 folder.fd = openFolderAt(folder.item.anchor->fd, folder.item.relative.c_str());
-            struct stat st;
+            struct stat st {};
             if (folder.fd >= 0
                 && (::fstat(folder.fd, &st) != 0 || (options_.stayOnDevice && st.st_dev != rootDevice_)
                     || !S_ISDIR(st.st_mode))) {
                 ::close(folder.fd);
                 folder.fd = -1;
             }
-            if (folder.fd >= 0)
+            if (folder.fd >= 0) {
+                folder.device = st.st_dev;
+                folder.inode = st.st_ino;
                 folder.allocatedSize = std::int64_t(st.st_blocks) * 512;
+            }
             folder.first = scratch.raw.size();
             if (folder.fd >= 0)
                 list(folder.fd, scratch);
@@ -241,7 +246,7 @@ private:
             if (folder.fd >= 0) {
                 scratch.visit.begin(folder.item.token,
                                     std::span(scratch.entries).subspan(folder.first, folder.end - folder.first),
-                                    folder.allocatedSize);
+                                    folder.device, folder.inode, folder.allocatedSize);
                 visit_(scratch.visit);
                 queueEntered(folder.fd, folder.item, local, scratch);
             }
@@ -362,8 +367,11 @@ private:
             entry.type = result.type;
             entry.allocatedSize = result.allocatedSize;
             entry.logicalSize = result.logicalSize;
+            entry.device = result.device;
             entry.inode = result.inode;
             entry.links = result.links;
+            entry.modified = result.modified;
+            entry.changed = result.changed;
         }
     }
 

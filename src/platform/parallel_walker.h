@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/entry_identity.h"
 #include "platform/file_system.h"
 
 namespace ormelin::platform {
@@ -23,21 +25,34 @@ struct ParallelWalkOptions {
 
 // One listed entry of a folder. Folders (and symbolic links unless statLinks is set) come
 // from the listing's type and are not lstat'ed (hasInfo false); every other entry is
-// lstat'ed for its sizes.
+// lstat'ed for its sizes and identity.
 struct FolderEntry {
     std::string_view name;
     FileType type = FileType::other;
     bool hasInfo = false;              // lstat worked
     std::int64_t allocatedSize = 0;    // st_blocks * 512
     std::int64_t logicalSize = 0;      // st_size
-    std::uint64_t inode = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
     std::uint32_t links = 0;           // hard links to the inode
+    std::chrono::system_clock::time_point modified = {};
+    std::chrono::system_clock::time_point changed = {};
+
+    // What a move to the Trash checks the entry against (meaningful when hasInfo).
+    EntryIdentity identity() const
+    {
+        return {.type = type, .device = device, .inode = inode, .size = logicalSize, .modified = modified,
+                .changed = changed};
+    }
 };
 
 // What the visitor of one folder sees: its listing, and the way to enter subfolders.
 class FolderVisit {
 public:
     std::uint64_t token() const { return token_; }
+    // The visited folder itself, as it was opened.
+    dev_t device() const { return device_; }
+    ino_t inode() const { return inode_; }
     std::span<const FolderEntry> entries() const { return entries_; }
     // The blocks the folder itself takes (st_blocks * 512 of the open folder).
     std::int64_t folderAllocatedSize() const { return folderAllocatedSize_; }
@@ -49,10 +64,13 @@ public:
         std::uint64_t token;
     };
     // For the walk: starts a new folder, and reads the subfolders asked for.
-    void begin(std::uint64_t token, std::span<const FolderEntry> entries, std::int64_t folderAllocatedSize = 0)
+    void begin(std::uint64_t token, std::span<const FolderEntry> entries, dev_t device = 0, ino_t inode = 0,
+               std::int64_t folderAllocatedSize = 0)
     {
         token_ = token;
         entries_ = entries;
+        device_ = device;
+        inode_ = inode;
         folderAllocatedSize_ = folderAllocatedSize;
         entered_.clear();
     }
@@ -60,6 +78,8 @@ public:
 
 private:
     std::uint64_t token_ = 0;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     std::span<const FolderEntry> entries_;
     std::int64_t folderAllocatedSize_ = 0;
     std::vector<Entered> entered_;

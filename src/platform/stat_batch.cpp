@@ -4,6 +4,7 @@
 #include <linux/io_uring.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -22,14 +23,24 @@ constexpr unsigned ringEntries = 256;
 // Kernel threads that may stat for one ring at once.
 constexpr unsigned ringWorkers = 2;
 
+std::chrono::system_clock::time_point timeOf(std::int64_t seconds, std::int64_t nanoseconds)
+{
+    using namespace std::chrono;
+    return system_clock::time_point(duration_cast<system_clock::duration>(
+        std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanoseconds)));
+}
+
 StatBatch::Result fromStat(const struct ::stat& st)
 {
     return {.ok = true,
             .type = typeFromMode(st.st_mode),
             .allocatedSize = std::int64_t(st.st_blocks) * 512,
             .logicalSize = std::int64_t(st.st_size),
-            .inode = std::uint64_t(st.st_ino),
-            .links = std::uint32_t(st.st_nlink)};
+            .device = st.st_dev,
+            .inode = st.st_ino,
+            .links = std::uint32_t(st.st_nlink),
+            .modified = timeOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec),
+            .changed = timeOf(st.st_ctim.tv_sec, st.st_ctim.tv_nsec)};
 }
 
 StatBatch::Result fromStatx(const struct ::statx& stx)
@@ -38,8 +49,11 @@ StatBatch::Result fromStatx(const struct ::statx& stx)
             .type = typeFromMode(stx.stx_mode),
             .allocatedSize = std::int64_t(stx.stx_blocks) * 512,
             .logicalSize = std::int64_t(stx.stx_size),
-            .inode = std::uint64_t(stx.stx_ino),
-            .links = std::uint32_t(stx.stx_nlink)};
+            .device = makedev(stx.stx_dev_major, stx.stx_dev_minor),
+            .inode = stx.stx_ino,
+            .links = std::uint32_t(stx.stx_nlink),
+            .modified = timeOf(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec),
+            .changed = timeOf(stx.stx_ctime.tv_sec, stx.stx_ctime.tv_nsec)};
 }
 
 StatBatch::Result statOne(int folderFd, const char* name)
@@ -170,7 +184,8 @@ bool StatBatch::runOnRing(Folders folders, std::span<const char* const> names, s
         sqe.opcode = IORING_OP_STATX;
         sqe.fd = folders[i];
         sqe.addr = reinterpret_cast<std::uintptr_t>(names[i]);
-        sqe.len = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_INO | STATX_NLINK;
+        sqe.len = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_INO | STATX_NLINK | STATX_MTIME
+                  | STATX_CTIME;
         sqe.statx_flags = AT_SYMLINK_NOFOLLOW;
         sqe.off = reinterpret_cast<std::uintptr_t>(&ring.buffers[i]);
         sqe.user_data = i;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -23,8 +24,11 @@ public:
         FileType type = FileType::other;
         std::int64_t allocatedSize = 0;  // blocks * 512
         std::int64_t logicalSize = 0;
-        std::uint64_t inode = 0;
+        dev_t device = 0;
+        ino_t inode = 0;
         std::uint32_t links = 0;  // hard links to the inode
+        std::chrono::system_clock::time_point modified = {};
+        std::chrono::system_clock::time_point changed = {};
     };
 
     // useRing false: always one fstatat per name (for tests, and where rings are unwanted).

@@ -1,7 +1,7 @@
 #include "platform/trash.h"
 
 #include "platform/file_system.h"
-#include "platform/mount_table.h"
+#include "platform/trash_texts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,11 +18,14 @@
 namespace ormelin::platform {
 
 namespace fs = std::filesystem;
+using trash_texts::candidateName;
+using trash_texts::changedSinceScan;
+using trash_texts::crossMountReason;
+using trash_texts::failure;
+using trash_texts::infoReasonFor;
+using trash_texts::reasonFor;
 
 namespace {
-
-// Longest name a Trash entry may have so that "<name>.trashinfo" still fits NAME_MAX.
-constexpr std::size_t maxTrashName = 255 - std::char_traits<char>::length(".trashinfo");
 
 std::optional<struct stat> lstatOf(const fs::path& path)
 {
@@ -40,44 +43,6 @@ std::optional<struct stat> statOf(const fs::path& path)
     return st;
 }
 
-std::string quoted(const fs::path& item)
-{
-    auto name = item.filename();
-    return "\u201C" + displayName(name.empty() ? item : name) + "\u201D";
-}
-
-std::string failure(const fs::path& item, const std::string& reason)
-{
-    return quoted(item) + " could not be moved to the Trash because " + reason;
-}
-
-// Why a step failed, as the end of a sentence that tells the user what stands in the way.
-std::string reasonFor(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM: return "you don't have permission to move it.";
-    case EROFS: return "its volume is read-only.";
-    case EBUSY: return "it is in use by the system (a volume may be mounted on it).";
-    case ENOSPC: return "its volume is full.";
-    case EDQUOT: return "your disk quota on its volume is used up.";
-    case ENAMETOOLONG: return "its name is too long.";
-    case ENOENT: return "it no longer exists.";
-    case EIO: return "its disk reported a read or write error.";
-    default: return std::string("of an unexpected error (") + std::strerror(error) + ").";
-    }
-}
-
-// Why the .trashinfo that must go with the item could not be written.
-std::string infoReasonFor(int error)
-{
-    if (error == EACCES || error == EPERM)
-        return "you don't have permission to write in its Trash folder.";
-    if (error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO)
-        return reasonFor(error);
-    return std::string("its Trash information could not be written (") + std::strerror(error) + ").";
-}
-
 // A folder of the user's own, created with mode 0700 when missing. It must be a real
 // folder (not a link to one) owned by the user.
 // The home Trash folder itself may be a link the user made; a volume's may not.
@@ -93,67 +58,6 @@ bool ensureTrashLayout(const fs::path& trash, uid_t owner, bool isHome = false)
 {
     return ensurePrivateFolder(trash, owner, isHome) && ensurePrivateFolder(trash / "files", owner)
         && ensurePrivateFolder(trash / "info", owner);
-}
-
-// RFC 2396 escaping as the freedesktop.org Trash format asks: everything but unreserved
-// characters and "/" becomes %XX, so any byte sequence survives.
-std::string percentEncode(const std::string& bytes)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size());
-    for (unsigned char c : bytes) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-            || c == '_' || c == '.' || c == '~' || c == '/';
-        if (plain) {
-            out.push_back(char(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
-}
-
-std::string deletionDate(Environment::Clock::time_point when)
-{
-    std::time_t t = Environment::Clock::to_time_t(when);
-    struct tm local;
-    ::localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
-    return buffer;
-}
-
-// Cuts a byte string to at most `limit` bytes without splitting a UTF-8 sequence.
-std::string cutBytes(const std::string& text, std::size_t limit)
-{
-    if (text.size() <= limit)
-        return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
-
-// "report.pdf" → "report 2.pdf"; ".profile" → ".profile 2"; long names are shortened so the
-// .trashinfo name still fits.
-std::string candidateName(const std::string& name, int number)
-{
-    std::string stem = name, extension;
-    auto dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0 && name.size() - dot <= 16) {
-        stem = name.substr(0, dot);
-        extension = name.substr(dot);
-    }
-    std::string suffix = number > 1 ? " " + std::to_string(number) : std::string();
-    if (stem.size() + suffix.size() + extension.size() > maxTrashName) {
-        if (extension.size() + suffix.size() >= maxTrashName)
-            extension.clear();
-        stem = cutBytes(stem, maxTrashName - suffix.size() - extension.size());
-    }
-    return stem + suffix + extension;
 }
 
 // The top folder of the volume holding `folder` (a canonical path on device `device`).
@@ -208,9 +112,11 @@ int firstFreeNumber(const fs::path& trash, const std::string& name, int limit)
     return free;
 }
 
-int renameNoReplace(const fs::path& from, const fs::path& to)
+// Renames the entry `name` of an open folder without ever replacing what holds the target
+// name (EEXIST then).
+int renameNoReplace(int folderFd, const std::string& name, const fs::path& to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(folderFd, name.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
@@ -219,7 +125,7 @@ int renameNoReplace(const fs::path& from, const fs::path& to)
         errno = EEXIST;
         return -1;
     }
-    return ::rename(from.c_str(), to.c_str());
+    return ::renameat(folderFd, name.c_str(), AT_FDCWD, to.c_str());
 }
 
 enum class TrashPart { none, folder, item };
@@ -260,35 +166,7 @@ std::vector<fs::path> trashesAround(const Environment& environment, const fs::pa
     return out;
 }
 
-// Why a rename between two folders of one file system fails with EXDEV: one of them is
-// reached through another mount of that file system (a bind mount).
-std::string crossMountReason(const fs::path& mountsFile, const fs::path& item, const fs::path& trash)
-{
-    const std::string advice = " Move it from the folder where its disk is mounted instead.";
-    auto table = readFile(mountsFile, 4 << 20);
-    if (table) {
-        const auto mounts = parseMountTable(*table);
-        std::error_code ec;
-        const auto trashPath = fs::canonical(trash, ec);
-        const auto itemMount = mountContaining(mounts, item);
-        const auto trashMount = ec ? std::nullopt : mountContaining(mounts, trashPath);
-        if (itemMount && (!trashMount || itemMount->mountPoint != trashMount->mountPoint)
-            && itemMount->mountPoint != "/")
-            return "it is reached through the bind mount \u201C" + displayName(itemMount->mountPoint)
-                + "\u201D, and the Trash of its disk cannot be reached from there." + advice;
-        if (trashMount && trashMount->mountPoint != "/")
-            return "the Trash is reached through the bind mount \u201C" + displayName(trashMount->mountPoint)
-                + "\u201D, and nothing can be moved into it from another mount of the same disk." + advice;
-    }
-    return "it is reached through a bind mount, and the Trash of its disk cannot be reached from there." + advice;
-}
-
 }  // namespace
-
-std::string trashInfoText(const std::string& recordedPath, Environment::Clock::time_point deletedAt)
-{
-    return "[Trash Info]\nPath=" + percentEncode(recordedPath) + "\nDeletionDate=" + deletionDate(deletedAt) + "\n";
-}
 
 Trash::Trash(Environment environment) : environment_(std::move(environment)) {}
 
@@ -297,53 +175,85 @@ fs::path Trash::homeTrash() const
     return environment_.dataHome / "Trash";
 }
 
+TrashMove Trash::move(const ListedItem& item) const
+{
+    if (item.isEmpty())
+        return {.original = item.path(), .error = failure(item.path(), "it was not listed by a scan.")};
+    return move(*item.root, item.relative, [&item](const FileInfo& now) { return item.matches(now); }, item.path());
+}
+
+TrashMove Trash::moveListed(const ListedItem& item, const fs::path& path) const
+{
+    return item.isEmpty() ? move(path) : move(item);
+}
+
+TrashMove Trash::move(const ScanRoot& root, const fs::path& relative, const EntryCheck& check,
+                      const fs::path& shown) const
+{
+    return moveReached(reachListedEntry(root, relative, check), shown);
+}
+
 TrashMove Trash::move(const fs::path& given) const
 {
-    TrashMove result{.original = given, .trashed = {}, .error = {}};
     const fs::path item = given.is_absolute() ? given.lexically_normal() : fs::absolute(given).lexically_normal();
     const fs::path itemName = item.filename().empty() ? item.parent_path().filename() : item.filename();
     const fs::path itemPath = item.filename().empty() ? item.parent_path() : item;
+    auto root = ScanRoot::of(itemPath.parent_path());
+    if (!root || itemName.empty()) {
+        const bool there = !itemName.empty() && lstatOf(itemPath);
+        return {.original = given,
+                .error = failure(itemPath, there ? "its folder cannot be read." : "it no longer exists."),
+                .stay = there ? TrashMove::Stay::failed : TrashMove::Stay::gone};
+    }
+    // Whatever the name holds now is what is moved.
+    auto moved = moveReached(reachListedEntry(*root, itemName, {}), itemPath);
+    moved.original = given;
+    return moved;
+}
 
-    auto itemStat = lstatOf(itemPath);
-    if (!itemStat || itemName.empty()) {
-        result.error = failure(itemPath, "it no longer exists.");
+TrashMove Trash::moveReached(ReachedItem reached, const fs::path& shown) const
+{
+    TrashMove result{.original = shown, .trashed = {}, .error = {}};
+    auto stay = [&](TrashMove::Stay why, std::string error) {
+        result.stay = why;
+        result.error = std::move(error);
         return result;
+    };
+    switch (reached.status) {
+    case ReachedItem::Status::reached: break;
+    case ReachedItem::Status::gone: return stay(TrashMove::Stay::gone, failure(shown, "it no longer exists."));
+    case ReachedItem::Status::changed: return stay(TrashMove::Stay::changed, changedSinceScan(shown));
+    case ReachedItem::Status::failed:
+        return stay(TrashMove::Stay::failed, failure(shown, reached.errorNumber == EACCES || reached.errorNumber == EPERM
+                                                                 ? "its folder cannot be read."
+                                                                 : reasonFor(reached.errorNumber)));
     }
-    std::error_code ec;
-    const fs::path parent = fs::canonical(itemPath.parent_path(), ec);
-    if (ec) {
-        result.error = failure(itemPath, "its folder cannot be read.");
-        return result;
-    }
-    const fs::path original = parent / itemName;
-    const dev_t device = itemStat->st_dev;
+    const fs::path& parent = reached.folderPath;
+    const fs::path original = parent / reached.name;
+    const dev_t device = reached.info.device;
+    auto fail = [&](const std::string& reason) { return stay(TrashMove::Stay::failed, failure(shown, reason)); };
 
     // A Trash folder, its files/ and info/, or an item already in it: moving any of these
     // into a Trash would scramble the Trash.
     switch (trashPartOf(original, trashesAround(environment_, homeTrash(), parent, device))) {
     case TrashPart::none: break;
-    case TrashPart::item: result.error = failure(itemPath, "it is already in the Trash."); return result;
-    case TrashPart::folder:
-        result.error = failure(itemPath, "it is part of the Trash. Empty the Trash to free its space.");
-        return result;
+    case TrashPart::item: return fail("it is already in the Trash.");
+    case TrashPart::folder: return fail("it is part of the Trash. Empty the Trash to free its space.");
     }
 
     // The home Trash serves every item on the device of the user's data folder.
     Destination destination;
+    std::error_code ec;
     fs::create_directories(environment_.dataHome, ec);
     auto dataStat = statOf(environment_.dataHome);
     if (dataStat && dataStat->st_dev == device) {
-        if (!ensureTrashLayout(homeTrash(), environment_.userId, true)) {
-            result.error = failure(itemPath, "the Trash folder could not be created.");
-            return result;
-        }
+        if (!ensureTrashLayout(homeTrash(), environment_.userId, true))
+            return fail("the Trash folder could not be created.");
         destination.trash = homeTrash();
     } else {
         auto top = volumeTop(parent, device);
-        if (!top) {
-            result.error = failure(itemPath, "it is the top folder of a volume.");
-            return result;
-        }
+        if (!top)
+            return fail("it is the top folder of a volume.");
         const auto uid = std::to_string(environment_.userId);
         auto shared = lstatOf(*top / ".Trash");
         if (shared && S_ISDIR(shared->st_mode) && (shared->st_mode & S_ISVTX)
@@ -352,26 +262,20 @@ TrashMove Trash::move(const fs::path& given) const
         } else if (ensureTrashLayout(*top / (".Trash-" + uid), environment_.userId)) {
             destination.trash = *top / (".Trash-" + uid);
         } else {
-            result.error = failure(itemPath,
-                                   "its volume has no Trash that can be used. It was left where it is.");
-            return result;
+            return fail("its volume has no Trash that can be used. It was left where it is.");
         }
         destination.topdir = *top;
     }
 
     auto trashStat = statOf(destination.trash / "files");
-    if (!trashStat || trashStat->st_dev != device) {
-        result.error = failure(itemPath, "its volume has no Trash that can be used. It was left where it is.");
-        return result;
-    }
+    if (!trashStat || trashStat->st_dev != device)
+        return fail("its volume has no Trash that can be used. It was left where it is.");
     // Moving the Trash (or a folder holding it) into itself cannot work.
     auto trashCanonical = fs::canonical(destination.trash, ec);
-    if (!ec && S_ISDIR(itemStat->st_mode)) {
+    if (!ec && reached.info.isDirectory()) {
         auto rel = trashCanonical.lexically_relative(original);
-        if (!rel.empty() && *rel.begin() != "..") {
-            result.error = failure(itemPath, "it holds the Trash.");
-            return result;
-        }
+        if (!rel.empty() && *rel.begin() != "..")
+            return fail("it holds the Trash.");
     }
 
     std::string recorded = original.native();
@@ -379,10 +283,9 @@ TrashMove Trash::move(const fs::path& given) const
         recorded = original.lexically_relative(destination.topdir).native();
     const std::string content = trashInfoText(recorded, environment_.now());
 
-    const std::string name = itemName.native();
     constexpr int numberLimit = 100000;
-    for (int number = firstFreeNumber(destination.trash, name, numberLimit); number < numberLimit; ++number) {
-        const std::string candidate = candidateName(name, number);
+    for (int number = firstFreeNumber(destination.trash, reached.name, numberLimit); number < numberLimit; ++number) {
+        const std::string candidate = candidateName(reached.name, number);
         const fs::path info = destination.trash / "info" / (candidate + ".trashinfo");
         const fs::path target = destination.trash / "files" / candidate;
         // Reserve the name: the .trashinfo is created exclusively before anything moves.
@@ -390,8 +293,7 @@ TrashMove Trash::move(const fs::path& given) const
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            result.error = failure(itemPath, infoReasonFor(errno));
-            return result;
+            return fail(infoReasonFor(errno));
         }
         bool written = ::write(fd, content.data(), content.size()) == ssize_t(content.size());
         int writeError = written ? 0 : (errno ? errno : ENOSPC);
@@ -401,28 +303,27 @@ TrashMove Trash::move(const fs::path& given) const
         }
         if (!written) {
             ::unlink(info.c_str());
-            result.error = failure(itemPath, infoReasonFor(writeError));
-            return result;
+            return fail(infoReasonFor(writeError));
         }
         // The name is taken only if nothing holds it at the moment of the rename: an entry
         // that appeared since the reservation (a stray one without information) is never
-        // replaced; the next name is tried instead.
-        if (renameNoReplace(itemPath, target) != 0) {
+        // replaced; the next name is tried instead. The item leaves the folder it was
+        // checked in, whatever happens to that folder's path meanwhile.
+        if (renameNoReplace(reached.folderFd, reached.name, target) != 0) {
             int error = errno;
             ::unlink(info.c_str());
             if (error == EEXIST || error == ENOTEMPTY)
                 continue;
+            if (error == ENOENT)
+                return stay(TrashMove::Stay::gone, failure(shown, "it no longer exists."));
             if (error == EXDEV)
-                result.error = failure(itemPath, crossMountReason(environment_.mountsFile, original, destination.trash));
-            else
-                result.error = failure(itemPath, reasonFor(error));
-            return result;
+                return fail(crossMountReason(environment_.mountsFile, original, destination.trash));
+            return fail(reasonFor(error));
         }
         result.trashed = target;
         return result;
     }
-    result.error = failure(itemPath, "the Trash holds too many items of that name.");
-    return result;
+    return fail("the Trash holds too many items of that name.");
 }
 
 std::vector<TrashMove> Trash::moveEach(const std::vector<fs::path>& items) const

@@ -12,6 +12,8 @@
 
 #include "platform/environment.h"
 #include "platform/file_system.h"
+#include "platform/listed_item.h"
+#include "platform/reached_item.h"
 
 namespace ormelin::platform {
 
@@ -39,10 +41,19 @@ struct TrashFolder {
 };
 
 struct TrashMove {
+    // Why an item stayed where it was.
+    enum class Stay {
+        failed,   // the move failed; error says why
+        changed,  // it is no longer what the scan listed ("changed since the scan")
+        gone,     // nothing is there any more
+    };
     std::filesystem::path original;
     std::filesystem::path trashed;  // the new location under <trash>/files
     std::string error;              // empty on success; a user-facing sentence otherwise
+    Stay stay = Stay::failed;       // when error is not empty
     bool ok() const { return error.empty(); }
+    bool changedSinceScan() const { return !ok() && stay == Stay::changed; }
+    bool gone() const { return !ok() && stay == Stay::gone; }
 };
 
 // One entry of a Trash folder as it was measured. Emptying removes an entry only while it
@@ -95,9 +106,25 @@ public:
     // $XDG_DATA_HOME/Trash
     std::filesystem::path homeTrash() const;
 
-    // Moves one item (file, folder or symbolic link; a link is moved, never its target)
-    // and writes its .trashinfo with the original path and the deletion date.
+    // Moves one item a scan listed, and only while it is still that item: its folder is
+    // reached from the scan's root (checked by device and inode) without following a link
+    // below the root, the item is checked against what the scan recorded, and it is renamed
+    // out of that very folder. A listed link is moved as the link. An item that is not what
+    // the scan saw stays and the move says it changed since the scan. The .trashinfo records
+    // the folder where the item really was and the deletion date.
+    TrashMove move(const ListedItem& item) const;
+    // The same for an item found at `relative` below `root` that `check` accepts; `shown`
+    // is the path the caller knows it by (TrashMove::original).
+    TrashMove move(const ScanRoot& root, const std::filesystem::path& relative, const EntryCheck& check,
+                   const std::filesystem::path& shown) const;
+
+    // Moves whatever the path names now (file, folder or symbolic link; a link is moved,
+    // never its target), reached through the links of its folder as given.
     TrashMove move(const std::filesystem::path& item) const;
+
+    // The listed item as move(item) does; an item the scan kept no record of (one made by
+    // hand) as `path` names it now.
+    TrashMove moveListed(const ListedItem& item, const std::filesystem::path& path) const;
 
     // Moves every item, going on after a failure; one result per item, in order.
     std::vector<TrashMove> moveEach(const std::vector<std::filesystem::path>& items) const;
@@ -127,6 +154,8 @@ public:
     EmptyResult empty(const std::filesystem::path& trashFolder) const;
 
 private:
+    // Moves an item reached in its folder, or says why it stays.
+    TrashMove moveReached(ReachedItem reached, const std::filesystem::path& shown) const;
     // Throws TrashError unless the folder is one trashFolders() lists.
     void checkListed(const std::filesystem::path& trashFolder) const;
     // Opens a Trash folder for reading: the home Trash through its link, any other never.

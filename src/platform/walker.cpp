@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ormelin::platform {
@@ -54,31 +55,22 @@ int openFolder(const std::string& full, const std::shared_ptr<Anchor>& anchor, b
     return keepAccessTime ? openKeepingAccessTime(directory, path, flags) : ::openat(directory, path, flags);
 }
 
-// Lists one folder and calls onEntry(childPath, name, stat) for each entry that lstat can
-// read, in listing order; childPath is a buffer holding the entry's full path. Returns the
-// anchor the folder's sub-folders open from, or nothing when the folder cannot be listed.
+// Lists one folder, open as `fd`, and calls onEntry(childPath, name, stat) for each entry
+// that lstat can read, in listing order; childPath is a buffer holding the entry's full
+// path, and onEntry returns true when it keeps the entry to open it later. Returns the
+// anchor the kept folders open from: the folder's own descriptor becomes one when it is the
+// first or lies far below the given anchor, else the descriptor is closed. A folder that
+// keeps no entry needs no anchor, so listing a leaf folder costs no more descriptors.
 // A stop request ends the listing between two entries.
 template <class OnEntry>
-std::optional<std::shared_ptr<Anchor>> listFolder(const std::string& folder, const std::shared_ptr<Anchor>& anchor,
-                                                  bool skipHidden, bool keepAccessTime, const std::stop_token& stop,
-                                                  OnEntry&& onEntry)
+std::shared_ptr<Anchor> listFolder(int fd, const std::string& folder, const std::shared_ptr<Anchor>& anchor,
+                                   bool skipHidden, const std::stop_token& stop, OnEntry&& onEntry)
 {
-    int fd = openFolder(folder, anchor, keepAccessTime);
-    if (fd < 0)
-        return std::nullopt;
     std::string childPath = folder;
     if (childPath.empty() || childPath.back() != '/')
         childPath.push_back('/');
     const auto prefixLength = childPath.size();
-    std::shared_ptr<Anchor> childAnchor = anchor;
-    if (!anchor || prefixLength > anchor->pathLength + anchorDistance) {
-        int kept = ::dup(fd);
-        if (kept >= 0) {
-            childAnchor = std::make_shared<Anchor>();
-            childAnchor->fd = kept;
-            childAnchor->pathLength = prefixLength;
-        }
-    }
+    bool keptAny = false;
     // getdents64 straight into a buffer: a DIR stream would cost two more system calls per
     // folder, which is a tenth of a size walk.
     alignas(struct dirent64) char buffer[32768];
@@ -99,11 +91,17 @@ std::optional<std::shared_ptr<Anchor>> listFolder(const std::string& folder, con
                 continue;  // vanished or unreadable: passed over
             childPath.resize(prefixLength);
             childPath.append(name);
-            onEntry(childPath, std::string_view(name), st);
+            keptAny = onEntry(childPath, std::string_view(name), st) || keptAny;
         }
     }
+    if (keptAny && (!anchor || prefixLength > anchor->pathLength + anchorDistance)) {
+        auto own = std::make_shared<Anchor>();
+        own->fd = fd;
+        own->pathLength = prefixLength;
+        return own;
+    }
     ::close(fd);
-    return childAnchor;
+    return anchor;
 }
 
 // Whether a folder entry at `depth` is entered, by the options (the visitor aside).
@@ -124,17 +122,18 @@ bool entersFolder(std::string_view name, const std::string& path, dev_t device, 
 void pushChildren(const std::string& folder, uid_t owner, int depth, const WalkOptions& options,
                   const std::shared_ptr<Anchor>& anchor, std::vector<Pending>& stack, const std::stop_token& stop)
 {
-    const auto first = stack.size();
-    std::shared_ptr<Anchor> childAnchor;
     const bool keepAccessTime = options.keepAccessTimes && mayKeepAccessTime(owner);
-    auto listed = listFolder(folder, anchor, options.skipHidden, keepAccessTime, stop,
+    const int fd = openFolder(folder, anchor, keepAccessTime);
+    if (fd < 0)
+        return;
+    const auto first = stack.size();
+    auto listed = listFolder(fd, folder, anchor, options.skipHidden, stop,
                              [&](const std::string& path, std::string_view, const struct stat& st) {
                                  stack.push_back({path, depth, fileInfoFromStat(st), nullptr});
+                                 return S_ISDIR(st.st_mode);
                              });
-    if (!listed)
-        return;
     for (auto i = first; i < stack.size(); ++i)
-        stack[i].anchor = *listed;
+        stack[i].anchor = listed;
     std::reverse(stack.begin() + std::ptrdiff_t(first), stack.end());
 }
 
@@ -192,13 +191,22 @@ std::int64_t allocatedSize(const std::filesystem::path& path)
 }
 
 std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOptions& options,
-                               bool countFolders, std::stop_token stop)
+                               bool countFolders, std::stop_token stop, std::vector<LinkedFile>* linked)
 {
     // The same rules as walk(), without a visitor: files are summed while their folder is
     // listed and only folders are kept for later, so nothing is allocated per file.
-    struct stat rootStat;
-    if (::lstat(folder.c_str(), &rootStat) != 0 || !S_ISDIR(rootStat.st_mode) || options.maxDepth == 0)
+    if (options.maxDepth == 0)
         return 0;
+    // The root is opened without following a link (keeping its access time where the kernel
+    // lets us), and its device and owner read from the open folder.
+    int rootFd = openFolder(folder.native(), nullptr, options.keepAccessTimes);
+    struct stat rootStat;
+    if (rootFd < 0)
+        return 0;
+    if (::fstat(rootFd, &rootStat) != 0) {
+        ::close(rootFd);
+        return 0;
+    }
     struct Folder {
         std::string path;
         int depth;  // depth of the folder's children
@@ -212,31 +220,39 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
             break;
         Folder current = std::move(folders.back());
         folders.pop_back();
-        const auto first = folders.size();
         const bool keepAccessTime = options.keepAccessTimes && mayKeepAccessTime(current.owner);
-        auto listed = listFolder(current.path, current.anchor, options.skipHidden, keepAccessTime, stop,
+        const int fd = rootFd >= 0 ? std::exchange(rootFd, -1) : openFolder(current.path, current.anchor, keepAccessTime);
+        if (fd < 0)
+            continue;
+        const auto first = folders.size();
+        auto listed = listFolder(fd, current.path, current.anchor, options.skipHidden, stop,
                                  [&](const std::string& path, std::string_view name, const struct stat& st) {
                                      const bool isFolder = S_ISDIR(st.st_mode);
                                      if (!isFolder || countFolders)
                                          total += std::int64_t(st.st_blocks) * 512;
-                                     if (isFolder
-                                         && entersFolder(name, path, st.st_dev, current.depth, options, rootStat.st_dev))
-                                         folders.push_back({path, current.depth + 1, nullptr, st.st_uid});
+                                     if (linked && !isFolder && st.st_nlink > 1)
+                                         linked->push_back({st.st_dev, st.st_ino, std::int64_t(st.st_blocks) * 512});
+                                     if (!isFolder
+                                         || !entersFolder(name, path, st.st_dev, current.depth, options, rootStat.st_dev))
+                                         return false;
+                                     folders.push_back({path, current.depth + 1, nullptr, st.st_uid});
+                                     return true;
                                  });
-        if (!listed)
-            continue;
         for (auto i = first; i < folders.size(); ++i)
-            folders[i].anchor = *listed;
+            folders[i].anchor = listed;
     }
+    if (rootFd >= 0)
+        ::close(rootFd);
     return total;
 }
 
-std::int64_t folderAllocatedSize(const std::filesystem::path& folder, std::stop_token stop)
+std::int64_t folderAllocatedSize(const std::filesystem::path& folder, std::stop_token stop,
+                                 std::vector<LinkedFile>* linked)
 {
     WalkOptions options;
     options.skipHidden = true;
     options.skipPackageContents = true;
-    return treeAllocatedSize(folder, options, false, std::move(stop));
+    return treeAllocatedSize(folder, options, false, std::move(stop), linked);
 }
 
 }  // namespace ormelin::platform

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <stop_token>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -39,6 +40,15 @@ enum class WalkAction { proceed, skipChildren, stop };
 bool walk(const std::filesystem::path& root, const WalkOptions& options,
           const std::function<WalkAction(const WalkEntry&)>& visit, std::stop_token stop = {});
 
+// A file with more than one link (a hard link), met by a size walk. Its blocks belong to
+// every path that leads to it; a caller that counts them once (as du does) keeps these.
+struct LinkedFile {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t allocatedSize = 0;
+    friend bool operator==(const LinkedFile&, const LinkedFile&) = default;
+};
+
 // lstat allocated size of one entry (st_blocks * 512); 0 when it cannot be read.
 std::int64_t allocatedSize(const std::filesystem::path& path);
 
@@ -46,11 +56,15 @@ std::int64_t allocatedSize(const std::filesystem::path& path);
 // walked with the given options; 0 for a missing or unreadable folder. Folder entries add
 // their own blocks only when countFolders is set (as du does). The stop token is tested
 // between entries; a stopped walk returns the sum so far. Folders are opened relative to an open ancestor, so any depth is measured.
+// Every file counted that has other links is added to *linked when given (each time it is
+// met: the sum holds its blocks as often).
 std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOptions& options,
-                               bool countFolders = false, std::stop_token stop = {});
+                               bool countFolders = false, std::stop_token stop = {},
+                               std::vector<LinkedFile>* linked = nullptr);
 
 // The rule the junk scanners use: hidden entries and package contents are neither counted
 // nor entered, and folders add nothing of their own. A stopped walk returns the sum so far.
-std::int64_t folderAllocatedSize(const std::filesystem::path& folder, std::stop_token stop = {});
+std::int64_t folderAllocatedSize(const std::filesystem::path& folder, std::stop_token stop = {},
+                                 std::vector<LinkedFile>* linked = nullptr);
 
 }  // namespace ormelin::platform

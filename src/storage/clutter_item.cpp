@@ -5,7 +5,7 @@ namespace ormelin::storage {
 ClutterItem makeClutterItem(const std::filesystem::path& path, std::int64_t sizeBytes,
                             std::optional<ClutterItem::TimePoint> modified,
                             std::optional<ClutterItem::TimePoint> lastAccessed, ClutterCategory category,
-                            std::optional<std::string> groupKey)
+                            std::optional<std::string> groupKey, platform::ListedItem listing)
 {
     return ClutterItem{
         .id = path.native(),
@@ -15,6 +15,7 @@ ClutterItem makeClutterItem(const std::filesystem::path& path, std::int64_t size
         .lastAccessed = lastAccessed,
         .category = category,
         .groupKey = std::move(groupKey),
+        .listing = std::move(listing),
     };
 }
 

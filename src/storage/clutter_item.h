@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/listed_item.h"
 #include "storage/clutter_category.h"
 
 namespace ormelin::storage {
@@ -24,6 +25,7 @@ struct ClutterItem {
     std::optional<TimePoint> lastAccessed;
     ClutterCategory category = ClutterCategory::largeFiles;
     std::optional<std::string> groupKey;  // shared by the members of one group of like items
+    platform::ListedItem listing = {};    // where the scan found it and what it was
 
     bool operator==(const ClutterItem&) const = default;
 };
@@ -32,7 +34,7 @@ struct ClutterItem {
 ClutterItem makeClutterItem(const std::filesystem::path& path, std::int64_t sizeBytes,
                             std::optional<ClutterItem::TimePoint> modified,
                             std::optional<ClutterItem::TimePoint> lastAccessed, ClutterCategory category,
-                            std::optional<std::string> groupKey = std::nullopt);
+                            std::optional<std::string> groupKey = std::nullopt, platform::ListedItem listing = {});
 
 }  // namespace ormelin::storage
 

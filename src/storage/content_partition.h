@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/listed_item.h"
 
 namespace ormelin::storage {
 
@@ -16,6 +17,7 @@ namespace ormelin::storage {
 struct ContentCandidate {
     std::filesystem::path path;
     platform::FileInfo info;
+    platform::ListedItem listing = {};  // for a move to the Trash
 };
 
 // Files to compare, by reference: the candidates themselves stay where the caller keeps them.

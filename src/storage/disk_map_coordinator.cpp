@@ -35,9 +35,7 @@ QString displayNameOf(const std::filesystem::path& path)
 DiskMapCoordinator::DiskMapCoordinator(platform::Environment environment, QObject* parent)
     : QObject(parent), environment_(std::move(environment))
 {
-    moveToTrash_ = [trash = std::make_shared<platform::Trash>(environment_)](const std::filesystem::path& path) {
-        return trash->move(path);
-    };
+    moveToTrash_ = TrashBatch::toTrash(environment_);
 }
 
 DiskMapCoordinator::~DiskMapCoordinator()
@@ -326,7 +324,7 @@ QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedTo
     for (const auto& node : selectedEntities()) {
         if (node.isPurgeable() && !DiskMapPathRules::isProtectedSystemPath(node.url(), environment_)) {
             ids.push_back(node.id());
-            batch.push_back({node.url(), std::int64_t(node.size())});
+            batch.push_back({node.url(), std::int64_t(node.size()), node.tree()->listing(node.index())});
         } else {
             failures.push_back({node.id(), node.url(), protectionReason(node.url())});
             qCWarning(storageLog).noquote() << "Not moved to the Trash:" << QFile::decodeName(node.url().c_str()) << "-"

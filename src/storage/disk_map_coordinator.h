@@ -88,7 +88,7 @@ public:
     // How far the running move is: items done (moved or failed) of all it takes.
     using TrashProgress = TrashBatch::Progress;
 
-    // Moves one item to the Trash; platform::Trash by default. Called on a worker thread,
+    // Moves one item to the Trash; TrashBatch::toTrash by default. Called on a worker thread,
     // one item at a time.
     using TrashMover = TrashBatch::Mover;
 

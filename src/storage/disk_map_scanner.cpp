@@ -50,6 +50,9 @@ std::shared_ptr<DiskMapTree> DiskMapScanner::scan(const std::filesystem::path& u
     const bool isFolder = ::stat(url.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     const DiskMapPathRules rules(environment_, url);
     auto tree = DiskMapTree::create(url, isFolder, !rules.rootProtected(), maxNodes);
+    if (isFolder)
+        tree->setScanRoot(std::make_shared<const platform::ScanRoot>(
+            platform::ScanRoot{.path = url, .device = st.st_dev, .inode = st.st_ino}));
     if (tree->nodeCount() == 0) {
         finished_.store(true);
         return tree;
@@ -89,6 +92,7 @@ void DiskMapScanner::walk(DiskMapTree& tree, const DiskMapPathRules& rules, cons
         const auto folderIndex = std::uint32_t(v.token());
         const auto state = std::uint32_t(v.token() >> 32);
         const auto entries = v.entries();
+        tree.record(folderIndex, {.type = platform::FileType::directory, .device = v.device(), .inode = v.inode()});
 
         std::uint32_t fileCount = 0, folderCount = 0;
         std::size_t nameBytes = 0;
@@ -138,6 +142,8 @@ void DiskMapScanner::walk(DiskMapTree& tree, const DiskMapPathRules& rules, cons
                     // An entry whose sizes cannot be read counts as a file of 0 bytes.
                     node.size = e.hasInfo ? std::uint64_t(std::max<std::int64_t>(e.allocatedSize, 0)) : 0;
                     node.leaves = 1;
+                    if (e.hasInfo)
+                        tree.record(index, e.identity());
                     fileBytes += node.size;
                     if (e.hasInfo && e.links > 1)
                         linked.push_back({e.inode, index});

@@ -102,6 +102,29 @@ std::string_view DiskMapTree::name(std::uint32_t index) const
     return std::string_view(names_.data() + (ref >> 16), std::size_t(ref & 0xffff));
 }
 
+void DiskMapTree::record(std::uint32_t index, const platform::EntryIdentity& identity)
+{
+    Node& n = node(index);
+    n.fingerprint = platform::EntryFingerprint::of(identity).value;
+    n.flags |= recorded;
+}
+
+platform::ListedItem DiskMapTree::listing(std::uint32_t index) const
+{
+    if (!scanRoot_ || index == 0 || index >= nodeCount())
+        return {};
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t i = index; i != 0 && i != none; i = node(i).parent)
+        chain.push_back(i);
+    std::filesystem::path relative;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        relative /= std::filesystem::path(std::string(name(*it)));
+    platform::ListedItem item{.root = scanRoot_, .relative = std::move(relative), .recorded = {}};
+    if (node(index).flags & recorded)
+        item.recorded = platform::EntryFingerprint{node(index).fingerprint};
+    return item;
+}
+
 std::filesystem::path DiskMapTree::path(std::uint32_t index) const
 {
     std::vector<std::uint32_t> chain;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/listed_item.h"
 #include "storage/fs_entity.h"
 #include "storage/growable_region.h"
 
@@ -15,7 +16,8 @@ namespace ormelin::storage {
 
 // The folder tree of one Disk Map scan. It owns every node; nodes live in one contiguous
 // store (40 bytes each, names packed in a second store, no path kept per node) and a
-// folder's children sit next to each other. Many threads may add nodes while a scan builds
+// folder's children sit next to each other. Each node keeps a fingerprint of the entry the
+// scan saw, so a move to the Trash acts on that entry or on nothing. Many threads may add nodes while a scan builds
 // the tree; once the scan is done only one thread reads or edits it.
 class DiskMapTree : public std::enable_shared_from_this<DiskMapTree> {
     struct Key {};
@@ -23,12 +25,13 @@ class DiskMapTree : public std::enable_shared_from_this<DiskMapTree> {
 public:
     static constexpr std::uint32_t none = 0xffffffffu;
 
-    // Node flags.
-    static constexpr std::uint32_t directory = 1, purgeable = 2, trashed = 4;
+    // Node flags. `recorded`: the fingerprint holds the entry the scan saw.
+    static constexpr std::uint32_t directory = 1, purgeable = 2, trashed = 4, recorded = 8;
 
     struct Node {
         std::uint64_t size = 0;
-        std::int64_t leaves = 0;
+        std::uint32_t leaves = 0;       // never more than the nodes of a tree
+        std::uint32_t fingerprint = 0;  // platform::EntryFingerprint of the entry, when recorded
         std::uint64_t name = 0;  // offset << 16 | length, in the name store
         std::uint32_t parent = none;
         std::uint32_t firstChild = 0;
@@ -46,6 +49,9 @@ public:
 
     std::uint32_t serial() const { return serial_; }
     const std::filesystem::path& rootUrl() const { return rootUrl_; }
+    // The scanned folder as it was when the scan began (null for a tree of a file).
+    const std::shared_ptr<const platform::ScanRoot>& scanRoot() const { return scanRoot_; }
+    void setScanRoot(std::shared_ptr<const platform::ScanRoot> root) { scanRoot_ = std::move(root); }
     FSEntity root() const { return FSEntity(shared_from_this(), 0); }
     // The node with this id; null when the id is of another tree, or the node (or a folder
     // above it) was moved to the Trash.
@@ -65,6 +71,8 @@ public:
     char* nameData(std::size_t offset) { return names_.data() + offset; }
     static std::uint64_t nameRef(std::size_t offset, std::size_t length) { return (std::uint64_t(offset) << 16) | length; }
     Node& node(std::uint32_t index) { return nodes()[index]; }
+    // Records the entry the scan saw at a node.
+    void record(std::uint32_t index, const platform::EntryIdentity& identity);
     // Adds every folder's size and leaf count to its parent, bottom up. Call once after the
     // last node was written; relies on children being added after their parent.
     void finishTotals();
@@ -73,6 +81,9 @@ public:
     const Node& node(std::uint32_t index) const { return nodes()[index]; }
     std::string_view name(std::uint32_t index) const;
     std::filesystem::path path(std::uint32_t index) const;
+    // What a move to the Trash needs to find the node's entry again: the scan's root, the
+    // names down to the node and its fingerprint. Empty for the root itself.
+    platform::ListedItem listing(std::uint32_t index) const;
     std::vector<FSEntity> children(std::uint32_t index) const;
     bool hasChildren(std::uint32_t index) const;
 
@@ -89,6 +100,7 @@ private:
 
     std::uint32_t serial_;
     std::filesystem::path rootUrl_;
+    std::shared_ptr<const platform::ScanRoot> scanRoot_;
     GrowableRegion nodes_;
     GrowableRegion names_;
     std::atomic<bool> truncated_{false};

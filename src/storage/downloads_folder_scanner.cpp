@@ -19,6 +19,7 @@ std::vector<ClutterItem> DownloadsFolderScanner::scan(const platform::Environmen
     auto roots = existingHomeRoots(environment, {"Downloads"});
     if (roots.empty())
         return items;
+    const auto scanRoot = platform::ScanRoot::of(roots.front());
     // Listed without metadata, so an entry whose metadata cannot be read is still an item.
     auto entries = platform::listDirectory(roots.front(), {.skipHidden = true, .withInfo = false});
     for (const auto& entry : entries) {
@@ -27,12 +28,15 @@ std::vector<ClutterItem> DownloadsFolderScanner::scan(const platform::Environmen
         auto info = platform::fileInfo(entry.path);
         std::int64_t size = 0;
         std::optional<ClutterItem::TimePoint> modified, accessed;
+        platform::ListedItem listing;
         if (info) {
             size = info->isDirectory() ? folderSize(entry.path, stop) : info->allocatedSize;
             modified = info->modified;
             accessed = info->accessed;
+            listing = platform::ListedItem::below(scanRoot, entry.path, *info);
         }
-        items.push_back(makeClutterItem(entry.path, size, modified, accessed, ClutterCategory::downloads));
+        items.push_back(
+            makeClutterItem(entry.path, size, modified, accessed, ClutterCategory::downloads, std::nullopt, listing));
         items.back().isDirectory = info && info->isDirectory();
     }
     sortBySizeDescending(items);

@@ -46,7 +46,7 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
         if (!seen.emplace(entry.info.device, entry.info.inode).second)
             return;
         const auto index = files.size();
-        files.push_back({entry.path, entry.info});
+        files.push_back({entry.path, entry.info, entry.listing()});
         if (entry.info.logicalSize <= 0)
             return;
         auto& set = bySize[{entry.info.allocatedSize, entry.info.logicalSize}];
@@ -122,7 +122,8 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
                 continue;
             for (const auto* file : still) {
                 items.push_back(makeClutterItem(file->path, file->info.allocatedSize, file->info.modified,
-                                                file->info.accessed, ClutterCategory::duplicates, group.key));
+                                                file->info.accessed, ClutterCategory::duplicates, group.key,
+                                                file->listing));
             }
         }
     }

@@ -45,6 +45,9 @@ bool walkFinderRoots(const std::vector<fs::path>& roots, const FinderWalkRule& r
     for (const auto& root : roots) {
         if (stop.stop_requested())
             return false;
+        const auto scanRoot = platform::ScanRoot::of(root);
+        if (!scanRoot)
+            continue;
         fs::path start = root;
         if (auto info = platform::fileInfo(root); info && info->isSymlink()) {
             std::error_code error;
@@ -70,9 +73,9 @@ bool walkFinderRoots(const std::vector<fs::path>& roots, const FinderWalkRule& r
                 return platform::WalkAction::proceed;
             if (linked) {
                 shown = root.native() + entry.path.native().substr(startLength);
-                accept(FinderEntry{shown, info});
+                accept(FinderEntry{shown, info, scanRoot});
             } else {
-                accept(FinderEntry{entry.path, info});
+                accept(FinderEntry{entry.path, info, scanRoot});
             }
             return platform::WalkAction::proceed;
         }, stop);

@@ -10,6 +10,7 @@
 
 #include "platform/environment.h"
 #include "platform/file_system.h"
+#include "platform/listed_item.h"
 #include "storage/clutter_item.h"
 
 // The pieces every Stash finder shares: its root folders, the depth-limited walk and the
@@ -38,6 +39,10 @@ struct FinderWalkRule {
 struct FinderEntry {
     const std::filesystem::path& path;
     const platform::FileInfo& info;  // lstat of the entry, taken while listing its folder
+    const std::shared_ptr<const platform::ScanRoot>& root;  // the root it was found below
+
+    // What a move to the Trash needs to find this very entry again.
+    platform::ListedItem listing() const { return platform::ListedItem::below(root, path, info); }
 };
 
 // home/name for each name, in the given order, for those that exist.
@@ -48,8 +53,8 @@ std::vector<std::filesystem::path> existingHomeRoots(const platform::Environment
 // every accepted entry. Hidden entries are neither handed over nor entered; a package is
 // never entered; entries deeper than maxDepth are not looked at. A root that is a
 // symbolic link to a folder is walked at its target, and its entries are handed over under
-// the root's own path (root/name…), as the Downloads finder lists them. Returns false when
-// stopped.
+// the root's own path (root/name…), as the Downloads finder lists them; the root is
+// recorded as named, by the folder it leads to. Returns false when stopped.
 bool walkFinderRoots(const std::vector<std::filesystem::path>& roots, const FinderWalkRule& rule,
                      const std::function<void(const FinderEntry&)>& accept, std::stop_token stop = {});
 

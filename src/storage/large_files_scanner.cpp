@@ -14,7 +14,7 @@ std::vector<ClutterItem> LargeFilesScanner::scan(const platform::Environment& en
         if (entry.info.allocatedSize < minBytes)
             return;
         items.push_back(makeClutterItem(entry.path, entry.info.allocatedSize, entry.info.modified,
-                                        entry.info.accessed, ClutterCategory::largeFiles));
+                                        entry.info.accessed, ClutterCategory::largeFiles, std::nullopt, entry.listing()));
     }, stop);
     sortBySizeDescending(items);
     return items;

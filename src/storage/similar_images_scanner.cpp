@@ -18,6 +18,7 @@ struct Image {
     std::filesystem::path path;
     std::int64_t size = 0;
     ClutterItem::TimePoint modified;
+    platform::ListedItem listing;
 };
 
 }  // namespace
@@ -57,7 +58,7 @@ std::vector<ClutterItem> SimilarImagesScanner::scanRoots(const std::vector<std::
         if (!dimensions)
             return;
         byKey[similarityKey(dimensions->width, dimensions->height, entry.info.allocatedSize)].push_back(images.size());
-        images.push_back({entry.path, entry.info.allocatedSize, entry.info.modified});
+        images.push_back({entry.path, entry.info.allocatedSize, entry.info.modified, entry.listing()});
     }, stop);
     if (!walked)
         return {};
@@ -103,7 +104,7 @@ std::vector<ClutterItem> SimilarImagesScanner::scanRoots(const std::vector<std::
             std::string groupKey = groups.size() == 1 ? key : key + "#" + std::to_string(g + 1);
             for (auto i : groups[g]) {
                 items.push_back(makeClutterItem(images[i].path, images[i].size, images[i].modified, std::nullopt,
-                                                ClutterCategory::similarImages, groupKey));
+                                                ClutterCategory::similarImages, groupKey, images[i].listing));
             }
         }
     }

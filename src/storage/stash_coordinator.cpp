@@ -30,9 +30,7 @@ QString fromUtf8(std::string_view text)
 StashCoordinator::StashCoordinator(platform::Environment environment, QObject* parent)
     : QObject(parent), environment_(std::move(environment)), currentModel_(new StashItemListModel(selectedIDs_, this))
 {
-    moveToTrash_ = [trash = std::make_shared<platform::Trash>(environment_)](const std::filesystem::path& path) {
-        return trash->move(path);
-    };
+    moveToTrash_ = TrashBatch::toTrash(environment_);
 }
 
 StashCoordinator::~StashCoordinator()
@@ -215,7 +213,7 @@ StashCoordinator::TrashOutcome StashCoordinator::moveItems(const std::vector<Clu
     std::vector<TrashBatch::Item> batch;
     batch.reserve(items.size());
     for (const auto& item : items)
-        batch.push_back({item.url, item.sizeBytes});
+        batch.push_back({item.url, item.sizeBytes, item.listing});
     const auto result = TrashBatch::run(batch, mover, reportInterval, std::move(stop), report);
     TrashOutcome outcome;
     outcome.freedBytes = result.freedBytes;

@@ -95,9 +95,9 @@ public:
     // How far the running move is: items done (moved or failed) of all it takes.
     using TrashProgress = TrashBatch::Progress;
 
-    // Moves one item to the Trash; platform::Trash by default. Called on a worker thread,
-    // one item at a time.
-    using TrashMover = std::function<platform::TrashMove(const std::filesystem::path&)>;
+    // Moves one item to the Trash; TrashBatch::toTrash by default. Called on a worker
+    // thread, one item at a time.
+    using TrashMover = TrashBatch::Mover;
 
     static constexpr const char* largeFilesStage = "Looking for large files\u2026";
     static constexpr const char* duplicatesStage = "Hashing for duplicates\u2026";

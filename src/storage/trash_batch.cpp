@@ -25,7 +25,7 @@ TrashBatch::Result TrashBatch::run(const std::vector<Item>& items, const Mover& 
             continue;  // listed twice: moved already
         platform::TrashMove move;
         try {
-            move = mover(item.url);
+            move = mover(item);
         } catch (const std::exception& e) {
             move.error = e.what();
         }
@@ -45,6 +45,13 @@ TrashBatch::Result TrashBatch::run(const std::vector<Item>& items, const Mover& 
         }
     }
     return result;
+}
+
+TrashBatch::Mover TrashBatch::toTrash(const platform::Environment& environment)
+{
+    return [trash = std::make_shared<const platform::Trash>(environment)](const Item& item) {
+        return trash->moveListed(item.listing, item.url);
+    };
 }
 
 std::function<void(TrashBatch::Progress)> TrashBatch::reportOnGuiThread(std::function<void(Progress)> apply)

@@ -17,13 +17,17 @@ namespace ormelin::storage {
 // coordinators run it on the thread pool), with progress now and then. Shared by the Stash
 // and Disk Map moves so both count, skip and report alike.
 struct TrashBatch {
-    // Moves one item; called for each item in turn, never twice at once.
-    using Mover = std::function<platform::TrashMove(const std::filesystem::path&)>;
-
     struct Item {
         std::filesystem::path url;
         std::int64_t sizeBytes = 0;
+        platform::ListedItem listing = {};  // where the scan found it and what it was
     };
+
+    // Moves one item; called for each item in turn, never twice at once.
+    using Mover = std::function<platform::TrashMove(const Item&)>;
+    // The mover of the coordinators: the item the scan listed, while it is still that item
+    // (an item without a record as its url names it now).
+    static Mover toTrash(const platform::Environment& environment);
     // Items done (moved or failed) of all the batch takes.
     struct Progress {
         int done = 0;

@@ -44,6 +44,9 @@ public:
                           QuickBoostFinding::FileByteCountText fileText, QObject* parent = nullptr);
 
     const QuickBoostState& state() const { return state_; }
+    // The two coordinators it holds (none once they are gone).
+    cleanup::CleanupCoordinator* cleanup() const { return cleanup_; }
+    PerformanceCoordinator* performance() const { return performance_; }
     const std::vector<QuickBoostFinding>& findings() const { return findings_; }
     std::optional<Clock::time_point> lastScanAt() const { return lastScanAt_; }
 

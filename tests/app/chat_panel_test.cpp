@@ -7,7 +7,11 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include "advisor/claude_agent_service.h"
+#include "advisor/claude_locator.h"
 #include "app/application.h"
+#include "support/fake_program.h"
+#include "support/hostile_text.h"
 #include "support/root_fixture.h"
 #include "support/test_environment.h"
 
@@ -66,9 +70,9 @@ TEST_F(ChatPanelTest, StarterQuestionIsSentAtOnceAndTheErrorCanBeDismissed)
 
     // No tool on this machine: the reply fails into the banner, which "Dismiss" removes.
     ASSERT_TRUE(QTest::qWaitFor([&] { return agent()->hasError(); }, 10'000));
-    auto* dismiss = find("text", QStringLiteral("Dismiss"));
+    auto* dismiss = find("objectName", QStringLiteral("agentChatErrorAction"));
     ASSERT_TRUE(dismiss);
-    press(qobject_cast<QQuickItem*>(dismiss->parentItem()));
+    press(dismiss);
     EXPECT_FALSE(agent()->hasError());
 }
 
@@ -105,6 +109,46 @@ TEST_F(ChatPanelTest, AssistantScreenCardAsksThroughThePanel)
     EXPECT_EQ(agent()->messages().first().text, "Why is my computer slow?");
     EXPECT_TRUE(agent()->input().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !agent()->isThinking(); }, 10'000));
+}
+
+// An answer is text: markup in it is shown as its characters, fetching and opening nothing.
+TEST(ChatPanelAnswers, MarkupInAnAnswerIsShownAsItsCharacters)
+{
+    ormelin::test::TestEnvironment env;
+    ormelin::test::HostileNames hostile;
+    const QString answer = hostile.texts().mid(0, 3).join(QStringLiteral(" "));
+    const auto bin = env.base() / "bin";
+    const auto tool = ormelin::test::writeFakeProgram(bin, "claude", "printf '%s' '" + answer.toStdString() + "'");
+
+    ormelin::advisor::ClaudeLocator::Options locator;
+    locator.candidates = {tool};
+    ormelin::advisor::ClaudeAgentService::Options options;
+    options.locator = std::make_shared<ormelin::advisor::ClaudeLocator>(locator);
+    options.home = env.environment().home;
+    options.inheritedEnvironment = [] { return std::vector<std::string>{"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}; };
+    auto root = std::make_unique<ormelin::app::RootViewModel>(
+        env.environment(), std::make_unique<ormelin::advisor::ClaudeAgentService>(std::move(options)));
+    root->setSelection("AI Assistant");
+    auto engine = ormelin::app::loadMainWindow(root.get());
+    ASSERT_TRUE(engine);
+    auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+    ASSERT_TRUE(window);
+
+    auto* agent = root->agent();
+    agent->present();
+    agent->setInput(QStringLiteral("What is this?"));
+    agent->send();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !agent->isThinking(); }, 10'000));
+    ASSERT_FALSE(agent->hasError()) << agent->lastErrorText().toStdString();
+    ASSERT_EQ(agent->messages().last().text, answer);
+
+    QQuickItem* shown = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = findItem(window->contentItem(), "text", answer)) != nullptr; }, 3000));
+    EXPECT_EQ(shown->objectName(), "assistantAnswer");
+    EXPECT_TRUE(ormelin::test::textsRenderingMarkup(window->contentItem(), hostile.texts()).isEmpty());
+    QTest::qWait(200);
+    EXPECT_EQ(hostile.connections(), 0);
+    EXPECT_FALSE(hostile.fifoOpened());
 }
 
 }  // namespace

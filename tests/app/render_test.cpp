@@ -100,12 +100,7 @@ TEST(MainWindow, EveryModuleRendersTheDemoTreeWithoutQmlWarnings)
 {
     ormelin::test::TestEnvironment env;
     const auto demo = ormelin::demo::buildDemoTree(env.base() / "demo");
-    auto environment = env.environment();
-    environment.home = demo.home;
-    environment.systemRoot = demo.systemRoot;
-    environment.dataHome = demo.dataHome;
-    environment.configHome = demo.configHome;
-    const QStringList warnings = renderEveryModule(environment);
+    const QStringList warnings = renderEveryModule(ormelin::demo::environmentIn(demo, env.environment()));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

@@ -119,8 +119,8 @@ protected:
 
 TEST_F(AskAIButtonTest, CompactAndFullSizes)
 {
-    auto compact = button({{"style", "compact"}});
-    auto full = button({{"style", "full"}});
+    auto compact = button({{"style", 0}});  // AskAIButton.Compact
+    auto full = button({{"style", 1}});  // AskAIButton.Full
     EXPECT_EQ(compact->property("implicitHeight").toDouble(), 22);
     EXPECT_EQ(full->property("implicitHeight").toDouble(), 24);
     EXPECT_LT(compact->property("implicitWidth").toDouble(), full->property("implicitWidth").toDouble());

@@ -675,6 +675,68 @@ TEST(ApplicationsCoordinator, AResetDuringAnUninstallStartsNoLeftoverSearch)
     EXPECT_FALSE(platform::exists(f.paint));
 }
 
+// ~/Library/Caches swapped after the scan for a link to an outside folder holding items of
+// the same names: an uninstall's leftover there and an orphan there stay, the outside items
+// are never touched, and the report says the item changed since the scan.
+TEST(ApplicationsCoordinator, MovesActOnlyOnWhatTheScanListed)
+{
+    struct Case {
+        const char* what;
+        const char* leftName;  // the item the report names
+        std::function<QCoro::Task<>(ApplicationsCoordinator&)> act;
+        int moved;  // applications uninstalled, or leftovers moved
+    };
+    const std::vector<Case> cases{
+        {"uninstall with leftovers", "com.example.Notes",
+         [](ApplicationsCoordinator& c) {
+             c.toggleApp(appNamed(c, "Notes").id);
+             return c.uninstallSelected();
+         },
+         1},
+        {"move of orphaned leftovers", "com.example.Old",
+         [](ApplicationsCoordinator& c) {
+             for (const auto& orphan : c.orphans())
+                 if (orphan.inferredBundleID == "com.example.Old")
+                     c.toggleOrphan(orphan.id);
+             return c.trashSelectedOrphans();
+         },
+         0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        AppsFixture f;
+        const auto outside = f.env.base() / "outside";
+        for (const char* name : {"com.example.Notes/cache.db", "com.example.Old/data.bin"})
+            ormelin::test::writeFixtureEntry(outside, {name, ormelin::test::Text{"outside"}});
+        auto c = makeCoordinator(f.env);
+        c->scan();
+        ASSERT_TRUE(scanned(*c));
+        const auto notes = appNamed(*c, "Notes");
+        const auto caches = f.env.home() / "Library/Caches";
+        fs::rename(caches, f.env.home() / "Library/Caches (moved away)");
+        fs::create_directory_symlink(outside, caches);
+
+        auto task = k.act(*c);
+        ASSERT_TRUE(finish(task));
+
+        const auto& outcome = c->lastOutcome();
+        EXPECT_EQ(outcome.movedCount, k.moved);
+        EXPECT_EQ(outcome.failures.size(), 1u);
+        for (const auto& failure : outcome.failures) {
+            EXPECT_EQ(failure.name, k.leftName);
+            EXPECT_TRUE(failure.reason.contains("changed since the scan")) << failure.reason.toStdString();
+        }
+        for (const char* name : {"com.example.Notes/cache.db", "com.example.Old/data.bin"})
+            EXPECT_EQ(platform::readFile(outside / name), "outside") << name;
+        EXPECT_FALSE(platform::exists(f.trashed(outside / "com.example.Notes")));
+        EXPECT_FALSE(platform::exists(f.trashed(outside / "com.example.Old")));
+        if (k.moved == 1) {  // the rest of the uninstall went ahead
+            EXPECT_TRUE(platform::exists(f.trashed(notes.bundleURL)));
+            EXPECT_TRUE(platform::exists(f.env.home() / ".local/share/Trash/files/com.example.Notes.plist"));
+        }
+    }
+}
+
 TEST(ApplicationsCoordinator, TrashSelectedOrphansKeepsWhatCouldNotBeMoved)
 {
     if (!permissionsEnforced())

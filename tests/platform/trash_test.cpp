@@ -141,6 +141,134 @@ TEST_F(TrashTest, ASymbolicLinkIsMovedNotItsTarget)
     EXPECT_EQ(fileInfo(target)->allocatedSize, allocatedSize(target));
 }
 
+// What a scan would record of `item` below `root`.
+ListedItem listed(const fs::path& root, const fs::path& item)
+{
+    return ListedItem::below(ScanRoot::of(root), item, *fileInfo(item));
+}
+
+// Between the scan and the move the tree changes; the move acts on the listed item or on
+// nothing, and an outside file that takes the item's place is never touched.
+TEST_F(TrashTest, AListedItemMovesOnlyWhileItIsWhatTheScanSaw)
+{
+    enum class Expect { moved, changed, gone };
+    struct Case {
+        const char* what;
+        const char* item;  // below home/Scan
+        FixtureEntry::Content content;
+        std::function<void(const fs::path& scanRoot, const fs::path& outside)> change;
+        Expect expect;
+    };
+    auto swapForLink = [](const fs::path& folder, const fs::path& outside) {
+        fs::rename(folder, folder.native() + ".away");
+        fs::create_directory_symlink(outside, folder);
+    };
+    const std::vector<Case> cases{
+        {"unchanged file", "cache/a/data.bin", Text{"listed"}, [](auto&, auto&) {}, Expect::moved},
+        {"folder whose contents changed", "cache/a", Folder{},
+         [](const fs::path& root, auto&) { test::writeFixtureEntry(root, {"cache/a/new.bin", Text{"n"}}); },
+         Expect::moved},
+        {"file rewritten, same length and modification time", "cache/a/data.bin", Text{"listed"},
+         [](const fs::path& root, auto&) {
+             const auto file = root / "cache/a/data.bin";
+             const auto modified = fileInfo(file)->modified;
+             test::waitUntilChangesShow(file);
+             test::writeFixtureEntry(root, {"cache/a/data.bin", Text{"LISTED"}});
+             test::setModifiedTime(file, modified);
+         },
+         Expect::changed},
+        {"file replaced by another of the same name", "cache/a/data.bin", Text{"listed"},
+         [](const fs::path& root, auto&) {
+             test::writeFixtureEntry(root, {"other.bin", Text{"listed"}});
+             fs::rename(root / "other.bin", root / "cache/a/data.bin");
+         },
+         Expect::changed},
+        {"file replaced by a link to the outside file", "cache/a/data.bin", Text{"listed"},
+         [](const fs::path& root, const fs::path& outside) {
+             fs::rename(root / "cache/a/data.bin", root / "kept.bin");
+             fs::create_symlink(outside / "data.bin", root / "cache/a/data.bin");
+         },
+         Expect::changed},
+        {"parent folder swapped for a link to an outside folder", "cache/a/data.bin", Text{"listed"},
+         [&](const fs::path& root, const fs::path& outside) { swapForLink(root / "cache/a", outside); },
+         Expect::changed},
+        {"a folder further up swapped for a link", "cache/a/data.bin", Text{"listed"},
+         [&](const fs::path& root, const fs::path& outside) {
+             test::writeFixtureEntry(outside, {"a/data.bin", Text{"outside"}});
+             swapForLink(root / "cache", outside);
+         },
+         Expect::changed},
+        {"root replaced by another folder", "cache/a/data.bin", Text{"listed"},
+         [](const fs::path& root, auto&) {
+             fs::rename(root, root.native() + ".old");
+             test::writeFixtureEntry(root, {"cache/a/data.bin", Text{"listed"}});
+         },
+         Expect::changed},
+        {"item removed", "cache/a/data.bin", Text{"listed"},
+         [](const fs::path& root, auto&) { fs::rename(root / "cache/a/data.bin", root / "kept.bin"); }, Expect::gone},
+        {"parent folder removed", "cache/a/data.bin", Text{"listed"},
+         [](const fs::path& root, auto&) { fs::rename(root / "cache/a", root / "kept"); }, Expect::gone},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto scanRoot = env.home() / ("Scan" + std::to_string(++round));
+        const auto outside = env.base() / ("outside" + std::to_string(round));
+        const auto item = test::writeFixtureEntry(scanRoot, {c.item, c.content});
+        test::writeFixtureEntry(outside, {"data.bin", Text{"outside"}});
+        const auto listing = listed(scanRoot, item);
+        const auto trashedBefore = listDirectory(homeTrash() / "files").size();
+
+        c.change(scanRoot, outside);
+        const auto moved = trash().move(listing);
+
+        EXPECT_EQ(readFile(outside / "data.bin"), "outside");  // never touched
+        EXPECT_EQ(moved.original, item);
+        switch (c.expect) {
+        case Expect::moved:
+            ASSERT_TRUE(moved.ok()) << moved.error;
+            EXPECT_FALSE(platform::exists(item));
+            EXPECT_EQ(readTrashInfo(homeTrash() / "info" / (moved.trashed.filename().native() + ".trashinfo"))->path,
+                      item.native());
+            break;
+        case Expect::changed:
+            EXPECT_TRUE(moved.changedSinceScan()) << moved.error;
+            EXPECT_EQ(moved.error, "\u201C" + item.filename().native()
+                                       + "\u201D was not moved to the Trash: it changed since the scan.");
+            EXPECT_EQ(listDirectory(homeTrash() / "files").size(), trashedBefore);
+            break;
+        case Expect::gone:
+            EXPECT_TRUE(moved.gone()) << moved.error;
+            EXPECT_NE(moved.error.find("it no longer exists."), std::string::npos) << moved.error;
+            EXPECT_EQ(listDirectory(homeTrash() / "files").size(), trashedBefore);
+            break;
+        }
+        EXPECT_EQ(listDirectory(homeTrash() / "files").size(), listDirectory(homeTrash() / "info").size());
+    }
+}
+
+// A root the user reached through a link of their own (a cache folder on another disk)
+// keeps working; the Trash records where the item really was.
+TEST_F(TrashTest, AListedItemBelowALinkedRootIsMovedAndRecordedWhereItWas)
+{
+    const auto real = env.home() / "disk2/cache";
+    const auto file = test::writeFixtureEntry(real, {"app/blob.bin", Text{"b"}});
+    const auto linkedRoot = env.addHome({"Cache", Symlink{real.native()}});
+    const auto link = test::writeFixtureEntry(real, {"app/shortcut", Symlink{file.native()}});
+    for (const auto& name : {"app/shortcut", "app/blob.bin"}) {
+        SCOPED_TRACE(name);
+        const auto listing = listed(linkedRoot, linkedRoot / name);
+        const auto moved = trash().move(listing);
+        ASSERT_TRUE(moved.ok()) << moved.error;
+        EXPECT_EQ(moved.original, linkedRoot / name);
+        EXPECT_EQ(readTrashInfo(homeTrash() / "info" / (moved.trashed.filename().native() + ".trashinfo"))->path,
+                  (real / name).native());
+    }
+    EXPECT_TRUE(fileInfo(homeTrash() / "files/shortcut")->isSymlink());  // the link itself
+    EXPECT_EQ(readFile(homeTrash() / "files/blob.bin"), "b");
+    EXPECT_FALSE(platform::exists(link));
+}
+
 TEST_F(TrashTest, CollidingNamesGetANumber)
 {
     struct Case {

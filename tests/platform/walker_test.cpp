@@ -236,7 +236,8 @@ TEST(AllocatedSize, FolderRulesOfTheJunkScanners)
                   {"mixed/.cache/three", 3 * MiB},
                   {"mixed/link", Symlink{"one"}},
                   {"mixed/Kit.framework/blob", 5 * MiB},
-                  {"sparse/hole", test::Sparse{50 * MiB}}};
+                  {"sparse/hole", test::Sparse{50 * MiB}},
+                  {"folder-link", Symlink{"mixed"}}};
     struct Case {
         const char* folder;
         std::int64_t expected;
@@ -248,6 +249,7 @@ TEST(AllocatedSize, FolderRulesOfTheJunkScanners)
         {"hidden-and-package", 0},
         {"mixed", t.allocated("mixed/one") + t.allocated("mixed/sub/two") + t.allocated("mixed/link")},
         {"sparse", t.allocated("sparse/hole")},  // allocated, not logical, size
+        {"folder-link", 0},                      // a link to a folder is not followed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -255,6 +257,34 @@ TEST(AllocatedSize, FolderRulesOfTheJunkScanners)
     }
     EXPECT_GT(t.allocated("ten/small.txt"), 10);
     EXPECT_LT(t.allocated("sparse/hole"), MiB);
+}
+
+// Folders keep their descriptor open only while their subfolders need it: a measure or a
+// walk over many folders, leaf or not, leaves no descriptor behind.
+TEST(AllocatedSize, NoDescriptorIsLeftOpen)
+{
+    FixtureTree t;
+    std::int64_t expected = 0;
+    for (int i = 0; i < 300; ++i) {
+        const auto name = std::to_string(i);
+        t.add({"leaves/" + name + "/f", 4 * KiB});
+        t.add({"leaves/" + name + "/sub/g", 4 * KiB});
+        expected += t.allocated("leaves/" + name + "/f") + t.allocated("leaves/" + name + "/sub/g");
+    }
+    const auto openDescriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = openDescriptors();
+    EXPECT_EQ(folderAllocatedSize(t / "leaves"), expected);
+    std::int64_t walkedSize = 0;
+    walk(t / "leaves", {}, [&](const WalkEntry& e) {
+        if (!e.info.isDirectory())
+            walkedSize += e.info.allocatedSize;
+        return WalkAction::proceed;
+    });
+    EXPECT_EQ(walkedSize, expected);
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST(AllocatedSize, TreeSizeCountsFoldersWhenAsked)

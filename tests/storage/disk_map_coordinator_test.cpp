@@ -209,15 +209,77 @@ TEST_F(DiskMapCoordinatorTest, MarksOnSeveralRingsMoveAndEveryChainIsRetotalled)
     EXPECT_EQ(coordinator.trashTotalCount(), 3);
 }
 
+// A marked entry's folder (or the entry itself) changes between the scan and the move: the
+// move leaves it and says so; an outside file that takes its place is never touched.
+TEST_F(DiskMapCoordinatorTest, AMoveActsOnlyOnTheEntryTheScanListed)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> marked;  // names from the scanned folder down
+        std::function<void(const fs::path& scanned, const fs::path& outside)> change;
+    };
+    const std::vector<Case> cases{
+        {"its folder swapped for a link to an outside folder holding a file of the same name", {"a", "small.bin"},
+         [](const fs::path& scanned, const fs::path& outside) {
+             fs::rename(scanned / "a", scanned / "a (moved away)");
+             fs::create_directory_symlink(outside, scanned / "a");
+         }},
+        {"a folder further up swapped", {"a", "b", "c", "deep.bin"},
+         [](const fs::path& scanned, const fs::path& outside) {
+             writeFixtureEntry(outside, {"c/deep.bin", Text{"outside"}});
+             fs::rename(scanned / "a/b", scanned / "a/b (moved away)");
+             fs::create_directory_symlink(outside, scanned / "a/b");
+         }},
+        {"the file rewritten", {"top.bin"},
+         [](const fs::path& scanned, const fs::path&) {
+             waitUntilChangesShow(scanned / "top.bin");
+             writeFixtureEntry(scanned, {"top.bin", 8 * KiB});
+         }},
+        {"a folder replaced by another of the same name", {"a", "b"},
+         [](const fs::path& scanned, const fs::path&) {
+             fs::rename(scanned / "a/b", scanned / "a/b (moved away)");
+             writeFixtureEntry(scanned, {"a/b/c/deep.bin", Text{"new"}});
+         }},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto scanned = env.home() / ("scan" + std::to_string(++round));
+        fs::copy(scanRoot(), scanned, fs::copy_options::recursive);
+        const auto outside = env.base() / ("outside" + std::to_string(round));
+        writeFixtureEntry(outside, {"small.bin", Text{"outside"}});
+        scanAndWait(scanned);
+        FSEntity marked = node({});
+        for (auto name : c.marked)
+            marked = childNamed(marked, name);
+        ASSERT_TRUE(marked);
+        const auto rootSize = node({}).size();
+
+        c.change(scanned, outside);
+        coordinator.setSelectedIDs({marked.id()});
+        trash(coordinator);
+
+        EXPECT_EQ(coordinator.lastMovedCount(), 0);
+        EXPECT_EQ(coordinator.lastFreedBytes(), 0);
+        EXPECT_EQ(coordinator.trashFailures().size(), 1u);
+        for (const auto& failure : coordinator.trashFailures())
+            EXPECT_NE(failure.reason.find("changed since the scan"), std::string::npos) << failure.reason;
+        EXPECT_EQ(node({}).size(), rootSize);
+        EXPECT_EQ(platform::readFile(outside / "small.bin"), "outside");
+        EXPECT_TRUE(platform::listDirectory(env.home() / ".local/share/Trash/files").empty());
+    }
+}
+
 TEST_F(DiskMapCoordinatorTest, AMarkedFolderMovesOnceWithWhatIsMarkedInsideIt)
 {
     scanAndWait(scanRoot());
     const auto root = node({}), a = node({"a"}), big = node({"a", "big.bin"});
     const auto rootSize = root.size(), aSize = a.size();
     std::vector<fs::path> asked;
-    coordinator.setTrashMover([&, trash = platform::Trash(env.environment())](const fs::path& path) {
+    coordinator.setTrashMover([&, trash = platform::Trash(env.environment())](const ormelin::storage::TrashBatch::Item& item) {
+        const auto& path = item.url;
         asked.push_back(path);
-        return trash.move(path);
+        return trash.moveListed(item.listing, path);
     });
     coordinator.setSelectedIDs({a.id(), big.id()});
     trash(coordinator);
@@ -232,7 +294,8 @@ TEST_F(DiskMapCoordinatorTest, AMoveRunsOffTheGuiThreadWithProgress)
     scanAndWait(scanRoot());
     coordinator.trashReportInterval = std::chrono::milliseconds(0);
     std::atomic<bool> release{false};
-    coordinator.setTrashMover([&](const fs::path& path) {
+    coordinator.setTrashMover([&](const ormelin::storage::TrashBatch::Item& item) {
+        const auto& path = item.url;
         while (!release.load())
             std::this_thread::sleep_for(1ms);
         return platform::TrashMove{path, {}, "Refused."};
@@ -255,7 +318,8 @@ TEST_F(DiskMapCoordinatorTest, AMoveThatEndsAfterAResetLeavesTheNewStateAlone)
 {
     scanAndWait(scanRoot());
     std::atomic<bool> release{false};
-    coordinator.setTrashMover([&](const fs::path& path) {
+    coordinator.setTrashMover([&](const ormelin::storage::TrashBatch::Item& item) {
+        const auto& path = item.url;
         while (!release.load())
             std::this_thread::sleep_for(1ms);
         return platform::TrashMove{path, path, {}};
@@ -402,7 +466,8 @@ TEST_F(DiskMapCoordinatorTest, FailedMovesAreReportedAndKeepTheTree)
     const auto rootSize = root.size();
     coordinator.toggle(top.id());
     coordinator.toggle(a.id());
-    coordinator.setTrashMover([](const fs::path& path) {
+    coordinator.setTrashMover([](const ormelin::storage::TrashBatch::Item& item) {
+        const auto& path = item.url;
         return platform::TrashMove{path, {}, "The Trash is not available."};
     });
     trash(coordinator);

@@ -71,10 +71,11 @@ std::vector<std::string> ids(const std::vector<ClutterItem>& items)
 // A mover to the home Trash that refuses one path with the given reason.
 SC::TrashMover refusing(const StashHome& home, const std::string& refused, const std::string& reason)
 {
-    return [environment = home.env.environment(), refused, reason](const std::filesystem::path& path) {
+    return [environment = home.env.environment(), refused, reason](const ormelin::storage::TrashBatch::Item& item) {
+        const auto& path = item.url;
         if (path.native() == refused)
             return platform::TrashMove{path, {}, reason};
-        return platform::Trash(environment).move(path);
+        return platform::Trash(environment).moveListed(item.listing, path);
     };
 }
 
@@ -257,6 +258,59 @@ TEST(StashCoordinator, TrashedItemsLeaveEveryCategory)
     EXPECT_EQ(c.items().at(ClutterCategory::downloads).size(), 1u);
 }
 
+// Between the scan and the move the home changes: the move acts on the listed item or
+// leaves it, and says it changed since the scan. An outside file that takes the item's
+// place is never touched.
+TEST(StashCoordinator, AMoveActsOnlyOnWhatTheScanListed)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* item;  // below home: a duplicate the scan lists
+        std::function<void(StashHome&, const fs::path& outside)> change;
+    };
+    const std::vector<Case> cases{
+        {"its folder swapped for a link to an outside folder holding a file of the same name", "Documents/c1.bin",
+         [](StashHome& home, const fs::path& outside) {
+             fs::rename(home / "Documents", home.env.home() / "Documents (moved away)");
+             fs::create_directory_symlink(outside, home / "Documents");
+         }},
+        {"a duplicate rewritten with other content", "Downloads/c3.bin",
+         [](StashHome& home, const fs::path&) {
+             st::writeBytes(home / "Downloads/c3.bin", st::patternBytes(100'000, 7));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StashHome home;
+        const auto outside = home.env.base() / "outside";
+        st::writeBytes(outside / "c1.bin", "outside");
+        auto owner = coordinator(home);
+        SC& stash = *owner;
+        stash.scan();
+        ASSERT_TRUE(waitUntilReady(stash));
+        stash.setTab(ClutterCategory::duplicates);
+        const auto id = (home / c.item).native();
+        stash.toggle(id);
+        ASSERT_EQ(stash.selectedItems().size(), 1u);
+        ormelin::test::waitUntilChangesShow(home / c.item);
+
+        c.change(home, outside);
+        const auto outcome = trash(stash);
+
+        EXPECT_TRUE(outcome.movedIDs.empty());
+        EXPECT_EQ(outcome.freedBytes, 0);
+        EXPECT_EQ(outcome.failures.size(), 1u);
+        for (const auto& failure : outcome.failures) {
+            EXPECT_EQ(failure.id, id);
+            EXPECT_NE(failure.reason.find("changed since the scan"), std::string::npos) << failure.reason;
+        }
+        EXPECT_EQ(platform::readFile(outside / "c1.bin"), "outside");
+        EXPECT_TRUE(platform::listDirectory(home.env.home() / ".local/share/Trash/files").empty());
+        EXPECT_TRUE(stash.selectedIDs().count(id));  // still listed and selected, as any item that stayed
+    }
+}
+
 TEST(StashCoordinator, FailedMovesAreReportedAndStayListedAndSelected)
 {
     StashHome home;
@@ -424,11 +478,11 @@ TEST(StashCoordinator, MovesRunOffTheGuiThreadAndReportProgress)
     const auto refused = (home / "Downloads/c3.bin").native();
     const auto guiThread = std::this_thread::get_id();
     c.setTrashMover([&, gate, move = refusing(home, refused, "You don't have permission to move it.")](
-                        const std::filesystem::path& path) {
+                        const ormelin::storage::TrashBatch::Item& item) {
         onGuiThread = onGuiThread || std::this_thread::get_id() == guiThread;
         if (++calls == 2)
             gate.wait_for(std::chrono::seconds(20));
-        return move(path);
+        return move(item);
     });
     c.smartSelect();
     const auto selected = c.selectedItems();

@@ -91,5 +91,8 @@ std::filesystem::path writeFixtureEntry(const std::filesystem::path& root, const
 // Makes every folder under root readable and writable again so the tree can be removed.
 void restorePermissions(const std::filesystem::path& root);
 void setModifiedTime(const std::filesystem::path& path, std::chrono::system_clock::time_point when);
+// Returns once the file system's clock has passed the entry's change time, so that any next
+// change of the entry shows in its times (they tick in steps of a few milliseconds).
+void waitUntilChangesShow(const std::filesystem::path& path);
 
 }  // namespace ormelin::test

@@ -280,9 +280,10 @@ TEST_F(QuickBoostCoordinatorTest, CareAllWhileDeepCleanIsNotReady)
 
 TEST_F(QuickBoostCoordinatorTest, FailedCleanIsReportedNotHiddenAsNothingToClean)
 {
-    // An item that vanished after the scan: its move to the Trash fails.
-    downloads->nodes.push_back(
-        JunkNode{.url = env.home() / "Downloads/gone.zip", .displayName = "gone", .sizeBytes = 10, .isSelected = true});
+    // No Trash can be made (a file stands where it belongs): the move fails.
+    const auto kept = env.addHome({"Downloads/kept.zip", Text{"k"}});
+    env.addHome({".local/share/Trash", Text{"not a folder"}});
+    downloads->nodes.push_back(JunkNode{.url = kept, .displayName = "kept", .sizeBytes = 10, .isSelected = true});
     scanToReady();
     quickBoost->careAll();
     ASSERT_TRUE(waitFor(Kind::cared));

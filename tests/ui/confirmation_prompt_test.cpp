@@ -90,6 +90,49 @@ TEST(ConfirmationPrompt, AQuestionNotYetAgreeableWaitsForItsUpdate)
     EXPECT_FALSE(prompt.pending());
 }
 
+TEST(ConfirmationPrompt, ASecondWayToGoAheadRunsItsOwnActionOnce)
+{
+    enum class Way { none, first, second };
+    struct Case {
+        const char* name;
+        QString alternativeText;
+        std::function<void(ConfirmationPrompt&)> answer;
+        Way ran;
+    };
+    const Case cases[] = {
+        {"the second way", "Force Quit", [](ConfirmationPrompt& p) { p.confirmAlternative(); }, Way::second},
+        {"the second way twice", "Force Quit",
+         [](ConfirmationPrompt& p) { p.confirmAlternative(); p.confirmAlternative(); p.confirm(); }, Way::second},
+        {"the first way", "Force Quit", [](ConfirmationPrompt& p) { p.confirm(); p.confirmAlternative(); }, Way::first},
+        {"cancelled", "Force Quit", [](ConfirmationPrompt& p) { p.cancel(); p.confirmAlternative(); }, Way::none},
+        {"not offered", "", [](ConfirmationPrompt& p) { p.confirmAlternative(); }, Way::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfirmationPrompt prompt;
+        std::vector<Way> runs;
+        auto confirmation = question("Quit?");
+        confirmation.alternativeText = c.alternativeText;
+        confirmation.alternativeDestructive = true;
+        prompt.ask(Action::moveToTrash, confirmation, [&] { runs.push_back(Way::first); },
+                   [&] { runs.push_back(Way::second); });
+        EXPECT_EQ(prompt.alternativeText(), c.alternativeText);
+        c.answer(prompt);
+        EXPECT_EQ(runs, c.ran == Way::none ? std::vector<Way>{} : std::vector<Way>{c.ran});
+        EXPECT_EQ(prompt.pending(), c.alternativeText.isEmpty()) << "an offer not made leaves the question open";
+    }
+    // A question without a second way asked after one with it offers none.
+    ConfirmationPrompt prompt;
+    auto withSecond = question("Quit?");
+    withSecond.alternativeText = "Force Quit";
+    int second = 0;
+    prompt.ask(Action::moveToTrash, withSecond, [] {}, [&] { ++second; });
+    prompt.ask(Action::emptyTrash, question("Empty?"), [] {});
+    prompt.confirmAlternative();
+    EXPECT_EQ(second, 0);
+    EXPECT_FALSE(prompt.alternativeDestructive());
+}
+
 TEST(ConfirmationPrompt, TheActionMayAskTheNextQuestion)
 {
     ConfirmationPrompt prompt;

@@ -44,7 +44,7 @@ TEST(RingArc, FromTwelveClockwiseInsideTheFrame)
     EXPECT_FALSE(ringArc({8, 8}, 0.5, 10).drawn) << "no room for a circle";
 }
 
-QImage painted(RingGaugeItem& ring)
+QImage painted(RingGauge& ring)
 {
     QImage image(168, 168, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -55,11 +55,11 @@ QImage painted(RingGaugeItem& ring)
 }
 
 // A quarter covers the top-right quarter, starting at the top, and leaves the track elsewhere.
-TEST(RingGaugeItem, PaintsClockwiseFromTheTop)
+TEST(RingGauge, PaintsClockwiseFromTheTop)
 {
     for (const bool angular : {false, true}) {
         SCOPED_TRACE(angular ? "angular" : "vertical");
-        RingGaugeItem ring;
+        RingGauge ring;
         ring.setSize(QSizeF(168, 168));
         ring.setLineWidth(14);
         ring.setFraction(0.25);
@@ -78,9 +78,9 @@ TEST(RingGaugeItem, PaintsClockwiseFromTheTop)
 
 // The vertical gradient runs from the top to the bottom; the angular one turns clockwise from
 // nine o'clock, so the top of a full ring is a quarter of the way and the bottom three quarters.
-TEST(RingGaugeItem, GradientsRunAsTheyShould)
+TEST(RingGauge, GradientsRunAsTheyShould)
 {
-    RingGaugeItem ring;
+    RingGauge ring;
     ring.setSize(QSizeF(168, 168));
     ring.setLineWidth(14);
     ring.setFraction(1);

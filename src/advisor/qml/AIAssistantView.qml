@@ -7,7 +7,8 @@ import Ormelin
 // question, and a composer. Every question opens the chat panel, where the answer streams.
 Item {
     id: screen
-    property var root
+    objectName: "aiAssistantScreen"
+    property RootViewModel root
 
     AIAssistantModel { id: assistant; agent: screen.root ? screen.root.agent : null }
 
@@ -18,130 +19,99 @@ Item {
         ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
         ColumnLayout {
-            id: content
-            width: scroll.availableWidth - 64
             x: 32
+            width: scroll.availableWidth - 64
             spacing: 24
 
-            Item { implicitHeight: 4 }   // with the column's spacing: 28 above the header
-
-            // Header
-            ColumnLayout {
-                spacing: 6
+            PageHeader {
                 Layout.fillWidth: true
-                RowLayout {
-                    spacing: 10
-                    SymbolIcon { symbol: "sparkles"; size: 22; color: Kit.color("mint") }
-                    UiText { text: "AI ASSISTANT"; size: 11; weight: Font.DemiBold; tone: "secondary"; font.letterSpacing: 1.4 }
-                }
-                UiText { text: assistant.headline; size: 32; weight: Font.Bold }
-                UiText {
-                    Layout.fillWidth: true
-                    text: assistant.subheadline
-                    size: 14
-                    tone: "secondary"
-                    wrapMode: Text.Wrap
-                }
+                Layout.topMargin: 28
+                eyebrow: assistant.texts.eyebrow
+                eyebrowSymbol: "sparkles"
+                eyebrowSymbolColor: Kit.color("mint")
+                title: assistant.texts.title
+                subtitle: assistant.texts.subtitle
             }
 
-            // Smart Suggestions
             ColumnLayout {
                 spacing: 12
                 Layout.fillWidth: true
-                UiText { text: "Smart Suggestions"; size: 16; weight: Font.DemiBold }
-
-                Item {
-                    id: gridArea
+                SectionHeader {
                     Layout.fillWidth: true
-                    implicitHeight: grid.implicitHeight
-                    readonly property int columns: Kit.gridColumns(width, 260, 360, 12)
-                    readonly property real columnWidth: Kit.gridColumnWidth(width, 260, 360, 12)
-
-                    Grid {
-                        id: grid
-                        columns: gridArea.columns
-                        columnSpacing: 12
-                        rowSpacing: 12
-                        anchors.horizontalCenter: parent.horizontalCenter
-
-                        Repeater {
-                            model: assistant.cards
-                            delegate: SuggestionCard {
-                                required property var modelData
-                                required property int index
-                                width: gridArea.columnWidth
-                                title: modelData.title
-                                subtitle: modelData.subtitle
-                                symbol: modelData.symbol
-                                accent: Kit.color(modelData.accent)
-                                onClicked: assistant.askCard(index)
-                            }
+                    title: assistant.texts.suggestions
+                }
+                AdaptiveGrid {
+                    id: grid
+                    objectName: "suggestionGrid"
+                    Layout.fillWidth: true
+                    minimum: 260
+                    maximum: 360
+                    spacing: 12
+                    centred: true
+                    Repeater {
+                        model: assistant.cards
+                        delegate: SuggestionCard {
+                            required property var modelData
+                            required property int index
+                            objectName: "suggestionCard:" + index
+                            width: grid.columnWidth
+                            title: modelData.title
+                            subtitle: modelData.subtitle
+                            symbol: modelData.symbol
+                            accent: Kit.color(modelData.accent)
+                            onClicked: assistant.askCard(index)
                         }
                     }
                 }
             }
 
-            // Chat
             ColumnLayout {
                 spacing: 10
                 Layout.fillWidth: true
-                UiText { text: "Chat"; size: 16; weight: Font.DemiBold }
+                SectionHeader {
+                    Layout.fillWidth: true
+                    title: assistant.texts.chat
+                }
 
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 10
 
-                    Rectangle {
+                    ComposerField {
+                        id: prompt
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignBottom
+                        fieldName: "assistantComposer"
                         radius: 12
                         color: Kit.color("primary", 0.05)
                         border.width: 0.5
                         border.color: Kit.color("primary", 0.08)
-                        implicitHeight: Math.min(prompt.implicitHeight, prompt.lineHeight * 5 + 24)
-
-                        ScrollView {
-                            anchors.fill: parent
-                            TextArea {
-                                id: prompt
-                                readonly property real lineHeight: metrics.lineSpacing
-                                placeholderText: "Ask Ormelin anything\u2026"
-                                wrapMode: TextEdit.Wrap
-                                padding: 12
-                                font.family: Kit.uiFont
-                                font.pixelSize: 13
-                                color: Kit.color("primary")
-                                background: null
-                                text: assistant.prompt
-                                onTextChanged: if (text !== assistant.prompt) assistant.prompt = text
-                                FontMetrics { id: metrics; font: prompt.font }
-                            }
-                        }
+                        placeholderText: assistant.texts.placeholder
+                        text: assistant.prompt
+                        onTextChanged: if (text !== assistant.prompt) assistant.prompt = text
                     }
 
-                    AbstractButton {
+                    IconButton {
+                        objectName: "assistantSend"
                         Layout.alignment: Qt.AlignBottom
-                        implicitWidth: 38
-                        implicitHeight: 38
+                        size: UiButton.Large
+                        symbol: "arrow.up.circle.fill"
+                        symbolSize: 26
+                        tint: assistant.canSend ? Kit.color("mint") : Kit.color("secondary")
+                        text: assistant.texts.send
                         enabled: assistant.canSend
-                        opacity: enabled ? 1 : 0.45
-                        background: Rectangle {
-                            radius: width / 2
-                            gradient: Gradient {
-                                orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: Kit.color("mint") }
-                                GradientStop { position: 1; color: Kit.color("teal") }
-                            }
-                        }
-                        contentItem: SymbolIcon { symbol: "arrow.up"; size: 16; color: "white"; font.bold: true }
                         onClicked: assistant.submit()
                     }
                 }
 
-                UiText { text: "Powered by Claude \u00b7 Your prompts never train any model"; size: 11; tone: "tertiary" }
+                UiText {
+                    text: assistant.texts.footer
+                    textStyle: TextStyle.Caption2
+                    tone: "tertiary"
+                }
             }
 
-            Item { implicitHeight: 24 }
+            Item { Layout.preferredHeight: 0 }   // with the spacing: at least 24 below
         }
     }
 }

@@ -3,25 +3,41 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
-// The advisor's chat: a 420 wide column that slides in from the trailing edge over a light
-// dimming layer. Everything it shows comes from the controller; everything it does is a
-// call on it. Its content is built anew each time it opens.
+// The advisor's chat: a 420 wide opaque column that slides in from the trailing edge over a
+// light dimming layer. Everything it shows comes from the controller; everything it does is
+// a call on it. Its content is built anew each time it opens, with the keyboard focus in
+// the composer; Escape closes it and gives the focus back to where it was.
 Item {
     id: panel
-    property var controller: agent
+    objectName: "agentChatPanel"
+    property AgentController controller: agent
 
     readonly property bool open: controller.isPresented
     property bool closing: false
+    property Item focusBefore: null
+
+    function close() { panel.controller.isPresented = false }
 
     onOpenChanged: {
-        if (!open) {
+        if (open) {
+            focusBefore = Window.activeFocusItem
+        } else {
             closing = true
             closeDelay.restart()
+            if (focusBefore)
+                focusBefore.forceActiveFocus()
+            focusBefore = null
         }
     }
     Timer { id: closeDelay; interval: 320; onTriggered: panel.closing = false }
 
     visible: open || closing
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        enabled: panel.open
+        onActivated: panel.close()
+    }
 
     // A single click anywhere outside the column closes the panel.
     Rectangle {
@@ -32,7 +48,9 @@ Item {
         MouseArea {
             anchors.fill: parent
             enabled: panel.open
-            onClicked: panel.controller.isPresented = false
+            onClicked: panel.close()
+            Accessible.role: Accessible.Button
+            Accessible.name: panel.controller.texts.close
         }
     }
 
@@ -50,13 +68,14 @@ Item {
     Component {
         id: columnComponent
 
-        Rectangle {
-            color: Kit.color("windowBackground", 0.97)
-
-            // The separator line along the leading edge.
-            Rectangle { width: 1; height: parent.height; color: Kit.color("separator") }
-            // Clicks inside the column never reach the dimming layer.
-            MouseArea { anchors.fill: parent }
+        // A pane: opaque, and clicks inside it never reach the dimming layer.
+        Pane {
+            objectName: "agentChatColumn"
+            padding: 0
+            background: Rectangle {
+                color: Kit.color("windowBackground")
+                Separator { vertical: true; height: parent.height }
+            }
 
             ColumnLayout {
                 anchors.fill: parent
@@ -75,25 +94,42 @@ Item {
                     ColumnLayout {
                         spacing: 1
                         Layout.fillWidth: true
-                        UiText { text: "Ormelin Advisor"; size: 13; weight: Font.DemiBold }
                         UiText {
+                            text: panel.controller.texts.title
+                            weight: Font.DemiBold
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        UiText {
+                            objectName: "agentChatSubtitle"
                             Layout.fillWidth: true
                             text: panel.controller.headerSubtitle
-                            size: 11
+                            textStyle: TextStyle.Caption
                             tone: "secondary"
                             maximumLineCount: panel.controller.hasContext ? 1 : 100
                             wrapMode: panel.controller.hasContext ? Text.NoWrap : Text.Wrap
                             elide: Text.ElideRight
                         }
                     }
-                    IconButton { symbol: "arrow.counterclockwise"; tip: "Clear chat"; onClicked: panel.controller.clear() }
-                    IconButton { symbol: "xmark"; tip: "Close"; onClicked: panel.controller.isPresented = false }
+                    IconButton {
+                        objectName: "agentChatClear"
+                        symbol: "arrow.counterclockwise"
+                        tip: panel.controller.texts.clear
+                        onClicked: panel.controller.clear()
+                    }
+                    IconButton {
+                        objectName: "agentChatClose"
+                        symbol: "xmark"
+                        tip: panel.controller.texts.close
+                        onClicked: panel.close()
+                    }
                 }
-                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Kit.color("separator") }
+                Separator {}
 
                 // The conversation, or the starter questions while it is empty.
                 ListView {
                     id: list
+                    objectName: "agentChatMessages"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
@@ -119,12 +155,9 @@ Item {
                     footer: Item {
                         width: list.width - 28
                         height: panel.controller.awaitingFirstChunk ? 30 : 0
-                        BusyIndicator {
+                        Spinner {
                             visible: panel.controller.awaitingFirstChunk
-                            running: visible
-                            width: 22
-                            height: 22
-                            x: 0
+                            size: 18
                             anchors.bottom: parent.bottom
                         }
                     }
@@ -148,35 +181,16 @@ Item {
                     }
                 }
 
-                // Error banner
-                Rectangle {
+                Banner {
+                    objectName: "agentChatError"
                     Layout.fillWidth: true
-                    visible: panel.controller.hasError
-                    implicitHeight: visible ? errorRow.implicitHeight + 20 : 0
-                    color: Kit.color("orange", 0.08)
-                    RowLayout {
-                        id: errorRow
-                        anchors.fill: parent
-                        anchors.margins: 10
-                        spacing: 8
-                        SymbolIcon { symbol: "exclamationmark.triangle.fill"; size: 12; color: Kit.color("orange"); Layout.alignment: Qt.AlignTop }
-                        UiText {
-                            Layout.fillWidth: true
-                            Layout.alignment: Qt.AlignTop
-                            text: panel.controller.lastError
-                            size: 12
-                            wrapMode: Text.Wrap
-                        }
-                        AbstractButton {
-                            Layout.alignment: Qt.AlignTop
-                            implicitWidth: dismissLabel.implicitWidth + 8
-                            implicitHeight: dismissLabel.implicitHeight + 4
-                            contentItem: UiText { id: dismissLabel; text: "Dismiss"; size: 11; tone: "accent"; horizontalAlignment: Text.AlignHCenter }
-                            onClicked: panel.controller.dismissError()
-                        }
-                    }
+                    Layout.margins: 10
+                    tone: Banner.Warning
+                    title: panel.controller.hasError ? panel.controller.lastError : ""
+                    actionText: panel.controller.texts.dismiss
+                    onActionTriggered: panel.controller.dismissError()
                 }
-                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Kit.color("separator") }
+                Separator {}
 
                 ChatComposer {
                     Layout.fillWidth: true

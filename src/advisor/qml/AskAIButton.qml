@@ -4,28 +4,39 @@ import QtQuick.Layouts
 import Ormelin
 
 // Opens the advisor's chat panel about one item, with a suggested question in the
-// composer; nothing is sent. "compact" on list rows (symbol only), "full" on summaries.
+// composer; nothing is sent. AskAIButton.Compact on list rows (symbol only), Full on
+// summaries. Reached with Tab and drawn with the focus ring; Space and Enter press it.
 AbstractButton {
     id: button
-    property var controller: agent
+    enum Style { Compact, Full }
+
+    property AgentController controller: agent
     property string contextTitle
     property string contextBrief
     property var suggestedPrompt      // text, or undefined for an empty composer
-    property string style: "compact"
+    property int style: AskAIButton.Compact
 
-    readonly property bool full: style === "full"
+    readonly property bool full: style === AskAIButton.Full
     property bool pulse: false
 
     implicitHeight: full ? 24 : 22
     implicitWidth: label.implicitWidth + (full ? 20 : 14)
     hoverEnabled: true
+    focusPolicy: Qt.TabFocus
     scale: hovered ? 1.06 : (pulse ? breathing : 1.0)
     property real breathing: 1.0
 
+    text: controller.texts.askAI
+    Accessible.role: Accessible.Button
+    Accessible.name: contextTitle.length > 0 ? text + ": " + contextTitle : text
+    Accessible.description: controller.texts.askAITip
+
     ToolTip.visible: hovered
     ToolTip.delay: 600
-    ToolTip.text: "Ask AI about this \u2014 get a recommendation from Claude"
+    ToolTip.text: controller.texts.askAITip
 
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     onClicked: button.controller.askAbout(button.contextTitle, button.contextBrief, button.suggestedPrompt)
 
     Behavior on scale { SpringAnimation { spring: 4.4; damping: 0.7; epsilon: 0.001 } }
@@ -74,6 +85,7 @@ AbstractButton {
                 }
             }
         }
+        FocusRing { control: button; controlRadius: button.height / 2 }
     }
 
     contentItem: Item {
@@ -84,10 +96,11 @@ AbstractButton {
             SymbolIcon { symbol: "sparkles"; size: button.full ? 12 : 11; color: "white" }
             UiText {
                 visible: button.full
-                text: "Ask AI"
-                size: 12
+                text: button.text
+                textStyle: TextStyle.Footnote
                 weight: Font.DemiBold
                 color: "white"
+                Accessible.ignored: true
             }
         }
     }

@@ -4,11 +4,14 @@ import QtQuick.Layouts
 import Ormelin
 
 // The composer of the chat panel: the install notice while the AI tool is missing, the
-// growing text field bound to the controller's input, and the send button.
+// growing text field bound to the controller's input, and the send button. The field takes
+// the keyboard focus when the composer is made (the panel has just opened).
 ColumnLayout {
     id: composer
-    property var controller: agent
+    property AgentController controller: agent
     spacing: 8
+
+    Component.onCompleted: field.focusField()
 
     Flow {
         Layout.fillWidth: true
@@ -16,9 +19,9 @@ ColumnLayout {
         Layout.rightMargin: 12
         Layout.topMargin: 12
         visible: composer.controller.toolMissing
-        UiText { text: "Install Claude Code ("; size: 11; tone: "secondary" }
-        Text { text: "claude"; font.family: "DejaVu Sans Mono"; font.pixelSize: 11; color: Kit.color("secondary") }
-        UiText { text: " CLI) to enable this advisor."; size: 11; tone: "secondary" }
+        UiText { text: composer.controller.texts.installBefore; textStyle: TextStyle.Caption; tone: "secondary" }
+        UiText { text: composer.controller.texts.installTool; textStyle: TextStyle.Caption; tone: "secondary"; monospace: true }
+        UiText { text: composer.controller.texts.installAfter; textStyle: TextStyle.Caption; tone: "secondary" }
     }
 
     RowLayout {
@@ -26,43 +29,23 @@ ColumnLayout {
         Layout.margins: 12
         spacing: 8
 
-        Rectangle {
+        ComposerField {
+            id: field
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignBottom
+            fieldName: "agentChatComposer"
             radius: 10
             color: Kit.color("secondary", 0.1)
-            implicitHeight: Math.min(field.implicitHeight, field.lineHeight * 5 + 16)
-
-            ScrollView {
-                anchors.fill: parent
-                TextArea {
-                    id: field
-                    readonly property real lineHeight: fontMetrics.lineSpacing
-                    placeholderText: "Ask the advisor\u2026"
-                    wrapMode: TextEdit.Wrap
-                    font.family: Kit.uiFont
-                    font.pixelSize: 13
-                    color: Kit.color("primary")
-                    leftPadding: 10
-                    rightPadding: 10
-                    topPadding: 8
-                    bottomPadding: 8
-                    background: null
-                    Component.onCompleted: text = composer.controller.input
-                    onTextChanged: {
-                        if (text !== composer.controller.input)
-                            composer.controller.input = text
-                    }
-                    Keys.onPressed: function(event) {
-                        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
-                                && !(event.modifiers & Qt.ShiftModifier)) {
-                            composer.controller.send()
-                            event.accepted = true
-                        }
-                    }
-                    FontMetrics { id: fontMetrics; font: field.font }
-                }
+            horizontalPadding: 10
+            verticalPadding: 8
+            submitsOnReturn: true
+            placeholderText: composer.controller.texts.placeholder
+            Component.onCompleted: text = composer.controller.input
+            onTextChanged: {
+                if (text !== composer.controller.input)
+                    composer.controller.input = text
             }
+            onSubmitted: composer.controller.send()
             Connections {
                 target: composer.controller
                 function onInputChanged() {
@@ -72,17 +55,16 @@ ColumnLayout {
             }
         }
 
-        AbstractButton {
+        IconButton {
             id: sendButton
+            objectName: "agentChatSend"
             Layout.alignment: Qt.AlignBottom
-            implicitWidth: 30
-            implicitHeight: 30
+            size: UiButton.Large
+            symbol: composer.controller.isThinking ? "ellipsis" : "arrow.up.circle.fill"
+            symbolSize: 22
+            tint: composer.controller.composerHasText ? Kit.color("accent") : Kit.color("secondary")
+            text: composer.controller.texts.send
             enabled: composer.controller.composerHasText && !composer.controller.isThinking
-            contentItem: SymbolIcon {
-                symbol: composer.controller.isThinking ? "ellipsis" : "arrow.up.circle.fill"
-                size: 22
-                color: composer.controller.composerHasText ? Kit.color("accent") : Kit.color("secondary")
-            }
             onClicked: composer.controller.send()
         }
         Shortcut {

@@ -3,34 +3,32 @@ import QtQuick.Layouts
 import Ormelin
 
 // One message of the conversation: the user's bubble at the trailing edge, the advisor's
-// answer with its symbol, or the chip of a context that joined the conversation.
+// answer with its symbol, or the chip of a context that joined the conversation. Every
+// message is plain text: an answer's markup is shown as the characters it is.
 Item {
     id: row
-    required property string role
+    required property bool fromUser
+    required property bool fromAdvisor
+    required property bool isContext
     required property string displayText
 
-    implicitHeight: role === "user" ? userBubble.height : (role === "assistant" ? answer.implicitHeight : chip.height)
+    implicitHeight: fromUser ? userBubble.height : (fromAdvisor ? answer.implicitHeight : chip.height)
     height: implicitHeight
 
     Rectangle {
         id: userBubble
-        visible: row.role === "user"
+        visible: row.fromUser
         anchors.right: parent.right
         width: Math.min(row.width - 40, userText.implicitWidth + 24)
         height: userText.implicitHeight + 16
         radius: 12
         color: Kit.color("accent")
-        TextEdit {
+        SelectableText {
             id: userText
             x: 12
             y: 8
             width: Math.min(implicitWidth, row.width - 40 - 24)
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            text: row.role === "user" ? row.displayText : ""
-            font.family: Kit.uiFont
-            font.pixelSize: 13
+            text: row.fromUser ? row.displayText : ""
             color: "white"
             selectionColor: Qt.rgba(1, 1, 1, 0.35)
         }
@@ -38,7 +36,7 @@ Item {
 
     RowLayout {
         id: answer
-        visible: row.role === "assistant"
+        visible: row.fromAdvisor
         width: row.width
         spacing: 8
         SymbolIcon {
@@ -48,25 +46,22 @@ Item {
             size: 11
             color: Kit.color("accent")
         }
-        TextEdit {
+        SelectableText {
+            objectName: "assistantAnswer"
             Layout.fillWidth: true
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            text: row.role === "assistant" ? row.displayText : ""
-            font.family: Kit.uiFont
-            font.pixelSize: 13
-            color: Kit.color("primary")
+            text: row.fromAdvisor ? row.displayText : ""
         }
     }
 
     Rectangle {
         id: chip
-        visible: row.role === "system"
+        visible: row.isContext
         width: Math.min(row.width, chipRow.implicitWidth + 20)
         height: chipRow.implicitHeight + 10
         radius: height / 2
         color: Kit.color("secondary", 0.12)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: chipText.text
         RowLayout {
             id: chipRow
             anchors.fill: parent
@@ -77,14 +72,16 @@ Item {
             spacing: 6
             SymbolIcon { symbol: "tag.fill"; size: 9; color: Kit.color("secondary") }
             UiText {
+                id: chipText
                 Layout.fillWidth: true
                 Layout.maximumWidth: row.width - 20 - 6 - 12
-                text: row.role === "system" ? row.displayText : ""
-                size: 11
+                text: row.isContext ? row.displayText : ""
+                textStyle: TextStyle.Caption
                 tone: "secondary"
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
+                Accessible.ignored: true
             }
         }
     }

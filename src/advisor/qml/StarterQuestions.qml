@@ -6,10 +6,13 @@ import Ormelin
 // The empty conversation: four questions, each sent at once when pressed.
 ColumnLayout {
     id: starters
-    property var controller: agent
+    property AgentController controller: agent
     spacing: 12
 
-    UiText { text: "Ask anything about cleanup or performance."; size: 13; tone: "secondary" }
+    UiText {
+        text: starters.controller.texts.starterIntro
+        tone: "secondary"
+    }
     ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
@@ -21,9 +24,16 @@ ColumnLayout {
                 Layout.fillWidth: true
                 implicitHeight: questionRow.implicitHeight + 14
                 hoverEnabled: true
+                focusPolicy: Qt.TabFocus
+                text: modelData
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData
+                Keys.onReturnPressed: question.clicked()
+                Keys.onEnterPressed: question.clicked()
                 background: Rectangle {
                     radius: 8
-                    color: Kit.color("secondary", question.hovered ? 0.16 : 0.1)
+                    color: Kit.color("secondary", question.down ? 0.2 : (question.hovered ? 0.16 : 0.1))
+                    FocusRing { control: question; controlRadius: 8 }
                 }
                 contentItem: Item {
                     RowLayout {
@@ -31,7 +41,13 @@ ColumnLayout {
                         anchors.fill: parent
                         anchors.leftMargin: 10
                         anchors.rightMargin: 10
-                        UiText { text: question.modelData; size: 12; Layout.fillWidth: true; elide: Text.ElideRight }
+                        UiText {
+                            Layout.fillWidth: true
+                            text: question.modelData
+                            textStyle: TextStyle.Footnote
+                            elide: Text.ElideRight
+                            Accessible.ignored: true
+                        }
                         SymbolIcon { symbol: "arrow.up.right"; size: 10; color: Kit.color("secondary") }
                     }
                 }

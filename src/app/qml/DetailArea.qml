@@ -16,7 +16,7 @@ import Ormelin
 // screen is current.
 Item {
     id: area
-    required property var root
+    required property RootViewModel root
     readonly property alias currentScreen: host.current
 
     OrmelinBackground { anchors.fill: parent }

@@ -15,6 +15,8 @@ ApplicationWindow {
     font.family: Kit.uiFont
 
     menuBar: MenuBar {
+        // A menu's title is what assistive tools call its entry in the bar.
+        delegate: MenuBarItem { Accessible.name: text }
         Menu {
             title: "Ormelin"
             Action {
@@ -42,10 +44,7 @@ ApplicationWindow {
         id: split
         anchors.fill: parent
         orientation: Qt.Horizontal
-        handle: Rectangle {
-            implicitWidth: 1
-            color: Kit.color("separator")
-        }
+        handle: Separator { vertical: true }
 
         Sidebar {
             SplitView.minimumWidth: 200

@@ -1,25 +1,25 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
 // "Computer Health": the free share of the home volume, a bar, the bytes line, and the version.
 ColumnLayout {
     id: root
-    required property var footer
+    required property SidebarFooterModel footer
 
     spacing: 10
 
-    Rectangle {
+    Card {
+        objectName: "sidebarHealth"
         Layout.fillWidth: true
         Layout.leftMargin: 10
         Layout.rightMargin: 10
         Layout.topMargin: 6
-        implicitHeight: card.implicitHeight + 20
+        style: Card.Quiet
         radius: 10
-        color: Kit.color("primary", 0.06)
-        border.width: 0.5
-        border.color: Kit.color("primary", 0.08)
+        implicitHeight: card.implicitHeight + 20
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.footer.title + " " + root.footer.percentText + ", " + root.footer.usageText
 
         ColumnLayout {
             id: card
@@ -30,23 +30,41 @@ ColumnLayout {
             RowLayout {
                 spacing: 6
                 SymbolIcon { symbol: "leaf.fill"; size: 11; color: Kit.color("mint") }
-                UiText { text: root.footer.title; size: 11; weight: Font.DemiBold }
+                UiText {
+                    text: root.footer.title
+                    textStyle: TextStyle.Caption
+                    weight: Font.DemiBold
+                    Accessible.ignored: true
+                }
                 Item { Layout.fillWidth: true }
-                UiText { text: root.footer.percentText; size: 11; weight: Font.Bold; color: Kit.color(root.footer.colourName) }
-            }
-            Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: 4
-                radius: 2
-                color: Kit.color("primary", 0.1)
-                Rectangle {
-                    width: parent.width * Math.max(0, Math.min(1, root.footer.health))
-                    height: parent.height
-                    radius: 2
+                UiText {
+                    objectName: "sidebarHealthPercent"
+                    text: root.footer.percentText
+                    textStyle: TextStyle.Caption
+                    weight: Font.Bold
                     color: Kit.color(root.footer.colourName)
+                    Accessible.ignored: true
                 }
             }
-            UiText { text: root.footer.usageText; size: 10; tone: "secondary"; Layout.fillWidth: true; elide: Text.ElideRight }
+            ProportionBar {
+                Layout.fillWidth: true
+                maximumWidth: Infinity
+                minimumFill: 0
+                fraction: root.footer.health
+                tint: Kit.color(root.footer.colourName)
+                fillOpacity: 1
+                trackColor: Kit.color("primary", 0.1)
+                Accessible.ignored: true
+            }
+            UiText {
+                objectName: "sidebarHealthUsage"
+                Layout.fillWidth: true
+                text: root.footer.usageText
+                textStyle: TextStyle.Caption2
+                tone: "secondary"
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
         }
     }
 
@@ -55,8 +73,8 @@ ColumnLayout {
         Layout.rightMargin: 12
         Layout.bottomMargin: 10
         spacing: 4
-        UiText { text: "Ormelin"; size: 10; weight: Font.DemiBold; tone: "secondary" }
-        UiText { text: root.footer.versionText; size: 10; tone: "tertiary"; font.family: "DejaVu Sans Mono" }
+        UiText { text: "Ormelin"; textStyle: TextStyle.Caption2; weight: Font.DemiBold; tone: "secondary" }
+        UiText { text: root.footer.versionText; textStyle: TextStyle.Caption2; tone: "tertiary"; monospace: true }
         Item { Layout.fillWidth: true }
     }
 }

@@ -88,16 +88,32 @@ BrowserCacheScanner::BrowserCacheScanner(platform::Environment environment)
 {
 }
 
+namespace {
+
+// The first component after `prefix` of every location on `base` that starts with it.
+std::set<std::string> foldersBelow(Location::Base base, std::string_view prefix)
+{
+    std::set<std::string> out;
+    for (const auto& browser : knownBrowsers())
+        for (const auto& location : browser.paths)
+            if (location.base == base && location.path.starts_with(prefix)) {
+                const auto rest = location.path.substr(prefix.size());
+                out.insert(rest.substr(0, rest.find('/')));
+            }
+    return out;
+}
+
+}  // namespace
+
 const std::set<std::string>& BrowserCacheScanner::cacheHomeFolders()
 {
-    static const std::set<std::string> names = [] {
-        std::set<std::string> out;
-        for (const auto& browser : knownBrowsers())
-            for (const auto& location : browser.paths)
-                if (location.base == Location::Base::cacheHome)
-                    out.insert(location.path.substr(0, location.path.find('/')));
-        return out;
-    }();
+    static const std::set<std::string> names = foldersBelow(Location::Base::cacheHome, "");
+    return names;
+}
+
+const std::set<std::string>& BrowserCacheScanner::libraryCachesFolders()
+{
+    static const std::set<std::string> names = foldersBelow(Location::Base::home, "Library/Caches/");
     return names;
 }
 
@@ -128,6 +144,7 @@ std::vector<std::filesystem::path> BrowserCacheScanner::folders(const Browser& b
 
 std::vector<JunkNode> BrowserCacheScanner::scan(const LocationCallback& progress, std::stop_token stop)
 {
+    LinkedFileLedger ledger;
     std::vector<JunkNode> result;
     for (const auto& browser : browsers_) {
         std::vector<JunkNode> children;
@@ -138,17 +155,15 @@ std::vector<JunkNode> BrowserCacheScanner::scan(const LocationCallback& progress
                 continue;
             if (progress)
                 progress(folder);
-            const auto size = measureFolder(folder, stop);
-            if (size < minimumSize)
+            // Found from the folder that holds it: the folders above may lie on another disk.
+            auto found = lookAt(platform::ScanRoot::of(folder.parent_path()), folder, stop);
+            if (!found || !found->info.isDirectory()
+                || !ledger.countOnce(*found, [](std::int64_t size) { return size >= minimumSize; }))
                 continue;
-            children.push_back(JunkNode{
-                .url = folder,
-                .displayName = browser.name + " \u2014 " + platform::displayName(folder.filename()),
-                .kind = JunkNode::Kind::browserCache,
-                .sizeBytes = size,
-                .mtime = modificationDateOrNow(folder, environment_),
-                .isSelected = true,
-            });
+            auto node = listedLeaf(folder, JunkNode::Kind::browserCache, std::move(*found));
+            node.displayName = browser.name + " \u2014 " + platform::displayName(folder.filename());
+            node.isSelected = true;
+            children.push_back(std::move(node));
         }
         if (children.empty())
             continue;

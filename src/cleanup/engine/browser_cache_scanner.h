@@ -38,8 +38,11 @@ public:
     const std::vector<Browser>& browsers() const { return browsers_; }
 
     // The folders directly in $XDG_CACHE_HOME that hold browser caches ("google-chrome",
-    // "mozilla", …). They belong to this category, so the user cache scan leaves them out.
+    // "mozilla", …), and those directly in ~/Library/Caches ("Google", "Firefox", …). They
+    // belong to this category, so the user cache scan leaves them out: no path is listed in
+    // two categories.
     static const std::set<std::string>& cacheHomeFolders();
+    static const std::set<std::string>& libraryCachesFolders();
 
 private:
     // The folders a browser's locations stand for, in order; they need not exist.

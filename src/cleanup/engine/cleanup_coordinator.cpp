@@ -129,19 +129,22 @@ QCoro::Task<> CleanupCoordinator::runScan(std::uint64_t scanNumber)
 {
     QPointer<CleanupCoordinator> self(this);
     auto engine = engine_;
-    auto progress = ScanEngine::deliveredTo(
-        this, [this, scanNumber](const ScanProgress& record) { applyProgress(scanNumber, record); });
+    auto progress = ScanEngine::throttledTo(this, progressInterval_, [this, scanNumber](const ScanProgress& record) {
+        applyProgress(scanNumber, record);
+    });
     // The future is made in its own statement: temporaries inside a co_await expression are
     // not destroyed reliably by every compiler.
     const auto stop = scanStop_.get_token();
+    // The outcome comes back behind a pointer: a future hands out copies of its result, and
+    // a copy of a large result would cost the GUI thread as much as the nodes it holds.
     auto future = QtConcurrent::run([engine, progress, stop] {
-        ScanOutcome outcome;
+        auto outcome = std::make_shared<ScanOutcome>();
         try {
-            outcome.results = engine->scan(progress, stop);
+            outcome->results = engine->scan(progress, stop);
         } catch (const std::exception& error) {
-            outcome.error = error.what();
+            outcome->error = error.what();
         } catch (...) {
-            outcome.error = "The scan failed.";
+            outcome->error = "The scan failed.";
         }
         return outcome;
     });
@@ -149,16 +152,16 @@ QCoro::Task<> CleanupCoordinator::runScan(std::uint64_t scanNumber)
     // the work, even when the work ends before it is awaited.
     auto firstTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
     co_await firstTurn;
-    auto outcome = co_await future;
+    const auto outcome = co_await future;
     if (!self)
         co_return;
-    if (outcome.error) {
-        setState(CleanupState::Error{*outcome.error});
+    if (outcome->error) {
+        setState(CleanupState::Error{*outcome->error});
     } else {
-        for (auto& [category, nodes] : outcome.results)
+        for (auto& [category, nodes] : outcome->results)
             for (auto& node : nodes)
                 node = applyDefaultSelection(std::move(node));
-        setState(CleanupState::Ready{std::move(outcome.results)});
+        setState(CleanupState::Ready{std::move(outcome->results)});
     }
     scanRunning_ = false;
 }
@@ -199,10 +202,9 @@ const ScanResult* CleanupCoordinator::resultsWith(CleanupCategory category) cons
 
 void CleanupCoordinator::setAllSelected(bool selected, CleanupCategory category)
 {
-    auto found = resultsWith(category);
-    if (!found)
+    if (!resultsWith(category))
         return;
-    auto changed = *found;
+    auto changed = state_.take<CleanupState::Ready>().results;
     for (auto& node : changed[category]) {
         if (selected)
             node = applyDefaultSelection(std::move(node));
@@ -214,10 +216,9 @@ void CleanupCoordinator::setAllSelected(bool selected, CleanupCategory category)
 
 void CleanupCoordinator::toggle(bool selected, const QUuid& id, CleanupCategory category)
 {
-    auto found = resultsWith(category);
-    if (!found)
+    if (!resultsWith(category))
         return;
-    auto changed = *found;
+    auto changed = state_.take<CleanupState::Ready>().results;
     for (auto& node : changed[category])
         if (toggleNode(node, id, selected))
             break;
@@ -229,21 +230,24 @@ QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
     auto found = resultsWith(category);
     if (!found)
         co_return;
-    ScanResult results = *found;
-    const auto& nodes = results[category];
     std::vector<JunkNode> selection;
-    for (const auto& node : nodes)
+    for (const auto& node : found->at(category))
         if (node.selectedBytes() >= 1)
             selection.push_back(node);
     if (selection.empty())
         co_return;
+    ScanResult results = state_.take<CleanupState::Ready>().results;
+    const auto& nodes = results[category];
 
     const auto number = ++cleanNumber_;
-    setState(CleanupState::Cleaning{selection});
+    // The worker reads the selection the state holds rather than a copy of its own.
+    CleanupState cleaningState = CleanupState::Cleaning{std::move(selection)};
+    const auto cleaning = cleaningState.share<CleanupState::Cleaning>();
+    setState(std::move(cleaningState));
 
     QPointer<CleanupCoordinator> self(this);
     const SelectionCleaner cleaner(environment_);
-    auto future = QtConcurrent::run([cleaner, selection] { return cleaner.clean(selection); });
+    auto future = QtConcurrent::run([cleaner, cleaning] { return cleaner.clean(cleaning->selection); });
     // The outcome always arrives from the event loop, never inside the call that started
     // the work, even when the work ends before it is awaited.
     auto firstTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -268,8 +272,9 @@ QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
     cleanedBy_ = number;
     // What was really taken: for moved items their selected bytes, for a Trash folder the
     // measured entries removed.
-    setState(CleanupState::Cleaned{
-        CleanReport{.reclaimedBytes = outcome.reclaimedBytes, .itemCount = outcome.itemCount}});
+    setState(CleanupState::Cleaned{CleanReport{.reclaimedBytes = outcome.reclaimedBytes,
+                                               .itemCount = outcome.itemCount,
+                                               .changedNames = std::move(outcome.changed)}});
     auto pause = QCoro::sleepFor(cleanedPause_);
     co_await pause;
     if (!self)

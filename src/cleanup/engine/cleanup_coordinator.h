@@ -84,6 +84,11 @@ public:
     std::chrono::milliseconds cleanedPause() const { return cleanedPause_; }
     void setCleanedPause(std::chrono::milliseconds pause) { cleanedPause_ = pause; }
 
+    // The shortest time between two publications of a scan's progress (34 ms: at most 30 a
+    // second); each publication shows the newest record the scanners gave.
+    std::chrono::milliseconds progressInterval() const { return progressInterval_; }
+    void setProgressInterval(std::chrono::milliseconds interval) { progressInterval_ = interval; }
+
     // For QML: categories by title, node ids as text.
     Q_INVOKABLE void setAllSelected(bool selected, const QString& categoryTitle);
     Q_INVOKABLE void toggle(bool selected, const QString& nodeId, const QString& categoryTitle);
@@ -133,6 +138,7 @@ private:
     std::uint64_t cleanNumber_ = 0;
     std::uint64_t cleanedBy_ = 0;  // the clean whose report the cleaned state shows
     std::chrono::milliseconds cleanedPause_{4000};
+    std::chrono::milliseconds progressInterval_{34};
 };
 
 }  // namespace ormelin::cleanup

@@ -16,31 +16,24 @@ std::vector<JunkNode> DownloadsScanner::scan(const LocationCallback& progress, s
     const auto folder = environment_.home / "Downloads";
     if (!platform::exists(folder))
         return {};
+    const auto scanRoot = platform::ScanRoot::of(folder);
     const auto entries = platform::listDirectory(folder, {.skipHidden = true});
     const auto cutoff = environment_.now() - minimumAge;
 
+    LinkedFileLedger ledger;
     std::vector<JunkNode> items;
     for (const auto& entry : entries) {
         if (stop.stop_requested())
             throw ScanCancelled();
         if (progress)
             progress(entry.path);
-        auto info = platform::fileInfo(entry.path);
-        if (!info)
-            continue;  // vanished or unreadable
-        const auto size = info->isDirectory() ? measureFolder(entry.path, stop) : info->allocatedSize;
-        if (size < minimumSize)
+        auto found = lookAt(scanRoot, entry.path, stop);
+        if (!found || found->info.modified >= cutoff  // vanished, unreadable or recent
+            || !ledger.countOnce(*found, [](std::int64_t size) { return size >= minimumSize; }))
             continue;
-        if (info->modified < cutoff) {
-            items.push_back(JunkNode{
-                .url = entry.path,
-                .displayName = platform::displayName(entry.path.filename()),
-                .kind = JunkNode::Kind::largeOldDownload,
-                .sizeBytes = size,
-                .mtime = info->modified,
-                .isSelected = false,
-            });
-        }
+        auto node = listedLeaf(entry.path, JunkNode::Kind::largeOldDownload, std::move(*found));
+        node.displayName = platform::displayName(entry.path.filename());
+        items.push_back(std::move(node));
     }
     throwIfStopped(stop);
     sortBySizeDescending(items);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "cleanup/engine/selection_state.h"
+#include "platform/listed_item.h"
+#include "platform/walker.h"
 
 namespace ormelin::platform {
 struct TrashContents;
@@ -54,6 +56,12 @@ struct JunkNode {
     // For a Trash folder (kind trashItem): its entries as the scan measured them. A clean
     // removes these and nothing that reached the Trash after the scan.
     std::shared_ptr<const platform::TrashContents> trashContents = {};
+    // For a leaf: where the scan found it and what it was. A clean moves this very item or
+    // leaves it; a leaf without a record (made by hand) is moved as its url names it now.
+    platform::ListedItem listing = {};
+    // For a leaf: the files in it (or it itself) with other links whose blocks its size
+    // counts. The scan engine counts each such file once across the whole scan.
+    std::vector<platform::LinkedFile> linkedFiles = {};
 
     bool isLeaf() const { return children.empty(); }
 

@@ -11,8 +11,8 @@
 
 namespace ormelin::cleanup {
 
-// Called synchronously, on the scanning thread, with every location a scanner is about to
-// examine. Not kept after scan returns.
+// Called synchronously, on a thread of the scan and one call at a time, with every location
+// a scanner is about to examine. Not kept after scan returns.
 using LocationCallback = std::function<void(const std::filesystem::path&)>;
 
 // Thrown by a scanner once its stop token is set.

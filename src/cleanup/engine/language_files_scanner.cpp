@@ -25,11 +25,6 @@ std::string baseLanguage(const std::string& code)
     return code;
 }
 
-struct Measured {
-    std::filesystem::path folder;
-    std::int64_t size = 0;
-};
-
 }  // namespace
 
 LanguageFilesScanner::LanguageFilesScanner(CleanupCategory category, platform::Environment environment)
@@ -56,6 +51,7 @@ std::vector<JunkNode> LanguageFilesScanner::scan(const LocationCallback& progres
     const auto keep = protectedNames(environment_.preferredLanguages);
     const auto applications = platform::listDirectory(environment_.systemPath("/Applications"), {.skipHidden = true});
 
+    LinkedFileLedger ledger;
     std::vector<JunkNode> result;
     for (const auto& bundle : applications) {
         if (bundle.path.extension() != ".app")
@@ -68,7 +64,8 @@ std::vector<JunkNode> LanguageFilesScanner::scan(const LocationCallback& progres
         if (bundle.type != platform::FileType::directory)
             continue;
         const auto resources = bundle.path / "Contents/Resources";
-        if (!platform::exists(resources))
+        const auto scanRoot = platform::ScanRoot::of(resources);
+        if (!scanRoot)
             continue;
 
         std::vector<std::filesystem::path> unneeded;
@@ -85,27 +82,26 @@ std::vector<JunkNode> LanguageFilesScanner::scan(const LocationCallback& progres
         // The folders of one application are measured side by side, on threads of this scan's
         // own: waiting here for Qt's shared pool could wait for ever when this scan itself
         // holds the last of its threads.
-        std::vector<Measured> measured(unneeded.size());
+        std::vector<std::optional<FoundItem>> measured(unneeded.size());
         platform::forEachParallel(unneeded.size(), platform::usableProcessorCount(), stop,
                                   [&](std::size_t i, std::size_t) {
-                                      measured[i] = Measured{unneeded[i], platform::folderAllocatedSize(unneeded[i], stop)};
+                                      try {
+                                          measured[i] = lookAt(scanRoot, unneeded[i], stop);
+                                      } catch (const ScanCancelled&) {
+                                      }
                                   });
         throwIfStopped(stop);
 
         std::vector<JunkNode> leaves;
-        for (const auto& [folder, size] : measured) {
-            if (stop.stop_requested())
-                throw ScanCancelled();
-            if (size < minimumSize)
+        for (std::size_t i = 0; i < measured.size(); ++i) {
+            auto& found = measured[i];
+            if (!found || !found->info.isDirectory()
+                || !ledger.countOnce(*found, [](std::int64_t size) { return size >= minimumSize; }))
                 continue;
-            leaves.push_back(JunkNode{
-                .url = folder,
-                .displayName = platform::displayName(folder.stem()),
-                .kind = JunkNode::Kind::languageFile,
-                .sizeBytes = size,
-                .mtime = modificationDateOrNow(folder, environment_),
-                .isSelected = true,
-            });
+            auto leaf = listedLeaf(unneeded[i], JunkNode::Kind::languageFile, std::move(*found));
+            leaf.displayName = platform::displayName(unneeded[i].stem());
+            leaf.isSelected = true;
+            leaves.push_back(std::move(leaf));
         }
         if (leaves.empty())
             continue;

@@ -20,33 +20,22 @@ std::vector<JunkNode> LogScanner::scan(const LocationCallback& progress, std::st
     const auto running = registry_ ? registry_->snapshot() : std::set<std::string>{};
     const std::vector<std::filesystem::path> roots{environment_.home / "Library/Logs"};
 
+    LinkedFileLedger ledger;
     std::vector<JunkNode> items;
     for (const auto& root : roots) {
-        if (!platform::exists(root))
+        const auto scanRoot = platform::ScanRoot::of(root);
+        if (!scanRoot)
             continue;
         for (const auto& entry : platform::listDirectory(root, {.skipHidden = true})) {
             throwIfStopped(stop);
             if (progress)
                 progress(entry.path);
-            std::int64_t size = 0;
-            if (entry.type == platform::FileType::directory) {
-                size = measureFolder(entry.path, stop);
-            } else {
-                auto info = platform::fileInfo(entry.path);
-                if (!info)
-                    continue;
-                size = info->allocatedSize;
-            }
-            if (size <= minimumSize)
+            auto found = lookAt(scanRoot, entry.path, stop);
+            if (!found || !ledger.countOnce(*found, [](std::int64_t size) { return size > minimumSize; }))
                 continue;
             const std::string name = entry.name();
-            JunkNode node{
-                .url = entry.path,
-                .displayName = displayName(name),
-                .kind = JunkNode::Kind::systemLog,
-                .sizeBytes = size,
-                .mtime = modificationDateOrNow(entry.path, environment_),
-            };
+            auto node = listedLeaf(entry.path, JunkNode::Kind::systemLog, std::move(*found));
+            node.displayName = displayName(name);
             applyRunningApplicationRule(node, name, running);
             items.push_back(std::move(node));
         }

@@ -35,6 +35,8 @@ std::vector<JunkNode> MailAttachmentScanner::scan(const LocationCallback& progre
     const auto cutoffMs = QDateTime::fromMSecsSinceEpoch(nowMs).addDays(-ageDays).toMSecsSinceEpoch();
     const std::chrono::system_clock::time_point cutoff{std::chrono::milliseconds(cutoffMs)};
 
+    const auto scanRoot = platform::ScanRoot::of(root);
+    LinkedFileLedger ledger;
     std::vector<JunkNode> items;
     // Depth first, in listing order, without recursion.
     std::vector<Frame> stack;
@@ -58,18 +60,14 @@ std::vector<JunkNode> MailAttachmentScanner::scan(const LocationCallback& progre
             enter(entry.path);  // invalidates frame
             continue;
         }
-        const auto size = measureFolder(entry.path, stop);
-        const auto modified = modificationDateOrNow(entry.path, environment_);
-        if (size > minimumSize && modified < cutoff) {
-            items.push_back(JunkNode{
-                .url = entry.path,
-                .displayName = "Attachments",
-                .kind = JunkNode::Kind::mailAttachment,
-                .sizeBytes = size,
-                .mtime = modified,
-                .isSelected = true,
-            });
-        }
+        auto found = lookAt(scanRoot, entry.path, stop);
+        if (!found || !found->info.isDirectory() || found->info.modified >= cutoff
+            || !ledger.countOnce(*found, [](std::int64_t size) { return size > minimumSize; }))
+            continue;
+        auto node = listedLeaf(entry.path, JunkNode::Kind::mailAttachment, std::move(*found));
+        node.displayName = "Attachments";
+        node.isSelected = true;
+        items.push_back(std::move(node));
     }
     throwIfStopped(stop);
     sortBySizeDescending(items);

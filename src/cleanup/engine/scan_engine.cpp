@@ -3,12 +3,15 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
+#include "cleanup/engine/scan_support.h"
 #include "platform/file_system.h"
 
 namespace ormelin::cleanup {
@@ -79,26 +82,106 @@ ScanResult ScanEngine::scan(const ProgressCallback& progress, std::stop_token st
         if (!nodes.empty())
             result[category] = std::move(nodes);
     }
+    countLinkedFilesOnce(result);
     return result;
 }
 
-ScanEngine::ProgressCallback ScanEngine::deliveredTo(QObject* context, ProgressCallback callback)
+namespace {
+
+// What the callback of throttledTo shares with the deliveries on the context's thread.
+struct Throttle {
+    using Clock = std::chrono::steady_clock;
+
+    std::mutex mutex;
+    std::optional<ScanProgress> waiting;  // the newest record not yet delivered
+    bool scheduled = false;               // a delivery is queued or timed
+
+    // Read and written on the context's thread only.
+    std::shared_ptr<QObject> relay;  // lives on the context's thread; deliveries run there
+    QPointer<QObject> receiver;
+    ScanEngine::ProgressCallback callback;
+    std::chrono::milliseconds interval{0};
+    std::optional<Clock::time_point> lastDelivery;
+
+    // On any thread.
+    static void offer(const std::shared_ptr<Throttle>& throttle, const ScanProgress& record)
+    {
+        {
+            std::lock_guard lock(throttle->mutex);
+            if (throttle->waiting)
+                *throttle->waiting = record;  // keeps the text's buffer
+            else
+                throttle->waiting = record;
+            if (throttle->scheduled)
+                return;
+            throttle->scheduled = true;
+        }
+        QMetaObject::invokeMethod(throttle->relay.get(), [throttle] { deliver(throttle); }, Qt::QueuedConnection);
+    }
+
+    // On the context's thread: hands over the newest record, or waits for the rest of the
+    // interval since the last delivery first.
+    static void deliver(const std::shared_ptr<Throttle>& throttle)
+    {
+        const auto now = Clock::now();
+        if (throttle->lastDelivery && now < *throttle->lastDelivery + throttle->interval) {
+            const auto rest =
+                std::chrono::ceil<std::chrono::milliseconds>(*throttle->lastDelivery + throttle->interval - now);
+            QTimer::singleShot(rest, Qt::PreciseTimer, throttle->relay.get(), [throttle] { deliver(throttle); });
+            return;
+        }
+        std::optional<ScanProgress> record;
+        {
+            std::lock_guard lock(throttle->mutex);
+            record.swap(throttle->waiting);
+            throttle->scheduled = false;
+        }
+        if (!record)
+            return;
+        throttle->lastDelivery = now;
+        if (throttle->receiver && throttle->callback)
+            throttle->callback(*record);
+    }
+};
+
+}  // namespace
+
+ScanEngine::ProgressCallback ScanEngine::throttledTo(QObject* context, std::chrono::milliseconds interval,
+                                                     ProgressCallback callback)
 {
-    // A relay on the context's thread receives the queued calls; it lives as long as any
-    // copy of the returned callback and is then deleted on its own thread.
-    std::shared_ptr<QObject> relay(new QObject, [](QObject* object) { object->deleteLater(); });
+    auto throttle = std::make_shared<Throttle>();
+    // The relay receives the queued deliveries and their timers on the context's thread; it
+    // is deleted there once the last copy of the returned callback and the last pending
+    // delivery are gone.
+    throttle->relay = std::shared_ptr<QObject>(new QObject, [](QObject* object) { object->deleteLater(); });
     if (context)
-        relay->moveToThread(context->thread());
-    QPointer<QObject> receiver(context);
-    return [relay, receiver, callback = std::move(callback)](const ScanProgress& record) {
-        QMetaObject::invokeMethod(
-            relay.get(),
-            [receiver, callback, record] {
-                if (receiver && callback)
-                    callback(record);
-            },
-            Qt::QueuedConnection);
+        throttle->relay->moveToThread(context->thread());
+    throttle->receiver = context;
+    throttle->callback = std::move(callback);
+    throttle->interval = interval;
+    return [throttle](const ScanProgress& record) { Throttle::offer(throttle, record); };
+}
+
+void ScanEngine::countLinkedFilesOnce(ScanResult& result)
+{
+    // Leaves are visited depth first in category order; a leaf left without a byte of its
+    // own is no longer offered (no scanner offers an empty item), nor a group left empty.
+    LinkedFileLedger ledger;
+    std::function<bool(JunkNode&)> keep = [&](JunkNode& node) {
+        if (node.isLeaf()) {
+            if (node.linkedFiles.empty())
+                return true;
+            node.sizeBytes = ledger.sizeWithout(node.sizeBytes, node.linkedFiles);
+            ledger.count(node.linkedFiles);
+            return node.sizeBytes >= 1;
+        }
+        std::erase_if(node.children, [&](JunkNode& child) { return !keep(child); });
+        return !node.children.empty();
     };
+    for (auto it = result.begin(); it != result.end();) {
+        std::erase_if(it->second, [&](JunkNode& node) { return !keep(node); });
+        it = it->second.empty() ? result.erase(it) : std::next(it);
+    }
 }
 
 }  // namespace ormelin::cleanup

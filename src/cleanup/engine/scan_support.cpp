@@ -4,7 +4,6 @@
 
 #include "cleanup/engine/junk_scanner.h"
 #include "platform/file_system.h"
-#include "platform/trash.h"
 #include "platform/walker.h"
 
 namespace ormelin::cleanup {
@@ -19,13 +18,6 @@ void sortByTotalBytesDescending(std::vector<JunkNode>& nodes)
 {
     std::stable_sort(nodes.begin(), nodes.end(),
                      [](const JunkNode& a, const JunkNode& b) { return a.totalBytes() > b.totalBytes(); });
-}
-
-std::chrono::system_clock::time_point modificationDateOrNow(const std::filesystem::path& path,
-                                                            const platform::Environment& environment)
-{
-    auto info = platform::fileInfo(path);
-    return info ? info->modified : environment.now();
 }
 
 void applyRunningApplicationRule(JunkNode& node, const std::string& name, const std::set<std::string>& running)
@@ -47,20 +39,60 @@ void throwIfStopped(const std::stop_token& stop)
         throw ScanCancelled();
 }
 
-std::int64_t measureFolder(const std::filesystem::path& folder, const std::stop_token& stop)
+std::int64_t measureFolder(const std::filesystem::path& folder, const std::stop_token& stop,
+                           std::vector<platform::LinkedFile>* linked)
 {
     throwIfStopped(stop);
-    const auto size = platform::folderAllocatedSize(folder, stop);
+    const auto size = platform::folderAllocatedSize(folder, stop, linked);
     throwIfStopped(stop);
     return size;
 }
 
-std::vector<std::filesystem::path> recycle(const platform::Environment& environment,
-                                           const std::vector<std::filesystem::path>& items)
+std::optional<FoundItem> lookAt(const std::shared_ptr<const platform::ScanRoot>& root,
+                                const std::filesystem::path& path, const std::stop_token& stop)
 {
-    if (items.empty())
-        return {};
-    return platform::Trash(environment).recycle(items);
+    throwIfStopped(stop);
+    auto info = platform::fileInfo(path);
+    if (!info)
+        return std::nullopt;
+    FoundItem found{.info = *info, .sizeBytes = info->allocatedSize, .listing = {}, .linkedFiles = {}};
+    if (info->isDirectory())
+        found.sizeBytes = measureFolder(path, stop, &found.linkedFiles);
+    else if (info->links > 1)
+        found.linkedFiles.push_back({info->device, info->inode, info->allocatedSize});
+    found.listing = platform::ListedItem::below(root, path, *info);
+    return found;
+}
+
+JunkNode listedLeaf(const std::filesystem::path& url, JunkNode::Kind kind, FoundItem&& found)
+{
+    return JunkNode{
+        .url = url,
+        .kind = kind,
+        .sizeBytes = found.sizeBytes,
+        .mtime = found.info.modified,
+        .listing = std::move(found.listing),
+        .linkedFiles = std::move(found.linkedFiles),
+    };
+}
+
+std::int64_t LinkedFileLedger::sizeWithout(std::int64_t sizeBytes,
+                                           const std::vector<platform::LinkedFile>& linked) const
+{
+    std::set<std::pair<dev_t, ino_t>> here;
+    for (const auto& file : linked) {
+        const std::pair key{file.device, file.inode};
+        if (counted_.contains(key) || !here.insert(key).second)
+            sizeBytes -= file.allocatedSize;
+    }
+    return sizeBytes;
+}
+
+void LinkedFileLedger::count(std::vector<platform::LinkedFile>& linked)
+{
+    std::erase_if(linked, [this](const platform::LinkedFile& file) {
+        return !counted_.insert({file.device, file.inode}).second;
+    });
 }
 
 }  // namespace ormelin::cleanup

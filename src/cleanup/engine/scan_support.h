@@ -10,6 +10,8 @@
 
 #include "cleanup/engine/junk_node.h"
 #include "platform/environment.h"
+#include "platform/listed_item.h"
+#include "platform/walker.h"
 
 namespace ormelin::cleanup {
 
@@ -17,11 +19,6 @@ namespace ormelin::cleanup {
 // 0 sorts as 0) or by total size. Equal keys keep the order in which items were found.
 void sortBySizeDescending(std::vector<JunkNode>& nodes);
 void sortByTotalBytesDescending(std::vector<JunkNode>& nodes);
-
-// The modification date of an entry (not following links); the environment's current
-// time when it cannot be read.
-std::chrono::system_clock::time_point modificationDateOrNow(const std::filesystem::path& path,
-                                                            const platform::Environment& environment);
 
 // The rule the cache and log scanners apply to every item they keep: a name holding a "."
 // is taken as the bundle identifier of the application the item belongs to, and an item
@@ -32,15 +29,54 @@ void applyRunningApplicationRule(JunkNode& node, const std::string& name, const 
 // Throws ScanCancelled once a stop has been requested.
 void throwIfStopped(const std::stop_token& stop);
 
-// The allocated size of a folder by the junk scanners' rule (platform::folderAllocatedSize).
-// The walk tests the token between entries and throws ScanCancelled when it was stopped,
-// so a partial size is never reported.
-std::int64_t measureFolder(const std::filesystem::path& folder, const std::stop_token& stop);
+// The allocated size of a folder by the junk scanners' rule (platform::folderAllocatedSize),
+// adding the files it holds that have other links to *linked when given. The walk tests the
+// token between entries and throws ScanCancelled when it was stopped, so a partial size is
+// never reported.
+std::int64_t measureFolder(const std::filesystem::path& folder, const std::stop_token& stop,
+                           std::vector<platform::LinkedFile>* linked = nullptr);
 
-// Moves the items to the Trash in one request and returns their new locations. An empty
-// list returns at once without touching the Trash. Throws platform::TrashError at the first
-// item that cannot be moved (items moved before it stay in the Trash).
-std::vector<std::filesystem::path> recycle(const platform::Environment& environment,
-                                           const std::vector<std::filesystem::path>& items);
+// What a scan records of one item it may list.
+struct FoundItem {
+    platform::FileInfo info;      // lstat of the item
+    std::int64_t sizeBytes = 0;   // a folder's size by the junk scanners' rule, else its own
+    platform::ListedItem listing;                   // what a clean may move
+    std::vector<platform::LinkedFile> linkedFiles;  // the files sizeBytes holds that have other links
+};
+
+// Looks at the item at `path` below the scan's root: nullopt when it cannot be read. A
+// folder is measured like measureFolder (ScanCancelled when stopped, never a partial size);
+// a file or link counts its own blocks.
+std::optional<FoundItem> lookAt(const std::shared_ptr<const platform::ScanRoot>& root,
+                                const std::filesystem::path& path, const std::stop_token& stop);
+
+// A leaf for an item a scanner keeps: its location, kind, size and modification date, and
+// what a clean needs to move it. The scanner sets the rest.
+JunkNode listedLeaf(const std::filesystem::path& url, JunkNode::Kind kind, FoundItem&& found);
+
+// The files with other links that a scan has counted: as du counts them, a file's blocks
+// count at the first item that holds it and nowhere after.
+class LinkedFileLedger {
+public:
+    // An item's size without the blocks of files counted before, or met before in its list.
+    std::int64_t sizeWithout(std::int64_t sizeBytes, const std::vector<platform::LinkedFile>& linked) const;
+    // Counts the item's files from now on and keeps in its list only those counted here.
+    void count(std::vector<platform::LinkedFile>& linked);
+
+    // For an item a scanner found: its size loses the blocks of files counted before; when
+    // `keep` accepts the size left, its files count from now on and true is returned.
+    template <typename Keep>
+    bool countOnce(FoundItem& item, Keep keep)
+    {
+        item.sizeBytes = sizeWithout(item.sizeBytes, item.linkedFiles);
+        if (!keep(item.sizeBytes))
+            return false;
+        count(item.linkedFiles);
+        return true;
+    }
+
+private:
+    std::set<std::pair<dev_t, ino_t>> counted_;
+};
 
 }  // namespace ormelin::cleanup

@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "cleanup/engine/scan_support.h"
 #include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
@@ -45,18 +44,12 @@ std::string emptyFailure(const platform::EmptyResult& result, const std::string&
 SelectionCleaner::Outcome SelectionCleaner::clean(const std::vector<JunkNode>& selection) const
 {
     std::vector<const JunkNode*> trashFolders;
-    std::vector<std::filesystem::path> items;
-    std::int64_t itemBytes = 0;
+    std::vector<const JunkNode*> items;
     for (const auto& node : selection) {
         node.forEachLeaf([&](const JunkNode& leaf) {
             if (!leaf.isSelected || leaf.isExcludedByRule)
                 return;
-            if (leaf.kind == JunkNode::Kind::trashItem) {
-                trashFolders.push_back(&leaf);
-            } else {
-                items.push_back(leaf.url);
-                itemBytes += leaf.sizeBytes;
-            }
+            (leaf.kind == JunkNode::Kind::trashItem ? trashFolders : items).push_back(&leaf);
         });
     }
 
@@ -79,11 +72,17 @@ SelectionCleaner::Outcome SelectionCleaner::clean(const std::vector<JunkNode>& s
             return outcome;
         }
     }
-    try {
-        outcome.itemCount += static_cast<int>(recycle(environment_, items).size());
-        outcome.reclaimedBytes += itemBytes;
-    } catch (const std::exception& error) {
-        outcome.error = std::string("Failed to move items to Trash: ") + error.what();
+    for (const auto* item : items) {
+        const auto moved = trash.moveListed(item->listing, item->url);
+        if (moved.ok()) {
+            ++outcome.itemCount;
+            outcome.reclaimedBytes += item->sizeBytes;
+        } else if (moved.changedSinceScan()) {
+            outcome.changed.push_back(platform::displayName(item->url.filename()));
+        } else if (!moved.gone()) {
+            outcome.error = "Failed to move items to Trash: " + moved.error;
+            return outcome;
+        }
     }
     return outcome;
 }

@@ -32,6 +32,7 @@ XcodeJunkScanner::XcodeJunkScanner(CleanupCategory category, platform::Environme
 
 std::vector<JunkNode> XcodeJunkScanner::scan(const LocationCallback& progress, std::stop_token stop)
 {
+    LinkedFileLedger ledger;
     std::vector<JunkNode> items;
     for (const auto& candidate : candidates) {
         throwIfStopped(stop);
@@ -40,17 +41,15 @@ std::vector<JunkNode> XcodeJunkScanner::scan(const LocationCallback& progress, s
             continue;
         if (progress)
             progress(folder);
-        const auto size = measureFolder(folder, stop);
-        if (size < 1)
+        // Each folder is found from the one that holds it: ~/Library/Developer on another disk
+        // is common.
+        auto found = lookAt(platform::ScanRoot::of(folder.parent_path()), folder, stop);
+        if (!found || !found->info.isDirectory() || !ledger.countOnce(*found, [](std::int64_t size) { return size >= 1; }))
             continue;
-        items.push_back(JunkNode{
-            .url = folder,
-            .displayName = candidate.displayName,
-            .kind = candidate.kind,
-            .sizeBytes = size,
-            .mtime = environment_.now(),
-            .isSelected = false,
-        });
+        auto node = listedLeaf(folder, candidate.kind, std::move(*found));
+        node.displayName = candidate.displayName;
+        node.mtime = environment_.now();
+        items.push_back(std::move(node));
     }
     throwIfStopped(stop);
     sortBySizeDescending(items);

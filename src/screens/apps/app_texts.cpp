@@ -5,7 +5,9 @@
 #include "screens/apps/app_filters.h"
 #include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "apps/record_key.h"
 #include "ui/kit/relative_date_formatter.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::apps {
 
@@ -34,6 +36,23 @@ QString iconSource(const InstalledApp& app)
     if (app.iconFile)
         return ui::bundleIconSource(*app.iconFile);
     return ui::bundleIconSource(app.kind == ormelin::apps::AppKind::bundle ? app.bundleURL : std::filesystem::path());
+}
+
+QString shownName(const InstalledApp& app)
+{
+    return ui::visibleText(app.name);
+}
+
+AppCard appCard(const InstalledApp& app)
+{
+    return AppCard{
+        .key = ormelin::apps::recordKey(app.id),
+        .name = shownName(app),
+        .versionLine = cardVersionLine(app),
+        .sizeText = ui::formatByteCount(totalBytes(app)),
+        .leftoverText = cardLeftoverText(app),
+        .iconSource = iconSource(app),
+    };
 }
 
 QString rowVersionText(const InstalledApp& app)
@@ -83,7 +102,7 @@ UpdateRow updateRow(const AppUpdate& update)
 {
     const bool store = update.updateSource == ormelin::apps::UpdateSource::mas;
     return UpdateRow{
-        .title = update.app.name,
+        .title = shownName(update.app),
         .subtitle = QStringLiteral("Current v") + update.currentVersion + QStringLiteral(" · via ") +
                     ormelin::apps::rawValue(update.updateSource),
         .systemImage = store ? QStringLiteral("bag.fill") : QStringLiteral("arrow.triangle.2.circlepath"),

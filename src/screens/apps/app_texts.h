@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -37,6 +38,11 @@ QString leftoverCountText(const InstalledApp& app);
 QString rowLeftoverText(const InstalledApp& app);
 
 struct Tag {
+    Q_GADGET
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString color MEMBER color)
+
+public:
     QString label;
     QString color;  // palette name
     bool operator==(const Tag&) const = default;
@@ -53,6 +59,52 @@ struct UpdateRow {
     bool operator==(const UpdateRow&) const = default;
 };
 UpdateRow updateRow(const AppUpdate& update);
+
+// A row of the start page's "Update Sources" and "Leftover Files" and of the Updater tab, as
+// an AppStoreRow draws it; `key` names its update or its leftover to the view model.
+struct LinkRow {
+    Q_GADGET
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString systemImage MEMBER systemImage)
+    Q_PROPERTY(QString action MEMBER action)
+    Q_PROPERTY(bool isLast MEMBER isLast)
+
+public:
+    QString key;
+    QString title;
+    QString subtitle;
+    QString systemImage;
+    QString action;       // the row's button
+    bool isLast = false;  // no separator after it
+    bool operator==(const LinkRow&) const = default;
+};
+
+// One of the start page's biggest applications.
+struct AppCard {
+    Q_GADGET
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString versionLine MEMBER versionLine)
+    Q_PROPERTY(QString sizeText MEMBER sizeText)
+    Q_PROPERTY(QString leftoverText MEMBER leftoverText)
+    Q_PROPERTY(QString iconSource MEMBER iconSource)
+
+public:
+    QString key;
+    QString name;  // as the user must read it (ui::visibleText)
+    QString versionLine;
+    QString sizeText;
+    QString leftoverText;
+    QString iconSource;
+    bool operator==(const AppCard&) const = default;
+};
+AppCard appCard(const InstalledApp& app);
+
+// An application's name as the user must read it: markup stays text, reordering and line
+// breaks show as what they are.
+QString shownName(const InstalledApp& app);
 
 // The store page of an application, its identifier percent-encoded.
 QUrl appStoreAddress(const std::string& bundleIdentifier);

@@ -1,14 +1,12 @@
 #include "screens/apps/applications_list_view_model.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 #include <set>
 
 #include "apps/record_key.h"
 #include "platform/counted_text.h"
+#include "screens/apps/app_removal_model.h"
 #include "screens/apps/apps_summary.h"
-#include "screens/apps/leftover_breakdown.h"
 #include "screens/apps/update_opener.h"
 #include "ui/kit/byte_count_formatter.h"
 
@@ -17,40 +15,54 @@ namespace ormelin::screens::apps {
 namespace {
 
 using Tab = ApplicationsCoordinator::Tab;
+using StateKind = ApplicationsCoordinator::StateKind;
 
 QString bytes(std::int64_t count)
 {
     return ui::formatByteCount(count);
 }
 
+// How many of the selected `ids` the list does not show.
+int hiddenCount(const std::vector<std::string>& selected, const std::vector<std::string>& visible)
+{
+    const std::set<std::string> shown(visible.begin(), visible.end());
+    return int(std::count_if(selected.begin(), selected.end(), [&](const std::string& id) { return !shown.contains(id); }));
+}
+
 }  // namespace
 
 ApplicationsListViewModel::ApplicationsListViewModel(QObject* parent)
-    : QObject(parent), visibleApps_(new VisibleAppsModel(this)), filteredOrphans_(new FilteredOrphansModel(this))
+    : CoordinatorViewModelOf(parent),
+      visibleApps_(new VisibleAppsModel(this)),
+      filteredOrphans_(new FilteredOrphansModel(this)),
+      leftoverSelection_(new LeftoverSelection(filteredOrphans_, this))
 {
     // The selection label and the hidden counts follow what the list shows.
     connect(visibleApps_, &VisibleAppsModel::countChanged, this, &ApplicationsListViewModel::changed);
     connect(filteredOrphans_, &FilteredOrphansModel::countChanged, this, &ApplicationsListViewModel::changed);
 }
 
-void ApplicationsListViewModel::setCoordinator(ApplicationsCoordinator* coordinator)
+void ApplicationsListViewModel::watch(ApplicationsCoordinator& coordinator)
 {
-    if (coordinator == coordinator_)
-        return;
-    if (coordinator_)
-        disconnect(coordinator_, nullptr, this, nullptr);
-    coordinator_ = coordinator;
-    visibleApps_->setApps(coordinator ? coordinator->appsModel() : nullptr);
-    filteredOrphans_->setOrphans(coordinator ? coordinator->orphansModel() : nullptr);
-    if (coordinator_) {
-        for (auto signal : {&ApplicationsCoordinator::stateChanged, &ApplicationsCoordinator::tabChanged,
-                            &ApplicationsCoordinator::appsChanged, &ApplicationsCoordinator::orphansChanged,
-                            &ApplicationsCoordinator::appSelectionChanged,
-                            &ApplicationsCoordinator::orphanSelectionChanged,
-                            &ApplicationsCoordinator::lastFreedBytesChanged, &ApplicationsCoordinator::isRemovingChanged})
-            connect(coordinator_, signal, this, &ApplicationsListViewModel::refresh);
-    }
-    emit coordinatorChanged();
+    for (auto signal : {&ApplicationsCoordinator::stateChanged, &ApplicationsCoordinator::tabChanged,
+                        &ApplicationsCoordinator::appsChanged, &ApplicationsCoordinator::orphansChanged,
+                        &ApplicationsCoordinator::appSelectionChanged, &ApplicationsCoordinator::orphanSelectionChanged,
+                        &ApplicationsCoordinator::lastFreedBytesChanged, &ApplicationsCoordinator::isRemovingChanged})
+        connect(&coordinator, signal, this, &ApplicationsListViewModel::refresh);
+}
+
+void ApplicationsListViewModel::setRemoval(AppRemovalModel* removal)
+{
+    removal_ = removal;
+}
+
+void ApplicationsListViewModel::coordinatorReplaced()
+{
+    auto* c = coordinator();
+    visibleApps_->setApps(c ? c->appsModel() : nullptr);
+    filteredOrphans_->setOrphans(c ? c->orphansModel() : nullptr);
+    filteredOrphans_->setHome(c ? c->environment().home : std::filesystem::path());
+    leftoverSelection_->setCoordinator(c);
     refresh();
 }
 
@@ -60,12 +72,15 @@ void ApplicationsListViewModel::refresh()
     emit changed();
 }
 
-bool ApplicationsListViewModel::ready() const
-{
-    return coordinator_ && coordinator_->stateKind() == ApplicationsCoordinator::StateKind::ready;
-}
-
 // ---- page state ---------------------------------------------------------------------
+
+void ApplicationsListViewModel::startAfresh()
+{
+    setSearch({});
+    chooseSort(SortKey::size);
+    chooseFilter(SmartFilter::all);
+    setExpandedKey({});
+}
 
 void ApplicationsListViewModel::setSearch(const QString& search)
 {
@@ -78,30 +93,28 @@ void ApplicationsListViewModel::setSearch(const QString& search)
     emit changed();
 }
 
-void ApplicationsListViewModel::setSortTitle(const QString& title)
+QList<SortOption> ApplicationsListViewModel::sortOptions() const
 {
-    auto key = sortKeyFromRawValue(title);
-    if (!key || *key == sortKey())
+    QList<SortOption> options;
+    for (auto key : allSortKeys)
+        options.append({key, rawValue(key), key == sortKey()});
+    return options;
+}
+
+void ApplicationsListViewModel::chooseSort(SortKey key)
+{
+    if (key == sortKey())
         return;
-    visibleApps_->setSortKey(*key);
+    visibleApps_->setSortKey(key);
     emit pageChanged();
 }
 
-QStringList ApplicationsListViewModel::sortTitles()
+void ApplicationsListViewModel::chooseFilter(SmartFilter filter)
 {
-    QStringList titles;
-    for (auto key : allSortKeys)
-        titles << rawValue(key);
-    return titles;
-}
-
-void ApplicationsListViewModel::setSmartFilterTitle(const QString& title)
-{
-    auto filter = smartFilterFromRawValue(title);
-    if (!filter || *filter == smartFilter())
+    if (filter == smartFilter())
         return;
     visibleApps_->setNow(QDateTime::currentDateTime());
-    visibleApps_->setSmartFilter(*filter);
+    visibleApps_->setSmartFilter(filter);
     emit pageChanged();
     emit changed();
 }
@@ -121,88 +134,98 @@ void ApplicationsListViewModel::toggleExpanded(const QString& key)
 
 // ---- what the page shows ------------------------------------------------------------
 
-QString ApplicationsListViewModel::stateName() const
+ApplicationsListViewModel::Phase ApplicationsListViewModel::phase() const
 {
-    if (!coordinator_)
-        return QStringLiteral("idle");
-    switch (coordinator_->stateKind()) {
-    case ApplicationsCoordinator::StateKind::idle: return QStringLiteral("idle");
-    case ApplicationsCoordinator::StateKind::scanning: return QStringLiteral("scanning");
-    case ApplicationsCoordinator::StateKind::ready: return QStringLiteral("ready");
-    case ApplicationsCoordinator::StateKind::error: break;
+    switch (coordinator() ? coordinator()->stateKind() : StateKind::idle) {
+    case StateKind::idle: return Phase::Idle;
+    case StateKind::scanning: return Phase::Scanning;
+    case StateKind::ready: return Phase::Ready;
+    case StateKind::error: break;
     }
-    return QStringLiteral("error");
+    return Phase::Error;
 }
 
-QString ApplicationsListViewModel::bodyName() const
+ApplicationsListViewModel::Body ApplicationsListViewModel::body() const
 {
-    if (!coordinator_)
-        return QStringLiteral("idle");
-    switch (coordinator_->stateKind()) {
-    case ApplicationsCoordinator::StateKind::scanning: return QStringLiteral("scanning");
-    case ApplicationsCoordinator::StateKind::idle:
-    case ApplicationsCoordinator::StateKind::error: return QStringLiteral("idle");
-    case ApplicationsCoordinator::StateKind::ready: break;
+    switch (phase()) {
+    case Phase::Scanning: return Body::Scanning;
+    case Phase::Idle:
+    case Phase::Error: return Body::Idle;
+    case Phase::Ready: break;
     }
-    switch (coordinator_->tab()) {
-    case Tab::uninstaller: return visibleApps_->count() > 0 ? QStringLiteral("apps") : QStringLiteral("appsEmpty");
-    case Tab::updater: return coordinator_->updates().empty() ? QStringLiteral("updatesEmpty") : QStringLiteral("updates");
+    switch (coordinator()->tab()) {
+    case Tab::uninstaller: return visibleApps_->count() > 0 ? Body::Apps : Body::AppsEmpty;
+    case Tab::updater: return coordinator()->updates().empty() ? Body::UpdatesEmpty : Body::Updates;
     case Tab::leftovers: break;
     }
     // With orphans that the search hides, the list stays (empty), not the "none found" message.
-    return coordinator_->orphans().empty() ? QStringLiteral("orphansEmpty") : QStringLiteral("orphans");
+    return coordinator()->orphans().empty() ? Body::OrphansEmpty : Body::Orphans;
 }
 
-QString ApplicationsListViewModel::tabTitle() const
+bool ApplicationsListViewModel::showsFilterBar() const
 {
-    return ApplicationsCoordinator::rawValue(coordinator_ ? coordinator_->tab() : Tab::uninstaller);
+    return phase() == Phase::Ready && coordinator()->tab() == Tab::uninstaller;
 }
 
-void ApplicationsListViewModel::setTabTitle(const QString& title)
+QString ApplicationsListViewModel::stageText() const
 {
-    auto tab = ApplicationsCoordinator::tabFromRawValue(title);
-    if (tab && coordinator_)
-        coordinator_->setTab(*tab);
+    return coordinator() ? coordinator()->stage() : QString();
 }
 
-QVariantList ApplicationsListViewModel::tabs() const
+QString ApplicationsListViewModel::errorText() const
 {
-    QVariantList list;
+    return coordinator() ? coordinator()->errorMessage() : QString();
+}
+
+bool ApplicationsListViewModel::rescanEnabled() const
+{
+    return coordinator() && !coordinator()->isRemoving();
+}
+
+QList<TabItem> ApplicationsListViewModel::tabs() const
+{
+    QList<TabItem> list;
     for (auto tab : {Tab::uninstaller, Tab::updater, Tab::leftovers}) {
         qint64 count = 0;
-        if (coordinator_) {
-            count = tab == Tab::uninstaller ? qint64(coordinator_->apps().size())
-                    : tab == Tab::updater   ? qint64(coordinator_->updates().size())
-                                            : qint64(coordinator_->orphans().size());
+        if (auto* c = coordinator()) {
+            count = tab == Tab::uninstaller ? qint64(c->apps().size())
+                    : tab == Tab::updater   ? qint64(c->updates().size())
+                                            : qint64(c->orphans().size());
         }
-        list.append(QVariantMap{
-            {QStringLiteral("title"), ApplicationsCoordinator::rawValue(tab)},
-            {QStringLiteral("count"), count},
-            {QStringLiteral("badge"), count != 0 ? QString::number(count) : QString()},
-            {QStringLiteral("selected"), coordinator_ && coordinator_->tab() == tab},
+        list.append(TabItem{
+            .tab = tab,
+            .title = ApplicationsCoordinator::rawValue(tab),
+            .badge = count != 0 ? QString::number(count) : QString(),
+            .selected = coordinator() && coordinator()->tab() == tab,
         });
     }
     return list;
 }
 
+void ApplicationsListViewModel::selectTab(Tab tab)
+{
+    if (coordinator())
+        coordinator()->setTab(tab);
+}
+
 QString ApplicationsListViewModel::installedText() const
 {
-    return platform::countedText(coordinator_ ? std::int64_t(coordinator_->apps().size()) : 0, "app", "apps");
+    return platform::countedText(coordinator() ? std::int64_t(coordinator()->apps().size()) : 0, "app", "apps");
 }
 
 QString ApplicationsListViewModel::occupiesText() const
 {
-    return bytes(coordinator_ ? occupiesBytes(coordinator_->apps()) : 0);
+    return bytes(coordinator() ? occupiesBytes(coordinator()->apps()) : 0);
 }
 
 QString ApplicationsListViewModel::reclaimableText() const
 {
-    return bytes(coordinator_ ? reclaimableBytes(coordinator_->apps(), coordinator_->orphans()) : 0);
+    return bytes(coordinator() ? reclaimableBytes(coordinator()->apps(), coordinator()->orphans()) : 0);
 }
 
 bool ApplicationsListViewModel::reclaimableEmphasized() const
 {
-    return coordinator_ && reclaimableBytes(coordinator_->apps(), coordinator_->orphans()) > 0;
+    return coordinator() && reclaimableBytes(coordinator()->apps(), coordinator()->orphans()) > 0;
 }
 
 QString ApplicationsListViewModel::reclaimableTint() const
@@ -212,29 +235,32 @@ QString ApplicationsListViewModel::reclaimableTint() const
 
 QString ApplicationsListViewModel::freedText() const
 {
-    if (!coordinator_ || coordinator_->lastFreedBytes() < 1)
+    if (!coordinator() || coordinator()->lastFreedBytes() < 1)
         return {};
-    return QStringLiteral("Just freed ") + bytes(coordinator_->lastFreedBytes());
+    return QStringLiteral("Just freed ") + bytes(coordinator()->lastFreedBytes());
 }
 
 qint64 ApplicationsListViewModel::chipCount(SmartFilter filter) const
 {
-    if (!coordinator_)
+    if (!coordinator())
         return 0;
     const auto now = visibleApps_->now();
-    return qint64(std::count_if(coordinator_->apps().begin(), coordinator_->apps().end(),
-                                [&](const InstalledApp& app) { return passes(filter, app, now); }));
+    const auto& apps = coordinator()->apps();
+    return qint64(std::count_if(apps.begin(), apps.end(), [&](const InstalledApp& app) { return passes(filter, app, now); }));
 }
 
-QVariantList ApplicationsListViewModel::chips() const
+QList<FilterChipItem> ApplicationsListViewModel::chips() const
 {
-    QVariantList list;
+    QList<FilterChipItem> list;
     for (auto filter : allSmartFilters) {
-        list.append(QVariantMap{
-            {QStringLiteral("label"), rawValue(filter)},
-            {QStringLiteral("symbol"), chipSymbol(filter)},
-            {QStringLiteral("count"), chipCount(filter)},
-            {QStringLiteral("selected"), filter == smartFilter()},
+        const qint64 count = chipCount(filter);
+        list.append(FilterChipItem{
+            .filter = filter,
+            .label = rawValue(filter),
+            .symbol = chipSymbol(filter),
+            .count = count,
+            .badge = QString::number(count),
+            .selected = filter == smartFilter(),
         });
     }
     return list;
@@ -243,19 +269,18 @@ QVariantList ApplicationsListViewModel::chips() const
 QString ApplicationsListViewModel::selectionLabel() const
 {
     const auto ids = visibleApps_->visibleIDs();
-    const bool allSelected = coordinator_ && !ids.empty() &&
-                             std::all_of(ids.begin(), ids.end(), [&](const std::string& id) {
-                                 return coordinator_->selectedAppIDs().contains(id);
+    const bool allSelected = coordinator() && !ids.empty() && std::all_of(ids.begin(), ids.end(), [&](const std::string& id) {
+                                 return coordinator()->selectedAppIDs().contains(id);
                              });
-    return allSelected ? QStringLiteral("Deselect filter") : QStringLiteral("Select filter");
+    return allSelected ? texts().deselectFilter : texts().selectFilter;
 }
 
 void ApplicationsListViewModel::toggleVisibleSelection()
 {
     const auto ids = visibleApps_->visibleIDs();
-    if (!coordinator_ || ids.empty())
+    if (!coordinator() || ids.empty())
         return;
-    auto selected = coordinator_->selectedAppIDs();
+    auto selected = coordinator()->selectedAppIDs();
     const bool allSelected =
         std::all_of(ids.begin(), ids.end(), [&](const std::string& id) { return selected.contains(id); });
     for (const auto& id : ids) {
@@ -264,12 +289,18 @@ void ApplicationsListViewModel::toggleVisibleSelection()
         else
             selected.insert(id);
     }
-    coordinator_->setSelectedAppIDs(std::move(selected));
+    coordinator()->setSelectedAppIDs(std::move(selected));
 }
 
-QVariantList ApplicationsListViewModel::updateRows() const
+void ApplicationsListViewModel::toggleApp(const QString& key)
 {
-    return coordinator_ ? updateRowsForQml(coordinator_->updates()) : QVariantList();
+    if (coordinator())
+        coordinator()->toggleApp(key);
+}
+
+QList<LinkRow> ApplicationsListViewModel::updateRows() const
+{
+    return coordinator() ? updateLinkRows(coordinator()->updates()) : QList<LinkRow>();
 }
 
 static Footer currentFooter(const ApplicationsCoordinator* c)
@@ -291,67 +322,81 @@ static Footer currentFooter(const ApplicationsCoordinator* c)
 
 QString ApplicationsListViewModel::footerSummary() const
 {
-    return currentFooter(coordinator_).summary;
+    return currentFooter(coordinator()).summary;
 }
 
 QString ApplicationsListViewModel::footerButton() const
 {
-    return currentFooter(coordinator_).button;
+    return currentFooter(coordinator()).button;
 }
 
 bool ApplicationsListViewModel::footerButtonEnabled() const
 {
-    return currentFooter(coordinator_).enabled;
+    return currentFooter(coordinator()).enabled;
+}
+
+void ApplicationsListViewModel::pressFooter()
+{
+    if (!coordinator() || !removal_ || !footerButtonEnabled())
+        return;
+    switch (coordinator()->tab()) {
+    case Tab::uninstaller: removal_->askUninstallSelected(hiddenSelectedApps()); return;
+    case Tab::leftovers: removal_->askMoveSelectedOrphans(hiddenSelectedOrphans()); return;
+    case Tab::updater: return;
+    }
 }
 
 int ApplicationsListViewModel::hiddenSelectedApps() const
 {
-    if (!coordinator_)
+    if (!coordinator())
         return 0;
-    const auto visible = visibleApps_->visibleIDs();
-    const std::set<std::string> shown(visible.begin(), visible.end());
-    int hidden = 0;
-    for (const auto& app : coordinator_->selectedApps())
-        hidden += shown.contains(app.id) ? 0 : 1;
-    return hidden;
+    std::vector<std::string> selected;
+    for (const auto& app : coordinator()->selectedApps())
+        selected.push_back(app.id);
+    return hiddenCount(selected, visibleApps_->visibleIDs());
 }
 
 int ApplicationsListViewModel::hiddenSelectedOrphans() const
 {
-    if (!coordinator_)
+    if (!coordinator())
         return 0;
-    const auto visible = filteredOrphans_->visibleIDs();
-    const std::set<std::string> shown(visible.begin(), visible.end());
-    int hidden = 0;
-    for (const auto& orphan : coordinator_->orphans())
-        if (coordinator_->selectedOrphanIDs().contains(orphan.id) && !shown.contains(orphan.id))
-            ++hidden;
-    return hidden;
+    std::vector<std::string> selected;
+    for (const auto& orphan : coordinator()->orphans())
+        if (coordinator()->selectedOrphanIDs().contains(orphan.id))
+            selected.push_back(orphan.id);
+    return hiddenCount(selected, filteredOrphans_->visibleIDs());
 }
 
-QVariantList ApplicationsListViewModel::breakdown(const QString& key) const
+QList<BreakdownLine> ApplicationsListViewModel::breakdown(const QString& key) const
 {
-    if (!coordinator_)
+    if (!coordinator())
         return {};
     const auto id = ormelin::apps::recordId(key);
-    for (const auto& app : coordinator_->apps())
+    const auto& environment = coordinator()->environment();
+    for (const auto& app : coordinator()->apps())
         if (app.id == id)
-            return breakdownForQml(app, coordinator_->environment().homePath("Library"));
+            return breakdownForQml(app, environment.homePath("Library"), environment.home);
     return {};
 }
 
 void ApplicationsListViewModel::openUpdate(const QString& key)
 {
-    if (coordinator_)
-        apps::openUpdate(*coordinator_, key);
+    if (coordinator())
+        apps::openUpdate(*coordinator(), key);
+}
+
+void ApplicationsListViewModel::scan()
+{
+    if (coordinator())
+        coordinator()->scan();
 }
 
 void ApplicationsListViewModel::rescan()
 {
-    if (!coordinator_ || coordinator_->isRemoving())
+    if (!coordinator() || coordinator()->isRemoving())
         return;
-    coordinator_->reset();
-    coordinator_->scan();
+    coordinator()->reset();
+    coordinator()->scan();
 }
 
 }  // namespace ormelin::screens::apps

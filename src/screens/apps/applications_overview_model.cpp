@@ -1,15 +1,10 @@
 #include "screens/apps/applications_overview_model.h"
 
-#include <QVariantMap>
-
 #include "apps/record_key.h"
 #include "platform/file_system.h"
-#include "platform/platform_words.h"
-#include "screens/apps/app_filters.h"
-#include "screens/apps/app_texts.h"
-#include "screens/apps/apps_summary.h"
 #include "screens/apps/update_opener.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::apps {
 
@@ -19,129 +14,82 @@ constexpr int previewRows = 3;
 
 }  // namespace
 
-ApplicationsOverviewModel::ApplicationsOverviewModel(QObject* parent) : QObject(parent) {}
+ApplicationsOverviewModel::ApplicationsOverviewModel(QObject* parent) : CoordinatorViewModelOf(parent) {}
 
-void ApplicationsOverviewModel::setCoordinator(ApplicationsCoordinator* coordinator)
+void ApplicationsOverviewModel::watch(ApplicationsCoordinator& coordinator)
 {
-    if (coordinator == coordinator_)
-        return;
-    if (coordinator_)
-        disconnect(coordinator_, nullptr, this, nullptr);
-    coordinator_ = coordinator;
-    if (coordinator_) {
-        for (auto signal : {&ApplicationsCoordinator::stateChanged, &ApplicationsCoordinator::appsChanged,
-                            &ApplicationsCoordinator::orphansChanged})
-            connect(coordinator_, signal, this, &ApplicationsOverviewModel::changed);
-    }
-    emit coordinatorChanged();
-    emit changed();
+    for (auto signal : {&ApplicationsCoordinator::stateChanged, &ApplicationsCoordinator::appsChanged,
+                        &ApplicationsCoordinator::orphansChanged})
+        connect(&coordinator, signal, this, &ApplicationsOverviewModel::changed);
 }
 
-static HeroCard currentHero(const ApplicationsCoordinator* c)
+HeroCard ApplicationsOverviewModel::hero() const
 {
-    if (!c)
+    if (!coordinator())
         return heroCard(ApplicationsCoordinator::Idle{}, {}, {});
-    return heroCard(c->state(), c->apps(), c->orphans());
+    return heroCard(coordinator()->state(), coordinator()->apps(), coordinator()->orphans());
 }
 
-QString ApplicationsOverviewModel::biggestAppsTitle()
+bool ApplicationsOverviewModel::showsReviewPill() const
 {
-    return QStringLiteral("Biggest Apps on Your ") + platform::platformWords().computerTitle;
-}
-
-QString ApplicationsOverviewModel::heroTitle() const
-{
-    return currentHero(coordinator_).title;
-}
-
-QString ApplicationsOverviewModel::heroSubtitle() const
-{
-    return currentHero(coordinator_).subtitle;
-}
-
-QString ApplicationsOverviewModel::heroCallToAction() const
-{
-    return currentHero(coordinator_).callToAction;
-}
-
-QString ApplicationsOverviewModel::heroAction() const
-{
-    switch (currentHero(coordinator_).action) {
-    case HeroAction::none: return QStringLiteral("none");
-    case HeroAction::scan: return QStringLiteral("scan");
-    case HeroAction::seeAll: break;
-    }
-    return QStringLiteral("seeAll");
-}
-
-QString ApplicationsOverviewModel::reviewCallToAction() const
-{
-    return coordinator_ && !coordinator_->orphans().empty() ? QStringLiteral("Review") : QString();
+    return coordinator() && !coordinator()->orphans().empty();
 }
 
 bool ApplicationsOverviewModel::showSections() const
 {
-    return coordinator_ && !coordinator_->apps().empty();
+    return coordinator() && !coordinator()->apps().empty();
 }
 
-QVariantList ApplicationsOverviewModel::biggestApps() const
+QList<AppCard> ApplicationsOverviewModel::biggestApps() const
 {
-    QVariantList list;
-    if (!coordinator_)
-        return list;
-    for (const auto& app : apps::biggestApps(coordinator_->apps())) {
-        list.append(QVariantMap{
-            {QStringLiteral("key"), ormelin::apps::recordKey(app.id)},
-            {QStringLiteral("name"), app.name},
-            {QStringLiteral("versionLine"), cardVersionLine(app)},
-            {QStringLiteral("sizeText"), ui::formatByteCount(totalBytes(app))},
-            {QStringLiteral("leftoverText"), cardLeftoverText(app)},
-            {QStringLiteral("iconSource"), iconSource(app)},
-        });
-    }
+    QList<AppCard> list;
+    if (coordinator())
+        for (const auto& app : apps::biggestApps(coordinator()->apps()))
+            list.append(appCard(app));
     return list;
 }
 
-QVariantList ApplicationsOverviewModel::updateRows() const
+QList<LinkRow> ApplicationsOverviewModel::updateRows() const
 {
-    return coordinator_ ? updateRowsForQml(coordinator_->updates(), previewRows) : QVariantList();
+    return coordinator() ? updateLinkRows(coordinator()->updates(), previewRows) : QList<LinkRow>();
 }
 
-QVariantList ApplicationsOverviewModel::orphanRows() const
+QList<LinkRow> ApplicationsOverviewModel::orphanRows() const
 {
-    QVariantList list;
-    if (!coordinator_)
+    QList<LinkRow> list;
+    if (!coordinator())
         return list;
-    const auto& orphans = coordinator_->orphans();
+    const auto& orphans = coordinator()->orphans();
     const int count = std::min(previewRows, int(orphans.size()));
     for (int i = 0; i < count; ++i) {
         const auto& orphan = orphans[std::size_t(i)];
-        list.append(QVariantMap{
-            {QStringLiteral("key"), ormelin::apps::recordKey(orphan.id)},
-            {QStringLiteral("title"), QString::fromStdString(platform::displayName(orphan.inferredBundleID))},
-            {QStringLiteral("subtitle"), orphan.category + QStringLiteral(" · ") + ui::formatByteCount(orphan.sizeBytes)},
-            {QStringLiteral("isLast"), i == count - 1},
+        list.append(LinkRow{
+            .key = ormelin::apps::recordKey(orphan.id),
+            .title = ui::visibleText(QString::fromStdString(platform::displayName(orphan.inferredBundleID))),
+            .subtitle = ui::visibleText(orphan.category) + QStringLiteral(" · ") + ui::formatByteCount(orphan.sizeBytes),
+            .systemImage = QStringLiteral("doc.fill.badge.ellipsis"),
+            .action = texts().review,
+            .isLast = i == count - 1,
         });
     }
     return list;
 }
 
-bool ApplicationsOverviewModel::runHeroAction()
+void ApplicationsOverviewModel::pressHero()
 {
-    if (!coordinator_)
-        return false;
-    switch (currentHero(coordinator_).action) {
-    case HeroAction::none: return false;
-    case HeroAction::scan: coordinator_->scan(); return false;
-    case HeroAction::seeAll: break;
+    if (!coordinator())
+        return;
+    switch (hero().action) {
+    case HeroAction::none: return;
+    case HeroAction::scan: coordinator()->scan(); return;
+    case HeroAction::seeAll: emit listRequested(); return;
     }
-    return true;
 }
 
 void ApplicationsOverviewModel::openUpdate(const QString& key)
 {
-    if (coordinator_)
-        apps::openUpdate(*coordinator_, key);
+    if (coordinator())
+        apps::openUpdate(*coordinator(), key);
 }
 
 }  // namespace ormelin::screens::apps

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QVariantList>
 
 #include "apps/applications_coordinator.h"
+#include "screens/apps/app_texts.h"
+#include "screens/apps/apps_screen_texts.h"
+#include "screens/apps/apps_summary.h"
+#include "ui/kit/coordinator_view_model.h"
 
 namespace ormelin::screens::apps {
 
@@ -14,51 +17,52 @@ using ormelin::apps::ApplicationsCoordinator;
 // The start page of the Apps module: the first hero card by state, the second hero card's
 // pill, and the three sections (the six biggest applications, the first three update
 // sources and the first three orphaned leftovers), all from the coordinator.
-class ApplicationsOverviewModel : public QObject {
+class ApplicationsOverviewModel : public ui::CoordinatorViewModelOf<ApplicationsCoordinator> {
     Q_OBJECT
-    Q_PROPERTY(ormelin::apps::ApplicationsCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY
-                   coordinatorChanged)
+    Q_PROPERTY(ormelin::screens::apps::AppsScreenTexts texts READ texts CONSTANT)
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY changed)
-    Q_PROPERTY(QString biggestAppsTitle READ biggestAppsTitle CONSTANT)
     Q_PROPERTY(QString heroSubtitle READ heroSubtitle NOTIFY changed)
+    Q_PROPERTY(bool showsHeroPill READ showsHeroPill NOTIFY changed)
     Q_PROPERTY(QString heroCallToAction READ heroCallToAction NOTIFY changed)
-    Q_PROPERTY(QString heroAction READ heroAction NOTIFY changed)  // "none", "scan" or "seeAll"
-    Q_PROPERTY(QString reviewCallToAction READ reviewCallToAction NOTIFY changed)
+    Q_PROPERTY(bool showsReviewPill READ showsReviewPill NOTIFY changed)
     Q_PROPERTY(bool showSections READ showSections NOTIFY changed)
-    Q_PROPERTY(QVariantList biggestApps READ biggestApps NOTIFY changed)
-    Q_PROPERTY(QVariantList updateRows READ updateRows NOTIFY changed)
-    Q_PROPERTY(QVariantList orphanRows READ orphanRows NOTIFY changed)
+    Q_PROPERTY(QList<ormelin::screens::apps::AppCard> biggestApps READ biggestApps NOTIFY changed)
+    Q_PROPERTY(bool showsUpdates READ showsUpdates NOTIFY changed)
+    Q_PROPERTY(QList<ormelin::screens::apps::LinkRow> updateRows READ updateRows NOTIFY changed)
+    Q_PROPERTY(bool showsOrphans READ showsOrphans NOTIFY changed)
+    Q_PROPERTY(QList<ormelin::screens::apps::LinkRow> orphanRows READ orphanRows NOTIFY changed)
 
 public:
     explicit ApplicationsOverviewModel(QObject* parent = nullptr);
 
-    ApplicationsCoordinator* coordinator() const { return coordinator_; }
-    void setCoordinator(ApplicationsCoordinator* coordinator);
-
-    QString heroTitle() const;
-    // "Biggest Apps on Your Computer"
-    static QString biggestAppsTitle();
-    QString heroSubtitle() const;
-    QString heroCallToAction() const;
-    QString heroAction() const;
-    QString reviewCallToAction() const;
+    AppsScreenTexts texts() const { return appsScreenTexts(); }
+    HeroCard hero() const;
+    QString heroTitle() const { return hero().title; }
+    QString heroSubtitle() const { return hero().subtitle; }
+    bool showsHeroPill() const { return !hero().callToAction.isEmpty(); }
+    QString heroCallToAction() const { return hero().callToAction; }
+    // "Review" on the second card, while there are orphans.
+    bool showsReviewPill() const;
     bool showSections() const;
-    // key, name, versionLine, sizeText, leftoverText, iconSource
-    QVariantList biggestApps() const;
-    QVariantList updateRows() const;
-    // key, title, subtitle, isLast
-    QVariantList orphanRows() const;
+    QList<AppCard> biggestApps() const;
+    bool showsUpdates() const { return showSections() && !updateRows().isEmpty(); }
+    QList<LinkRow> updateRows() const;
+    bool showsOrphans() const { return showSections() && !orphanRows().isEmpty(); }
+    QList<LinkRow> orphanRows() const;
 
-    // Runs the first hero card's action; true when the list page is to open.
-    Q_INVOKABLE bool runHeroAction();
+    // The first hero card: scans, or asks for the list page, by the state.
+    Q_INVOKABLE void pressHero();
+    // Every "See All" and "Review": asks for the list page.
+    Q_INVOKABLE void seeAll() { emit listRequested(); }
     Q_INVOKABLE void openUpdate(const QString& key);
 
 signals:
-    void coordinatorChanged();
     void changed();
+    void listRequested();
 
 private:
-    QPointer<ApplicationsCoordinator> coordinator_;
+    void watch(ApplicationsCoordinator& coordinator) override;
+    void coordinatorReplaced() override { emit changed(); }
 };
 
 }  // namespace ormelin::screens::apps

@@ -2,6 +2,8 @@
 
 #include "platform/file_system.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/display_path.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::apps {
 
@@ -27,6 +29,13 @@ void FilteredOrphansModel::setOrphans(ormelin::apps::OrphanLeftoverListModel* or
 {
     orphans_ = orphans;
     setSourceModel(orphans);
+}
+
+void FilteredOrphansModel::setHome(std::filesystem::path home)
+{
+    home_ = std::move(home);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {int(Role::detailText)});
 }
 
 void FilteredOrphansModel::setSearch(const QString& search)
@@ -71,8 +80,10 @@ QVariant FilteredOrphansModel::data(const QModelIndex& index, int role) const
         return QSortFilterProxyModel::data(index, role);
     const auto& orphan = orphanAt(index.row());
     switch (Role(role)) {
-    case Role::detailText: return orphan.category + QStringLiteral(" · ") + display(orphan.url);
+    case Role::detailText: return ui::visibleText(orphan.category) + QStringLiteral(" · ") + ui::displayPath(orphan.url, home_);
     case Role::sizeText: return ui::formatByteCount(orphan.sizeBytes);
+    case Role::title: return ui::visibleText(display(orphan.inferredBundleID));
+    case Role::fullPath: return ui::fullDisplayPath(orphan.url);
     }
     return {};
 }
@@ -82,6 +93,8 @@ QHash<int, QByteArray> FilteredOrphansModel::roleNames() const
     auto names = QSortFilterProxyModel::roleNames();
     names.insert(int(Role::detailText), "detailText");
     names.insert(int(Role::sizeText), "sizeText");
+    names.insert(int(Role::title), "title");
+    names.insert(int(Role::fullPath), "fullPath");
     return names;
 }
 

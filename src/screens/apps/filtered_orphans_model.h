@@ -3,6 +3,7 @@
 #include <QSortFilterProxyModel>
 #include <QString>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,18 @@ class FilteredOrphansModel : public QSortFilterProxyModel {
 
 public:
     enum class Role {
-        detailText = int(ormelin::apps::OrphanLeftoverListModel::Role::isSelected) + 100,  // "Caches · /path"
+        detailText = int(ormelin::apps::OrphanLeftoverListModel::Role::isSelected) + 100,  // "Caches · ~/path"
         sizeText,
+        title,     // the inferred identifier, as the user must read it
+        fullPath,  // the whole path, for the hover
     };
     Q_ENUM(Role)
 
     explicit FilteredOrphansModel(QObject* parent = nullptr);
 
     void setOrphans(ormelin::apps::OrphanLeftoverListModel* orphans);
+    // Paths inside it read "~/…"; none leaves them whole.
+    void setHome(std::filesystem::path home);
     void setSearch(const QString& search);
     QString search() const { return search_; }
 
@@ -48,6 +53,7 @@ protected:
 
 private:
     ormelin::apps::OrphanLeftoverListModel* orphans_ = nullptr;
+    std::filesystem::path home_;
     QString search_;
 };
 

@@ -1,13 +1,13 @@
 #include "screens/apps/leftover_breakdown.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 #include <array>
 
 #include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/display_path.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::apps {
 
@@ -57,7 +57,7 @@ QString applicationLabel(const InstalledApp& app)
         return app.isSystemInstallation ? QStringLiteral("Flatpak app, installed for all users")
                                         : QStringLiteral("Flatpak app, installed for you");
     case ormelin::apps::AppKind::package:
-        return QStringLiteral("Package %1").arg(QString::fromStdString(app.packageName.value_or(std::string())));
+        return QStringLiteral("Package %1").arg(ui::visibleText(QString::fromStdString(app.packageName.value_or(std::string()))));
     }
     return QStringLiteral("Application bundle");
 }
@@ -109,7 +109,7 @@ std::vector<LeftoverGroup> leftoverGroups(const InstalledApp& app, const fs::pat
 std::vector<BreakdownRow> breakdownRows(const InstalledApp& app, const fs::path& library)
 {
     std::vector<BreakdownRow> rows;
-    rows.push_back({QStringLiteral("app.fill"), applicationLabel(app), display(app.bundleURL), app.bundleSizeBytes,
+    rows.push_back({QStringLiteral("app.fill"), applicationLabel(app), app.bundleURL, app.bundleSizeBytes,
                     QStringLiteral("blue"), std::nullopt});
     if (app.leftoverPaths.empty()) {
         rows.push_back({QStringLiteral("checkmark.seal"), QStringLiteral("No leftover support files"), std::nullopt,
@@ -118,28 +118,30 @@ std::vector<BreakdownRow> breakdownRows(const InstalledApp& app, const fs::path&
     }
     for (const auto& group : leftoverGroups(app, library)) {
         const auto count = std::int64_t(group.urls.size());
-        rows.push_back({group.category.symbol, group.category.label, display(group.urls.front()), group.totalBytes,
+        rows.push_back({group.category.symbol, group.category.label, group.urls.front(), group.totalBytes,
                         group.category.tint, count >= 2 ? std::optional(count) : std::nullopt});
     }
     return rows;
 }
 
-QVariantList breakdownForQml(const InstalledApp& app, const fs::path& library)
+QList<BreakdownLine> breakdownForQml(const InstalledApp& app, const fs::path& library, const fs::path& home)
 {
-    QVariantList list;
+    QList<BreakdownLine> lines;
     for (const auto& row : breakdownRows(app, library)) {
-        list.append(QVariantMap{
-            {QStringLiteral("symbol"), row.symbol},
-            {QStringLiteral("label"), row.label},
-            {QStringLiteral("path"), row.path.value_or(QString())},
-            {QStringLiteral("sizeText"), row.size && *row.size > 0 ? ui::formatByteCount(*row.size) : QString()},
-            {QStringLiteral("tint"), row.tint},
-            {QStringLiteral("countText"),
-             row.secondaryCount ? QStringLiteral("· ") + platform::countedText(*row.secondaryCount, "item", "items")
-                                : QString()},
-        });
+        BreakdownLine line{
+            .symbol = row.symbol,
+            .label = row.label,
+            .sizeText = row.size && *row.size > 0 ? ui::formatByteCount(*row.size) : QString(),
+            .tint = row.tint,
+            .countText = row.secondaryCount ? QStringLiteral("· ") + platform::countedText(*row.secondaryCount, "item", "items") : QString(),
+        };
+        if (row.path) {
+            line.path = ui::displayPath(*row.path, home);
+            line.fullPath = ui::fullDisplayPath(*row.path);
+        }
+        lines.append(line);
     }
-    return list;
+    return lines;
 }
 
 }  // namespace ormelin::screens::apps

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <cstdint>
 #include <filesystem>
@@ -46,7 +47,7 @@ std::vector<LeftoverGroup> leftoverGroups(const InstalledApp& app, const std::fi
 struct BreakdownRow {
     QString symbol;
     QString label;
-    std::optional<QString> path;
+    std::optional<std::filesystem::path> path;
     std::optional<std::int64_t> size;  // shown only when greater than 0
     QString tint;
     std::optional<std::int64_t> secondaryCount;
@@ -54,8 +55,30 @@ struct BreakdownRow {
 
 std::vector<BreakdownRow> breakdownRows(const InstalledApp& app, const std::filesystem::path& library);
 
-// The rows as QML reads them: symbol, label, path ("" for none), sizeText ("" for none),
-// tint, countText ("· 3 items", or "").
-QVariantList breakdownForQml(const InstalledApp& app, const std::filesystem::path& library);
+// A row as the panel draws it.
+struct BreakdownLine {
+    Q_GADGET
+    Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString path MEMBER path)
+    Q_PROPERTY(QString fullPath MEMBER fullPath)
+    Q_PROPERTY(QString sizeText MEMBER sizeText)
+    Q_PROPERTY(QString tint MEMBER tint)
+    Q_PROPERTY(QString countText MEMBER countText)
+
+public:
+    QString symbol;
+    QString label;
+    QString path;       // "" for none; inside the home it starts with "~"
+    QString fullPath;   // the whole path, for the hover
+    QString sizeText;   // "" for none
+    QString tint;       // palette name
+    QString countText;  // "· 3 items", or ""
+};
+
+// The rows as the panel draws them; paths inside `home` read "~/…" (an empty home leaves
+// them whole).
+QList<BreakdownLine> breakdownForQml(const InstalledApp& app, const std::filesystem::path& library,
+                                     const std::filesystem::path& home = {});
 
 }  // namespace ormelin::screens::apps

@@ -6,7 +6,11 @@
 
 #include "platform/counted_text.h"
 #include "platform/file_system.h"
+#include "screens/apps/app_texts.h"
+
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/display_path.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::apps {
 
@@ -19,9 +23,23 @@ QString bytes(std::int64_t count)
     return ui::formatByteCount(count);
 }
 
-QString display(const std::filesystem::path& path)
+// A path's line: "~/…" inside the home, the whole path on hover when that differs.
+ConfirmationLine pathLine(const std::filesystem::path& path, std::int64_t size, bool detail,
+                          const std::filesystem::path& home)
 {
-    return QString::fromStdString(platform::displayName(path));
+    ConfirmationLine line{.label = ui::displayPath(path, home), .value = bytes(size), .detail = detail};
+    if (const QString full = ui::fullDisplayPath(path); full != line.label)
+        line.fullText = full;
+    return line;
+}
+
+QString joinedNote(const QStringList& parts)
+{
+    QStringList shown;
+    for (const auto& part : parts)
+        if (!part.isEmpty())
+            shown << part;
+    return shown.join(QLatin1Char('\n'));
 }
 
 QString hiddenText(int hidden, const char* singular, const char* plural)
@@ -54,23 +72,24 @@ QString methodText(const InstalledApp& app, const RemovalPlan* plan)
 QString removalNote(const InstalledApp& app, const RemovalPlan* plan)
 {
     if (plan && plan->refused())
-        return QStringLiteral("%1 will not be removed: %2").arg(app.name, plan->refusal);
+        return QStringLiteral("%1 will not be removed: %2").arg(shownName(app), ui::visibleText(plan->refusal));
     if (app.kind != ormelin::apps::AppKind::package)
         return {};
     if (!plan)
-        return QStringLiteral("Checking which packages the removal of %1 takes…").arg(app.name);
+        return QStringLiteral("Checking which packages the removal of %1 takes…").arg(shownName(app));
     QStringList packages;
     for (const auto& package : plan->packages)
-        packages << QString::fromStdString(package);
-    return QStringLiteral("For %1 the package manager removes: %2.").arg(app.name, packages.join(QStringLiteral(", ")));
+        packages << ui::visibleText(QString::fromStdString(package));
+    return QStringLiteral("For %1 the package manager removes: %2.").arg(shownName(app), packages.join(QStringLiteral(", ")));
 }
 
 }  // namespace
 
 Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hidden,
-                                   const std::optional<std::vector<RemovalPlan>>& plans)
+                                   const std::optional<std::vector<RemovalPlan>>& plans,
+                                   const std::filesystem::path& home)
 {
-    Confirmation c;
+    Confirmation c{.destructive = true};
     const bool allToTrash = std::all_of(apps.begin(), apps.end(), [](const InstalledApp& a) { return a.movesToTrash(); });
     const bool planned = allToTrash || (plans && plans->size() == apps.size());
     std::int64_t total = 0;
@@ -80,7 +99,7 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
     for (std::size_t a = 0; a < apps.size(); ++a) {
         const auto& app = apps[a];
         const RemovalPlan* plan = planned && plans && a < plans->size() ? &(*plans)[a] : nullptr;
-        c.lines.push_back({app.name, bytes(app.bundleSizeBytes), false});
+        c.lines.push_back({shownName(app), bytes(app.bundleSizeBytes), false});
         if (!allToTrash) {
             c.lines.push_back({methodText(app, plan), QString(), true});
             if (auto note = removalNote(app, plan); !note.isEmpty())
@@ -93,12 +112,11 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
         total += app.bundleSizeBytes + app.leftoverSizeBytes;
         for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i) {
             const std::int64_t size = i < app.leftoverSizes.size() ? app.leftoverSizes[i] : 0;
-            c.lines.push_back({display(app.leftoverPaths[i]), bytes(size), true});
+            c.lines.push_back(pathLine(app.leftoverPaths[i], size, true, home));
         }
     }
-    const QString subjectName =
-        apps.size() == 1 ? apps.front().name : countedText(std::int64_t(apps.size()), "app", "apps");
-    c.title = QStringLiteral("Uninstall %1?").arg(subjectName);
+    c.title = QStringLiteral("Uninstall %1?")
+                  .arg(apps.size() == 1 ? shownName(apps.front()) : countedText(std::int64_t(apps.size()), "app", "apps"));
     const QString subject = apps.size() == 1 ? QStringLiteral("The app") : QStringLiteral("The apps");
     if (allToTrash) {
         c.message = QStringLiteral("%1 (%2) will go to the Trash, together with the support files listed: "
@@ -111,27 +129,26 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
                         .arg(subject, bytes(total),
                              anyToTrash ? QStringLiteral("apps that move to the Trash and ") : QString());
     }
-    c.removalNote = notes.join(QLatin1Char('\n'));
-    c.hiddenText = hiddenText(hidden, "app", "apps");
-    c.confirmTitle = QStringLiteral("Uninstall ") + bytes(total);
-    c.confirmable = planned && anyGoesAhead;
+    c.note = joinedNote({notes.join(QLatin1Char('\n')), hiddenText(hidden, "app", "apps")});
+    c.confirmText = QStringLiteral("Uninstall ") + bytes(total);
+    c.confirmEnabled = planned && anyGoesAhead;
     return c;
 }
 
-Confirmation moveConfirmation(const std::vector<OrphanLeftover>& orphans, int hidden)
+Confirmation moveConfirmation(const std::vector<OrphanLeftover>& orphans, int hidden, const std::filesystem::path& home)
 {
-    Confirmation c;
+    Confirmation c{.destructive = true};
     std::int64_t total = 0;
     for (const auto& orphan : orphans) {
         total += orphan.sizeBytes;
-        c.lines.push_back({display(orphan.url), bytes(orphan.sizeBytes), false});
+        c.lines.push_back(pathLine(orphan.url, orphan.sizeBytes, false, home));
     }
     const QString items = countedText(std::int64_t(orphans.size()), "leftover item", "leftover items");
     c.title = QStringLiteral("Move %1 to the Trash?").arg(items);
     c.message = QStringLiteral("%1 (%2) of apps that are no longer installed will go to the Trash.").arg(items, bytes(total));
     c.message[0] = c.message[0].toUpper();
-    c.hiddenText = hiddenText(hidden, "item", "items");
-    c.confirmTitle = QStringLiteral("Move ") + bytes(total) + QStringLiteral(" to Trash");
+    c.note = hiddenText(hidden, "item", "items");
+    c.confirmText = QStringLiteral("Move ") + bytes(total) + QStringLiteral(" to Trash");
     return c;
 }
 

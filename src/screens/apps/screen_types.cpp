@@ -2,22 +2,22 @@
 
 #include <QQmlEngine>
 
-#include "screens/apps/applications_list_view_model.h"
-#include "screens/apps/applications_overview_model.h"
-#include "screens/apps/removal_prompt.h"
+#include "screens/apps/apps_screen_model.h"
 
 namespace ormelin::screens::apps {
 
 void registerScreenTypes()
 {
-    qmlRegisterType<ApplicationsOverviewModel>("Ormelin", 1, 0, "AppsOverviewModel");
-    qmlRegisterType<ApplicationsListViewModel>("Ormelin", 1, 0, "AppsListViewModel");
-    qmlRegisterType<RemovalPrompt>("Ormelin", 1, 0, "AppsRemovalPrompt");
-    qmlRegisterUncreatableType<VisibleAppsModel>("Ormelin", 1, 0, "AppsVisibleAppsModel",
-                                                 QStringLiteral("made by the list page's model"));
-    qmlRegisterUncreatableType<FilteredOrphansModel>("Ormelin", 1, 0, "AppsFilteredOrphansModel",
-                                                     QStringLiteral("made by the list page's model"));
-    qmlRegisterUncreatableType<ormelin::apps::ApplicationsCoordinator>("Ormelin", 1, 0, "ApplicationsCoordinator",
+    const char* uri = "Ormelin";
+    qmlRegisterType<AppsScreenModel>(uri, 1, 0, "AppsScreenModel");
+    const QString owned = QStringLiteral("made by the Apps screen model");
+    qmlRegisterUncreatableType<ApplicationsOverviewModel>(uri, 1, 0, "ApplicationsOverviewModel", owned);
+    qmlRegisterUncreatableType<ApplicationsListViewModel>(uri, 1, 0, "ApplicationsListViewModel", owned);
+    qmlRegisterUncreatableType<AppRemovalModel>(uri, 1, 0, "AppRemovalModel", owned);
+    qmlRegisterUncreatableType<VisibleAppsModel>(uri, 1, 0, "VisibleAppsModel", owned);
+    qmlRegisterUncreatableType<FilteredOrphansModel>(uri, 1, 0, "FilteredOrphansModel", owned);
+    qmlRegisterUncreatableType<LeftoverSelection>(uri, 1, 0, "LeftoverSelection", owned);
+    qmlRegisterUncreatableType<ormelin::apps::ApplicationsCoordinator>(uri, 1, 0, "ApplicationsCoordinator",
                                                                       QStringLiteral("owned by the root view"));
 }
 

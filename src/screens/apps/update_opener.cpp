@@ -1,10 +1,8 @@
 #include "screens/apps/update_opener.h"
 
 #include <QDesktopServices>
-#include <QVariantMap>
 
 #include "apps/record_key.h"
-#include "screens/apps/app_texts.h"
 
 namespace ormelin::screens::apps {
 
@@ -22,19 +20,20 @@ std::optional<QUrl> openUpdate(const ormelin::apps::ApplicationsCoordinator& coo
     return std::nullopt;
 }
 
-QVariantList updateRowsForQml(const std::vector<ormelin::apps::AppUpdate>& updates, int limit)
+QList<LinkRow> updateLinkRows(const std::vector<ormelin::apps::AppUpdate>& updates, int limit)
 {
     const int count = limit < 0 ? int(updates.size()) : std::min(limit, int(updates.size()));
-    QVariantList rows;
+    QList<LinkRow> rows;
     for (int i = 0; i < count; ++i) {
-        const auto row = updateRow(updates[std::size_t(i)]);
-        rows.append(QVariantMap{
-            {QStringLiteral("key"), ormelin::apps::recordKey(updates[std::size_t(i)].id)},
-            {QStringLiteral("title"), row.title},
-            {QStringLiteral("subtitle"), row.subtitle},
-            {QStringLiteral("systemImage"), row.systemImage},
-            {QStringLiteral("action"), row.action},
-            {QStringLiteral("isLast"), i == count - 1},
+        const auto& update = updates[std::size_t(i)];
+        const auto row = updateRow(update);
+        rows.append(LinkRow{
+            .key = ormelin::apps::recordKey(update.id),
+            .title = row.title,
+            .subtitle = row.subtitle,
+            .systemImage = row.systemImage,
+            .action = row.action,
+            .isLast = i == count - 1,
         });
     }
     return rows;

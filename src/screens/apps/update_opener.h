@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 
 #include <optional>
 
 #include "apps/applications_coordinator.h"
+#include "screens/apps/app_texts.h"
 
 namespace ormelin::screens::apps {
 
@@ -14,8 +16,7 @@ namespace ormelin::screens::apps {
 // shell). Returns what was opened, if anything.
 std::optional<QUrl> openUpdate(const ormelin::apps::ApplicationsCoordinator& coordinator, const QString& key);
 
-// The rows of the updates, first `limit` of them (all with a negative limit), as QML reads
-// them: key, title, subtitle, systemImage, action, isLast.
-QVariantList updateRowsForQml(const std::vector<ormelin::apps::AppUpdate>& updates, int limit = -1);
+// The rows of the updates, first `limit` of them (all with a negative limit).
+QList<LinkRow> updateLinkRows(const std::vector<ormelin::apps::AppUpdate>& updates, int limit = -1);
 
 }  // namespace ormelin::screens::apps

@@ -1,7 +1,6 @@
 #include "screens/apps/visible_apps_model.h"
 
 #include <QCollator>
-#include <QVariantMap>
 
 #include "screens/apps/app_texts.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -158,12 +157,11 @@ QVariant VisibleAppsModel::data(const QModelIndex& index, int role) const
     case Role::totalText: return ui::formatByteCount(totalBytes(app));
     case Role::leftoverText: return rowLeftoverText(app);
     case Role::tags: {
-        QVariantList tags;
-        for (const auto& tag : rowTags(app, isUnusedApp(app, now_)))
-            tags.append(QVariantMap{{QStringLiteral("label"), tag.label}, {QStringLiteral("color"), tag.color}});
-        return tags;
+        const auto tags = rowTags(app, isUnusedApp(app, now_));
+        return QVariant::fromValue(QList<Tag>(tags.begin(), tags.end()));
     }
     case Role::isUnused: return isUnusedApp(app, now_);
+    case Role::displayName: return shownName(app);
     }
     return {};
 }
@@ -179,6 +177,7 @@ QHash<int, QByteArray> VisibleAppsModel::roleNames() const
     names.insert(int(Role::leftoverText), "leftoverText");
     names.insert(int(Role::tags), "tags");
     names.insert(int(Role::isUnused), "isUnused");
+    names.insert(int(Role::displayName), "displayName");
     return names;
 }
 

@@ -29,8 +29,9 @@ public:
         leftoverCountText,
         totalText,
         leftoverText,
-        tags,  // list of {label, color}
+        tags,  // QList<Tag>
         isUnused,
+        displayName,  // the name as the user must read it
     };
     Q_ENUM(Role)
 

@@ -11,6 +11,7 @@ namespace ormelin::screens::cleanup {
 CleanupOverviewModel::CleanupOverviewModel(QObject* parent)
     : CoordinatorViewModelOf(parent), hero_(heroContent(CleanupState{}, 0)), prompt_(new ui::ConfirmationPrompt(this))
 {
+    refresh();
 }
 
 void CleanupOverviewModel::watch(CleanupCoordinator& coordinator)
@@ -20,9 +21,23 @@ void CleanupOverviewModel::watch(CleanupCoordinator& coordinator)
 
 void CleanupOverviewModel::refresh()
 {
+    const bool scanning = coordinator() && coordinator()->state().is<CleanupState::Scanning>();
+    const bool progressOnly = scanning && showsScan_;
+    showsScan_ = scanning;
     hero_ = coordinator() ? heroContent(coordinator()->state(), coordinator()->totalFoundBytes())
                           : heroContent(CleanupState{}, 0);
+    if (progressOnly) {
+        emit progressChanged();
+        return;
+    }
+    const auto* found = results();
+    const auto items = cleanup::statItems(found);
+    statItems_ = QList<StatItem>(items.begin(), items.end());
+    const auto groups = categoryGroups(foundCategories(found));
+    safeCards_ = categoryCards(found, groups.safe);
+    reviewFirstCards_ = categoryCards(found, groups.reviewFirst);
     emit changed();
+    emit progressChanged();
 }
 
 const ormelin::cleanup::ScanResult* CleanupOverviewModel::results() const
@@ -83,22 +98,6 @@ bool CleanupOverviewModel::showsFound() const
 bool CleanupOverviewModel::showsPreview() const
 {
     return !coordinator() || coordinator()->state().is<CleanupState::Idle>();
-}
-
-QList<StatItem> CleanupOverviewModel::statItems() const
-{
-    const auto items = cleanup::statItems(results());
-    return QList<StatItem>(items.begin(), items.end());
-}
-
-QList<CategoryCard> CleanupOverviewModel::safeCards() const
-{
-    return categoryCards(results(), categoryGroups(foundCategories(results())).safe);
-}
-
-QList<CategoryCard> CleanupOverviewModel::reviewFirstCards() const
-{
-    return categoryCards(results(), categoryGroups(foundCategories(results())).reviewFirst);
 }
 
 qint64 CleanupOverviewModel::totalFound() const

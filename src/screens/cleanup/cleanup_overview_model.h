@@ -20,7 +20,10 @@ using ormelin::cleanup::CleanupCoordinator;
 // Everything the Deep Clean overview shows and does, read from the state holder each time
 // it publishes: the hero card, the statistics strip, the found categories in their two
 // groups, the scan preview, the advisor's context, and the operations behind the buttons
-// (with the confirmations "Clean All" and emptying the Trash ask for).
+// (with the confirmations "Clean All" and emptying the Trash ask for). A publication that
+// only moves a running scan on changes the scan's figures alone (progressChanged); every
+// other one changes everything (changed and progressChanged), and the strip and the cards
+// are built once for it.
 class CleanupOverviewModel : public ui::CoordinatorViewModelOf<CleanupCoordinator> {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::cleanup::CleanupOverviewModel::Phase phase READ phase NOTIFY changed)
@@ -32,8 +35,8 @@ class CleanupOverviewModel : public ui::CoordinatorViewModelOf<CleanupCoordinato
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY changed)
     Q_PROPERTY(QColor gradientStart READ gradientStart NOTIFY changed)
     Q_PROPERTY(QColor gradientEnd READ gradientEnd NOTIFY changed)
-    Q_PROPERTY(bool hasSubtitle READ hasSubtitle NOTIFY changed)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(bool hasSubtitle READ hasSubtitle NOTIFY progressChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY progressChanged)
     Q_PROPERTY(bool figureCounts READ figureCounts NOTIFY changed)
     Q_PROPERTY(QString figureText READ figureText NOTIFY changed)
     Q_PROPERTY(QString figureLeading READ figureLeading NOTIFY changed)
@@ -45,8 +48,8 @@ class CleanupOverviewModel : public ui::CoordinatorViewModelOf<CleanupCoordinato
     Q_PROPERTY(bool showsReview READ showsReview NOTIFY changed)
     Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
     Q_PROPERTY(bool cleaned READ cleaned NOTIFY changed)
-    Q_PROPERTY(double scanFraction READ scanFraction NOTIFY changed)
-    Q_PROPERTY(QString scanPercent READ scanPercent NOTIFY changed)
+    Q_PROPERTY(double scanFraction READ scanFraction NOTIFY progressChanged)
+    Q_PROPERTY(QString scanPercent READ scanPercent NOTIFY progressChanged)
     // Below the card.
     Q_PROPERTY(bool showsFound READ showsFound NOTIFY changed)
     Q_PROPERTY(bool showsPreview READ showsPreview NOTIFY changed)
@@ -97,9 +100,9 @@ public:
 
     bool showsFound() const;
     bool showsPreview() const;
-    QList<StatItem> statItems() const;
-    QList<CategoryCard> safeCards() const;
-    QList<CategoryCard> reviewFirstCards() const;
+    QList<StatItem> statItems() const { return statItems_; }
+    QList<CategoryCard> safeCards() const { return safeCards_; }
+    QList<CategoryCard> reviewFirstCards() const { return reviewFirstCards_; }
     QList<CategoryCard> previewChips() const { return cleanup::previewChips(); }
 
     qint64 totalFound() const;
@@ -122,14 +125,23 @@ public:
 
 signals:
     void changed();
+    void progressChanged();
 
 private:
     void watch(CleanupCoordinator& coordinator) override;
-    void coordinatorReplaced() override { refresh(); }
+    void coordinatorReplaced() override
+    {
+        showsScan_ = false;
+        refresh();
+    }
     void refresh();
     const ormelin::cleanup::ScanResult* results() const;
 
     HeroContent hero_;
+    bool showsScan_ = false;  // the last publication was a running scan's
+    QList<StatItem> statItems_;
+    QList<CategoryCard> safeCards_;
+    QList<CategoryCard> reviewFirstCards_;
     ui::ConfirmationPrompt* prompt_;
 };
 

@@ -5,6 +5,7 @@
 #include "screens/cleanup/junk_results.h"
 #include "screens/cleanup/review_texts.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::cleanup {
 
@@ -30,8 +31,12 @@ void CleanupReviewModel::watch(CleanupCoordinator& coordinator)
 
 void CleanupReviewModel::refresh()
 {
+    // The tree watches the reviewed nodes where the state holds them: it keeps no copy of
+    // its own, and does not keep them from being taken over for the next selection.
     if (const auto* nodes = reviewedNodes())
-        tree_->setNodes(*nodes);
+        tree_->setNodes(std::weak_ptr<const std::vector<ormelin::cleanup::JunkNode>>(
+            std::shared_ptr<const std::vector<ormelin::cleanup::JunkNode>>(
+                coordinator()->state().share<CleanupState::Ready>(), nodes)));
     else
         tree_->clear();
     emit changed();
@@ -69,7 +74,7 @@ ReviewDetail CleanupReviewModel::detail() const
 
 QString CleanupReviewModel::errorMessage() const
 {
-    return coordinator() ? coordinator()->errorMessage() : QString();
+    return coordinator() ? ui::visibleText(coordinator()->errorMessage()) : QString();
 }
 
 QString CleanupReviewModel::categoryTitle() const

@@ -5,6 +5,7 @@
 #include "platform/counted_text.h"
 #include "platform/platform_words.h"
 #include "screens/cleanup/junk_results.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::cleanup {
 
@@ -72,7 +73,7 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.title = "Done";
         hero.gradientStart = {"green", 0.9};
         hero.gradientEnd = {"teal", 0.9};
-        hero.subtitle = QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" thanks you. Run another scan any time.");
+        hero.subtitle = cleanedSubtitle(state.as<CleanupState::Cleaned>()->report);
         hero.figure = HeroContent::Figure::countUp;
         hero.figureLeading = "Reclaimed";
         hero.figureValue = state.as<CleanupState::Cleaned>()->report.reclaimedBytes;
@@ -83,7 +84,7 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.title = "Error";
         hero.gradientStart = {"red", 0.9};
         hero.gradientEnd = {"orange", 0.9};
-        hero.figureText = QString::fromStdString(state.as<CleanupState::Error>()->message);
+        hero.figureText = ui::visibleText(QString::fromStdString(state.as<CleanupState::Error>()->message));
         scanAgain(hero);
         break;
     case Phase::idle:
@@ -98,6 +99,16 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         break;
     }
     return hero;
+}
+
+QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report)
+{
+    const auto left = report.changedNames.size();
+    if (left == 1)
+        return QStringLiteral("1 item changed since the scan and was left where it is.");
+    if (left > 1)
+        return QStringLiteral("%1 items changed since the scan and were left where they are.").arg(left);
+    return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" thanks you. Run another scan any time.");
 }
 
 double scanFraction(const ScanProgress& progress)

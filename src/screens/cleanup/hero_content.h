@@ -40,6 +40,9 @@ struct HeroContent {
 HeroContent heroContent(const CleanupState& state, std::int64_t totalFound);
 
 // categoriesScanned / totalCategories; 0 when there are no categories.
+// Under "Done": what the clean left because it changed since the scan, else the thanks.
+QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report);
+
 double scanFraction(const ScanProgress& progress);
 // The fraction as a whole percentage, halves away from zero: "0%", "43%".
 QString percentText(double fraction);

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::cleanup {
 
@@ -51,6 +52,11 @@ QString kindSymbol(JunkNode::Kind kind)
     return "doc";
 }
 
+QString shownName(const JunkNode& node)
+{
+    return ui::visibleText(QString::fromStdString(node.displayName));
+}
+
 std::optional<QString> secondLine(const JunkNode& node)
 {
     if (!node.bundleID)
@@ -59,19 +65,19 @@ std::optional<QString> secondLine(const JunkNode& node)
     const QString identifier = QString::fromStdString(*node.bundleID);
     if (identifier == QString::fromStdString(node.displayName))
         return std::nullopt;
-    return identifier;
+    return ui::visibleText(identifier);
 }
 
 advisor::AgentContext rowContext(const JunkNode& node)
 {
-    const QString name = QString::fromStdString(node.displayName);
+    const QString name = shownName(node);
     const QString size = ui::formatByteCount(node.totalBytes());
     const auto kind = ormelin::cleanup::kindName(node.kind);
     return {
         .title = name + QStringLiteral(" \u2014 ") + size,
         .systemBrief = "Module: Cleanup\nItem: " + name + "\nKind: " + QString::fromLatin1(kind.data(), kind.size()) +
-                       "\nBundle ID: " + (node.bundleID ? QString::fromStdString(*node.bundleID) : QString("n/a")) +
-                       "\nPath: " + QFile::decodeName(QByteArray::fromStdString(node.url.native())) + "\nSize: " + size,
+                       "\nBundle ID: " + (node.bundleID ? ui::visibleText(QString::fromStdString(*node.bundleID)) : QString("n/a")) +
+                       "\nPath: " + ui::visibleText(QFile::decodeName(QByteArray::fromStdString(node.url.native()))) + "\nSize: " + size,
     };
 }
 

@@ -30,6 +30,10 @@ std::optional<bool> checkboxRequest(const JunkNode& node);
 // The symbol that stands for a node without an application icon.
 QString kindSymbol(JunkNode::Kind kind);
 
+// The node's name as the row shows it: the bytes on disk decoded, with characters that would
+// reorder or hide it made visible.
+QString shownName(const JunkNode& node);
+
 // The bundle identifier under the name, when it is set and differs from the name.
 std::optional<QString> secondLine(const JunkNode& node);
 

@@ -3,6 +3,8 @@
 #include "screens/cleanup/junk_row.h"
 #include "ui/kit/byte_count_formatter.h"
 
+#include <utility>
+
 namespace ormelin::screens::cleanup {
 
 JunkTreeModel::JunkTreeModel(QObject* parent) : QAbstractListModel(parent)
@@ -11,10 +13,22 @@ JunkTreeModel::JunkTreeModel(QObject* parent) : QAbstractListModel(parent)
 
 void JunkTreeModel::setNodes(const std::vector<JunkNode>& nodes)
 {
-    std::vector<Row> rows;
+    auto copy = std::make_shared<const std::vector<JunkNode>>(nodes);
+    setNodes(std::weak_ptr<const std::vector<JunkNode>>(copy));
+    copy_ = std::move(copy);
+}
+
+void JunkTreeModel::setNodes(std::weak_ptr<const std::vector<JunkNode>> watched)
+{
+    const auto nodes = watched.lock();
+    // The new rows are built in the spare list, whose memory is reused from one change to
+    // the next rather than asked anew.
+    auto& rows = spare_;
+    rows.clear();
     QSet<QUuid> stillExpanded;
-    for (int i = 0; i < int(nodes.size()); ++i)
-        appendRows(nodes[std::size_t(i)], {i}, rows, stillExpanded);
+    if (nodes)
+        for (const auto& node : *nodes)
+            appendRows(node, 0, rows, stillExpanded);
 
     bool sameRows = rows.size() == rows_.size();
     for (std::size_t i = 0; sameRows && i < rows.size(); ++i)
@@ -23,8 +37,9 @@ void JunkTreeModel::setNodes(const std::vector<JunkNode>& nodes)
     if (sameRows) {
         // Same rows in the same places (a change of the selection): update them in place,
         // so the view keeps its delegates and its scroll position.
-        nodes_ = nodes;
-        rows_ = std::move(rows);
+        nodes_ = std::move(watched);
+        copy_.reset();
+        rows_.swap(rows);
         expanded_ = std::move(stillExpanded);
         if (!rows_.empty())
             emit dataChanged(index(0), index(int(rows_.size()) - 1));
@@ -32,8 +47,9 @@ void JunkTreeModel::setNodes(const std::vector<JunkNode>& nodes)
     }
     const bool countChanges = rows.size() != rows_.size();
     beginResetModel();
-    nodes_ = nodes;
-    rows_ = std::move(rows);
+    nodes_ = std::move(watched);
+    copy_.reset();
+    rows_.swap(rows);
     expanded_ = std::move(stillExpanded);
     endResetModel();
     if (countChanges)
@@ -42,34 +58,18 @@ void JunkTreeModel::setNodes(const std::vector<JunkNode>& nodes)
 
 void JunkTreeModel::clear()
 {
-    setNodes({});
+    setNodes(std::weak_ptr<const std::vector<JunkNode>>());
 }
 
-void JunkTreeModel::appendRows(const JunkNode& node, std::vector<int> path, std::vector<Row>& rows,
+void JunkTreeModel::appendRows(const JunkNode& node, int depth, std::vector<Row>& rows,
                                QSet<QUuid>& stillExpanded) const
 {
-    rows.push_back({path, node.id});
+    rows.push_back({&node, node.id, depth});
     if (node.isLeaf() || !expanded_.contains(node.id))
         return;
     stillExpanded.insert(node.id);
-    for (int i = 0; i < int(node.children.size()); ++i) {
-        auto childPath = path;
-        childPath.push_back(i);
-        appendRows(node.children[std::size_t(i)], std::move(childPath), rows, stillExpanded);
-    }
-}
-
-const JunkNode* JunkTreeModel::resolve(const std::vector<int>& path) const
-{
-    const std::vector<JunkNode>* level = &nodes_;
-    const JunkNode* node = nullptr;
-    for (int i : path) {
-        if (i < 0 || i >= int(level->size()))
-            return nullptr;
-        node = &(*level)[std::size_t(i)];
-        level = &node->children;
-    }
-    return node;
+    for (const auto& child : node.children)
+        appendRows(child, depth + 1, rows, stillExpanded);
 }
 
 int JunkTreeModel::rowCount(const QModelIndex& parent) const
@@ -79,9 +79,9 @@ int JunkTreeModel::rowCount(const QModelIndex& parent) const
 
 const JunkNode* JunkTreeModel::nodeAt(int row) const
 {
-    if (row < 0 || row >= int(rows_.size()))
+    if (row < 0 || row >= int(rows_.size()) || nodes_.expired())
         return nullptr;
-    return resolve(rows_[std::size_t(row)].path);
+    return rows_[std::size_t(row)].node;
 }
 
 bool JunkTreeModel::isExpanded(int row) const
@@ -96,8 +96,8 @@ QVariant JunkTreeModel::data(const QModelIndex& index, int role) const
         return {};
     switch (Role(role)) {
     case Role::nodeId: return node->id.toString(QUuid::WithoutBraces);
-    case Role::depth: return int(rows_[std::size_t(index.row())].path.size()) - 1;
-    case Role::displayName: return QString::fromStdString(node->displayName);
+    case Role::depth: return rows_[std::size_t(index.row())].depth;
+    case Role::displayName: return shownName(*node);
     case Role::secondLine: return secondLine(*node).value_or(QString());
     case Role::sizeText: return ui::formatByteCount(node->totalBytes());
     case Role::checkboxSymbol: return checkboxLook(*node).symbol;
@@ -163,18 +163,15 @@ void JunkTreeModel::tapCheckbox(int row)
 void JunkTreeModel::expand(int row)
 {
     const Row parent = rows_[std::size_t(row)];
-    const JunkNode* node = resolve(parent.path);
+    const JunkNode* node = parent.node;
     const int count = int(node->children.size());
-    std::vector<Row> children;
-    children.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        auto path = parent.path;
-        path.push_back(i);
-        children.push_back({std::move(path), node->children[std::size_t(i)].id});
-    }
     expanded_.insert(parent.id);
     beginInsertRows({}, row + 1, row + count);
-    rows_.insert(rows_.begin() + row + 1, children.begin(), children.end());
+    rows_.insert(rows_.begin() + row + 1, std::size_t(count), parent);
+    for (int i = 0; i < count; ++i) {
+        const auto& child = node->children[std::size_t(i)];
+        rows_[std::size_t(row + 1 + i)] = {&child, child.id, parent.depth + 1};
+    }
     endInsertRows();
     emit dataChanged(index(row), index(row));
     emit countChanged();
@@ -182,9 +179,9 @@ void JunkTreeModel::expand(int row)
 
 void JunkTreeModel::collapse(int row)
 {
-    const std::size_t depth = rows_[std::size_t(row)].path.size();
+    const int depth = rows_[std::size_t(row)].depth;
     int last = row;
-    while (last + 1 < int(rows_.size()) && rows_[std::size_t(last + 1)].path.size() > depth)
+    while (last + 1 < int(rows_.size()) && rows_[std::size_t(last + 1)].depth > depth)
         ++last;
     // Collapsing forgets how the rows below were expanded.
     for (int i = row; i <= last; ++i)

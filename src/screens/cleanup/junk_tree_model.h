@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <memory>
 #include <vector>
 
 #include "cleanup/engine/junk_node.h"
@@ -17,7 +18,10 @@ using ormelin::cleanup::JunkNode;
 // an expanded node its children, one level deeper. Expansion is the view's own state, kept
 // by node id: it survives a new copy of the tree in which the same ids come back (a change
 // of the selection), and is forgotten for a node that leaves the tree or whose parent is
-// collapsed. A new scan brings new ids, so its tree starts collapsed.
+// collapsed. A new scan brings new ids, so its tree starts collapsed. The model can watch
+// nodes that another holds rather than copy them, and a row points at its node, so a
+// category of a hundred thousand items costs its rows a few megabytes, and opening a node
+// adds rows for its children only.
 class JunkTreeModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -48,6 +52,9 @@ public:
 
     // Takes a copy of the category's top-level nodes (none: an empty list).
     void setNodes(const std::vector<JunkNode>& nodes);
+    // Watches them instead, without keeping them alive: once their holder lets them go, the
+    // rows show nothing until the next call. Call again after every change of the nodes.
+    void setNodes(std::weak_ptr<const std::vector<JunkNode>> nodes);
     void clear();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -70,17 +77,18 @@ signals:
 
 private:
     struct Row {
-        std::vector<int> path;  // child indexes from the top-level list down to the node
+        const JunkNode* node;  // in the watched nodes; read only while they live
         QUuid id;
+        int depth;             // 0 for a top-level node
     };
-    const JunkNode* resolve(const std::vector<int>& path) const;
-    void appendRows(const JunkNode& node, std::vector<int> path, std::vector<Row>& rows,
-                    QSet<QUuid>& stillExpanded) const;
+    void appendRows(const JunkNode& node, int depth, std::vector<Row>& rows, QSet<QUuid>& stillExpanded) const;
     void expand(int row);
     void collapse(int row);
 
-    std::vector<JunkNode> nodes_;
+    std::shared_ptr<const std::vector<JunkNode>> copy_;  // nodes given by value
+    std::weak_ptr<const std::vector<JunkNode>> nodes_;
     std::vector<Row> rows_;
+    std::vector<Row> spare_;  // the rows before the last change, kept for their memory
     QSet<QUuid> expanded_;
 };
 

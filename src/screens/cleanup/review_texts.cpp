@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "screens/cleanup/category_presentation.h"
+#include "screens/cleanup/junk_row.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::cleanup {
@@ -86,7 +87,7 @@ advisor::AgentContext reviewContext(std::optional<CleanupCategory> reviewed, con
         selected = ormelin::cleanup::selectedBytes(*nodes);
         const auto shown = std::min<std::size_t>(nodes->size(), 5);
         for (std::size_t i = 0; i < shown; ++i)
-            top << QString::fromStdString((*nodes)[i].displayName) + " (" +
+            top << shownName((*nodes)[i]) + " (" +
                        ui::formatByteCount((*nodes)[i].totalBytes()) + ")";
     }
     return {

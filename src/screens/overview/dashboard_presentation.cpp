@@ -9,6 +9,7 @@
 #include "platform/platform_words.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/relative_date_formatter.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::overview {
 
@@ -210,8 +211,8 @@ std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& 
         rows.push_back(ActivityRow{
             .id = entry.id.toString(QUuid::WithoutBraces),
             .symbol = entry.symbol,
-            .title = entry.title,
-            .detail = entry.detail,
+            .title = ui::visibleText(entry.title),
+            .detail = ui::visibleText(entry.detail),
             .date = ui::formatRelativeDate(toDateTime(entry.date), toDateTime(now), ui::RelativeDateStyle::wideNamed),
             .divider = i + 1 < count,
         });

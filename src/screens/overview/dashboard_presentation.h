@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QObject>
 #include <QPointF>
 #include <QString>
 
@@ -42,6 +43,15 @@ long long roundedPercent(double fraction);
 
 // One gauge card of the "Live" section. Colours are palette names.
 struct DashboardGauge {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(double fraction MEMBER fraction)
+    Q_PROPERTY(QString tint MEMBER tint)
+    Q_PROPERTY(QString valueText MEMBER valueText)
+    Q_PROPERTY(QString caption MEMBER caption)
+    Q_PROPERTY(QString detail MEMBER detail)
+
+public:
     QString title = {};
     double fraction = 0;  // of the arc, before the ring clamps it to 0 … 1
     QString tint = {};
@@ -64,6 +74,13 @@ std::vector<DashboardGauge> dashboardGauges(const system::SystemProbe::Storage& 
 
 // One tile of the weekly figures.
 struct WeeklyTile {
+    Q_GADGET
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString tint MEMBER tint)
+    Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(QString value MEMBER value)
+
+public:
     QString label = {};
     QString tint = {};
     QString symbol = {};
@@ -71,8 +88,18 @@ struct WeeklyTile {
 };
 std::array<WeeklyTile, 4> weeklyTiles(const system::WeeklyStats& weekly, const QString& uptime);
 
-// One row of "Recent Activity".
+// One row of "Recent Activity". Its title and detail may name what the program acted on (an
+// application, a folder): they are shown as the user must read them (ui::visibleText).
 struct ActivityRow {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString detail MEMBER detail)
+    Q_PROPERTY(QString date MEMBER date)
+    Q_PROPERTY(bool divider MEMBER divider)
+
+public:
     QString id = {};
     QString symbol = {};
     QString title = {};

@@ -1,30 +1,24 @@
 #include "screens/overview/dashboard_view_model.h"
 
 #include <QDateTime>
-#include <QVariantMap>
 
 #include "screens/overview/dashboard_presentation.h"
 
 namespace ormelin::screens::overview {
 
-DashboardViewModel::DashboardViewModel(QObject* parent) : QObject(parent), clock_([] { return Clock::now(); }) {}
+DashboardViewModel::DashboardViewModel(QObject* parent)
+    : CoordinatorViewModelOf(parent), clock_([] { return Clock::now(); })
+{
+}
 
 DashboardViewModel::~DashboardViewModel()
 {
     stopRefreshing();
 }
 
-void DashboardViewModel::setCoordinator(system::DashboardCoordinator* coordinator)
+void DashboardViewModel::watch(system::DashboardCoordinator& coordinator)
 {
-    if (coordinator_ == coordinator)
-        return;
-    if (coordinator_)
-        disconnect(coordinator_, nullptr, this, nullptr);
-    coordinator_ = coordinator;
-    if (coordinator_)
-        connect(coordinator_, &system::DashboardCoordinator::changed, this, &DashboardViewModel::changed);
-    emit coordinatorChanged();
-    emit changed();
+    connect(&coordinator, &system::DashboardCoordinator::changed, this, &DashboardViewModel::changed);
 }
 
 void DashboardViewModel::setClock(std::function<Clock::time_point()> clock)
@@ -35,14 +29,14 @@ void DashboardViewModel::setClock(std::function<Clock::time_point()> clock)
 
 void DashboardViewModel::startRefreshing()
 {
-    if (coordinator_)
-        coordinator_->startRefreshing();
+    if (coordinator())
+        coordinator()->startRefreshing();
 }
 
 void DashboardViewModel::stopRefreshing()
 {
-    if (coordinator_)
-        coordinator_->stopRefreshing();
+    if (coordinator())
+        coordinator()->stopRefreshing();
 }
 
 QString DashboardViewModel::title() const
@@ -59,7 +53,7 @@ QString DashboardViewModel::greeting() const
 
 int DashboardViewModel::score() const
 {
-    return coordinator_ ? coordinator_->health().score : 0;
+    return coordinator() ? coordinator()->health().score : 0;
 }
 
 QString DashboardViewModel::scoreColor() const
@@ -89,9 +83,9 @@ QString DashboardViewModel::advice() const
 
 QList<int> DashboardViewModel::history() const
 {
-    if (!coordinator_)
+    if (!coordinator())
         return {};
-    const auto& history = coordinator_->healthHistory();
+    const auto& history = coordinator()->healthHistory();
     return QList<int>(history.begin(), history.end());
 }
 
@@ -102,52 +96,33 @@ QList<QPointF> DashboardViewModel::historyPoints() const
     return QList<QPointF>(points.begin(), points.end());
 }
 
-QVariantList DashboardViewModel::weeklyTiles() const
+QList<WeeklyTile> DashboardViewModel::weeklyTiles() const
 {
-    QVariantList list;
-    if (!coordinator_)
-        return list;
-    for (const auto& tile : overview::weeklyTiles(coordinator_->weekly(), coordinator_->uptime()))
-        list.append(QVariantMap{{QStringLiteral("label"), tile.label},
-                                {QStringLiteral("tint"), tile.tint},
-                                {QStringLiteral("symbol"), tile.symbol},
-                                {QStringLiteral("value"), tile.value}});
-    return list;
+    if (!coordinator())
+        return {};
+    const auto tiles = overview::weeklyTiles(coordinator()->weekly(), coordinator()->uptime());
+    return QList<WeeklyTile>(tiles.begin(), tiles.end());
 }
 
-QVariantList DashboardViewModel::gauges() const
+QList<DashboardGauge> DashboardViewModel::gauges() const
 {
-    QVariantList list;
-    if (!coordinator_)
-        return list;
-    for (const auto& gauge : dashboardGauges(coordinator_->storage(), coordinator_->memory(), coordinator_->battery()))
-        list.append(QVariantMap{{QStringLiteral("title"), gauge.title},
-                                {QStringLiteral("fraction"), gauge.fraction},
-                                {QStringLiteral("tint"), gauge.tint},
-                                {QStringLiteral("valueText"), gauge.valueText},
-                                {QStringLiteral("caption"), gauge.caption},
-                                {QStringLiteral("detail"), gauge.detail}});
-    return list;
+    if (!coordinator())
+        return {};
+    const auto gauges = dashboardGauges(coordinator()->storage(), coordinator()->memory(), coordinator()->battery());
+    return QList<DashboardGauge>(gauges.begin(), gauges.end());
 }
 
-QVariantList DashboardViewModel::activityRows() const
+QList<ActivityRow> DashboardViewModel::activityRows() const
 {
-    QVariantList list;
-    if (!coordinator_)
-        return list;
-    for (const auto& row : overview::activityRows(coordinator_->activity(), clock_()))
-        list.append(QVariantMap{{QStringLiteral("id"), row.id},
-                                {QStringLiteral("symbol"), row.symbol},
-                                {QStringLiteral("title"), row.title},
-                                {QStringLiteral("detail"), row.detail},
-                                {QStringLiteral("date"), row.date},
-                                {QStringLiteral("divider"), row.divider}});
-    return list;
+    if (!coordinator())
+        return {};
+    const auto rows = overview::activityRows(coordinator()->activity(), clock_());
+    return QList<ActivityRow>(rows.begin(), rows.end());
 }
 
 QString DashboardViewModel::activityCount() const
 {
-    return coordinator_ ? activityCountText(coordinator_->activity().size()) : QString();
+    return coordinator() ? activityCountText(coordinator()->activity().size()) : QString();
 }
 
 }  // namespace ormelin::screens::overview

@@ -7,21 +7,21 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
-#include <QPointer>
 #include <QString>
-#include <QVariantList>
 
+#include "screens/overview/dashboard_presentation.h"
+#include "screens/overview/screen_texts.h"
 #include "system/dashboard_coordinator.h"
+#include "ui/kit/coordinator_view_model.h"
 
 namespace ormelin::screens::overview {
 
 // The Dashboard screen over its own DashboardCoordinator: the greeting, the health card,
 // the weekly tiles, the live gauges and the recent activity, as texts, colours and
 // fractions.
-class DashboardViewModel : public QObject {
+class DashboardViewModel : public ui::CoordinatorViewModelOf<system::DashboardCoordinator> {
     Q_OBJECT
-    Q_PROPERTY(ormelin::system::DashboardCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY
-                   coordinatorChanged)
+    Q_PROPERTY(ormelin::screens::overview::DashboardTexts texts READ texts CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString greeting READ greeting NOTIFY changed)
     Q_PROPERTY(int score READ score NOTIFY changed)
@@ -34,9 +34,9 @@ class DashboardViewModel : public QObject {
     Q_PROPERTY(QList<int> history READ history NOTIFY changed)
     // The history line in unit coordinates, for the line chart.
     Q_PROPERTY(QList<QPointF> historyPoints READ historyPoints NOTIFY changed)
-    Q_PROPERTY(QVariantList weeklyTiles READ weeklyTiles NOTIFY changed)
-    Q_PROPERTY(QVariantList gauges READ gauges NOTIFY changed)
-    Q_PROPERTY(QVariantList activityRows READ activityRows NOTIFY changed)
+    Q_PROPERTY(QList<ormelin::screens::overview::WeeklyTile> weeklyTiles READ weeklyTiles NOTIFY changed)
+    Q_PROPERTY(QList<ormelin::screens::overview::DashboardGauge> gauges READ gauges NOTIFY changed)
+    Q_PROPERTY(QList<ormelin::screens::overview::ActivityRow> activityRows READ activityRows NOTIFY changed)
     Q_PROPERTY(bool hasActivity READ hasActivity NOTIFY changed)
     Q_PROPERTY(QString activityCount READ activityCount NOTIFY changed)
 
@@ -46,15 +46,13 @@ public:
     explicit DashboardViewModel(QObject* parent = nullptr);
     ~DashboardViewModel() override;
 
-    system::DashboardCoordinator* coordinator() const { return coordinator_; }
-    // The screen's coordinator; the view model stops its refresh when it goes away.
-    void setCoordinator(system::DashboardCoordinator* coordinator);
     void setClock(std::function<Clock::time_point()> clock);
 
     // The screen came up / went away: the 5-second refresh runs only in between.
     Q_INVOKABLE void startRefreshing();
     Q_INVOKABLE void stopRefreshing();
 
+    DashboardTexts texts() const { return dashboardTexts(); }
     QString title() const;
     QString greeting() const;
     int score() const;
@@ -66,18 +64,19 @@ public:
     QString advice() const;
     QList<int> history() const;
     QList<QPointF> historyPoints() const;
-    QVariantList weeklyTiles() const;
-    QVariantList gauges() const;
-    QVariantList activityRows() const;
-    bool hasActivity() const { return coordinator_ && !coordinator_->activity().empty(); }
+    QList<WeeklyTile> weeklyTiles() const;
+    QList<DashboardGauge> gauges() const;
+    QList<ActivityRow> activityRows() const;
+    bool hasActivity() const { return coordinator() && !coordinator()->activity().empty(); }
     QString activityCount() const;
 
 signals:
-    void coordinatorChanged();
     void changed();
 
 private:
-    QPointer<system::DashboardCoordinator> coordinator_;
+    void watch(system::DashboardCoordinator& coordinator) override;
+    void coordinatorReplaced() override { emit changed(); }
+
     std::function<Clock::time_point()> clock_;
 };
 

@@ -230,6 +230,17 @@ FindingAction findingAction(QuickBoostFindingKind kind)
     return FindingAction::care;
 }
 
+FindingButtons findingButtons(QuickBoostFindingKind kind, bool caring, QuickBoostState::Kind state, bool cleaning)
+{
+    if (caring)
+        return {.openEnabled = false, .actionEnabled = false};
+    if (kind == QuickBoostFindingKind::hygiene)
+        return {};
+    if (state == Kind::caring || state == Kind::scanning)
+        return {.openEnabled = true, .actionEnabled = false};
+    return {.openEnabled = true, .actionEnabled = !(kind == QuickBoostFindingKind::junk && cleaning)};
+}
+
 const std::array<ModuleTile, 9>& moduleTiles()
 {
     static const std::array<ModuleTile, 9> tiles = [] {
@@ -257,10 +268,10 @@ const std::array<ModuleTile, 9>& moduleTiles()
 
 namespace ormelin::screens::overview {
 
-CareConfirmation careConfirmation(CareScope scope, const std::vector<SelectedCategory>& selected,
+ui::Confirmation careConfirmation(CareScope scope, const std::vector<SelectedCategory>& selected,
                                   const FileByteCountText& fileText)
 {
-    CareConfirmation confirmation;
+    ui::Confirmation confirmation;
     std::int64_t total = 0;
     bool emptiesTrash = false;
     for (const auto& entry : selected) {
@@ -268,11 +279,12 @@ CareConfirmation careConfirmation(CareScope scope, const std::vector<SelectedCat
             continue;
         total += entry.selectedBytes;
         emptiesTrash = emptiesTrash || entry.category == cleanup::CleanupCategory::trashBins;
-        confirmation.lines.emplace_back(QString::fromUtf8(cleanup::title(entry.category)), fileText(entry.selectedBytes));
+        confirmation.lines.push_back({.label = QString::fromUtf8(cleanup::title(entry.category)),
+                                      .value = fileText(entry.selectedBytes)});
     }
     const bool nothing = confirmation.lines.empty();
     if (!nothing)
-        confirmation.lines.emplace_back(QStringLiteral("Total"), fileText(total));
+        confirmation.lines.push_back({.label = QStringLiteral("Total"), .value = fileText(total)});
     confirmation.destructive = emptiesTrash;
     const QString trashNote =
         emptiesTrash ? QStringLiteral(" What the Trash Bins hold is deleted for good.") : QString();
@@ -282,12 +294,12 @@ CareConfirmation careConfirmation(CareScope scope, const std::vector<SelectedCat
         confirmation.message = nothing ? QStringLiteral("No junk is selected to clean; Quick Boost frees up memory.")
                                        : QStringLiteral("Quick Boost moves the selected junk to the Trash and frees up "
                                                         "memory.") + trashNote;
-        confirmation.confirmTitle = QStringLiteral("Care");
+        confirmation.confirmText = QStringLiteral("Care");
     } else {
         confirmation.title = QStringLiteral("Clean junk files?");
         confirmation.message = nothing ? QStringLiteral("No junk is selected to clean.")
                                        : QStringLiteral("The selected junk is moved to the Trash.") + trashNote;
-        confirmation.confirmTitle = QStringLiteral("Clean");
+        confirmation.confirmText = QStringLiteral("Clean");
     }
     return confirmation;
 }

@@ -7,11 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include <QObject>
 #include <QString>
 
 #include "cleanup/engine/cleanup_category.h"
 #include "system/quick_boost_finding.h"
 #include "system/quick_boost_state.h"
+#include "ui/kit/confirmation_prompt.h"
 
 namespace ormelin::screens::overview {
 
@@ -90,12 +92,30 @@ enum class FindingAction {
 };
 FindingAction findingAction(QuickBoostFindingKind kind);
 
+// Whether a finding row's buttons can be pressed. While the finding's own care runs, neither
+// can. Its action button also waits for care-all and a check, and the junk care for any
+// clean of the Deep Clean categories; the hygiene button only opens a list and never waits
+// for them.
+struct FindingButtons {
+    bool openEnabled = true;
+    bool actionEnabled = true;
+    friend bool operator==(const FindingButtons&, const FindingButtons&) = default;
+};
+FindingButtons findingButtons(QuickBoostFindingKind kind, bool caring, QuickBoostState::Kind state, bool cleaning);
+
 // One tile of the module grid.
 struct ModuleTile {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(QString tint MEMBER tint)
+    Q_PROPERTY(double delay MEMBER delay)
+
+public:
     QString title = {};
     QString symbol = {};
-    QString tint = {};
-    double delay = 0;  // seconds before it appears
+    QString tint = {};  // a palette name
+    double delay = 0;   // seconds before it appears
 };
 const std::array<ModuleTile, 9>& moduleTiles();
 
@@ -110,17 +130,11 @@ struct SelectedCategory {
     std::int64_t selectedBytes = 0;
 };
 
-// The question care-all and the junk care ask before they clean.
+// The questions Quick Boost asks before it cleans: care-all and the junk finding's care.
 enum class CareScope { all, junk };
-struct CareConfirmation {
-    QString title = {};
-    QString message = {};
-    // Each category's title and selected bytes, then "Total".
-    std::vector<std::pair<QString, QString>> lines = {};
-    QString confirmTitle = {};
-    bool destructive = false;  // a Trash is emptied for good
-};
-CareConfirmation careConfirmation(CareScope scope, const std::vector<SelectedCategory>& selected,
+// The question: each category with selected bytes and its size, then "Total"; destructive
+// when a Trash is emptied for good.
+ui::Confirmation careConfirmation(CareScope scope, const std::vector<SelectedCategory>& selected,
                                   const FileByteCountText& fileText);
 
 }  // namespace ormelin::screens::overview

@@ -1,8 +1,7 @@
 #include "screens/overview/quick_boost_view_model.h"
 
-#include <QVariantMap>
-
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::overview {
 
@@ -21,18 +20,9 @@ QString fileBytes(std::int64_t bytes)
 
 QuickBoostFindingsModel::QuickBoostFindingsModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void QuickBoostFindingsModel::setCoordinator(system::QuickBoostCoordinator* coordinator)
+void QuickBoostFindingsModel::show(system::QuickBoostCoordinator* coordinator)
 {
-    if (coordinator_)
-        disconnect(coordinator_, nullptr, this, nullptr);
     coordinator_ = coordinator;
-    if (coordinator_) {
-        connect(coordinator_, &system::QuickBoostCoordinator::findingsChanged, this, &QuickBoostFindingsModel::reload);
-        connect(coordinator_, &system::QuickBoostCoordinator::caringChanged, this,
-                &QuickBoostFindingsModel::refreshEnabled);
-        connect(coordinator_, &system::QuickBoostCoordinator::stateChanged, this,
-                &QuickBoostFindingsModel::refreshEnabled);
-    }
     reload();
 }
 
@@ -53,7 +43,7 @@ void QuickBoostFindingsModel::reload()
         emit dataChanged(index(0), index(int(rows_.size()) - 1));
 }
 
-void QuickBoostFindingsModel::refreshEnabled()
+void QuickBoostFindingsModel::refreshButtons()
 {
     if (!rows_.empty())
         emit dataChanged(index(0), index(int(rows_.size()) - 1),
@@ -71,8 +61,15 @@ QVariant QuickBoostFindingsModel::data(const QModelIndex& index, int role) const
         return {};
     const auto& finding = rows_[std::size_t(index.row())];
     const bool caring = coordinator_ && coordinator_->isCaring(finding.kind);
+    const auto buttons = [&] {
+        if (!coordinator_)
+            return FindingButtons{.openEnabled = true, .actionEnabled = false};
+        return findingButtons(finding.kind, caring, coordinator_->state().kind, coordinator_->isCleaning());
+    };
     switch (Role(role)) {
     case Role::kind:
+        return QVariant::fromValue(finding.kind);
+    case Role::name:
         return finding.id();
     case Role::label:
         return kindLabel(finding.kind);
@@ -80,29 +77,22 @@ QVariant QuickBoostFindingsModel::data(const QModelIndex& index, int role) const
         return kindSymbol(finding.kind);
     case Role::severityColor:
         return severityColor(finding.severity);
+    case Role::hasBadge:
+        return !severityBadge(finding.severity).isEmpty();
     case Role::badge:
         return severityBadge(finding.severity);
     case Role::primaryMetric:
         return finding.primaryMetric;
     case Role::detail:
-        return finding.detail;
+        return ui::visibleText(finding.detail);
     case Role::actionable:
         return finding.actionable;
     case Role::actionLabel:
         return finding.actionLabel;
     case Role::openEnabled:
-        return !caring;
-    case Role::actionEnabled: {
-        if (caring || !coordinator_)
-            return false;
-        // Opening the launch agents never competes with a clean or a check.
-        if (finding.kind == QuickBoostFindingKind::hygiene)
-            return true;
-        const auto kind = coordinator_->state().kind;
-        if (kind == Kind::caring || kind == Kind::scanning)
-            return false;
-        return !(finding.kind == QuickBoostFindingKind::junk && coordinator_->isCleaning());
-    }
+        return buttons().openEnabled;
+    case Role::actionEnabled:
+        return buttons().actionEnabled;
     case Role::caring:
         return caring;
     case Role::divider:
@@ -115,9 +105,11 @@ QHash<int, QByteArray> QuickBoostFindingsModel::roleNames() const
 {
     return {
         {int(Role::kind), "kind"},
+        {int(Role::name), "name"},
         {int(Role::label), "label"},
         {int(Role::symbol), "symbol"},
         {int(Role::severityColor), "severityColor"},
+        {int(Role::hasBadge), "hasBadge"},
         {int(Role::badge), "badge"},
         {int(Role::primaryMetric), "primaryMetric"},
         {int(Role::detail), "detail"},
@@ -133,45 +125,28 @@ QHash<int, QByteArray> QuickBoostFindingsModel::roleNames() const
 // --- screen ---
 
 QuickBoostViewModel::QuickBoostViewModel(QObject* parent)
-    : QObject(parent),
+    : CoordinatorViewModelOf(parent),
       findings_(new QuickBoostFindingsModel(this)),
-      prompt_(new OverviewPrompt(this)),
+      prompt_(new ui::ConfirmationPrompt(this)),
       clock_([] { return Clock::now(); })
 {
 }
 
-void QuickBoostViewModel::setCoordinator(system::QuickBoostCoordinator* coordinator)
+void QuickBoostViewModel::watch(system::QuickBoostCoordinator& coordinator)
 {
-    if (coordinator_ == coordinator)
-        return;
-    if (coordinator_)
-        disconnect(coordinator_, nullptr, this, nullptr);
-    coordinator_ = coordinator;
-    if (coordinator_) {
-        for (auto signal : {&system::QuickBoostCoordinator::stateChanged, &system::QuickBoostCoordinator::findingsChanged,
-                            &system::QuickBoostCoordinator::lastScanAtChanged,
-                            &system::QuickBoostCoordinator::caringChanged})
-            connect(coordinator_, signal, this, &QuickBoostViewModel::heroChanged);
-    }
-    findings_->setCoordinator(coordinator);
-    emit coordinatorChanged();
+    using system::QuickBoostCoordinator;
+    for (auto signal : {&QuickBoostCoordinator::stateChanged, &QuickBoostCoordinator::findingsChanged,
+                        &QuickBoostCoordinator::lastScanAtChanged, &QuickBoostCoordinator::caringChanged})
+        connect(&coordinator, signal, this, &QuickBoostViewModel::heroChanged);
+    connect(&coordinator, &QuickBoostCoordinator::findingsChanged, this, [this] { findings_->reload(); });
+    for (auto signal : {&QuickBoostCoordinator::caringChanged, &QuickBoostCoordinator::stateChanged})
+        connect(&coordinator, signal, this, [this] { findings_->refreshButtons(); });
+}
+
+void QuickBoostViewModel::coordinatorReplaced()
+{
+    findings_->show(coordinator());
     emit heroChanged();
-}
-
-void QuickBoostViewModel::setCleanup(cleanup::CleanupCoordinator* cleanup)
-{
-    if (cleanup_ == cleanup)
-        return;
-    cleanup_ = cleanup;
-    emit coordinatorChanged();
-}
-
-void QuickBoostViewModel::setPerformance(system::PerformanceCoordinator* performance)
-{
-    if (performance_ == performance)
-        return;
-    performance_ = performance;
-    emit coordinatorChanged();
 }
 
 void QuickBoostViewModel::setClock(std::function<Clock::time_point()> clock)
@@ -182,23 +157,42 @@ void QuickBoostViewModel::setClock(std::function<Clock::time_point()> clock)
 
 QuickBoostHero QuickBoostViewModel::hero() const
 {
-    if (!coordinator_)
+    if (!coordinator())
         return QuickBoostHero::of(QuickBoostState::idle(), std::nullopt, {}, clock_(), fileBytes);
-    return QuickBoostHero::of(coordinator_->state(), coordinator_->lastScanAt(), coordinator_->findings(), clock_(),
+    return QuickBoostHero::of(coordinator()->state(), coordinator()->lastScanAt(), coordinator()->findings(), clock_(),
                               fileBytes);
 }
 
-QString QuickBoostViewModel::phase() const
+QuickBoostViewModel::Phase QuickBoostViewModel::phase() const
 {
-    return QString::fromLatin1(system::kindName(coordinator_ ? coordinator_->state().kind : Kind::idle));
+    switch (coordinator() ? coordinator()->state().kind : Kind::idle) {
+    case Kind::scanning:
+        return Phase::Scanning;
+    case Kind::ready:
+        return Phase::Ready;
+    case Kind::caring:
+        return Phase::Caring;
+    case Kind::cared:
+        return Phase::Cared;
+    case Kind::error:
+        return Phase::Error;
+    case Kind::idle:
+        break;
+    }
+    return Phase::Idle;
+}
+
+QString QuickBoostViewModel::phaseName() const
+{
+    return QString::fromLatin1(system::kindName(coordinator() ? coordinator()->state().kind : Kind::idle));
 }
 
 bool QuickBoostViewModel::anyFindingCaring() const
 {
-    if (!coordinator_)
+    if (!coordinator())
         return false;
     for (auto kind : system::allQuickBoostFindingKinds)
-        if (coordinator_->isCaring(kind))
+        if (coordinator()->isCaring(kind))
             return true;
     return false;
 }
@@ -207,31 +201,27 @@ bool QuickBoostViewModel::primaryEnabled() const
 {
     // While a finding's care runs, care-all would clean the same categories and a new check
     // would drop the findings that care is about to rebuild.
-    return coordinator_ && !hero().busy && !anyFindingCaring();
+    return coordinator() && !hero().busy && !anyFindingCaring();
 }
 
 QString QuickBoostViewModel::agentBrief() const
 {
-    if (!coordinator_)
+    if (!coordinator())
         return quickBoostAgentBrief(QuickBoostState::idle(), {}, fileBytes);
-    return quickBoostAgentBrief(coordinator_->state(), coordinator_->findings(), fileBytes);
+    return quickBoostAgentBrief(coordinator()->state(), coordinator()->findings(), fileBytes);
 }
 
-QVariantList QuickBoostViewModel::tiles() const
+QList<ModuleTile> QuickBoostViewModel::tiles() const
 {
-    QVariantList list;
-    for (const auto& tile : moduleTiles())
-        list.append(QVariantMap{{QStringLiteral("title"), tile.title},
-                                {QStringLiteral("symbol"), tile.symbol},
-                                {QStringLiteral("tint"), tile.tint},
-                                {QStringLiteral("delay"), tile.delay}});
-    return list;
+    const auto& tiles = moduleTiles();
+    return QList<ModuleTile>(tiles.begin(), tiles.end());
 }
 
 std::vector<SelectedCategory> QuickBoostViewModel::selectedCategories() const
 {
     std::vector<SelectedCategory> selected;
-    const auto* results = cleanup_ ? cleanup_->results() : nullptr;
+    const auto* deepClean = coordinator() ? coordinator()->cleanup() : nullptr;
+    const auto* results = deepClean ? deepClean->results() : nullptr;
     if (!results)
         return selected;
     for (const auto& [category, nodes] : *results)
@@ -241,22 +231,16 @@ std::vector<SelectedCategory> QuickBoostViewModel::selectedCategories() const
 
 void QuickBoostViewModel::askBeforeCleaning(CareScope scope, std::function<void()> action)
 {
-    const auto confirmation = careConfirmation(scope, selectedCategories(), fileBytes);
-    prompt_->open(OverviewPrompt::Content{.title = confirmation.title,
-                                          .message = confirmation.message,
-                                          .lines = confirmation.lines,
-                                          .confirmTitle = confirmation.confirmTitle,
-                                          .destructive = confirmation.destructive},
-                  std::move(action));
+    const auto question = scope == CareScope::all ? Question::careAll : Question::cleanJunk;
+    prompt_->ask(question, careConfirmation(scope, selectedCategories(), fileBytes), std::move(action));
 }
 
 void QuickBoostViewModel::pressPrimary()
 {
     if (!primaryEnabled())
         return;
-    const auto action = hero().primaryAction;
-    QPointer<system::QuickBoostCoordinator> coordinator = coordinator_;
-    switch (action) {
+    QPointer<system::QuickBoostCoordinator> coordinator = this->coordinator();
+    switch (hero().primaryAction) {
     case HeroAction::none:
         return;
     case HeroAction::careAll:
@@ -274,23 +258,21 @@ void QuickBoostViewModel::pressPrimary()
 
 void QuickBoostViewModel::pressRescan()
 {
-    if (coordinator_ && secondaryEnabled())
-        coordinator_->reset();
+    if (coordinator() && secondaryEnabled())
+        coordinator()->reset();
 }
 
-void QuickBoostViewModel::review(const QString& kind)
+void QuickBoostViewModel::review(QuickBoostFindingKind kind)
 {
-    if (const auto found = system::quickBoostFindingKindFromRawValue(kind.toStdString()))
-        emit navigationRequested(reviewModule(*found));
+    emit navigationRequested(reviewModule(kind));
 }
 
-void QuickBoostViewModel::act(const QString& kind)
+void QuickBoostViewModel::act(QuickBoostFindingKind kind)
 {
-    const auto found = system::quickBoostFindingKindFromRawValue(kind.toStdString());
-    if (!found || !coordinator_)
+    if (!coordinator())
         return;
-    QPointer<system::QuickBoostCoordinator> coordinator = coordinator_;
-    switch (findingAction(*found)) {
+    QPointer<system::QuickBoostCoordinator> coordinator = this->coordinator();
+    switch (findingAction(kind)) {
     case FindingAction::confirmClean:
         askBeforeCleaning(CareScope::junk, [coordinator] {
             if (coordinator)
@@ -298,14 +280,21 @@ void QuickBoostViewModel::act(const QString& kind)
         });
         return;
     case FindingAction::care:
-        coordinator_->care(*found);
+        coordinator->care(kind);
         return;
     case FindingAction::openLaunchAgents:
-        if (performance_)
-            performance_->setSelectedSection(system::PerformanceCoordinator::PerformanceSection::launchAgents);
-        emit navigationRequested(QStringLiteral("Tune Up"));
+        if (auto* performance = coordinator->performance())
+            performance->setSelectedSection(system::PerformanceCoordinator::PerformanceSection::launchAgents);
+        emit navigationRequested(reviewModule(kind));
         return;
     }
+}
+
+void QuickBoostViewModel::openTile(int index)
+{
+    const auto& tiles = moduleTiles();
+    if (index >= 0 && std::size_t(index) < tiles.size())
+        emit navigationRequested(tiles[std::size_t(index)].title);
 }
 
 }  // namespace ormelin::screens::overview

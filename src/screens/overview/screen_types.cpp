@@ -3,7 +3,6 @@
 #include <QQmlEngine>
 
 #include "screens/overview/dashboard_view_model.h"
-#include "screens/overview/overview_prompt.h"
 #include "screens/overview/quick_boost_view_model.h"
 #include "screens/overview/toolkit_view_model.h"
 #include "system/dashboard_coordinator.h"
@@ -19,7 +18,6 @@ void registerScreenTypes()
     qmlRegisterType<DashboardViewModel>(uri, 1, 0, "DashboardViewModel");
     qmlRegisterType<ToolkitViewModel>(uri, 1, 0, "ToolkitViewModel");
     const QString owned = QStringLiteral("made by the view models");
-    qmlRegisterUncreatableType<OverviewPrompt>(uri, 1, 0, "OverviewPrompt", owned);
     qmlRegisterUncreatableType<QuickBoostFindingsModel>(uri, 1, 0, "QuickBoostFindingsModel", owned);
     qmlRegisterUncreatableType<ToolCardListModel>(uri, 1, 0, "ToolCardListModel", owned);
     const QString shell = QStringLiteral("owned by the root view");

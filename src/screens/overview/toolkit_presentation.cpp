@@ -132,11 +132,22 @@ ToolkitHeroButton toolkitHeroButton(const ToolStatus& freeRAMStatus)
     return {QStringLiteral("Run Now"), false, true};
 }
 
-TrashConfirmation trashConfirmation(std::int64_t trashBytes, bool measuring)
+QString widestToolButtonLabel()
 {
-    TrashConfirmation confirmation{.title = QStringLiteral("Empty All Trashes?"),
-                                   .message = {},
-                                   .confirmTitle = QStringLiteral("Empty Trash")};
+    QString widest;
+    for (const auto& status : {ToolStatus::idle(), ToolStatus::running(), ToolStatus::success(QString()),
+                               ToolStatus::failure(QString())})
+        if (const auto label = toolButton(status).label; label.size() > widest.size())
+            widest = label;
+    return widest;
+}
+
+ui::Confirmation trashConfirmation(std::int64_t trashBytes, bool measuring)
+{
+    ui::Confirmation confirmation{.title = QStringLiteral("Empty All Trashes?"),
+                                  .confirmText = QStringLiteral("Empty Trash"),
+                                  .destructive = true,
+                                  .confirmEnabled = !measuring};
     const QString everywhere = QStringLiteral("the Trash of your home folder and of every drive");
     if (measuring)
         confirmation.message = QStringLiteral("Measuring the Trash\u2026");

@@ -5,10 +5,12 @@
 #include <map>
 #include <vector>
 
+#include <QObject>
 #include <QString>
 
 #include "system/tool_item.h"
 #include "system/tool_status.h"
+#include "ui/kit/confirmation_prompt.h"
 
 namespace ormelin::screens::overview {
 
@@ -27,6 +29,12 @@ ToolCardInfo toolCard(ToolItem tool);
 
 // One section of the Toolkit screen.
 struct ToolkitSection {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(QString caption MEMBER caption)
+
+public:
     QString title = {};
     QString symbol = {};  // beside the title; empty for none
     QString caption = {};
@@ -63,6 +71,9 @@ struct ToolButton {
     QString foreground = {};
 };
 ToolButton toolButton(const ToolStatus& status);
+// The widest of the button's labels: the button keeps its width, so the card's title wraps
+// the same way whatever the tool's status.
+QString widestToolButtonLabel();
 
 // The hero's "Run Now" button, bound to Free RAM.
 struct ToolkitHeroButton {
@@ -72,12 +83,8 @@ struct ToolkitHeroButton {
 };
 ToolkitHeroButton toolkitHeroButton(const ToolStatus& freeRAMStatus);
 
-// The question "Empty All Trashes" asks first: its size, or -1 while it is not known.
-struct TrashConfirmation {
-    QString title = {};
-    QString message = {};
-    QString confirmTitle = {};
-};
-TrashConfirmation trashConfirmation(std::int64_t trashBytes, bool measuring);
+// The question "Empty All Trashes" asks first, destructive: the size of every Trash, or -1
+// while it is not known; it cannot be agreed to while the size is being measured.
+ui::Confirmation trashConfirmation(std::int64_t trashBytes, bool measuring);
 
 }  // namespace ormelin::screens::overview

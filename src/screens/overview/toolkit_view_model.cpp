@@ -1,6 +1,5 @@
 #include "screens/overview/toolkit_view_model.h"
 
-#include <QVariantMap>
 #include <qcoro/qcorofuture.h>
 
 namespace ormelin::screens::overview {
@@ -12,13 +11,9 @@ ToolCardListModel::ToolCardListModel(std::vector<ToolItem> tools, QObject* paren
 {
 }
 
-void ToolCardListModel::setCoordinator(system::ToolkitCoordinator* coordinator)
+void ToolCardListModel::show(system::ToolkitCoordinator* coordinator)
 {
-    if (coordinator_)
-        disconnect(coordinator_, nullptr, this, nullptr);
     coordinator_ = coordinator;
-    if (coordinator_)
-        connect(coordinator_, &system::ToolkitCoordinator::statusChanged, this, &ToolCardListModel::statusChanged);
     statusChanged();
 }
 
@@ -42,6 +37,8 @@ QVariant ToolCardListModel::data(const QModelIndex& index, int role) const
     const auto card = toolCard(tool);
     switch (Role(role)) {
     case Role::tool:
+        return QVariant::fromValue(tool);
+    case Role::name:
         return system::identifier(tool);
     case Role::title:
         return card.title;
@@ -65,11 +62,7 @@ QVariant ToolCardListModel::data(const QModelIndex& index, int role) const
         return toolButton(status).spinner;
     case Role::buttonEnabled:
         return coordinator_ && toolButton(status).enabled;
-    case Role::buttonBackground:
-        return toolButton(status).background;
-    case Role::buttonBackgroundOpacity:
-        return toolButton(status).backgroundOpacity;
-    case Role::buttonForeground:
+    case Role::buttonTint:
         return toolButton(status).foreground;
     }
     return {};
@@ -79,6 +72,7 @@ QHash<int, QByteArray> ToolCardListModel::roleNames() const
 {
     return {
         {int(Role::tool), "tool"},
+        {int(Role::name), "name"},
         {int(Role::title), "title"},
         {int(Role::subtitle), "subtitle"},
         {int(Role::symbol), "symbol"},
@@ -90,83 +84,64 @@ QHash<int, QByteArray> ToolCardListModel::roleNames() const
         {int(Role::buttonLabel), "buttonLabel"},
         {int(Role::buttonSpinner), "buttonSpinner"},
         {int(Role::buttonEnabled), "buttonEnabled"},
-        {int(Role::buttonBackground), "buttonBackground"},
-        {int(Role::buttonBackgroundOpacity), "buttonBackgroundOpacity"},
-        {int(Role::buttonForeground), "buttonForeground"},
+        {int(Role::buttonTint), "buttonTint"},
     };
 }
 
 // --- screen ---
 
 ToolkitViewModel::ToolkitViewModel(QObject* parent)
-    : QObject(parent),
+    : CoordinatorViewModelOf(parent),
       quickFixes_(new ToolCardListModel(toolkitSections()[0].tools, this)),
       advanced_(new ToolCardListModel(toolkitSections()[1].tools, this)),
-      prompt_(new OverviewPrompt(this))
+      prompt_(new ui::ConfirmationPrompt(this))
 {
 }
 
-void ToolkitViewModel::setCoordinator(system::ToolkitCoordinator* coordinator)
+void ToolkitViewModel::watch(system::ToolkitCoordinator& coordinator)
 {
-    if (coordinator_ == coordinator)
-        return;
-    if (coordinator_)
-        disconnect(coordinator_, nullptr, this, nullptr);
-    coordinator_ = coordinator;
-    if (coordinator_)
-        connect(coordinator_, &system::ToolkitCoordinator::statusChanged, this, &ToolkitViewModel::heroChanged);
-    quickFixes_->setCoordinator(coordinator);
-    advanced_->setCoordinator(coordinator);
-    emit coordinatorChanged();
+    connect(&coordinator, &system::ToolkitCoordinator::statusChanged, this, [this] {
+        quickFixes_->statusChanged();
+        advanced_->statusChanged();
+        emit heroChanged();
+    });
+}
+
+void ToolkitViewModel::coordinatorReplaced()
+{
+    quickFixes_->show(coordinator());
+    advanced_->show(coordinator());
     emit heroChanged();
 }
 
-QVariantList ToolkitViewModel::sections() const
+QList<ToolkitSection> ToolkitViewModel::sections() const
 {
-    QVariantList list;
-    for (const auto& section : toolkitSections())
-        list.append(QVariantMap{{QStringLiteral("title"), section.title},
-                                {QStringLiteral("symbol"), section.symbol},
-                                {QStringLiteral("caption"), section.caption}});
-    return list;
+    const auto& sections = toolkitSections();
+    return QList<ToolkitSection>(sections.begin(), sections.end());
 }
 
 ToolkitHeroButton ToolkitViewModel::hero() const
 {
-    const ToolStatus status = coordinator_ ? statusOf(coordinator_->status(), ToolItem::freeRAM) : ToolStatus::idle();
+    const ToolStatus status = coordinator() ? statusOf(coordinator()->status(), ToolItem::freeRAM) : ToolStatus::idle();
     return toolkitHeroButton(status);
 }
 
-void ToolkitViewModel::run(const QString& tool)
+void ToolkitViewModel::run(ToolItem tool)
 {
-    const auto item = system::toolItemFromRawValue(tool.toStdString());
-    if (!item || !coordinator_)
+    if (!coordinator() || statusOf(coordinator()->status(), tool).kind == ToolStatus::Kind::running)
         return;
-    if (statusOf(coordinator_->status(), *item).kind == ToolStatus::Kind::running)
-        return;
-    if (*item == ToolItem::emptyAllTrashes) {
+    if (tool == ToolItem::emptyAllTrashes) {
         askBeforeEmptyingTrash();
         return;
     }
-    coordinator_->run(*item);
-}
-
-OverviewPrompt::Content ToolkitViewModel::trashPromptContent(std::int64_t bytes, bool measuring)
-{
-    const auto confirmation = trashConfirmation(bytes, measuring);
-    return OverviewPrompt::Content{.title = confirmation.title,
-                                   .message = confirmation.message,
-                                   .lines = {},
-                                   .confirmTitle = confirmation.confirmTitle,
-                                   .destructive = true,
-                                   .confirmEnabled = !measuring};
+    coordinator()->run(tool);
 }
 
 void ToolkitViewModel::askBeforeEmptyingTrash()
 {
     const auto question = ++trashQuestion_;
-    QPointer<system::ToolkitCoordinator> coordinator = coordinator_;
-    prompt_->open(trashPromptContent(-1, true), [coordinator] {
+    QPointer<system::ToolkitCoordinator> coordinator = this->coordinator();
+    prompt_->ask(Question::emptyAllTrashes, trashConfirmation(-1, true), [coordinator] {
         if (coordinator)
             coordinator->run(ToolItem::emptyAllTrashes);
     });
@@ -176,12 +151,12 @@ void ToolkitViewModel::askBeforeEmptyingTrash()
 QCoro::Task<> ToolkitViewModel::measureTrash(std::uint64_t generation)
 {
     QPointer<ToolkitViewModel> self(this);
-    auto future = coordinator_->measureTrashSize();
+    auto future = coordinator()->measureTrashSize();
     const std::int64_t bytes = co_await future;
     // The answer of an earlier question, or one the user has already closed, is dropped.
-    if (!self || generation != trashQuestion_ || !prompt_->isPending())
+    if (!self || generation != trashQuestion_ || !prompt_->pending())
         co_return;
-    prompt_->update(trashPromptContent(bytes, false));
+    prompt_->update(trashConfirmation(bytes, false));
 }
 
 }  // namespace ormelin::screens::overview

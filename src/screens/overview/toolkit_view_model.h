@@ -4,27 +4,30 @@
 #include <vector>
 
 #include <QAbstractListModel>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
-#include "screens/overview/overview_prompt.h"
+#include "screens/overview/screen_texts.h"
 #include "screens/overview/toolkit_presentation.h"
 #include "system/toolkit_coordinator.h"
+#include "ui/kit/confirmation_prompt.h"
+#include "ui/kit/coordinator_view_model.h"
 
 namespace ormelin::screens::overview {
 
 // The cards of one Toolkit section, in grid order, with each tool's status as the
-// coordinator holds it.
+// coordinator holds it. Its view model tells it when a status changes.
 class ToolCardListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
     enum class Role {
-        tool = Qt::UserRole + 1,  // the raw value ("freeRAM", …)
+        tool = Qt::UserRole + 1,  // the ToolItem, handed back to the view model
+        name,                     // its raw value ("freeRAM", …), for object names
         title,
         subtitle,
         symbol,
@@ -36,72 +39,73 @@ public:
         buttonLabel,
         buttonSpinner,
         buttonEnabled,
-        buttonBackground,
-        buttonBackgroundOpacity,
-        buttonForeground,
+        buttonTint,  // the palette name the button is washed and labelled in
     };
 
     ToolCardListModel(std::vector<ToolItem> tools, QObject* parent = nullptr);
 
-    void setCoordinator(system::ToolkitCoordinator* coordinator);
+    // Shows the statuses of `coordinator` (every tool idle and unpressable without one).
+    void show(system::ToolkitCoordinator* coordinator);
+    void statusChanged();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    void statusChanged();
-
     std::vector<ToolItem> tools_;
     QPointer<system::ToolkitCoordinator> coordinator_;
 };
 
 // The Toolkit screen: the two sections with their cards, the hero bound to Free RAM, and the
 // question "Empty All Trashes" asks before it deletes the Trash for good.
-class ToolkitViewModel : public QObject {
+class ToolkitViewModel : public ui::CoordinatorViewModelOf<system::ToolkitCoordinator> {
     Q_OBJECT
-    Q_PROPERTY(ormelin::system::ToolkitCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY
-                   coordinatorChanged)
-    Q_PROPERTY(QVariantList sections READ sections CONSTANT)
-    Q_PROPERTY(ToolCardListModel* quickFixes READ quickFixes CONSTANT)
-    Q_PROPERTY(ToolCardListModel* advanced READ advanced CONSTANT)
+    Q_PROPERTY(ormelin::screens::overview::ToolkitTexts texts READ texts CONSTANT)
+    Q_PROPERTY(QList<ormelin::screens::overview::ToolkitSection> sections READ sections CONSTANT)
+    Q_PROPERTY(ormelin::screens::overview::ToolCardListModel* quickFixes READ quickFixes CONSTANT)
+    Q_PROPERTY(ormelin::screens::overview::ToolCardListModel* advanced READ advanced CONSTANT)
+    // The label a card's button keeps room for.
+    Q_PROPERTY(QString widestButtonLabel READ widestButtonLabel CONSTANT)
     Q_PROPERTY(QString heroLabel READ heroLabel NOTIFY heroChanged)
     Q_PROPERTY(bool heroSpinner READ heroSpinner NOTIFY heroChanged)
     Q_PROPERTY(bool heroEnabled READ heroEnabled NOTIFY heroChanged)
-    Q_PROPERTY(OverviewPrompt* prompt READ prompt CONSTANT)
+    Q_PROPERTY(ormelin::ui::ConfirmationPrompt* prompt READ prompt CONSTANT)
 
 public:
+    // The questions the screen asks.
+    enum class Question { emptyAllTrashes };
+
     explicit ToolkitViewModel(QObject* parent = nullptr);
 
-    system::ToolkitCoordinator* coordinator() const { return coordinator_; }
-    void setCoordinator(system::ToolkitCoordinator* coordinator);
-
     // A card's button or the hero's: starts the tool, after asking for "Empty All Trashes".
-    Q_INVOKABLE void run(const QString& tool);
+    Q_INVOKABLE void run(ormelin::system::ToolItem tool);
+    // The hero's "Run Now": Free RAM.
+    Q_INVOKABLE void pressHero() { run(ToolItem::freeRAM); }
 
-    // title, symbol and caption of the two sections.
-    QVariantList sections() const;
+    ToolkitTexts texts() const { return toolkitTexts(); }
+    QList<ToolkitSection> sections() const;
     ToolCardListModel* quickFixes() const { return quickFixes_; }
     ToolCardListModel* advanced() const { return advanced_; }
+    QString widestButtonLabel() const { return widestToolButtonLabel(); }
     ToolkitHeroButton hero() const;
     QString heroLabel() const { return hero().label; }
     bool heroSpinner() const { return hero().spinner; }
-    bool heroEnabled() const { return coordinator_ && hero().enabled; }
-    OverviewPrompt* prompt() const { return prompt_; }
+    bool heroEnabled() const { return coordinator() && hero().enabled; }
+    ui::ConfirmationPrompt* prompt() const { return prompt_; }
 
 signals:
-    void coordinatorChanged();
     void heroChanged();
 
 private:
+    void watch(system::ToolkitCoordinator& coordinator) override;
+    void coordinatorReplaced() override;
     void askBeforeEmptyingTrash();
     QCoro::Task<> measureTrash(std::uint64_t generation);
-    static OverviewPrompt::Content trashPromptContent(std::int64_t bytes, bool measuring);
 
-    QPointer<system::ToolkitCoordinator> coordinator_;
     ToolCardListModel* quickFixes_;
     ToolCardListModel* advanced_;
-    OverviewPrompt* prompt_;
+    ui::ConfirmationPrompt* prompt_;
     std::uint64_t trashQuestion_ = 0;
 };
 

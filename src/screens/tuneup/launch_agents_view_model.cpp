@@ -2,6 +2,7 @@
 
 #include "screens/tuneup/tune_up_presentation.h"
 #include "system/launch_agent_toggler.h"
+#include "ui/kit/visible_text.h"
 
 #include <QFile>
 
@@ -15,6 +16,7 @@ QHash<int, QByteArray> launchAgentRoleNames()
 {
     return {{int(LaunchAgentRole::label), "label"},
             {int(LaunchAgentRole::programPath), "programPath"},
+            {int(LaunchAgentRole::hasProgramPath), "hasProgramPath"},
             {int(LaunchAgentRole::plistPath), "plistPath"},
             {int(LaunchAgentRole::isSuspicious), "isSuspicious"},
             {int(LaunchAgentRole::isDisabled), "isDisabled"},
@@ -25,8 +27,11 @@ QHash<int, QByteArray> launchAgentRoleNames()
             {int(LaunchAgentRole::buttonEnabled), "buttonEnabled"},
             {int(LaunchAgentRole::tooltip), "tooltip"},
             {int(LaunchAgentRole::effectNote), "effectNote"},
+            {int(LaunchAgentRole::hasEffectNote), "hasEffectNote"},
             {int(LaunchAgentRole::stateBadge), "stateBadge"},
-            {int(LaunchAgentRole::hasSwitch), "hasSwitch"}};
+            {int(LaunchAgentRole::hasStateBadge), "hasStateBadge"},
+            {int(LaunchAgentRole::hasSwitch), "hasSwitch"},
+            {int(LaunchAgentRole::toggleName), "toggleName"}};
 }
 
 QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
@@ -34,11 +39,13 @@ QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
     const auto& item = row.item;
     switch (role) {
     case LaunchAgentRole::label:
-        return item.label;
+        return ui::visibleText(item.label);
     case LaunchAgentRole::programPath:
-        return item.programPath.value_or(QString());
+        return ui::visibleText(item.programPath.value_or(QString()));
+    case LaunchAgentRole::hasProgramPath:
+        return item.programPath.has_value() && !item.programPath->isEmpty();
     case LaunchAgentRole::plistPath:
-        return QFile::decodeName(QByteArray::fromStdString(item.plistURL.native()));
+        return ui::visibleText(QFile::decodeName(QByteArray::fromStdString(item.plistURL.native())));
     case LaunchAgentRole::isSuspicious:
         return item.isSuspicious;
     case LaunchAgentRole::isDisabled:
@@ -57,10 +64,16 @@ QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
         return row.look.tooltip;
     case LaunchAgentRole::effectNote:
         return row.look.effectNote;
+    case LaunchAgentRole::hasEffectNote:
+        return !row.look.effectNote.isEmpty();
     case LaunchAgentRole::stateBadge:
         return row.look.stateBadge;
+    case LaunchAgentRole::hasStateBadge:
+        return !row.look.stateBadge.isEmpty();
     case LaunchAgentRole::hasSwitch:
         return row.look.hasSwitch;
+    case LaunchAgentRole::toggleName:
+        return row.look.buttonTitle + QLatin1Char(' ') + ui::visibleText(item.label);
     }
     return {};
 }
@@ -72,16 +85,6 @@ LaunchAgentsViewModel::LaunchAgentsViewModel(QObject* parent)
       model_(new Model(launchAgentRoleNames(), readLaunchAgent, this)),
       canRename_(&system::LaunchAgentToggler::canRenameIn)
 {
-}
-
-QString LaunchAgentsViewModel::title() const
-{
-    return launchAgentsTitle();
-}
-
-QString LaunchAgentsViewModel::description() const
-{
-    return launchAgentsDescription();
 }
 
 int LaunchAgentsViewModel::suspiciousCount() const

@@ -11,13 +11,16 @@
 #include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/row_list_model.h"
 #include "screens/tuneup/section_presentation.h"
+#include "screens/tuneup/tune_up_texts.h"
 #include "system/launch_agent_item.h"
 
 namespace ormelin::screens::tuneup {
 
+// Names and paths are as the user must read them (ui::visibleText).
 enum class LaunchAgentRole {
     label = Qt::UserRole + 1,
     programPath,  // "" without one
+    hasProgramPath,
     plistPath,
     isSuspicious,
     isDisabled,
@@ -28,8 +31,11 @@ enum class LaunchAgentRole {
     buttonEnabled,
     tooltip,
     effectNote,
+    hasEffectNote,
     stateBadge,
+    hasStateBadge,
     hasSwitch,
+    toggleName,  // the button's accessible name: "Disable <label>"
 };
 
 // One row of the launch-agents list: the item and how it looks, decided when the list
@@ -44,11 +50,12 @@ struct LaunchAgentRow {
 // ones and a toggle per row; a toggle that fails leaves its message on screen.
 class LaunchAgentsViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
+    Q_PROPERTY(ormelin::screens::tuneup::LaunchAgentsTexts texts READ texts CONSTANT)
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString description READ description CONSTANT)
     Q_PROPERTY(int suspiciousCount READ suspiciousCount NOTIFY rowsChanged)
+    Q_PROPERTY(bool showsSuspiciousBadge READ showsSuspiciousBadge NOTIFY rowsChanged)
     Q_PROPERTY(QString suspiciousBadge READ suspiciousBadge NOTIFY rowsChanged)
+    Q_PROPERTY(bool showsToggleError READ showsToggleError NOTIFY toggleErrorChanged)
     Q_PROPERTY(QString toggleError READ toggleError NOTIFY toggleErrorChanged)
 
 public:
@@ -59,12 +66,13 @@ public:
 
     explicit LaunchAgentsViewModel(QObject* parent = nullptr);
 
+    LaunchAgentsTexts texts() const { return launchAgentsTexts(); }
     QAbstractItemModel* rows() const { return model_; }
     const Model& model() const { return *model_; }
-    QString title() const;
-    QString description() const;
     int suspiciousCount() const;
+    bool showsSuspiciousBadge() const { return suspiciousCount() > 0; }
     QString suspiciousBadge() const { return suspiciousBadgeText(suspiciousCount()); }
+    bool showsToggleError() const { return !toggleError_.isEmpty(); }
     QString toggleError() const { return toggleError_; }
 
     // The row's button.

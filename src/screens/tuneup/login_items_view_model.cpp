@@ -1,6 +1,7 @@
 #include "screens/tuneup/login_items_view_model.h"
 
 #include "screens/tuneup/section_presentation.h"
+#include "ui/kit/visible_text.h"
 
 #include <QFile>
 
@@ -11,7 +12,8 @@ namespace {
 QHash<int, QByteArray> loginItemRoleNames()
 {
     return {{int(LoginItemRole::itemId), "itemId"},       {int(LoginItemRole::name), "name"},
-            {int(LoginItemRole::sourcePath), "sourcePath"}, {int(LoginItemRole::symbol), "symbol"},
+            {int(LoginItemRole::sourcePath), "sourcePath"}, {int(LoginItemRole::hasSourcePath), "hasSourcePath"},
+            {int(LoginItemRole::symbol), "symbol"},
             {int(LoginItemRole::section), "section"},       {int(LoginItemRole::isEnabled), "isEnabled"},
             {int(LoginItemRole::canToggle), "canToggle"},   {int(LoginItemRole::tooltip), "tooltip"}};
 }
@@ -23,9 +25,12 @@ QVariant readLoginItem(const LoginItemRow& row, LoginItemRole role)
     case LoginItemRole::itemId:
         return item.id;
     case LoginItemRole::name:
-        return item.name;
+        return ui::visibleText(item.name);
     case LoginItemRole::sourcePath:
-        return item.source ? QFile::decodeName(QByteArray::fromStdString(item.source->native())) : QString();
+        return item.source ? ui::visibleText(QFile::decodeName(QByteArray::fromStdString(item.source->native())))
+                           : QString();
+    case LoginItemRole::hasSourcePath:
+        return item.source.has_value() && !item.source->empty();
     case LoginItemRole::symbol:
         return loginItemKindLook(item.kind).symbol;
     case LoginItemRole::section:

@@ -8,14 +8,17 @@
 
 #include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/row_list_model.h"
+#include "screens/tuneup/tune_up_texts.h"
 #include "system/login_item.h"
 
 namespace ormelin::screens::tuneup {
 
+// Names and paths are as the user must read them (ui::visibleText).
 enum class LoginItemRole {
     itemId = Qt::UserRole + 1,
     name,
     sourcePath,  // "" without a source
+    hasSourcePath,
     symbol,
     section,     // the group's title, upper-cased: the list's section header
     isEnabled,
@@ -39,6 +42,7 @@ std::vector<LoginItemRow> loginItemRows(const std::vector<system::LoginItem>& it
 // coordinator would ignore is shown disabled with the reason as its tooltip.
 class LoginItemsViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
+    Q_PROPERTY(ormelin::screens::tuneup::LoginItemsTexts texts READ texts CONSTANT)
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
 
 public:
@@ -46,6 +50,7 @@ public:
 
     explicit LoginItemsViewModel(QObject* parent = nullptr);
 
+    LoginItemsTexts texts() const { return loginItemsTexts(); }
     QAbstractItemModel* rows() const { return model_; }
     const Model& model() const { return *model_; }
 

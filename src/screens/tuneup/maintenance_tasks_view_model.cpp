@@ -13,7 +13,9 @@ QHash<int, QByteArray> maintenanceRoleNames()
             {int(MaintenanceRole::title), "title"},         {int(MaintenanceRole::timeHint), "timeHint"},
             {int(MaintenanceRole::details), "details"},     {int(MaintenanceRole::locked), "locked"},
             {int(MaintenanceRole::running), "running"},     {int(MaintenanceRole::statusLine), "statusLine"},
-            {int(MaintenanceRole::statusColor), "statusColor"}};
+            {int(MaintenanceRole::hasStatusLine), "hasStatusLine"},
+            {int(MaintenanceRole::statusColor), "statusColor"},
+            {int(MaintenanceRole::runName), "runName"}};
 }
 
 QVariant readMaintenance(const MaintenanceRow& row, MaintenanceRole role)
@@ -35,8 +37,12 @@ QVariant readMaintenance(const MaintenanceRow& row, MaintenanceRole role)
         return maintenanceStatusLook(row.status).running;
     case MaintenanceRole::statusLine:
         return maintenanceStatusLook(row.status).statusLine;
+    case MaintenanceRole::hasStatusLine:
+        return !maintenanceStatusLook(row.status).statusLine.isEmpty();
     case MaintenanceRole::statusColor:
         return maintenanceStatusLook(row.status).statusColor;
+    case MaintenanceRole::runName:
+        return maintenanceTasksTexts().run + QLatin1Char(' ') + maintenanceTaskLook(row.kind).title;
     }
     return {};
 }
@@ -47,11 +53,6 @@ MaintenanceTasksViewModel::MaintenanceTasksViewModel(QObject* parent)
     : PerformanceCoordinatorViewModel(parent), model_(new Model(maintenanceRoleNames(), readMaintenance, this))
 {
     follow(Change::coordinatorSet);
-}
-
-QString MaintenanceTasksViewModel::description() const
-{
-    return maintenanceDescription();
 }
 
 void MaintenanceTasksViewModel::run(int row)

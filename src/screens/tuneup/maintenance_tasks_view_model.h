@@ -4,6 +4,7 @@
 
 #include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/row_list_model.h"
+#include "screens/tuneup/tune_up_texts.h"
 #include "system/maintenance_task_kind.h"
 #include "system/maintenance_task_status.h"
 
@@ -18,7 +19,9 @@ enum class MaintenanceRole {
     locked,
     running,
     statusLine,  // "" for no line
+    hasStatusLine,
     statusColor,
+    runName,     // the button's accessible name: "Run <title>"
 };
 
 struct MaintenanceRow {
@@ -31,17 +34,17 @@ struct MaintenanceRow {
 // coordinator (none counts as idle) and a "Run" button.
 class MaintenanceTasksViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
+    Q_PROPERTY(ormelin::screens::tuneup::MaintenanceTasksTexts texts READ texts CONSTANT)
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
-    Q_PROPERTY(QString description READ description CONSTANT)
 
 public:
     using Model = RowListModel<MaintenanceRow, MaintenanceRole>;
 
     explicit MaintenanceTasksViewModel(QObject* parent = nullptr);
 
+    MaintenanceTasksTexts texts() const { return maintenanceTasksTexts(); }
     QAbstractItemModel* rows() const { return model_; }
     const Model& model() const { return *model_; }
-    QString description() const;
 
     Q_INVOKABLE void run(int row);
 

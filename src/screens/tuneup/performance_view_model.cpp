@@ -3,10 +3,19 @@
 #include "screens/tuneup/tune_up_presentation.h"
 
 #include <QTimer>
+#include <QPointer>
 
 namespace ormelin::screens::tuneup {
 
-PerformanceViewModel::PerformanceViewModel(QObject* parent) : PerformanceCoordinatorViewModel(parent) {}
+PerformanceViewModel::PerformanceViewModel(QObject* parent)
+    : PerformanceCoordinatorViewModel(parent),
+      overview_(new PerformanceOverviewViewModel(this)),
+      processes_(new ProcessListViewModel(this)),
+      loginItems_(new LoginItemsViewModel(this)),
+      launchAgents_(new LaunchAgentsViewModel(this)),
+      maintenance_(new MaintenanceTasksViewModel(this))
+{
+}
 
 PerformanceViewModel::~PerformanceViewModel()
 {
@@ -18,9 +27,22 @@ QString PerformanceViewModel::pageName() const
     return pageForSection(coordinator() ? coordinator()->selectedSection() : std::nullopt);
 }
 
-QUrl PerformanceViewModel::page() const
+PerformanceViewModel::Page PerformanceViewModel::page() const
 {
-    return QUrl(QStringLiteral("qrc:/Ormelin/") + pageName() + QStringLiteral(".qml"));
+    const auto section = coordinator() ? coordinator()->selectedSection() : std::nullopt;
+    if (!section)
+        return Page::Overview;
+    switch (*section) {
+    case Section::processes:
+        return Page::Processes;
+    case Section::loginItems:
+        return Page::LoginItems;
+    case Section::launchAgents:
+        return Page::LaunchAgents;
+    case Section::maintenance:
+        return Page::Maintenance;
+    }
+    return Page::Overview;
 }
 
 bool PerformanceViewModel::showsBackButton() const
@@ -34,10 +56,10 @@ void PerformanceViewModel::goBack()
         coordinator()->setSelectedSection(std::nullopt);
 }
 
-void PerformanceViewModel::openSection(int section)
+void PerformanceViewModel::openSection(Section section)
 {
     if (coordinator())
-        coordinator()->setSelectedSectionIndex(section);
+        coordinator()->setSelectedSection(section);
 }
 
 void PerformanceViewModel::shown()
@@ -75,8 +97,22 @@ void PerformanceViewModel::hidden()
 
 void PerformanceViewModel::follow(Change change)
 {
-    if (change == Change::section || change == Change::coordinatorSet)
-        emit pageChanged();
+    if (change == Change::coordinatorSet) {
+        overview_->setCoordinator(coordinator());
+        processes_->setCoordinator(coordinator());
+        loginItems_->setCoordinator(coordinator());
+        launchAgents_->setCoordinator(coordinator());
+        maintenance_->setCoordinator(coordinator());
+    }
+    if (change != Change::section && change != Change::coordinatorSet)
+        return;
+    // A section is made afresh whenever it is entered: the table's order and a question
+    // left open start over.
+    if (page() != Page::Processes)
+        processes_->startOver();
+    if (page() != Page::LaunchAgents)
+        launchAgents_->dismissToggleError();
+    emit pageChanged();
 }
 
 }  // namespace ormelin::screens::tuneup

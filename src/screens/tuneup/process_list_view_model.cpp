@@ -2,6 +2,7 @@
 
 #include "screens/tuneup/section_presentation.h"
 #include "screens/tuneup/tune_up_presentation.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::tuneup {
 
@@ -12,12 +13,14 @@ QHash<int, QByteArray> processRoleNames()
     return {{int(ProcessRole::pid), "pid"},
             {int(ProcessRole::name), "name"},
             {int(ProcessRole::bundleIdentifier), "bundleIdentifier"},
+            {int(ProcessRole::hasBundleIdentifier), "hasBundleIdentifier"},
             {int(ProcessRole::rssBytes), "rssBytes"},
             {int(ProcessRole::rssText), "rssText"},
             {int(ProcessRole::symbol), "symbol"},
             {int(ProcessRole::quitEnabled), "quitEnabled"},
             {int(ProcessRole::quitTint), "quitTint"},
-            {int(ProcessRole::quitTooltip), "quitTooltip"}};
+            {int(ProcessRole::quitTooltip), "quitTooltip"},
+            {int(ProcessRole::quitName), "quitName"}};
 }
 
 QVariant readProcess(const system::ProcessInfoItem& process, ProcessRole role)
@@ -26,9 +29,11 @@ QVariant readProcess(const system::ProcessInfoItem& process, ProcessRole role)
     case ProcessRole::pid:
         return int(process.id);
     case ProcessRole::name:
-        return process.name;
+        return ui::visibleText(process.name);
     case ProcessRole::bundleIdentifier:
-        return process.bundleIdentifier.value_or(QString());
+        return ui::visibleText(process.bundleIdentifier.value_or(QString()));
+    case ProcessRole::hasBundleIdentifier:
+        return process.bundleIdentifier.has_value() && !process.bundleIdentifier->isEmpty();
     case ProcessRole::rssBytes:
         return QVariant::fromValue<quint64>(process.rssBytes);
     case ProcessRole::rssText:
@@ -41,6 +46,8 @@ QVariant readProcess(const system::ProcessInfoItem& process, ProcessRole role)
         return quitButtonLook(process).tint;
     case ProcessRole::quitTooltip:
         return quitButtonLook(process).tooltip;
+    case ProcessRole::quitName:
+        return QStringLiteral("Quit ") + ui::visibleText(process.name);
     }
     return {};
 }
@@ -50,62 +57,49 @@ QVariant readProcess(const system::ProcessInfoItem& process, ProcessRole role)
 ProcessListViewModel::ProcessListViewModel(QObject* parent)
     : PerformanceCoordinatorViewModel(parent),
       source_(new Model(processRoleNames(), readProcess, this)),
-      sorted_(new ProcessSortModel(this))
+      sorted_(new ProcessSortModel(this)),
+      prompt_(new ui::ConfirmationPrompt(this))
 {
     sorted_->setRoles(int(ProcessRole::name), int(ProcessRole::pid), int(ProcessRole::rssBytes));
     sorted_->setSourceModel(source_);
-    sorted_->sortBy(ProcessSortModel::Key::rss, Qt::DescendingOrder);
+    sorted_->sortBy(ProcessSortModel::Key::Rss, Qt::DescendingOrder);
 }
 
-void ProcessListViewModel::sortBy(int key)
+void ProcessListViewModel::sortBy(ProcessSortModel::Key key)
 {
-    if (key < int(ProcessSortModel::Key::name) || key > int(ProcessSortModel::Key::rss))
+    if (key != ProcessSortModel::Key::Name && key != ProcessSortModel::Key::Pid && key != ProcessSortModel::Key::Rss)
         return;
-    const auto wanted = ProcessSortModel::Key(key);
     Qt::SortOrder order = Qt::AscendingOrder;
-    if (wanted == sorted_->key())
+    if (key == sorted_->key())
         order = sorted_->order() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    sorted_->sortBy(wanted, order);
+    sorted_->sortBy(key, order);
     emit sortChanged();
 }
 
-QString ProcessListViewModel::dialogTitle() const
+void ProcessListViewModel::startOver()
 {
-    return pending_ ? quitDialogTitle(*pending_) : QString();
-}
-
-QString ProcessListViewModel::dialogMessage() const
-{
-    return pending_ ? quitDialogMessage(*pending_) : QString();
+    prompt_->cancel();
+    setQuitError({});
+    if (sorted_->key() == ProcessSortModel::Key::Rss && sorted_->order() == Qt::DescendingOrder)
+        return;
+    sorted_->sortBy(ProcessSortModel::Key::Rss, Qt::DescendingOrder);
+    emit sortChanged();
 }
 
 void ProcessListViewModel::requestQuit(int pid)
 {
     for (const auto& process : source_->rows()) {
-        if (process.id == pid && quitButtonLook(process).enabled) {
-            pending_ = process;
-            emit pendingQuitChanged();
-            return;
-        }
+        if (process.id != pid || !quitButtonLook(process).enabled)
+            continue;
+        prompt_->ask(ProcessAction::quit,
+                     {.title = quitDialogTitle(process),
+                      .message = quitDialogMessage(process),
+                      .confirmText = QStringLiteral("Quit (SIGTERM)"),
+                      .alternativeText = QStringLiteral("Force Quit"),
+                      .alternativeDestructive = true},
+                     [this, process] { quit(process, false); }, [this, process] { quit(process, true); });
+        return;
     }
-}
-
-void ProcessListViewModel::confirmQuit(bool force)
-{
-    if (!pending_)
-        return;
-    auto process = std::move(*pending_);
-    pending_.reset();
-    emit pendingQuitChanged();
-    quit(std::move(process), force);
-}
-
-void ProcessListViewModel::cancelQuit()
-{
-    if (!pending_)
-        return;
-    pending_.reset();
-    emit pendingQuitChanged();
 }
 
 QCoro::Task<> ProcessListViewModel::quit(system::ProcessInfoItem process, bool force)

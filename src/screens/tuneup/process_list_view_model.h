@@ -10,33 +10,40 @@
 #include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/process_sort_model.h"
 #include "screens/tuneup/row_list_model.h"
+#include "screens/tuneup/tune_up_texts.h"
 #include "system/process_info_item.h"
+#include "ui/kit/confirmation_prompt.h"
 
 namespace ormelin::screens::tuneup {
 
 enum class ProcessRole {
     pid = Qt::UserRole + 1,
-    name,
+    name,              // as the user must read it (ui::visibleText)
     bundleIdentifier,  // "" without one
+    hasBundleIdentifier,
     rssBytes,
     rssText,
     symbol,
     quitEnabled,
     quitTint,
     quitTooltip,
+    quitName,          // the quit button's accessible name: "Quit <name>"
 };
+
+// What the process table asks before it acts.
+enum class ProcessAction { quit };
 
 // The process table: the snapshot's processes sorted as the user chose (resident size,
 // largest first, to begin with), each row's quit button, the confirmation of a pending quit
-// and the message of a quit that failed.
+// (quit, the default, or force quit) and the message of a quit that failed.
 class ProcessListViewModel : public PerformanceCoordinatorViewModel {
     Q_OBJECT
+    Q_PROPERTY(ormelin::screens::tuneup::ProcessListTexts texts READ texts CONSTANT)
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
-    Q_PROPERTY(int sortKey READ sortKey NOTIFY sortChanged)
+    Q_PROPERTY(ormelin::screens::tuneup::ProcessSortModel::Key sortKey READ sortKey NOTIFY sortChanged)
     Q_PROPERTY(bool sortAscending READ sortAscending NOTIFY sortChanged)
-    Q_PROPERTY(bool hasPendingQuit READ hasPendingQuit NOTIFY pendingQuitChanged)
-    Q_PROPERTY(QString dialogTitle READ dialogTitle NOTIFY pendingQuitChanged)
-    Q_PROPERTY(QString dialogMessage READ dialogMessage NOTIFY pendingQuitChanged)
+    Q_PROPERTY(ormelin::ui::ConfirmationPrompt* prompt READ prompt CONSTANT)
+    Q_PROPERTY(bool showsQuitError READ showsQuitError NOTIFY quitErrorChanged)
     Q_PROPERTY(QString quitError READ quitError NOTIFY quitErrorChanged)
 
 public:
@@ -44,32 +51,30 @@ public:
 
     explicit ProcessListViewModel(QObject* parent = nullptr);
 
+    ProcessListTexts texts() const { return processListTexts(); }
     QAbstractItemModel* rows() const { return sorted_; }
     const Model& source() const { return *source_; }
     ProcessSortModel& sorted() const { return *sorted_; }
 
-    // The sort column: 0 name, 1 pid, 2 RSS (ProcessSortModel::Key).
-    int sortKey() const { return int(sorted_->key()); }
+    ProcessSortModel::Key sortKey() const { return sorted_->key(); }
     bool sortAscending() const { return sorted_->order() == Qt::AscendingOrder; }
     // A click on a column's header: that column, ascending; the same column again: reversed.
-    Q_INVOKABLE void sortBy(int key);
+    Q_INVOKABLE void sortBy(ormelin::screens::tuneup::ProcessSortModel::Key key);
+    // The table as it is shown first: by resident size, largest first, nothing asked.
+    void startOver();
 
-    bool hasPendingQuit() const { return pending_.has_value(); }
-    std::optional<system::ProcessInfoItem> pendingQuit() const { return pending_; }
-    QString dialogTitle() const;
-    QString dialogMessage() const;
+    // The quit confirmation: "Quit <name>?" over "pid <id>", with "Quit (SIGTERM)" (the
+    // default), "Force Quit" (SIGKILL) and "Cancel".
+    ui::ConfirmationPrompt* prompt() const { return prompt_; }
     // A row's quit button: asks for confirmation of that process (not this program's own).
     Q_INVOKABLE void requestQuit(int pid);
-    // The dialog's buttons: quit (force: kill) or cancel; both end the confirmation.
-    Q_INVOKABLE void confirmQuit(bool force);
-    Q_INVOKABLE void cancelQuit();
 
+    bool showsQuitError() const { return !quitError_.isEmpty(); }
     QString quitError() const { return quitError_; }
     Q_INVOKABLE void dismissQuitError();
 
 signals:
     void sortChanged();
-    void pendingQuitChanged();
     void quitErrorChanged();
 
 protected:
@@ -81,7 +86,7 @@ private:
 
     Model* source_;
     ProcessSortModel* sorted_;
-    std::optional<system::ProcessInfoItem> pending_;
+    ui::ConfirmationPrompt* prompt_;
     QString quitError_;
 };
 

@@ -26,7 +26,7 @@ bool ProcessSortModel::lessThan(const QModelIndex& left, const QModelIndex& righ
     const qint64 leftPid = left.data(pidRole_).toLongLong();
     const qint64 rightPid = right.data(pidRole_).toLongLong();
     switch (key_) {
-    case Key::name: {
+    case Key::Name: {
         const QString a = left.data(nameRole_).toString();
         const QString b = right.data(nameRole_).toString();
         int order = a.compare(b, Qt::CaseInsensitive);
@@ -36,14 +36,14 @@ bool ProcessSortModel::lessThan(const QModelIndex& left, const QModelIndex& righ
             return order < 0;
         break;
     }
-    case Key::rss: {
+    case Key::Rss: {
         const quint64 a = left.data(rssRole_).toULongLong();
         const quint64 b = right.data(rssRole_).toULongLong();
         if (a != b)
             return a < b;
         break;
     }
-    case Key::pid:
+    case Key::Pid:
         break;
     }
     return leftPid < rightPid;

@@ -11,7 +11,7 @@ class ProcessSortModel : public QSortFilterProxyModel {
     Q_OBJECT
 
 public:
-    enum class Key { name, pid, rss };
+    enum class Key { Name, Pid, Rss };
     Q_ENUM(Key)
 
     explicit ProcessSortModel(QObject* parent = nullptr);
@@ -27,7 +27,7 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    Key key_ = Key::rss;
+    Key key_ = Key::Rss;
     int nameRole_ = Qt::DisplayRole;
     int pidRole_ = Qt::DisplayRole;
     int rssRole_ = Qt::DisplayRole;

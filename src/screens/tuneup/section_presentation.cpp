@@ -2,6 +2,7 @@
 
 #include "platform/platform_words.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/visible_text.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ QuitButtonLook quitButtonLook(const system::ProcessInfoItem& process)
 
 QString quitDialogTitle(const system::ProcessInfoItem& process)
 {
-    return QStringLiteral("Quit ") + process.name + QLatin1Char('?');
+    return QStringLiteral("Quit ") + ui::visibleText(process.name) + QLatin1Char('?');
 }
 
 QString quitDialogMessage(const system::ProcessInfoItem& process)
@@ -39,7 +40,7 @@ QString quitDialogMessage(const system::ProcessInfoItem& process)
 
 QString quitFailureText(const QString& name, const QString& reason)
 {
-    return QStringLiteral("Could not quit ") + name + QStringLiteral(": ") + reason;
+    return QStringLiteral("Could not quit ") + ui::visibleText(name) + QStringLiteral(": ") + reason;
 }
 
 QString processSymbol(const system::ProcessInfoItem& process)
@@ -111,7 +112,7 @@ QString suspiciousBadgeText(int suspicious)
 
 QString toggleFailureText(const QString& label, const QString& reason)
 {
-    return QStringLiteral("Could not change ") + label + QStringLiteral(": ") + reason;
+    return QStringLiteral("Could not change ") + ui::visibleText(label) + QStringLiteral(": ") + reason;
 }
 
 // --- login items ---

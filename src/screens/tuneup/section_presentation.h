@@ -28,7 +28,8 @@ struct QuitButtonLook {
 };
 // Grey, disabled and explained for this program's own process; red otherwise.
 QuitButtonLook quitButtonLook(const system::ProcessInfoItem& process);
-// The confirmation: "Quit <name>?" over "pid <id>".
+// The confirmation: "Quit <name>?" over "pid <id>". Names are shown as ui::visibleText
+// gives them, here and in every text below.
 QString quitDialogTitle(const system::ProcessInfoItem& process);
 QString quitDialogMessage(const system::ProcessInfoItem& process);
 // A quit that failed: "Could not quit <name>: <reason>".

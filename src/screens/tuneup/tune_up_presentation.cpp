@@ -4,6 +4,7 @@
 #include "platform/platform_words.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/visible_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +139,7 @@ QString topProcessSubtitle(const std::vector<system::ProcessInfoItem>& processes
     if (processes.empty())
         return QStringLiteral("—");
     const auto& top = processes.front();
-    return QStringLiteral("Top: ") + top.name + QStringLiteral(" · ") + memoryBytesText(top.rssBytes);
+    return QStringLiteral("Top: ") + ui::visibleText(top.name) + QStringLiteral(" · ") + memoryBytesText(top.rssBytes);
 }
 
 QString loginItemsSubtitle(std::size_t count)
@@ -158,24 +159,6 @@ QString maintenanceSubtitle()
 {
     return QStringLiteral("Flush DNS, rebuild the ") + platform::platformWords().fileIndex
            + QStringLiteral(", verify disk, and more.");
-}
-
-QString maintenanceDescription()
-{
-    return QStringLiteral("One-tap housekeeping for your ") + platform::platformWords().computer
-           + QStringLiteral(". Tasks marked with a lock require your admin password.");
-}
-
-QString launchAgentsTitle()
-{
-    return QStringLiteral("Services & Timers");
-}
-
-QString launchAgentsDescription()
-{
-    return QStringLiteral("systemd units and timers: every one enabled to start with your session or the ")
-           + platform::platformWords().computer
-           + QStringLiteral(", and all in /etc/systemd and ~/.config/systemd/user, whatever their state.");
 }
 
 QColor memoryGradeColor(std::uint64_t rssBytes)

@@ -85,15 +85,6 @@ QString loginItemsSubtitle(std::size_t count);
 QString launchAgentsSubtitle(std::size_t count, int suspicious);
 QString maintenanceSubtitle();
 
-// --- the section screens' headers ---
-
-// The maintenance screen's line under its title.
-QString maintenanceDescription();
-// The startup-items screen's title ("Services & Timers") and the line under it, naming what
-// it lists.
-QString launchAgentsTitle();
-QString launchAgentsDescription();
-
 // --- top processes preview ---
 
 // Red above 2000 decimal megabytes, orange above 800, teal otherwise.

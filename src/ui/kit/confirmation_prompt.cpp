@@ -2,11 +2,13 @@
 
 namespace ormelin::ui {
 
-void ConfirmationPrompt::open(int action, Confirmation confirmation, std::function<void()> proceed)
+void ConfirmationPrompt::open(int action, Confirmation confirmation, std::function<void()> proceed,
+                              std::function<void()> alternative)
 {
     confirmation_ = std::move(confirmation);
     action_ = action;
     proceed_ = std::move(proceed);
+    alternative_ = std::move(alternative);
     emit changed();
 }
 
@@ -54,26 +56,46 @@ bool ConfirmationPrompt::confirmEnabled() const
     return confirmation_ && confirmation_->confirmEnabled;
 }
 
+QString ConfirmationPrompt::alternativeText() const
+{
+    return confirmation_ ? confirmation_->alternativeText : QString();
+}
+
+bool ConfirmationPrompt::alternativeDestructive() const
+{
+    return confirmation_ && confirmation_->alternativeDestructive;
+}
+
 void ConfirmationPrompt::confirm()
 {
     if (!confirmation_ || !confirmation_->confirmEnabled)
         return;
-    // Closed before it runs: what it runs may ask again.
-    auto proceed = std::move(proceed_);
-    proceed_ = nullptr;
-    confirmation_.reset();
-    emit changed();
-    if (proceed)
-        proceed();
+    answer(std::move(proceed_));
+}
+
+void ConfirmationPrompt::confirmAlternative()
+{
+    if (!confirmation_ || !confirmation_->confirmEnabled || confirmation_->alternativeText.isEmpty())
+        return;
+    answer(std::move(alternative_));
 }
 
 void ConfirmationPrompt::cancel()
 {
     if (!confirmation_)
         return;
+    answer(nullptr);
+}
+
+void ConfirmationPrompt::answer(std::function<void()> run)
+{
+    // Closed before it runs: what it runs may ask again.
     proceed_ = nullptr;
+    alternative_ = nullptr;
     confirmation_.reset();
     emit changed();
+    if (run)
+        run();
 }
 
 }  // namespace ormelin::ui

@@ -40,6 +40,10 @@ struct Confirmation {
     QString confirmText;         // the button that goes ahead
     bool destructive = false;    // that button is red: what it does cannot be undone
     bool confirmEnabled = true;  // false: the question is shown, but cannot be agreed to yet
+    // A second way to go ahead, beside the first ("Force Quit" beside "Quit"); empty for none.
+    // It is never the default: Enter takes the first.
+    QString alternativeText;
+    bool alternativeDestructive = false;  // that button is red
 
     friend bool operator==(const Confirmation&, const Confirmation&) = default;
 };
@@ -47,6 +51,8 @@ struct Confirmation {
 // The confirmation a screen waits on, as ConfirmDialog shows it: one question at a time,
 // keyed by the screen's own action enum, with what runs when the user goes ahead. Asking
 // again replaces the open question; confirming runs its action once; cancelling drops it.
+// A question may offer a second way to go ahead (Confirmation::alternativeText), with what
+// runs for it: confirmAlternative() runs that one instead, also once.
 class ConfirmationPrompt : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool pending READ pending NOTIFY changed)
@@ -57,6 +63,8 @@ class ConfirmationPrompt : public QObject {
     Q_PROPERTY(QString confirmText READ confirmText NOTIFY changed)
     Q_PROPERTY(bool destructive READ destructive NOTIFY changed)
     Q_PROPERTY(bool confirmEnabled READ confirmEnabled NOTIFY changed)
+    Q_PROPERTY(QString alternativeText READ alternativeText NOTIFY changed)
+    Q_PROPERTY(bool alternativeDestructive READ alternativeDestructive NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -65,7 +73,14 @@ public:
     template <typename Action>
     void ask(Action action, Confirmation confirmation, std::function<void()> proceed)
     {
-        open(static_cast<int>(action), std::move(confirmation), std::move(proceed));
+        open(static_cast<int>(action), std::move(confirmation), std::move(proceed), nullptr);
+    }
+    // Asks about `action` with two ways to go ahead: `proceed` for confirmText, `alternative`
+    // for alternativeText.
+    template <typename Action>
+    void ask(Action action, Confirmation confirmation, std::function<void()> proceed, std::function<void()> alternative)
+    {
+        open(static_cast<int>(action), std::move(confirmation), std::move(proceed), std::move(alternative));
     }
     // Changes what the open question shows (a total that moved); its action stays.
     void update(Confirmation confirmation);
@@ -86,20 +101,27 @@ public:
     QString confirmText() const;
     bool destructive() const;
     bool confirmEnabled() const;
+    QString alternativeText() const;
+    bool alternativeDestructive() const;
 
     // Goes ahead once; nothing while nothing is asked or the question cannot be agreed to.
     Q_INVOKABLE void confirm();
+    // Goes ahead the second way once; nothing while the question offers none.
+    Q_INVOKABLE void confirmAlternative();
     Q_INVOKABLE void cancel();
 
 signals:
     void changed();
 
 private:
-    void open(int action, Confirmation confirmation, std::function<void()> proceed);
+    void open(int action, Confirmation confirmation, std::function<void()> proceed, std::function<void()> alternative);
+    // Closes the question and runs `run`, once.
+    void answer(std::function<void()> run);
 
     std::optional<Confirmation> confirmation_;
     int action_ = 0;
     std::function<void()> proceed_;
+    std::function<void()> alternative_;
 };
 
 }  // namespace ormelin::ui

@@ -40,12 +40,12 @@ std::vector<QPointF> placeFlow(const std::vector<QSizeF>& sizes, double spacing,
     return positions;
 }
 
-FlowLayoutItem::FlowLayoutItem(QQuickItem* parent) : QQuickItem(parent)
+FlowLayout::FlowLayout(QQuickItem* parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents, false);
 }
 
-void FlowLayoutItem::setSpacing(qreal spacing)
+void FlowLayout::setSpacing(qreal spacing)
 {
     if (qFuzzyCompare(spacing_, spacing))
         return;
@@ -54,14 +54,14 @@ void FlowLayoutItem::setSpacing(qreal spacing)
     polish();
 }
 
-void FlowLayoutItem::watch(QQuickItem* child)
+void FlowLayout::watch(QQuickItem* child)
 {
     connect(child, &QQuickItem::implicitWidthChanged, this, &QQuickItem::polish);
     connect(child, &QQuickItem::implicitHeightChanged, this, &QQuickItem::polish);
     connect(child, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
 }
 
-void FlowLayoutItem::itemChange(ItemChange change, const ItemChangeData& value)
+void FlowLayout::itemChange(ItemChange change, const ItemChangeData& value)
 {
     if (change == ItemChildAddedChange) {
         watch(value.item);
@@ -73,14 +73,14 @@ void FlowLayoutItem::itemChange(ItemChange change, const ItemChangeData& value)
     QQuickItem::itemChange(change, value);
 }
 
-void FlowLayoutItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+void FlowLayout::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         polish();
 }
 
-void FlowLayoutItem::updatePolish()
+void FlowLayout::updatePolish()
 {
     std::vector<QQuickItem*> children;
     std::vector<QSizeF> sizes;

@@ -20,12 +20,12 @@ std::vector<QPointF> placeFlow(const std::vector<QSizeF>& sizes, double spacing,
 
 // The QML item: lays out its visible children at their implicit sizes. With a width set by
 // its parent it wraps against that width; without one it reports the one-line size.
-class FlowLayoutItem : public QQuickItem {
+class FlowLayout : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
 
 public:
-    explicit FlowLayoutItem(QQuickItem* parent = nullptr);
+    explicit FlowLayout(QQuickItem* parent = nullptr);
 
     qreal spacing() const { return spacing_; }
     void setSpacing(qreal spacing);

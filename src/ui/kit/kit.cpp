@@ -121,8 +121,8 @@ void registerKitTypes()
     QFontDatabase::addApplicationFont(
         QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
     qmlRegisterSingletonType<Kit>("Ormelin", 1, 0, "Kit", [](QQmlEngine*, QJSEngine*) -> QObject* { return new Kit; });
-    qmlRegisterType<FlowLayoutItem>("Ormelin", 1, 0, "FlowLayout");
-    qmlRegisterType<RingGaugeItem>("Ormelin", 1, 0, "RingGauge");
+    qmlRegisterType<FlowLayout>("Ormelin", 1, 0, "FlowLayout");
+    qmlRegisterType<RingGauge>("Ormelin", 1, 0, "RingGauge");
     qmlRegisterType<CardBackground>("Ormelin", 1, 0, "CardBackground");
     qmlRegisterType<LineChart>("Ormelin", 1, 0, "LineChart");
     qmlRegisterUncreatableMetaObject(TextStyle::staticMetaObject, "Ormelin", 1, 0, "TextStyle",

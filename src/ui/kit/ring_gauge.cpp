@@ -23,16 +23,16 @@ RingArc ringArc(QSizeF size, double fraction, double lineWidth)
     return arc;
 }
 
-RingGaugeItem::RingGaugeItem(QQuickItem* parent) : PaintedItem(parent) {}
+RingGauge::RingGauge(QQuickItem* parent) : PaintedItem(parent) {}
 
-void RingGaugeItem::setFraction(double fraction) { change(fraction_, fraction); }
-void RingGaugeItem::setLineWidth(double width) { change(lineWidth_, width); }
-void RingGaugeItem::setTrackColor(const QColor& color) { change(trackColor_, color); }
-void RingGaugeItem::setStartColor(const QColor& color) { change(startColor_, color); }
-void RingGaugeItem::setEndColor(const QColor& color) { change(endColor_, color); }
-void RingGaugeItem::setAngularGradient(bool angular) { change(angularGradient_, angular); }
+void RingGauge::setFraction(double fraction) { change(fraction_, fraction); }
+void RingGauge::setLineWidth(double width) { change(lineWidth_, width); }
+void RingGauge::setTrackColor(const QColor& color) { change(trackColor_, color); }
+void RingGauge::setStartColor(const QColor& color) { change(startColor_, color); }
+void RingGauge::setEndColor(const QColor& color) { change(endColor_, color); }
+void RingGauge::setAngularGradient(bool angular) { change(angularGradient_, angular); }
 
-void RingGaugeItem::paint(QPainter* painter)
+void RingGauge::paint(QPainter* painter)
 {
     const auto arc = ringArc(size(), fraction_, lineWidth_);
     painter->setRenderHint(QPainter::Antialiasing);

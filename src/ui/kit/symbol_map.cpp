@@ -38,6 +38,7 @@ const std::vector<std::pair<QString, QString>>& symbolTable()
         {"xmark.circle", "highlight_off"},
         {"xmark", "close"},
         {"lock.fill", "lock"},
+        {"circle.fill", "fiber_manual_record"},
         {"lock.shield", "security"},
         {"shield.lefthalf.filled", "shield"},
         {"shield", "shield"},

@@ -159,6 +159,27 @@ TEST_F(CleanupCoordinatorTest, SelectionChanges)
     EXPECT_EQ(coordinator->totalSelectedBytes(), 30);
 }
 
+// A selection change takes the results over when no one else holds them: the items keep
+// their place in memory. A copy of the state someone kept is never changed by it.
+TEST_F(CleanupCoordinatorTest, ASelectionChangeLeavesAKeptStateAsItWas)
+{
+    makeCoordinator({{CleanupCategory::systemJunk, {group("caches", {leaf("a", 10), leaf("b", 20)})}}});
+    ASSERT_TRUE(scanToReady());
+    const auto* items = &nodes(CleanupCategory::systemJunk)[0].children;
+    const auto groupId = nodes(CleanupCategory::systemJunk)[0].id;
+
+    coordinator->toggle(false, groupId, CleanupCategory::systemJunk);
+    EXPECT_EQ(coordinator->totalSelectedBytes(), 0);
+    EXPECT_EQ(&nodes(CleanupCategory::systemJunk)[0].children, items);  // taken over, not copied
+
+    const CleanupState kept = coordinator->state();
+    const auto watched = kept.share<CleanupState::Ready>();
+    coordinator->setAllSelected(true, CleanupCategory::systemJunk);
+    EXPECT_EQ(coordinator->totalSelectedBytes(), 30);
+    EXPECT_EQ(selectedBytes(kept.as<CleanupState::Ready>()->results.at(CleanupCategory::systemJunk)), 0);
+    EXPECT_EQ(selectedBytes(watched->results.at(CleanupCategory::systemJunk)), 0);
+}
+
 TEST_F(CleanupCoordinatorTest, CleanMovesSelectionReportsPrunesAndReturnsAfterThePause)
 {
     makeCoordinator();  // placeholder so fileLeaf has an environment
@@ -229,9 +250,10 @@ TEST_F(CleanupCoordinatorTest, CleanIsRefusedWhileAnotherCleanRunsOrPauses)
 TEST_F(CleanupCoordinatorTest, FailedMoveIsAnErrorAndKeepsNothing)
 {
     makeCoordinator();
-    auto gone = leaf("gone", 100);
-    gone.url = env.home() / "Downloads/gone.iso";
-    makeCoordinator({{CleanupCategory::downloads, {gone}}});
+    env.addHome({".local/share/Trash/files/old.bin", MiB});
+    auto refused = leaf("Trash", 100);  // the Trash itself can never go to the Trash
+    refused.url = env.home() / ".local/share/Trash";
+    makeCoordinator({{CleanupCategory::downloads, {refused}}});
     ASSERT_TRUE(scanToReady());
     coordinator->clean(CleanupCategory::downloads);
     ASSERT_TRUE(waitFor(Phase::error));
@@ -239,6 +261,136 @@ TEST_F(CleanupCoordinatorTest, FailedMoveIsAnErrorAndKeepsNothing)
         << coordinator->errorMessage().toStdString();
     EXPECT_EQ(coordinator->results(), nullptr);
     EXPECT_EQ(coordinator->totalFoundBytes(), 0);
+}
+
+// Something else (or an earlier category of the same Clean All) took an item away: it is
+// neither moved nor a failure, and the clean goes on with the rest.
+TEST_F(CleanupCoordinatorTest, AnItemGoneWhenItsCleanComesIsPassedOver)
+{
+    makeCoordinator();
+    auto gone = leaf("gone.iso", 5 * MiB);
+    gone.url = env.home() / "Downloads/gone.iso";
+    auto present = fileLeaf("Downloads/present.iso", 2 * MiB);
+    makeCoordinator({{CleanupCategory::downloads, {gone, present}}});
+    ASSERT_TRUE(scanToReady());
+    coordinator->clean(CleanupCategory::downloads);
+    ASSERT_TRUE(waitFor(Phase::cleaned)) << coordinator->errorMessage().toStdString();
+    EXPECT_EQ(coordinator->state().as<CleanupState::Cleaned>()->report, (CleanReport{present.sizeBytes, 1}));
+    EXPECT_FALSE(platform::exists(present.url));
+}
+
+// The scan's own registry over a home that changes between the scan and the clean: the
+// clean moves what the scan listed or nothing, and says what it left.
+class CleanupChangesSinceTheScan : public CleanupCoordinatorTest {
+protected:
+    void makeScanningCoordinator(const TestEnvironment& e)
+    {
+        auto engine = std::make_shared<ScanEngine>(std::make_shared<ScannerRegistry>(e.environment(), nothingRunning()));
+        coordinator = std::make_unique<CleanupCoordinator>(engine, e.environment());
+        coordinator->setCleanedPause(20ms);
+    }
+};
+
+TEST_F(CleanupChangesSinceTheScan, AnItemThatChangedStaysAndTheReportSaysSo)
+{
+    namespace fs = std::filesystem;
+    const auto oldDate = fixedNow() - std::chrono::hours(24 * 60);
+    auto swapForLink = [](const fs::path& folder, const fs::path& outside) {
+        fs::rename(folder, folder.native() + " (moved away)");
+        fs::create_directory_symlink(outside, folder);
+    };
+    struct Case {
+        const char* what;
+        CleanupCategory category;
+        std::function<void(TestEnvironment&)> junk;
+        std::function<void(TestEnvironment&, const fs::path& outside)> change;
+        const char* outsideFile;  // below the outside folder: a same-named file, never shown
+        const char* leftName;
+    };
+    const std::vector<Case> cases{
+        {"the cache folder swapped for a link to an outside folder", CleanupCategory::systemJunk,
+         [](TestEnvironment& e) { e.addHome({"Library/Caches/com.example.app/data.bin", 2 * MiB}); },
+         [&](TestEnvironment& e, const fs::path& outside) { swapForLink(e.home() / "Library/Caches", outside); },
+         "com.example.app/data.bin", "com.example.app"},
+        {"a browser cache's parent swapped", CleanupCategory::browserCaches,
+         [](TestEnvironment& e) { e.addHome({"Library/Caches/Google/Chrome/Default/data", 2 * MiB}); },
+         [&](TestEnvironment& e, const fs::path& outside) { swapForLink(e.home() / "Library/Caches/Google", outside); },
+         "Chrome/Default/data", "Chrome"},
+        {"a folder above mail attachments swapped", CleanupCategory::mailAttachments,
+         [&](TestEnvironment& e) {
+             e.addHome({"Library/Mail/V10/box/INBOX.mbox/Attachments/1/a.pdf", 2 * MiB});
+             ormelin::test::setModifiedTime(e.home() / "Library/Mail/V10/box/INBOX.mbox/Attachments", oldDate);
+         },
+         [&](TestEnvironment& e, const fs::path& outside) { swapForLink(e.home() / "Library/Mail/V10/box", outside); },
+         "INBOX.mbox/Attachments/1/a.pdf", "Attachments"},
+        {"a log file written to after the scan", CleanupCategory::systemJunk,
+         [](TestEnvironment& e) { e.addHome({"Library/Logs/tool.log", 2 * MiB}); },
+         [](TestEnvironment& e, const fs::path&) {
+             ormelin::test::waitUntilChangesShow(e.home() / "Library/Logs/tool.log");
+             e.addHome({"Library/Logs/tool.log", 3 * MiB});
+         },
+         nullptr, "tool.log"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment home;
+        home.setNow(fixedNow());
+        c.junk(home);
+        const auto outside = home.base() / "outside";
+        if (c.outsideFile)
+            ormelin::test::writeFixtureEntry(outside, {c.outsideFile, ormelin::test::Text{"never shown"}});
+        makeScanningCoordinator(home);
+        ASSERT_TRUE(scanToReady());
+        ASSERT_TRUE(coordinator->results()->contains(c.category));
+
+        c.change(home, outside);
+        coordinator->clean(c.category);
+        ASSERT_TRUE(waitFor(Phase::cleaned)) << coordinator->errorMessage().toStdString();
+
+        const auto report = coordinator->state().as<CleanupState::Cleaned>()->report;
+        EXPECT_EQ(report.changedNames, (std::vector<std::string>{c.leftName}));
+        EXPECT_EQ(report.itemCount, 0);
+        EXPECT_EQ(report.reclaimedBytes, 0);
+        if (c.outsideFile) {
+            EXPECT_EQ(platform::readFile(outside / c.outsideFile), "never shown");
+        }
+        EXPECT_TRUE(platform::listDirectory(home.home() / ".local/share/Trash/files").empty());
+        coordinator.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+}
+
+// Twenty cache folders holding links to one file, and a browser cache holding one more:
+// the file's blocks count once, as du counts them, in what is found, selected and reclaimed.
+TEST_F(CleanupChangesSinceTheScan, AFileWithManyLinksCountsOnceInEveryFigure)
+{
+    const auto file = env.addHome({"Library/Caches/com.example.c0/blob", 5 * MiB});
+    for (int i = 1; i < 20; ++i) {
+        const auto folder = env.home() / ("Library/Caches/com.example.c" + std::to_string(i));
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_hard_link(file, folder / "blob");
+    }
+    std::filesystem::create_directories(env.home() / "Library/Caches/Google/Chrome");
+    std::filesystem::create_hard_link(file, env.home() / "Library/Caches/Google/Chrome/blob");
+    const auto blocks = platform::allocatedSize(file);
+    makeScanningCoordinator(env);
+    ASSERT_TRUE(scanToReady());
+
+    EXPECT_EQ(coordinator->totalFoundBytes(), blocks);
+    EXPECT_EQ(coordinator->totalSelectedBytes(), blocks);
+    // The browser's folder holds nothing of its own any more: it is not offered.
+    EXPECT_FALSE(coordinator->results()->contains(CleanupCategory::browserCaches));
+    std::int64_t reclaimed = 0;
+    for (auto category : {CleanupCategory::systemJunk}) {
+        SCOPED_TRACE(std::string(title(category)));
+        const auto selected = ormelin::cleanup::selectedBytes(coordinator->results()->at(category));
+        coordinator->clean(category);
+        ASSERT_TRUE(waitFor(Phase::cleaned)) << coordinator->errorMessage().toStdString();
+        EXPECT_EQ(coordinator->reclaimedBytes(), selected);
+        reclaimed += coordinator->reclaimedBytes();
+        ASSERT_TRUE(waitFor(Phase::ready));
+    }
+    EXPECT_EQ(reclaimed, blocks);
 }
 
 TEST_F(CleanupCoordinatorTest, CleaningTrashBinsRemovesWhatTheScanMeasured)
@@ -309,6 +461,25 @@ TEST_F(CleanupCoordinatorTest, ProgressIsAppliedOnlyWhileScanning)
     QCoreApplication::processEvents();
     EXPECT_EQ(coordinator->state().phase(), Phase::ready);
     EXPECT_TRUE(phases.empty());
+}
+
+TEST_F(CleanupCoordinatorTest, ABurstOfProgressIsPublishedOncePerIntervalWithTheLastLocation)
+{
+    makeCoordinator({{CleanupCategory::trashBins, {leaf("t", 1)}}});
+    coordinator->setProgressInterval(50ms);
+    auto trash = scanners[CleanupCategory::trashBins];
+    for (int i = 1; i <= 20'000; ++i)
+        trash->locations.push_back("/trash/" + std::to_string(i));
+    trash->waitForRelease = true;
+    const auto start = std::chrono::steady_clock::now();
+    coordinator->startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->currentPath() == "/trash/20000"; }, 10'000));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // The first publication is the scan's start; the records add one per interval at most.
+    const auto published = std::count(phases.begin(), phases.end(), Phase::scanning);
+    EXPECT_LE(double(published), double(elapsed / 50ms) + 2);
+    trash->released = true;
+    ASSERT_TRUE(waitFor(Phase::ready));
 }
 
 TEST_F(CleanupCoordinatorTest, ScanWaitsWhileACleanMovesItems)

@@ -88,7 +88,7 @@ TEST(ScanEngine, ProgressNamesTheReportingScannerAndItsPosition)
     EXPECT_EQ(records[1], (ScanProgress{"/home/u/Library/Caches/a", CleanupCategory::systemJunk, 0, 3}));
 }
 
-TEST(ScanEngine, DeliveredRecordsRunOnTheContextThreadWhileItLives)
+TEST(ScanEngine, ThrottledRecordsRunOnTheContextThreadWhileItLives)
 {
     auto scanner = std::make_shared<FakeScanner>(CleanupCategory::trashBins);
     scanner->locations = {"/a", "/b"};
@@ -97,54 +97,152 @@ TEST(ScanEngine, DeliveredRecordsRunOnTheContextThreadWhileItLives)
     auto context = std::make_unique<QObject>();
     std::vector<std::string> delivered;
     bool onContextThread = true;
-    auto progress = ScanEngine::deliveredTo(context.get(), [&](const ScanProgress& p) {
+    auto progress = ScanEngine::throttledTo(context.get(), 1ms, [&](const ScanProgress& p) {
         onContextThread = onContextThread && QThread::currentThread() == QCoreApplication::instance()->thread();
         delivered.push_back(p.currentPath);
     });
     std::thread worker([&] { engine->scan(progress); });
     worker.join();
     EXPECT_TRUE(delivered.empty());  // queued, not called on the scanning thread
-    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, 2000));
-    EXPECT_EQ(delivered, (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !delivered.empty() && delivered.back() == "/b"; }, 2000));
+    EXPECT_EQ(delivered, (std::vector<std::string>{"/b"}));  // both came before the first delivery
     EXPECT_TRUE(onContextThread);
 
     // Records that arrive once the context is gone are dropped.
     std::thread late([&] { engine->scan(progress); });
     late.join();
     context.reset();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(delivered.size(), 2u);
+    QTest::qWait(20);
+    EXPECT_EQ(delivered.size(), 1u);
 }
 
-TEST(ScanEngine, ALinuxCacheFolderIsOfferedInOneCategoryOnly)
+// Bursts of records, each offered in one go: every burst reaches the context once, with its
+// last record, and never sooner than an interval after the delivery before.
+TEST(ScanEngine, ThrottledRecordsComeOncePerIntervalWithTheLastFigure)
 {
-    TestEnvironment env;
-    env.addHome({".cache/google-chrome/Default/Cache/a", 4 * MiB});
-    env.addHome({".cache/google-chrome/Default/GPUCache/a", 2 * MiB});
-    env.addHome({".cache/mozilla/firefox/p.default/cache2/a", 3 * MiB});
-    env.addHome({".cache/mozilla/firefox/p.default/startupCache/a", 2 * MiB});
-    env.addHome({".cache/pip/a", 2 * MiB});
-    ScanEngine engine(std::make_shared<ScannerRegistry>(
-        env.environment(), std::make_shared<RunningAppRegistry>([] { return std::vector<std::string>{}; },
-                                                                [] { return fixedNow(); })));
-    auto result = engine.scan({});
-    std::vector<std::filesystem::path> leaves;
-    std::function<void(const JunkNode&)> collect = [&](const JunkNode& node) {
-        if (node.isLeaf())
-            leaves.push_back(node.url);
-        for (const auto& child : node.children)
-            collect(child);
+    using Clock = std::chrono::steady_clock;
+    constexpr auto interval = 40ms;
+    struct Case {
+        const char* name;
+        std::vector<int> bursts;  // records in each burst
     };
-    for (const auto& [category, nodes] : result)
-        for (const auto& node : nodes)
-            collect(node);
-    std::sort(leaves.begin(), leaves.end());
-    EXPECT_EQ(leaves, (std::vector<std::filesystem::path>{env.home() / ".cache/google-chrome/Default/Cache",
-                                                          env.home() / ".cache/mozilla/firefox/p.default/cache2",
-                                                          env.home() / ".cache/pip"}));
-    EXPECT_EQ(result.at(CleanupCategory::systemJunk).at(0).children.size(), 1u);
-    EXPECT_EQ(result.at(CleanupCategory::browserCaches).size(), 2u);
+    const Case cases[] = {
+        {"one record", {1}},
+        {"a burst of many", {20'000}},
+        {"bursts one after another", {3, 20'000, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject context;
+        std::vector<std::pair<std::string, Clock::time_point>> delivered;
+        auto progress = ScanEngine::throttledTo(&context, interval, [&](const ScanProgress& p) {
+            delivered.emplace_back(p.currentPath, Clock::now());
+        });
+        std::vector<std::string> lasts;
+        int offered = 0;
+        for (int size : c.bursts) {
+            for (int i = 0; i < size; ++i)
+                progress(ScanProgress{.currentPath = std::to_string(++offered), .totalCategories = 1});
+            lasts.push_back(std::to_string(offered));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == lasts.size(); }, 5000));
+        }
+        QTest::qWait(int(2 * interval.count()));  // nothing more comes
+        std::vector<std::string> paths;
+        for (const auto& [path, when] : delivered)
+            paths.push_back(path);
+        EXPECT_EQ(paths, lasts);
+        for (std::size_t i = 1; i < delivered.size(); ++i)
+            EXPECT_GE(delivered[i].second - delivered[i - 1].second, interval - 1ms);
+    }
+}
+
+// A scanning thread that reports without a pause while the context's loop runs: the records
+// come at most once per interval, and the last one comes.
+TEST(ScanEngine, ThrottledRecordsFromARunningScanAreBoundedByTheInterval)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto interval = 25ms;
+    QObject context;
+    std::vector<std::string> delivered;
+    auto progress = ScanEngine::throttledTo(&context, interval,
+                                            [&](const ScanProgress& p) { delivered.push_back(p.currentPath); });
+    std::atomic<bool> done{false};
+    const auto start = Clock::now();
+    std::thread worker([&] {
+        for (int i = 1; i <= 300'000; ++i)
+            progress(ScanProgress{.currentPath = std::to_string(i), .totalCategories = 1});
+        done = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done && !delivered.empty() && delivered.back() == "300000"; }, 30'000));
+    const auto elapsed = Clock::now() - start;
+    worker.join();
+    EXPECT_LE(double(delivered.size()), double(elapsed / interval) + 1);
+}
+
+// Browser caches lie inside cache folders; the more specific category, Browser Caches,
+// keeps them, so no path (nor anything inside it) is listed in two categories.
+TEST(ScanEngine, APathIsOfferedInOneCategoryOnly)
+{
+    struct Case {
+        const char* what;
+        std::vector<ormelin::test::FixtureEntry> junk;  // below home
+        std::vector<const char*> userCaches;             // System Junk's cache items
+        std::vector<const char*> browserCaches;
+    };
+    const std::vector<Case> cases{
+        {"the Linux cache home",
+         {{".cache/google-chrome/Default/Cache/a", 4 * MiB},
+          {".cache/google-chrome/Default/GPUCache/a", 2 * MiB},
+          {".cache/mozilla/firefox/p.default/cache2/a", 3 * MiB},
+          {".cache/mozilla/firefox/p.default/startupCache/a", 2 * MiB},
+          {".cache/pip/a", 2 * MiB}},
+         {".cache/pip"},
+         {".cache/google-chrome/Default/Cache", ".cache/mozilla/firefox/p.default/cache2"}},
+        {"the macOS-style cache folder",
+         {{"Library/Caches/Google/Chrome/Default/a", 4 * MiB},
+          {"Library/Caches/Google/Drive/a", 2 * MiB},
+          {"Library/Caches/Firefox/Profiles/p.default/a", 3 * MiB},
+          {"Library/Caches/Microsoft Edge/Default/a", 2 * MiB},
+          {"Library/Caches/com.example.app/a", 2 * MiB}},
+         {"Library/Caches/com.example.app"},
+         {"Library/Caches/Google/Chrome", "Library/Caches/Firefox/Profiles", "Library/Caches/Microsoft Edge"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment env;
+        for (const auto& entry : c.junk)
+            env.addHome(entry);
+        ScanEngine engine(std::make_shared<ScannerRegistry>(env.environment(), nothingRunning()));
+        auto result = engine.scan({});
+        std::map<CleanupCategory, std::vector<std::filesystem::path>> leaves;
+        std::function<void(CleanupCategory, const JunkNode&)> collect = [&](CleanupCategory category,
+                                                                           const JunkNode& node) {
+            if (node.isLeaf())
+                leaves[category].push_back(node.url.lexically_relative(env.home()));
+            for (const auto& child : node.children)
+                collect(category, child);
+        };
+        for (const auto& [category, nodes] : result)
+            for (const auto& node : nodes)
+                collect(category, node);
+        for (auto& [category, paths] : leaves)
+            std::sort(paths.begin(), paths.end());
+        auto expected = [](std::vector<const char*> paths) {
+            std::vector<std::filesystem::path> out(paths.begin(), paths.end());
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        EXPECT_EQ(leaves[CleanupCategory::systemJunk], expected(c.userCaches));
+        EXPECT_EQ(leaves[CleanupCategory::browserCaches], expected(c.browserCaches));
+        for (const auto& [category, paths] : leaves)
+            for (const auto& [other, otherPaths] : leaves)
+                for (const auto& a : paths)
+                    for (const auto& b : otherPaths)
+                        if (category != other) {
+                            const auto relative = b.lexically_relative(a);
+                            EXPECT_TRUE(relative.empty() || *relative.begin() == "..") << a << " holds " << b;
+                        }
+    }
 }
 
 TEST(ScanEngine, DefaultRegistryNeverReportsCacheOrLogCategories)

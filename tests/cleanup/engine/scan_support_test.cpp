@@ -141,26 +141,60 @@ TEST(RunningAppRegistry, ProcessNamesAreTakenWithTheSameRefreshInLowerCase)
     EXPECT_TRUE(bundlesOnly.runningSnapshot().processNames.empty());
 }
 
-TEST(ScanSupport, RecycleOfNothingTouchesNoTrash)
+TEST(ScanSupport, LookAtRecordsTheItemItsSizeAndItsFilesWithOtherLinks)
 {
-    TestEnvironment env;
-    EXPECT_TRUE(recycle(env.environment(), {}).empty());
-    EXPECT_FALSE(platform::exists(env.home() / ".local/share/Trash"));
+    FixtureTree tree{{"root/cache/a.bin", 2 * MiB}, {"root/cache/b.bin", MiB}, {"root/log.txt", 3 * KiB}};
+    std::filesystem::create_hard_link(tree / "root/cache/b.bin", tree / "root/b-again.bin");
+    const auto root = platform::ScanRoot::of(tree / "root");
+
+    auto folder = lookAt(root, tree / "root/cache", {});
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->sizeBytes, tree.allocated("root/cache/a.bin") + tree.allocated("root/cache/b.bin"));
+    EXPECT_EQ(folder->listing.relative, "cache");
+    EXPECT_TRUE(folder->info.isDirectory());
+    ASSERT_EQ(folder->linkedFiles.size(), 1u);
+    EXPECT_EQ(folder->linkedFiles[0].inode, platform::fileInfo(tree / "root/cache/b.bin")->inode);
+
+    auto file = lookAt(root, tree / "root/b-again.bin", {});
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->linkedFiles, folder->linkedFiles);
+    auto plain = lookAt(root, tree / "root/log.txt", {});
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->linkedFiles.empty());
+    EXPECT_FALSE(lookAt(root, tree / "root/missing", {}));
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_THROW(lookAt(root, tree / "root/cache", stopped.get_token()), ScanCancelled);
 }
 
-TEST(ScanSupport, RecycleMovesAllOrThrowsAtTheFirstFailure)
+TEST(ScanSupport, TheLedgerCountsEachLinkedFileOnceAtItsFirstItem)
 {
-    TestEnvironment env;
-    auto a = env.addHome({"a.bin", 4 * KiB});
-    auto b = env.addHome({"b.bin", 4 * KiB});
-    auto moved = recycle(env.environment(), {a, b});
-    ASSERT_EQ(moved.size(), 2u);
-    EXPECT_FALSE(platform::exists(a));
-    EXPECT_TRUE(platform::exists(moved[0]));
-
-    auto c = env.addHome({"c.bin", 4 * KiB});
-    EXPECT_THROW(recycle(env.environment(), {c, env.home() / "gone.bin"}), std::exception);
-    EXPECT_FALSE(platform::exists(c));  // moved before the failure, and stays in the Trash
+    const platform::LinkedFile shared{1, 100, 5 * MiB}, other{1, 200, MiB}, elsewhere{2, 100, MiB};
+    struct Step {
+        const char* what;
+        std::int64_t size;
+        std::vector<platform::LinkedFile> linked;
+        bool kept;  // counted, so later items leave its files out
+        std::int64_t expectedSize;
+        std::vector<platform::LinkedFile> expectedLinked;
+    };
+    const std::vector<Step> steps{
+        {"dropped item: counts nothing", 5 * MiB, {shared}, false, 5 * MiB, {}},
+        {"first holder", 6 * MiB, {shared}, true, 6 * MiB, {shared}},
+        {"second holder", 5 * MiB, {shared}, true, 0, {}},
+        {"twice in one item", 2 * MiB, {other, other}, true, MiB, {other}},
+        {"same inode on another device", MiB, {elsewhere}, true, MiB, {elsewhere}},
+    };
+    LinkedFileLedger ledger;
+    for (auto step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(ledger.sizeWithout(step.size, step.linked), step.expectedSize);
+        if (!step.kept)
+            continue;
+        ledger.count(step.linked);
+        EXPECT_EQ(step.linked, step.expectedLinked);
+    }
 }
 
 }  // namespace

@@ -169,6 +169,49 @@ TEST_F(SystemJunkScannerTest, TheUsersCacheFolderIsScannedLikeLibraryCaches)
                                                   ".cache/pip-link", ".cache/plain-file.bin", ".cache/thumbnails"}));
 }
 
+// Many cache folders are measured side by side: every entry is still reported once, in
+// listing order, each offered folder has its own size, and a stop asked at an entry far
+// down the list leaves every later one unreported.
+TEST_F(SystemJunkScannerTest, ManyCacheFoldersAreReportedInOrderAndMeasuredEach)
+{
+    std::vector<std::string> big;
+    for (int i = 0; i < 700; ++i) {
+        const auto name = "entry-" + std::to_string(i);
+        const bool isBig = i % 97 == 0;
+        env.addHome({".cache/" + name + "/data", isBig ? 2 * MiB : 4 * KiB});
+        if (isBig)
+            big.push_back(name);
+    }
+    std::vector<std::string> listed;
+    for (const auto& entry : platform::listDirectory(env.home() / ".cache"))
+        listed.push_back(entry.name());
+
+    LocationLog log;
+    auto items = cacheScanner().scan(log.callback(), {});
+    EXPECT_EQ(log.relativeTo(env.home() / ".cache"), listed);
+    std::vector<std::string> offered;
+    for (const auto& item : items) {
+        offered.push_back(item.displayName);
+        EXPECT_EQ(item.sizeBytes, platform::folderAllocatedSize(item.url));
+    }
+    std::sort(offered.begin(), offered.end());
+    std::sort(big.begin(), big.end());
+    EXPECT_EQ(offered, big);
+
+    for (const std::size_t stopAt : {std::size_t(0), std::size_t(255), std::size_t(256), std::size_t(600)}) {
+        SCOPED_TRACE(stopAt);
+        std::stop_source stop;
+        std::vector<std::string> reported;
+        const LocationCallback progress = [&](const std::filesystem::path& location) {
+            reported.push_back(location.filename().native());
+            if (location.filename() == listed[stopAt])
+                stop.request_stop();
+        };
+        EXPECT_THROW(cacheScanner().scan(progress, stop.get_token()), ScanCancelled);
+        EXPECT_EQ(reported, std::vector<std::string>(listed.begin(), listed.begin() + std::ptrdiff_t(stopAt) + 1));
+    }
+}
+
 TEST_F(SystemJunkScannerTest, CachesOfRunningProgramsAreListedExcluded)
 {
     struct Case {

@@ -4,6 +4,7 @@
 
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "apps/item_allocated_size.h"
 #include "support/fixture_tree.h"
@@ -212,6 +213,102 @@ TEST(AppsEndToEnd, ApplicationsOpenedAYearAgoStillReadSoAfterTwoScans)
         EXPECT_EQ(waitForText(driver, QString("appRowLastUse:") + name, "· opened 1 yr. ago"), "· opened 1 yr. ago") << name;
     ASSERT_TRUE(driver.press("appsFilterChip:Unused"));
     EXPECT_TRUE(driver.waitFor("appRow:Notes"));  // a year unused
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A click with keys held, where a person clicks: the middle of the item.
+void clickWith(ScreenHarness& harness, const QString& name, Qt::KeyboardModifiers modifiers)
+{
+    auto& driver = harness.driver();
+    QQuickItem* item = driver.find(name);
+    ASSERT_TRUE(item) << name.toStdString();
+    const QPoint point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(harness.window(), Qt::LeftButton, modifiers, point);
+    driver.spin(UiDriver::Timeout{30});
+}
+
+bool checked(UiDriver& driver, const QString& orphan)
+{
+    auto* box = driver.find("leftoverRowCheck:" + orphan);
+    return box && box->property("checkState").toInt() == Qt::Checked;
+}
+
+// Leftovers chosen with the list's gestures (a click, Shift-click for a range, Ctrl-click to
+// take one off), the confirmation naming each by its place in the home, and the chosen ones
+// in the test Trash.
+TEST(AppsEndToEnd, LeftoversChosenWithShiftAndCtrlClicksGoToTheTrash)
+{
+    AppsScreenFixture f;
+    // Six orphans in all, two of them the fixture's.
+    const std::vector<std::string> names = {"com.gone.Alpha", "com.gone.Beta", "com.gone.Gamma", "com.gone.Delta"};
+    for (const auto& name : names)
+        f.env.addHome({"Library/Logs/" + name + "/log.txt", 500 * test::KiB});
+    ScreenHarness harness(f.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    auto& apps = *harness.root().applications();
+    harness.show("Apps");
+    scanAndOpenTheList(driver, apps);
+    ASSERT_TRUE(driver.press("appsTab:Leftovers"));
+    ASSERT_TRUE(driver.waitFor("leftoverRow:com.example.Gone"));
+
+    // The rows in the order shown.
+    std::vector<QString> shown;
+    auto* list = driver.find("appsLeftoversList");
+    ASSERT_TRUE(list);
+    const int count = list->property("count").toInt();
+    ASSERT_EQ(count, 6);
+    auto* rows = qobject_cast<QAbstractItemModel*>(list->property("model").value<QObject*>());
+    ASSERT_TRUE(rows);
+    for (int row = 0; row < count; ++row)
+        shown.push_back(rows->index(row, 0).data(rows->roleNames().key("title")).toString());
+
+    clickWith(harness, "leftoverRow:" + shown[1], Qt::NoModifier);
+    clickWith(harness, "leftoverRow:" + shown[4], Qt::ShiftModifier);  // rows 1 to 4
+    clickWith(harness, "leftoverRow:" + shown[2], Qt::ControlModifier);  // takes row 2 off
+    const std::vector<bool> expected = {false, true, false, true, true, false};
+    for (int row = 0; row < count; ++row)
+        EXPECT_EQ(checked(driver, shown[row]), expected[row]) << shown[row].toStdString();
+    EXPECT_EQ(apps.selectedOrphanIDs().size(), 3u);
+    EXPECT_TRUE(textOf(driver, "appsFooterSummary").startsWith("3 selected · ")) << textOf(driver, "appsFooterSummary").toStdString();
+
+    // Ctrl+A checks every row, and a click takes one off again.
+    list->forceActiveFocus();
+    QTest::keyClick(harness.window(), Qt::Key_A, Qt::ControlModifier);
+    driver.spin(UiDriver::Timeout{30});
+    EXPECT_EQ(apps.selectedOrphanIDs().size(), 6u);
+    for (int row : {0, 2, 5})
+        clickWith(harness, "leftoverRow:" + shown[row], Qt::NoModifier);
+    EXPECT_EQ(apps.selectedOrphanIDs().size(), 3u);
+
+    // The question names each leftover by its place in the home, whole on hover.
+    std::vector<fs::path> chosen;
+    for (const auto& orphan : apps.orphans())
+        if (apps.selectedOrphanIDs().contains(orphan.id))
+            chosen.push_back(orphan.url);
+    ASSERT_TRUE(driver.press("appsFooterButton"));
+    ASSERT_TRUE(driver.waitFor("appsRemovalConfirm"));
+    for (const auto& path : chosen) {
+        const QString full = QString::fromStdString(path.string());
+        const QString label = "appsRemovalLine:" + full + ":label";
+        ASSERT_TRUE(driver.find(label)) << label.toStdString();
+        const QString relative = QString::fromStdString(path.lexically_relative(f.env.home()).string());
+        EXPECT_EQ(textOf(driver, label), "~/" + relative);
+        ASSERT_TRUE(driver.hover(label));
+        auto* tip = driver.find(label)->findChild<QObject*>("appsRemovalLine:" + full + ":tip");
+        ASSERT_TRUE(tip);
+        EXPECT_TRUE(driver.waitUntil([&] { return tip->property("visible").toBool(); }));
+        EXPECT_EQ(tip->property("text").toString(), full);
+    }
+    ASSERT_TRUE(driver.press("appsRemovalConfirm"));
+    ASSERT_TRUE(driver.waitFor("appsRemovalReport"));
+    EXPECT_EQ(waitForText(driver, "appsRemovalReportTitle", "Moved 3 leftover items to the Trash"),
+              "Moved 3 leftover items to the Trash");
+    for (const auto& path : chosen) {
+        EXPECT_FALSE(platform::exists(path)) << path;
+        EXPECT_TRUE(platform::exists(f.trashed(path))) << path;
+    }
+    EXPECT_EQ(apps.orphans().size(), 3u);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

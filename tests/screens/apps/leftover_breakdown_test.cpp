@@ -125,42 +125,42 @@ TEST(LeftoverBreakdown, RowsForQml)
             appWith({{library / "Caches/first", 600'000}, {library / "Logs/l", 333}, {library / "Caches/second", 66'000}}),
             library);
         ASSERT_EQ(rows.size(), 3);
-        const auto bundle = rows[0].toMap();
-        EXPECT_EQ(bundle.value("label").toString(), "Application bundle");
-        EXPECT_EQ(bundle.value("symbol").toString(), "app.fill");
-        EXPECT_EQ(bundle.value("path").toString(), "/Applications/Notes.app");
-        EXPECT_EQ(bundle.value("sizeText").toString(), bytes(4096));
-        EXPECT_EQ(bundle.value("tint").toString(), "blue");
-        EXPECT_EQ(bundle.value("countText").toString(), "");
-        const auto caches = rows[1].toMap();
-        EXPECT_EQ(caches.value("label").toString(), "Caches");
-        EXPECT_EQ(caches.value("path").toString(), QString::fromStdString((library / "Caches/first").string()));
-        EXPECT_EQ(caches.value("countText").toString(), "· 2 items");
-        EXPECT_EQ(caches.value("sizeText").toString(), bytes(666'000));
-        const auto logs = rows[2].toMap();
-        EXPECT_EQ(logs.value("countText").toString(), "");
-        EXPECT_EQ(logs.value("sizeText").toString(), bytes(333));
+        const auto& bundle = rows[0];
+        EXPECT_EQ(bundle.label, "Application bundle");
+        EXPECT_EQ(bundle.symbol, "app.fill");
+        EXPECT_EQ(bundle.path, "/Applications/Notes.app");
+        EXPECT_EQ(bundle.sizeText, bytes(4096));
+        EXPECT_EQ(bundle.tint, "blue");
+        EXPECT_EQ(bundle.countText, "");
+        const auto& caches = rows[1];
+        EXPECT_EQ(caches.label, "Caches");
+        EXPECT_EQ(caches.path, QString::fromStdString((library / "Caches/first").string()));
+        EXPECT_EQ(caches.countText, "· 2 items");
+        EXPECT_EQ(caches.sizeText, bytes(666'000));
+        const auto& logs = rows[2];
+        EXPECT_EQ(logs.countText, "");
+        EXPECT_EQ(logs.sizeText, bytes(333));
     }
     {
         SCOPED_TRACE("no leftovers, no bundle size");
         const auto rows = breakdownForQml(appWith({}, 0), library);
         ASSERT_EQ(rows.size(), 2);
-        EXPECT_EQ(rows[0].toMap().value("sizeText").toString(), "");
-        EXPECT_EQ(rows[0].toMap().value("path").toString(), "/Applications/Notes.app");
-        const auto none = rows[1].toMap();
-        EXPECT_EQ(none.value("label").toString(), "No leftover support files");
-        EXPECT_EQ(none.value("symbol").toString(), "checkmark.seal");
-        EXPECT_EQ(none.value("tint").toString(), "green");
-        EXPECT_EQ(none.value("path").toString(), "");
-        EXPECT_EQ(none.value("sizeText").toString(), "");
+        EXPECT_EQ(rows[0].sizeText, "");
+        EXPECT_EQ(rows[0].path, "/Applications/Notes.app");
+        const auto& none = rows[1];
+        EXPECT_EQ(none.label, "No leftover support files");
+        EXPECT_EQ(none.symbol, "checkmark.seal");
+        EXPECT_EQ(none.tint, "green");
+        EXPECT_EQ(none.path, "");
+        EXPECT_EQ(none.sizeText, "");
     }
     {
         SCOPED_TRACE("leftovers of 0 bytes show their paths and counts, no size");
         const auto rows = breakdownForQml(appWith({{library / "Logs/a", 0}, {library / "Logs/b", 0}}), library);
         ASSERT_EQ(rows.size(), 2);
-        EXPECT_EQ(rows[1].toMap().value("countText").toString(), "· 2 items");
-        EXPECT_EQ(rows[1].toMap().value("sizeText").toString(), "");
-        EXPECT_FALSE(rows[1].toMap().value("path").toString().isEmpty());
+        EXPECT_EQ(rows[1].countText, "· 2 items");
+        EXPECT_EQ(rows[1].sizeText, "");
+        EXPECT_FALSE(rows[1].path.isEmpty());
     }
 }
 

@@ -35,10 +35,10 @@ TEST(RemovalConfirmation, ListsEachAppWithItsBundleSizeAndEachLeftoverWithItsMea
         {"Paint", bytes(1'000'000), false},
     };
     EXPECT_EQ(c.lines, lines);
-    EXPECT_EQ(c.confirmTitle, "Uninstall " + bytes(3'300'000));
+    EXPECT_EQ(c.confirmText, "Uninstall " + bytes(3'300'000));
     EXPECT_TRUE(c.message.contains(bytes(3'300'000)));
     EXPECT_TRUE(c.message.contains("preferences"));
-    EXPECT_EQ(c.hiddenText, "");
+    EXPECT_EQ(c.note, "");
     EXPECT_EQ(uninstallConfirmation({notes()}, 0).title, "Uninstall Notes?");
 }
 
@@ -59,8 +59,8 @@ TEST(RemovalConfirmation, SaysHowManyOfTheSelectedAreHidden)
     const OrphanLeftover orphan{.id = "/h/Library/Caches/com.gone", .url = "/h/Library/Caches/com.gone",
                                 .inferredBundleID = "com.gone", .sizeBytes = 150'000, .category = "Caches"};
     for (const auto& c : cases) {
-        EXPECT_EQ(uninstallConfirmation({notes()}, c.hidden).hiddenText, c.apps);
-        EXPECT_EQ(moveConfirmation({orphan}, c.hidden).hiddenText, c.items);
+        EXPECT_EQ(uninstallConfirmation({notes()}, c.hidden).note, c.apps);
+        EXPECT_EQ(moveConfirmation({orphan}, c.hidden).note, c.items);
     }
 }
 
@@ -73,10 +73,50 @@ TEST(RemovalConfirmation, MovingLeftoversGivesTheCountAndTheSize)
     const auto c = moveConfirmation(orphans, 0);
     EXPECT_EQ(c.title, "Move 2 leftover items to the Trash?");
     EXPECT_EQ(c.message, "2 leftover items (" + bytes(400'000) + ") of apps that are no longer installed will go to the Trash.");
-    EXPECT_EQ(c.confirmTitle, "Move " + bytes(400'000) + " to Trash");
+    EXPECT_EQ(c.confirmText, "Move " + bytes(400'000) + " to Trash");
     ASSERT_EQ(c.lines.size(), 2u);
     EXPECT_EQ(c.lines[1], (ConfirmationLine{"/h/Library/Logs/com.old", bytes(250'000), false}));
     EXPECT_EQ(moveConfirmation({orphans[0]}, 0).title, "Move 1 leftover item to the Trash?");
+}
+
+// Paths in the home read from "~", so the folders that tell two leftovers apart are in
+// view; the line keeps the whole path for its hover. Names are shown as they are.
+TEST(RemovalConfirmation, PathsInTheHomeReadFromATildeAndKeepTheWholePathForTheHover)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        QString label;
+        QString fullText;
+    };
+    const Case cases[] = {
+        {"support files", "/h/.local/share/com.example.editor/settings", "~/.local/share/com.example.editor/settings",
+         "/h/.local/share/com.example.editor/settings"},
+        {"caches of the same name", "/h/.cache/com.example.editor/settings", "~/.cache/com.example.editor/settings",
+         "/h/.cache/com.example.editor/settings"},
+        {"outside the home the path is whole, nothing more to show", "/var/tmp/com.example.editor", "/var/tmp/com.example.editor", ""},
+        {"a name that reorders what follows", "/h/.cache/\u202Egpj.exe", QString::fromUtf8("~/.cache/\u27E8U+202E\u27E9gpj.exe"),
+         QString::fromUtf8("/h/.cache/\u27E8U+202E\u27E9gpj.exe")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OrphanLeftover orphan{.id = c.path, .url = c.path, .inferredBundleID = "x.y", .sizeBytes = 1000, .category = "Caches"};
+        const auto moved = moveConfirmation({orphan}, 0, "/h");
+        ASSERT_EQ(moved.lines.size(), 1u);
+        EXPECT_EQ(moved.lines[0].label, c.label);
+        EXPECT_EQ(moved.lines[0].fullText, c.fullText);
+        auto app = notes();
+        app.leftoverPaths = {c.path};
+        app.leftoverSizes = {1000};
+        const auto uninstalled = uninstallConfirmation({app}, 0, {}, "/h");
+        ASSERT_EQ(uninstalled.lines.size(), 2u);
+        EXPECT_EQ(uninstalled.lines[1].label, c.label);
+        EXPECT_EQ(uninstalled.lines[1].fullText, c.fullText);
+        EXPECT_TRUE(uninstalled.lines[1].detail);
+    }
+    auto hostile = notes();
+    hostile.name = "<b>Notes</b>\nPro";
+    EXPECT_EQ(uninstallConfirmation({hostile}, 0).lines[0].label, QString::fromUtf8("<b>Notes</b>\u23CEPro"));
 }
 
 // Applications removed otherwise than to the Trash: each says how it goes, a package with
@@ -147,17 +187,17 @@ TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePut
         SCOPED_TRACE(c.name);
         const auto confirmation = uninstallConfirmation(c.apps, 0, c.plans);
         EXPECT_EQ(confirmation.lines, c.lines);
-        EXPECT_EQ(confirmation.removalNote, c.note);
+        EXPECT_EQ(confirmation.note, c.note);
         EXPECT_EQ(confirmation.message, c.message);
-        EXPECT_EQ(confirmation.confirmTitle, c.confirmTitle);
-        EXPECT_EQ(confirmation.confirmable, c.confirmable);
+        EXPECT_EQ(confirmation.confirmText, c.confirmTitle);
+        EXPECT_EQ(confirmation.confirmEnabled, c.confirmable);
     }
     // Only moves to the Trash: worded and listed as for bundles, answerable at once.
     const auto onlyTrash = uninstallConfirmation({appImage}, 0);
     EXPECT_EQ(onlyTrash.lines, (std::vector<ConfirmationLine>{{"Obsidian", bytes(1'000'000), false}}));
-    EXPECT_EQ(onlyTrash.removalNote, "");
+    EXPECT_EQ(onlyTrash.note, "");
     EXPECT_TRUE(onlyTrash.message.contains("will go to the Trash"));
-    EXPECT_TRUE(onlyTrash.confirmable);
+    EXPECT_TRUE(onlyTrash.confirmEnabled);
 }
 
 TEST(RemovalReport, TitleAndFreedBytesByOutcome)

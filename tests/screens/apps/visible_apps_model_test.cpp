@@ -185,7 +185,7 @@ TEST(AppsListPage, ChipCountsIgnoreTheSearch)
     auto counts = [&] {
         std::vector<qint64> out;
         for (const auto& chip : p.page.chips())
-            out.push_back(chip.toMap().value("count").toLongLong());
+            out.push_back(chip.count);
         return out;
     };
     // Unused depends on the clock: Bare (never opened) and editor (200 days) are unused today.
@@ -194,9 +194,9 @@ TEST(AppsListPage, ChipCountsIgnoreTheSearch)
     p.page.setSearch("zeta");
     EXPECT_EQ(p.page.visibleApps()->count(), 1);
     EXPECT_EQ(counts(), expected);
-    EXPECT_EQ(p.page.chips()[0].toMap().value("selected").toBool(), true);
-    p.page.setSmartFilterTitle("Has leftovers");
-    EXPECT_EQ(p.page.chips()[4].toMap().value("selected").toBool(), true);
+    EXPECT_EQ(p.page.chips()[0].selected, true);
+    p.page.chooseFilter(SmartFilter::withLeftovers);
+    EXPECT_EQ(p.page.chips()[4].selected, true);
     EXPECT_EQ(p.page.smartFilter(), SmartFilter::withLeftovers);
 }
 
@@ -205,7 +205,7 @@ TEST(AppsListPage, SelectFilterSelectsTheVisibleAndDeselectsOnlyThem)
     ListPage p;
     using Ids = std::set<std::string>;
     p.coordinator.setSelectedAppIDs({"com.maps.Atlas"});  // chosen under another filter
-    p.page.setSmartFilterTitle("Has leftovers");
+    p.page.chooseFilter(SmartFilter::withLeftovers);
     EXPECT_EQ(p.page.selectionLabel(), "Select filter");
     p.coordinator.toggleApp(std::string("com.example.editor"));
     EXPECT_EQ(p.page.selectionLabel(), "Select filter");  // some but not all
@@ -220,7 +220,7 @@ TEST(AppsListPage, SelectFilterSelectsTheVisibleAndDeselectsOnlyThem)
     EXPECT_EQ(p.page.selectionLabel(), "Select filter");
     p.page.toggleVisibleSelection();  // nothing visible: nothing changes
     EXPECT_EQ(p.coordinator.selectedAppIDs(), (Ids{"com.maps.Atlas"}));
-    EXPECT_EQ(p.page.bodyName(), "idle");  // the coordinator was never made ready here
+    EXPECT_EQ(p.page.body(), ApplicationsListViewModel::Body::Idle);  // the coordinator was never made ready here
 }
 
 TEST(AppsListPage, ExpandingOneRowCollapsesTheOther)
@@ -239,18 +239,18 @@ TEST(AppsListPage, ExpandingOneRowCollapsesTheOther)
 TEST(AppsListPage, TabsCountTheWholeListsAndShowNoBadgeForZero)
 {
     ListPage p;
-    auto tab = [&](int i) { return p.page.tabs()[i].toMap(); };
-    EXPECT_EQ(tab(0).value("title").toString(), "Uninstaller");
-    EXPECT_EQ(tab(0).value("badge").toString(), "5");
-    EXPECT_EQ(tab(1).value("title").toString(), "Updater");
-    EXPECT_EQ(tab(1).value("badge").toString(), "1");  // editor has a feed
-    EXPECT_EQ(tab(2).value("badge").toString(), "");
-    EXPECT_TRUE(tab(0).value("selected").toBool());
+    auto tab = [&](int i) { return p.page.tabs()[i]; };
+    EXPECT_EQ(tab(0).title, "Uninstaller");
+    EXPECT_EQ(tab(0).badge, "5");
+    EXPECT_EQ(tab(1).title, "Updater");
+    EXPECT_EQ(tab(1).badge, "1");  // editor has a feed
+    EXPECT_EQ(tab(2).badge, "");
+    EXPECT_TRUE(tab(0).selected);
     p.page.setSearch("zeta");
-    EXPECT_EQ(tab(0).value("badge").toString(), "5");
-    p.page.setTabTitle("Leftovers");
+    EXPECT_EQ(tab(0).badge, "5");
+    p.page.selectTab(ApplicationsCoordinator::Tab::leftovers);
     EXPECT_EQ(p.coordinator.tab(), ApplicationsCoordinator::Tab::leftovers);
-    EXPECT_TRUE(tab(2).value("selected").toBool());
+    EXPECT_TRUE(tab(2).selected);
     EXPECT_EQ(p.page.installedText(), "5 apps");
     EXPECT_EQ(p.page.reclaimableTint(), "orange");
     EXPECT_TRUE(p.page.reclaimableEmphasized());

@@ -260,9 +260,9 @@ TEST_F(DeepCleanModelsTest, ReviewFollowsTheStateHolderAndTurnsTapsIntoSelection
 
 TEST_F(DeepCleanModelsTest, AFailedCleanShowsItsErrorOnTheReview)
 {
-    JunkNode gone{.url = env.home() / "Downloads/gone.iso", .displayName = "gone.iso", .sizeBytes = 100,
-                  .isSelected = true};
-    make({{C::downloads, {gone}}});
+    auto kept = file("Downloads/kept.iso", MiB);
+    env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});  // no Trash can be made
+    make({{C::downloads, {kept}}});
     ASSERT_TRUE(scanToReady());
     review.selectCategory(C::downloads);
     review.cleanUp();
@@ -310,6 +310,35 @@ TEST_F(DeepCleanModelsTest, OverviewReadsTheScanProgress)
     EXPECT_EQ(overview.agentContext().value("title").toString(),
               QString::fromUtf8("Cleanup overview \u00B7 ") + ui::formatByteCount(coordinator->totalFoundBytes()) +
                   " found");
+}
+
+// A publication that only moves the scan on changes the scan's figures alone; the strip and
+// the cards are built again only when the state changes otherwise.
+TEST_F(DeepCleanModelsTest, ScanProgressChangesOnlyTheScanFigures)
+{
+    auto scanner = std::make_shared<FakeScanner>(C::systemJunk, std::vector<JunkNode>{file("Library/Logs/a.log", MiB)});
+    scanner->locations = {"/first", "/second"};
+    scanner->waitForRelease = true;
+    coordinator = std::make_unique<CleanupCoordinator>(
+        std::make_shared<ScanEngine>(std::make_shared<ScannerRegistry>(
+            std::vector<std::shared_ptr<ormelin::cleanup::JunkScanner>>{scanner})),
+        env.environment());
+    overview.setCoordinator(coordinator.get());
+    QSignalSpy changes(&overview, &CleanupOverviewModel::changed);
+    QSignalSpy progress(&overview, &CleanupOverviewModel::progressChanged);
+    overview.pressPrimary();
+    EXPECT_EQ(changes.count(), 1);  // the scan starts
+    EXPECT_EQ(progress.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->currentPath() == "/second"; }, 5000));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_GE(progress.count(), 2);
+    const auto strip = overview.statItems();
+
+    scanner->released = true;
+    ASSERT_TRUE(waitFor(Phase::ready));
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_NE(overview.statItems(), strip);
+    EXPECT_EQ(overview.statItems().at(2).value, "1");  // Items
 }
 
 TEST_F(DeepCleanModelsTest, TheScreenShowsTheReviewWhileACategoryIsReviewedAndStartOverLeavesIt)

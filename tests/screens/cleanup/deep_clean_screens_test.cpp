@@ -1,18 +1,18 @@
 // The Deep Clean screens in the real window, offscreen, driven by object names as a person
 // would: every state of the hero card and of the review renders without a QML warning; a
-// review-and-clean and a "Clean All" end in the test Trash; the toolbar's "Start Over"; the
-// Full Disk Access banner and its probe on activation.
+// review-and-clean and a "Clean All" end in the test Trash, also on the demo tree; the
+// toolbar's "Start Over"; the Full Disk Access banner and its probe on activation.
 #include <gtest/gtest.h>
 
-#include <QThreadPool>
 
-#include <functional>
 #include <set>
 
 #include "platform/file_system.h"
 #include "support/screen_harness.h"
+#include "tools/demo_tree.h"
 #include "support/test_environment.h"
 #include "deep_clean_fixtures.h"
+#include "deep_clean_screen_steps.h"
 
 namespace ormelin::screens::cleanup {
 namespace {
@@ -28,70 +28,16 @@ using ormelin::test::MiB;
 using ormelin::test::ScreenHarness;
 using ormelin::test::TestEnvironment;
 using Phase = CleanupState::Phase;
+using test::addCaches;
+using test::cacheItems;
+using test::homeTrashFiles;
+using test::navigationSlotItem;
+using test::textOf;
+using test::WhenPublished;
 
 constexpr UiDriver::Timeout slow{30'000};
 
-// Three application caches of 3, 4 and 5 MiB: System Junk's "User Cache Files".
-void addCaches(TestEnvironment& env)
-{
-    env.addHome({"Library/Caches/com.example.alpha/data.bin", 3 * MiB});
-    env.addHome({"Library/Caches/com.example.beta/data.bin", 4 * MiB});
-    env.addHome({"Library/Caches/com.example.gamma/data.bin", 5 * MiB});
-}
-
-fs::path homeTrashFiles(const TestEnvironment& env)
-{
-    return env.home() / ".local/share/Trash/files";
-}
-
-// The children of System Junk's cache group, as the scan found them.
-std::vector<JunkNode> cacheItems(CleanupCoordinator& coordinator)
-{
-    for (const auto& node : coordinator.results()->at(CleanupCategory::systemJunk))
-        if (node.displayName == "User Cache Files")
-            return node.children;
-    return {};
-}
-
-QString textOf(UiDriver& driver, const QString& name)
-{
-    auto* item = driver.find(name);
-    return item ? item->property("text").toString() : QStringLiteral("<%1 not shown>").arg(name);
-}
-
-QObject* navigationSlotItem(UiDriver& driver)
-{
-    auto* slot = driver.findAll("toolbarNavigation").value(0);
-    return slot ? slot->property("item").value<QObject*>() : nullptr;
-}
-
-// Runs `look` inside the state holder's publication of `phase`, after the screens have
-// followed it and before anything else runs: a passing state (a scan starting, a clean under
-// way) is looked at and drawn while it is certainly on screen.
-class WhenPublished {
-public:
-    WhenPublished(CleanupCoordinator* coordinator, Phase phase, std::function<void()> look)
-    {
-        connection_ = QObject::connect(coordinator, &CleanupCoordinator::stateChanged, [=, this] {
-            if (coordinator->state().phase() != phase || seen_)
-                return;
-            seen_ = true;
-            look();
-        });
-    }
-    ~WhenPublished() { QObject::disconnect(connection_); }
-    bool seen() const { return seen_; }
-
-private:
-    QMetaObject::Connection connection_;
-    bool seen_ = false;
-};
-
-class DeepCleanScreens : public ::testing::Test {
-protected:
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
-    TestEnvironment env;
-};
+using DeepCleanScreens = test::DeepCleanWindowTest;
 
 TEST_F(DeepCleanScreens, ReviewUntickCleanUpAndStartOver)
 {
@@ -263,6 +209,56 @@ TEST_F(DeepCleanScreens, CleanAllConfirmsThenCleansEverySelectedCategory)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// The demo home, where browser caches lie inside cache folders: Clean All cleans every
+// category it promised, one after the other, and ends on "Done" with the old downloads in
+// the test Trash.
+TEST_F(DeepCleanScreens, CleanAllOfTheDemoTreeCleansEveryCategoryItPromised)
+{
+    const auto demo = ormelin::demo::buildDemoTree(env.base() / "demo");
+    ScreenHarness harness(ormelin::demo::environmentIn(demo, env.environment()));
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    auto* coordinator = harness.root().cleanup();
+    coordinator->setCleanedPause(50ms);
+    harness.show("Deep Clean");
+    // The hero's title at each report, as the person sees it.
+    std::vector<QString> reports;
+    QObject::connect(coordinator, &CleanupCoordinator::stateChanged, [&] {
+        const auto phase = coordinator->state().phase();
+        if (phase == Phase::cleaned || phase == Phase::error)
+            reports.push_back(textOf(ui, "heroTitle") + ": " + coordinator->errorMessage());
+    });
+
+    ASSERT_TRUE(ui.press("heroButton:Scan")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
+    const std::set<CleanupCategory> leftOut = {CleanupCategory::trashBins, CleanupCategory::xcodeJunk};
+    std::map<CleanupCategory, std::vector<fs::path>> promised;
+    for (const auto& [category, nodes] : *coordinator->results())
+        if (!leftOut.contains(category))
+            promised[category] = ormelin::cleanup::selectedURLs(nodes);
+    ASSERT_TRUE(promised.contains(CleanupCategory::downloads));
+    ASSERT_TRUE(promised.contains(CleanupCategory::browserCaches));
+
+    ASSERT_TRUE(ui.press("heroButton:Clean All")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("cleanConfirmContent")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.press("cleanConfirmProceed")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitUntil([&] { return reports.size() >= promised.size() || coordinator->state().is<CleanupState::Error>(); },
+                             slow));
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
+
+    EXPECT_EQ(reports, std::vector<QString>(promised.size(), QStringLiteral("Done: ")));
+    for (const auto& [category, urls] : promised) {
+        SCOPED_TRACE(std::string(ormelin::cleanup::title(category)));
+        EXPECT_FALSE(coordinator->results()->contains(category));
+        for (const auto& url : urls)
+            EXPECT_FALSE(platform::exists(url)) << url;
+    }
+    const auto trash = demo.dataHome / "Trash/files";
+    EXPECT_TRUE(platform::exists(trash / "Big Installer 4.2.dmg"));
+    EXPECT_TRUE(platform::exists(trash / "Old Dataset/part-1.csv"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnings)
 {
     addCaches(env);
@@ -372,11 +368,11 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
     coordinator->setReviewCategory(CleanupCategory::systemJunk);
     ASSERT_TRUE(ui.waitFor("reviewContent"));
 
-    // A cache that vanished after the scan: the move fails, and the review says so.
-    const auto items = cacheItems(*coordinator);
-    ASSERT_FALSE(items.empty());
-    const auto moved = items.front().url.parent_path() / "elsewhere";
-    fs::rename(items.front().url, moved);
+    // No Trash can be made (a file stands where it belongs): the move fails, and the review
+    // says so.
+    ASSERT_FALSE(cacheItems(*coordinator).empty());
+    fs::rename(homeTrashFiles(env).parent_path(), env.home() / "old Trash");
+    env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});
     ASSERT_TRUE(ui.press("cleanUpButton"));
     ASSERT_TRUE(ui.waitFor("reviewError", slow));
     EXPECT_TRUE(textOf(ui, "reviewErrorMessage").startsWith("Failed to move items to Trash: "))

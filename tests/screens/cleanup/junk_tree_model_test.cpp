@@ -148,6 +148,29 @@ TEST_F(JunkTreeModelTest, CheckboxTapsAskForTheNewSelectionExceptOnExcludedItems
     }
 }
 
+// Nodes another holds are watched, not copied: the rows follow them while they live, show
+// nothing once their holder lets them go, and come back with the next nodes.
+TEST_F(JunkTreeModelTest, WatchedNodesAreReadWhileTheirHolderKeepsThem)
+{
+    auto held = std::make_shared<const std::vector<JunkNode>>(nodes);
+    model.setNodes(std::weak_ptr<const std::vector<JunkNode>>(held));
+    model.tapRow(0);
+    ASSERT_EQ(names(), (std::vector<QString>{"caches", "app-a", "b", "logs"}));
+    EXPECT_EQ(model.nodeAt(1), &held->at(0).children.at(0));  // the holder's own node
+
+    held.reset();
+    EXPECT_EQ(model.rowCount(), 4);  // until the next nodes come
+    EXPECT_EQ(model.nodeAt(1), nullptr);
+    EXPECT_FALSE(model.data(model.index(1), int(Role::displayName)).isValid());
+    model.tapRow(0);  // nothing to act on
+    model.tapCheckbox(0);
+    EXPECT_EQ(model.rowCount(), 4);
+
+    auto next = std::make_shared<const std::vector<JunkNode>>(nodes);  // the same ids, kept open
+    model.setNodes(std::weak_ptr<const std::vector<JunkNode>>(next));
+    EXPECT_EQ(names(), (std::vector<QString>{"caches", "app-a", "b", "logs"}));
+}
+
 TEST_F(JunkTreeModelTest, RowsCarryTheirTexts)
 {
     JunkNode editor = item("Editor", 2'500'000);

@@ -4,8 +4,12 @@
 // folder of junk, and one launch agent from an unfamiliar place; and the root's pauses made
 // short so a check and a care-all take moments.
 
+#include <QSemaphore>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "app/root_view_model.h"
 #include "support/test_environment.h"
@@ -44,5 +48,24 @@ inline void shortenPauses(app::RootViewModel& root)
     root.quickBoost()->setMemoryRelief([] {});
     root.performance()->setReliefRefreshDelay(10ms);
 }
+
+// Holds every reading of an inspection until released, so a check stays in its scanning state.
+struct HeldInspection {
+    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>(0);
+    std::shared_ptr<std::atomic<bool>> holding = std::make_shared<std::atomic<bool>>(true);
+
+    system::PerformanceCoordinator::ReadingHook hook() const
+    {
+        return [gate = gate, holding = holding](std::string_view) {
+            if (*holding)
+                gate->acquire();
+        };
+    }
+    void release()
+    {
+        *holding = false;
+        gate->release(100);
+    }
+};
 
 }  // namespace ormelin::screens::overview::test

@@ -220,6 +220,39 @@ TEST(QuickBoostFindingsRows, KindSeverityAndWhereButtonsLead)
     }
 }
 
+TEST(QuickBoostFindingsRows, ButtonsWaitForTheCareTheyWouldCollideWith)
+{
+    using StateKind = QuickBoostState::Kind;
+    struct Case {
+        const char* name;
+        FindingKind kind;
+        bool caring;
+        StateKind state;
+        bool cleaning;
+        FindingButtons buttons;
+    };
+    const Case cases[] = {
+        {"ready", FindingKind::junk, false, StateKind::ready, false, {true, true}},
+        {"its own care runs", FindingKind::junk, true, StateKind::ready, true, {false, false}},
+        {"the performance care runs", FindingKind::performance, true, StateKind::ready, false, {false, false}},
+        {"care-all runs", FindingKind::junk, false, StateKind::caring, true, {true, false}},
+        {"a check runs", FindingKind::performance, false, StateKind::scanning, false, {true, false}},
+        // Another clean of the Deep Clean categories holds the junk care only.
+        {"a clean runs, junk", FindingKind::junk, false, StateKind::ready, true, {true, false}},
+        {"a clean runs, performance", FindingKind::performance, false, StateKind::ready, true, {true, true}},
+        // The hygiene button only opens a list: nothing holds it but its own care.
+        {"hygiene during care-all", FindingKind::hygiene, false, StateKind::caring, true, {true, true}},
+        {"hygiene during a check", FindingKind::hygiene, false, StateKind::scanning, false, {true, true}},
+        {"after care-all", FindingKind::junk, false, StateKind::cared, false, {true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto buttons = findingButtons(c.kind, c.caring, c.state, c.cleaning);
+        EXPECT_EQ(buttons.openEnabled, c.buttons.openEnabled);
+        EXPECT_EQ(buttons.actionEnabled, c.buttons.actionEnabled);
+    }
+}
+
 TEST(QuickBoostCareConfirmation, NamesTheCategoriesAndTheTotal)
 {
     using cleanup::CleanupCategory;
@@ -228,18 +261,18 @@ TEST(QuickBoostCareConfirmation, NamesTheCategoriesAndTheTotal)
                                                  {CleanupCategory::downloads, 500}};
     const auto all = careConfirmation(CareScope::all, selected, bytesText);
     EXPECT_EQ(all.title, "Apply all fixes?");
-    EXPECT_EQ(all.confirmTitle, "Care");
+    EXPECT_EQ(all.confirmText, "Care");
     EXPECT_FALSE(all.destructive);
     EXPECT_EQ(all.message, "Quick Boost moves the selected junk to the Trash and frees up memory.");
     ASSERT_EQ(all.lines.size(), 3u);
-    EXPECT_EQ(all.lines[0].first, QString::fromUtf8(cleanup::title(CleanupCategory::systemJunk)));
-    EXPECT_EQ(all.lines[0].second, "3000 B");
-    EXPECT_EQ(all.lines[1].first, QString::fromUtf8(cleanup::title(CleanupCategory::downloads)));
-    EXPECT_EQ(all.lines[2], (std::pair<QString, QString>{"Total", "3500 B"}));
+    EXPECT_EQ(all.lines[0].label, QString::fromUtf8(cleanup::title(CleanupCategory::systemJunk)));
+    EXPECT_EQ(all.lines[0].value, "3000 B");
+    EXPECT_EQ(all.lines[1].label, QString::fromUtf8(cleanup::title(CleanupCategory::downloads)));
+    EXPECT_EQ(all.lines[2], (ui::ConfirmationLine{.label = "Total", .value = "3500 B"}));
 
     const auto junk = careConfirmation(CareScope::junk, selected, bytesText);
     EXPECT_EQ(junk.title, "Clean junk files?");
-    EXPECT_EQ(junk.confirmTitle, "Clean");
+    EXPECT_EQ(junk.confirmText, "Clean");
     EXPECT_EQ(junk.message, "The selected junk is moved to the Trash.");
     EXPECT_EQ(junk.lines, all.lines);
 

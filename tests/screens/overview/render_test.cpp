@@ -2,8 +2,7 @@
 // offscreen, without a QML warning. With ORMELIN_SCREENSHOT_DIR set, each state is saved.
 #include <gtest/gtest.h>
 
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include <QMap>
 #include <QQuickItem>
 #include <QSemaphore>
 #include <QTest>
@@ -14,35 +13,14 @@
 
 #include "overview_fixture.h"
 #include "platform/file_system.h"
-#include "screens/overview/quick_boost_presentation.h"
 #include "support/screen_harness.h"
 #include "system/dashboard_recorder.h"
-#include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::overview {
 namespace {
 
 using namespace std::chrono_literals;
 using system::QuickBoostState;
-
-// Holds every reading of an inspection until released, so a check stays in its scanning state.
-struct HeldInspection {
-    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>(0);
-    std::shared_ptr<std::atomic<bool>> holding = std::make_shared<std::atomic<bool>>(true);
-
-    system::PerformanceCoordinator::ReadingHook hook() const
-    {
-        return [gate = gate, holding = holding](std::string_view) {
-            if (*holding)
-                gate->acquire();
-        };
-    }
-    void release()
-    {
-        *holding = false;
-        gate->release(100);
-    }
-};
 
 void expectNoWarnings(ormelin::test::ScreenHarness& harness)
 {
@@ -66,7 +44,7 @@ TEST(OverviewRender, QuickBoostInEveryState)
     harness.grab("quick-boost-idle");
     expectNoWarnings(harness);
 
-    HeldInspection held;
+    test::HeldInspection held;
     harness.root().performance()->setReadingHook(held.hook());
     ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
     ASSERT_TRUE(driver.waitFor("quickBoostHero:scanning"));
@@ -129,34 +107,17 @@ TEST(OverviewRender, QuickBoostInEveryState)
     EXPECT_FALSE(platform::exists(home.junkFolder / "again.bin"));
     expectNoWarnings(harness);
 
-    // The coordinator never enters its error state; the card still draws it.
-    auto* engine = qmlEngine(harness.screen());
-    ASSERT_TRUE(engine);
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Ormelin/QuickBoostHeroCard.qml")));
-    const auto hero = QuickBoostHero::of(QuickBoostState::error("The check could not run."), std::nullopt, {},
-                                         Clock::now(), [](std::int64_t b) { return ui::formatByteCount(b); });
-    const QVariantMap model{{"phase", "error"},
-                            {"gradientStart", hero.gradientStart},
-                            {"gradientEnd", hero.gradientEnd},
-                            {"iconSymbol", hero.iconSymbol},
-                            {"eyebrow", hero.eyebrow},
-                            {"headline", hero.headline},
-                            {"subtitle", hero.subtitle},
-                            {"busy", hero.busy},
-                            {"primaryEnabled", true},
-                            {"primaryTitle", hero.primaryTitle},
-                            {"tint", hero.tint},
-                            {"showsSecondaryRescan", hero.showsSecondaryRescan},
-                            {"secondaryEnabled", true}};
-    std::unique_ptr<QObject> card(component.createWithInitialProperties({{"model", model}}));
-    ASSERT_TRUE(card) << component.errorString().toStdString();
-    auto* item = qobject_cast<QQuickItem*>(card.get());
-    item->setParentItem(harness.screen());
-    item->setWidth(harness.screen()->width());
-    driver.spin(100ms);
-    EXPECT_EQ(item->objectName(), "quickBoostHero:error");
+    // A check whose inspection does not settle in time ends in the error state.
+    test::HeldInspection stuck;
+    harness.root().performance()->setReadingHook(stuck.hook());
+    harness.root().quickBoost()->setWaitLimit(200ms);
+    ASSERT_TRUE(driver.press("quickBoostRescanButton"));
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:idle"));
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:error", 30s));
+    EXPECT_EQ(driver.find("quickBoostPrimaryButton")->property("text").toString(), "Try again");
     harness.grab("quick-boost-error-card");
-    card.reset();
+    stuck.release();
     expectNoWarnings(harness);
 }
 
@@ -268,6 +229,49 @@ TEST(OverviewRender, ToolkitInEveryStatus)
     harness.grab("toolkit-confirm");
     ASSERT_TRUE(driver.press("overviewConfirmCancel"));
     ASSERT_TRUE(driver.waitGone("overviewConfirmDialog"));
+    expectNoWarnings(harness);
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+// Cards of one row hang from its top, and a card keeps its height when its button's label
+// changes after a run ("Run" to "Run Again").
+TEST(OverviewRender, ToolCardsHangFromTheirRowAndKeepTheirHeightAfterARun)
+{
+    test::OverviewHome home;
+    ormelin::test::ScreenHarness harness(home.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    harness.root().toolkit()->setRunner([](const std::string&, const std::vector<std::string>&) { return QString(); });
+    auto& driver = harness.driver();
+    harness.show("Toolkit");
+    const QStringList quickFixes = {"emptyAllTrashes", "clearQuickLookCache", "flushDNS"};
+    ASSERT_TRUE(driver.waitFor("toolCard:flushDNS"));
+    const auto card = [&](const QString& tool) { return driver.find("toolCard:" + tool); };
+    const auto top = [&](const QString& tool) { return card(tool)->mapToScene(QPointF(0, 0)).y(); };
+    ASSERT_EQ(top(quickFixes[0]), top(quickFixes[1])) << "the harness window should lay the section out in one row";
+    ASSERT_NE(card(quickFixes[0])->height(), card(quickFixes[1])->height()) << "a title should wrap";
+
+    // "Run Again" is wider than "Run": the button keeps its width, so a title wraps as it did.
+    // (A status line of its own may add lines below: flushDNS's is one line, so its card
+    // keeps its whole height.)
+    QMap<QString, qreal> heights;
+    QMap<QString, qreal> buttonWidths;
+    for (const QString& tool : quickFixes) {
+        heights[tool] = card(tool)->height();
+        buttonWidths[tool] = driver.find("toolRun:" + tool)->width();
+    }
+    for (const QString& tool : {QStringLiteral("clearQuickLookCache"), QStringLiteral("flushDNS")}) {
+        ASSERT_TRUE(driver.press("toolRun:" + tool));
+        ASSERT_TRUE(driver.waitUntil([&] { return driver.find("toolRun:" + tool)->property("text") == "Run Again"; }));
+    }
+    driver.spin(100ms);
+    for (const QString& tool : quickFixes) {
+        SCOPED_TRACE(tool.toStdString());
+        EXPECT_EQ(driver.find("toolRun:" + tool)->width(), buttonWidths[tool]);
+        EXPECT_EQ(top(tool), top(quickFixes[0]));
+    }
+    EXPECT_EQ(card("flushDNS")->height(), heights["flushDNS"]);
+    EXPECT_EQ(card("emptyAllTrashes")->height(), heights["emptyAllTrashes"]);
+    harness.grab("toolkit-run-again");
     expectNoWarnings(harness);
     QThreadPool::globalInstance()->waitForDone();
 }

@@ -144,7 +144,7 @@ TEST(ToolkitTrashConfirmation, SaysItIsPermanentWithTheSize)
     const auto measuring = trashConfirmation(-1, true);
     EXPECT_EQ(measuring.title, "Empty All Trashes?");
     EXPECT_EQ(measuring.message, "Measuring the Trash\u2026");
-    EXPECT_EQ(measuring.confirmTitle, "Empty Trash");
+    EXPECT_EQ(measuring.confirmText, "Empty Trash");
 
     const auto measured = trashConfirmation(2'500'000, false);
     EXPECT_TRUE(measured.message.contains(ui::formatByteCount(2'500'000)));

@@ -35,8 +35,6 @@ protected:
         root = app::test::makeRoot(home.env.environment());
         test::shortenPauses(*root);
         model.setCoordinator(root->quickBoost());
-        model.setCleanup(root->cleanup());
-        model.setPerformance(root->performance());
     }
     void TearDown() override
     {
@@ -76,9 +74,9 @@ TEST_F(QuickBoostViewModelTest, CareAllAsksFirstAndCancelCleansNothing)
 
     ASSERT_EQ(model.primaryTitle(), "Care");
     model.pressPrimary();
-    ASSERT_TRUE(model.prompt()->isPending());
-    EXPECT_EQ(model.prompt()->confirmTitle(), "Care");
-    EXPECT_EQ(model.prompt()->content().lines.back().first, "Total");
+    ASSERT_TRUE(model.prompt()->pending());
+    EXPECT_EQ(model.prompt()->confirmText(), "Care");
+    EXPECT_EQ(model.prompt()->confirmation()->lines.back().label, "Total");
     EXPECT_EQ(root->quickBoost()->state(), QuickBoostState::ready());
     model.prompt()->cancel();
     QTest::qWait(50);
@@ -101,8 +99,8 @@ TEST_F(QuickBoostViewModelTest, AFindingsButtonsWaitWhileItsCareRuns)
     ASSERT_TRUE(waitFor(Kind::ready));
     root->cleanup()->setCleanedPause(300ms);
 
-    model.act("junk");
-    ASSERT_TRUE(model.prompt()->isPending());
+    model.act(QuickBoostFindingKind::junk);
+    ASSERT_TRUE(model.prompt()->pending());
     EXPECT_EQ(model.prompt()->title(), "Clean junk files?");
     model.prompt()->confirm();
     EXPECT_TRUE(row(QuickBoostFindingKind::junk, Role::caring).toBool());
@@ -112,7 +110,7 @@ TEST_F(QuickBoostViewModelTest, AFindingsButtonsWaitWhileItsCareRuns)
     EXPECT_FALSE(model.primaryEnabled());
     EXPECT_FALSE(model.secondaryEnabled());
     model.pressPrimary();  // care-all would clean the same categories: nothing happens
-    EXPECT_FALSE(model.prompt()->isPending());
+    EXPECT_FALSE(model.prompt()->pending());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !root->quickBoost()->isCaring(QuickBoostFindingKind::junk); }, 30000));
     EXPECT_TRUE(row(QuickBoostFindingKind::junk, Role::openEnabled).toBool());
@@ -123,17 +121,17 @@ TEST_F(QuickBoostViewModelTest, AFindingsButtonsWaitWhileItsCareRuns)
 TEST_F(QuickBoostViewModelTest, ButtonsAndTilesLeadToTheirModules)
 {
     QSignalSpy navigation(&model, &QuickBoostViewModel::navigationRequested);
-    model.review("junk");
-    model.review("performance");
-    model.review("hygiene");
-    model.openModule("Stash");
-    model.act("hygiene");  // opens the launch agents instead of a care that does nothing
+    model.review(QuickBoostFindingKind::junk);
+    model.review(QuickBoostFindingKind::performance);
+    model.review(QuickBoostFindingKind::hygiene);
+    model.openTile(4);  // Stash
+    model.act(QuickBoostFindingKind::hygiene);  // opens the launch agents instead of a care that does nothing
     ASSERT_EQ(navigation.size(), 5);
     const char* expected[] = {"Deep Clean", "Tune Up", "Tune Up", "Stash", "Tune Up"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(navigation[i][0].toString(), expected[i]);
     EXPECT_EQ(root->performance()->selectedSection(), system::PerformanceCoordinator::PerformanceSection::launchAgents);
-    EXPECT_FALSE(model.prompt()->isPending());
+    EXPECT_FALSE(model.prompt()->pending());
     EXPECT_EQ(model.tiles().size(), 9);
 }
 
@@ -160,12 +158,12 @@ TEST(ToolkitViewModel, EmptyingTheTrashAsksWithItsSizeAndCancelRunsNothing)
     EXPECT_EQ(model.quickFixes()->rowCount(), 3);
     EXPECT_EQ(model.advanced()->rowCount(), 3);
 
-    model.run("emptyAllTrashes");
-    ASSERT_TRUE(model.prompt()->isPending());
-    EXPECT_FALSE(model.prompt()->isConfirmEnabled());  // still measuring
+    model.run(system::ToolItem::emptyAllTrashes);
+    ASSERT_TRUE(model.prompt()->pending());
+    EXPECT_FALSE(model.prompt()->confirmEnabled());  // still measuring
     measured->release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.prompt()->isConfirmEnabled(); }, 5000));
-    EXPECT_TRUE(model.prompt()->isDestructive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.prompt()->confirmEnabled(); }, 5000));
+    EXPECT_TRUE(model.prompt()->destructive());
     const auto size = system::ToolkitCoordinator::allTrashesSize(home.env.environment());
     EXPECT_TRUE(model.prompt()->message().contains(ui::formatByteCount(size)));
     model.prompt()->cancel();
@@ -173,18 +171,18 @@ TEST(ToolkitViewModel, EmptyingTheTrashAsksWithItsSizeAndCancelRunsNothing)
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(root->toolkit()->status().empty());
 
-    model.run("emptyAllTrashes");
+    model.run(system::ToolItem::emptyAllTrashes);
     measured->release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.prompt()->isConfirmEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.prompt()->confirmEnabled(); }, 5000));
     model.prompt()->confirm();
     EXPECT_EQ(root->toolkit()->status().at(system::ToolItem::emptyAllTrashes), system::ToolStatus::running());
     const auto index = model.quickFixes()->index(0);
-    EXPECT_EQ(model.quickFixes()->data(index, int(ToolCardListModel::Role::tool)).toString(), "emptyAllTrashes");
+    EXPECT_EQ(model.quickFixes()->data(index, int(ToolCardListModel::Role::name)).toString(), "emptyAllTrashes");
     EXPECT_FALSE(model.quickFixes()->data(index, int(ToolCardListModel::Role::buttonEnabled)).toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 5000));
 
     // Other tools start at once; the hero follows Free RAM.
-    model.run("freeRAM");
+    model.run(system::ToolItem::freeRAM);
     EXPECT_FALSE(model.heroEnabled());
     EXPECT_EQ(model.heroLabel(), "Running\u2026");
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.heroEnabled(); }, 5000));

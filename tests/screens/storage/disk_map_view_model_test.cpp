@@ -433,7 +433,8 @@ TEST_F(DiskMapExplorerTest, MoveToTrashOnARowMovesThatRowAlone)
 
 TEST_F(DiskMapExplorerTest, FailedMovesAreReportedWithTheirReasons)
 {
-    coordinator.setTrashMover([](const fs::path& path) {
+    coordinator.setTrashMover([](const ormelin::storage::TrashBatch::Item& item) {
+        const auto& path = item.url;
         if (path.filename() == "small.txt")
             return platform::TrashMove{path, path, {}};
         return platform::TrashMove{path, {}, "The Trash is full."};

@@ -375,7 +375,8 @@ TEST_F(StashScreenTest, FailedMovesAreReported)
 {
     coordinator.setTab(ClutterCategory::duplicates);
     scan();
-    coordinator.setTrashMover([](const std::filesystem::path& path) {
+    coordinator.setTrashMover([](const ormelin::storage::TrashBatch::Item& item) {
+        const auto& path = item.url;
         return platform::TrashMove{path, {}, "The Trash is not available."};
     });
     model.toggle(idOf("Documents/report.bin"));

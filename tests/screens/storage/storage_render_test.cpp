@@ -104,7 +104,8 @@ TEST(StorageScreens, EveryDiskMapPanelRendersWithoutWarnings)
 
     // A move that takes a while, then fails: progress, then the report.
     std::atomic<bool> release{false};
-    diskMap.setTrashMover([&](const std::filesystem::path& path) {
+    diskMap.setTrashMover([&](const ormelin::storage::TrashBatch::Item& item) {
+        const auto& path = item.url;
         while (!release.load())
             std::this_thread::sleep_for(1ms);
         return platform::TrashMove{path, {}, "The Trash is not available."};
@@ -207,7 +208,8 @@ TEST(StorageScreens, EveryStashStateRendersWithoutWarnings)
 
     // A move that takes a while, then fails: progress, then the report under the list.
     std::atomic<bool> release{false};
-    stash.setTrashMover([&](const std::filesystem::path& path) {
+    stash.setTrashMover([&](const ormelin::storage::TrashBatch::Item& item) {
+        const auto& path = item.url;
         while (!release.load())
             std::this_thread::sleep_for(1ms);
         return platform::TrashMove{path, {}, "The Trash is not available."};

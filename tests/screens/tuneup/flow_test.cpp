@@ -52,13 +52,13 @@ TEST(TuneUpFlow, InspectDisableAnAgentSortAndQuitAProcess)
         ASSERT_TRUE(driver.waitFor("tuneUpBackButton")) << "\"Overview\" in the toolbar";
         auto* toggle = driver.find("launchAgentToggle:com.example.sync");
         ASSERT_TRUE(toggle);
-        EXPECT_EQ(toggle->property("title").toString(), "Disable");
+        EXPECT_EQ(toggle->property("text").toString(), "Disable");
         ASSERT_TRUE(driver.press("launchAgentToggle:com.example.sync"));
         EXPECT_TRUE(platform::exists(machine.agents / "com.example.sync.plist.disabled"));
         EXPECT_FALSE(platform::exists(machine.agents / "com.example.sync.plist"));
         ASSERT_TRUE(driver.waitUntil([&] {
             auto* button = driver.find("launchAgentToggle:com.example.sync");
-            return button && button->property("title").toString() == "Enable";
+            return button && button->property("text").toString() == "Enable";
         })) << "the row shows the agent disabled once the list is read again";
 
         // Back to the overview, then the process table.
@@ -83,13 +83,26 @@ TEST(TuneUpFlow, InspectDisableAnAgentSortAndQuitAProcess)
         ASSERT_TRUE(driver.press("quitDialogTerm"));
         EXPECT_EQ(started.signalThatEnded(), SIGTERM);
         ASSERT_TRUE(driver.waitGone("quitDialogTerm"));
-        EXPECT_FALSE(driver.find("processQuitErrorText")) << "the quit succeeded";
+        EXPECT_FALSE(driver.find("processQuitErrorTitle")) << "the quit succeeded";
 
         // Opened again, the table starts over: by resident size, largest first.
         ASSERT_TRUE(driver.press("tuneUpBackButton"));
         ASSERT_TRUE(driver.press("tuneUpSeeAllProcesses"));
         ASSERT_TRUE(driver.waitFor("processRow:101"));
         EXPECT_LT(rowTop(driver, "processRow:101"), rowTop(driver, "processRow:99"));
+
+        // "Free up RAM" says what it did here, and sends nobody to a command this system
+        // does not have.
+        ASSERT_TRUE(driver.press("tuneUpBackButton"));
+        ASSERT_TRUE(driver.press("tuneUpSectionOpen:Maintenance tasks"));
+        ASSERT_TRUE(driver.press("maintenanceRun:freeUpRAM"));
+        ASSERT_TRUE(driver.waitFor("maintenanceStatus:freeUpRAM"));
+        const QString said = driver.find("maintenanceStatus:freeUpRAM")->property("text").toString();
+        EXPECT_FALSE(said.isEmpty());
+        EXPECT_FALSE(said.startsWith("Error")) << said.toStdString();
+        for (const char* foreign : {"purge", "sudo", "Terminal"})
+            EXPECT_FALSE(said.contains(QLatin1String(foreign))) << said.toStdString();
+        harness.grab("tune-up-free-up-ram");
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
     QThreadPool::globalInstance()->waitForDone();

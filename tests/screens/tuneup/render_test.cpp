@@ -23,6 +23,12 @@ using app::UiDriver;
 using ormelin::test::ScreenHarness;
 using Section = system::PerformanceCoordinator::PerformanceSection;
 
+// The item's rectangle in the window.
+QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
 constexpr const char* pages[] = {"tuneUpOverview", "processListView", "loginItemsView", "launchAgentsView",
                                  "maintenanceTasksView"};
 
@@ -114,14 +120,14 @@ TEST_F(TuneUpRender, UnitsWithTheirStatesAndASwitch)
     // The user's own unit sits near the end of the list.
     QMetaObject::invokeMethod(harness.driver().find("launchAgentsList"), "positionViewAtEnd");
     ASSERT_TRUE(harness.driver().waitFor("launchAgentToggle:syncd.service"));
-    EXPECT_EQ(harness.driver().find("launchAgentToggle:syncd.service")->property("title").toString(), "Disable");
+    EXPECT_EQ(harness.driver().find("launchAgentToggle:syncd.service")->property("text").toString(), "Disable");
 
     const auto link = machine.env.home() / ".config/systemd/user/default.target.wants/syncd.service";
     ASSERT_TRUE(platform::exists(link));
     ASSERT_TRUE(harness.driver().press("launchAgentToggle:syncd.service"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* button = harness.driver().find("launchAgentToggle:syncd.service");
-        return button && button->property("title").toString() == "Enable";
+        return button && button->property("text").toString() == "Enable";
     }, 10'000));
     EXPECT_FALSE(platform::exists(link)) << "the link that enabled it is gone";
     EXPECT_TRUE(platform::exists(units.syncd)) << "the unit file stays where it was";
@@ -160,14 +166,23 @@ TEST_F(TuneUpRender, EveryPageWithASnapshotAndTheirMessages)
     coordinator.setSelectedSection(Section::processes);
     ASSERT_TRUE(harness.driver().press("processQuit:102"));
     ASSERT_TRUE(harness.driver().waitFor("quitDialogTerm"));
+    harness.driver().spin(UiDriver::Timeout{300});  // opened all the way
     harness.grab("tune-up-quit-dialog");
+    // The three buttons lie inside the dialog, none past its edge.
+    const QQuickItem* dialog = harness.driver().find("quitDialogContent")->parentItem();
+    for (const char* button : {"quitDialogCancel", "quitDialogForce", "quitDialogTerm"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(harness.driver().find(button));
+        EXPECT_TRUE(sceneRect(dialog).contains(sceneRect(harness.driver().find(button))))
+            << "dialog " << sceneRect(dialog).right() << ", button " << sceneRect(harness.driver().find(button)).right();
+    }
     ASSERT_TRUE(harness.driver().press("quitDialogCancel"));
     ASSERT_TRUE(harness.driver().waitGone("quitDialogTerm"));
     coordinator.setSignalSender([](pid_t, int) { errno = EPERM; return -1; });
     ASSERT_TRUE(harness.driver().press("processQuit:102"));
     ASSERT_TRUE(harness.driver().press("quitDialogForce"));
-    ASSERT_TRUE(harness.driver().waitFor("processQuitErrorText"));
-    EXPECT_EQ(harness.driver().find("processQuitErrorText")->property("text").toString(),
+    ASSERT_TRUE(harness.driver().waitFor("processQuitErrorTitle"));
+    EXPECT_EQ(harness.driver().find("processQuitErrorTitle")->property("text").toString(),
               "Could not quit mail-sync: kill() failed (errno=1).");
     harness.grab("tune-up-quit-failed");
 
@@ -180,7 +195,7 @@ TEST_F(TuneUpRender, EveryPageWithASnapshotAndTheirMessages)
     EXPECT_TRUE(harness.driver().find("launchAgentsSuspiciousBadge"));
     std::filesystem::remove(machine.globalAgents / "org.example.helper.plist");
     ASSERT_TRUE(harness.driver().press("launchAgentToggle:org.example.helper"));
-    ASSERT_TRUE(harness.driver().waitFor("launchAgentToggleErrorText"));
+    ASSERT_TRUE(harness.driver().waitFor("launchAgentToggleErrorTitle"));
     harness.grab("tune-up-toggle-failed");
 
     // Login items: this application's switch can be turned; none is turned here.

@@ -15,7 +15,7 @@
 #include "screens/tuneup/launch_agents_view_model.h"
 #include "screens/tuneup/login_items_view_model.h"
 #include "screens/tuneup/maintenance_tasks_view_model.h"
-#include "screens/tuneup/overview_view_model.h"
+#include "screens/tuneup/performance_overview_view_model.h"
 #include "screens/tuneup/performance_view_model.h"
 #include "screens/tuneup/process_list_view_model.h"
 #include "screens/tuneup/section_presentation.h"
@@ -91,10 +91,11 @@ TEST_F(TuneUpViewModels, PageAndBackButtonFollowTheSection)
     PerformanceViewModel root;
     root.setCoordinator(coordinator.get());
     QSignalSpy pages(&root, &PerformanceViewModel::pageChanged);
-    EXPECT_EQ(root.page(), QUrl("qrc:/Ormelin/PerformanceOverviewView.qml"));
+    EXPECT_EQ(root.page(), PerformanceViewModel::Page::Overview);
+    EXPECT_EQ(root.pageName(), "PerformanceOverviewView");
     EXPECT_FALSE(root.showsBackButton());
 
-    root.openSection(1);
+    root.openSection(PerformanceCoordinator::PerformanceSection::loginItems);
     EXPECT_EQ(root.pageName(), "LoginItemsView");
     EXPECT_TRUE(root.showsBackButton());
     root.goBack();
@@ -176,7 +177,7 @@ TEST_F(TuneUpViewModels, TheTimerRefreshesOnlyWhileShownAndOnlyWithASnapshot)
 
 TEST_F(TuneUpViewModels, OverviewWithoutSnapshotShowsProgressThenTheSnapshotFace)
 {
-    OverviewViewModel overview;
+    PerformanceOverviewViewModel overview;
     overview.setCoordinator(coordinator.get());
     EXPECT_FALSE(overview.hasSnapshot());
     EXPECT_FALSE(overview.isInspecting());
@@ -185,7 +186,7 @@ TEST_F(TuneUpViewModels, OverviewWithoutSnapshotShowsProgressThenTheSnapshotFace
     EXPECT_TRUE(overview.statCells().isEmpty());
 
     std::vector<std::pair<QString, double>> progress;
-    QObject::connect(&overview, &OverviewViewModel::presentationChanged, [&] {
+    QObject::connect(&overview, &PerformanceOverviewViewModel::presentationChanged, [&] {
         if (overview.isInspecting())
             progress.emplace_back(overview.progressStage(), overview.progressFraction());
     });
@@ -206,30 +207,30 @@ TEST_F(TuneUpViewModels, OverviewWithoutSnapshotShowsProgressThenTheSnapshotFace
     EXPECT_EQ(overview.askTitle(), "Performance snapshot");
 
     ASSERT_EQ(overview.statCells().size(), 3);
-    const auto ram = overview.statCells()[0].toMap();
-    EXPECT_EQ(ram.value("label"), "RAM");
-    EXPECT_EQ(ram.value("value"), "63%");
-    EXPECT_EQ(ram.value("history").value<QList<double>>(), QList<double>{0.625});
-    EXPECT_EQ(overview.statCells()[1].toMap().value("detail"), "2 cores");
+    const auto ram = overview.statCells()[0];
+    EXPECT_EQ(ram.label, "RAM");
+    EXPECT_EQ(ram.value, "63%");
+    EXPECT_EQ(ram.history, QList<double>{0.625});
+    EXPECT_EQ(overview.statCells()[1].detail, "2 cores");
 
     ASSERT_EQ(overview.previewRows().size(), 3) << "the first three only";
-    EXPECT_EQ(overview.previewRows()[0].toMap().value("name"), "Web Content");
-    EXPECT_EQ(overview.previewRows()[2].toMap().value("name"), "indexer");
+    EXPECT_EQ(overview.previewRows()[0].name, "Web Content");
+    EXPECT_EQ(overview.previewRows()[2].name, "indexer");
 
     ASSERT_EQ(overview.sectionRows().size(), 4);
-    EXPECT_EQ(overview.sectionRows()[0].toMap().value("subtitle").toString().left(17), "Top: Web Content ");
-    EXPECT_EQ(overview.sectionRows()[1].toMap().value("subtitle"), "2 items at login");
-    EXPECT_EQ(overview.sectionRows()[2].toMap().value("subtitle"), "4 total · 1 suspicious");
-    EXPECT_EQ(overview.sectionRows()[3].toMap().value("action"), "Open");
+    EXPECT_EQ(overview.sectionRows()[0].subtitle.left(17), "Top: Web Content ");
+    EXPECT_EQ(overview.sectionRows()[1].subtitle, "2 items at login");
+    EXPECT_EQ(overview.sectionRows()[2].subtitle, "4 total · 1 suspicious");
+    EXPECT_EQ(overview.sectionRows()[3].action, "Open");
 
-    overview.openSection(overview.sectionRows()[2].toMap().value("section").toInt());
+    overview.openSection(overview.sectionRows()[2].section);
     EXPECT_EQ(coordinator->selectedSection(), PerformanceCoordinator::PerformanceSection::launchAgents);
 }
 
 TEST_F(TuneUpViewModels, AFailedInspectionShowsItsErrorAndInspectTriesAgain)
 {
     machine.env.addProc({"stat", ormelin::test::Text{"cpu broken\n"}});  // the CPU cannot be read
-    OverviewViewModel overview;
+    PerformanceOverviewViewModel overview;
     overview.setCoordinator(coordinator.get());
     overview.inspect();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator->isInspecting(); }, 10'000));
@@ -247,12 +248,12 @@ TEST_F(TuneUpViewModels, AFailedInspectionShowsItsErrorAndInspectTriesAgain)
 
 TEST_F(TuneUpViewModels, TheAdvisorHearsOfMemoryChangesOnlyAndRowsStayPut)
 {
-    OverviewViewModel overview;
+    PerformanceOverviewViewModel overview;
     overview.setCoordinator(coordinator.get());
     inspect();
-    QSignalSpy context(&overview, &OverviewViewModel::contextValueChanged);
-    QSignalSpy sections(&overview, &OverviewViewModel::sectionRowsChanged);
-    QSignalSpy cells(&overview, &OverviewViewModel::statCellsChanged);
+    QSignalSpy context(&overview, &PerformanceOverviewViewModel::contextValueChanged);
+    QSignalSpy sections(&overview, &PerformanceOverviewViewModel::sectionRowsChanged);
+    QSignalSpy cells(&overview, &PerformanceOverviewViewModel::statCellsChanged);
 
     machine.env.addProc({"stat", ormelin::test::Text{"cpu 300 0 300 1000\ncpu0 1 0 1 1\n"}});
     refreshLive();
@@ -269,7 +270,7 @@ TEST_F(TuneUpViewModels, TheAdvisorHearsOfMemoryChangesOnlyAndRowsStayPut)
 
 TEST_F(TuneUpViewModels, FreeUpRamReliefThenARefresh)
 {
-    OverviewViewModel overview;
+    PerformanceOverviewViewModel overview;
     overview.setCoordinator(coordinator.get());
     int reliefs = 0;
     overview.setMemoryRelief([&] { ++reliefs; });
@@ -309,12 +310,12 @@ TEST(ProcessSort, NameAsTextIdAndSizeAsNumbersEitherWay)
         Qt::SortOrder order;
         std::vector<int> pids;
     } cases[] = {
-        {Key::pid, Qt::AscendingOrder, {20, 99, 100, 1000}},         // 100 after 99: numbers
-        {Key::pid, Qt::DescendingOrder, {1000, 100, 99, 20}},
-        {Key::rss, Qt::DescendingOrder, {99, 1000, 20, 100}},        // ties by id, reversed too
-        {Key::rss, Qt::AscendingOrder, {100, 20, 1000, 99}},
-        {Key::name, Qt::AscendingOrder, {99, 1000, 100, 20}},        // Alpha, alpha, beta, Zed
-        {Key::name, Qt::DescendingOrder, {20, 100, 1000, 99}},
+        {Key::Pid, Qt::AscendingOrder, {20, 99, 100, 1000}},         // 100 after 99: numbers
+        {Key::Pid, Qt::DescendingOrder, {1000, 100, 99, 20}},
+        {Key::Rss, Qt::DescendingOrder, {99, 1000, 20, 100}},        // ties by id, reversed too
+        {Key::Rss, Qt::AscendingOrder, {100, 20, 1000, 99}},
+        {Key::Name, Qt::AscendingOrder, {99, 1000, 100, 20}},        // Alpha, alpha, beta, Zed
+        {Key::Name, Qt::DescendingOrder, {20, 100, 1000, 99}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.key) * 10 + int(c.order));
@@ -334,18 +335,18 @@ TEST_F(TuneUpViewModels, ProcessTableStartsByRssAndAHeaderClickSortsThenReverses
     EXPECT_EQ(table.rows()->rowCount(), 0) << "no snapshot: an empty table";
     inspect();
     ASSERT_EQ(table.rows()->rowCount(), 4);
-    EXPECT_EQ(table.sortKey(), int(ProcessSortModel::Key::rss));
+    EXPECT_EQ(table.sortKey(), ProcessSortModel::Key::Rss);
     EXPECT_FALSE(table.sortAscending());
     EXPECT_EQ(at(table.rows(), 0, ProcessRole::name), "Web Content");
 
-    table.sortBy(int(ProcessSortModel::Key::pid));
+    table.sortBy(ProcessSortModel::Key::Pid);
     EXPECT_TRUE(table.sortAscending());
     EXPECT_EQ(at(table.rows(), 0, ProcessRole::pid), 99);
     EXPECT_EQ(at(table.rows(), 1, ProcessRole::pid), 101);
-    table.sortBy(int(ProcessSortModel::Key::pid));
+    table.sortBy(ProcessSortModel::Key::Pid);
     EXPECT_FALSE(table.sortAscending());
     EXPECT_EQ(at(table.rows(), 0, ProcessRole::pid), 103);
-    table.sortBy(int(ProcessSortModel::Key::rss));
+    table.sortBy(ProcessSortModel::Key::Rss);
     EXPECT_TRUE(table.sortAscending()) << "a new column starts ascending";
     EXPECT_EQ(at(table.rows(), 0, ProcessRole::name), "tiny");
 
@@ -361,14 +362,14 @@ TEST_F(TuneUpViewModels, QuitAsksFirstAndCancelSendsNothing)
     table.setCoordinator(coordinator.get());
     inspect();
     table.requestQuit(101);
-    ASSERT_TRUE(table.hasPendingQuit());
-    EXPECT_EQ(table.dialogTitle(), "Quit Web Content?");
-    EXPECT_EQ(table.dialogMessage(), "pid 101");
-    table.cancelQuit();
-    EXPECT_FALSE(table.hasPendingQuit());
+    ASSERT_TRUE(table.prompt()->pending());
+    EXPECT_EQ(table.prompt()->title(), "Quit Web Content?");
+    EXPECT_EQ(table.prompt()->message(), "pid 101");
+    table.prompt()->cancel();
+    EXPECT_FALSE(table.prompt()->pending());
     table.requestQuit(4242);
-    EXPECT_FALSE(table.hasPendingQuit()) << "not a row of the table";
-    table.confirmQuit(false);  // nothing pending: nothing happens
+    EXPECT_FALSE(table.prompt()->pending()) << "not a row of the table";
+    table.prompt()->confirm();  // nothing pending: nothing happens
 }
 
 TEST_F(TuneUpViewModels, QuitEndsTheListedChildAndTheRowGoes)
@@ -384,7 +385,7 @@ TEST_F(TuneUpViewModels, QuitEndsTheListedChildAndTheRowGoes)
 
     table.requestQuit(child);
     // The process ends and leaves the fixture /proc, as it leaves the real one.
-    table.confirmQuit(true);
+    table.prompt()->confirmAlternative();
     EXPECT_EQ(started.signalThatEnded(), SIGKILL);
     std::filesystem::remove_all(machine.env.procRoot() / std::to_string(child));
     coordinator->startScan();
@@ -406,7 +407,7 @@ TEST_F(TuneUpViewModels, AFailedQuitShowsItsMessage)
     table.setCoordinator(coordinator.get());
     inspect();
     table.requestQuit(102);
-    table.confirmQuit(false);
+    table.prompt()->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !table.quitError().isEmpty(); }, 10'000));
     EXPECT_EQ(table.quitError(), "Could not quit mail-sync: kill() failed (errno=1).");
     EXPECT_EQ(table.rows()->rowCount(), 4) << "the list stays";
@@ -427,7 +428,7 @@ TEST_F(TuneUpViewModels, AProcessThatIsNoLongerTheListedOneIsLeftAlone)
     // The listed process ended and its id now names another process, started later.
     machine.addProcess(child, 10, "newcomer", 999);
     table.requestQuit(child);
-    table.confirmQuit(false);
+    table.prompt()->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !table.quitError().isEmpty(); }, 10'000));
     EXPECT_EQ(table.quitError(), "Could not quit child: Process no longer running.");
     EXPECT_EQ(at(table.rows(), table.rows()->rowCount() - 1, ProcessRole::name), "newcomer") << "the list was re-read";
@@ -520,6 +521,50 @@ TEST_F(TuneUpViewModels, UnitsAreSwitchedBySystemctlAndAFailureShowsItsMessage)
     agents.toggle(rowWhere(agents.rows(), LaunchAgentRole::label, "tidy.timer"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !agents.toggleError().isEmpty(); }, 10'000));
     EXPECT_EQ(agents.toggleError(), "Could not change tidy.timer: Failed to enable unit: Access denied");
+}
+
+// --- names as they are ---
+
+// A name with a right-to-left override and a line break reaches every text of the module in
+// its visible form, never as the characters that would reorder or cut it.
+TEST_F(TuneUpViewModels, NamesReadFromOutsideCrossInTheirVisibleForm)
+{
+    const QString raw = QStringLiteral("\u202Egpj.exe\nnext");
+    const QString shown = QStringLiteral("\u27E8U+202E\u27E9gpj.exe\u23CEnext");
+    machine.addProcess(2001, 900'000, raw.toStdString(), 7001);  // the heaviest
+    system::test::writeAgent(machine.agents, "org.odd.plist", system::test::agent(raw, true, QStringLiteral("/opt/") + raw));
+    PerformanceOverviewViewModel overview;
+    ProcessListViewModel table;
+    LaunchAgentsViewModel agents;
+    LoginItemsViewModel logins;
+    overview.setCoordinator(coordinator.get());
+    table.setCoordinator(coordinator.get());
+    agents.setCoordinator(coordinator.get());
+    logins.setCoordinator(coordinator.get());
+    inspect();
+
+    ASSERT_FALSE(overview.previewRows().isEmpty());
+    const int process = rowWhere(table.rows(), ProcessRole::pid, 2001);
+    ASSERT_GE(process, 0);
+    const int agent = rowWhere(agents.rows(), LaunchAgentRole::label, shown);
+    ASSERT_GE(agent, 0) << "the agent's label is listed in its visible form";
+    const int login = rowWhere(logins.rows(), LoginItemRole::name, shown);
+    ASSERT_GE(login, 0) << "the agent that runs at load is a login item, named in its visible form";
+    table.requestQuit(2001);
+    const std::pair<const char*, QString> texts[] = {
+        {"overview preview", overview.previewRows().first().name},
+        {"overview row subtitle", overview.sectionRows().first().subtitle},
+        {"process row", at(table.rows(), process, ProcessRole::name).toString()},
+        {"quit button", at(table.rows(), process, ProcessRole::quitName).toString()},
+        {"quit question", table.prompt()->title()},
+        {"agent program", at(agents.rows(), agent, LaunchAgentRole::programPath).toString()},
+        {"agent button", at(agents.rows(), agent, LaunchAgentRole::toggleName).toString()},
+    };
+    for (const auto& [where, text] : texts) {
+        SCOPED_TRACE(where);
+        EXPECT_TRUE(text.contains(shown)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x202E)) || text.contains(QLatin1Char('\n'))) << text.toStdString();
+    }
 }
 
 // --- login items ---

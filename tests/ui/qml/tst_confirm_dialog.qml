@@ -18,9 +18,13 @@ Item {
             property string confirmText: "Empty Trash"
             property bool destructive: true
             property bool confirmEnabled: true
+            property string alternativeText: ""
+            property bool alternativeDestructive: false
             property int confirms: 0
+            property int alternatives: 0
             property int cancels: 0
             function confirm() { confirms++; pending = false }
+            function confirmAlternative() { alternatives++; pending = false }
             function cancel() { cancels++; pending = false }
         }
     }
@@ -43,6 +47,8 @@ Item {
                 { tag: "proceed pressed twice", confirms: 1, cancels: 0 },
                 { tag: "cancel pressed", confirms: 0, cancels: 1 },
                 { tag: "escape", confirms: 0, cancels: 1 },
+                { tag: "enter", confirms: 1, cancels: 0 },
+                { tag: "enter on cancel, reached with tab", confirms: 0, cancels: 1 },
                 { tag: "question withdrawn", confirms: 0, cancels: 0 },
             ]
         }
@@ -58,6 +64,12 @@ Item {
                 mouseClick(cancel)
             else if (data.tag === "escape")
                 keyClick(Qt.Key_Escape)
+            else if (data.tag === "enter")
+                keyClick(Qt.Key_Return)
+            else if (data.tag === "enter on cancel, reached with tab") {
+                cancel.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Return)
+            }
             else
                 prompt.pending = false
             tryCompare(dialog, "visible", false)
@@ -74,10 +86,34 @@ Item {
             compare(prompt.cancels, data.cancels + 1)
         }
 
+        function test_aSecondWayToGoAheadAnswersOnceAndIsNeverTheDefault() {
+            var asked = ask()
+            var alternative = findChild(asked.dialog.contentItem, "testConfirmAlternative")
+            verify(alternative !== null)
+            verify(!alternative.visible, "no second button unless the question offers one")
+            asked.prompt.alternativeText = "Force Quit"
+            asked.prompt.alternativeDestructive = true
+            verify(alternative.visible)
+            verify(alternative.destructive)
+            mouseDoubleClickSequence(alternative)
+            tryCompare(asked.dialog, "visible", false)
+            wait(50)
+            compare(asked.prompt.alternatives, 1)
+            compare(asked.prompt.confirms + asked.prompt.cancels, 0)
+
+            asked.prompt.pending = true
+            tryCompare(asked.dialog, "opened", true)
+            keyClick(Qt.Key_Enter)
+            tryCompare(asked.dialog, "visible", false)
+            compare(asked.prompt.confirms, 1)
+            compare(asked.prompt.alternatives, 1)
+        }
+
         function test_aDisabledProceedButtonDoesNothing() {
             var asked = ask()
             asked.prompt.confirmEnabled = false
             mouseClick(findChild(asked.dialog.contentItem, "testConfirmProceed"))
+            keyClick(Qt.Key_Return)
             wait(50)
             verify(asked.dialog.opened)
             compare(asked.prompt.confirms, 0)

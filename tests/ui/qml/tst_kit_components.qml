@@ -16,6 +16,9 @@ Item {
     Component { id: burstComponent; SparkleBurst { width: 200; height: 100; count: 4; trigger: 3 } }
     Component { id: appearComponent; StaggeredAppear { delay: 0.05; Item { implicitWidth: 10; implicitHeight: 10 } } }
     Component { id: pillComponent; GetPill { text: "Get" } }
+    Component { id: gridComponent; AdaptiveGrid { width: 560; minimum: 160; maximum: 200; spacing: 10 } }
+    Component { id: captionHeaderComponent; SectionHeader { objectName: "live"; title: "Live"; caption: "12 events" } }
+    Component { id: selectableComponent; SelectableText { width: 200 } }
 
     TestCase {
         name: "KitComponents"
@@ -111,6 +114,46 @@ Item {
             pill.activated.connect(function() { activated++ })
             mouseClick(pill)
             compare(activated, 1)
+        }
+
+        function test_adaptiveGridHangsCellsFromTheTopOfTheirRow() {
+            var grid = createTemporaryObject(gridComponent, root)
+            compare(grid.columns, 3)
+            var cells = grid.children[0]   // the grid that places the cells
+            var a = box(cells, grid.columnWidth, 40), b = box(cells, grid.columnWidth, 90), c = box(cells, grid.columnWidth, 60)
+            var d = box(cells, grid.columnWidth, 30)
+            tryVerify(function() { return d.y > 0 })
+            compare(a.y, 0); compare(b.y, 0); compare(c.y, 0)
+            compare(d.y, 100)   // below the tallest cell of the first row
+            compare(grid.implicitHeight, 130)
+            // A cell that grows moves nothing of its own row.
+            a.implicitHeight = 70
+            compare(b.y, 0); compare(c.y, 0)
+        }
+
+        function test_sectionHeaderCaptionSitsAtTheTrailingEdgeOrAfterTheTitle() {
+            var header = createTemporaryObject(captionHeaderComponent, root, { width: 400 })
+            var captions = []
+            for (var i = 0; i < header.children.length; ++i)
+                if (header.children[i].text === "12 events")
+                    captions.push(header.children[i])
+            compare(captions.length, 2)
+            var trailing = captions[0].visible ? captions[0] : captions[1]
+            compare(trailing.objectName, "liveCaption")
+            verify(trailing.x + trailing.width > 390)
+            header.captionAfterTitle = true
+            var afterTitle = captions[0].visible ? captions[0] : captions[1]
+            compare(afterTitle.objectName, "liveCaption")
+            verify(afterTitle.x < 100)
+            header.caption = ""
+            verify(!captions[0].visible && !captions[1].visible)
+        }
+
+        function test_selectableTextNeverReadsMarkup() {
+            var text = createTemporaryObject(selectableComponent, root, { text: "<b>bold</b>" })
+            compare(text.textFormat, TextEdit.PlainText)
+            compare(text.text, "<b>bold</b>")
+            compare(text.readOnly, true)
         }
 
         function findText(item, text) {

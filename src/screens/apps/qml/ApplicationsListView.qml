@@ -4,15 +4,20 @@ import QtQuick.Layouts
 import Ormelin
 
 // The full application list: header with the scan controls, statistics, tabs with counts
-// and search, the Uninstaller filter bar, the selected tab's body and its footer.
+// and search, the Uninstaller filter bar, the selected tab's body and its footer. Ctrl+F
+// goes to the search field.
 Item {
     id: page
     objectName: "appsListView"
-    property var coordinator
+    required property ApplicationsListViewModel vm
+    required property AppRemovalModel removal
     signal back()
 
-    AppsListViewModel { id: vm; coordinator: page.coordinator }
-    AppsRemovalPrompt { id: prompt; coordinator: page.coordinator }
+    Shortcut {
+        sequences: [StandardKey.Find]
+        enabled: page.vm.showsSearch
+        onActivated: tabStrip.focusSearch()
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -20,7 +25,7 @@ Item {
 
         AppsListHeader {
             Layout.fillWidth: true
-            vm: vm
+            vm: page.vm
             onBack: page.back()
         }
 
@@ -30,24 +35,19 @@ Item {
             Layout.rightMargin: 24
             Layout.topMargin: visible ? 10 : 0
             Layout.bottomMargin: visible ? 10 : 0
-            prompt: prompt
+            removal: page.removal
         }
 
-        AppsTabStrip { Layout.fillWidth: true; vm: vm }
-        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Kit.color("separator") }
+        AppsTabStrip { id: tabStrip; Layout.fillWidth: true; vm: page.vm }
+        Separator {}
 
         AppsFilterBar {
             objectName: "appsFilterBar"
             Layout.fillWidth: true
-            visible: vm.stateName === "ready" && vm.tab === "Uninstaller"
-            vm: vm
+            visible: page.vm.showsFilterBar
+            vm: page.vm
         }
-        Rectangle {
-            visible: vm.stateName === "ready" && vm.tab === "Uninstaller"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 1
-            color: Kit.color("separator")
-        }
+        Separator { visible: page.vm.showsFilterBar }
 
         // The body: by state, then by tab.
         Item {
@@ -57,69 +57,62 @@ Item {
             Item {
                 objectName: "appsBodyScanning"
                 anchors.fill: parent
-                visible: vm.bodyName === "scanning"
-                BusyIndicator { anchors.centerIn: parent; running: parent.visible; width: 48; height: 48 }
+                visible: page.vm.body === ApplicationsListViewModel.Scanning
+                Spinner { anchors.centerIn: parent; size: 36 }
             }
-            Item {
+            EmptyState {
                 objectName: "appsBodyIdle"
-                anchors.fill: parent
-                visible: vm.bodyName === "idle"
-                UiText { anchors.centerIn: parent; text: "Run a scan from the overview."; size: 13; tone: "secondary" }
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 420)
+                visible: page.vm.body === ApplicationsListViewModel.Idle
+                title: page.vm.texts.runAScan
             }
             AppsUninstallerTab {
                 anchors.fill: parent
-                visible: vm.bodyName === "apps" || vm.bodyName === "appsEmpty"
-                vm: vm
+                visible: page.vm.body === ApplicationsListViewModel.Apps
+                         || page.vm.body === ApplicationsListViewModel.AppsEmpty
+                vm: page.vm
             }
             AppsUpdaterTab {
                 anchors.fill: parent
-                visible: vm.bodyName === "updates" || vm.bodyName === "updatesEmpty"
-                vm: vm
+                visible: page.vm.body === ApplicationsListViewModel.Updates
+                         || page.vm.body === ApplicationsListViewModel.UpdatesEmpty
+                vm: page.vm
             }
             AppsLeftoversTab {
                 anchors.fill: parent
-                visible: vm.bodyName === "orphans" || vm.bodyName === "orphansEmpty"
-                vm: vm
+                visible: page.vm.body === ApplicationsListViewModel.Orphans
+                         || page.vm.body === ApplicationsListViewModel.OrphansEmpty
+                vm: page.vm
             }
         }
 
-        Rectangle {
-            visible: vm.stateName === "ready"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 1
-            color: Kit.color("separator")
-        }
+        Separator { visible: page.vm.showsFooter }
         RowLayout {
             objectName: "appsFooter"
-            visible: vm.stateName === "ready"
+            visible: page.vm.showsFooter
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
             Layout.topMargin: 12
             Layout.bottomMargin: 12
-            UiText { objectName: "appsFooterSummary"; text: vm.footerSummary; size: 12; tone: "secondary" }
-            Item { Layout.fillWidth: true }
-            BusyIndicator {
-                visible: prompt.busy
-                running: visible
-                Layout.preferredWidth: 20
-                Layout.preferredHeight: 20
+            UiText {
+                objectName: "appsFooterSummary"
+                Layout.fillWidth: true
+                text: page.vm.footerSummary
+                textStyle: TextStyle.Footnote
+                tone: "secondary"
+                elide: Text.ElideRight
             }
-            AppsButton {
+            UiButton {
                 objectName: "appsFooterButton"
-                visible: vm.footerButton.length > 0
-                enabled: vm.footerButtonEnabled
-                prominent: true
-                title: vm.footerButton
-                onClicked: {
-                    if (vm.tab === "Leftovers")
-                        prompt.askMoveSelectedOrphans(vm.hiddenSelectedOrphans)
-                    else
-                        prompt.askUninstallSelected(vm.hiddenSelectedApps)
-                }
+                visible: page.vm.showsFooterButton
+                enabled: page.vm.footerButtonEnabled
+                kind: UiButton.Primary
+                busy: page.removal.busy
+                text: page.vm.footerButton
+                onClicked: page.vm.pressFooter()
             }
         }
     }
-
-    AppsRemovalDialog { prompt: prompt }
 }

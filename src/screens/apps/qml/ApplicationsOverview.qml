@@ -8,11 +8,8 @@ import Ormelin
 Item {
     id: page
     objectName: "appsOverview"
-    property var coordinator
-    signal seeAll()
-
-    AppsOverviewModel { id: vm; coordinator: page.coordinator }
-    AppsRemovalPrompt { id: prompt; coordinator: page.coordinator }
+    required property ApplicationsOverviewModel vm
+    required property AppRemovalModel removal
 
     ScrollView {
         id: scroll
@@ -27,12 +24,12 @@ Item {
 
             UiText {
                 Layout.topMargin: 24
-                text: "Apps"
-                size: 34
-                weight: Font.Bold
+                text: page.vm.texts.title
+                textStyle: TextStyle.LargeTitle
+                Accessible.role: Accessible.Heading
             }
 
-            AppsRemovalStatus { prompt: prompt; Layout.fillWidth: true }
+            AppsRemovalStatus { removal: page.removal; Layout.fillWidth: true }
 
             RowLayout {
                 Layout.fillWidth: true
@@ -46,15 +43,16 @@ Item {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.preferredWidth: 1
-                    badge: "GET STARTED"
-                    title: vm.heroTitle
-                    subtitle: vm.heroSubtitle
+                    badge: page.vm.texts.startBadge
+                    title: page.vm.heroTitle
+                    subtitle: page.vm.heroSubtitle
                     gradientStart: Qt.rgba(0.10, 0.13, 0.28, 1)
                     gradientEnd: Qt.rgba(0.05, 0.08, 0.18, 1)
                     symbol: "square.grid.2x2.fill"
                     symbolTint: Qt.rgba(1.0, 0.78, 0.36, 1)
-                    cta: vm.heroCallToAction
-                    onTapped: if (vm.runHeroAction()) page.seeAll()
+                    showsPill: page.vm.showsHeroPill
+                    cta: page.vm.heroCallToAction
+                    onTapped: page.vm.pressHero()
                 }
                 AppsHeroCard {
                     objectName: "appsHeroReview"
@@ -62,38 +60,37 @@ Item {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.preferredWidth: 1
-                    badge: "APPS WE LOVE"
-                    title: "Reclaim disk space"
-                    subtitle: "Find leftover support files from apps you've already removed."
+                    badge: page.vm.texts.reviewBadge
+                    title: page.vm.texts.reviewTitle
+                    subtitle: page.vm.texts.reviewSubtitle
                     gradientStart: Qt.rgba(0.18, 0.62, 0.94, 1)
                     gradientEnd: Qt.rgba(0.36, 0.34, 0.92, 1)
                     symbol: "sparkles"
                     symbolTint: "white"
-                    cta: vm.reviewCallToAction
-                    onTapped: page.seeAll()
+                    showsPill: page.vm.showsReviewPill
+                    cta: page.vm.texts.review
+                    onTapped: page.vm.seeAll()
                 }
             }
 
             ColumnLayout {
                 objectName: "appsBiggestSection"
-                visible: vm.showSections
+                visible: page.vm.showSections
                 Layout.fillWidth: true
                 spacing: 12
-                SectionHeader { Layout.fillWidth: true; title: vm.biggestAppsTitle; seeAllAction: function() { page.seeAll() } }
-                Rectangle {
+                SectionHeader { Layout.fillWidth: true; title: page.vm.texts.biggestApps; seeAllAction: function() { page.vm.seeAll() } }
+                Card {
                     Layout.fillWidth: true
                     implicitHeight: grid.implicitHeight
-                    radius: 12
-                    color: Kit.color("controlBackground")
                     clip: true
                     GridLayout {
                         id: grid
-                        width: parent.width
+                        anchors.fill: parent
                         columns: 3
                         columnSpacing: 0
                         rowSpacing: 0
                         Repeater {
-                            model: vm.biggestApps
+                            model: page.vm.biggestApps
                             delegate: AppsAppCard {
                                 required property var modelData
                                 Layout.fillWidth: true
@@ -101,8 +98,9 @@ Item {
                                 Layout.minimumWidth: 10
                                 Layout.alignment: Qt.AlignTop
                                 app: modelData
-                                busy: prompt.busy
-                                onUninstall: prompt.askUninstall(modelData.key)
+                                uninstallText: page.vm.texts.uninstall
+                                busy: page.removal.busy
+                                onUninstall: page.removal.askUninstall(modelData.key)
                             }
                         }
                     }
@@ -111,37 +109,33 @@ Item {
 
             ColumnLayout {
                 objectName: "appsUpdatesSection"
-                visible: vm.showSections && vm.updateRows.length > 0
+                visible: page.vm.showsUpdates
                 Layout.fillWidth: true
                 spacing: 12
-                SectionHeader { Layout.fillWidth: true; title: "Update Sources"; seeAllAction: function() { page.seeAll() } }
+                SectionHeader { Layout.fillWidth: true; title: page.vm.texts.updateSources; seeAllAction: function() { page.vm.seeAll() } }
                 AppsRowGroup {
                     Layout.fillWidth: true
-                    rows: vm.updateRows
+                    rows: page.vm.updateRows
                     namePrefix: "updateSourceRow:"
-                    onActivated: function(row) { vm.openUpdate(row.key) }
+                    onActivated: function(key) { page.vm.openUpdate(key) }
                 }
             }
 
             ColumnLayout {
                 objectName: "appsLeftoversSection"
-                visible: vm.showSections && vm.orphanRows.length > 0
+                visible: page.vm.showsOrphans
                 Layout.fillWidth: true
                 spacing: 12
-                SectionHeader { Layout.fillWidth: true; title: "Leftover Files"; seeAllAction: function() { page.seeAll() } }
+                SectionHeader { Layout.fillWidth: true; title: page.vm.texts.leftoverFiles; seeAllAction: function() { page.vm.seeAll() } }
                 AppsRowGroup {
                     Layout.fillWidth: true
-                    rows: vm.orphanRows
+                    rows: page.vm.orphanRows
                     namePrefix: "leftoverFileRow:"
-                    systemImage: "doc.fill.badge.ellipsis"
-                    action: "Review"
-                    onActivated: function(row) { page.seeAll() }
+                    onActivated: function(key) { page.vm.seeAll() }
                 }
             }
 
             Item { Layout.minimumHeight: 24; Layout.fillHeight: true }
         }
     }
-
-    AppsRemovalDialog { prompt: prompt }
 }

@@ -1,36 +1,47 @@
 import QtQuick
 import Ormelin
 
-// The Apps module: the start page, or the full list once "See All" was chosen. The list
-// page is made anew each time, so its search, sort, filter and expanded row start afresh;
-// the coordinator keeps its lists, tab and selections through both directions.
+// The Apps module: the start page, or the full list once "See All" was chosen. The screen
+// model follows the window's coordinator; the question before a removal is asked over
+// either page.
 Item {
     id: screen
     objectName: "applicationsView"
-    property var root
-    property bool seeAll: false
+    property RootViewModel root
+
+    AppsScreenModel {
+        id: screenModel
+        coordinator: screen.root ? screen.root.applications : null
+    }
 
     Rectangle { anchors.fill: parent; color: Kit.color("windowBackground") }
 
     Loader {
-        id: page
         anchors.fill: parent
-        sourceComponent: screen.seeAll ? listPage : startPage
+        sourceComponent: screenModel.seeAll ? listPage : startPage
     }
 
     Component {
         id: startPage
-        ApplicationsOverview {
-            coordinator: screen.root ? screen.root.applications : null
-            onSeeAll: screen.seeAll = true
-        }
+        ApplicationsOverview { vm: screenModel.overview; removal: screenModel.removal }
     }
-
     Component {
         id: listPage
         ApplicationsListView {
-            coordinator: screen.root ? screen.root.applications : null
-            onBack: screen.seeAll = false
+            vm: screenModel.list
+            removal: screenModel.removal
+            onBack: screenModel.showOverview()
         }
+    }
+
+    ConfirmDialog {
+        objectName: "appsRemovalDialog"
+        prompt: screenModel.removal.prompt
+        lastLineIsTotal: false
+        confirmEnabled: prompt.confirmEnabled && !screenModel.removal.busy
+        lineNamePrefix: "appsRemovalLine:"
+        noteName: "appsRemovalNote"
+        cancelName: "appsRemovalCancel"
+        confirmName: "appsRemovalConfirm"
     }
 }

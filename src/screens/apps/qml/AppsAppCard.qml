@@ -5,17 +5,17 @@ import Ormelin
 // One of the biggest applications: icon, name, version, size and an "Uninstall" pill.
 Item {
     id: card
-    property var app: ({})
+    property var app
+    property string uninstallText
     property bool busy: false
     signal uninstall()
 
     implicitHeight: Math.max(110, row.implicitHeight + 32)
-    objectName: "appCard:" + (app.name || "")
+    objectName: "appCard:" + card.app.name
 
-    Rectangle {
+    Separator {
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 1
-        color: Kit.color("separator", 0.5)
+        opacity: 0.5
     }
 
     RowLayout {
@@ -27,7 +27,7 @@ Item {
             Layout.preferredWidth: 56
             Layout.preferredHeight: 56
             Layout.alignment: Qt.AlignTop
-            source: card.app.iconSource || ""
+            source: card.app.iconSource
         }
 
         ColumnLayout {
@@ -36,30 +36,36 @@ Item {
             spacing: 4
             UiText {
                 Layout.fillWidth: true
-                text: card.app.name || ""
-                size: 14
+                text: card.app.name
+                textStyle: TextStyle.Subtitle
                 weight: Font.DemiBold
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
-            UiText { Layout.fillWidth: true; text: card.app.versionLine || ""; size: 11; tone: "secondary"; elide: Text.ElideRight }
-            UiText { text: card.app.sizeText || ""; size: 11; weight: Font.Medium; tone: "tertiary" }
+            UiText {
+                Layout.fillWidth: true
+                text: card.app.versionLine
+                textStyle: TextStyle.Caption
+                tone: "secondary"
+                elide: Text.ElideRight
+            }
+            UiText { text: card.app.sizeText; textStyle: TextStyle.Caption; weight: Font.Medium; tone: "tertiary" }
             RowLayout {
                 Layout.fillWidth: false
                 Layout.topMargin: 4
                 spacing: 10
                 GetPill {
-                    objectName: "appCardUninstall:" + (card.app.name || "")
-                    text: "Uninstall"
+                    objectName: "appCardUninstall:" + card.app.name
+                    text: card.uninstallText
                     enabled: !card.busy
-                    opacity: enabled ? 1 : 0.5
+                    Accessible.description: card.app.name
                     onActivated: card.uninstall()
                 }
                 UiText {
                     visible: text.length > 0
-                    text: card.app.leftoverText || ""
-                    size: 10
+                    text: card.app.leftoverText
+                    textStyle: TextStyle.Caption2
                     tone: "orange"
                 }
             }

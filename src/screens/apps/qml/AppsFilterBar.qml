@@ -3,80 +3,80 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
-// The Uninstaller tab's smart-filter chips, the sort menu and the select-filter button.
+// The Uninstaller tab's smart-filter chips, the sort menu and the select-filter button. The
+// chips wrap onto a second line when the bar is narrow, so every count stays in view; the
+// select-filter button keeps the width of its wider label, so the bar does not jump when
+// the label changes.
 RowLayout {
     id: bar
-    required property var vm
+    required property ApplicationsListViewModel vm
     spacing: 8
 
-    Flickable {
+    FlowLayout {
         Layout.fillWidth: true
-        Layout.preferredHeight: chips.implicitHeight + 16
-        contentWidth: chips.implicitWidth + 48
-        flickableDirection: Flickable.HorizontalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        RowLayout {
-            id: chips
-            x: 24
-            y: 8
-            spacing: 8
-            Repeater {
-                model: bar.vm.chips
-                delegate: AppsFilterChip {
-                    required property var modelData
-                    label: modelData.label
-                    symbol: modelData.symbol
-                    count: modelData.count
-                    selected: modelData.selected
-                    onClicked: bar.vm.smartFilter = modelData.label
-                }
+        Layout.leftMargin: 24
+        Layout.topMargin: 8
+        Layout.bottomMargin: 8
+        spacing: 8
+        Accessible.role: Accessible.Grouping
+        Accessible.name: bar.vm.texts.filters
+        Repeater {
+            model: bar.vm.chips
+            delegate: FilterChip {
+                required property var modelData
+                objectName: "appsFilterChip:" + modelData.label
+                text: modelData.label
+                symbol: modelData.symbol
+                badge: modelData.badge
+                selected: modelData.selected
+                filled: true
+                onClicked: bar.vm.chooseFilter(modelData.filter)
             }
         }
     }
 
-    AbstractButton {
+    UiButton {
         id: sortButton
         objectName: "appsSortMenu"
-        implicitWidth: sortRow.implicitWidth + 12
-        implicitHeight: 24
-        hoverEnabled: true
-        background: Rectangle { radius: 5; color: sortButton.hovered ? Kit.color("primary", 0.06) : "transparent" }
-        contentItem: Item {
-            RowLayout {
-                id: sortRow
-                anchors.centerIn: parent
-                spacing: 4
-                SymbolIcon { symbol: "arrow.up.arrow.down"; size: 11; color: Kit.color("primary") }
-                UiText { text: bar.vm.sortTitle; size: 12; weight: Font.Medium }
-            }
-        }
+        Layout.alignment: Qt.AlignVCenter
+        kind: UiButton.Plain
+        size: UiButton.Small
+        symbol: "arrow.up.arrow.down"
+        text: bar.vm.sortTitle
+        Accessible.name: bar.vm.texts.sortBy + " " + bar.vm.sortTitle
         onClicked: sortMenu.open()
 
         Menu {
             id: sortMenu
             y: sortButton.height
             Repeater {
-                model: bar.vm.sortTitles
+                model: bar.vm.sortOptions
                 delegate: MenuItem {
-                    required property string modelData
-                    objectName: "appsSortItem:" + modelData
-                    text: modelData
+                    required property var modelData
+                    objectName: "appsSortItem:" + modelData.title
+                    text: modelData.title
                     checkable: true
-                    checked: bar.vm.sortTitle === modelData
-                    font.family: Kit.uiFont
-                    font.pixelSize: 13
-                    onTriggered: bar.vm.sortTitle = modelData
+                    checked: modelData.selected
+                    onTriggered: bar.vm.chooseSort(modelData.key)
                 }
             }
         }
     }
 
-    AppsButton {
+    UiButton {
         objectName: "appsSelectFilterButton"
+        Layout.alignment: Qt.AlignVCenter
         Layout.rightMargin: 24
-        small: true
-        title: bar.vm.selectionLabel
+        Layout.preferredWidth: Math.max(widerSelect.implicitWidth, widerDeselect.implicitWidth)
+        size: UiButton.Small
+        text: bar.vm.selectionLabel
         onClicked: bar.vm.toggleVisibleSelection()
+    }
+    // The button's two labels, measured and never shown.
+    Item {
+        visible: false
+        Layout.preferredWidth: 0
+        UiButton { id: widerSelect; size: UiButton.Small; text: bar.vm.texts.selectFilter }
+        UiButton { id: widerDeselect; size: UiButton.Small; text: bar.vm.texts.deselectFilter }
     }
 }

@@ -1,10 +1,13 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
 // A large gradient card with a watermark symbol, a badge, a title, a subtitle and an
-// optional pill; a tap anywhere (or on the pill) runs `tapped`.
-Item {
+// optional pill; a tap anywhere (or on the pill), Space or Enter runs `tapped`. The
+// watermark stands at the trailing edge, partly cut off by it, and the words keep clear of
+// it, so it never lies under them.
+AbstractButton {
     id: card
     property string badge
     property string title
@@ -13,41 +16,51 @@ Item {
     property color gradientEnd
     property string symbol
     property color symbolTint: "white"
-    property string cta: ""
-    property string pillName: ""
+    property bool showsPill: false
+    property string cta
+    property string pillName
     signal tapped()
+    onClicked: tapped()
 
-    readonly property bool hovering: hover.containsMouse
+    // The watermark's size and how much of it shows inside the card.
+    readonly property real symbolSize: Math.min(170, height * 0.7)
+    readonly property real symbolShown: symbolSize * 0.62
+
+    readonly property bool hovering: hovered
     scale: hovering ? 1.005 : 1.0
     Behavior on scale { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
 
-    // The shadow: offset 6 down, stronger while hovering.
-    Rectangle {
-        anchors.fill: face
-        anchors.topMargin: 6
-        anchors.bottomMargin: -6
+    padding: 0
+    hoverEnabled: true
+    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.description: subtitle
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
+
+    background: Card {
+        id: face
+        style: Card.Gradient
         radius: 14
-        color: Qt.rgba(0, 0, 0, card.hovering ? 0.10 : 0.06)
-        Behavior on color { ColorAnimation { duration: 180 } }
+        startColor: card.gradientStart
+        endColor: card.gradientEnd
+        shadowColor: Qt.rgba(0, 0, 0, card.hovering ? 0.18 : 0.10)
+        shadowBlur: card.hovering ? 14 : 8
+        shadowOffsetY: 6
+
+        FocusRing { control: card; controlRadius: 14 }
     }
 
-    Rectangle {
-        id: face
-        anchors.fill: parent
-        radius: 14
+    contentItem: Item {
         clip: true
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: card.gradientStart }
-            GradientStop { position: 1; color: card.gradientEnd }
-        }
-
         SymbolIcon {
+            objectName: card.objectName + "Symbol"
             symbol: card.symbol
-            size: 190
+            size: card.symbolSize
             color: Qt.rgba(card.symbolTint.r, card.symbolTint.g, card.symbolTint.b, 0.2)
-            x: 90
-            y: 40
+            x: parent.width - card.symbolShown
+            anchors.verticalCenter: parent.verticalCenter
             rotation: -8
         }
 
@@ -58,60 +71,56 @@ Item {
 
             UiText {
                 text: card.badge
-                size: 11
+                textStyle: TextStyle.Eyebrow
                 weight: Font.Black
-                font.letterSpacing: 1.2
                 color: Qt.rgba(0.55, 0.78, 1.0, 1)
+                Accessible.ignored: true
             }
             UiText {
+                objectName: card.objectName + "Title"
                 Layout.fillWidth: true
+                Layout.rightMargin: card.symbolShown
                 text: card.title
-                size: 22
-                weight: Font.Bold
+                textStyle: TextStyle.Title
                 color: "white"
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
+                Accessible.ignored: true
             }
             UiText {
+                objectName: card.objectName + "Subtitle"
                 Layout.fillWidth: true
+                Layout.rightMargin: card.symbolShown
                 text: card.subtitle
-                size: 13
                 color: Qt.rgba(1, 1, 1, 0.85)
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
                 elide: Text.ElideRight
+                Accessible.ignored: true
             }
             Item { Layout.fillHeight: true; Layout.minimumHeight: 6 }
         }
     }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
 
-    MouseArea {
-        id: hover
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: card.tapped()
-    }
-
-    // The pill, in the dark scheme: white on a translucent capsule.
-    Rectangle {
+    // The pill, in the dark scheme; it runs the card's action, which the card itself takes
+    // from the keyboard.
+    Item {
         objectName: card.pillName
-        visible: card.cta.length > 0
+        visible: card.showsPill
         anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: 20
-        implicitWidth: pillLabel.implicitWidth + 36
-        implicitHeight: 26
-        radius: height / 2
-        color: Qt.rgba(1, 1, 1, pillMouse.containsMouse ? 0.26 : 0.18)
-        UiText { id: pillLabel; anchors.centerIn: parent; text: card.cta; size: 13; weight: Font.Bold; color: "white" }
-        MouseArea {
-            id: pillMouse
+        implicitWidth: pill.implicitWidth
+        implicitHeight: pill.implicitHeight
+        GetPill {
+            id: pill
             anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: card.tapped()
+            onColor: true
+            focusPolicy: Qt.NoFocus
+            text: card.cta
+            onActivated: card.tapped()
         }
     }
 }

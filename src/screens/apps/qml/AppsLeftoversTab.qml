@@ -4,54 +4,75 @@ import QtQuick.Layouts
 import Ormelin
 
 // The Leftovers tab: support files of applications that are gone, to select and move to
-// the Trash with the footer's button.
+// the Trash with the footer's button. The list selects as the desktop's lists do
+// (LeftoverSelection): a click or the checkbox toggles a row, Shift-click checks a range,
+// Ctrl+A every row shown; with the keyboard, the arrows move, Space toggles, Shift with the
+// arrows checks as it goes.
 Item {
     id: tab
-    required property var vm
+    required property ApplicationsListViewModel vm
+    readonly property LeftoverSelection selection: vm.leftoverSelection
 
-    Rectangle {
+    Card {
         anchors.fill: parent
         anchors.margins: 16
-        visible: tab.vm.bodyName === "orphans"
-        radius: 10
-        color: Kit.color("controlBackground")
+        visible: tab.vm.body === ApplicationsListViewModel.Orphans
 
         ListView {
+            id: list
             objectName: "appsLeftoversList"
             anchors.fill: parent
             anchors.margins: 8
             clip: true
             model: tab.vm.filteredOrphans
             boundsBehavior: Flickable.StopAtBounds
+            activeFocusOnTab: true
+            keyNavigationEnabled: false
+            currentIndex: tab.selection.currentRow
+            highlightFollowsCurrentItem: false
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            delegate: Item {
-                id: entry
+            Accessible.role: Accessible.List
+            Accessible.name: tab.vm.texts.leftovers
+
+            Keys.onPressed: (event) => { event.accepted = tab.selection.keyPressed(event.key, event.modifiers) }
+            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+
+            delegate: LeftoverListRow {
+                required property int index
                 required property string key
-                required property string inferredBundleID
+                required property string title
                 required property string detailText
+                required property string fullPath
                 required property string sizeText
                 required property bool isSelected
                 width: ListView.view.width
-                implicitHeight: row.implicitHeight
-                LeftoverListRow {
-                    id: row
-                    width: parent.width
-                    title: entry.inferredBundleID
-                    detail: entry.detailText
-                    sizeText: entry.sizeText
-                    isSelected: entry.isSelected
-                    onToggle: tab.vm.coordinator.toggleOrphan(entry.key)
+                name: title
+                detail: detailText
+                detailTip: fullPath
+                size: sizeText
+                selected: isSelected
+                current: list.activeFocus && list.currentIndex === index
+                selectText: tab.vm.texts.select.arg(title)
+                onPressed: function(modifiers) {
+                    list.forceActiveFocus(Qt.MouseFocusReason)
+                    tab.selection.pressRow(index, modifiers)
+                }
+                onToggled: {
+                    list.forceActiveFocus(Qt.MouseFocusReason)
+                    tab.selection.toggleRow(index)
                 }
             }
         }
     }
 
-    AppsEmptyState {
+    EmptyState {
         objectName: "appsLeftoversEmpty"
-        anchors.fill: parent
-        visible: tab.vm.bodyName === "orphansEmpty"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        visible: tab.vm.body === ApplicationsListViewModel.OrphansEmpty
         symbol: "sparkles"
         symbolColor: Kit.color("accent")
-        title: "No orphan leftovers found"
+        symbolSize: 44
+        title: tab.vm.texts.noLeftovers
     }
 }

@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
 // The list page's header (back button, title, scan area) over its statistics strip.
 ColumnLayout {
     id: header
-    required property var vm
+    required property ApplicationsListViewModel vm
     signal back()
     spacing: 0
 
@@ -18,52 +17,66 @@ ColumnLayout {
         Layout.bottomMargin: 14
         spacing: 12
 
-        AppsButton {
+        UiButton {
             objectName: "appsBackButton"
             symbol: "chevron.backward"
-            title: "Overview"
+            text: header.vm.texts.back
             onClicked: header.back()
         }
         ColumnLayout {
-            Layout.fillWidth: false
+            Layout.fillWidth: true
             spacing: 2
-            UiText { text: "All Applications"; size: 20; weight: Font.Bold }
-            UiText { text: "Inventory, uninstall, and clean up leftovers."; size: 12; tone: "secondary" }
+            UiText {
+                Layout.fillWidth: true
+                text: header.vm.texts.listTitle
+                textStyle: TextStyle.Title2
+                weight: Font.Bold
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+            }
+            UiText {
+                Layout.fillWidth: true
+                text: header.vm.texts.listSubtitle
+                textStyle: TextStyle.Footnote
+                tone: "secondary"
+                elide: Text.ElideRight
+            }
         }
-        Item { Layout.fillWidth: true }
 
         RowLayout {
             objectName: "appsScanProgress"
-            visible: header.vm.stateName === "scanning"
+            visible: header.vm.phase === ApplicationsListViewModel.Scanning
             Layout.fillWidth: false
             spacing: 8
-            BusyIndicator { running: parent.visible; Layout.preferredWidth: 16; Layout.preferredHeight: 16 }
-            UiText { text: header.vm.coordinator ? header.vm.coordinator.stage : ""; size: 12; tone: "secondary" }
+            Spinner { size: 14 }
+            UiText { text: header.vm.stageText; textStyle: TextStyle.Footnote; tone: "secondary" }
         }
         UiText {
             objectName: "appsScanError"
-            visible: header.vm.stateName === "error"
-            text: header.vm.coordinator ? header.vm.coordinator.errorMessage : ""
-            size: 12
+            visible: header.vm.phase === ApplicationsListViewModel.Error
+            Layout.maximumWidth: 360
+            text: header.vm.errorText
+            textStyle: TextStyle.Footnote
             tone: "red"
+            wrapMode: Text.Wrap
         }
-        AppsButton {
+        UiButton {
             objectName: "appsRescanButton"
-            visible: header.vm.stateName === "ready"
-            enabled: header.vm.coordinator ? !header.vm.coordinator.isRemoving : false
-            title: "Rescan"
+            visible: header.vm.phase === ApplicationsListViewModel.Ready
+            enabled: header.vm.rescanEnabled
+            text: header.vm.texts.rescan
             onClicked: header.vm.rescan()
         }
-        AppsButton {
+        UiButton {
             objectName: "appsScanButton"
-            visible: header.vm.stateName === "idle"
-            title: "Scan"
-            prominent: true
-            onClicked: header.vm.coordinator.scan()
+            visible: header.vm.phase === ApplicationsListViewModel.Idle
+            kind: UiButton.Primary
+            text: header.vm.texts.scan
+            onClicked: header.vm.scan()
         }
     }
 
-    Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Kit.color("separator") }
+    Separator {}
 
     Rectangle {
         Layout.fillWidth: true
@@ -77,11 +90,11 @@ ColumnLayout {
             id: stats
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 24; rightMargin: 24 }
             spacing: 18
-            AppsStatPill { icon: "square.grid.2x2.fill"; label: "Installed"; value: header.vm.installedText; tint: Kit.color("blue") }
-            AppsStatPill { icon: "internaldrive.fill"; label: "Occupies"; value: header.vm.occupiesText; tint: Kit.color("indigo") }
+            AppsStatPill { icon: "square.grid.2x2.fill"; label: header.vm.texts.installed; value: header.vm.installedText; tint: Kit.color("blue") }
+            AppsStatPill { icon: "internaldrive.fill"; label: header.vm.texts.occupies; value: header.vm.occupiesText; tint: Kit.color("indigo") }
             AppsStatPill {
                 icon: "sparkles"
-                label: "Reclaimable"
+                label: header.vm.texts.reclaimable
                 value: header.vm.reclaimableText
                 tint: Kit.color(header.vm.reclaimableTint)
                 emphasized: header.vm.reclaimableEmphasized
@@ -89,14 +102,14 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
             RowLayout {
                 objectName: "appsFreedLabel"
-                visible: header.vm.freedText.length > 0
+                visible: header.vm.showsFreed
                 Layout.fillWidth: false
                 spacing: 4
                 SymbolIcon { symbol: "checkmark.seal.fill"; size: 12; color: Kit.color("green") }
-                UiText { text: header.vm.freedText; size: 12; weight: Font.Medium; tone: "green" }
+                UiText { text: header.vm.freedText; textStyle: TextStyle.Footnote; weight: Font.Medium; tone: "green" }
             }
         }
     }
 
-    Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Kit.color("separator") }
+    Separator {}
 }

@@ -1,114 +1,98 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
 // Under way: a spinner with what is being done. Afterwards: what the last uninstall or move
-// freed, and each application or item that stayed where it was, with the reason.
+// freed, and each application or item that stayed where it was, with the reason, in full.
 ColumnLayout {
     id: status
-    required property var prompt
-    readonly property bool showBusy: prompt ? prompt.busy : false
-    readonly property bool showReport: prompt ? prompt.reportVisible && !prompt.busy : false
+    required property AppRemovalModel removal
     spacing: 8
-    visible: showBusy || showReport
+    visible: removal.busy || removal.reportVisible
 
     Rectangle {
-        id: busyRow
         objectName: "appsRemovalBusy"
-        visible: status.showBusy
+        visible: status.removal.busy
         Layout.fillWidth: true
         implicitHeight: 40
         radius: 10
         color: Kit.color("accent", 0.08)
+        Accessible.role: Accessible.StatusBar
+        Accessible.name: status.removal.busyText
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 14
             anchors.rightMargin: 14
             spacing: 10
-            BusyIndicator { running: status.showBusy; Layout.preferredWidth: 20; Layout.preferredHeight: 20 }
-            UiText { Layout.fillWidth: true; text: status.prompt ? status.prompt.busyText : ""; size: 13; weight: Font.Medium }
+            Spinner { size: 18; color: Kit.color("accent") }
+            UiText { Layout.fillWidth: true; text: status.removal.busyText; weight: Font.Medium; Accessible.ignored: true }
         }
     }
 
     Rectangle {
         id: report
         objectName: "appsRemovalReport"
-        readonly property bool failed: status.prompt ? status.prompt.reportFailures.length > 0 : false
-        visible: status.showReport
+        readonly property color tint: status.removal.reportFailed ? Kit.color("orange") : Kit.color("green")
+        visible: status.removal.reportVisible
         Layout.fillWidth: true
         implicitHeight: reportColumn.implicitHeight + 24
         radius: 10
-        color: failed ? Kit.color("orange", 0.10) : Kit.color("green", 0.10)
+        color: Qt.rgba(tint.r, tint.g, tint.b, 0.10)
         border.width: 1
-        border.color: failed ? Kit.color("orange", 0.45) : Kit.color("green", 0.45)
+        border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.45)
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: status.removal.reportTitle
+        Accessible.description: status.removal.reportFreedText
 
         ColumnLayout {
             id: reportColumn
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12; leftMargin: 14; rightMargin: 10 }
             spacing: 6
 
-            Item {
+            RowLayout {
                 Layout.fillWidth: true
-                implicitHeight: Math.max(titleLine.implicitHeight, dismiss.implicitHeight)
-                Row {
-                    id: titleLine
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 8
-                    SymbolIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: report.failed ? "exclamationmark.triangle.fill" : "checkmark.seal.fill"
-                        size: 15
-                        color: report.failed ? Kit.color("orange") : Kit.color("green")
-                    }
-                    UiText {
-                        objectName: "appsRemovalReportTitle"
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: status.prompt ? status.prompt.reportTitle : ""
-                        size: 13
-                        weight: Font.DemiBold
-                    }
-                    UiText {
-                        objectName: "appsRemovalReportFreed"
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: status.prompt ? status.prompt.reportFreedText : ""
-                        size: 13
-                        tone: "secondary"
-                    }
+                spacing: 8
+                SymbolIcon {
+                    symbol: status.removal.reportFailed ? "exclamationmark.triangle.fill" : "checkmark.seal.fill"
+                    size: 15
+                    color: report.tint
+                }
+                UiText {
+                    objectName: "appsRemovalReportTitle"
+                    text: status.removal.reportTitle
+                    weight: Font.DemiBold
+                }
+                UiText {
+                    objectName: "appsRemovalReportFreed"
+                    Layout.fillWidth: true
+                    text: status.removal.reportFreedText
+                    tone: "secondary"
+                    elide: Text.ElideRight
                 }
                 IconButton {
-                    id: dismiss
                     objectName: "appsRemovalReportDismiss"
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
                     symbol: "xmark"
-                    tip: "Dismiss"
-                    onClicked: status.prompt.dismissReport()
+                    text: status.removal.texts.dismiss
+                    onClicked: status.removal.dismissReport()
                 }
             }
 
             UiText {
-                visible: report.failed
-                text: "Could not be moved to the Trash:"
-                size: 12
+                visible: status.removal.reportFailed
+                text: status.removal.texts.couldNotMove
+                textStyle: TextStyle.Footnote
                 weight: Font.Medium
                 tone: "secondary"
             }
             Repeater {
-                model: status.prompt ? status.prompt.reportFailures : []
+                model: status.removal.reportFailures
                 delegate: ColumnLayout {
                     required property var modelData
                     objectName: "appsRemovalFailure:" + modelData.name
                     Layout.fillWidth: true
                     spacing: 1
-                    UiText { text: modelData.name; size: 12; weight: Font.DemiBold }
-                    UiText {
-                        Layout.fillWidth: true
-                        text: modelData.reason
-                        size: 11
-                        tone: "secondary"
-                        wrapMode: Text.Wrap
-                    }
+                    UiText { Layout.fillWidth: true; text: modelData.name; textStyle: TextStyle.Footnote; weight: Font.DemiBold; wrapMode: Text.Wrap }
+                    UiText { Layout.fillWidth: true; text: modelData.reason; textStyle: TextStyle.Caption; tone: "secondary"; wrapMode: Text.Wrap }
                 }
             }
         }

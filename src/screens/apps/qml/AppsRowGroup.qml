@@ -2,24 +2,21 @@ import QtQuick
 import QtQuick.Layouts
 import Ormelin
 
-// Rows of AppStoreRow on a rounded card, each but the last followed by a separator
-// indented 80. A row's own systemImage and action win over the group's.
-Rectangle {
+// Rows of AppStoreRow on a card, each but the last followed by a separator indented 80.
+// `activated` gives the key of the row whose button was pressed.
+Card {
     id: group
     property var rows: []
     property string namePrefix: "row:"
-    property string systemImage: ""
-    property string action: ""
-    signal activated(var row)
+    signal activated(string key)
 
     implicitHeight: column.implicitHeight
-    radius: 12
-    color: Kit.color("controlBackground")
     clip: true
 
     ColumnLayout {
         id: column
-        width: parent.width
+        anchors.left: parent.left
+        anchors.right: parent.right
         spacing: 0
         Repeater {
             model: group.rows
@@ -32,16 +29,13 @@ Rectangle {
                     Layout.fillWidth: true
                     title: modelData.title
                     subtitle: modelData.subtitle
-                    systemImage: modelData.systemImage !== undefined ? modelData.systemImage : group.systemImage
-                    action: modelData.action !== undefined ? modelData.action : group.action
-                    onTapped: group.activated(modelData)
+                    systemImage: modelData.systemImage
+                    action: modelData.action
+                    onTapped: group.activated(modelData.key)
                 }
-                Rectangle {
+                Separator {
                     visible: !modelData.isLast
-                    Layout.fillWidth: true
                     Layout.leftMargin: 80
-                    Layout.preferredHeight: 1
-                    color: Kit.color("separator")
                 }
             }
         }

@@ -13,30 +13,26 @@ RowLayout {
     property bool emphasized: false
     Layout.fillWidth: false
     spacing: 10
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label + ": " + value
 
-    Rectangle {
-        Layout.preferredWidth: 28
-        Layout.preferredHeight: 28
-        radius: 8
-        color: Qt.rgba(pill.tint.r, pill.tint.g, pill.tint.b, 0.14)
-        SymbolIcon { anchors.centerIn: parent; symbol: pill.icon; size: 16; color: pill.tint }
-    }
+    SymbolTile { side: 28; symbolSize: 16; symbol: pill.icon; tint: pill.tint }
     ColumnLayout {
         Layout.fillWidth: false
         spacing: 1
         UiText {
-            text: pill.label.toUpperCase()
-            size: 9
-            weight: Font.Black
+            text: pill.label
+            textStyle: TextStyle.Eyebrow
             tone: "secondary"
-            font.letterSpacing: 0.8
+            Accessible.ignored: true
         }
         UiText {
             objectName: "appsStatValue:" + pill.label
             text: pill.value
-            size: pill.emphasized ? 15 : 13
+            textStyle: pill.emphasized ? TextStyle.Headline : TextStyle.Body
             weight: pill.emphasized ? Font.Bold : Font.DemiBold
             color: pill.emphasized ? pill.tint : Kit.color("primary")
+            Accessible.ignored: true
         }
     }
 }

@@ -4,24 +4,38 @@ import QtQuick.Layouts
 import Ormelin
 
 // The Uninstaller tab's list: one expandable row per visible application, or the
-// no-match message when the filter and search leave none.
+// no-match message when the filter and search leave none. The list is one stop for Tab:
+// Up and Down move through the rows, Space selects or deselects the row, Right and Left
+// unfold and fold its leftovers.
 Item {
     id: tab
-    required property var vm
+    required property ApplicationsListViewModel vm
 
     ListView {
         id: list
         objectName: "appsList"
         anchors.fill: parent
-        visible: tab.vm.bodyName === "apps"
+        visible: tab.vm.body === ApplicationsListViewModel.Apps
         clip: true
         model: tab.vm.visibleApps
         boundsBehavior: Flickable.StopAtBounds
+        activeFocusOnTab: true
+        currentIndex: -1
+        highlightFollowsCurrentItem: false
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        Accessible.role: Accessible.List
+        Accessible.name: tab.vm.texts.applications
+
+        Keys.onSpacePressed: if (currentItem) tab.vm.toggleApp(currentItem.key)
+        Keys.onRightPressed: if (currentItem && tab.vm.expandedKey !== currentItem.key) tab.vm.toggleExpanded(currentItem.key)
+        Keys.onLeftPressed: if (currentItem && tab.vm.expandedKey === currentItem.key) tab.vm.toggleExpanded(currentItem.key)
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+
         delegate: ColumnLayout {
             id: entry
+            required property int index
             required property string key
-            required property string name
+            required property string displayName
             required property string iconSource
             required property var tags
             required property string versionText
@@ -35,7 +49,7 @@ Item {
 
             ExpandableAppRow {
                 Layout.fillWidth: true
-                name: entry.name
+                name: entry.displayName
                 iconSource: entry.iconSource
                 tags: entry.tags
                 versionText: entry.versionText
@@ -44,28 +58,29 @@ Item {
                 totalText: entry.totalText
                 leftoverText: entry.leftoverText
                 isSelected: entry.isSelected
+                isCurrent: list.activeFocus && list.currentIndex === entry.index
                 isExpanded: tab.vm.expandedKey === entry.key
                 breakdown: isExpanded ? tab.vm.breakdown(entry.key) : []
-                onToggle: tab.vm.coordinator.toggleApp(entry.key)
+                selectText: tab.vm.texts.select.arg(entry.displayName)
+                detailsText: tab.vm.texts.detailsOf.arg(entry.displayName)
+                onToggle: {
+                    list.currentIndex = entry.index
+                    tab.vm.toggleApp(entry.key)
+                }
                 onExpand: tab.vm.toggleExpanded(entry.key)
             }
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.leftMargin: 72
-                Layout.preferredHeight: 1
-                color: Kit.color("separator")
-            }
+            Separator { Layout.leftMargin: 72 }
         }
     }
 
-    AppsEmptyState {
+    EmptyState {
         objectName: "appsNoMatch"
-        anchors.fill: parent
-        visible: tab.vm.bodyName === "appsEmpty"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        visible: tab.vm.body === ApplicationsListViewModel.AppsEmpty
         symbol: "magnifyingglass"
         symbolSize: 40
-        title: "No apps match this filter"
-        titleSize: 16
-        detail: "Try a different category or clear your search."
+        title: tab.vm.texts.noMatch
+        hint: tab.vm.texts.noMatchHint
     }
 }

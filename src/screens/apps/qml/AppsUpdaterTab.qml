@@ -7,13 +7,13 @@ import Ormelin
 // is checked or downloaded here.
 Item {
     id: tab
-    required property var vm
+    required property ApplicationsListViewModel vm
 
     ScrollView {
         id: scroll
         objectName: "appsUpdaterList"
         anchors.fill: parent
-        visible: tab.vm.bodyName === "updates"
+        visible: tab.vm.body === ApplicationsListViewModel.Updates
         contentWidth: availableWidth
         AppsRowGroup {
             x: 24
@@ -21,16 +21,18 @@ Item {
             width: scroll.availableWidth - 48
             rows: tab.vm.updateRows
             namePrefix: "updateRow:"
-            onActivated: function(row) { tab.vm.openUpdate(row.key) }
+            onActivated: function(key) { tab.vm.openUpdate(key) }
         }
     }
 
-    AppsEmptyState {
+    EmptyState {
         objectName: "appsUpdaterEmpty"
-        anchors.fill: parent
-        visible: tab.vm.bodyName === "updatesEmpty"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        visible: tab.vm.body === ApplicationsListViewModel.UpdatesEmpty
         symbol: "checkmark.seal.fill"
         symbolColor: Kit.color("green")
-        title: "No update channels found"
+        symbolSize: 44
+        title: tab.vm.texts.noUpdates
     }
 }

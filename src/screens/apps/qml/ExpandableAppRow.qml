@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
 // One application of the Uninstaller list: checkbox, icon, name with its tags, detail line,
 // sizes and a chevron that unfolds the leftover breakdown under the row. A click on the row
 // outside the checkbox and the chevron toggles the selection; the chevron only expands.
+// The list gives the keyboard to its rows: `isCurrent` rings the row it is on.
 ColumnLayout {
     id: row
     property string name
@@ -16,8 +18,11 @@ ColumnLayout {
     property string totalText
     property string leftoverText
     property bool isSelected: false
+    property bool isCurrent: false
     property bool isExpanded: false
     property var breakdown: []
+    property string selectText
+    property string detailsText
     signal toggle()
     signal expand()
 
@@ -25,26 +30,37 @@ ColumnLayout {
     spacing: 0
 
     Rectangle {
+        id: line
         Layout.fillWidth: true
-        implicitHeight: line.implicitHeight + 20
-        color: hover.containsMouse ? Kit.color("secondary", 0.05) : "transparent"
+        implicitHeight: content.implicitHeight + 20
+        color: row.isSelected ? Kit.color("accent", 0.06) : (hover.containsMouse ? Kit.color("secondary", 0.05) : "transparent")
+        border.width: row.isCurrent ? 2 : 0
+        border.color: Kit.color("accent", 0.65)
 
+        // The row as assistive tools meet it: the line that a click selects.
         MouseArea {
             id: hover
             anchors.fill: parent
             hoverEnabled: true
+            Accessible.role: Accessible.ListItem
+            Accessible.name: row.name
+            Accessible.selectable: true
+            Accessible.selected: row.isSelected
             onClicked: row.toggle()
         }
 
         RowLayout {
-            id: line
+            id: content
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 24; rightMargin: 24 }
             spacing: 12
 
-            AppsCheckBox {
+            UiCheckBox {
                 objectName: "appRowCheck:" + row.name
-                checked: row.isSelected
-                onToggled: row.toggle()
+                display: AbstractButton.IconOnly
+                focusPolicy: Qt.NoFocus
+                text: row.selectText
+                checkState: row.isSelected ? Qt.Checked : Qt.Unchecked
+                onClicked: row.toggle()
             }
             AppIconImage {
                 Layout.preferredWidth: 40
@@ -58,14 +74,23 @@ ColumnLayout {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 6
-                    UiText { text: row.name; size: 13; weight: Font.DemiBold; elide: Text.ElideRight; Layout.maximumWidth: 360 }
+                    UiText {
+                        text: row.name
+                        weight: Font.DemiBold
+                        elide: Text.ElideRight
+                        Layout.maximumWidth: 360
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: implicitWidth
+                    }
                     Repeater {
                         model: row.tags
-                        delegate: AppsTag {
+                        delegate: PreviewChip {
                             required property var modelData
                             objectName: "appRowTag:" + row.name + ":" + modelData.label
-                            label: modelData.label
+                            compact: true
+                            title: modelData.label
                             tint: Kit.color(modelData.color)
+                            titleColor: tint
                         }
                     }
                     Item { Layout.fillWidth: true }
@@ -73,31 +98,43 @@ ColumnLayout {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
-                    UiText { visible: text.length > 0; text: row.versionText; size: 11; tone: "secondary" }
-                    UiText { objectName: "appRowLastUse:" + row.name; visible: text.length > 0; text: row.lastUseText; size: 11; tone: "tertiary" }
-                    UiText { visible: text.length > 0; text: row.leftoverCountText; size: 11; tone: "orange" }
+                    UiText { visible: text.length > 0; text: row.versionText; textStyle: TextStyle.Caption; tone: "secondary" }
+                    UiText {
+                        objectName: "appRowLastUse:" + row.name
+                        visible: text.length > 0
+                        text: row.lastUseText
+                        textStyle: TextStyle.Caption
+                        tone: "tertiary"
+                    }
+                    UiText { visible: text.length > 0; text: row.leftoverCountText; textStyle: TextStyle.Caption; tone: "orange" }
                     Item { Layout.fillWidth: true }
                 }
             }
             ColumnLayout {
                 Layout.fillWidth: false
                 spacing: 2
-                UiText { Layout.alignment: Qt.AlignRight; text: row.totalText; size: 13; weight: Font.DemiBold }
-                UiText { Layout.alignment: Qt.AlignRight; visible: text.length > 0; text: row.leftoverText; size: 10; tone: "orange" }
-            }
-            Item {
-                objectName: "appRowChevron:" + row.name
-                Layout.preferredWidth: 20
-                Layout.preferredHeight: 20
-                SymbolIcon {
-                    anchors.centerIn: parent
-                    symbol: "chevron.right"
-                    size: 11
-                    color: Kit.color("secondary")
-                    rotation: row.isExpanded ? 90 : 0
-                    Behavior on rotation { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+                UiText { Layout.alignment: Qt.AlignRight; text: row.totalText; weight: Font.DemiBold }
+                UiText {
+                    Layout.alignment: Qt.AlignRight
+                    visible: text.length > 0
+                    text: row.leftoverText
+                    textStyle: TextStyle.Caption2
+                    tone: "orange"
                 }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: row.expand() }
+            }
+            UiButton {
+                objectName: "appRowChevron:" + row.name
+                kind: UiButton.Icon
+                size: UiButton.Small
+                focusPolicy: Qt.NoFocus
+                symbol: "chevron.right"
+                symbolSize: 11
+                text: row.detailsText
+                rotation: row.isExpanded ? 90 : 0
+                Behavior on rotation { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+                Accessible.checkable: true
+                Accessible.checked: row.isExpanded
+                onClicked: row.expand()
             }
         }
     }

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Ormelin
 
 // What an application takes on disk: its bundle, then its leftovers grouped by the kind of
-// Library folder, each line with a tinted symbol, a path, an item count and a size.
+// Library folder, each line with a tinted symbol, a path (whole on hover), an item count
+// and a size.
 Rectangle {
     id: panel
     property var rows: []
@@ -22,41 +23,36 @@ Rectangle {
             delegate: RowLayout {
                 id: line
                 required property var modelData
-                readonly property color tint: Kit.color(modelData.tint)
                 objectName: "breakdownRow:" + modelData.label
                 Layout.fillWidth: true
                 spacing: 10
 
-                Rectangle {
-                    Layout.preferredWidth: 22
-                    Layout.preferredHeight: 22
-                    radius: 6
-                    color: Qt.rgba(line.tint.r, line.tint.g, line.tint.b, 0.14)
-                    SymbolIcon { anchors.centerIn: parent; symbol: line.modelData.symbol; size: 11; color: line.tint }
-                }
+                SymbolTile { side: 22; symbolSize: 11; symbol: line.modelData.symbol; tint: Kit.color(line.modelData.tint) }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 1
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 6
-                        UiText { text: line.modelData.label; size: 12; weight: Font.Medium }
-                        UiText { visible: text.length > 0; text: line.modelData.countText; size: 11; tone: "secondary" }
+                        UiText { text: line.modelData.label; textStyle: TextStyle.Footnote; weight: Font.Medium }
+                        UiText { visible: text.length > 0; text: line.modelData.countText; textStyle: TextStyle.Caption; tone: "secondary" }
                         Item { Layout.fillWidth: true }
                     }
                     UiText {
                         visible: text.length > 0
                         Layout.fillWidth: true
                         text: line.modelData.path
-                        size: 10
+                        textStyle: TextStyle.Caption2
                         tone: "tertiary"
                         elide: Text.ElideMiddle
+                        HoverHandler { id: pathHover }
+                        UiToolTip { visible: pathHover.hovered; text: line.modelData.fullPath }
                     }
                 }
                 UiText {
                     visible: text.length > 0
                     text: line.modelData.sizeText
-                    size: 11
+                    textStyle: TextStyle.Caption
                     weight: Font.Medium
                     tone: "secondary"
                 }

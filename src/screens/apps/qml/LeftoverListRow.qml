@@ -1,30 +1,56 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
-// One orphaned leftover: checkbox, document symbol, inferred identifier, folder and path,
-// size. A click anywhere toggles the selection.
+// One orphaned leftover: checkbox, document symbol, inferred identifier, folder and path
+// (its whole path on hover), size. A click anywhere reports `pressed` with the keys held;
+// the checkbox reports `toggled`. The list rings the row the keyboard is on (`current`).
 Item {
     id: row
-    property string title
+    property string name
     property string detail
-    property string sizeText
-    property bool isSelected: false
-    signal toggle()
+    property string detailTip
+    property string size
+    property bool selected: false
+    property bool current: false
+    property string selectText
+    signal pressed(int modifiers)
+    signal toggled()
 
-    objectName: "leftoverRow:" + title
+    objectName: "leftoverRow:" + name
     implicitHeight: line.implicitHeight + 8
 
-    MouseArea { anchors.fill: parent; onClicked: row.toggle() }
+    Rectangle {
+        anchors.fill: parent
+        radius: 6
+        color: row.selected ? Kit.color("accent", 0.08) : "transparent"
+        border.width: row.current ? 2 : 0
+        border.color: Kit.color("accent", 0.65)
+    }
+
+    // The row as assistive tools meet it: the line that a click checks.
+    MouseArea {
+        anchors.fill: parent
+        Accessible.role: Accessible.ListItem
+        Accessible.name: row.name
+        Accessible.description: row.detailTip
+        Accessible.selectable: true
+        Accessible.selected: row.selected
+        onClicked: (mouse) => row.pressed(mouse.modifiers)
+    }
 
     RowLayout {
         id: line
-        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 4; rightMargin: 8 }
         spacing: 12
-        AppsCheckBox {
-            objectName: "leftoverRowCheck:" + row.title
-            checked: row.isSelected
-            onToggled: row.toggle()
+        UiCheckBox {
+            objectName: "leftoverRowCheck:" + row.name
+            display: AbstractButton.IconOnly
+            focusPolicy: Qt.NoFocus
+            text: row.selectText
+            checkState: row.selected ? Qt.Checked : Qt.Unchecked
+            onClicked: row.toggled()
         }
         Item {
             Layout.preferredWidth: 40
@@ -34,9 +60,18 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            UiText { Layout.fillWidth: true; text: row.title; size: 13; weight: Font.DemiBold; elide: Text.ElideRight }
-            UiText { Layout.fillWidth: true; text: row.detail; size: 11; tone: "secondary"; elide: Text.ElideMiddle }
+            UiText { Layout.fillWidth: true; text: row.name; weight: Font.DemiBold; elide: Text.ElideRight }
+            UiText {
+                objectName: "leftoverRowDetail:" + row.name
+                Layout.fillWidth: true
+                text: row.detail
+                textStyle: TextStyle.Caption
+                tone: "secondary"
+                elide: Text.ElideMiddle
+                HoverHandler { id: detailHover }
+                UiToolTip { visible: detailHover.hovered; text: row.detailTip }
+            }
         }
-        UiText { text: row.sizeText; size: 12; weight: Font.Medium }
+        UiText { text: row.size; textStyle: TextStyle.Footnote; weight: Font.Medium }
     }
 }

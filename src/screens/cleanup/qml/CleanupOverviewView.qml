@@ -44,7 +44,7 @@ Item {
                 AskAIButton {
                     objectName: "overviewAskAI"
                     Layout.topMargin: 8
-                    style: "full"
+                    style: AskAIButton.Full
                     contextTitle: overview.vm.headerAskTitle
                     contextBrief: overview.vm.headerAskBrief
                     suggestedPrompt: overview.vm.headerAskPrompt

@@ -65,13 +65,32 @@ ColumnLayout {
         Layout.fillHeight: true
         clip: true
         model: detail.vm.tree
+        // Rows that scroll out are handed to the rows that scroll in: a long category scrolls
+        // without making a row for every step.
+        reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        // One stop of the Tab chain: Up and Down move the current row, Space ticks or unticks
+        // it, Enter expands or collapses it, Right expands and Left collapses.
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Accessible.role: Accessible.Tree
+        Accessible.name: detail.vm.categoryTitle
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+        Keys.onSpacePressed: detail.vm.tree.tapCheckbox(currentIndex)
+        Keys.onReturnPressed: detail.vm.tree.tapRow(currentIndex)
+        Keys.onEnterPressed: detail.vm.tree.tapRow(currentIndex)
+        Keys.onRightPressed: if (currentItem && currentItem.hasChildren && !currentItem.expanded) detail.vm.tree.tapRow(currentIndex)
+        Keys.onLeftPressed: if (currentItem && currentItem.expanded) detail.vm.tree.tapRow(currentIndex)
+
         delegate: JunkNodeRow {
             width: tree.width
             icons: detail.vm.icons
-            onRowTapped: (row) => detail.vm.tree.tapRow(row)
-            onCheckboxTapped: (row) => detail.vm.tree.tapCheckbox(row)
+            current: ListView.isCurrentItem
+            keyboardFocus: tree.activeFocus
+            onRowTapped: (row) => { tree.currentIndex = row; detail.vm.tree.tapRow(row) }
+            onCheckboxTapped: (row) => { tree.currentIndex = row; detail.vm.tree.tapCheckbox(row) }
         }
     }
 

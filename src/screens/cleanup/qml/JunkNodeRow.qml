@@ -6,7 +6,9 @@ import Ormelin
 // One row of the review tree: indentation by depth, the tri-state checkbox, the application
 // icon or the kind symbol, name and bundle identifier, size, "Ask AI" and, for a node with
 // children, the chevron. A tap on the row expands or collapses it; the checkbox reports its
-// tap; the row decides nothing itself.
+// tap; the row decides nothing itself. The tree's keys act on its `current` row, which is
+// drawn with the focus ring while the tree has the keyboard focus; only the current row's
+// "Ask AI" is reached with Tab (its checkbox answers Space on the tree).
 Item {
     id: row
     required property int index
@@ -20,22 +22,40 @@ Item {
     required property string kindSymbol
     required property string bundleID
     required property bool hasChildren
+    required property bool expanded
     required property string chevronSymbol
     required property string askTitle
     required property string askBrief
     required property string askPrompt
     property AppIconCache icons: null
+    property bool current: false
+    property bool keyboardFocus: false
     signal rowTapped(int row)
     signal checkboxTapped(int row)
 
     objectName: "junkRow:" + displayName
     implicitHeight: line.implicitHeight + 12
+    // The row is what the tree's keyboard focus is on, and what a screen reader reads.
+    Accessible.role: Accessible.TreeItem
+    Accessible.name: displayName + ", " + sizeText
+    Accessible.selected: current
 
-    // The whole row line takes taps; the checkbox and "Ask AI" take their own first.
+    // The whole row line takes taps; the checkbox and "Ask AI" take their own first. It is
+    // the row itself to a screen reader.
     MouseArea {
         objectName: "junkRowLine:" + row.displayName
         anchors.fill: parent
         onClicked: row.rowTapped(row.index)
+        Accessible.role: Accessible.TreeItem
+        Accessible.name: row.Accessible.name
+        Accessible.ignored: true
+    }
+
+    FocusRing {
+        objectName: "junkRowFocus:" + row.displayName
+        visible: row.current && row.keyboardFocus
+        anchors.margins: 2
+        controlRadius: 6
     }
 
     RowLayout {
@@ -55,6 +75,7 @@ Item {
         UiCheckBox {
             objectName: "junkCheckbox:" + row.displayName
             display: AbstractButton.IconOnly
+            focusPolicy: Qt.NoFocus
             text: row.displayName
             checkState: row.checkState
             excluded: row.excluded
@@ -71,6 +92,7 @@ Item {
                 cache: row.icons
                 bundleID: row.bundleID
                 visible: hasIcon
+                Accessible.ignored: true
             }
             SymbolIcon {
                 objectName: "junkKindSymbol:" + row.displayName
@@ -109,7 +131,8 @@ Item {
 
         AskAIButton {
             objectName: "junkAsk:" + row.displayName
-            style: "compact"
+            style: AskAIButton.Compact
+            focusPolicy: row.current ? Qt.TabFocus : Qt.NoFocus
             contextTitle: row.askTitle
             contextBrief: row.askBrief
             suggestedPrompt: row.askPrompt

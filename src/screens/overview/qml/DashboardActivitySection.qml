@@ -6,124 +6,106 @@ import Ormelin
 ColumnLayout {
     id: section
     objectName: "dashboardActivity"
-    required property var model
+    required property DashboardViewModel vm
     spacing: 14
 
-    RowLayout {
+    SectionHeader {
         Layout.fillWidth: true
-        UiText { text: "Recent Activity"; size: 20; weight: Font.Bold; Layout.alignment: Qt.AlignBaseline }
-        Item { Layout.fillWidth: true }
-        UiText {
-            objectName: "activityCount"
-            visible: section.model.hasActivity
-            text: section.model.activityCount
-            size: 12
-            tone: "secondary"
-            Layout.alignment: Qt.AlignBaseline
-        }
+        title: section.vm.texts.activity
+        caption: section.vm.hasActivity ? section.vm.activityCount : ""
+        captionName: "activityCount"
     }
 
-    Item {
-        visible: section.model.hasActivity
+    Card {
+        visible: section.vm.hasActivity
         Layout.fillWidth: true
+        style: Card.Quiet
+        radius: 16
         implicitHeight: rows.implicitHeight
-        OverviewCardSurface { anchors.fill: parent; radius: 16 }
+
         Column {
             id: rows
-            width: parent.width
+            anchors.fill: parent
             Repeater {
-                model: section.model.activityRows
+                model: section.vm.activityRows
                 delegate: Column {
                     id: entry
                     required property var modelData
                     required property int index
                     width: rows.width
+
                     RowLayout {
                         objectName: "activityRow:" + entry.index
                         x: 16
                         width: parent.width - 32
                         height: implicitHeight + 20
                         spacing: 14
-                        Rectangle {
-                            Layout.preferredWidth: 36
-                            Layout.preferredHeight: 36
-                            radius: 10
-                            color: Kit.color("accent", 0.15)
-                            SymbolIcon {
-                                anchors.centerIn: parent
-                                symbol: entry.modelData.symbol
-                                size: 14
-                                color: Kit.color("accent")
-                            }
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: entry.modelData.title + ", " + entry.modelData.detail + ", " + entry.modelData.date
+
+                        SymbolTile {
+                            symbol: entry.modelData.symbol
+                            side: 36
+                            symbolSize: 14
                         }
                         ColumnLayout {
                             spacing: 2
                             Layout.fillWidth: true
                             UiText {
                                 objectName: "activityTitle:" + entry.index
+                                Layout.fillWidth: true
                                 text: entry.modelData.title
-                                size: 13
                                 weight: Font.DemiBold
+                                wrapMode: Text.Wrap
+                                Accessible.ignored: true
                             }
                             UiText {
                                 objectName: "activityDetail:" + entry.index
+                                Layout.fillWidth: true
                                 text: entry.modelData.detail
-                                size: 11
+                                textStyle: TextStyle.Caption
                                 tone: "secondary"
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
-                                Layout.fillWidth: true
+                                Accessible.ignored: true
                             }
                         }
                         UiText {
                             objectName: "activityDate:" + entry.index
                             text: entry.modelData.date
-                            size: 11
+                            textStyle: TextStyle.Caption
                             tone: "tertiary"
+                            Accessible.ignored: true
                         }
                     }
-                    Rectangle {
+                    Separator {
                         visible: entry.modelData.divider
                         x: 56
                         width: parent.width - 56
-                        height: 1
-                        color: Kit.color("separator", 0.6)
                     }
                 }
             }
         }
     }
 
-    Item {
+    Card {
         objectName: "activityEmpty"
-        visible: !section.model.hasActivity
+        visible: !section.vm.hasActivity
         Layout.fillWidth: true
-        implicitHeight: emptyRow.implicitHeight + 32
-        OverviewCardSurface { anchors.fill: parent; radius: 16 }
-        RowLayout {
-            id: emptyRow
-            anchors.fill: parent
-            anchors.margins: 16
-            spacing: 14
-            Rectangle {
-                Layout.preferredWidth: 44
-                Layout.preferredHeight: 44
-                radius: 22
-                color: Kit.color("primary", 0.05)
-                SymbolIcon { anchors.centerIn: parent; symbol: "tray.fill"; size: 22; color: Kit.color("tertiary") }
-            }
-            ColumnLayout {
-                spacing: 3
-                Layout.fillWidth: true
-                UiText { text: "Nothing yet"; size: 14; weight: Font.DemiBold }
-                UiText {
-                    text: "Run a Deep Clean or Quick Boost to see your wins here."
-                    size: 12
-                    tone: "secondary"
-                    wrapMode: Text.Wrap
-                    Layout.fillWidth: true
-                }
-            }
+        style: Card.Quiet
+        radius: 16
+        implicitHeight: empty.implicitHeight + 40
+
+        EmptyState {
+            id: empty
+            objectName: "activityEmptyState"
+            anchors.centerIn: parent
+            width: parent.width - 32
+            symbol: "tray.fill"
+            symbolSize: 22
+            symbolColor: Kit.color("tertiary")
+            title: section.vm.texts.emptyTitle
+            message: section.vm.texts.emptyMessage
         }
     }
 }

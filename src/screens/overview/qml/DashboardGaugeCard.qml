@@ -4,14 +4,16 @@ import Ormelin
 
 // One live gauge: its title, the ring with the value and caption in the middle, and the
 // detail line, on the card surface.
-Item {
+Card {
     id: card
     objectName: "gauge:" + card.gauge.title
     required property var gauge
 
+    style: Card.Quiet
+    radius: 16
     implicitHeight: column.implicitHeight + 32
-
-    OverviewCardSurface { anchors.fill: parent; radius: 16 }
+    Accessible.role: Accessible.StaticText
+    Accessible.name: gauge.title + ": " + gauge.valueText + " " + gauge.caption + ", " + gauge.detail
 
     ColumnLayout {
         id: column
@@ -19,7 +21,12 @@ Item {
         anchors.margins: 16
         spacing: 12
 
-        UiText { text: card.gauge.title; size: 13; weight: Font.DemiBold; Layout.fillWidth: true }
+        UiText {
+            Layout.fillWidth: true
+            text: card.gauge.title
+            weight: Font.DemiBold
+            Accessible.ignored: true
+        }
 
         Item {
             Layout.preferredWidth: 110
@@ -32,6 +39,7 @@ Item {
                 trackColor: Kit.color(card.gauge.tint, 0.15)
                 startColor: Kit.color(card.gauge.tint)
                 endColor: Kit.color(card.gauge.tint, 0.7)
+                Accessible.ignored: true
             }
             Column {
                 anchors.centerIn: parent
@@ -40,28 +48,28 @@ Item {
                     objectName: "gaugeValue:" + card.gauge.title
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: card.gauge.valueText
-                    size: 22
-                    weight: Font.Bold
+                    textStyle: TextStyle.Title
+                    Accessible.ignored: true
                 }
                 UiText {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: card.gauge.caption.toUpperCase()
-                    size: 9
-                    weight: Font.DemiBold
-                    font.letterSpacing: 0.5
+                    text: card.gauge.caption
+                    textStyle: TextStyle.Eyebrow
                     tone: "secondary"
+                    Accessible.ignored: true
                 }
             }
         }
 
         UiText {
             objectName: "gaugeDetail:" + card.gauge.title
+            Layout.fillWidth: true
             text: card.gauge.detail
-            size: 11
+            textStyle: TextStyle.Caption
             tone: "secondary"
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
-            Layout.fillWidth: true
+            Accessible.ignored: true
         }
     }
 }

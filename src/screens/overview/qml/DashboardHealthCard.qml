@@ -4,23 +4,19 @@ import Ormelin
 
 // The Dashboard's health card: the score in its ring, the verdict and advice for it, and the
 // line of recent scores, on the score's gradient.
-Item {
+Card {
     id: card
     objectName: "dashboardHealthCard"
-    required property var model
+    required property DashboardViewModel vm
 
+    style: Card.Gradient
+    radius: 20
+    startColor: vm.gradientFirst
+    endColor: vm.gradientSecond
+    shadowColor: Kit.color(vm.scoreColor, 0.25)
+    shadowBlur: 18
+    shadowOffsetY: 8
     implicitHeight: 220
-
-    CardBackground {
-        anchors.fill: parent
-        anchors.margins: -outset
-        radius: 20
-        startColor: card.model.gradientFirst
-        endColor: card.model.gradientSecond
-        shadowColor: Kit.color(card.model.scoreColor, 0.25)
-        shadowBlur: 18
-        shadowOffsetY: 8
-    }
 
     RowLayout {
         anchors.fill: parent
@@ -30,11 +26,13 @@ Item {
         Item {
             Layout.preferredWidth: 140
             Layout.preferredHeight: 140
+            Accessible.role: Accessible.StaticText
+            Accessible.name: card.vm.texts.scoreCaption + " " + card.vm.score
             RingGauge {
                 objectName: "dashboardHealthRing"
                 anchors.fill: parent
                 lineWidth: 12
-                fraction: card.model.ringFraction
+                fraction: card.vm.ringFraction
                 trackColor: Qt.rgba(1, 1, 1, 0.22)
                 startColor: "white"
                 endColor: "white"
@@ -45,18 +43,17 @@ Item {
                 UiText {
                     objectName: "dashboardScore"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: card.model.score
-                    size: 44
-                    weight: Font.Bold
+                    text: card.vm.score
+                    textStyle: TextStyle.Display
                     color: "white"
+                    Accessible.ignored: true
                 }
                 UiText {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "HEALTH"
-                    size: 9
-                    weight: Font.DemiBold
-                    font.letterSpacing: 1.5
+                    text: card.vm.texts.scoreCaption
+                    textStyle: TextStyle.Eyebrow
                     color: Qt.rgba(1, 1, 1, 0.85)
+                    Accessible.ignored: true
                 }
             }
         }
@@ -66,41 +63,39 @@ Item {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             UiText {
-                text: "MAC HEALTH"
-                size: 10
-                weight: Font.DemiBold
-                font.letterSpacing: 1.4
+                text: card.vm.texts.healthEyebrow
+                textStyle: TextStyle.Eyebrow
                 color: Qt.rgba(1, 1, 1, 0.85)
             }
             UiText {
                 objectName: "dashboardVerdict"
-                text: card.model.verdict
-                size: 26
-                weight: Font.Bold
+                Layout.fillWidth: true
+                text: card.vm.verdict
+                textStyle: TextStyle.Figure
                 color: "white"
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                Layout.fillWidth: true
+                Accessible.role: Accessible.Heading
             }
             UiText {
                 objectName: "dashboardAdvice"
-                text: card.model.advice
-                size: 13
+                Layout.fillWidth: true
+                text: card.vm.advice
                 color: Qt.rgba(1, 1, 1, 0.88)
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                Layout.fillWidth: true
             }
             LineChart {
                 objectName: "dashboardHistory"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 30
                 Layout.topMargin: 4
-                points: card.model.historyPoints
+                points: card.vm.historyPoints
                 lineColor: Qt.rgba(1, 1, 1, 0.85)
                 lineWidth: 2
+                Accessible.ignored: true
             }
         }
     }

@@ -9,16 +9,16 @@ import Ormelin
 Item {
     id: screen
     objectName: "dashboardScreen"
-    property var root
+    property RootViewModel root
 
     // A coordinator of its own for every visit, so the stored figures are read anew.
-    DashboardViewModel { id: model }
+    DashboardViewModel { id: screenModel }
     Component.onCompleted: {
         if (screen.root)
-            model.coordinator = screen.root.createDashboard(model)
-        model.startRefreshing()
+            screenModel.coordinator = screen.root.createDashboard(screenModel)
+        screenModel.startRefreshing()
     }
-    Component.onDestruction: model.stopRefreshing()
+    Component.onDestruction: screenModel.stopRefreshing()
 
     ScrollView {
         id: scroll
@@ -31,17 +31,17 @@ Item {
             width: scroll.availableWidth - 64
             spacing: 24
 
-            ColumnLayout {
-                spacing: 6
+            PageHeader {
+                Layout.fillWidth: true
                 Layout.topMargin: 28
-                UiText { text: "DASHBOARD"; size: 11; weight: Font.DemiBold; tone: "secondary"; font.letterSpacing: 1.2 }
-                UiText { text: model.title; size: 36; weight: Font.Bold }
-                UiText { objectName: "dashboardGreeting"; text: model.greeting; size: 14; tone: "secondary" }
+                eyebrow: screenModel.texts.eyebrow
+                title: screenModel.title
+                subtitle: screenModel.greeting
             }
 
             DashboardHealthCard {
-                model: model
                 Layout.fillWidth: true
+                vm: screenModel
             }
 
             RowLayout {
@@ -49,7 +49,7 @@ Item {
                 spacing: 12
                 Layout.fillWidth: true
                 Repeater {
-                    model: model.weeklyTiles
+                    model: screenModel.weeklyTiles
                     delegate: DashboardStatTile {
                         required property var modelData
                         tile: modelData
@@ -59,21 +59,16 @@ Item {
                 }
             }
 
-            // Live
             ColumnLayout {
                 spacing: 14
                 Layout.fillWidth: true
-                RowLayout {
-                    spacing: 6
-                    UiText { text: "Live"; size: 20; weight: Font.Bold; Layout.alignment: Qt.AlignBaseline }
-                    UiText {
-                        text: "\u00B7 refreshing every 5s"
-                        size: 12
-                        tone: "tertiary"
-                        Layout.alignment: Qt.AlignBaseline
-                    }
+                SectionHeader {
+                    Layout.fillWidth: true
+                    title: screenModel.texts.live
+                    caption: screenModel.texts.liveCaption
+                    captionAfterTitle: true
                 }
-                OverviewAdaptiveGrid {
+                AdaptiveGrid {
                     id: gaugeArea
                     Layout.fillWidth: true
                     minimum: 230
@@ -81,7 +76,7 @@ Item {
                     spacing: 14
                     centred: true
                     Repeater {
-                        model: model.gauges
+                        model: screenModel.gauges
                         delegate: DashboardGaugeCard {
                             required property var modelData
                             gauge: modelData
@@ -92,11 +87,11 @@ Item {
             }
 
             DashboardActivitySection {
-                model: model
                 Layout.fillWidth: true
+                vm: screenModel
             }
 
-            Item { implicitHeight: 24 }
+            Item { Layout.preferredHeight: 0 }   // with the spacing: at least 24 below
         }
     }
 }

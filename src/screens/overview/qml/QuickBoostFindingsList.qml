@@ -5,33 +5,29 @@ import Ormelin
 // The findings of the last check as one card of rows: the area, its figure and one line of
 // explanation, a badge for what needs a look, "Open", and the finding's own fix when it has
 // one. Presses go to the view model with the finding's kind.
-Item {
+Card {
     id: list
     objectName: "quickBoostFindings"
-    required property var model
+    required property QuickBoostViewModel vm
 
+    radius: 12
+    outlined: true
     implicitHeight: rows.implicitHeight
-
-    Rectangle {
-        anchors.fill: parent
-        radius: 12
-        color: Kit.color("controlBackground")
-        border.color: Kit.color("primary", 0.06)
-        border.width: 1
-    }
 
     Column {
         id: rows
-        width: parent.width
+        anchors.fill: parent
 
         Repeater {
-            model: list.model.findings
+            model: list.vm.findings
             delegate: Column {
                 id: entry
-                required property string kind
+                required property var kind
+                required property string name
                 required property string label
                 required property string symbol
                 required property string severityColor
+                required property bool hasBadge
                 required property string badge
                 required property string primaryMetric
                 required property string detail
@@ -44,23 +40,17 @@ Item {
                 width: rows.width
 
                 RowLayout {
-                    objectName: "findingRow:" + entry.kind
+                    objectName: "findingRow:" + entry.name
                     x: 14
                     width: parent.width - 28
                     height: Math.max(64, implicitHeight) + 12
                     spacing: 16
 
-                    Rectangle {
-                        Layout.preferredWidth: 40
-                        Layout.preferredHeight: 40
-                        radius: 10
-                        color: Kit.color(entry.severityColor, 0.15)
-                        SymbolIcon {
-                            anchors.centerIn: parent
-                            symbol: entry.symbol
-                            size: 20
-                            color: Kit.color(entry.severityColor)
-                        }
+                    SymbolTile {
+                        symbol: entry.symbol
+                        tint: Kit.color(entry.severityColor)
+                        side: 40
+                        symbolSize: 20
                     }
 
                     ColumnLayout {
@@ -68,84 +58,68 @@ Item {
                         Layout.fillWidth: true
                         RowLayout {
                             spacing: 8
-                            UiText { text: entry.label; size: 14; weight: Font.DemiBold }
-                            Rectangle {
-                                objectName: "findingBadge:" + entry.kind
-                                visible: entry.badge !== ""
-                                implicitWidth: badgeRow.implicitWidth + 14
-                                implicitHeight: badgeRow.implicitHeight + 4
-                                radius: height / 2
-                                color: Kit.color(entry.severityColor, 0.14)
-                                Row {
-                                    id: badgeRow
-                                    anchors.centerIn: parent
-                                    spacing: 4
-                                    Rectangle {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        width: 6; height: 6; radius: 3
-                                        color: Kit.color(entry.severityColor)
-                                    }
-                                    UiText {
-                                        text: entry.badge
-                                        size: 10
-                                        weight: Font.DemiBold
-                                        color: Kit.color(entry.severityColor)
-                                    }
-                                }
+                            UiText {
+                                text: entry.label
+                                textStyle: TextStyle.Subtitle
+                                weight: Font.DemiBold
+                                Accessible.role: Accessible.Heading
+                                Accessible.name: text
+                            }
+                            PreviewChip {
+                                objectName: "findingBadge:" + entry.name
+                                visible: entry.hasBadge
+                                title: entry.badge
+                                systemImage: "circle.fill"
+                                tint: Kit.color(entry.severityColor)
                             }
                         }
                         UiText {
-                            objectName: "findingDetail:" + entry.kind
+                            objectName: "findingDetail:" + entry.name
+                            Layout.fillWidth: true
                             text: entry.detail
-                            size: 12
+                            textStyle: TextStyle.Footnote
                             tone: "secondary"
                             elide: Text.ElideRight
                             maximumLineCount: 1
-                            Layout.fillWidth: true
                         }
                     }
 
                     RowLayout {
                         spacing: 6
                         UiText {
-                            objectName: "findingMetric:" + entry.kind
+                            objectName: "findingMetric:" + entry.name
+                            Layout.rightMargin: 6
                             text: entry.primaryMetric
-                            size: 14
+                            textStyle: TextStyle.Subtitle
                             weight: Font.DemiBold
                         }
-                        OverviewCapsuleButton {
-                            objectName: "findingOpen:" + entry.kind
-                            title: "Open"
+                        UiButton {
+                            objectName: "findingOpen:" + entry.name
                             enabled: entry.openEnabled
-                            buttonHeight: 26
-                            sidePadding: 12
-                            fill: Kit.color("controlBackground")
-                            outline: Kit.color("primary", 0.18)
-                            outlineWidth: 1
-                            onClicked: list.model.review(entry.kind)
+                            size: UiButton.Small
+                            text: list.vm.texts.open
+                            Accessible.name: text + " " + entry.label
+                            onClicked: list.vm.review(entry.kind)
                         }
-                        OverviewCapsuleButton {
-                            objectName: "findingAction:" + entry.kind
+                        UiButton {
+                            objectName: "findingAction:" + entry.name
                             visible: entry.actionable
                             enabled: entry.actionEnabled
                             busy: entry.caring
-                            busyTitle: entry.actionLabel
-                            title: entry.actionLabel
-                            buttonHeight: 26
-                            sidePadding: 12
-                            fill: Kit.color(entry.severityColor)
-                            textColor: "white"
-                            onClicked: list.model.act(entry.kind)
+                            kind: UiButton.Primary
+                            size: UiButton.Small
+                            tint: Kit.color(entry.severityColor)
+                            text: entry.actionLabel
+                            Accessible.name: text + " " + entry.label
+                            onClicked: list.vm.act(entry.kind)
                         }
                     }
                 }
 
-                Rectangle {
+                Separator {
                     visible: entry.divider
                     x: 64
                     width: parent.width - 64
-                    height: 1
-                    color: Kit.color("separator", 0.6)
                 }
             }
         }

@@ -5,24 +5,22 @@ import Ormelin
 // The hero card of Quick Boost: where the combined check stands, what the last one found,
 // and the one button that drives it (start a check, apply the fixes, start over). A pure
 // view of the view model.
-Item {
+Card {
     id: card
-    objectName: "quickBoostHero:" + model.phase
-    required property var model
+    objectName: "quickBoostHero:" + vm.phaseName
+    required property QuickBoostViewModel vm
 
+    style: Card.Gradient
+    radius: 16
+    startColor: Kit.color(vm.gradientStart, 0.85)
+    endColor: Kit.color(vm.gradientEnd, 0.9)
     implicitHeight: Math.max(200, content.implicitHeight + 48)
 
-    CardBackground {
-        anchors.fill: parent
-        radius: 16
-        startColor: Kit.color(card.model.gradientStart, 0.85)
-        endColor: Kit.color(card.model.gradientEnd, 0.9)
-    }
-
-    // The faint sparkles against the trailing edge, shifted out and cut off by the card.
     Item {
         anchors.fill: parent
         clip: true
+
+        // The faint sparkles against the trailing edge, shifted out and cut off by the card.
         SymbolIcon {
             symbol: "sparkles"
             size: 200
@@ -30,127 +28,106 @@ Item {
             x: parent.width - width + 220
             y: (parent.height - height) / 2 - 10
         }
-    }
 
-    RowLayout {
-        id: content
-        anchors.fill: parent
-        anchors.margins: 24
-        spacing: 24
+        RowLayout {
+            id: content
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: 24
 
-        Item {
-            Layout.preferredWidth: 116
-            Layout.preferredHeight: 116
-            Layout.alignment: Qt.AlignVCenter
-            Rectangle {
-                anchors.fill: parent
-                radius: width / 2
-                color: Qt.rgba(1, 1, 1, 0.18)
-                border.color: Qt.rgba(1, 1, 1, 0.35)
-                border.width: 1.5
-            }
-            SymbolIcon {
-                objectName: "quickBoostHeroSymbol"
-                anchors.centerIn: parent
-                symbol: card.model.iconSymbol
-                size: 52
-                color: "white"
-            }
-        }
-
-        ColumnLayout {
-            spacing: 8
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignVCenter
-
-            UiText {
-                objectName: "quickBoostEyebrow"
-                text: card.model.eyebrow.toUpperCase()
-                size: 11
-                weight: Font.DemiBold
-                font.letterSpacing: 1.4
-                color: Qt.rgba(1, 1, 1, 0.85)
-            }
-            UiText {
-                objectName: "quickBoostHeadline"
-                text: card.model.headline
-                size: 26
-                weight: Font.Bold
-                color: "white"
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
-            }
-            UiText {
-                objectName: "quickBoostSubtitle"
-                visible: text !== ""
-                text: card.model.subtitle
-                size: 14
-                color: Qt.rgba(1, 1, 1, 0.9)
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
-            }
-
-            RowLayout {
-                spacing: 10
-                Layout.topMargin: 4
-
-                // Scanning and caring: a busy indicator that cannot be pressed.
+            Item {
+                Layout.preferredWidth: 116
+                Layout.preferredHeight: 116
+                Layout.alignment: Qt.AlignVCenter
                 Rectangle {
-                    objectName: "quickBoostBusy"
-                    visible: card.model.busy
-                    implicitWidth: busyRow.implicitWidth + 36
-                    implicitHeight: 32
-                    radius: 16
+                    anchors.fill: parent
+                    radius: width / 2
                     color: Qt.rgba(1, 1, 1, 0.18)
-                    Row {
-                        id: busyRow
-                        anchors.centerIn: parent
-                        spacing: 8
-                        OverviewSpinner {
-                            anchors.verticalCenter: parent.verticalCenter
-                            size: 14
-                            color: "white"
-                        }
-                        UiText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: card.model.primaryTitle
-                            size: 13
-                            weight: Font.DemiBold
-                            color: "white"
-                        }
+                    border.color: Qt.rgba(1, 1, 1, 0.35)
+                    border.width: 1.5
+                    Accessible.ignored: true
+                }
+                SymbolIcon {
+                    objectName: "quickBoostHeroSymbol"
+                    anchors.centerIn: parent
+                    symbol: card.vm.iconSymbol
+                    size: 52
+                    color: "white"
+                }
+            }
+
+            ColumnLayout {
+                spacing: 8
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
+
+                UiText {
+                    objectName: "quickBoostEyebrow"
+                    text: card.vm.eyebrow
+                    textStyle: TextStyle.Eyebrow
+                    color: Qt.rgba(1, 1, 1, 0.85)
+                }
+                UiText {
+                    objectName: "quickBoostHeadline"
+                    Layout.fillWidth: true
+                    text: card.vm.headline
+                    textStyle: TextStyle.Figure
+                    color: "white"
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.Heading
+                }
+                UiText {
+                    objectName: "quickBoostSubtitle"
+                    visible: card.vm.hasSubtitle
+                    Layout.fillWidth: true
+                    text: card.vm.subtitle
+                    textStyle: TextStyle.Subtitle
+                    color: Qt.rgba(1, 1, 1, 0.9)
+                    wrapMode: Text.Wrap
+                }
+
+                RowLayout {
+                    spacing: 10
+                    Layout.topMargin: 4
+
+                    // Scanning and caring: a busy indicator that cannot be pressed.
+                    UiButton {
+                        objectName: "quickBoostBusy"
+                        visible: card.vm.busy
+                        busy: true
+                        capsule: true
+                        onColor: true
+                        size: UiButton.Large
+                        text: card.vm.primaryTitle
+                        focusPolicy: Qt.NoFocus
+                        Accessible.role: Accessible.ProgressBar
+                    }
+                    UiButton {
+                        objectName: "quickBoostPrimaryButton"
+                        visible: !card.vm.busy
+                        enabled: card.vm.primaryEnabled
+                        kind: UiButton.Primary
+                        capsule: true
+                        onColor: true
+                        size: UiButton.Large
+                        tint: Kit.color(card.vm.tint)
+                        text: card.vm.primaryTitle
+                        onClicked: card.vm.pressPrimary()
+                    }
+                    UiButton {
+                        objectName: "quickBoostRescanButton"
+                        visible: card.vm.showsSecondaryRescan
+                        enabled: card.vm.secondaryEnabled
+                        capsule: true
+                        onColor: true
+                        size: UiButton.Large
+                        text: card.vm.texts.rescan
+                        onClicked: card.vm.pressRescan()
                     }
                 }
-
-                OverviewCapsuleButton {
-                    objectName: "quickBoostPrimaryButton"
-                    visible: !card.model.busy
-                    enabled: card.model.primaryEnabled
-                    title: card.model.primaryTitle
-                    fontSize: 14
-                    fontWeight: Font.Bold
-                    sidePadding: 22
-                    buttonHeight: 32
-                    fill: "white"
-                    textColor: Kit.color(card.model.tint)
-                    onClicked: card.model.pressPrimary()
-                }
-
-                OverviewCapsuleButton {
-                    objectName: "quickBoostRescanButton"
-                    visible: card.model.showsSecondaryRescan
-                    enabled: card.model.secondaryEnabled
-                    title: "Rescan"
-                    fontSize: 13
-                    sidePadding: 16
-                    buttonHeight: 32
-                    textColor: "white"
-                    outline: Qt.rgba(1, 1, 1, 0.7)
-                    outlineWidth: 1
-                    onClicked: card.model.pressRescan()
-                }
             }
-        }
 
-        Item { Layout.fillWidth: true; Layout.preferredWidth: 0 }
+            Item { Layout.fillWidth: true; Layout.preferredWidth: 0 }
+        }
     }
 }

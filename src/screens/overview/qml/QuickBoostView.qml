@@ -9,14 +9,12 @@ import Ormelin
 Item {
     id: screen
     objectName: "quickBoostScreen"
-    property var root
+    property RootViewModel root
 
     QuickBoostViewModel {
-        id: model
+        id: screenModel
         coordinator: screen.root ? screen.root.quickBoost : null
-        cleanup: screen.root ? screen.root.cleanup : null
-        performance: screen.root ? screen.root.performance : null
-        onNavigationRequested: function(title) {
+        onNavigationRequested: (title) => {
             if (screen.root)
                 screen.root.navigate(title)
         }
@@ -24,8 +22,13 @@ Item {
 
     // The advisor's context follows the state and the findings.
     AgentScreenModifier {
-        value: model.agentBrief
-        builder: function() { return { title: model.agentTitle, systemBrief: model.agentBrief } }
+        value: screenModel.agentBrief
+        builder: function() { return { title: screenModel.agentTitle, systemBrief: screenModel.agentBrief } }
+    }
+
+    ConfirmDialog {
+        prompt: screenModel.prompt
+        namePrefix: "overview"
     }
 
     ScrollView {
@@ -35,43 +38,41 @@ Item {
         ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
         ColumnLayout {
-            id: column
             x: 32
             width: scroll.availableWidth - 64
             spacing: 24
 
-            UiText {
+            PageHeader {
                 objectName: "quickBoostTitle"
-                text: "Quick Boost"
-                size: 34
-                weight: Font.Bold
+                Layout.fillWidth: true
                 Layout.topMargin: 24
+                title: screenModel.texts.title
             }
 
             QuickBoostHeroCard {
-                model: model
                 Layout.fillWidth: true
+                vm: screenModel
             }
 
             SectionHeader {
                 objectName: "quickBoostFindingsHeader"
-                visible: model.hasFindings
-                title: "Findings"
+                visible: screenModel.hasFindings
                 Layout.fillWidth: true
+                title: screenModel.texts.findings
             }
             QuickBoostFindingsList {
-                visible: model.hasFindings
-                model: model
+                visible: screenModel.hasFindings
                 Layout.fillWidth: true
+                vm: screenModel
             }
 
             SectionHeader {
-                title: "Modules"
                 Layout.fillWidth: true
+                title: screenModel.texts.modules
             }
 
             // Columns of 180 to 260 points, 12 apart, from the leading edge.
-            OverviewAdaptiveGrid {
+            AdaptiveGrid {
                 id: grid
                 objectName: "quickBoostModuleGrid"
                 Layout.fillWidth: true
@@ -79,32 +80,28 @@ Item {
                 maximum: 260
                 spacing: 12
                 Repeater {
-                    model: model.tiles
+                    model: screenModel.tiles
                     delegate: StaggeredAppear {
+                        id: cell
                         required property var modelData
+                        required property int index
                         delay: modelData.delay
                         width: grid.columnWidth
                         height: tile.implicitHeight
                         CategoryTile {
                             id: tile
-                            objectName: "moduleTile:" + modelData.title
+                            objectName: "moduleTile:" + cell.modelData.title
                             width: grid.columnWidth
-                            title: modelData.title
-                            systemImage: modelData.symbol
-                            tint: Kit.color(modelData.tint)
-                            onTapped: model.openModule(modelData.title)
+                            title: cell.modelData.title
+                            systemImage: cell.modelData.symbol
+                            tint: Kit.color(cell.modelData.tint)
+                            onTapped: screenModel.openTile(cell.index)
                         }
                     }
                 }
             }
 
-            Item { implicitHeight: 24 }
+            Item { Layout.preferredHeight: 0 }   // with the spacing: at least 24 below
         }
-    }
-
-    // Made when a question is first asked, so the screen comes up without it.
-    Loader {
-        active: model.prompt.pending || item !== null
-        sourceComponent: ConfirmDialog { prompt: model.prompt; namePrefix: "overview" }
     }
 }

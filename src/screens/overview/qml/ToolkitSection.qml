@@ -7,27 +7,19 @@ import Ormelin
 ColumnLayout {
     id: section
     objectName: "toolkitSection:" + section.section.title
+    required property ToolkitViewModel vm
     required property var section
-    required property var cards
-    required property var model
+    required property ToolCardListModel cards
     spacing: 14
 
-    RowLayout {
-        spacing: 8
+    SectionHeader {
         Layout.fillWidth: true
-        UiText { text: section.section.title; size: 20; weight: Font.Bold; Layout.alignment: Qt.AlignBaseline }
-        SymbolIcon {
-            visible: section.section.symbol !== ""
-            symbol: section.section.symbol
-            size: 11
-            color: Kit.color("tertiary")
-            Layout.alignment: Qt.AlignVCenter
-        }
-        Item { Layout.fillWidth: true }
-        UiText { text: section.section.caption; size: 12; tone: "secondary"; Layout.alignment: Qt.AlignBaseline }
+        title: section.section.title
+        symbol: section.section.symbol
+        caption: section.section.caption
     }
 
-    OverviewAdaptiveGrid {
+    AdaptiveGrid {
         id: area
         Layout.fillWidth: true
         minimum: 260
@@ -38,7 +30,8 @@ ColumnLayout {
             model: section.cards
             delegate: ToolkitToolCard {
                 width: area.columnWidth
-                onRun: function(tool) { section.model.run(tool) }
+                widestButtonLabel: section.vm.widestButtonLabel
+                onRun: (tool) => section.vm.run(tool)
             }
         }
     }

@@ -3,11 +3,13 @@ import QtQuick.Layouts
 import Ormelin
 
 // One tool: its tinted icon, title and capsule button, a short description, and the status
-// line of its last run.
-Item {
+// line of its last run. The button keeps the width of its widest label, so the title wraps
+// alike in every status and the card keeps its height.
+Card {
     id: card
-    objectName: "toolCard:" + card.tool
-    required property string tool
+    objectName: "toolCard:" + card.name
+    required property var tool
+    required property string name
     required property string title
     required property string subtitle
     required property string symbol
@@ -19,14 +21,13 @@ Item {
     required property string buttonLabel
     required property bool buttonSpinner
     required property bool buttonEnabled
-    required property string buttonBackground
-    required property real buttonBackgroundOpacity
-    required property string buttonForeground
-    signal run(string tool)
+    required property string buttonTint
+    property string widestButtonLabel
+    signal run(var tool)
 
+    style: Card.Quiet
+    radius: 14
     implicitHeight: row.implicitHeight + 32
-
-    OverviewCardSurface { anchors.fill: parent; radius: 14 }
 
     RowLayout {
         id: row
@@ -34,26 +35,14 @@ Item {
         anchors.margins: 16
         spacing: 14
 
-        Item {
-            Layout.preferredWidth: 48
-            Layout.preferredHeight: 48
+        SymbolTile {
             Layout.alignment: Qt.AlignTop
-            CardBackground {
-                anchors.fill: parent
-                anchors.margins: -outset
-                radius: 12
-                startColor: Kit.color(card.tint)
-                endColor: Kit.color(card.tint, 0.7)
-                shadowColor: Kit.color(card.tint, 0.35)
-                shadowBlur: 6
-                shadowOffsetY: 3
-            }
-            SymbolIcon {
-                anchors.centerIn: parent
-                symbol: card.symbol
-                size: 20
-                color: "white"
-            }
+            symbol: card.symbol
+            tint: Kit.color(card.tint)
+            side: 48
+            symbolSize: 20
+            filled: true
+            shadowed: true
         }
 
         ColumnLayout {
@@ -64,39 +53,49 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 UiText {
-                    text: card.title
-                    size: 15
-                    weight: Font.DemiBold
-                    wrapMode: Text.Wrap
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
+                    text: card.title
+                    textStyle: TextStyle.Headline
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 // Level with the title's first line, also when the title wraps.
-                OverviewCapsuleButton {
+                UiButton {
+                    objectName: "toolRun:" + card.name
                     Layout.alignment: Qt.AlignTop
-                    objectName: "toolRun:" + card.tool
-                    title: card.buttonLabel
+                    Layout.preferredWidth: Math.max(implicitWidth, widest.implicitWidth)
+                    kind: UiButton.Tinted
+                    capsule: true
+                    size: UiButton.Small
+                    tint: Kit.color(card.buttonTint)
+                    text: card.buttonLabel
                     busy: card.buttonSpinner
                     enabled: card.buttonEnabled
-                    fontSize: 12
-                    sidePadding: 12
-                    buttonHeight: 24
-                    fill: Kit.color(card.buttonBackground, card.buttonBackgroundOpacity)
-                    textColor: Kit.color(card.buttonForeground)
+                    Accessible.name: (text.length > 0 ? text : card.statusText) + " " + card.title
                     onClicked: card.run(card.tool)
+                }
+                // Measures the widest label; never shown.
+                UiButton {
+                    id: widest
+                    visible: false
+                    capsule: true
+                    size: UiButton.Small
+                    text: card.widestButtonLabel
                 }
             }
             UiText {
+                Layout.fillWidth: true
                 text: card.subtitle
-                size: 12
+                textStyle: TextStyle.Footnote
                 tone: "secondary"
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                Layout.fillWidth: true
             }
             RowLayout {
-                objectName: "toolStatus:" + card.tool
+                objectName: "toolStatus:" + card.name
                 spacing: 5
                 Layout.topMargin: 2
                 Layout.fillWidth: true
@@ -110,20 +109,13 @@ Item {
                     Layout.topMargin: 2
                 }
                 // The whole outcome, wrapped, and selectable so a failure's reason can be copied.
-                TextEdit {
-                    objectName: "toolStatusText:" + card.tool
+                SelectableText {
+                    objectName: "toolStatusText:" + card.name
                     visible: card.statusShown
-                    text: card.statusText
-                    textFormat: TextEdit.PlainText
-                    readOnly: true
-                    selectByMouse: true
-                    wrapMode: TextEdit.Wrap
-                    font.family: Kit.uiFont
-                    font.pixelSize: 11
-                    color: Kit.color("secondary")
-                    selectionColor: Kit.color("accent", 0.35)
-                    selectedTextColor: Kit.color("primary")
                     Layout.fillWidth: true
+                    text: card.statusText
+                    textStyle: TextStyle.Caption
+                    tone: "secondary"
                 }
             }
         }

@@ -8,11 +8,16 @@ import Ormelin
 Item {
     id: screen
     objectName: "toolkitScreen"
-    property var root
+    property RootViewModel root
 
     ToolkitViewModel {
-        id: model
+        id: screenModel
         coordinator: screen.root ? screen.root.toolkit : null
+    }
+
+    ConfirmDialog {
+        prompt: screenModel.prompt
+        namePrefix: "overview"
     }
 
     ScrollView {
@@ -26,39 +31,33 @@ Item {
             width: scroll.availableWidth - 64
             spacing: 28
 
-            ColumnLayout {
-                spacing: 6
+            PageHeader {
+                Layout.fillWidth: true
                 Layout.topMargin: 28
-                UiText { text: "TOOLKIT"; size: 11; weight: Font.DemiBold; tone: "secondary"; font.letterSpacing: 1.2 }
-                UiText { text: "Quick Fixes"; size: 36; weight: Font.Bold }
-                UiText { text: "Hand-picked utilities for when something feels off."; size: 14; tone: "secondary" }
+                eyebrow: screenModel.texts.eyebrow
+                title: screenModel.texts.title
+                subtitle: screenModel.texts.subtitle
             }
 
             ToolkitHeroCard {
-                model: model
                 Layout.fillWidth: true
+                vm: screenModel
             }
 
             ToolkitSection {
-                section: model.sections[0]
-                cards: model.quickFixes
-                model: model
                 Layout.fillWidth: true
+                vm: screenModel
+                section: screenModel.sections[0]
+                cards: screenModel.quickFixes
             }
             ToolkitSection {
-                section: model.sections[1]
-                cards: model.advanced
-                model: model
                 Layout.fillWidth: true
+                vm: screenModel
+                section: screenModel.sections[1]
+                cards: screenModel.advanced
             }
 
-            Item { implicitHeight: 24 }
+            Item { Layout.preferredHeight: 0 }   // with the spacing: at least 24 below
         }
-    }
-
-    // Made when a question is first asked, so the screen comes up without it.
-    Loader {
-        active: model.prompt.pending || item !== null
-        sourceComponent: ConfirmDialog { prompt: model.prompt; namePrefix: "overview" }
     }
 }

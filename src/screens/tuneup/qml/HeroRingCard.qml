@@ -4,35 +4,36 @@ import Ormelin
 
 // The memory hero card: the ring filled with the share of memory in use, the used and total
 // amounts, wired and compressed memory, the pressure badge, swap and "Free Up RAM".
-TuneUpCard {
+Card {
     id: card
     objectName: "tuneUpHeroCard"
-    property var viewModel
+    required property PerformanceOverviewViewModel vm
 
     radius: 16
-    implicitHeight: row.implicitHeight + 44
+    outlined: true
+    topPadding: 22
+    bottomPadding: 22
+    leftPadding: 28
+    rightPadding: 28
 
     RowLayout {
-        id: row
         anchors.fill: parent
-        anchors.leftMargin: 28
-        anchors.rightMargin: 28
-        anchors.topMargin: 22
-        anchors.bottomMargin: 22
         spacing: 28
 
         Item {
             objectName: "tuneUpMemoryRing"
             Layout.preferredWidth: 168
             Layout.preferredHeight: 168
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: card.vm.texts.memoryEyebrow + " " + card.vm.percentText + " " + card.vm.texts.used
 
             RingGauge {
                 anchors.fill: parent
                 lineWidth: 14
-                fraction: card.viewModel.ringFill
+                fraction: card.vm.ringFill
                 angularGradient: true
-                startColor: card.viewModel.ringStartColor
-                endColor: card.viewModel.ringEndColor
+                startColor: card.vm.ringStartColor
+                endColor: card.vm.ringEndColor
                 trackColor: Kit.color("secondary", 0.12)
                 Behavior on fraction { NumberAnimation { duration: 600; easing.type: Easing.OutCubic } }
             }
@@ -42,16 +43,17 @@ TuneUpCard {
                 UiText {
                     objectName: "tuneUpMemoryPercent"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: card.viewModel.percentText
-                    size: 38
-                    weight: Font.Bold
+                    text: card.vm.percentText
+                    textStyle: TextStyle.Display
+                    Accessible.ignored: true
                 }
                 UiText {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "used"
-                    size: 11
+                    text: card.vm.texts.used
+                    textStyle: TextStyle.Caption
                     weight: Font.Medium
                     tone: "secondary"
+                    Accessible.ignored: true
                 }
             }
         }
@@ -59,24 +61,22 @@ TuneUpCard {
         ColumnLayout {
             spacing: 10
             Layout.alignment: Qt.AlignVCenter
-            UiText { text: "MEMORY"; size: 11; weight: Font.DemiBold; tone: "secondary"; font.letterSpacing: 1.4 }
-            UiText { text: card.viewModel.usedOfTotalText; size: 22; weight: Font.Bold }
-            UiText { text: card.viewModel.wiredCompressedText; size: 13; tone: "secondary" }
+            UiText { text: card.vm.texts.memoryEyebrow; textStyle: TextStyle.Eyebrow; tone: "secondary" }
+            UiText { text: card.vm.usedOfTotalText; textStyle: TextStyle.Title }
+            UiText { text: card.vm.wiredCompressedText; tone: "secondary" }
             RowLayout {
                 spacing: 8
                 Layout.topMargin: 2
-                PressureBadge { text: card.viewModel.badgeText; tint: card.viewModel.badgeColor }
-                UiText { text: card.viewModel.swapText; size: 11; weight: Font.Medium; tone: "tertiary" }
+                PressureBadge { text: card.vm.badgeText; tint: card.vm.badgeColor }
+                UiText { text: card.vm.swapText; textStyle: TextStyle.Caption; weight: Font.Medium; tone: "tertiary" }
             }
-            TuneUpButton {
+            UiButton {
                 objectName: "tuneUpFreeUpRam"
-                title: "Free Up RAM"
+                kind: UiButton.Primary
+                text: card.vm.texts.freeUpRam
                 symbol: "wand.and.sparkles"
-                fontSize: 13
-                sidePadding: 14
-                buttonHeight: 30
                 Layout.topMargin: 4
-                onClicked: card.viewModel.freeUpRAM()
+                onClicked: card.vm.freeUpRAM()
             }
         }
 

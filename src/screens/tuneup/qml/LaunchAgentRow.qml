@@ -3,12 +3,14 @@ import QtQuick.Layouts
 import Ormelin
 
 // One launch agent or daemon, or one systemd unit: the suspicious marker, the label with its
-// badges, the program and unit-file paths, and its Enable / Disable button.
-Item {
+// badges, the program and unit-file paths, and its Enable / Disable button. `current` marks
+// the row the keyboard is on.
+Rectangle {
     id: row
     required property int index
     required property string label
     required property string programPath
+    required property bool hasProgramPath
     required property string plistPath
     required property bool isSuspicious
     required property bool isDisabled
@@ -19,21 +21,23 @@ Item {
     required property bool buttonEnabled
     required property string tooltip
     required property string effectNote
+    required property bool hasEffectNote
     required property string stateBadge
+    required property bool hasStateBadge
     required property bool hasSwitch
+    required property string toggleName
+    property bool current: false
     signal toggled()
 
     objectName: "launchAgentRow:" + label
     implicitHeight: content.implicitHeight + 8 + 12
-
-    component Badge: Rectangle {
-        property alias text: badgeLabel.text
-        property alias textColor: badgeLabel.color
-        implicitWidth: badgeLabel.implicitWidth + 12
-        implicitHeight: badgeLabel.implicitHeight + 2
-        radius: height / 2
-        UiText { id: badgeLabel; anchors.centerIn: parent; size: 10; weight: Font.DemiBold }
-    }
+    radius: 6
+    color: current ? Kit.color("accent", 0.14) : "transparent"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: label
+    Accessible.description: [scopeBadge, stateBadge].filter(function(s) { return s.length > 0 }).join(", ")
+    Accessible.selectable: true
+    Accessible.selected: current
 
     RowLayout {
         id: content
@@ -60,69 +64,68 @@ Item {
                 Layout.fillWidth: true
                 UiText {
                     text: row.label
-                    size: 13
                     weight: Font.Medium
                     wrapMode: Text.Wrap
                     // Its own width while it fits; wrapped when it does not.
                     Layout.fillWidth: true
                     Layout.preferredWidth: Math.ceil(implicitWidth) + 1
                     Layout.maximumWidth: Math.ceil(implicitWidth) + 1
+                    Accessible.ignored: true
                 }
-                Badge { text: row.scopeBadge; textColor: "white"; color: row.scopeColor }
-                Badge {
-                    visible: row.stateBadge.length > 0
-                    text: row.stateBadge
-                    textColor: Kit.color("secondary")
-                    color: Kit.color("controlBackground")
-                    border.width: 1
-                    border.color: Kit.color("primary", 0.08)
+                PreviewChip { title: row.scopeBadge; tint: row.scopeColor; filled: true; compact: true; Accessible.ignored: true }
+                PreviewChip {
+                    visible: row.hasStateBadge
+                    title: row.stateBadge
+                    tint: Kit.color("secondary")
+                    titleColor: Kit.color("secondary")
+                    compact: true
+                    Accessible.ignored: true
                 }
                 Item { Layout.fillWidth: true }
             }
-            Text {
-                visible: row.programPath.length > 0
+            UiText {
+                visible: row.hasProgramPath
                 text: row.programPath
-                font.family: "DejaVu Sans Mono"
-                font.pixelSize: 10
-                color: Kit.color("secondary")
+                textStyle: TextStyle.Caption2
+                monospace: true
+                tone: "secondary"
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
                 Layout.fillWidth: true
+                Accessible.ignored: true
             }
             UiText {
                 objectName: "launchAgentEffect:" + row.label
-                visible: row.effectNote.length > 0
+                visible: row.hasEffectNote
                 text: row.effectNote
-                size: 10
+                textStyle: TextStyle.Caption2
                 tone: "secondary"
+                Accessible.ignored: true
             }
-            Text {
+            UiText {
                 text: row.plistPath
-                font.family: "DejaVu Sans Mono"
-                font.pixelSize: 9
-                color: Kit.color("tertiary")
+                textStyle: TextStyle.Caption2
+                monospace: true
+                tone: "tertiary"
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
                 Layout.fillWidth: true
+                Accessible.ignored: true
             }
         }
 
-        TuneUpTipArea {
+        TipArea {
             visible: row.hasSwitch
             tip: row.tooltip
-            Layout.preferredWidth: toggle.implicitWidth
-            Layout.preferredHeight: toggle.implicitHeight
-            TuneUpButton {
-                id: toggle
+            UiButton {
                 objectName: "launchAgentToggle:" + row.label
-                anchors.fill: parent
-                title: row.buttonTitle
-                prominent: false
+                kind: UiButton.Tinted
+                size: UiButton.Small
                 tint: row.buttonTint
-                fontSize: 12
-                sidePadding: 12
-                buttonHeight: 26
+                text: row.buttonTitle
+                tip: row.tooltip
                 enabled: row.buttonEnabled
+                Accessible.name: row.toggleName
                 onClicked: row.toggled()
             }
         }

@@ -5,16 +5,13 @@ import Ormelin
 
 // The services and timers of the last inspection (systemd units, and launchd property lists
 // where a system root has them): label, scope and state badges, program and unit-file paths,
-// the suspicious marker, and a button that disables an item or enables it again.
+// the suspicious marker, and a button that disables an item or enables it again. The list
+// takes the keyboard: the arrows move through the items, Space or Enter presses the current
+// one's button.
 Item {
     id: screen
     objectName: "launchAgentsView"
-    property var coordinator
-
-    TuneUpLaunchAgentsModel {
-        id: agentsModel
-        coordinator: screen.coordinator
-    }
+    required property LaunchAgentsViewModel vm
 
     TuneUpSectionFrame {
         anchors.fill: parent
@@ -22,37 +19,31 @@ Item {
         header: [
             RowLayout {
                 Layout.fillWidth: true
-                UiText { text: agentsModel.title; size: 20; weight: Font.DemiBold }
+                UiText { text: screen.vm.texts.title; textStyle: TextStyle.Title2; Accessible.role: Accessible.Heading }
                 Item { Layout.fillWidth: true }
-                Rectangle {
+                PreviewChip {
                     objectName: "launchAgentsSuspiciousBadge"
-                    visible: agentsModel.suspiciousCount > 0
-                    implicitWidth: badgeText.implicitWidth + 16
-                    implicitHeight: badgeText.implicitHeight + 6
-                    radius: height / 2
-                    color: Kit.color("orange")
-                    UiText {
-                        id: badgeText
-                        anchors.centerIn: parent
-                        text: agentsModel.suspiciousBadge
-                        size: 12
-                        weight: Font.DemiBold
-                        color: "white"
-                    }
+                    visible: screen.vm.showsSuspiciousBadge
+                    title: screen.vm.suspiciousBadge
+                    tint: Kit.color("orange")
+                    filled: true
                 }
             },
             UiText {
-                text: agentsModel.description
-                size: 12
+                text: screen.vm.texts.description
+                textStyle: TextStyle.Footnote
                 tone: "secondary"
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             },
-            TuneUpMessageBanner {
+            Banner {
                 objectName: "launchAgentToggleError"
-                message: agentsModel.toggleError
+                visible: screen.vm.showsToggleError
+                tone: Banner.Error
+                title: screen.vm.toggleError
+                dismissible: true
                 Layout.fillWidth: true
-                onDismissed: agentsModel.dismissToggleError()
+                onDismissed: screen.vm.dismissToggleError()
             }
         ]
 
@@ -67,12 +58,27 @@ Item {
             clip: true
             spacing: 2
             boundsBehavior: Flickable.StopAtBounds
-            model: agentsModel.rows
+            model: screen.vm.rows
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
+            currentIndex: -1
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            Accessible.role: Accessible.List
+            Accessible.name: screen.vm.texts.title
+
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            Keys.onSpacePressed: toggleCurrent()
+            Keys.onReturnPressed: toggleCurrent()
+            Keys.onEnterPressed: toggleCurrent()
+            function toggleCurrent() {
+                if (currentItem)
+                    screen.vm.toggle(currentIndex)
+            }
 
             delegate: LaunchAgentRow {
                 width: list.width
-                onToggled: agentsModel.toggle(index)
+                current: ListView.isCurrentItem && list.activeFocus
+                onToggled: screen.vm.toggle(index)
             }
         }
     }

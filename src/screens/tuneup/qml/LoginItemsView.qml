@@ -5,23 +5,19 @@ import Ormelin
 
 // What starts at login, grouped by kind (Apps, Launch Agents, Helpers, Daemons) with a
 // switch per item. A switch shows what the last reading found; one the system cannot
-// change is shown disabled, with the reason as its tooltip.
+// change is shown disabled, with the reason as its tooltip. The list takes the keyboard:
+// the arrows move through the items, Space or Enter turns the current one's switch.
 Item {
     id: screen
     objectName: "loginItemsView"
-    property var coordinator
-
-    TuneUpLoginItemsModel {
-        id: loginModel
-        coordinator: screen.coordinator
-    }
+    required property LoginItemsViewModel vm
 
     TuneUpSectionFrame {
         anchors.fill: parent
 
         header: [
-            UiText { text: "Login Items"; size: 20; weight: Font.DemiBold },
-            UiText { text: "Apps and helpers configured to launch at login."; size: 12; tone: "secondary" }
+            UiText { text: screen.vm.texts.title; textStyle: TextStyle.Title2; Accessible.role: Accessible.Heading },
+            UiText { text: screen.vm.texts.subtitle; textStyle: TextStyle.Footnote; tone: "secondary" }
         ]
 
         ListView {
@@ -33,8 +29,22 @@ Item {
             bottomMargin: 8
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: loginModel.rows
+            model: screen.vm.rows
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
+            currentIndex: -1
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            Accessible.role: Accessible.List
+            Accessible.name: screen.vm.texts.title
+
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            Keys.onSpacePressed: toggleCurrent()
+            Keys.onReturnPressed: toggleCurrent()
+            Keys.onEnterPressed: toggleCurrent()
+            function toggleCurrent() {
+                if (currentItem)
+                    screen.vm.toggle(currentIndex)
+            }
 
             section.property: "section"
             section.delegate: Item {
@@ -48,26 +58,34 @@ Item {
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 6
                     text: parent.section
-                    size: 11
-                    weight: Font.DemiBold
+                    textStyle: TextStyle.Eyebrow
                     tone: "secondary"
+                    Accessible.role: Accessible.Heading
                 }
             }
 
-            delegate: Item {
+            delegate: Rectangle {
                 id: row
                 required property int index
                 required property string itemId
                 required property string name
                 required property string sourcePath
+                required property bool hasSourcePath
                 required property string symbol
                 required property bool isEnabled
                 required property bool canToggle
                 required property string tooltip
+                readonly property bool current: ListView.isCurrentItem && list.activeFocus
 
                 objectName: "loginItemRow:" + itemId
                 width: list.width
                 implicitHeight: rowContent.implicitHeight + 8 + 8
+                radius: 6
+                color: current ? Kit.color("accent", 0.14) : "transparent"
+                Accessible.role: Accessible.ListItem
+                Accessible.name: name
+                Accessible.selectable: true
+                Accessible.selected: current
 
                 RowLayout {
                     id: rowContent
@@ -86,33 +104,38 @@ Item {
                     ColumnLayout {
                         spacing: 2
                         Layout.fillWidth: true
-                        UiText { text: row.name; size: 13; elide: Text.ElideRight; Layout.fillWidth: true }
-                        Text {
-                            visible: row.sourcePath.length > 0
+                        UiText { text: row.name; elide: Text.ElideRight; Layout.fillWidth: true; Accessible.ignored: true }
+                        UiText {
+                            visible: row.hasSourcePath
                             text: row.sourcePath
-                            font.family: "DejaVu Sans Mono"
-                            font.pixelSize: 10
-                            color: Kit.color("tertiary")
+                            textStyle: TextStyle.Caption2
+                            monospace: true
+                            tone: "tertiary"
                             elide: Text.ElideMiddle
                             maximumLineCount: 1
                             Layout.fillWidth: true
+                            Accessible.ignored: true
                         }
                     }
-                    TuneUpTipArea {
+                    TipArea {
                         tip: row.tooltip
-                        Layout.preferredWidth: toggle.implicitWidth
-                        Layout.preferredHeight: toggle.implicitHeight
                         Switch {
                             id: toggle
                             objectName: "loginItemSwitch:" + row.itemId
-                            anchors.fill: parent
                             // The switch shows the published state only; a click asks for the
                             // change, and the position follows once the items are read again.
                             checkable: false
                             checked: row.isEnabled
                             enabled: row.canToggle
                             padding: 0
-                            onClicked: loginModel.toggle(row.index)
+                            focusPolicy: Qt.TabFocus
+                            Accessible.name: row.name
+                            Accessible.checkable: true
+                            Accessible.checked: row.isEnabled
+                            Keys.onReturnPressed: toggle.clicked()
+                            Keys.onEnterPressed: toggle.clicked()
+                            onClicked: screen.vm.toggle(row.index)
+                            FocusRing { control: toggle; controlRadius: height / 2 }
                         }
                     }
                 }

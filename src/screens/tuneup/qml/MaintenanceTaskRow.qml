@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
@@ -15,7 +14,10 @@ Item {
     property bool locked
     property bool running
     property string statusLine
+    property bool hasStatusLine
     property color statusColor
+    property string runText
+    property string runName
     signal run()
 
     objectName: "maintenanceRow:" + kind
@@ -40,7 +42,7 @@ Item {
             Layout.fillWidth: true
             RowLayout {
                 spacing: 6
-                UiText { text: row.title; size: 14; weight: Font.DemiBold }
+                UiText { text: row.title; textStyle: TextStyle.Subtitle; weight: Font.DemiBold }
                 SymbolIcon {
                     objectName: "maintenanceLock:" + row.kind
                     visible: row.locked
@@ -48,14 +50,14 @@ Item {
                     size: 10
                     color: Kit.color("secondary")
                 }
-                UiText { text: row.timeHint; size: 11; tone: "tertiary" }
+                UiText { text: row.timeHint; textStyle: TextStyle.Caption; tone: "tertiary" }
             }
-            UiText { text: row.details; size: 12; tone: "secondary"; wrapMode: Text.Wrap; Layout.fillWidth: true }
+            UiText { text: row.details; textStyle: TextStyle.Footnote; tone: "secondary"; wrapMode: Text.Wrap; Layout.fillWidth: true }
             UiText {
                 objectName: "maintenanceStatus:" + row.kind
-                visible: row.statusLine.length > 0
+                visible: row.hasStatusLine
                 text: row.statusLine
-                size: 11
+                textStyle: TextStyle.Caption
                 color: row.statusColor
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
@@ -66,24 +68,21 @@ Item {
         Item {
             Layout.rightMargin: 14
             Layout.preferredWidth: runButton.implicitWidth
-            Layout.preferredHeight: 26
-            BusyIndicator {
+            Layout.preferredHeight: runButton.implicitHeight
+            Spinner {
                 objectName: "maintenanceSpinner:" + row.kind
                 visible: row.running
-                running: row.running
                 anchors.centerIn: parent
-                width: 20
-                height: 20
+                size: 16
             }
-            TuneUpButton {
+            UiButton {
                 id: runButton
                 objectName: "maintenanceRun:" + row.kind
                 visible: !row.running
-                anchors.fill: parent
-                title: "Run"
-                fontSize: 12
-                sidePadding: 16
-                buttonHeight: 26
+                kind: UiButton.Primary
+                size: UiButton.Small
+                text: row.runText
+                Accessible.name: row.runName
                 onClicked: row.run()
             }
         }

@@ -8,12 +8,7 @@ import Ormelin
 Item {
     id: screen
     objectName: "maintenanceTasksView"
-    property var coordinator
-
-    TuneUpMaintenanceModel {
-        id: tasksModel
-        coordinator: screen.coordinator
-    }
+    required property MaintenanceTasksViewModel vm
 
     Flickable {
         id: scroll
@@ -31,31 +26,25 @@ Item {
             width: scroll.width - 64
             spacing: 16
 
-            UiText { text: "Maintenance Tasks"; size: 28; weight: Font.Bold }
+            UiText { text: screen.vm.texts.title; textStyle: TextStyle.Figure; Accessible.role: Accessible.Heading }
             UiText {
-                text: tasksModel.description
-                size: 13
+                text: screen.vm.texts.description
                 tone: "secondary"
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
                 Layout.bottomMargin: 4
             }
 
-            TuneUpCard {
+            Card {
                 objectName: "maintenanceCard"
-                outlined: false
-                radius: 12
                 Layout.fillWidth: true
-                implicitHeight: rows.implicitHeight
 
                 ColumnLayout {
-                    id: rows
-                    anchors.left: parent.left
-                    anchors.right: parent.right
+                    anchors.fill: parent
                     spacing: 0
                     Repeater {
                         id: taskRepeater
-                        model: tasksModel.rows
+                        model: screen.vm.rows
                         delegate: ColumnLayout {
                             id: entry
                             required property int index
@@ -67,7 +56,9 @@ Item {
                             required property bool locked
                             required property bool running
                             required property string statusLine
+                            required property bool hasStatusLine
                             required property color statusColor
+                            required property string runName
                             spacing: 0
                             Layout.fillWidth: true
 
@@ -81,14 +72,14 @@ Item {
                                 locked: entry.locked
                                 running: entry.running
                                 statusLine: entry.statusLine
+                                hasStatusLine: entry.hasStatusLine
                                 statusColor: entry.statusColor
-                                onRun: tasksModel.run(entry.index)
+                                runText: screen.vm.texts.run
+                                runName: entry.runName
+                                onRun: screen.vm.run(entry.index)
                             }
-                            Rectangle {
+                            Separator {
                                 visible: entry.index < taskRepeater.count - 1
-                                color: Kit.color("separator")
-                                Layout.preferredHeight: 1
-                                Layout.fillWidth: true
                                 Layout.leftMargin: 64
                             }
                         }

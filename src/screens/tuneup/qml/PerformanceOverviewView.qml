@@ -9,16 +9,11 @@ import Ormelin
 Item {
     id: overview
     objectName: "tuneUpOverview"
-    property var coordinator
-
-    TuneUpOverviewModel {
-        id: overviewModel
-        coordinator: overview.coordinator
-    }
+    required property PerformanceOverviewViewModel vm
 
     AgentScreenModifier {
-        value: overviewModel.contextValue
-        builder: function() { return overviewModel.screenContext() }
+        value: overview.vm.contextValue
+        builder: function() { return overview.vm.screenContext() }
     }
 
     Flickable {
@@ -38,82 +33,69 @@ Item {
             width: scroll.width - 64
             spacing: 20
 
-            RowLayout {
+            PageHeader {
                 Layout.fillWidth: true
-                ColumnLayout {
-                    Layout.alignment: Qt.AlignTop
-                    spacing: 6
-                    UiText { text: "Tune Up"; size: 34; weight: Font.Bold }
-                    UiText { text: "Inspect memory, processes, and what launches at login."; size: 14; tone: "secondary" }
-                }
-                Item { Layout.fillWidth: true }
+                title: overview.vm.texts.title
+                subtitle: overview.vm.texts.subtitle
+
                 AskAIButton {
                     objectName: "tuneUpAskAI"
-                    visible: overviewModel.hasSnapshot
-                    style: "full"
-                    contextTitle: overviewModel.askTitle
-                    contextBrief: overviewModel.askBrief
-                    suggestedPrompt: overviewModel.askPrompt
+                    visible: overview.vm.hasSnapshot
+                    style: AskAIButton.Full
+                    contextTitle: overview.vm.askTitle
+                    contextBrief: overview.vm.askBrief
+                    suggestedPrompt: overview.vm.askPrompt
                     Layout.alignment: Qt.AlignTop
                     Layout.topMargin: 8
+                    Accessible.name: "Ask AI"
                 }
             }
 
             TuneUpInspectCard {
-                visible: !overviewModel.hasSnapshot
-                viewModel: overviewModel
+                visible: !overview.vm.hasSnapshot
+                vm: overview.vm
                 Layout.fillWidth: true
             }
 
             Loader {
-                id: snapshotFace
-                active: overviewModel.hasSnapshot
+                active: overview.vm.hasSnapshot
                 visible: active
                 Layout.fillWidth: true
                 sourceComponent: ColumnLayout {
                     spacing: 20
 
                     HeroRingCard {
-                        viewModel: overviewModel
+                        vm: overview.vm
                         Layout.fillWidth: true
                     }
                     StatStripView {
-                        cells: overviewModel.statCells
+                        cells: overview.vm.statCells
                         Layout.fillWidth: true
                     }
                     TopProcessesPreview {
-                        rows: overviewModel.previewRows
+                        vm: overview.vm
                         Layout.fillWidth: true
-                        onSeeAll: overviewModel.openSection(0)
                     }
                     SectionHeader {
-                        title: "Tune-ups"
+                        title: overview.vm.texts.tuneUps
                         Layout.fillWidth: true
                     }
-                    TuneUpCard {
+                    Card {
                         objectName: "tuneUpSections"
-                        outlined: false
-                        radius: 12
                         Layout.fillWidth: true
-                        implicitHeight: sections.implicitHeight
 
                         ColumnLayout {
-                            id: sections
-                            anchors.left: parent.left
-                            anchors.right: parent.right
+                            anchors.fill: parent
                             spacing: 0
                             Repeater {
-                                model: overviewModel.sectionRows
+                                model: overview.vm.sectionRows
                                 delegate: ColumnLayout {
                                     required property var modelData
                                     required property int index
                                     spacing: 0
                                     Layout.fillWidth: true
-                                    Rectangle {
+                                    Separator {
                                         visible: index > 0
-                                        color: Kit.color("separator")
-                                        Layout.preferredHeight: 1
-                                        Layout.fillWidth: true
                                         Layout.leftMargin: 80
                                     }
                                     AppStoreRow {
@@ -125,7 +107,7 @@ Item {
                                         action: modelData.action
                                         radius: 12
                                         Layout.fillWidth: true
-                                        onTapped: overviewModel.openSection(modelData.section)
+                                        onTapped: overview.vm.openSection(modelData.section)
                                     }
                                 }
                             }

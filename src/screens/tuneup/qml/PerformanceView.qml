@@ -8,10 +8,10 @@ import Ormelin
 Item {
     id: screen
     objectName: "performanceView"
-    property var root
+    property RootViewModel root
 
-    TuneUpViewModel {
-        id: viewModel
+    PerformanceViewModel {
+        id: screenModel
         coordinator: screen.root ? screen.root.performance : null
     }
 
@@ -19,9 +19,9 @@ Item {
         ToolbarButton {
             objectName: "tuneUpBackButton"
             symbol: "arrow.backward"
-            text: "Overview"
-            visible: viewModel.showsBackButton
-            onClicked: viewModel.goBack()
+            text: screenModel.texts.back
+            visible: screenModel.showsBackButton
+            onClicked: screenModel.goBack()
         }
     }
 
@@ -29,24 +29,41 @@ Item {
         id: page
         objectName: "tuneUpPage"
         anchors.fill: parent
+        sourceComponent: {
+            switch (screenModel.page) {
+            case PerformanceViewModel.Processes: return processesPage
+            case PerformanceViewModel.LoginItems: return loginItemsPage
+            case PerformanceViewModel.LaunchAgents: return launchAgentsPage
+            case PerformanceViewModel.Maintenance: return maintenancePage
+            default: return overviewPage
+            }
+        }
     }
 
-    function load() {
-        if (page.source.toString() !== viewModel.page.toString())
-            page.setSource(viewModel.page, { coordinator: viewModel.coordinator })
+    Component {
+        id: overviewPage
+        PerformanceOverviewView { vm: screenModel.overview }
+    }
+    Component {
+        id: processesPage
+        ProcessListView { vm: screenModel.processes }
+    }
+    Component {
+        id: loginItemsPage
+        LoginItemsView { vm: screenModel.loginItems }
+    }
+    Component {
+        id: launchAgentsPage
+        LaunchAgentsView { vm: screenModel.launchAgents }
+    }
+    Component {
+        id: maintenancePage
+        MaintenanceTasksView { vm: screenModel.maintenance }
     }
 
-    Connections {
-        target: viewModel
-        function onPageChanged() { screen.load() }
-    }
-
-    Component.onCompleted: {
-        load()
-        viewModel.shown()
-    }
+    Component.onCompleted: screenModel.shown()
     // Leaving the module starts the screen's exit; the next screen may already be shown
     // by the time this one is destroyed.
-    function leave() { viewModel.hidden() }
-    Component.onDestruction: viewModel.hidden()
+    function leave() { screenModel.hidden() }
+    Component.onDestruction: screenModel.hidden()
 }

@@ -12,6 +12,8 @@ Rectangle {
     implicitHeight: row.implicitHeight + 6
     radius: height / 2
     color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 
     Row {
         id: row
@@ -26,10 +28,11 @@ Rectangle {
         }
         UiText {
             text: badge.text
-            size: 11
+            textStyle: TextStyle.Caption
             weight: Font.DemiBold
             color: badge.tint
             anchors.verticalCenter: parent.verticalCenter
+            Accessible.ignored: true
         }
     }
 }

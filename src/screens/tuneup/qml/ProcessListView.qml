@@ -5,16 +5,12 @@ import Ormelin
 
 // The heaviest processes of the last inspection in a table sorted by a column header
 // (resident size, largest first, to begin with), each with a button that quits it after a
-// confirmation. A quit that fails says why above the table.
+// confirmation. A quit that fails says why above the table. The table takes the keyboard:
+// the arrows move through the rows, Space or Enter asks to quit the current one.
 Item {
     id: screen
     objectName: "processListView"
-    property var coordinator
-
-    TuneUpProcessListModel {
-        id: processModel
-        coordinator: screen.coordinator
-    }
+    required property ProcessListViewModel vm
 
     TuneUpSectionFrame {
         anchors.fill: parent
@@ -22,15 +18,18 @@ Item {
         header: [
             RowLayout {
                 Layout.fillWidth: true
-                UiText { text: "Top Processes"; size: 20; weight: Font.DemiBold }
+                UiText { text: screen.vm.texts.title; textStyle: TextStyle.Title2; Accessible.role: Accessible.Heading }
                 Item { Layout.fillWidth: true }
-                UiText { text: "Sorted by RSS"; size: 12; tone: "secondary" }
+                UiText { text: screen.vm.texts.sortedBy; textStyle: TextStyle.Footnote; tone: "secondary" }
             },
-            TuneUpMessageBanner {
+            Banner {
                 objectName: "processQuitError"
-                message: processModel.quitError
+                visible: screen.vm.showsQuitError
+                tone: Banner.Error
+                title: screen.vm.quitError
+                dismissible: true
                 Layout.fillWidth: true
-                onDismissed: processModel.dismissQuitError()
+                onDismissed: screen.vm.dismissQuitError()
             }
         ]
 
@@ -39,99 +38,51 @@ Item {
             spacing: 0
 
             ProcessTableHeader {
-                viewModel: processModel
+                vm: screen.vm
                 Layout.fillWidth: true
             }
 
             ListView {
                 id: table
                 objectName: "processTable"
-                model: processModel.rows
+                model: screen.vm.rows
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                currentIndex: -1
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                Accessible.role: Accessible.Table
+                Accessible.name: screen.vm.texts.title
+
+                onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                Keys.onSpacePressed: quitCurrent()
+                Keys.onReturnPressed: quitCurrent()
+                Keys.onEnterPressed: quitCurrent()
+                function quitCurrent() {
+                    if (currentItem)
+                        screen.vm.requestQuit(currentItem.pid)
+                }
 
                 delegate: ProcessTableRow {
                     width: table.width
-                    onQuitRequested: processModel.requestQuit(pid)
+                    current: ListView.isCurrentItem && table.activeFocus
+                    onQuitRequested: screen.vm.requestQuit(pid)
                 }
             }
         }
     }
 
-    Connections {
-        target: processModel
-        function onPendingQuitChanged() {
-            if (processModel.hasPendingQuit)
-                quitDialog.open()
-            else
-                quitDialog.close()
-        }
-    }
-
-    Dialog {
-        id: quitDialog
+    ConfirmDialog {
         objectName: "quitDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        width: 320
-        padding: 20
-        onClosed: processModel.cancelQuit()
-
-        background: Rectangle {
-            radius: 12
-            color: Kit.color("controlBackground")
-            border.width: 1
-            border.color: Kit.color("primary", 0.10)
-        }
-
-        contentItem: ColumnLayout {
-            spacing: 14
-            UiText {
-                objectName: "quitDialogTitle"
-                text: processModel.dialogTitle
-                size: 15
-                weight: Font.DemiBold
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
-            }
-            UiText {
-                objectName: "quitDialogMessage"
-                text: processModel.dialogMessage
-                size: 12
-                tone: "secondary"
-            }
-            RowLayout {
-                spacing: 8
-                Layout.fillWidth: true
-                TuneUpButton {
-                    objectName: "quitDialogCancel"
-                    title: "Cancel"
-                    prominent: false
-                    tint: Kit.color("secondary")
-                    buttonHeight: 28
-                    onClicked: processModel.cancelQuit()
-                }
-                Item { Layout.fillWidth: true }
-                TuneUpButton {
-                    objectName: "quitDialogForce"
-                    title: "Force Quit"
-                    prominent: false
-                    tint: Kit.color("red")
-                    buttonHeight: 28
-                    onClicked: processModel.confirmQuit(true)
-                }
-                TuneUpButton {
-                    objectName: "quitDialogTerm"
-                    title: "Quit (SIGTERM)"
-                    buttonHeight: 28
-                    onClicked: processModel.confirmQuit(false)
-                }
-            }
-        }
+        prompt: screen.vm.prompt
+        contentName: "quitDialogContent"
+        titleName: "quitDialogTitle"
+        messageName: "quitDialogMessage"
+        cancelName: "quitDialogCancel"
+        alternativeName: "quitDialogForce"
+        confirmName: "quitDialogTerm"
     }
 }

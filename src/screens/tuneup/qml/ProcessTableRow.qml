@@ -3,23 +3,31 @@ import QtQuick.Layouts
 import Ormelin
 
 // One process of the table: symbol, name (and bundle identifier), id, resident size and the
-// quit button. The roles come from the view model's rows.
+// quit button. The roles come from the view model's rows; `current` marks the row the
+// keyboard is on.
 Rectangle {
     id: row
     required property int index
     required property int pid
     required property string name
     required property string bundleIdentifier
+    required property bool hasBundleIdentifier
     required property string rssText
     required property string symbol
     required property bool quitEnabled
     required property color quitTint
     required property string quitTooltip
+    required property string quitName
+    property bool current: false
     signal quitRequested()
 
     objectName: "processRow:" + pid
     implicitHeight: Math.max(30, cells.implicitHeight + 8)
-    color: index % 2 === 1 ? Kit.color("primary", 0.025) : "transparent"
+    color: current ? Kit.color("accent", 0.14) : (index % 2 === 1 ? Kit.color("primary", 0.025) : "transparent")
+    Accessible.role: Accessible.Row
+    Accessible.name: name + ", " + pid + ", " + rssText
+    Accessible.selectable: true
+    Accessible.selected: current
 
     RowLayout {
         id: cells
@@ -41,51 +49,57 @@ Rectangle {
                 Layout.fillWidth: true
                 UiText {
                     text: row.name
-                    size: 13
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     Layout.fillWidth: true
+                    Accessible.ignored: true
                 }
                 UiText {
-                    visible: row.bundleIdentifier.length > 0
+                    visible: row.hasBundleIdentifier
                     text: row.bundleIdentifier
-                    size: 10
+                    textStyle: TextStyle.Caption2
                     tone: "secondary"
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     Layout.fillWidth: true
+                    Accessible.ignored: true
                 }
             }
         }
-        Text {
+        UiText {
             text: row.pid
-            font.family: "DejaVu Sans Mono"
-            font.pixelSize: 12
-            color: Kit.color("secondary")
+            textStyle: TextStyle.Footnote
+            monospace: true
+            tone: "secondary"
             horizontalAlignment: Text.AlignRight
             Layout.preferredWidth: 60
+            Accessible.ignored: true
         }
-        Text {
+        UiText {
             text: row.rssText
-            font.family: "DejaVu Sans Mono"
-            font.pixelSize: 12
-            color: Kit.color("primary")
+            textStyle: TextStyle.Footnote
+            monospace: true
             horizontalAlignment: Text.AlignRight
             Layout.preferredWidth: 90
+            Accessible.ignored: true
         }
-        TuneUpTipArea {
-            objectName: "processQuitTip:" + row.pid
-            tip: row.quitTooltip
+        Item {
             Layout.preferredWidth: 50
             Layout.preferredHeight: 24
-            IconButton {
-                objectName: "processQuit:" + row.pid
+            TipArea {
+                objectName: "processQuitTip:" + row.pid
                 anchors.centerIn: parent
-                symbol: "xmark.circle.fill"
-                symbolSize: 15
-                tint: row.quitTint
-                enabled: row.quitEnabled
-                onClicked: row.quitRequested()
+                tip: row.quitTooltip
+                IconButton {
+                    objectName: "processQuit:" + row.pid
+                    symbol: "xmark.circle.fill"
+                    symbolSize: 15
+                    tint: row.quitTint
+                    text: row.quitName
+                    tip: row.quitTooltip
+                    enabled: row.quitEnabled
+                    onClicked: row.quitRequested()
+                }
             }
         }
     }

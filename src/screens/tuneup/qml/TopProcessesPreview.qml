@@ -1,63 +1,60 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
 // The three heaviest processes, each with a dot grading its memory and its resident size,
-// and "See all" for the full table. `rows` holds the view model's preview rows.
-TuneUpCard {
+// and "See all" for the full table.
+Card {
     id: card
     objectName: "tuneUpTopProcesses"
-    property var rows: []
-    signal seeAll()
+    required property PerformanceOverviewViewModel vm
 
     radius: 12
-    implicitHeight: content.implicitHeight + 32
+    outlined: true
+    padding: 16
 
     ColumnLayout {
-        id: content
         anchors.fill: parent
-        anchors.margins: 16
         spacing: 12
 
         RowLayout {
             Layout.fillWidth: true
-            UiText { text: "Top processes"; size: 14; weight: Font.DemiBold }
+            UiText {
+                text: card.vm.texts.topProcesses
+                textStyle: TextStyle.Subtitle
+                weight: Font.DemiBold
+                Accessible.role: Accessible.Heading
+            }
             Item { Layout.fillWidth: true }
-            AbstractButton {
-                id: seeAllButton
+            UiButton {
                 objectName: "tuneUpSeeAllProcesses"
-                implicitWidth: seeAllLabel.implicitWidth
-                implicitHeight: seeAllLabel.implicitHeight + 4
-                hoverEnabled: true
-                opacity: down ? 0.6 : 1
-                onClicked: card.seeAll()
-                contentItem: Item {
-                    Row {
-                        id: seeAllLabel
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 4
-                        UiText { text: "See all"; size: 12; weight: Font.DemiBold; tone: "accent"; anchors.verticalCenter: parent.verticalCenter }
-                        SymbolIcon { symbol: "chevron.right"; size: 10; color: Kit.color("accent"); anchors.verticalCenter: parent.verticalCenter }
-                    }
-                }
+                kind: UiButton.Plain
+                size: UiButton.Small
+                text: card.vm.texts.seeAll
+                symbol: "chevron.right"
+                symbolAfter: true
+                symbolSize: 10
+                contentColor: Kit.color("accent")
+                onClicked: card.vm.seeAllProcesses()
             }
         }
 
         UiText {
-            visible: card.rows.length === 0
-            text: "Run an inspection to see what's using memory."
-            size: 12
+            visible: card.vm.showsNoProcesses
+            text: card.vm.texts.noProcesses
+            textStyle: TextStyle.Footnote
             tone: "secondary"
         }
 
         Repeater {
-            model: card.rows
+            model: card.vm.previewRows
             delegate: RowLayout {
                 required property var modelData
                 objectName: "tuneUpPreviewRow:" + modelData.pid
                 spacing: 12
                 Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: modelData.name + ", " + modelData.rssText
                 Rectangle {
                     Layout.preferredWidth: 8
                     Layout.preferredHeight: 8
@@ -66,19 +63,20 @@ TuneUpCard {
                 }
                 UiText {
                     text: modelData.name
-                    size: 13
                     weight: Font.Medium
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
                     Layout.fillWidth: true
+                    Accessible.ignored: true
                 }
                 UiText {
                     text: modelData.rssText
-                    size: 12
+                    textStyle: TextStyle.Footnote
                     weight: Font.DemiBold
                     tone: "secondary"
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: 70
+                    Accessible.ignored: true
                 }
             }
         }

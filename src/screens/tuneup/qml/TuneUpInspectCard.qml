@@ -4,18 +4,17 @@ import Ormelin
 
 // "Take a look inside": what an inspection finds and the "Inspect" button; while an
 // inspection runs, its stage and progress; after one failed, what went wrong.
-TuneUpCard {
+Card {
     id: card
     objectName: "tuneUpInspectCard"
-    property var viewModel
+    required property PerformanceOverviewViewModel vm
 
     radius: 14
-    implicitHeight: content.implicitHeight + 40
+    outlined: true
+    padding: 20
 
     ColumnLayout {
-        id: content
         anchors.fill: parent
-        anchors.margins: 20
         spacing: 14
 
         RowLayout {
@@ -25,10 +24,14 @@ TuneUpCard {
             ColumnLayout {
                 spacing: 4
                 Layout.fillWidth: true
-                UiText { text: "Take a look inside"; size: 20; weight: Font.Bold }
                 UiText {
-                    text: "Find out what's using memory and CPU, and what launches at login."
-                    size: 13
+                    text: card.vm.texts.inspectTitle
+                    textStyle: TextStyle.Title2
+                    weight: Font.Bold
+                    Accessible.role: Accessible.Heading
+                }
+                UiText {
+                    text: card.vm.texts.inspectMessage
                     tone: "secondary"
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
@@ -36,38 +39,30 @@ TuneUpCard {
             }
         }
 
-        TuneUpButton {
+        UiButton {
             objectName: "tuneUpInspect"
-            title: "Inspect"
+            kind: UiButton.Primary
+            size: UiButton.Large
+            text: card.vm.texts.inspectButton
             symbol: "magnifyingglass"
-            fontSize: 14
-            sidePadding: 18
-            buttonHeight: 32
-            onClicked: card.viewModel.inspect()
+            onClicked: card.vm.inspect()
         }
 
         ColumnLayout {
             objectName: "tuneUpInspectProgress"
-            visible: card.viewModel.isInspecting
+            visible: card.vm.isInspecting
             spacing: 6
             Layout.fillWidth: true
-            UiText { text: card.viewModel.progressStage; size: 12; tone: "secondary" }
-            ProportionBar { fraction: card.viewModel.progressFraction; Layout.fillWidth: true }
+            UiText { text: card.vm.progressStage; textStyle: TextStyle.Footnote; tone: "secondary" }
+            ProportionBar { fraction: card.vm.progressFraction; Layout.fillWidth: true }
         }
 
-        RowLayout {
+        Banner {
             objectName: "tuneUpInspectError"
-            visible: !card.viewModel.isInspecting && card.viewModel.failureMessage.length > 0
-            spacing: 6
+            visible: card.vm.showsFailure
+            tone: Banner.Error
+            title: card.vm.failureText
             Layout.fillWidth: true
-            SymbolIcon { symbol: "exclamationmark.triangle.fill"; size: 13; color: Kit.color("red") }
-            UiText {
-                text: "The inspection failed: " + card.viewModel.failureMessage
-                size: 12
-                color: Kit.color("red")
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
-            }
         }
     }
 }

@@ -20,11 +20,7 @@ ColumnLayout {
         Layout.topMargin: 16
         Layout.bottomMargin: 16
     }
-    Rectangle {
-        Layout.fillWidth: true
-        Layout.preferredHeight: 1
-        color: Kit.color("separator")
-    }
+    Separator {}
     Item {
         id: body
         Layout.fillWidth: true

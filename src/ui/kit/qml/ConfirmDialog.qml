@@ -9,14 +9,15 @@ import Ormelin
 // "Cancel" and the button that goes ahead, red when the action is destructive.
 //
 // Open while `asking` holds. Each question is answered once: "Cancel" or Escape emits
-// `cancelled`, the button that goes ahead (or Enter, unless Tab put the keyboard on a
-// button) emits `confirmed`, and the dialog closes; the
-// owner clears `asking` in its handler. When `asking` turns false unanswered (the question
-// was withdrawn), the dialog closes without a word.
+// `cancelled`, the button that goes ahead (or Enter, unless another button has the focus)
+// emits `confirmed`, and the dialog closes; the owner clears `asking` in its handler. With an
+// `alternativeText` a second button between the two goes ahead the other way and emits
+// `alternativeChosen`. When `asking` turns false unanswered (the question was withdrawn), the
+// dialog closes without a word.
 //
 // Given a `prompt` (a ConfirmationPrompt: pending, title, message, lines, note,
-// confirmText, destructive, confirmEnabled, confirm() and cancel()), it shows that prompt
-// and answers it.
+// confirmText, destructive, confirmEnabled, alternativeText, alternativeDestructive,
+// confirm(), confirmAlternative() and cancel()), it shows that prompt and answers it.
 Popup {
     id: dialog
     property QtObject prompt: null
@@ -30,9 +31,13 @@ Popup {
     property string confirmText: prompt ? prompt.confirmText : ""
     property bool destructive: prompt ? prompt.destructive === true : false
     property bool confirmEnabled: prompt ? prompt.confirmEnabled !== false : true
+    property string alternativeText: prompt && prompt.alternativeText !== undefined ? prompt.alternativeText : ""
+    property bool alternativeDestructive: prompt ? prompt.alternativeDestructive === true : false
     signal confirmed()
+    signal alternativeChosen()
     signal cancelled()
     onConfirmed: if (prompt) prompt.confirm()
+    onAlternativeChosen: if (prompt) prompt.confirmAlternative()
     onCancelled: if (prompt) prompt.cancel()
 
     // The object names the screens' tests and screenshot steps find.
@@ -44,6 +49,7 @@ Popup {
     property string noteName: namePrefix + "ConfirmNote"
     property string cancelName: namePrefix + "ConfirmCancel"
     property string confirmName: namePrefix + "ConfirmProceed"
+    property string alternativeName: namePrefix + "ConfirmAlternative"
     objectName: namePrefix + "ConfirmPopup"
 
     QtObject {
@@ -51,13 +57,16 @@ Popup {
         property bool answered: true    // nothing asked yet
     }
 
-    function answer(confirm) {
+    enum Answer { Cancel, Confirm, Alternative }
+    function answer(choice) {
         if (question.answered)
             return
         question.answered = true
         close()
-        if (confirm)
+        if (choice === ConfirmDialog.Confirm)
             confirmed()
+        else if (choice === ConfirmDialog.Alternative)
+            alternativeChosen()
         else
             cancelled()
     }
@@ -70,7 +79,7 @@ Popup {
     }
     onAskingChanged: follow()
     Component.onCompleted: if (asking) follow()
-    onClosed: answer(false)             // Escape; a no-op after any other close
+    onClosed: answer(ConfirmDialog.Cancel)   // Escape; a no-op after any other close
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -90,10 +99,10 @@ Popup {
     contentItem: ColumnLayout {
         objectName: dialog.contentName
         spacing: 12
-        // Enter goes ahead, as the default button would; a button the keyboard is on takes it first.
         focus: true
-        Keys.onReturnPressed: if (dialog.confirmEnabled) dialog.answer(true)
-        Keys.onEnterPressed: if (dialog.confirmEnabled) dialog.answer(true)
+        // Enter takes the default button; a button reached with Tab takes its own Enter first.
+        Keys.onReturnPressed: if (dialog.confirmEnabled) dialog.answer(ConfirmDialog.Confirm)
+        Keys.onEnterPressed: if (dialog.confirmEnabled) dialog.answer(ConfirmDialog.Confirm)
 
         RowLayout {
             spacing: 10
@@ -208,7 +217,16 @@ Popup {
                 objectName: dialog.cancelName
                 Layout.minimumWidth: 84
                 text: "Cancel"
-                onClicked: dialog.answer(false)
+                onClicked: dialog.answer(ConfirmDialog.Cancel)
+            }
+            UiButton {
+                objectName: dialog.alternativeName
+                visible: dialog.alternativeText.length > 0
+                Layout.minimumWidth: 84
+                destructive: dialog.alternativeDestructive
+                text: dialog.alternativeText
+                enabled: dialog.confirmEnabled
+                onClicked: dialog.answer(ConfirmDialog.Alternative)
             }
             UiButton {
                 objectName: dialog.confirmName
@@ -217,7 +235,7 @@ Popup {
                 destructive: dialog.destructive
                 text: dialog.confirmText
                 enabled: dialog.confirmEnabled
-                onClicked: dialog.answer(true)
+                onClicked: dialog.answer(ConfirmDialog.Confirm)
             }
         }
     }

@@ -2,11 +2,18 @@ import QtQuick
 import QtQuick.Layouts
 import Ormelin
 
-// A section's title with, when `seeAllAction` is given (a function), a button at the
-// trailing edge that calls it: "See All" unless `actionText` says otherwise, in `actionTint`.
+// A section's title, optionally followed by a quiet `symbol` ("lock.fill") and a quiet
+// `caption`: at the trailing edge ("12 events"), or with `captionAfterTitle` right after the
+// title ("· refreshing every 5s"). When `seeAllAction` is given (a function), a button at
+// the trailing edge calls it: "See All" unless `actionText` says otherwise, in
+// `actionTint`. The caption's object name is `captionName` (objectName + "Caption").
 RowLayout {
     id: root
     property string title
+    property string symbol
+    property string caption
+    property bool captionAfterTitle: false
+    property string captionName: objectName + "Caption"
     property var seeAllAction: null
     property string actionText: "See All"
     property color actionTint: Kit.color("accent")
@@ -16,10 +23,34 @@ RowLayout {
     UiText {
         text: root.title
         textStyle: TextStyle.Title
-        Layout.alignment: Qt.AlignVCenter
+        Layout.alignment: Qt.AlignBaseline
         Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+    SymbolIcon {
+        visible: root.symbol.length > 0
+        symbol: root.symbol
+        size: 11
+        color: Kit.color("tertiary")
+        Layout.alignment: Qt.AlignVCenter
+    }
+    UiText {
+        objectName: root.captionAfterTitle ? root.captionName : ""
+        visible: root.captionAfterTitle && text.length > 0
+        text: root.caption
+        textStyle: TextStyle.Footnote
+        tone: "tertiary"
+        Layout.alignment: Qt.AlignBaseline
     }
     Item { Layout.fillWidth: true }
+    UiText {
+        objectName: root.captionAfterTitle ? "" : root.captionName
+        visible: !root.captionAfterTitle && text.length > 0
+        text: root.caption
+        textStyle: TextStyle.Footnote
+        tone: "secondary"
+        Layout.alignment: Qt.AlignBaseline
+    }
     UiButton {
         visible: typeof root.seeAllAction === "function"
         kind: UiButton.Plain

@@ -3,8 +3,9 @@ import Ormelin
 
 // A symbol on a rounded square of its tint: a light wash of the tint under the symbol in the
 // tint, or, `filled`, a gradient of the tint under a white symbol. `side` is the square's
-// size; the symbol takes half of it unless `symbolSize` says otherwise. Decorative: the row
-// or button it stands in names what it stands for.
+// size; the symbol takes half of it unless `symbolSize` says otherwise. `shadowed` casts a
+// soft shadow of the tint below it (a filled tile on a card). Decorative: the row or button
+// it stands in names what it stands for.
 Rectangle {
     id: tile
     property string symbol
@@ -13,6 +14,7 @@ Rectangle {
     property bool filled: false
     property bool emphasized: false     // hovered: a stronger wash, a slightly larger symbol
     property real symbolSize: side * 0.5
+    property bool shadowed: false
 
     implicitWidth: side
     implicitHeight: side
@@ -24,6 +26,17 @@ Rectangle {
         GradientStop { position: 1; color: tile.filled ? Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, 0.62) : tile.washColor }
     }
     Accessible.ignored: true
+
+    CardBackground {
+        visible: tile.shadowed
+        z: -1
+        anchors.fill: parent
+        anchors.margins: -outset
+        radius: tile.radius
+        shadowColor: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, 0.35)
+        shadowBlur: 6
+        shadowOffsetY: 3
+    }
 
     SymbolIcon {
         anchors.centerIn: parent

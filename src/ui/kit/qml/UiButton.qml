@@ -13,7 +13,8 @@ import Ormelin
 // `capsule` rounds its ends. `onColor` draws it on a coloured card: a primary one white with
 // its label in the tint, the others translucent white with a white label. `size` is
 // UiButton.Small, Regular or Large: 26, 28 or 32 high (an icon button 22, 24 or 28).
-// `symbol` goes before the label, `symbolSize` big (the label's size unless told); while
+// `symbol` goes before the label (after it with `symbolAfter`, as a "See all" chevron),
+// `symbolSize` big (the label's size unless told); while
 // `busy` a spinner stands in for it and presses are ignored. `tip` is a tooltip.
 //
 // Reached with Tab and drawn with the focus ring; Space and Enter press it like a click.
@@ -30,6 +31,7 @@ AbstractButton {
     property bool onColor: false
     property color tint: destructive ? Kit.color("red") : Kit.color("accent")
     property string symbol
+    property bool symbolAfter: false
     property real symbolSize: iconOnly ? Math.round(implicitHeight * 0.54) : labelText.font.pixelSize
     property bool busy: false
     property string tip
@@ -64,9 +66,8 @@ AbstractButton {
     Accessible.name: text.length > 0 ? text : tip
     Accessible.description: tip
 
-    ToolTip.visible: hovered && tipText.length > 0
-    ToolTip.delay: 600
-    ToolTip.text: tipText
+    // The kit's tooltip: a label may carry a name from the disk, shown as plain text.
+    UiToolTip { visible: button.hovered && button.tipText.length > 0; text: button.tipText }
 
     // Enter and Return press it too; while busy no key presses it.
     Keys.onReturnPressed: (event) => { if (!busy) button.clicked() }
@@ -107,7 +108,8 @@ AbstractButton {
         Row {
             id: label
             anchors.centerIn: parent
-            spacing: 6
+            spacing: button.symbolAfter ? 4 : 6
+            layoutDirection: button.symbolAfter ? Qt.RightToLeft : Qt.LeftToRight
 
             Spinner {
                 visible: button.busy
@@ -135,10 +137,14 @@ AbstractButton {
         }
     }
 
-    // Presses while busy stop here.
+    // Presses while busy stop here. It stands for the button it covers, so it carries the
+    // button's role and name, and is kept out of what assistive tools list.
     MouseArea {
         anchors.fill: parent
         visible: button.busy
         acceptedButtons: Qt.AllButtons
+        Accessible.role: button.Accessible.role
+        Accessible.name: button.Accessible.name
+        Accessible.ignored: true
     }
 }

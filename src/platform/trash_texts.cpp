@@ -1,0 +1,152 @@
+#include "platform/trash_texts.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "platform/file_system.h"
+#include "platform/mount_table.h"
+#include "platform/trash.h"
+
+namespace ormelin::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Longest name a Trash entry may have so that "<name>.trashinfo" still fits NAME_MAX.
+constexpr std::size_t maxTrashName = 255 - std::char_traits<char>::length(".trashinfo");
+
+// RFC 2396 escaping as the freedesktop.org Trash format asks: everything but unreserved
+// characters and "/" becomes %XX, so any byte sequence survives.
+std::string percentEncode(const std::string& bytes)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (unsigned char c : bytes) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '_' || c == '.' || c == '~' || c == '/';
+        if (plain) {
+            out.push_back(char(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+std::string deletionDate(Environment::Clock::time_point when)
+{
+    std::time_t t = Environment::Clock::to_time_t(when);
+    struct tm local;
+    ::localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
+    return buffer;
+}
+
+// Cuts a byte string to at most `limit` bytes without splitting a UTF-8 sequence.
+std::string cutBytes(const std::string& text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+std::string quoted(const fs::path& item)
+{
+    auto name = item.filename();
+    return "\u201C" + displayName(name.empty() ? item : name) + "\u201D";
+}
+
+}  // namespace
+
+std::string trashInfoText(const std::string& recordedPath, Environment::Clock::time_point deletedAt)
+{
+    return "[Trash Info]\nPath=" + percentEncode(recordedPath) + "\nDeletionDate=" + deletionDate(deletedAt) + "\n";
+}
+
+namespace trash_texts {
+
+std::string candidateName(const std::string& name, int number)
+{
+    std::string stem = name, extension;
+    auto dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0 && name.size() - dot <= 16) {
+        stem = name.substr(0, dot);
+        extension = name.substr(dot);
+    }
+    std::string suffix = number > 1 ? " " + std::to_string(number) : std::string();
+    if (stem.size() + suffix.size() + extension.size() > maxTrashName) {
+        if (extension.size() + suffix.size() >= maxTrashName)
+            extension.clear();
+        stem = cutBytes(stem, maxTrashName - suffix.size() - extension.size());
+    }
+    return stem + suffix + extension;
+}
+
+std::string failure(const fs::path& item, const std::string& reason)
+{
+    return quoted(item) + " could not be moved to the Trash because " + reason;
+}
+
+std::string changedSinceScan(const fs::path& item)
+{
+    return quoted(item) + " was not moved to the Trash: it changed since the scan.";
+}
+
+std::string reasonFor(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return "you don't have permission to move it.";
+    case EROFS: return "its volume is read-only.";
+    case EBUSY: return "it is in use by the system (a volume may be mounted on it).";
+    case ENOSPC: return "its volume is full.";
+    case EDQUOT: return "your disk quota on its volume is used up.";
+    case ENAMETOOLONG: return "its name is too long.";
+    case ENOENT: return "it no longer exists.";
+    case EIO: return "its disk reported a read or write error.";
+    default: return std::string("of an unexpected error (") + std::strerror(error) + ").";
+    }
+}
+
+std::string infoReasonFor(int error)
+{
+    if (error == EACCES || error == EPERM)
+        return "you don't have permission to write in its Trash folder.";
+    if (error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO)
+        return reasonFor(error);
+    return std::string("its Trash information could not be written (") + std::strerror(error) + ").";
+}
+
+std::string crossMountReason(const fs::path& mountsFile, const fs::path& item, const fs::path& trash)
+{
+    const std::string advice = " Move it from the folder where its disk is mounted instead.";
+    auto table = readFile(mountsFile, 4 << 20);
+    if (table) {
+        const auto mounts = parseMountTable(*table);
+        std::error_code ec;
+        const auto trashPath = fs::canonical(trash, ec);
+        const auto itemMount = mountContaining(mounts, item);
+        const auto trashMount = ec ? std::nullopt : mountContaining(mounts, trashPath);
+        if (itemMount && (!trashMount || itemMount->mountPoint != trashMount->mountPoint)
+            && itemMount->mountPoint != "/")
+            return "it is reached through the bind mount \u201C" + displayName(itemMount->mountPoint)
+                + "\u201D, and the Trash of its disk cannot be reached from there." + advice;
+        if (trashMount && trashMount->mountPoint != "/")
+            return "the Trash is reached through the bind mount \u201C" + displayName(trashMount->mountPoint)
+                + "\u201D, and nothing can be moved into it from another mount of the same disk." + advice;
+    }
+    return "it is reached through a bind mount, and the Trash of its disk cannot be reached from there." + advice;
+}
+
+}  // namespace trash_texts
+
+}  // namespace ormelin::platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// What the Trash writes: the names of its entries and the sentences a move reports. For the
+// Trash's own sources.
+namespace ormelin::platform::trash_texts {
+
+// The name an item takes in a Trash the `number`th time its name is in use there:
+// "report.pdf" → "report 2.pdf"; ".profile" → ".profile 2". Long names are shortened (never
+// inside a UTF-8 sequence) so that "<name>.trashinfo" still fits a file name.
+std::string candidateName(const std::string& name, int number);
+
+// "“name” could not be moved to the Trash because <reason>"
+std::string failure(const std::filesystem::path& item, const std::string& reason);
+// "“name” was not moved to the Trash: it changed since the scan."
+std::string changedSinceScan(const std::filesystem::path& item);
+
+// Why a step failed, as the end of a sentence that tells the user what stands in the way.
+std::string reasonFor(int error);
+// Why the .trashinfo that must go with the item could not be written.
+std::string infoReasonFor(int error);
+// Why a rename between two folders of one file system fails with EXDEV: one of them is
+// reached through another mount of that file system (a bind mount).
+std::string crossMountReason(const std::filesystem::path& mountsFile, const std::filesystem::path& item,
+                             const std::filesystem::path& trash);
+
+}  // namespace ormelin::platform::trash_texts

@@ -1,0 +1,161 @@
+#include "screens/apps/app_removal_model.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+#include "apps/record_key.h"
+#include "ui/kit/visible_text.h"
+
+namespace ormelin::screens::apps {
+
+AppRemovalModel::AppRemovalModel(QObject* parent)
+    : CoordinatorViewModelOf(parent), prompt_(new ui::ConfirmationPrompt(this))
+{
+}
+
+void AppRemovalModel::watch(ApplicationsCoordinator& coordinator)
+{
+    connect(&coordinator, &ApplicationsCoordinator::isRemovingChanged, this, &AppRemovalModel::busyChanged);
+    connect(&coordinator, &ApplicationsCoordinator::isRemovingChanged, this, &AppRemovalModel::reportChanged);
+    connect(&coordinator, &ApplicationsCoordinator::lastOutcomeChanged, this, &AppRemovalModel::reportChanged);
+}
+
+void AppRemovalModel::coordinatorReplaced()
+{
+    prompt_->cancel();
+    emit busyChanged();
+    emit reportChanged();
+}
+
+bool AppRemovalModel::busy() const
+{
+    return coordinator() && coordinator()->isRemoving();
+}
+
+QString AppRemovalModel::busyText() const
+{
+    return busyText_.isEmpty() ? QStringLiteral("Moving to the Trash…") : busyText_;
+}
+
+bool AppRemovalModel::reportVisible() const
+{
+    return coordinator() && !busy() && coordinator()->lastOutcome().kind != RemovalOutcome::Kind::none;
+}
+
+bool AppRemovalModel::reportFailed() const
+{
+    return coordinator() && !coordinator()->lastOutcome().failures.empty();
+}
+
+QString AppRemovalModel::reportTitle() const
+{
+    return coordinator() ? reportTexts(coordinator()->lastOutcome()).title : QString();
+}
+
+QString AppRemovalModel::reportFreedText() const
+{
+    return coordinator() ? reportTexts(coordinator()->lastOutcome()).freedText : QString();
+}
+
+QList<RemovalFailureLine> AppRemovalModel::reportFailures() const
+{
+    QList<RemovalFailureLine> list;
+    if (!coordinator())
+        return list;
+    for (const auto& failure : coordinator()->lastOutcome().failures)
+        list.append({ui::visibleText(failure.name), ui::visibleText(failure.reason)});
+    return list;
+}
+
+void AppRemovalModel::askUninstallApps(Action action, const std::vector<InstalledApp>& apps, int hidden, std::string id)
+{
+    ++question_;
+    const auto home = coordinator()->environment().home;
+    prompt_->ask(action, uninstallConfirmation(apps, hidden, std::nullopt, home),
+                 [this, action, id = std::move(id)] { start(action, id); });
+    if (!std::all_of(apps.begin(), apps.end(), [](const InstalledApp& app) { return app.movesToTrash(); }))
+        completeWithPlans(question_, apps, hidden);
+}
+
+QCoro::Task<> AppRemovalModel::completeWithPlans(quint64 question, std::vector<InstalledApp> apps, int hidden)
+{
+    QPointer<AppRemovalModel> self(this);
+    auto planning = coordinator()->planRemovals(apps);
+    auto plans = co_await planning;
+    if (!self || question != question_ || !coordinator())
+        co_return;  // another question was asked meanwhile
+    prompt_->update(uninstallConfirmation(apps, hidden, plans, coordinator()->environment().home));
+}
+
+void AppRemovalModel::askUninstall(const QString& key)
+{
+    if (!coordinator() || busy())
+        return;
+    const auto id = ormelin::apps::recordId(key);
+    const auto& apps = coordinator()->apps();
+    auto it = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& app) { return app.id == id; });
+    if (it == apps.end())
+        return;
+    askUninstallApps(Action::uninstallOne, {*it}, 0, id);
+}
+
+void AppRemovalModel::askUninstallSelected(int hidden)
+{
+    if (!coordinator() || busy())
+        return;
+    const auto chosen = coordinator()->selectedApps();
+    if (chosen.empty())
+        return;
+    askUninstallApps(Action::uninstallSelected, chosen, hidden);
+}
+
+void AppRemovalModel::askMoveSelectedOrphans(int hidden)
+{
+    if (!coordinator() || busy())
+        return;
+    std::vector<OrphanLeftover> chosen;
+    for (const auto& orphan : coordinator()->orphans())
+        if (coordinator()->selectedOrphanIDs().contains(orphan.id))
+            chosen.push_back(orphan);
+    if (chosen.empty())
+        return;
+    ++question_;
+    prompt_->ask(Action::moveSelectedOrphans, moveConfirmation(chosen, hidden, coordinator()->environment().home),
+                 [this] { start(Action::moveSelectedOrphans, {}); });
+}
+
+void AppRemovalModel::confirm()
+{
+    if (prompt_->confirmEnabled())
+        prompt_->confirm();
+    else
+        prompt_->cancel();
+}
+
+void AppRemovalModel::cancel()
+{
+    prompt_->cancel();
+}
+
+void AppRemovalModel::start(Action action, const std::string& id)
+{
+    if (!coordinator() || busy())
+        return;
+    busyText_ = action == Action::moveSelectedOrphans ? QStringLiteral("Moving to the Trash…")
+                                                     : QStringLiteral("Uninstalling…");
+    emit busyChanged();
+    switch (action) {
+    case Action::uninstallOne: coordinator()->uninstallAndRescan(id); return;
+    case Action::uninstallSelected: coordinator()->uninstallSelected(); return;
+    case Action::moveSelectedOrphans: coordinator()->trashSelectedOrphans(); return;
+    }
+}
+
+void AppRemovalModel::dismissReport()
+{
+    if (coordinator())
+        coordinator()->dismissOutcome();
+}
+
+}  // namespace ormelin::screens::apps

@@ -1,0 +1,283 @@
+// Deep Clean by keyboard and screen reader: in every state each control says what it is and
+// what it is for, Tab reaches the controls in reading order, Escape closes the question,
+// and a scan, a review, an untick, a clean and its confirmation are done by keys alone,
+// ending in the test Trash.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <algorithm>
+
+#include "platform/file_system.h"
+#include "support/accessibility_walk.h"
+#include "support/screen_harness.h"
+#include "support/test_environment.h"
+#include "deep_clean_screen_steps.h"
+
+namespace ormelin::screens::cleanup {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ormelin::app::UiDriver;
+using ormelin::cleanup::CleanupCategory;
+using ormelin::cleanup::CleanupState;
+using ormelin::test::describeItem;
+using ormelin::test::interactiveItemsWithoutRoleOrName;
+using ormelin::test::keyboardControls;
+using ormelin::test::outOfReadingOrder;
+using ormelin::test::ScreenHarness;
+using ormelin::test::tabChain;
+using Phase = CleanupState::Phase;
+using test::addCaches;
+using test::cacheItems;
+using test::homeTrashFiles;
+using test::navigationSlotItem;
+using test::WhenPublished;
+
+constexpr UiDriver::Timeout slow{30'000};
+
+QQuickItem* overlayOf(QQuickWindow* window)
+{
+    const auto children = window->contentItem()->childItems();
+    for (QQuickItem* child : children)
+        if (child->inherits("QQuickOverlay"))
+            return child;
+    return nullptr;
+}
+
+// The controls of the Deep Clean screen, of its open dialogs and of its toolbar button that
+// have no accessible role or name.
+QStringList withoutRoleOrName(ScreenHarness& harness)
+{
+    QStringList missing = interactiveItemsWithoutRoleOrName(harness.screen());
+    if (QQuickItem* overlay = overlayOf(harness.window()))
+        missing += interactiveItemsWithoutRoleOrName(overlay);
+    if (QQuickItem* navigation = navigationSlotItem(harness.driver()))
+        missing += interactiveItemsWithoutRoleOrName(navigation);
+    return missing;
+}
+
+bool below(const QQuickItem* item, const QQuickItem* ancestor)
+{
+    for (const QQuickItem* at = item; at; at = at->parentItem())
+        if (at == ancestor)
+            return true;
+    return false;
+}
+
+QString names(const QList<QQuickItem*>& items)
+{
+    QStringList described;
+    for (const QQuickItem* item : items)
+        described << describeItem(item);
+    return described.join(", ");
+}
+
+// Tab from the top of the screen reaches every control of the screen in reading order; a
+// screen of two columns is read column by column.
+void expectTabReachesInReadingOrder(ScreenHarness& harness, const QList<QQuickItem*>& columns)
+{
+    QQuickItem* screen = harness.screen();
+    screen->forceActiveFocus();
+    const QList<QQuickItem*> chain = tabChain(harness.window(), screen);
+    // A list takes the focus onto its current row: reaching the row reaches the list.
+    for (QQuickItem* control : keyboardControls(screen))
+        EXPECT_TRUE(std::any_of(chain.begin(), chain.end(), [&](QQuickItem* item) { return below(item, control); })) << "Tab never reaches " << describeItem(control).toStdString()
+                                             << "; it goes " << names(chain).toStdString();
+    QList<QQuickItem*> read;
+    for (QQuickItem* column : columns) {
+        QList<QQuickItem*> inColumn;
+        for (QQuickItem* item : chain)
+            if (below(item, column))
+                inColumn << item;
+        EXPECT_TRUE(outOfReadingOrder(inColumn).isEmpty()) << outOfReadingOrder(inColumn).join('\n').toStdString();
+        read += inColumn;
+    }
+    QList<QQuickItem*> inScreen;
+    for (QQuickItem* item : chain)
+        if (below(item, screen))
+            inScreen << item;
+    EXPECT_EQ(inScreen, read) << "Tab goes " << names(inScreen).toStdString() << "; reading goes "
+                              << names(read).toStdString();
+}
+
+class DeepCleanKeyboard : public test::DeepCleanWindowTest {
+protected:
+    void key(ScreenHarness& harness, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(harness.window(), key, modifiers);
+        harness.driver().spin(UiDriver::Timeout{20});
+    }
+    static QString focused(ScreenHarness& harness)
+    {
+        QQuickItem* item = harness.window()->activeFocusItem();
+        return item ? item->objectName() : QString();
+    }
+    // Presses Tab until the control named `name` has the keyboard focus, as a person tabs
+    // until the focus ring is on it.
+    bool tabTo(ScreenHarness& harness, const QString& name)
+    {
+        for (int presses = 0; presses < 80 && focused(harness) != name; ++presses)
+            key(harness, Qt::Key_Tab);
+        return focused(harness) == name;
+    }
+};
+
+TEST_F(DeepCleanKeyboard, EveryStateNamesItsControlsAndTabReadsThemInOrder)
+{
+    addCaches(env);
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    auto* coordinator = harness.root().cleanup();
+    coordinator->setCleanedPause(3s);
+    harness.show("Deep Clean");
+    auto expectNamed = [&](const char* state) {
+        EXPECT_TRUE(withoutRoleOrName(harness).isEmpty()) << state << ": " << withoutRoleOrName(harness).join('\n').toStdString();
+    };
+
+    ASSERT_TRUE(ui.waitFor("heroCard:idle"));
+    expectNamed("start");
+    {
+        SCOPED_TRACE("start");
+        expectTabReachesInReadingOrder(harness, {harness.screen()});
+    }
+    {
+        WhenPublished scanning(coordinator, Phase::scanning, [&] { expectNamed("scanning"); });
+        ASSERT_TRUE(ui.press("heroButton:Scan"));
+        ASSERT_TRUE(ui.waitFor("heroCard:ready", slow));
+        EXPECT_TRUE(scanning.seen());
+    }
+    expectNamed("results");
+    {
+        SCOPED_TRACE("results");
+        expectTabReachesInReadingOrder(harness, {harness.screen()});
+    }
+
+    // The question before "Clean All": named, and Escape closes it with nothing moved.
+    ASSERT_TRUE(ui.press("heroButton:Clean All"));
+    ASSERT_TRUE(ui.waitFor("cleanConfirmContent"));
+    expectNamed("confirmation");
+    key(harness, Qt::Key_Escape);
+    ASSERT_TRUE(ui.waitGone("cleanConfirmContent"));
+    EXPECT_EQ(coordinator->state().phase(), Phase::ready);
+    for (const auto& node : cacheItems(*coordinator))
+        EXPECT_TRUE(platform::exists(node.url)) << node.url;
+
+    // The review, its cache group open.
+    ASSERT_TRUE(ui.press("reviewButton"));
+    ASSERT_TRUE(ui.press("junkRow:User Cache Files"));
+    ASSERT_TRUE(ui.waitFor("junkCheckbox:com.example.beta"));
+    expectNamed("review");
+    {
+        SCOPED_TRACE("review");
+        expectTabReachesInReadingOrder(harness, {ui.find("reviewSidebar"), ui.find("reviewContent")});
+    }
+
+    // Cleaning and done, from the overview.
+    ASSERT_TRUE(ui.press("startOverButton"));
+    ASSERT_TRUE(ui.waitFor("heroCard:ready"));
+    {
+        WhenPublished cleaning(coordinator, Phase::cleaning, [&] { expectNamed("cleaning"); });
+        ASSERT_TRUE(ui.press("categoryAction:System Junk"));
+        ASSERT_TRUE(ui.waitFor("heroCard:cleaned", slow));
+        EXPECT_TRUE(cleaning.seen());
+    }
+    expectNamed("done");
+
+    // An error, in the review and in the overview: a cache renamed after the scan.
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow));
+    addCaches(env);
+    coordinator->startScan();
+    ASSERT_TRUE(ui.waitUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, slow));
+    coordinator->setReviewCategory(CleanupCategory::systemJunk);
+    ASSERT_TRUE(ui.waitFor("reviewContent"));
+    const auto items = cacheItems(*coordinator);
+    ASSERT_FALSE(items.empty());
+    fs::rename(items.front().url, items.front().url.parent_path() / "elsewhere");
+    ASSERT_TRUE(ui.press("cleanUpButton"));
+    ASSERT_TRUE(ui.waitFor("reviewError", slow));
+    expectNamed("review error");
+    ASSERT_TRUE(ui.press("startOverButton"));
+    ASSERT_TRUE(ui.waitFor("heroCard:error"));
+    expectNamed("error");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(DeepCleanKeyboard, ScanReviewUntickCleanAndConfirmByKeysAlone)
+{
+    addCaches(env);
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    auto* coordinator = harness.root().cleanup();
+    coordinator->setCleanedPause(60s);  // the report stays up while the test looks at it
+    // The module list does not take the keyboard yet: the window starts on Deep Clean.
+    harness.show("Deep Clean");
+    ASSERT_TRUE(ui.waitFor("heroCard:idle"));
+
+    // Scan: Tab to "Scan", Space.
+    ASSERT_TRUE(tabTo(harness, "heroButton:Scan")) << focused(harness).toStdString();
+    EXPECT_TRUE(harness.window()->activeFocusItem()->property("visualFocus").toBool()) << "no focus ring";
+    key(harness, Qt::Key_Space);
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
+    const auto caches = cacheItems(*coordinator);
+    ASSERT_EQ(caches.size(), 3u);
+
+    // Review: Tab to "Review", Enter.
+    ASSERT_TRUE(tabTo(harness, "reviewButton")) << focused(harness).toStdString();
+    key(harness, Qt::Key_Return);
+    ASSERT_TRUE(ui.waitFor("reviewContent")) << ui.lastError().toStdString();
+
+    // The tree: Tab to it (the focus is on its current row), Right opens the cache group,
+    // Down to the beta cache, Space unticks it.
+    ASSERT_TRUE(tabTo(harness, "junkRow:User Cache Files")) << focused(harness).toStdString();
+    auto* tree = ui.find("junkTree");
+    EXPECT_TRUE(tree->hasActiveFocus());
+    auto currentName = [&] {
+        auto* row = tree->property("currentItem").value<QQuickItem*>();
+        return row ? row->property("displayName").toString() : QString();
+    };
+    ASSERT_EQ(currentName(), "User Cache Files");
+    EXPECT_TRUE(ui.find("junkRowFocus:User Cache Files")) << "no focus ring on the current row";
+    key(harness, Qt::Key_Right);
+    ASSERT_TRUE(ui.waitFor("junkCheckbox:com.example.beta"));
+    for (int presses = 0; presses < 5 && currentName() != "com.example.beta"; ++presses)
+        key(harness, Qt::Key_Down);
+    ASSERT_EQ(currentName(), "com.example.beta");
+    const auto unticked = std::find_if(caches.begin(), caches.end(),
+                                       [](const auto& node) { return node.displayName == "com.example.beta"; });
+    ASSERT_NE(unticked, caches.end());
+    key(harness, Qt::Key_Space);
+    ASSERT_TRUE(ui.waitUntil([&] {
+        for (const auto& node : cacheItems(*coordinator))
+            if (node.id == unticked->id)
+                return !node.isSelected;
+        return false;
+    })) << "Space did not untick the current row";
+    EXPECT_EQ(currentName(), "com.example.beta");  // the current row stays where it was
+
+    // Clean: back to the overview with "Start Over", "Clean All", and Enter confirms.
+    ASSERT_TRUE(tabTo(harness, "startOverButton")) << focused(harness).toStdString();
+    key(harness, Qt::Key_Return);
+    ASSERT_TRUE(ui.waitFor("heroCard:ready")) << ui.lastError().toStdString();
+    ASSERT_TRUE(tabTo(harness, "heroButton:Clean All")) << focused(harness).toStdString();
+    key(harness, Qt::Key_Space);
+    ASSERT_TRUE(ui.waitFor("cleanConfirmContent")) << ui.lastError().toStdString();
+    EXPECT_EQ(coordinator->state().phase(), Phase::ready);  // nothing moves before the answer
+    key(harness, Qt::Key_Return);
+    ASSERT_TRUE(ui.waitFor("heroCard:cleaned", slow)) << ui.lastError().toStdString();
+
+    // The ticked caches are in the test Trash; the unticked one is where it was.
+    for (const auto& node : caches) {
+        SCOPED_TRACE(node.displayName);
+        const bool ticked = node.id != unticked->id;
+        EXPECT_EQ(platform::exists(node.url), !ticked);
+        EXPECT_EQ(platform::exists(homeTrashFiles(env) / node.url.filename()), ticked);
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace ormelin::screens::cleanup

@@ -1,0 +1,175 @@
+// The Quick Boost, Dashboard and Toolkit screens for a keyboard and a screen reader: in every
+// state each control says what it is and what it is called, Tab reaches the controls in
+// reading order, and Quick Boost's check and care run by keys alone down to the junk in the
+// test Trash.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+
+#include "overview_fixture.h"
+#include "platform/file_system.h"
+#include "support/accessibility_walk.h"
+#include "support/screen_harness.h"
+#include "system/dashboard_recorder.h"
+
+namespace ormelin::screens::overview {
+namespace {
+
+using namespace std::chrono_literals;
+using ormelin::test::ScreenHarness;
+
+void expectEveryControlNamed(ScreenHarness& harness, const char* state)
+{
+    SCOPED_TRACE(state);
+    const auto missing = ormelin::test::interactiveItemsWithoutRoleOrName(harness.window()->contentItem());
+    EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+}
+
+// Presses Tab until the item of this name has the focus; false when it never gets it.
+bool tabTo(ScreenHarness& harness, const QString& name, int limit = 80)
+{
+    for (int step = 0; step < limit; ++step) {
+        QTest::keyClick(harness.window(), Qt::Key_Tab);
+        const auto* focused = harness.window()->activeFocusItem();
+        if (focused && focused->objectName() == name)
+            return true;
+    }
+    return false;
+}
+
+void expectReadingOrder(ScreenHarness& harness, const char* state, const QStringList& mustReach)
+{
+    SCOPED_TRACE(state);
+    harness.window()->contentItem()->forceActiveFocus();  // from the start of the window
+    const auto chain = ormelin::test::tabChain(harness.window(), harness.screen());
+    const auto wrong = ormelin::test::outOfReadingOrder(chain);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+    QStringList reached;
+    for (const auto* item : chain)
+        reached << item->objectName();
+    for (const QString& name : mustReach)
+        EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " not in " << reached.join(", ").toStdString();
+}
+
+TEST(OverviewAccessibility, EveryQuickBoostStateNamesItsControls)
+{
+    test::OverviewHome home;
+    ScreenHarness harness(home.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    test::shortenPauses(harness.root());
+    auto& driver = harness.driver();
+    harness.show("Quick Boost");
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:idle"));
+    expectEveryControlNamed(harness, "idle");
+    expectReadingOrder(harness, "idle", {"quickBoostPrimaryButton", "moduleTile:Quick Boost", "moduleTile:Dashboard"});
+
+    test::HeldInspection held;
+    harness.root().performance()->setReadingHook(held.hook());
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:scanning"));
+    expectEveryControlNamed(harness, "scanning");
+    held.release();
+
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:ready", 30s));
+    ASSERT_TRUE(driver.waitFor("findingRow:junk"));
+    expectEveryControlNamed(harness, "ready");
+    expectReadingOrder(harness, "ready",
+                       {"quickBoostPrimaryButton", "quickBoostRescanButton", "findingOpen:junk", "findingAction:junk",
+                        "findingOpen:performance", "findingOpen:hygiene", "findingAction:hygiene"});
+
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.waitFor("overviewConfirmDialog"));
+    expectEveryControlNamed(harness, "asking before care-all");
+    ASSERT_TRUE(driver.press("overviewConfirmCancel"));
+    ASSERT_TRUE(driver.waitGone("overviewConfirmDialog"));
+
+    harness.root().cleanup()->setCleanedPause(1500ms);
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.press("overviewConfirmProceed"));
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:caring"));
+    expectEveryControlNamed(harness, "caring");
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:cared", 30s));
+    expectEveryControlNamed(harness, "cared");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(OverviewAccessibility, DashboardAndToolkitNameTheirControls)
+{
+    test::OverviewHome home;
+    system::DashboardRecorder recorder(home.env.environment());
+    recorder.addActivity({.module = "Deep Clean", .title = "Clean", .detail = "Cleaned 3 MB", .symbol = "sparkles"});
+    ScreenHarness harness(home.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto gate = std::make_shared<QSemaphore>(0);
+    harness.root().toolkit()->setRunner([gate](const std::string&, const std::vector<std::string>&) -> QString {
+        gate->acquire();
+        return {};
+    });
+    auto& driver = harness.driver();
+
+    harness.show("Dashboard");
+    ASSERT_TRUE(driver.waitFor("activityRow:0"));
+    expectEveryControlNamed(harness, "dashboard");
+
+    harness.show("Toolkit");
+    ASSERT_TRUE(driver.waitFor("toolkitScreen"));
+    expectEveryControlNamed(harness, "toolkit idle");
+    expectReadingOrder(harness, "toolkit idle",
+                       {"toolkitHeroButton", "toolRun:emptyAllTrashes", "toolRun:clearQuickLookCache",
+                        "toolRun:flushDNS", "toolRun:freeRAM", "toolRun:reindexSpotlight", "toolRun:runMaintenance"});
+
+    ASSERT_TRUE(driver.press("toolkitHeroButton"));
+    ASSERT_TRUE(driver.waitUntil([&] { return !driver.find("toolkitHeroButton")->isEnabled(); }));
+    expectEveryControlNamed(harness, "toolkit running");
+    gate->release();
+    ASSERT_TRUE(driver.waitUntil([&] { return driver.find("toolkitHeroButton")->isEnabled(); }));
+    expectEveryControlNamed(harness, "toolkit finished");
+
+    ASSERT_TRUE(driver.press("toolRun:emptyAllTrashes"));
+    ASSERT_TRUE(driver.waitFor("overviewConfirmDialog"));
+    expectEveryControlNamed(harness, "asking before emptying the Trash");
+    ASSERT_TRUE(driver.press("overviewConfirmCancel"));
+    ASSERT_TRUE(driver.waitGone("overviewConfirmDialog"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    gate->release(10);
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+TEST(OverviewKeyboard, QuickScanAndCareByKeysAlone)
+{
+    test::OverviewHome home;
+    ScreenHarness harness(home.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    test::shortenPauses(harness.root());
+    auto& driver = harness.driver();
+    harness.show("Quick Boost");
+    auto* window = harness.window();
+
+    // "Quick Scan" with Tab and Space.
+    ASSERT_TRUE(tabTo(harness, "quickBoostPrimaryButton"));
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:ready", 30s));
+
+    // "Care" with Tab and Enter; the question's own button with Tab and Space.
+    ASSERT_TRUE(tabTo(harness, "quickBoostPrimaryButton"));
+    EXPECT_EQ(window->activeFocusItem()->property("text").toString(), "Care");
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(driver.waitFor("overviewConfirmDialog"));
+    ASSERT_TRUE(tabTo(harness, "overviewConfirmProceed", 10));
+    QTest::keyClick(window, Qt::Key_Space);
+
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:cared", 30s));
+    EXPECT_FALSE(platform::exists(home.junkFolder));
+    EXPECT_TRUE(platform::exists(home.trashFiles / "com.example.junk/blob.bin"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace ormelin::screens::overview

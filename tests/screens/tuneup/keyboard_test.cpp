@@ -1,0 +1,239 @@
+// The Tune Up screens for a keyboard and a screen reader: in every state each control says
+// what it is and what it is for, Tab and Shift+Tab reach every control in reading order, and
+// the whole way from "Inspect" to a confirmed quit is done by keys alone.
+#include <gtest/gtest.h>
+
+#include <QCoroFuture>
+#include <QPromise>
+#include <QQuickItem>
+#include <QTest>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <csignal>
+
+#include "support/accessibility_walk.h"
+#include "support/screen_harness.h"
+#include "tune_up_fixture.h"
+
+namespace ormelin::screens::tuneup {
+namespace {
+
+using app::UiDriver;
+using ormelin::test::ScreenHarness;
+using Section = system::PerformanceCoordinator::PerformanceSection;
+
+class TuneUpKeyboard : public ::testing::Test {
+protected:
+    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+
+    static QString describe(const QList<QQuickItem*>& items)
+    {
+        QStringList names;
+        for (auto* item : items)
+            names << ormelin::test::describeItem(item);
+        return names.join(QStringLiteral(", "));
+    }
+
+    // Every control of the screen, the toolbar's back button and any open dialog has a role
+    // and a name.
+    void expectNamed(ScreenHarness& harness, const char* state)
+    {
+        SCOPED_TRACE(state);
+        QStringList missing = ormelin::test::interactiveItemsWithoutRoleOrName(harness.screen());
+        for (const char* extra : {"tuneUpBackButton", "quitDialogContent"}) {
+            if (auto* item = harness.driver().find(extra))
+                missing += ormelin::test::interactiveItemsWithoutRoleOrName(item);
+        }
+        EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+    }
+
+    // Presses Tab until the named item, or an item inside it, has the focus.
+    static bool tabTo(ScreenHarness& harness, const QString& name)
+    {
+        for (int step = 0; step < 100; ++step) {
+            QTest::keyClick(harness.window(), Qt::Key_Tab);
+            // A list has the focus while its current row has it.
+            for (auto* focused = harness.window()->activeFocusItem(); focused; focused = focused->parentItem()) {
+                if (focused->objectName() == name)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    test::TuneUpMachine machine;
+};
+
+TEST_F(TuneUpKeyboard, EveryStateNamesEachControl)
+{
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    auto& coordinator = *harness.root().performance();
+    QPromise<QString> reindex;  // runs until the end of the test
+    reindex.start();
+    coordinator.setMaintenanceRunner([&reindex](system::MaintenanceTaskKind kind) -> QCoro::Task<QString> {
+        if (kind == system::MaintenanceTaskKind::flushDNSCache)
+            throw std::runtime_error("Cancelled.");
+        auto running = reindex.future();
+        co_return co_await running;
+    });
+    harness.show("Tune Up");
+    ASSERT_TRUE(driver.waitFor("tuneUpInspect"));
+    expectNamed(harness, "before an inspection");
+    for (auto section : {Section::processes, Section::loginItems, Section::launchAgents, Section::maintenance}) {
+        coordinator.setSelectedSection(section);
+        driver.spin(UiDriver::Timeout{100});
+        expectNamed(harness, "a section without a snapshot");
+    }
+    coordinator.setSelectedSection(std::nullopt);
+
+    ASSERT_TRUE(driver.press("tuneUpInspect"));
+    ASSERT_TRUE(driver.waitFor("tuneUpMemoryRing"));
+    expectNamed(harness, "the overview with a snapshot");
+
+    coordinator.setSelectedSection(Section::processes);
+    ASSERT_TRUE(driver.waitFor("processRow:101"));
+    expectNamed(harness, "the process table");
+    ASSERT_TRUE(driver.press("processQuit:102"));
+    ASSERT_TRUE(driver.waitFor("quitDialogTerm"));
+    expectNamed(harness, "the quit question");
+    ASSERT_TRUE(driver.press("quitDialogCancel"));
+    ASSERT_TRUE(driver.waitGone("quitDialogTerm"));
+
+    coordinator.setSelectedSection(Section::loginItems);
+    ASSERT_TRUE(driver.waitFor("loginItemRow:com.example.sync"));
+    expectNamed(harness, "the login items");
+
+    coordinator.setSelectedSection(Section::launchAgents);
+    ASSERT_TRUE(driver.waitFor("launchAgentToggle:com.example.sync"));
+    std::filesystem::remove(machine.agents / "com.example.sync.plist");
+    ASSERT_TRUE(driver.press("launchAgentToggle:com.example.sync"));
+    ASSERT_TRUE(driver.waitFor("launchAgentToggleErrorTitle"));
+    expectNamed(harness, "the launch agents with a failed toggle");
+
+    coordinator.setSelectedSection(Section::maintenance);
+    ASSERT_TRUE(driver.press("maintenanceRun:reindexSpotlight"));
+    ASSERT_TRUE(driver.press("maintenanceRun:flushDNSCache"));
+    ASSERT_TRUE(driver.waitFor("maintenanceStatus:flushDNSCache"));
+    expectNamed(harness, "maintenance with a task running and one failed");
+    reindex.addResult(QStringLiteral("Done."));
+    reindex.finish();
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(TuneUpKeyboard, TabAndShiftTabReachEveryControlInReadingOrder)
+{
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    auto& coordinator = *harness.root().performance();
+    harness.window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
+    harness.show("Tune Up");
+    ASSERT_TRUE(driver.press("tuneUpInspect"));
+    ASSERT_TRUE(driver.waitFor("tuneUpMemoryRing"));
+
+    const std::pair<std::optional<Section>, const char*> pages[] = {
+        {std::nullopt, "tuneUpOverview"},
+        {Section::processes, "processRow:101"},
+        {Section::loginItems, "loginItemRow:com.example.sync"},
+        {Section::launchAgents, "launchAgentToggle:com.example.sync"},
+        {Section::maintenance, "maintenanceRun:freeUpRAM"},
+    };
+    for (const auto& [section, shownItem] : pages) {
+        SCOPED_TRACE(shownItem);
+        coordinator.setSelectedSection(section);
+        ASSERT_TRUE(driver.waitFor(shownItem));
+        driver.spin(UiDriver::Timeout{300});
+        QQuickItem* screen = harness.screen();
+        const auto controls = ormelin::test::keyboardControls(screen);
+        ASSERT_FALSE(controls.isEmpty());
+
+        screen->forceActiveFocus();  // from the screen itself, Tab goes to its first control
+        const auto forward = ormelin::test::tabChain(harness.window(), screen);
+        // Shift+Tab from the last control walks back, read in reverse.
+        forward.last()->forceActiveFocus(Qt::TabFocusReason);
+        auto backward = ormelin::test::tabChain(harness.window(), screen, true);
+        if (!backward.isEmpty() && backward.last() == forward.last())
+            backward.removeLast();  // came round to where it started
+        backward.prepend(forward.last());
+        std::reverse(backward.begin(), backward.end());
+
+        for (const auto& [way, chain] : {std::pair{"Tab", forward}, std::pair{"Shift+Tab", backward}}) {
+            SCOPED_TRACE(way);
+            // A list takes the focus into its current row or a control in it: reaching either
+            // reaches the list.
+            const auto reached = [&chain](QQuickItem* control) {
+                return std::any_of(chain.begin(), chain.end(), [control](QQuickItem* item) {
+                    for (; item; item = item->parentItem()) {
+                        if (item == control)
+                            return true;
+                    }
+                    return false;
+                });
+            };
+            for (auto* control : controls)
+                EXPECT_TRUE(reached(control)) << ormelin::test::describeItem(control).toStdString()
+                                              << " is never reached; reached: " << describe(chain).toStdString();
+            const auto breaks = ormelin::test::outOfReadingOrder(chain);
+            EXPECT_TRUE(breaks.isEmpty()) << breaks.join('\n').toStdString();
+        }
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// Inspect, open the process table, move to a process, ask to quit it, take the question
+// back with Escape, ask again and confirm with Enter: all by keys.
+TEST_F(TuneUpKeyboard, InspectAndQuitAProcessByKeysAlone)
+{
+    test::TestChild started;
+    const pid_t child = started.pid();
+    ASSERT_GT(child, 0);
+    machine.addProcess(child, 900'000, "test-child", 4242);  // the largest: the table's first row
+    {
+        ScreenHarness harness(machine.env.environment());
+        ASSERT_TRUE(harness.loaded());
+        auto& driver = harness.driver();
+        QQuickWindow* window = harness.window();
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        harness.show("Tune Up");
+        ASSERT_TRUE(driver.waitFor("tuneUpInspect"));
+
+        harness.screen()->forceActiveFocus();
+        ASSERT_TRUE(tabTo(harness, "tuneUpInspect"));
+        QTest::keyClick(window, Qt::Key_Space);
+        ASSERT_TRUE(driver.waitFor("tuneUpMemoryRing"));
+
+        harness.screen()->forceActiveFocus();
+        ASSERT_TRUE(tabTo(harness, "tuneUpSectionOpen:Top processes"));
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(driver.waitFor("processTable"));
+        driver.spin(UiDriver::Timeout{300});
+
+        harness.screen()->forceActiveFocus();
+        ASSERT_TRUE(tabTo(harness, "processTable"));
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Up);  // back to the first row, the child
+        QTest::keyClick(window, Qt::Key_Space);
+        ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
+        EXPECT_EQ(driver.find("quitDialogTitle")->property("text").toString(), "Quit test-child?");
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
+        EXPECT_TRUE(driver.find(QStringLiteral("processRow:%1").arg(child))) << "Escape quits nothing";
+
+        harness.screen()->forceActiveFocus();
+        ASSERT_TRUE(tabTo(harness, "processTable"));
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
+        QTest::keyClick(window, Qt::Key_Return);  // the default: "Quit (SIGTERM)"
+        EXPECT_EQ(started.signalThatEnded(), SIGTERM);
+        ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace ormelin::screens::tuneup
