@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "storage/trash_batch.h"
 #include "support/hostile_text.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
@@ -40,9 +41,9 @@ TEST(StorageHostileNames, ShownAsTheTextTheyAreAndNeverFollowed)
         for (const QString& name : shown)
             EXPECT_TRUE(showsLiterally(window, name)) << name.toStdString();
     };
-    auto refuseWith = [&](const std::filesystem::path& path) {
+    auto refuseWith = [&](const storage::TrashBatch::Item& item) {
         static int refused = 0;
-        return platform::TrashMove{path, {}, reasons[refused++ % reasons.size()].toStdString()};
+        return platform::TrashMove{item.url, {}, reasons[refused++ % reasons.size()].toStdString()};
     };
 
     // Stash: the Downloads rows, then a move the Trash refuses with hostile reasons.
