@@ -1,13 +1,13 @@
 import QtQuick
+import QtQuick.Layouts
 import Ormelin
 
-// RAM, CPU and Disk side by side in cells of equal width, each with its figure, detail and
-// sparkline. `cells` holds the three cells the view model builds.
-Row {
+// RAM, CPU and Disk side by side, each with its figure, detail and sparkline. `cells` holds
+// the three cells the view model builds.
+RowLayout {
     id: strip
     objectName: "tuneUpStatStrip"
     property var cells: []
-    readonly property real cellWidth: cells.length > 0 ? (width - spacing * (cells.length - 1)) / cells.length : 0
 
     spacing: 12
 
@@ -16,7 +16,8 @@ Row {
         delegate: StatCell {
             required property var modelData
             cell: modelData
-            width: strip.cellWidth
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
         }
     }
 }
