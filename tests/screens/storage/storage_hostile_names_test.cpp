@@ -41,7 +41,7 @@ TEST(StorageHostileNames, ShownAsTheTextTheyAreAndNeverFollowed)
         for (const QString& name : shown)
             EXPECT_TRUE(showsLiterally(window, name)) << name.toStdString();
     };
-    auto refuseWith = [&](const storage::TrashBatch::Item& item) {
+    auto refuseWith = [&](const ormelin::storage::TrashBatch::Item& item) {
         static int refused = 0;
         return platform::TrashMove{item.url, {}, reasons[refused++ % reasons.size()].toStdString()};
     };
