@@ -109,11 +109,13 @@ QList<QQuickItem*> keyboardControls(QQuickItem* root)
 QList<QQuickItem*> tabChain(QQuickWindow* window, QQuickItem* within, bool backwards, int limit)
 {
     QList<QQuickItem*> chain;
+    // A chain that closes on itself comes back to the item it started from: stop there too.
+    QQuickItem* const start = window->activeFocusItem();
     bool entered = false;
     for (int step = 0; step < limit; ++step) {
         QTest::keyClick(window, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
         QQuickItem* focused = window->activeFocusItem();
-        if (!focused)
+        if (!focused || focused == start)
             break;
         const bool inside = below(focused, within);
         if (!inside) {

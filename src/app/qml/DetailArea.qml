@@ -10,7 +10,10 @@ import Ormelin
 //
 // The toolbar's navigation slot (its leading end) shows what the current screen offers
 // there: a screen declares `property Component toolbarNavigation`, built in the slot while
-// the screen is current and dropped as soon as another module is chosen.
+// the screen is current and dropped as soon as another module is chosen. A screen whose
+// own frame reaches its top edge in a colour of its own (the Disk Map's dark explorer)
+// declares `property color toolbarColor`; the toolbar's band takes that colour while the
+// screen is current.
 Item {
     id: area
     required property RootViewModel root
@@ -24,6 +27,13 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 44
         z: 1
+
+        Rectangle {
+            objectName: "windowToolbarBand"
+            anchors.fill: parent
+            color: host.current && host.current.toolbarColor !== undefined ? host.current.toolbarColor : "transparent"
+            Accessible.ignored: true
+        }
 
         Loader {
             id: navigationSlot

@@ -139,9 +139,13 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
             ++turn;
         }
         turnTaken.notify_all();
-        for (std::size_t k = 0; k < paths.size(); ++k)
-            if (isOffered(entries[first + k]))
-                found[first + k] = lookAt(roots[entries[first + k].root].scanRoot, paths[k], stop);
+        // A stop leaves the rest unmeasured; the scan then ends as stopped, below.
+        try {
+            for (std::size_t k = 0; k < paths.size(); ++k)
+                if (isOffered(entries[first + k]))
+                    found[first + k] = lookAt(roots[entries[first + k].root].scanRoot, paths[k], stop);
+        } catch (const ScanCancelled&) {
+        }
     });
     throwIfStopped(stop);  // a stopped walk's size is partial
 

@@ -53,7 +53,7 @@ class CleanupOverviewModel : public ui::CoordinatorViewModelOf<CleanupCoordinato
     // Below the card.
     Q_PROPERTY(bool showsFound READ showsFound NOTIFY changed)
     Q_PROPERTY(bool showsPreview READ showsPreview NOTIFY changed)
-    Q_PROPERTY(QList<ormelin::screens::cleanup::StatItem> statItems READ statItems NOTIFY changed)
+    Q_PROPERTY(QList<ormelin::ui::StatItem> statItems READ statItems NOTIFY changed)
     Q_PROPERTY(QList<ormelin::screens::cleanup::CategoryCard> safeCards READ safeCards NOTIFY changed)
     Q_PROPERTY(QList<ormelin::screens::cleanup::CategoryCard> reviewFirstCards READ reviewFirstCards NOTIFY changed)
     Q_PROPERTY(QList<ormelin::screens::cleanup::CategoryCard> previewChips READ previewChips CONSTANT)

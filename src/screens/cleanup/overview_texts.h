@@ -8,20 +8,12 @@
 
 #include "advisor/agent_context.h"
 #include "screens/cleanup/junk_results.h"
+#include "ui/kit/stat_item.h"
 
 namespace ormelin::screens::cleanup {
 
 // One cell of the statistics strip below the hero card.
-struct StatItem {
-    Q_GADGET
-    Q_PROPERTY(QString label MEMBER label)
-    Q_PROPERTY(QString value MEMBER value)
-
-public:
-    QString label;
-    QString value;
-    friend bool operator==(const StatItem&, const StatItem&) = default;
-};
+using StatItem = ui::StatItem;
 
 // The overview's fixed words.
 struct OverviewTexts {

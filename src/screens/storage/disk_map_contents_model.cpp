@@ -5,10 +5,9 @@
 #include "platform/counted_text.h"
 #include "screens/storage/disk_map_byte_formatter.h"
 #include "screens/storage/sunburst_layout.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::storage {
-
-using ormelin::storage::DiskMapCoordinator;
 
 DiskMapContentsModel::DiskMapContentsModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -27,7 +26,7 @@ std::vector<DiskMapContentsModel::Row> DiskMapContentsModel::rowsOf(const ormeli
         const auto items = std::int64_t(child.leavesCount());
         rows.push_back({.entity = child,
                         .entityId = child.id().toString(),
-                        .name = child.displayName(),
+                        .name = ui::visibleText(child.displayName()),
                         .isDirectory = isDirectory,
                         .sizeText = diskMapByteFormatter(std::int64_t(child.size())),
                         .itemsText = isDirectory ? platform::countedText(items, "item", "items") : QString(),
@@ -39,41 +38,22 @@ std::vector<DiskMapContentsModel::Row> DiskMapContentsModel::rowsOf(const ormeli
     return rows;
 }
 
-qreal DiskMapContentsModel::shareBarWidth(qreal width, qreal share)
-{
-    return std::max(width * share, qreal(2));
-}
-
-void DiskMapContentsModel::setCoordinator(DiskMapCoordinator* coordinator)
-{
-    if (coordinator == coordinator_)
-        return;
-    if (coordinator_)
-        disconnect(coordinator_, nullptr, this, nullptr);
-    coordinator_ = coordinator;
-    if (coordinator_) {
-        connect(coordinator_, &DiskMapCoordinator::focusChanged, this, &DiskMapContentsModel::rebuild);
-        connect(coordinator_, &DiskMapCoordinator::treeChanged, this, &DiskMapContentsModel::rebuild);
-        connect(coordinator_, &DiskMapCoordinator::selectionChanged, this, &DiskMapContentsModel::marksChanged);
-    }
-    rebuild();
-}
-
-void DiskMapContentsModel::rebuild()
+void DiskMapContentsModel::setFolder(const ormelin::storage::FSEntity& folder,
+                                     const std::set<ormelin::storage::FSEntityId>& marks)
 {
     beginResetModel();
-    rows_ = coordinator_ ? rowsOf(coordinator_->focused()) : std::vector<Row>{};
+    rows_ = rowsOf(folder);
     marked_.assign(rows_.size(), false);
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        marked_[i] = coordinator_->selectedIDs().count(rows_[i].entity.id()) > 0;
+        marked_[i] = marks.count(rows_[i].entity.id()) > 0;
     endResetModel();
     emit countChanged();
 }
 
-void DiskMapContentsModel::marksChanged()
+void DiskMapContentsModel::setMarks(const std::set<ormelin::storage::FSEntityId>& marks)
 {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const bool marked = coordinator_ && coordinator_->selectedIDs().count(rows_[i].entity.id()) > 0;
+        const bool marked = marks.count(rows_[i].entity.id()) > 0;
         if (marked != marked_[i]) {
             marked_[i] = marked;
             rowChanged(int(i), Role::marked);

@@ -3,18 +3,18 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QHash>
-#include <QPointer>
 
+#include <set>
 #include <vector>
 
-#include "storage/disk_map_coordinator.h"
 #include "storage/fs_entity.h"
 
 namespace ormelin::screens::storage {
 
 // The explorer's contents list: the focused folder's children, largest first (equal sizes
 // in listing order), each with the colour of its slice in the innermost ring, its share of
-// the folder, its texts, and whether it is marked or under the pointer.
+// the folder, its texts, and whether it is marked or under the pointer. Its owner tells it
+// the folder and the marks.
 class DiskMapContentsModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -22,7 +22,7 @@ class DiskMapContentsModel : public QAbstractListModel {
 public:
     enum class Role {
         entityId = Qt::UserRole + 1,  // opaque text
-        name,                         // display name
+        name,                         // display name, as ui::visibleText shows it
         isDirectory,
         symbol,       // "folder.fill" or "doc"
         sizeText,     // diskMapByteFormatter
@@ -53,11 +53,11 @@ public:
 
     // The rows of a folder's children, in list order.
     static std::vector<Row> rowsOf(const ormelin::storage::FSEntity& folder);
-    // The share bar's filled width in a track `width` wide: at least 2 points.
-    Q_INVOKABLE static qreal shareBarWidth(qreal width, qreal share);
 
-    // Follows the coordinator: rows for its focused folder, marks from its selection.
-    void setCoordinator(ormelin::storage::DiskMapCoordinator* coordinator);
+    // Lists a folder's children (none for a null folder) with these marks.
+    void setFolder(const ormelin::storage::FSEntity& folder, const std::set<ormelin::storage::FSEntityId>& marks);
+    // The marks changed: updates the rows whose mark flipped.
+    void setMarks(const std::set<ormelin::storage::FSEntityId>& marks);
     void setHoveredId(const QString& id);
 
     int count() const { return int(rows_.size()); }
@@ -73,11 +73,8 @@ signals:
     void countChanged();
 
 private:
-    void rebuild();
-    void marksChanged();
     void rowChanged(int row, Role role);
 
-    QPointer<ormelin::storage::DiskMapCoordinator> coordinator_;
     std::vector<Row> rows_;
     std::vector<bool> marked_;
     QString hoveredId_;

@@ -1,34 +1,16 @@
 #include "screens/storage/disk_map_view_model.h"
 
-#include <QVariantMap>
-
 #include "platform/counted_text.h"
 #include "platform/file_manager.h"
 #include "screens/storage/disk_map_byte_formatter.h"
 #include "screens/storage/trash_texts.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::storage {
 
 using ormelin::storage::DiskMapCoordinator;
 using ormelin::storage::FSEntity;
 using ormelin::storage::FSEntityId;
-
-namespace {
-
-struct StartChoice {
-    const char* tint;
-    const char* symbol;
-    const char* title;
-    const char* subtitle;
-};
-
-constexpr StartChoice startChoiceTable[] = {
-    {"indigo", "house.fill", "Home", "Everything in your user folder"},
-    {"pink", "app.fill", "Applications", "Installed apps and their frameworks"},
-    {"orange", "folder.fill.badge.plus", "Choose a folder\u2026", "Any folder or external drive"},
-};
-
-}  // namespace
 
 DiskMapViewModel::Panel DiskMapViewModel::panelFor(const DiskMapCoordinator::State& state)
 {
@@ -53,35 +35,40 @@ QString DiskMapViewModel::panelName(Panel panel)
     return {};
 }
 
-DiskMapViewModel::DiskMapViewModel(QObject* parent) : QObject(parent), contents_(new DiskMapContentsModel(this)) {}
-
-void DiskMapViewModel::setCoordinator(DiskMapCoordinator* coordinator)
+DiskMapViewModel::DiskMapViewModel(QObject* parent)
+    : CoordinatorViewModelOf(parent), contents_(new DiskMapContentsModel(this)), prompt_(new ui::ConfirmationPrompt(this))
 {
-    if (coordinator == coordinator_)
-        return;
-    if (coordinator_)
-        disconnect(coordinator_, nullptr, this, nullptr);
-    coordinator_ = coordinator;
-    contents_->setCoordinator(coordinator);
-    if (coordinator_) {
-        connect(coordinator_, &DiskMapCoordinator::stateChanged, this, &DiskMapViewModel::stateChanged);
-        connect(coordinator_, &DiskMapCoordinator::focusChanged, this, [this] {
-            emit focusChanged();
-            emit contentsChanged();
-            emit selectionChanged();
-        });
-        connect(coordinator_, &DiskMapCoordinator::treeChanged, this, [this] {
-            emit contentsChanged();
-            emit selectionChanged();
-            emit hoverChanged();  // the hovered entry may have gone to the Trash
-        });
-        connect(coordinator_, &DiskMapCoordinator::selectionChanged, this, &DiskMapViewModel::selectionChanged);
-        connect(coordinator_, &DiskMapCoordinator::lastFreedBytesChanged, this, &DiskMapViewModel::outcomeChanged);
-        connect(coordinator_, &DiskMapCoordinator::trashFailuresChanged, this, &DiskMapViewModel::outcomeChanged);
-        connect(coordinator_, &DiskMapCoordinator::trashingChanged, this, &DiskMapViewModel::outcomeChanged);
-        connect(coordinator_, &DiskMapCoordinator::trashProgressChanged, this, &DiskMapViewModel::outcomeChanged);
-    }
-    emit coordinatorChanged();
+}
+
+void DiskMapViewModel::watch(DiskMapCoordinator& source)
+{
+    connect(&source, &DiskMapCoordinator::stateChanged, this, &DiskMapViewModel::stateChanged);
+    connect(&source, &DiskMapCoordinator::focusChanged, this, [this] {
+        showFocusedFolder();
+        emit focusChanged();
+        emit contentsChanged();
+        emit selectionChanged();
+    });
+    connect(&source, &DiskMapCoordinator::treeChanged, this, [this] {
+        showFocusedFolder();
+        emit contentsChanged();
+        emit selectionChanged();
+        emit hoverChanged();  // the hovered entry may have gone to the Trash
+    });
+    connect(&source, &DiskMapCoordinator::selectionChanged, this, [this] {
+        contents_->setMarks(coordinator()->selectedIDs());
+        emit selectionChanged();
+    });
+    connect(&source, &DiskMapCoordinator::lastFreedBytesChanged, this, &DiskMapViewModel::outcomeChanged);
+    connect(&source, &DiskMapCoordinator::trashFailuresChanged, this, &DiskMapViewModel::outcomeChanged);
+    connect(&source, &DiskMapCoordinator::trashingChanged, this, &DiskMapViewModel::outcomeChanged);
+    connect(&source, &DiskMapCoordinator::trashProgressChanged, this, &DiskMapViewModel::outcomeChanged);
+}
+
+void DiskMapViewModel::coordinatorReplaced()
+{
+    prompt_->cancel();
+    showFocusedFolder();
     emit stateChanged();
     emit focusChanged();
     emit contentsChanged();
@@ -90,116 +77,108 @@ void DiskMapViewModel::setCoordinator(DiskMapCoordinator* coordinator)
     emit hoverChanged();
 }
 
+void DiskMapViewModel::showFocusedFolder()
+{
+    if (coordinator())
+        contents_->setFolder(coordinator()->focused(), coordinator()->selectedIDs());
+    else
+        contents_->setFolder({}, {});
+}
+
 FSEntity DiskMapViewModel::entity(const QString& id) const
 {
-    return coordinator_ ? coordinator_->entity(FSEntityId::fromString(id)) : FSEntity();
+    return coordinator() ? coordinator()->entity(FSEntityId::fromString(id)) : FSEntity();
 }
 
 // --- Panels ---
 
-QString DiskMapViewModel::panel() const
+DiskMapViewModel::Panel DiskMapViewModel::panel() const
 {
-    return panelName(coordinator_ ? panelFor(coordinator_->state()) : Panel::start);
+    return coordinator() ? panelFor(coordinator()->state()) : Panel::start;
 }
 
 QString DiskMapViewModel::scannedText() const
 {
-    return diskMapByteFormatter(std::int64_t(coordinator_ ? coordinator_->scannedBytes() : 0));
+    return diskMapByteFormatter(std::int64_t(coordinator() ? coordinator()->scannedBytes() : 0));
 }
 
 QString DiskMapViewModel::activePath() const
 {
-    return coordinator_ ? coordinator_->activePathText() : QString();
+    return coordinator() ? ui::visibleText(coordinator()->activePathText()) : QString();
 }
 
 QString DiskMapViewModel::errorMessage() const
 {
-    return coordinator_ ? coordinator_->errorMessage() : QString();
+    return coordinator() ? ui::visibleText(coordinator()->errorMessage()) : QString();
 }
 
-QVariantList DiskMapViewModel::startChoices()
+void DiskMapViewModel::chooseStart(DiskMapStart place)
 {
-    QVariantList list;
-    for (const auto& choice : startChoiceTable) {
-        list << QVariantMap{{QStringLiteral("tint"), QString::fromUtf8(choice.tint)},
-                            {QStringLiteral("symbol"), QString::fromUtf8(choice.symbol)},
-                            {QStringLiteral("title"), QString::fromUtf8(choice.title)},
-                            {QStringLiteral("subtitle"), QString::fromUtf8(choice.subtitle)}};
-    }
-    return list;
-}
-
-void DiskMapViewModel::chooseStart(int index)
-{
-    if (!coordinator_)
+    if (!coordinator())
         return;
-    const auto& environment = coordinator_->environment();
-    switch (index) {
-    case 0: coordinator_->startScan(environment.home); break;
-    case 1: coordinator_->startScan(environment.systemPath("/Applications")); break;
-    case 2: coordinator_->pickFolder(); break;
-    default: break;
+    const auto& environment = coordinator()->environment();
+    switch (place) {
+    case DiskMapStart::home: coordinator()->startScan(environment.home); break;
+    case DiskMapStart::applications: coordinator()->startScan(environment.systemPath("/Applications")); break;
+    case DiskMapStart::folder: coordinator()->pickFolder(); break;
     }
 }
 
 void DiskMapViewModel::cancelScan()
 {
-    if (coordinator_)
-        coordinator_->cancelToIdle();
+    if (coordinator())
+        coordinator()->cancelToIdle();
 }
 
 void DiskMapViewModel::tryAgain()
 {
-    if (coordinator_)
-        coordinator_->reset();
+    if (coordinator())
+        coordinator()->reset();
 }
 
 // --- Crumbs and centre ---
 
 bool DiskMapViewModel::hasFocus() const
 {
-    return coordinator_ && coordinator_->focused();
+    return coordinator() && coordinator()->focused();
 }
 
 QString DiskMapViewModel::focusedId() const
 {
-    return coordinator_ ? coordinator_->focusedIdText() : QString();
+    return coordinator() ? coordinator()->focusedIdText() : QString();
 }
 
-QVariantList DiskMapViewModel::crumbs() const
+QList<DiskMapCrumb> DiskMapViewModel::crumbs() const
 {
-    QVariantList list;
-    if (!coordinator_)
+    QList<DiskMapCrumb> list;
+    if (!coordinator())
         return list;
-    const QStringList names = coordinator_->historyNames();
-    for (int i = 0; i < names.size(); ++i) {
-        list << QVariantMap{{QStringLiteral("index"), i},
-                            {QStringLiteral("name"), names[i]},
-                            {QStringLiteral("isLast"), i == names.size() - 1}};
-    }
+    const QStringList names = coordinator()->historyNames();
+    for (int i = 0; i < names.size(); ++i)
+        list << DiskMapCrumb{.index = i, .name = ui::visibleText(names[i]), .isLast = i == names.size() - 1};
     return list;
 }
 
 bool DiskMapViewModel::canGoBack() const
 {
-    return coordinator_ && coordinator_->history().size() >= 2;
+    return coordinator() && coordinator()->history().size() >= 2;
 }
 
 int DiskMapViewModel::treeRevision() const
 {
-    return coordinator_ ? coordinator_->treeRevision() : 0;
+    return coordinator() ? coordinator()->treeRevision() : 0;
 }
 
 QString DiskMapViewModel::centreSizeText() const
 {
-    const FSEntity focused = coordinator_ ? coordinator_->focused() : FSEntity();
+    const FSEntity focused = coordinator() ? coordinator()->focused() : FSEntity();
     return diskMapByteFormatter(std::int64_t(focused.size()));
 }
 
 QString DiskMapViewModel::centreName() const
 {
-    const FSEntity focused = coordinator_ ? coordinator_->focused() : FSEntity();
-    return focused ? focused.displayName() : QString();
+    const FSEntity focused = coordinator() ? coordinator()->focused() : FSEntity();
+    return focused ? ui::visibleText(focused.displayName()) : QString();
 }
 
 QString DiskMapViewModel::itemCountText() const
@@ -209,31 +188,31 @@ QString DiskMapViewModel::itemCountText() const
 
 void DiskMapViewModel::newScan()
 {
-    if (coordinator_)
-        coordinator_->reset();
+    if (coordinator())
+        coordinator()->reset();
 }
 
 void DiskMapViewModel::back()
 {
-    if (coordinator_)
-        coordinator_->back();
+    if (coordinator())
+        coordinator()->back();
 }
 
 void DiskMapViewModel::jump(int index)
 {
-    if (coordinator_)
-        coordinator_->jump(index);
+    if (coordinator())
+        coordinator()->jump(index);
 }
 
 // --- Marks ---
 
 void DiskMapViewModel::tapped(const QString& id)
 {
-    if (!coordinator_)
+    if (!coordinator())
         return;
     lastTapped_ = id;
-    marksBeforeTap_ = coordinator_->selectedIDs();
-    coordinator_->toggle(FSEntityId::fromString(id));
+    marksBeforeTap_ = coordinator()->selectedIDs();
+    coordinator()->toggle(FSEntityId::fromString(id));
 }
 
 bool DiskMapViewModel::canDrill(const QString& id) const
@@ -244,38 +223,38 @@ bool DiskMapViewModel::canDrill(const QString& id) const
 
 void DiskMapViewModel::doubleTapped(const QString& id)
 {
-    if (!coordinator_)
+    if (!coordinator())
         return;
     if (canDrill(id)) {
-        coordinator_->drill(FSEntityId::fromString(id));
+        coordinator()->drill(FSEntityId::fromString(id));
     } else if (id == lastTapped_) {
-        coordinator_->setSelectedIDs(marksBeforeTap_);
+        coordinator()->setSelectedIDs(marksBeforeTap_);
     }
     lastTapped_.clear();
 }
 
 void DiskMapViewModel::drill(const QString& id)
 {
-    if (coordinator_)
-        coordinator_->drill(FSEntityId::fromString(id));
+    if (coordinator())
+        coordinator()->drill(FSEntityId::fromString(id));
 }
 
 void DiskMapViewModel::clearMarks()
 {
-    if (coordinator_)
-        coordinator_->setSelectedIDs({});
+    if (coordinator())
+        coordinator()->setSelectedIDs({});
 }
 
 bool DiskMapViewModel::hasMarks() const
 {
-    return coordinator_ && !coordinator_->selectedIDs().empty();
+    return coordinator() && !coordinator()->selectedIDs().empty();
 }
 
 QString DiskMapViewModel::selectionText() const
 {
     if (!hasMarks())
         return QStringLiteral("Click a slice or row to mark \u00b7 double-click to drill in");
-    const auto selected = coordinator_->selectedEntities();
+    const auto selected = coordinator()->selectedEntities();
     std::uint64_t bytes = 0;
     for (const auto& node : selected)
         bytes += node.size();
@@ -284,9 +263,9 @@ QString DiskMapViewModel::selectionText() const
 
 bool DiskMapViewModel::collectEnabled() const
 {
-    if (!coordinator_)
+    if (!coordinator())
         return false;
-    const auto selected = coordinator_->selectedEntities();
+    const auto selected = coordinator()->selectedEntities();
     if (selected.empty())
         return false;
     return std::all_of(selected.begin(), selected.end(), [](const FSEntity& node) { return node.isPurgeable(); });
@@ -294,7 +273,7 @@ bool DiskMapViewModel::collectEnabled() const
 
 TrashMoveOutcome DiskMapViewModel::outcome() const
 {
-    return TrashMoveOutcome::of(coordinator_.data(), diskMapByteFormatter);
+    return TrashMoveOutcome::of(coordinator(), diskMapByteFormatter);
 }
 
 // --- Hover ---
@@ -334,7 +313,7 @@ bool DiskMapViewModel::hoverVisible() const
 QString DiskMapViewModel::hoverName() const
 {
     const FSEntity node = entity(hoveredId_);
-    return node ? node.displayName() : QString();
+    return node ? ui::visibleText(node.displayName()) : QString();
 }
 
 QString DiskMapViewModel::hoverSizeText() const
@@ -353,61 +332,42 @@ QString DiskMapViewModel::hoverItemsText() const
 
 // --- Moving to the Trash ---
 
-void DiskMapViewModel::setPending(Pending pending)
-{
-    pending_ = std::move(pending);
-    emit confirmationChanged();
-}
-
 void DiskMapViewModel::askToCollect()
 {
-    if (!collectEnabled() || coordinator_->isTrashing())
+    if (!collectEnabled() || coordinator()->isTrashing())
         return;
-    Pending pending{.kind = Pending::collect};
-    for (const auto& node : coordinator_->selectedEntities()) {
-        ++pending.count;
-        pending.bytes += std::int64_t(node.size());
+    int count = 0;
+    std::int64_t bytes = 0;
+    for (const auto& node : coordinator()->selectedEntities()) {
+        ++count;
+        bytes += std::int64_t(node.size());
     }
-    setPending(std::move(pending));
+    prompt_->ask(DiskMapAction::moveMarked,
+                 {.title = trash_texts::confirmationTitle(count),
+                  .message = trash_texts::confirmationText(count, diskMapByteFormatter(bytes)),
+                  .confirmText = trash_texts::moveToTrash()},
+                 [this] {
+                     if (coordinator())
+                         coordinator()->trashSelected();
+                 });
 }
 
 void DiskMapViewModel::askToTrashRow(const QString& id)
 {
     const FSEntity node = entity(id);
-    if (!node || !node.isPurgeable() || coordinator_->isTrashing())
+    if (!node || !node.isPurgeable() || coordinator()->isTrashing())
         return;
-    setPending({.kind = Pending::row, .id = id, .count = 1, .bytes = std::int64_t(node.size())});
-}
-
-QString DiskMapViewModel::confirmTitle() const
-{
-    return confirming() ? trash_texts::confirmationTitle(pending_.count) : QString();
-}
-
-QString DiskMapViewModel::confirmText() const
-{
-    return confirming() ? trash_texts::confirmationText(pending_.count, diskMapByteFormatter(pending_.bytes)) : QString();
-}
-
-void DiskMapViewModel::confirm()
-{
-    const Pending pending = pending_;
-    setPending({});
-    if (!coordinator_)
-        return;
-    if (pending.kind == Pending::row) {
-        if (!entity(pending.id))
-            return;
-        coordinator_->setSelectedIDs({FSEntityId::fromString(pending.id)});
-        coordinator_->trashSelected();
-    } else if (pending.kind == Pending::collect) {
-        coordinator_->trashSelected();
-    }
-}
-
-void DiskMapViewModel::dismissConfirmation()
-{
-    setPending({});
+    prompt_->ask(DiskMapAction::moveRow,
+                 {.title = trash_texts::confirmationTitle(1),
+                  .message = trash_texts::confirmationText(1, diskMapByteFormatter(std::int64_t(node.size()))),
+                  .confirmText = trash_texts::moveToTrash()},
+                 [this, id] {
+                     // The row's entry alone, if it is still there.
+                     if (!coordinator() || !entity(id))
+                         return;
+                     coordinator()->setSelectedIDs({FSEntityId::fromString(id)});
+                     coordinator()->trashSelected();
+                 });
 }
 
 void DiskMapViewModel::reveal(const QString& id) const

@@ -1,37 +1,44 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
-#include <QUrl>
-#include <QVariantList>
 
 #include <set>
 
 #include "screens/storage/disk_map_contents_model.h"
+#include "screens/storage/disk_map_texts.h"
 #include "screens/storage/trash_move_outcome.h"
 #include "storage/disk_map_coordinator.h"
+#include "ui/kit/confirmation_prompt.h"
+#include "ui/kit/coordinator_view_model.h"
 
 namespace ormelin::screens::storage {
+
+// What the Disk Map screen asks before it acts.
+enum class DiskMapAction { moveMarked, moveRow };
 
 // What the Disk Map screen shows and does, over the module's coordinator: which panel,
 // the scanning figures, the crumbs, the contents list, the selection bar, the hover card,
 // and the questions and reports around a move to the Trash. The screen's own state, the
-// entry under the pointer, lives here and starts empty with every new screen.
-class DiskMapViewModel : public QObject {
+// entry under the pointer, lives here and starts empty with every new screen. Names read
+// from the disk reach the screen as ui::visibleText shows them.
+class DiskMapViewModel : public ui::CoordinatorViewModelOf<ormelin::storage::DiskMapCoordinator> {
     Q_OBJECT
-    Q_PROPERTY(ormelin::storage::DiskMapCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY coordinatorChanged)
-    // start, scanning, ready or error
-    Q_PROPERTY(QString panel READ panel NOTIFY stateChanged)
+    Q_PROPERTY(ormelin::screens::storage::DiskMapTexts texts READ texts CONSTANT)
+    // The panel on screen: exactly one of these holds.
+    Q_PROPERTY(bool showsStart READ showsStart NOTIFY stateChanged)
+    Q_PROPERTY(bool showsScanning READ showsScanning NOTIFY stateChanged)
+    Q_PROPERTY(bool showsReady READ showsReady NOTIFY stateChanged)
+    Q_PROPERTY(bool showsError READ showsError NOTIFY stateChanged)
     Q_PROPERTY(QString scannedText READ scannedText NOTIFY stateChanged)
     Q_PROPERTY(QString activePath READ activePath NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList startChoices READ startChoices CONSTANT)
+    Q_PROPERTY(QList<ormelin::screens::storage::DiskMapStartChoice> startChoices READ startChoices CONSTANT)
 
     Q_PROPERTY(bool hasFocus READ hasFocus NOTIFY focusChanged)
     Q_PROPERTY(QString focusedId READ focusedId NOTIFY focusChanged)
-    Q_PROPERTY(QVariantList crumbs READ crumbs NOTIFY focusChanged)
+    Q_PROPERTY(QList<ormelin::screens::storage::DiskMapCrumb> crumbs READ crumbs NOTIFY focusChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY focusChanged)
     Q_PROPERTY(int treeRevision READ treeRevision NOTIFY contentsChanged)
     Q_PROPERTY(QString centreSizeText READ centreSizeText NOTIFY contentsChanged)
@@ -51,9 +58,8 @@ class DiskMapViewModel : public QObject {
     Q_PROPERTY(QString hoverSizeText READ hoverSizeText NOTIFY hoverChanged)
     Q_PROPERTY(QString hoverItemsText READ hoverItemsText NOTIFY hoverChanged)
 
-    Q_PROPERTY(bool confirming READ confirming NOTIFY confirmationChanged)
-    Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY confirmationChanged)
-    Q_PROPERTY(QString confirmText READ confirmText NOTIFY confirmationChanged)
+    // The question waiting for an answer, if any.
+    Q_PROPERTY(ormelin::ui::ConfirmationPrompt* prompt READ prompt CONSTANT)
 
 public:
     enum class Panel { start, scanning, ready, error };
@@ -64,20 +70,21 @@ public:
 
     explicit DiskMapViewModel(QObject* parent = nullptr);
 
-    ormelin::storage::DiskMapCoordinator* coordinator() const { return coordinator_; }
-    void setCoordinator(ormelin::storage::DiskMapCoordinator* coordinator);
-
-    QString panel() const;
+    DiskMapTexts texts() const { return diskMapTexts(); }
+    Panel panel() const;
+    bool showsStart() const { return panel() == Panel::start; }
+    bool showsScanning() const { return panel() == Panel::scanning; }
+    bool showsReady() const { return panel() == Panel::ready; }
+    bool showsError() const { return panel() == Panel::error; }
     QString scannedText() const;
     QString activePath() const;
     QString errorMessage() const;
-    // {tint, symbol, title, subtitle} of the three start cards, in order.
-    static QVariantList startChoices();
+    static QList<DiskMapStartChoice> startChoices() { return diskMapStartChoices(); }
 
     bool hasFocus() const;
     QString focusedId() const;
-    // {index, name, isLast} for every drill-history entry.
-    QVariantList crumbs() const;
+    // One crumb for every drill-history entry.
+    QList<DiskMapCrumb> crumbs() const;
     bool canGoBack() const;
     int treeRevision() const;
     QString centreSizeText() const;
@@ -100,12 +107,10 @@ public:
     QString hoverSizeText() const;
     QString hoverItemsText() const;
 
-    bool confirming() const { return pending_.kind != Pending::none; }
-    QString confirmTitle() const;
-    QString confirmText() const;
+    ui::ConfirmationPrompt* prompt() const { return prompt_; }
 
     // Start picker, scanning and error panels.
-    Q_INVOKABLE void chooseStart(int index);
+    Q_INVOKABLE void chooseStart(ormelin::screens::storage::DiskMapStart place);
     Q_INVOKABLE void cancelScan();
     Q_INVOKABLE void tryAgain();
     // Explorer.
@@ -130,38 +135,29 @@ public:
     // Asks before a move: the marked entries, or one row's entry alone.
     Q_INVOKABLE void askToCollect();
     Q_INVOKABLE void askToTrashRow(const QString& id);
-    Q_INVOKABLE void confirm();
-    Q_INVOKABLE void dismissConfirmation();
     // Shows the entry in the desktop's file manager.
     Q_INVOKABLE void reveal(const QString& id) const;
 
 signals:
-    void coordinatorChanged();
     void stateChanged();
     void focusChanged();
     void contentsChanged();
     void selectionChanged();
     void outcomeChanged();
     void hoverChanged();
-    void confirmationChanged();
 
 private:
-    struct Pending {
-        enum Kind { none, collect, row } kind = none;
-        QString id{};  // the row's entry
-        int count = 0;
-        std::int64_t bytes = 0;
-    };
+    void watch(ormelin::storage::DiskMapCoordinator& coordinator) override;
+    void coordinatorReplaced() override;
+    void showFocusedFolder();
     ormelin::storage::FSEntity entity(const QString& id) const;
     enum class HoverSource { none, chart, row };
     void setHoveredId(const QString& id, HoverSource source);
-    void setPending(Pending pending);
 
-    QPointer<ormelin::storage::DiskMapCoordinator> coordinator_;
     DiskMapContentsModel* contents_;
+    ui::ConfirmationPrompt* prompt_;
     QString hoveredId_;
     HoverSource hoverSource_ = HoverSource::none;
-    Pending pending_;
     // The marks before the last click, to put back when that click turns out to be the
     // first of a double click that does not drill.
     QString lastTapped_;

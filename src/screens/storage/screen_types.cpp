@@ -5,7 +5,7 @@
 #include "screens/storage/bubble_chart_view.h"
 #include "screens/storage/disk_map_contents_model.h"
 #include "screens/storage/disk_map_view_model.h"
-#include "screens/storage/hero_card_background.h"
+#include "screens/storage/disk_map_hero_ring.h"
 #include "screens/storage/stash_view_model.h"
 #include "screens/storage/stash_visible_items_model.h"
 #include "storage/disk_map_coordinator.h"
@@ -18,7 +18,7 @@ void registerScreenTypes()
 {
     qmlRegisterType<BubbleChartView>("Ormelin", 1, 0, "BubbleChartView");
     qmlRegisterType<DiskMapViewModel>("Ormelin", 1, 0, "DiskMapViewModel");
-    qmlRegisterType<HeroCardBackground>("Ormelin", 1, 0, "HeroCardBackground");
+    qmlRegisterType<DiskMapHeroRing>("Ormelin", 1, 0, "DiskMapHeroRing");
     qmlRegisterType<StashViewModel>("Ormelin", 1, 0, "StashViewModel");
     qmlRegisterUncreatableType<DiskMapContentsModel>("Ormelin", 1, 0, "DiskMapContentsModel",
                                                      QStringLiteral("Made by DiskMapViewModel"));

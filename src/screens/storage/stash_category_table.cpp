@@ -7,7 +7,7 @@ using ormelin::storage::ClutterCategory;
 StashCategoryInfo stashCategoryInfo(ClutterCategory category)
 {
     const auto title = ormelin::storage::rawValue(category);
-    StashCategoryInfo info{.title = QString::fromUtf8(title.data(), qsizetype(title.size()))};
+    StashCategoryInfo info{.category = category, .title = QString::fromUtf8(title.data(), qsizetype(title.size()))};
     switch (category) {
     case ClutterCategory::largeFiles:
         info.symbol = QStringLiteral("doc.zipper");

@@ -1,11 +1,11 @@
 #include "screens/storage/stash_view_model.h"
 
-#include <QVariantMap>
+#include <set>
 
 #include "platform/file_manager.h"
-#include "screens/storage/stash_category_table.h"
 #include "screens/storage/trash_texts.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::storage {
 
@@ -15,11 +15,6 @@ using ormelin::storage::StashItemListModel;
 
 namespace {
 
-std::optional<ClutterCategory> categoryOf(const QString& title)
-{
-    return ormelin::storage::clutterCategoryFromRawValue(title.toStdString());
-}
-
 bool isGrouped(ClutterCategory category)
 {
     return category == ClutterCategory::duplicates || category == ClutterCategory::similarImages;
@@ -27,44 +22,49 @@ bool isGrouped(ClutterCategory category)
 
 }  // namespace
 
-StashViewModel::StashViewModel(QObject* parent) : QObject(parent), items_(new StashVisibleItemsModel(this))
+StashViewModel::StashViewModel(QObject* parent)
+    : CoordinatorViewModelOf(parent), items_(new StashVisibleItemsModel(this)), prompt_(new ui::ConfirmationPrompt(this))
 {
-    connect(items_, &StashVisibleItemsModel::layoutRebuilt, this, &StashViewModel::contentChanged);
+    connect(items_, &StashVisibleItemsModel::layoutRebuilt, this, [this] {
+        // Positions name other rows now: the gestures start again.
+        listSelection_.reset();
+        setCurrentPosition(-1);
+        emit contentChanged();
+    });
 }
 
-void StashViewModel::setCoordinator(StashCoordinator* coordinator)
+void StashViewModel::watch(StashCoordinator& source)
 {
-    if (coordinator == coordinator_)
-        return;
-    if (coordinator_)
-        disconnect(coordinator_, nullptr, this, nullptr);
-    coordinator_ = coordinator;
-    if (coordinator_) {
-        connect(coordinator_, &StashCoordinator::stateChanged, this, [this] {
-            emit stateChanged();
-            emit contentChanged();
-        });
-        connect(coordinator_, &StashCoordinator::tabChanged, this, [this] {
-            items_->setGrouped(isGrouped(tab()));
-            emit tabChanged();
-            emit chipsChanged();
-        });
-        connect(coordinator_, &StashCoordinator::itemsChanged, this, [this] {
-            emit chipsChanged();
-            emit statsChanged();
-        });
-        connect(coordinator_, &StashCoordinator::currentItemsChanged, this, &StashViewModel::statsChanged);
-        connect(coordinator_, &StashCoordinator::selectionChanged, this, &StashViewModel::statsChanged);
-        connect(coordinator_, &StashCoordinator::trashingChanged, this, &StashViewModel::outcomeChanged);
-        connect(coordinator_, &StashCoordinator::trashProgressChanged, this, &StashViewModel::outcomeChanged);
-        connect(coordinator_, &StashCoordinator::lastFreedBytesChanged, this, &StashViewModel::outcomeChanged);
-        connect(coordinator_, &StashCoordinator::trashFailuresChanged, this, &StashViewModel::outcomeChanged);
+    connect(&source, &StashCoordinator::stateChanged, this, [this] {
+        emit stateChanged();
+        emit contentChanged();
+    });
+    connect(&source, &StashCoordinator::tabChanged, this, [this] {
         items_->setGrouped(isGrouped(tab()));
-        items_->setSource(coordinator_->currentItemsModel(), &coordinator_->selectedIDs());
+        emit tabChanged();
+        emit chipsChanged();
+    });
+    connect(&source, &StashCoordinator::itemsChanged, this, [this] {
+        emit chipsChanged();
+        emit statsChanged();
+    });
+    connect(&source, &StashCoordinator::currentItemsChanged, this, &StashViewModel::statsChanged);
+    connect(&source, &StashCoordinator::selectionChanged, this, &StashViewModel::statsChanged);
+    connect(&source, &StashCoordinator::trashingChanged, this, &StashViewModel::outcomeChanged);
+    connect(&source, &StashCoordinator::trashProgressChanged, this, &StashViewModel::outcomeChanged);
+    connect(&source, &StashCoordinator::lastFreedBytesChanged, this, &StashViewModel::outcomeChanged);
+    connect(&source, &StashCoordinator::trashFailuresChanged, this, &StashViewModel::outcomeChanged);
+}
+
+void StashViewModel::coordinatorReplaced()
+{
+    prompt_->cancel();
+    if (auto* c = coordinator()) {
+        items_->setGrouped(isGrouped(tab()));
+        items_->setSource(c->currentItemsModel(), &c->selectedIDs());
     } else {
         items_->setSource(nullptr, nullptr);
     }
-    emit coordinatorChanged();
     emit stateChanged();
     emit contentChanged();
     emit tabChanged();
@@ -75,110 +75,98 @@ void StashViewModel::setCoordinator(StashCoordinator* coordinator)
 
 ClutterCategory StashViewModel::tab() const
 {
-    return coordinator_ ? coordinator_->tab() : ClutterCategory::largeFiles;
+    return coordinator() ? coordinator()->tab() : ClutterCategory::largeFiles;
+}
+
+QList<StashCategoryInfo> StashViewModel::categories()
+{
+    QList<StashCategoryInfo> list;
+    for (auto category : ormelin::storage::allClutterCategories)
+        list << stashCategoryInfo(category);
+    return list;
 }
 
 // --- Faces and states ---
 
-QString StashViewModel::face() const
+StashViewModel::Face StashViewModel::face() const
 {
-    return phase() == QLatin1String("idle") ? QStringLiteral("home") : QStringLiteral("detail");
+    return phase() == Phase::idle ? Face::home : Face::detail;
 }
 
-QString StashViewModel::phase() const
+StashViewModel::Phase StashViewModel::phase() const
 {
-    return coordinator_ ? coordinator_->phaseName() : QStringLiteral("idle");
+    if (!coordinator())
+        return Phase::idle;
+    struct Visitor {
+        Phase operator()(const StashCoordinator::Idle&) const { return Phase::idle; }
+        Phase operator()(const StashCoordinator::Scanning&) const { return Phase::scanning; }
+        Phase operator()(const StashCoordinator::Ready&) const { return Phase::ready; }
+        Phase operator()(const StashCoordinator::Error&) const { return Phase::error; }
+    };
+    return std::visit(Visitor{}, coordinator()->state());
+}
+
+StashViewModel::Content StashViewModel::content() const
+{
+    switch (phase()) {
+    case Phase::scanning: return Content::progress;
+    case Phase::error: return Content::error;
+    case Phase::idle: return Content::idle;
+    case Phase::ready: break;
+    }
+    return items_->itemCount() > 0 ? Content::list : Content::empty;
 }
 
 QString StashViewModel::stageText() const
 {
-    return coordinator_ ? coordinator_->stageText() : QString();
+    return coordinator() ? coordinator()->stageText() : QString();
 }
 
 QString StashViewModel::errorMessage() const
 {
-    return coordinator_ ? coordinator_->errorMessage() : QString();
-}
-
-QString StashViewModel::content() const
-{
-    const QString state = phase();
-    if (state == QLatin1String("scanning"))
-        return QStringLiteral("progress");
-    if (state == QLatin1String("error") || state == QLatin1String("idle"))
-        return state;
-    return items_->itemCount() > 0 ? QStringLiteral("list") : QStringLiteral("empty");
-}
-
-QVariantList StashViewModel::categories()
-{
-    QVariantList list;
-    for (auto category : ormelin::storage::allClutterCategories) {
-        const auto info = stashCategoryInfo(category);
-        list << QVariantMap{{QStringLiteral("title"), info.title},
-                            {QStringLiteral("symbol"), info.symbol},
-                            {QStringLiteral("tint"), info.tint},
-                            {QStringLiteral("blurb"), info.blurb}};
-    }
-    return list;
+    return coordinator() ? ui::visibleText(coordinator()->errorMessage()) : QString();
 }
 
 // --- Detail header, category bar, stats ---
 
-QString StashViewModel::tabTitle() const
+StashCategoryInfo StashViewModel::tabInfo() const
 {
-    return stashCategoryInfo(tab()).title;
+    return stashCategoryInfo(tab());
 }
 
-QString StashViewModel::tabSymbol() const
+QList<StashChip> StashViewModel::chips() const
 {
-    return stashCategoryInfo(tab()).symbol;
-}
-
-QString StashViewModel::tabTint() const
-{
-    return stashCategoryInfo(tab()).tint;
-}
-
-QString StashViewModel::tabBlurb() const
-{
-    return stashCategoryInfo(tab()).blurb;
-}
-
-QVariantList StashViewModel::chips() const
-{
-    QVariantList list;
+    QList<StashChip> list;
     for (auto category : ormelin::storage::allClutterCategories) {
         const auto info = stashCategoryInfo(category);
         QString badge;
-        if (coordinator_) {
-            auto found = coordinator_->items().find(category);
-            if (found != coordinator_->items().end() && !found->second.empty())
+        if (coordinator()) {
+            auto found = coordinator()->items().find(category);
+            if (found != coordinator()->items().end() && !found->second.empty())
                 badge = QString::number(found->second.size());
         }
-        list << QVariantMap{{QStringLiteral("title"), info.title},
-                            {QStringLiteral("symbol"), info.symbol},
-                            {QStringLiteral("isCurrent"), category == tab()},
-                            {QStringLiteral("badge"), badge}};
+        list << StashChip{.category = category,
+                          .title = info.title,
+                          .symbol = info.symbol,
+                          .isCurrent = category == tab(),
+                          .badge = badge};
     }
     return list;
 }
 
 QString StashViewModel::selectedBytesText() const
 {
-    return ui::formatByteCount(coordinator_ ? coordinator_->selectedBytes() : 0);
+    return ui::formatByteCount(coordinator() ? coordinator()->selectedBytes() : 0);
 }
 
-QVariantList StashViewModel::stats() const
+QList<ui::StatItem> StashViewModel::stats() const
 {
-    const auto count = coordinator_ ? coordinator_->currentItemsModel()->count() : 0;
-    const auto selected = coordinator_ ? coordinator_->selectedIDs().size() : 0;
-    auto cell = [](const char* label, const QString& value) {
-        return QVariantMap{{QStringLiteral("label"), QString::fromLatin1(label)}, {QStringLiteral("value"), value}};
-    };
-    return {cell("ITEMS", QString::number(count)),
-            cell("SIZE", ui::formatByteCount(coordinator_ ? coordinator_->currentTotalBytes() : 0)),
-            cell("SELECTED", QString::number(selected)), cell("RECLAIM", selectedBytesText())};
+    const auto count = coordinator() ? coordinator()->currentItemsModel()->count() : 0;
+    const auto selected = coordinator() ? coordinator()->selectedIDs().size() : 0;
+    return {{"ITEMS", QString::number(count)},
+            {"SIZE", ui::formatByteCount(coordinator() ? coordinator()->currentTotalBytes() : 0)},
+            {"SELECTED", QString::number(selected)},
+            {"RECLAIM", selectedBytesText()}};
 }
 
 void StashViewModel::setSearch(const QString& search)
@@ -197,13 +185,13 @@ QString StashViewModel::idleText() const
 
 QString StashViewModel::emptyTitle() const
 {
-    const bool none = !coordinator_ || coordinator_->currentItemsModel()->count() == 0;
+    const bool none = !coordinator() || coordinator()->currentItemsModel()->count() == 0;
     return none ? QStringLiteral("How did you keep it this tidy?") : QStringLiteral("No matches for that search.");
 }
 
 QString StashViewModel::emptyLine() const
 {
-    const bool none = !coordinator_ || coordinator_->currentItemsModel()->count() == 0;
+    const bool none = !coordinator() || coordinator()->currentItemsModel()->count() == 0;
     return none ? QStringLiteral("There is no %1 to be found.").arg(tabTitle().toLower()) : QString();
 }
 
@@ -211,7 +199,7 @@ QString StashViewModel::emptyLine() const
 
 QString StashViewModel::summaryText() const
 {
-    const auto selected = coordinator_ ? coordinator_->selectedIDs().size() : 0;
+    const auto selected = coordinator() ? coordinator()->selectedIDs().size() : 0;
     if (selected == 0)
         return QStringLiteral("Select items to clean up.");
     return QStringLiteral("%1 selected \u00b7 %2").arg(selected).arg(selectedBytesText());
@@ -229,42 +217,28 @@ QString StashViewModel::moveTitle() const
 
 bool StashViewModel::moveEnabled() const
 {
-    return coordinator_ && !coordinator_->selectedIDs().empty() && !coordinator_->isTrashing();
+    return coordinator() && !coordinator()->selectedIDs().empty() && !coordinator()->isTrashing();
 }
 
 TrashMoveOutcome StashViewModel::outcome() const
 {
-    return TrashMoveOutcome::of(coordinator_.data(), [](std::int64_t bytes) { return ui::formatByteCount(bytes); });
-}
-
-QString StashViewModel::confirmTitle() const
-{
-    return confirming_ ? trash_texts::confirmationTitle(coordinator_->selectedCount()) : QString();
-}
-
-QString StashViewModel::confirmText() const
-{
-    if (!confirming_)
-        return {};
-    return trash_texts::confirmationText(coordinator_->selectedCount(), selectedBytesText(),
-                                         items_->hiddenSelectedCount());
+    return TrashMoveOutcome::of(coordinator(), [](std::int64_t bytes) { return ui::formatByteCount(bytes); });
 }
 
 // --- Actions ---
 
-void StashViewModel::open(const QString& categoryTitle)
+void StashViewModel::open(ClutterCategory category)
 {
-    if (!coordinator_)
+    if (!coordinator())
         return;
-    if (auto category = categoryOf(categoryTitle))
-        coordinator_->setTab(*category);
-    coordinator_->scan();
+    coordinator()->setTab(category);
+    coordinator()->scan();
 }
 
 void StashViewModel::runFullScan()
 {
-    if (coordinator_)
-        coordinator_->scan();
+    if (coordinator())
+        coordinator()->scan();
 }
 
 void StashViewModel::scanNow()
@@ -274,16 +248,16 @@ void StashViewModel::scanNow()
 
 void StashViewModel::rescan()
 {
-    if (!coordinator_)
+    if (!coordinator())
         return;
-    coordinator_->reset();
-    coordinator_->scan();
+    coordinator()->reset();
+    coordinator()->scan();
 }
 
 void StashViewModel::goBack()
 {
-    if (coordinator_)
-        coordinator_->reset();
+    if (coordinator())
+        coordinator()->reset();
 }
 
 void StashViewModel::cancelScan()
@@ -291,26 +265,24 @@ void StashViewModel::cancelScan()
     goBack();
 }
 
-void StashViewModel::selectCategory(const QString& categoryTitle)
+void StashViewModel::selectCategory(ClutterCategory category)
 {
-    if (!coordinator_)
+    if (!coordinator())
         return;
-    if (auto category = categoryOf(categoryTitle)) {
-        coordinator_->setTab(*category);
-        coordinator_->clearSelection();
-    }
+    coordinator()->setTab(category);
+    coordinator()->clearSelection();
 }
 
 void StashViewModel::toggle(const QString& itemId)
 {
-    if (coordinator_)
-        coordinator_->toggleDisplayId(itemId);
+    if (coordinator())
+        coordinator()->toggleDisplayId(itemId);
 }
 
 void StashViewModel::smartSelect()
 {
-    if (coordinator_)
-        coordinator_->smartSelect();
+    if (coordinator())
+        coordinator()->smartSelect();
 }
 
 void StashViewModel::reveal(const QString& itemId) const
@@ -318,30 +290,100 @@ void StashViewModel::reveal(const QString& itemId) const
     platform::revealInFileManager(std::filesystem::path(StashItemListModel::idOfDisplayId(itemId)));
 }
 
+// --- The list's own selection ---
+
+QList<int> StashViewModel::selectedPositions() const
+{
+    QList<int> positions;
+    if (!coordinator())
+        return positions;
+    const auto& selected = coordinator()->selectedIDs();
+    for (int position = 0; position < items_->itemCount(); ++position) {
+        if (selected.count(items_->idAt(position)))
+            positions.append(position);
+    }
+    return positions;
+}
+
+void StashViewModel::selectPositions(const QList<int>& positions)
+{
+    if (!coordinator())
+        return;
+    std::set<std::string> ids = coordinator()->selectedIDs();
+    for (int position = 0; position < items_->itemCount(); ++position)
+        ids.erase(items_->idAt(position));
+    for (int position : positions)
+        ids.insert(items_->idAt(position));
+    coordinator()->setSelectedIDs(std::move(ids));
+}
+
+void StashViewModel::setCurrentPosition(int position)
+{
+    const int row = items_->rowOfPosition(position);
+    if (row == currentRow_)
+        return;
+    currentRow_ = row;
+    emit currentRowChanged();
+}
+
+void StashViewModel::pressRow(int row, int modifiers)
+{
+    const int position = items_->positionOfRow(row);
+    if (position < 0 || !coordinator())
+        return;
+    const auto keys = Qt::KeyboardModifiers(modifiers);
+    // A plain click ticks the row like its checkbox; Shift and Ctrl act as the desktop's lists do.
+    const QList<int> positions = keys & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier)
+                                     ? listSelection_.press(position, keys, selectedPositions(), items_->itemCount())
+                                     : listSelection_.toggle(position, selectedPositions(), items_->itemCount());
+    selectPositions(positions);
+    setCurrentPosition(listSelection_.current());
+}
+
+void StashViewModel::toggleRow(int row)
+{
+    const int position = items_->positionOfRow(row);
+    if (position < 0 || !coordinator())
+        return;
+    selectPositions(listSelection_.toggle(position, selectedPositions(), items_->itemCount()));
+    setCurrentPosition(listSelection_.current());
+}
+
+void StashViewModel::selectAllRows()
+{
+    selectPositions(listSelection_.selectAll(items_->itemCount()));
+}
+
+bool StashViewModel::keyPressed(int key, int modifiers)
+{
+    if (!coordinator() || items_->itemCount() == 0)
+        return false;
+    bool handled = false;
+    const QList<int> positions = listSelection_.key(key, Qt::KeyboardModifiers(modifiers), selectedPositions(),
+                                                    items_->itemCount(), &handled);
+    if (!handled)
+        return false;
+    if (positions != selectedPositions())
+        selectPositions(positions);
+    setCurrentPosition(listSelection_.current());
+    return true;
+}
+
+// --- Moving to the Trash ---
+
 void StashViewModel::askToMove()
 {
-    if (!moveEnabled() || coordinator_->selectedCount() == 0)
+    if (!moveEnabled() || coordinator()->selectedCount() == 0)
         return;
-    confirming_ = true;
-    emit confirmationChanged();
-}
-
-void StashViewModel::confirm()
-{
-    if (!confirming_)
-        return;
-    confirming_ = false;
-    emit confirmationChanged();
-    if (coordinator_)
-        coordinator_->trashSelected();
-}
-
-void StashViewModel::dismissConfirmation()
-{
-    if (!confirming_)
-        return;
-    confirming_ = false;
-    emit confirmationChanged();
+    const int count = coordinator()->selectedCount();
+    prompt_->ask(StashAction::moveToTrash,
+                 {.title = trash_texts::confirmationTitle(count),
+                  .message = trash_texts::confirmationText(count, selectedBytesText(), items_->hiddenSelectedCount()),
+                  .confirmText = trash_texts::moveToTrash()},
+                 [this] {
+                     if (coordinator())
+                         coordinator()->trashSelected();
+                 });
 }
 
 }  // namespace ormelin::screens::storage

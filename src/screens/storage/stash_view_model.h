@@ -1,39 +1,54 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
-#include <QVariantList>
 
+#include "screens/storage/stash_category_table.h"
+#include "screens/storage/stash_texts.h"
 #include "screens/storage/stash_visible_items_model.h"
 #include "screens/storage/trash_move_outcome.h"
 #include "storage/stash_coordinator.h"
+#include "ui/kit/confirmation_prompt.h"
+#include "ui/kit/coordinator_view_model.h"
+#include "ui/kit/list_selection.h"
+#include "ui/kit/stat_item.h"
 
 namespace ormelin::screens::storage {
 
+// What the Stash screen asks before it acts.
+enum class StashAction { moveToTrash };
+
 // What the Stash screen shows and does, over the module's coordinator: the home page or
 // the category detail, the detail's header, stat strip, category bar, list, empty states
-// and footer, and the question and report around a move to the Trash. The search text is
-// the screen's own and starts empty with every new screen.
-class StashViewModel : public QObject {
+// and footer, the list's own selection gestures, and the question and report around a move
+// to the Trash. The search text is the screen's own and starts empty with every new screen.
+class StashViewModel : public ui::CoordinatorViewModelOf<ormelin::storage::StashCoordinator> {
     Q_OBJECT
-    Q_PROPERTY(ormelin::storage::StashCoordinator* coordinator READ coordinator WRITE setCoordinator NOTIFY coordinatorChanged)
-    Q_PROPERTY(QString face READ face NOTIFY stateChanged)          // home or detail
-    Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)        // idle, scanning, ready, error
+    Q_PROPERTY(ormelin::screens::storage::StashTexts texts READ texts CONSTANT)
+    Q_PROPERTY(QList<ormelin::screens::storage::StashFeaturedCard> featuredCards READ featuredCards CONSTANT)
+    Q_PROPERTY(QList<ormelin::screens::storage::StashCategoryInfo> categories READ categories CONSTANT)
+    // The face, and the coordinator's state the detail follows.
+    Q_PROPERTY(bool showsHome READ showsHome NOTIFY stateChanged)
+    Q_PROPERTY(bool scanning READ scanning NOTIFY stateChanged)
+    Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
     Q_PROPERTY(QString stageText READ stageText NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    Q_PROPERTY(QString content READ content NOTIFY contentChanged)  // progress, error, idle, list, empty
-    Q_PROPERTY(QVariantList categories READ categories CONSTANT)
+    // The detail's content area: exactly one of these holds.
+    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY contentChanged)
+    Q_PROPERTY(bool showsError READ showsError NOTIFY contentChanged)
+    Q_PROPERTY(bool showsIdle READ showsIdle NOTIFY contentChanged)
+    Q_PROPERTY(bool showsList READ showsList NOTIFY contentChanged)
+    Q_PROPERTY(bool showsEmpty READ showsEmpty NOTIFY contentChanged)
 
-    Q_PROPERTY(QString tabTitle READ tabTitle NOTIFY tabChanged)
-    Q_PROPERTY(QString tabSymbol READ tabSymbol NOTIFY tabChanged)
-    Q_PROPERTY(QString tabTint READ tabTint NOTIFY tabChanged)
-    Q_PROPERTY(QString tabBlurb READ tabBlurb NOTIFY tabChanged)
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
-    Q_PROPERTY(QVariantList stats READ stats NOTIFY statsChanged)
+    Q_PROPERTY(ormelin::screens::storage::StashCategoryInfo tab READ tabInfo NOTIFY tabChanged)
+    Q_PROPERTY(QList<ormelin::screens::storage::StashChip> chips READ chips NOTIFY chipsChanged)
+    Q_PROPERTY(QList<ormelin::ui::StatItem> stats READ stats NOTIFY statsChanged)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     Q_PROPERTY(ormelin::screens::storage::StashVisibleItemsModel* items READ items CONSTANT)
+    // The list row the keyboard is on (-1 for none).
+    Q_PROPERTY(int currentRow READ currentRow NOTIFY currentRowChanged)
     Q_PROPERTY(QString idleText READ idleText NOTIFY tabChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY contentChanged)
     Q_PROPERTY(QString emptyLine READ emptyLine NOTIFY contentChanged)
@@ -44,39 +59,48 @@ class StashViewModel : public QObject {
     Q_PROPERTY(bool moveEnabled READ moveEnabled NOTIFY statsChanged)
     // The move to the Trash under way, or what the last one did.
     Q_PROPERTY(ormelin::screens::storage::TrashMoveOutcome outcome READ outcome NOTIFY outcomeChanged)
-
-    Q_PROPERTY(bool confirming READ confirming NOTIFY confirmationChanged)
-    Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY confirmationChanged)
-    Q_PROPERTY(QString confirmText READ confirmText NOTIFY confirmationChanged)
+    // The question waiting for an answer, if any.
+    Q_PROPERTY(ormelin::ui::ConfirmationPrompt* prompt READ prompt CONSTANT)
 
 public:
+    enum class Face { home, detail };
+    enum class Phase { idle, scanning, ready, error };
+    enum class Content { progress, error, idle, list, empty };
+
     explicit StashViewModel(QObject* parent = nullptr);
 
-    ormelin::storage::StashCoordinator* coordinator() const { return coordinator_; }
-    void setCoordinator(ormelin::storage::StashCoordinator* coordinator);
+    StashTexts texts() const { return stashTexts(); }
+    static QList<StashFeaturedCard> featuredCards() { return stashFeaturedCards(); }
+    // The four categories, in order.
+    static QList<StashCategoryInfo> categories();
 
     // The home page while idle, the detail in every other state.
-    QString face() const;
-    QString phase() const;
-    QString stageText() const;
-    QString errorMessage() const;
+    Face face() const;
+    Phase phase() const;
     // The content area of the detail: progress (scanning), error, idle, list (ready with
     // visible items) or empty (ready without).
-    QString content() const;
-    // {title, symbol, tint, blurb} of the four categories, in order.
-    static QVariantList categories();
+    Content content() const;
+    bool showsHome() const { return face() == Face::home; }
+    bool scanning() const { return phase() == Phase::scanning; }
+    bool ready() const { return phase() == Phase::ready; }
+    bool failed() const { return phase() == Phase::error; }
+    bool showsProgress() const { return content() == Content::progress; }
+    bool showsError() const { return content() == Content::error; }
+    bool showsIdle() const { return content() == Content::idle; }
+    bool showsList() const { return content() == Content::list; }
+    bool showsEmpty() const { return content() == Content::empty; }
+    QString stageText() const;
+    QString errorMessage() const;
 
-    QString tabTitle() const;
-    QString tabSymbol() const;
-    QString tabTint() const;
-    QString tabBlurb() const;
-    // {title, symbol, isCurrent, badge}: badge is the number found, empty while none is.
-    QVariantList chips() const;
-    // {label, value} of ITEMS, SIZE, SELECTED and RECLAIM.
-    QVariantList stats() const;
+    StashCategoryInfo tabInfo() const;
+    QString tabTitle() const { return tabInfo().title; }
+    QList<StashChip> chips() const;
+    // ITEMS, SIZE, SELECTED and RECLAIM.
+    QList<ui::StatItem> stats() const;
     QString search() const { return search_; }
     void setSearch(const QString& search);
     StashVisibleItemsModel* items() const { return items_; }
+    int currentRow() const { return currentRow_; }
     QString idleText() const;
     QString emptyTitle() const;
     QString emptyLine() const;
@@ -87,12 +111,10 @@ public:
     bool moveEnabled() const;
     TrashMoveOutcome outcome() const;
 
-    bool confirming() const { return confirming_; }
-    QString confirmTitle() const;
-    QString confirmText() const;
+    ui::ConfirmationPrompt* prompt() const { return prompt_; }
 
     // Home page: open a category (choose it, then scan) or scan keeping the category.
-    Q_INVOKABLE void open(const QString& categoryTitle);
+    Q_INVOKABLE void open(ormelin::storage::ClutterCategory category);
     Q_INVOKABLE void runFullScan();
     // Detail header.
     Q_INVOKABLE void scanNow();
@@ -100,34 +122,52 @@ public:
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void cancelScan();
     // Chooses the category on screen and empties the selection; no scan.
-    Q_INVOKABLE void selectCategory(const QString& categoryTitle);
+    Q_INVOKABLE void selectCategory(ormelin::storage::ClutterCategory category);
     Q_INVOKABLE void toggle(const QString& itemId);
     Q_INVOKABLE void smartSelect();
     Q_INVOKABLE void reveal(const QString& itemId) const;
+
+    // The list's own selection, over the rows of `items` (a group's header row is not one
+    // to select). A click on a row ticks or unticks it, as its checkbox does; with Ctrl it
+    // does the same, with Shift it selects the range from the last row clicked. Ctrl+A
+    // selects every row shown; the arrow keys, Home and End move and select, with Shift
+    // extend, with Ctrl only move; Space ticks the row the keyboard is on. Items the search
+    // hides keep their selection whatever the list does. `modifiers` are Qt's.
+    Q_INVOKABLE void pressRow(int row, int modifiers);
+    Q_INVOKABLE void toggleRow(int row);
+    Q_INVOKABLE void selectAllRows();
+    // True when the key was one of the list's.
+    Q_INVOKABLE bool keyPressed(int key, int modifiers);
+
     // Asks before moving the selection, then moves it.
     Q_INVOKABLE void askToMove();
-    Q_INVOKABLE void confirm();
-    Q_INVOKABLE void dismissConfirmation();
 
 signals:
-    void coordinatorChanged();
     void stateChanged();
     void contentChanged();
     void tabChanged();
     void chipsChanged();
     void statsChanged();
     void searchChanged();
+    void currentRowChanged();
     void outcomeChanged();
-    void confirmationChanged();
 
 private:
+    void watch(ormelin::storage::StashCoordinator& coordinator) override;
+    void coordinatorReplaced() override;
     ormelin::storage::ClutterCategory tab() const;
     QString selectedBytesText() const;
+    // The list's rows that are selected, as positions among its item rows.
+    QList<int> selectedPositions() const;
+    // Selects exactly these positions among the shown items; hidden items keep theirs.
+    void selectPositions(const QList<int>& positions);
+    void setCurrentPosition(int position);
 
-    QPointer<ormelin::storage::StashCoordinator> coordinator_;
     StashVisibleItemsModel* items_;
+    ui::ConfirmationPrompt* prompt_;
+    ui::ListSelection listSelection_;
     QString search_;
-    bool confirming_ = false;
+    int currentRow_ = -1;
 };
 
 }  // namespace ormelin::screens::storage

@@ -7,6 +7,7 @@
 #include "screens/storage/clutter_row_texts.h"
 #include "storage/stash_selection.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::storage {
 
@@ -112,11 +113,11 @@ void StashVisibleItemsModel::rebuild()
     const auto& items = source_ ? source_->items() : std::vector<ClutterItem>{};
     rows_ = rowsFor(items, search_, grouped_);
     rowOfSource_.assign(items.size(), -1);
-    itemCount_ = 0;
+    itemRows_.clear();
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         if (!rows_[row].isHeader) {
             rowOfSource_[std::size_t(rows_[row].source)] = int(row);
-            ++itemCount_;
+            itemRows_.push_back(int(row));
         }
     }
     endResetModel();
@@ -135,6 +136,26 @@ void StashVisibleItemsModel::sourceDataChanged(const QModelIndex& first, const Q
     }
     if (low >= 0)
         emit dataChanged(index(low), index(high), {int(Role::selected)});
+}
+
+int StashVisibleItemsModel::positionOfRow(int row) const
+{
+    const auto found = std::lower_bound(itemRows_.begin(), itemRows_.end(), row);
+    return found != itemRows_.end() && *found == row ? int(found - itemRows_.begin()) : -1;
+}
+
+int StashVisibleItemsModel::rowOfPosition(int position) const
+{
+    return position >= 0 && std::size_t(position) < itemRows_.size() ? itemRows_[std::size_t(position)] : -1;
+}
+
+const std::string& StashVisibleItemsModel::idAt(int position) const
+{
+    static const std::string none;
+    const int row = rowOfPosition(position);
+    if (row < 0 || !source_)
+        return none;
+    return source_->items()[std::size_t(rows_[std::size_t(row)].source)].id;
 }
 
 int StashVisibleItemsModel::hiddenSelectedCount() const
@@ -161,7 +182,7 @@ QVariant StashVisibleItemsModel::data(const QModelIndex& index, int role) const
         return {};
     const Row& row = rows_[std::size_t(index.row())];
     switch (Role(role)) {
-    case Role::kind: return row.isHeader ? QStringLiteral("header") : QStringLiteral("item");
+    case Role::isHeader: return row.isHeader;
     case Role::sectionKey: return row.sectionKey;
     case Role::eyebrow: return row.eyebrow;
     case Role::recoverableText: return row.recoverableText;
@@ -172,8 +193,8 @@ QVariant StashVisibleItemsModel::data(const QModelIndex& index, int role) const
     const ClutterItem& item = source_->items()[std::size_t(row.source)];
     switch (Role(role)) {
     case Role::itemId: return StashItemListModel::displayId(item.id);
-    case Role::name: return clutter_row_texts::fileName(item.url);
-    case Role::folder: return clutter_row_texts::folder(item.url);
+    case Role::name: return ui::visibleText(clutter_row_texts::fileName(item.url));
+    case Role::folder: return ui::visibleText(clutter_row_texts::folder(item.url));
     case Role::sizeText: return ui::formatByteCount(item.sizeBytes);
     case Role::ageText: return clutter_row_texts::ageText(item, now());
     case Role::symbol: return clutter_row_texts::fileSymbol(item.url, item.isDirectory);
@@ -184,7 +205,7 @@ QVariant StashVisibleItemsModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> StashVisibleItemsModel::roleNames() const
 {
-    return {{int(Role::kind), "kind"},         {int(Role::sectionKey), "sectionKey"},
+    return {{int(Role::isHeader), "isHeader"}, {int(Role::sectionKey), "sectionKey"},
             {int(Role::eyebrow), "eyebrow"},   {int(Role::recoverableText), "recoverableText"},
             {int(Role::itemId), "itemId"},     {int(Role::name), "name"},
             {int(Role::folder), "folder"},     {int(Role::sizeText), "sizeText"},

@@ -24,13 +24,13 @@ class StashVisibleItemsModel : public QAbstractListModel {
 
 public:
     enum class Role {
-        kind = Qt::UserRole + 1,  // "header" or "item"
-        sectionKey,               // the group's key (grouped lists; empty otherwise)
+        isHeader = Qt::UserRole + 1,  // a group's header row, else an item's row
+        sectionKey,                   // the group's key (grouped lists; empty otherwise)
         eyebrow,                  // header: "<n> copies"
         recoverableText,          // header: "· <bytes> recoverable"
         itemId,                   // item: opaque id (StashItemListModel::displayId)
-        name,                     // item: file name
-        folder,                   // item: the folder that holds it
+        name,                     // item: file name, as ui::visibleText shows it
+        folder,                   // item: the folder that holds it, as ui::visibleText shows it
         sizeText,                 // item: file-style bytes
         ageText,                  // item: "Not opened in <m> months" or empty
         symbol,                   // item: the kind of file
@@ -64,8 +64,13 @@ public:
     // The clock the age texts are measured against (tests fix it).
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
-    int itemCount() const { return itemCount_; }
+    int itemCount() const { return int(itemRows_.size()); }
     const std::vector<Row>& rows() const { return rows_; }
+    // The item rows counted from 0 in list order, headers left out: the position of a row
+    // (-1 for a header or no row), the row at a position (-1 for none), and its item's id.
+    int positionOfRow(int row) const;
+    int rowOfPosition(int position) const;
+    const std::string& idAt(int position) const;
     // Selected items of the tab that the search hides.
     int hiddenSelectedCount() const;
 
@@ -86,7 +91,7 @@ private:
     QString search_;
     std::vector<Row> rows_;
     std::vector<int> rowOfSource_;  // -1 for hidden items
-    int itemCount_ = 0;
+    std::vector<int> itemRows_;     // the rows that are items, in order
 };
 
 }  // namespace ormelin::screens::storage

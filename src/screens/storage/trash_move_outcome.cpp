@@ -1,6 +1,7 @@
 #include "screens/storage/trash_move_outcome.h"
 
 #include "screens/storage/trash_texts.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::storage {
 
@@ -14,7 +15,9 @@ TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<
     if (outcome.showsFreed)
         outcome.freedText = trash_texts::freed(formatBytes(report.freedBytes));
     outcome.failureTitle = trash_texts::failureTitle(report.failed);
-    outcome.failureLines = report.failureLines;
+    // The lines name the items and carry the system's reasons: shown as the text they are.
+    for (const QString& line : report.failureLines)
+        outcome.failureLines << ui::visibleText(line);
     return outcome;
 }
 

@@ -26,7 +26,7 @@ public:
     bool showsFreed = false;
     QString freedText;     // "Freed 12 MB" once it freed a byte or more
     QString failureTitle;  // "2 items couldn't be moved"; empty when all moved
-    QStringList failureLines;
+    QStringList failureLines;  // one per item that stayed: its name and the reason, as ui::visibleText shows them
 
     // What a coordinator reports of its last move.
     struct Report {

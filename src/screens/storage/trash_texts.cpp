@@ -31,6 +31,11 @@ QString confirmationText(int count, const QString& bytes, int hiddenCount)
     return text;
 }
 
+QString moveToTrash()
+{
+    return QStringLiteral("Move to Trash");
+}
+
 QString progress(int done, int total)
 {
     return QStringLiteral("Moving to the Trash\u2026 %1 of %2").arg(done).arg(total);

@@ -12,6 +12,8 @@ QString confirmationTitle(int count);
 // "They take 12 MB on disk. You can put them back from the Trash." followed, when the
 // search hides some of them, by "2 of them are hidden by the search."
 QString confirmationText(int count, const QString& bytes, int hiddenCount = 0);
+// The button that goes ahead: "Move to Trash".
+QString moveToTrash();
 // "Moving to the Trash… 3 of 10"
 QString progress(int done, int total);
 // "Freed 12 MB"

@@ -89,6 +89,8 @@ TEST_F(DeepCleanHostileNames, ShowLiterallyInTheTreeTheAdvisorAndAFailedCleanAnd
         env.addHome({"Library/Caches/" + names[i].toStdString() + "/data.bin", size += MiB});
         addApplicationCache(env, i, names[i], size += MiB);
     }
+    // The cache with the reversing name is the largest, so a failed clean names it first.
+    env.addHome({"Library/Caches/\u202Egpj.exe/more.bin", size += 16 * MiB});
     const QStringList everyName = names + hostile.texts();
 
     ScreenHarness harness(env.environment());
@@ -128,7 +130,8 @@ TEST_F(DeepCleanHostileNames, ShowLiterallyInTheTreeTheAdvisorAndAFailedCleanAnd
     const auto hidden = std::find_if(items.begin(), items.end(),
                                      [](const auto& node) { return node.url.filename() == "\u202Egpj.exe"; });
     ASSERT_NE(hidden, items.end());
-    fs::rename(hidden->url, hidden->url.parent_path() / "elsewhere");
+    // No Trash can be made (a file stands where it belongs), so the move of the first item fails.
+    env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});
     ASSERT_TRUE(ui.press("cleanUpButton")) << ui.lastError().toStdString();
     ASSERT_TRUE(ui.waitFor("reviewError", slow)) << ui.lastError().toStdString();
     EXPECT_TRUE(showsLiterally(ui.find("reviewErrorMessage"), QStringLiteral("\u202Egpj.exe")))

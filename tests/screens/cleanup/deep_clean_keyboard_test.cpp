@@ -195,7 +195,9 @@ TEST_F(DeepCleanKeyboard, EveryStateNamesItsControlsAndTabReadsThemInOrder)
     ASSERT_TRUE(ui.waitFor("reviewContent"));
     const auto items = cacheItems(*coordinator);
     ASSERT_FALSE(items.empty());
-    fs::rename(items.front().url, items.front().url.parent_path() / "elsewhere");
+    // No Trash can be made (a file stands where it belongs): the move fails.
+    fs::rename(homeTrashFiles(env).parent_path(), env.home() / "old Trash");
+    env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});
     ASSERT_TRUE(ui.press("cleanUpButton"));
     ASSERT_TRUE(ui.waitFor("reviewError", slow));
     expectNamed("review error");

@@ -14,6 +14,7 @@
 #include "support/fixture_tree.h"
 #include "support/qt_print.h"
 #include "support/test_environment.h"
+#include "ui/kit/proportion_bar.h"
 
 namespace ormelin::screens::storage {
 namespace {
@@ -58,17 +59,17 @@ TEST(DiskMapPanels, EveryStateHasItsPanel)
     DiskMapViewModel model;
     model.setCoordinator(&coordinator);
     coordinator.setState(C::Picking{});
-    EXPECT_EQ(model.panel(), "scanning");
+    EXPECT_EQ(model.panel(), DiskMapViewModel::Panel::scanning);
     EXPECT_EQ(model.scannedText(), "Zero KB");
     EXPECT_TRUE(model.activePath().isEmpty());
     coordinator.setState(C::Scanning{{.scannedBytes = 2'500'000, .activePath = fs::path("/a/b")}});
     EXPECT_EQ(model.scannedText(), "2.5 MB");
     EXPECT_EQ(model.activePath(), "/a/b");
     coordinator.setState(C::Error{"It went away."});
-    EXPECT_EQ(model.panel(), "error");
+    EXPECT_EQ(model.panel(), DiskMapViewModel::Panel::error);
     EXPECT_EQ(model.errorMessage(), "It went away.");
     model.tryAgain();
-    EXPECT_EQ(model.panel(), "start");
+    EXPECT_EQ(model.panel(), DiskMapViewModel::Panel::start);
 }
 
 TEST(DiskMapPanels, StartChoices)
@@ -79,10 +80,10 @@ TEST(DiskMapPanels, StartChoices)
     const QStringList symbols{"house.fill", "app.fill", "folder.fill.badge.plus"};
     const QStringList tints{"indigo", "pink", "orange"};
     for (int i = 0; i < 3; ++i) {
-        const auto choice = choices[i].toMap();
-        EXPECT_EQ(choice["title"].toString(), titles[i]);
-        EXPECT_EQ(choice["symbol"].toString(), symbols[i]);
-        EXPECT_EQ(choice["tint"].toString(), tints[i]);
+        const auto& choice = choices[i];
+        EXPECT_EQ(choice.title, titles[i]);
+        EXPECT_EQ(choice.symbol, symbols[i]);
+        EXPECT_EQ(choice.tint, tints[i]);
     }
 
     TestEnvironment env;
@@ -91,17 +92,17 @@ TEST(DiskMapPanels, StartChoices)
     DiskMapViewModel model;
     model.setCoordinator(&coordinator);
     QSignalSpy picks(&coordinator, &DiskMapCoordinator::folderPickRequested);
-    model.chooseStart(2);
+    model.chooseStart(DiskMapStart::folder);
     EXPECT_EQ(picks.count(), 1);
-    EXPECT_EQ(model.panel(), "start");  // the picker answers later
-    model.chooseStart(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == "ready"; }, 10000));
+    EXPECT_EQ(model.panel(), DiskMapViewModel::Panel::start);  // the picker answers later
+    model.chooseStart(DiskMapStart::applications);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == DiskMapViewModel::Panel::ready; }, 10000));
     EXPECT_EQ(coordinator.focused().url(), env.systemRoot() / "Applications");
     model.newScan();
-    model.chooseStart(0);
-    EXPECT_EQ(model.panel(), "scanning");
+    model.chooseStart(DiskMapStart::home);
+    EXPECT_EQ(model.panel(), DiskMapViewModel::Panel::scanning);
     model.cancelScan();  // back to the start at once
-    EXPECT_EQ(model.panel(), "start");
+    EXPECT_EQ(model.panel(), DiskMapViewModel::Panel::start);
 }
 
 // A scanned fixture folder shared by the explorer tests.
@@ -120,7 +121,7 @@ protected:
         env.addHome({"scan/small.txt", 4 * KiB + folderBlocks});
         model.setCoordinator(&coordinator);
         coordinator.startScan(env.home() / "scan");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == "ready"; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == DiskMapViewModel::Panel::ready; }, 10000));
     }
 
     ormelin::storage::FSEntity node(std::initializer_list<std::string_view> names) const
@@ -174,9 +175,8 @@ TEST_F(DiskMapExplorerTest, CrumbsComeFromTheDrillHistory)
         s.act();
         QStringList crumbs;
         for (const auto& crumb : model.crumbs()) {
-            const auto map = crumb.toMap();
-            crumbs << map["name"].toString();
-            EXPECT_EQ(map["isLast"].toBool(), map["index"].toInt() == s.crumbs.size() - 1);
+            crumbs << crumb.name;
+            EXPECT_EQ(crumb.isLast, crumb.index == s.crumbs.size() - 1);
         }
         EXPECT_EQ(crumbs, s.crumbs);
         EXPECT_EQ(model.canGoBack(), s.canGoBack);
@@ -212,7 +212,7 @@ TEST_F(DiskMapExplorerTest, ContentsRowsAreOrderedBySizeWithTheirSliceColours)
         double width, share, expected;
     };
     for (const auto& b : std::vector<Bar>{{200, 0.5, 100}, {200, 0, 2}, {200, 0.001, 2}, {0, 0.5, 2}, {300, 1, 300}})
-        EXPECT_DOUBLE_EQ(DiskMapContentsModel::shareBarWidth(b.width, b.share), b.expected);
+        EXPECT_DOUBLE_EQ(ui::proportionFillWidth(b.width, b.share), b.expected);
     model.drill(id({"empty"}));  // nothing to show: stays
     EXPECT_EQ(model.contents()->count(), 5);
 }
@@ -262,7 +262,7 @@ TEST(DiskMapSelectionBar, ASystemItemAmongTheMarksDisablesCollecting)
     DiskMapViewModel model;
     model.setCoordinator(&coordinator);
     coordinator.startScan(env.systemRoot());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == "ready"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == DiskMapViewModel::Panel::ready; }, 10000));
     ormelin::storage::FSEntity usr, junk;
     for (const auto& c : coordinator.focused().children())
         (c.name() == "usr" ? usr : junk) = c;
@@ -273,9 +273,9 @@ TEST(DiskMapSelectionBar, ASystemItemAmongTheMarksDisablesCollecting)
     EXPECT_TRUE(model.hasMarks());
     EXPECT_FALSE(model.collectEnabled());
     model.askToCollect();
-    EXPECT_FALSE(model.confirming());
+    EXPECT_FALSE(model.prompt()->pending());
     model.askToTrashRow(usr.id().toString());  // its own menu command is off too
-    EXPECT_FALSE(model.confirming());
+    EXPECT_FALSE(model.prompt()->pending());
     model.tapped(usr.id().toString());
     EXPECT_TRUE(model.collectEnabled());
 }
@@ -389,17 +389,17 @@ TEST_F(DiskMapExplorerTest, MovingMarksAsksFirstAndReportsWhatHappened)
     coordinator.setSelectedIDs({big.id(), small.id(), c.id()});
 
     model.askToCollect();
-    ASSERT_TRUE(model.confirming());
-    EXPECT_EQ(model.confirmTitle(), "Move 3 items to the Trash?");
-    EXPECT_EQ(model.confirmText(), "They take " + diskMapByteFormatter(std::int64_t(moved))
+    ASSERT_TRUE(model.prompt()->pending());
+    EXPECT_EQ(model.prompt()->title(), "Move 3 items to the Trash?");
+    EXPECT_EQ(model.prompt()->message(), "They take " + diskMapByteFormatter(std::int64_t(moved))
                                        + " on disk. You can put them back from the Trash.");
-    model.dismissConfirmation();
-    EXPECT_FALSE(model.confirming());
+    model.prompt()->cancel();
+    EXPECT_FALSE(model.prompt()->pending());
     EXPECT_TRUE(platform::exists(env.home() / "scan/big.bin"));
     EXPECT_EQ(coordinator.selectedIDs().size(), 3u);
 
     model.askToCollect();
-    model.confirm();
+    model.prompt()->confirm();
     EXPECT_TRUE(model.outcome().isTrashing);
     waitForMove();
     EXPECT_FALSE(platform::exists(env.home() / "scan/big.bin"));
@@ -420,11 +420,11 @@ TEST_F(DiskMapExplorerTest, MoveToTrashOnARowMovesThatRowAlone)
     const auto big = node({"big.bin"}), small = node({"small.txt"});
     coordinator.setSelectedIDs({big.id()});
     model.askToTrashRow(small.id().toString());
-    EXPECT_EQ(model.confirmTitle(), "Move 1 item to the Trash?");
-    EXPECT_EQ(model.confirmText(), "It takes " + diskMapByteFormatter(std::int64_t(small.size()))
+    EXPECT_EQ(model.prompt()->title(), "Move 1 item to the Trash?");
+    EXPECT_EQ(model.prompt()->message(), "It takes " + diskMapByteFormatter(std::int64_t(small.size()))
                                        + " on disk. You can put it back from the Trash.");
     EXPECT_EQ(coordinator.selectedIDs(), (std::set{big.id()}));  // nothing changes before the answer
-    model.confirm();
+    model.prompt()->confirm();
     waitForMove();
     EXPECT_FALSE(platform::exists(env.home() / "scan/small.txt"));
     EXPECT_TRUE(platform::exists(env.home() / "scan/big.bin"));
@@ -442,7 +442,7 @@ TEST_F(DiskMapExplorerTest, FailedMovesAreReportedWithTheirReasons)
     const auto big = node({"big.bin"}), small = node({"small.txt"}), photos = node({"photos"});
     coordinator.setSelectedIDs({big.id(), small.id(), photos.id()});
     model.askToCollect();
-    model.confirm();
+    model.prompt()->confirm();
     waitForMove();
     EXPECT_EQ(model.outcome().failureTitle, "2 items couldn't be moved");
     EXPECT_EQ(model.outcome().failureLines, (QStringList{"The Trash is full.", "The Trash is full."}));
@@ -452,7 +452,7 @@ TEST_F(DiskMapExplorerTest, FailedMovesAreReportedWithTheirReasons)
     // When nothing moves the notice goes.
     coordinator.setSelectedIDs({big.id()});
     model.askToCollect();
-    model.confirm();
+    model.prompt()->confirm();
     waitForMove();
     EXPECT_FALSE(model.outcome().showsFreed);
     EXPECT_EQ(model.outcome().failureTitle, "1 item couldn't be moved");

@@ -60,7 +60,7 @@ TEST(StashCategoryTable, TitlesSymbolsTintsAndBlurbs)
         EXPECT_EQ(info.symbol, c.symbol);
         EXPECT_EQ(info.tint, c.tint);
         EXPECT_EQ(info.blurb, c.blurb);
-        EXPECT_EQ(rows[int(i)].toMap()["title"].toString(), c.title);  // in declaration order
+        EXPECT_EQ(rows[int(i)].title, c.title);  // in declaration order
     }
 }
 
@@ -209,7 +209,7 @@ TEST(StashRows, FoldersShowAFolderWhateverTheirName)
     model.setCoordinator(&coordinator);
     coordinator.setTab(ClutterCategory::downloads);
     model.runFullScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == "ready"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == StashViewModel::Phase::ready; }, 20000));
     std::map<QString, QString> symbols;
     for (int row = 0; row < model.items()->rowCount(); ++row) {
         const auto index = model.items()->index(row);
@@ -240,13 +240,13 @@ protected:
     void scan()
     {
         model.runFullScan();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == "ready"; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == StashViewModel::Phase::ready; }, 20000));
     }
     QString stat(const char* label) const
     {
         for (const auto& cell : model.stats()) {
-            if (cell.toMap()["label"].toString() == label)
-                return cell.toMap()["value"].toString();
+            if (cell.label == label)
+                return cell.value;
         }
         return {};
     }
@@ -255,7 +255,7 @@ protected:
         QStringList names;
         for (int row = 0; row < model.items()->rowCount(); ++row) {
             const auto index = model.items()->index(row);
-            if (model.items()->data(index, int(StashVisibleItemsModel::Role::kind)) == "item")
+            if (!model.items()->data(index, int(StashVisibleItemsModel::Role::isHeader)).toBool())
                 names << model.items()->data(index, int(StashVisibleItemsModel::Role::name)).toString();
         }
         return names;
@@ -272,37 +272,37 @@ protected:
 
 TEST_F(StashScreenTest, FacesAndContentFollowTheState)
 {
-    EXPECT_EQ(model.face(), "home");
-    EXPECT_EQ(model.content(), "idle");
+    EXPECT_EQ(model.face(), StashViewModel::Face::home);
+    EXPECT_EQ(model.content(), StashViewModel::Content::idle);
     EXPECT_EQ(model.idleText(), "Tap Scan now to look at large files.");
-    model.open("Duplicates");
-    EXPECT_EQ(model.face(), "detail");
-    EXPECT_EQ(model.content(), "progress");
+    model.open(ClutterCategory::duplicates);
+    EXPECT_EQ(model.face(), StashViewModel::Face::detail);
+    EXPECT_EQ(model.content(), StashViewModel::Content::progress);
     EXPECT_EQ(model.tabTitle(), "Duplicates");
     EXPECT_EQ(model.stageText(), "Looking for large files\u2026");  // every scan starts there
     // Cancel while the finders run: back to the home page.
     model.cancelScan();
-    EXPECT_EQ(model.face(), "home");
+    EXPECT_EQ(model.face(), StashViewModel::Face::home);
     EXPECT_FALSE(coordinator.isScanning());
 
     scan();
     EXPECT_EQ(model.tabTitle(), "Duplicates");  // a full scan keeps the category
-    EXPECT_EQ(model.content(), "list");
-    model.selectCategory("Large Files");
-    EXPECT_EQ(model.content(), "empty");
+    EXPECT_EQ(model.content(), StashViewModel::Content::list);
+    model.selectCategory(ClutterCategory::largeFiles);
+    EXPECT_EQ(model.content(), StashViewModel::Content::empty);
     EXPECT_EQ(model.emptyTitle(), "How did you keep it this tidy?");
     EXPECT_EQ(model.emptyLine(), "There is no large files to be found.");
-    model.selectCategory("Duplicates");
+    model.selectCategory(ClutterCategory::duplicates);
     model.setSearch("no such file");
-    EXPECT_EQ(model.content(), "empty");
+    EXPECT_EQ(model.content(), StashViewModel::Content::empty);
     EXPECT_EQ(model.emptyTitle(), "No matches for that search.");
     EXPECT_EQ(model.emptyLine(), "");
     EXPECT_EQ(stat("ITEMS"), "5");  // the search does not change the figures
     model.rescan();
-    EXPECT_EQ(model.face(), "detail");
+    EXPECT_EQ(model.face(), StashViewModel::Face::detail);
     EXPECT_EQ(model.search(), "no such file");
     model.goBack();
-    EXPECT_EQ(model.face(), "home");
+    EXPECT_EQ(model.face(), StashViewModel::Face::home);
 }
 
 TEST_F(StashScreenTest, StatsChipsAndFooterFollowTheSelection)
@@ -312,9 +312,9 @@ TEST_F(StashScreenTest, StatsChipsAndFooterFollowTheSelection)
     QAbstractItemModelTester tester(model.items());
     const auto chips = model.chips();
     ASSERT_EQ(chips.size(), 4);
-    EXPECT_EQ(chips[1].toMap()["badge"].toString(), "5");
-    EXPECT_TRUE(chips[1].toMap()["isCurrent"].toBool());
-    EXPECT_EQ(chips[0].toMap()["badge"].toString(), "");  // nothing found: no badge
+    EXPECT_EQ(chips[1].badge, "5");
+    EXPECT_TRUE(chips[1].isCurrent);
+    EXPECT_EQ(chips[0].badge, "");  // nothing found: no badge
     EXPECT_EQ(stat("ITEMS"), "5");
     EXPECT_EQ(stat("SIZE"), ui::formatByteCount(coordinator.currentTotalBytes()));
     EXPECT_EQ(stat("SELECTED"), "0");
@@ -337,14 +337,14 @@ TEST_F(StashScreenTest, StatsChipsAndFooterFollowTheSelection)
     EXPECT_EQ(itemNames(), (QStringList{"report copy.bin", "report.bin"}));
     EXPECT_EQ(stat("SELECTED"), "2");
     model.askToMove();
-    ASSERT_TRUE(model.confirming());
-    EXPECT_EQ(model.confirmTitle(), "Move 2 items to the Trash?");
-    EXPECT_EQ(model.confirmText(),
+    ASSERT_TRUE(model.prompt()->pending());
+    EXPECT_EQ(model.prompt()->title(), "Move 2 items to the Trash?");
+    EXPECT_EQ(model.prompt()->message(),
               "They take " + bytes + " on disk. You can put them back from the Trash. 1 of them is hidden by the search.");
-    model.dismissConfirmation();
+    model.prompt()->cancel();
 
     // Another category: the selection goes, the search stays, the list is plain.
-    model.selectCategory("Downloads");
+    model.selectCategory(ClutterCategory::downloads);
     EXPECT_EQ(stat("SELECTED"), "0");
     EXPECT_EQ(model.search(), "report");
     EXPECT_FALSE(model.showsSmartSelect());
@@ -357,8 +357,8 @@ TEST_F(StashScreenTest, SmartSelectThenMoveKeepsTheNewestCopyOfEachGroup)
     model.smartSelect();
     EXPECT_EQ(stat("SELECTED"), "3");
     model.askToMove();
-    EXPECT_EQ(model.confirmTitle(), "Move 3 items to the Trash?");
-    model.confirm();
+    EXPECT_EQ(model.prompt()->title(), "Move 3 items to the Trash?");
+    model.prompt()->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing() && !model.outcome().isTrashing; }, 20000));
     EXPECT_TRUE(platform::exists(env.home() / "Desktop/report copy.bin"));
     EXPECT_TRUE(platform::exists(env.home() / "Documents/Old/movie.bin"));
@@ -381,12 +381,90 @@ TEST_F(StashScreenTest, FailedMovesAreReported)
     });
     model.toggle(idOf("Documents/report.bin"));
     model.askToMove();
-    model.confirm();
+    model.prompt()->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing(); }, 20000));
     EXPECT_EQ(model.outcome().failureTitle, "1 item couldn't be moved");
     EXPECT_EQ(model.outcome().failureLines.size(), 1);
     EXPECT_FALSE(model.outcome().showsFreed);
     EXPECT_EQ(stat("SELECTED"), "1");  // what stayed stays selected
+}
+
+TEST_F(StashScreenTest, TheListSelectsAsTheDesktopsListsDoAndTheCheckboxesShowIt)
+{
+    coordinator.setTab(ClutterCategory::duplicates);
+    scan();
+    QAbstractItemModelTester tester(model.items());
+    // Two groups: row 0 heads the three copies in rows 1 to 3, row 4 the two in rows 5 and 6.
+    ASSERT_EQ(model.items()->rowCount(), 7);
+    ASSERT_TRUE(model.items()->data(model.items()->index(4), int(StashVisibleItemsModel::Role::isHeader)).toBool());
+
+    using Mods = Qt::KeyboardModifiers;
+    struct Step {
+        enum { press, check, key } gesture;
+        int rowOrKey;
+        Mods modifiers = Qt::NoModifier;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<int> selected;  // rows whose checkbox is ticked
+        int current;
+    };
+    const Mods shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    const std::vector<Case> cases = {
+        {"a click ticks its row, as its checkbox does", {{Step::press, 1}, {Step::press, 3}}, {1, 3}, 3},
+        {"a click on a ticked row unticks it", {{Step::press, 1}, {Step::press, 1}}, {}, 1},
+        {"Shift-click takes the range from the last row clicked, past a group's header",
+         {{Step::press, 2}, {Step::press, 5, shift}}, {2, 3, 5}, 5},
+        {"Ctrl-click toggles one row of a range", {{Step::press, 1}, {Step::press, 3, shift}, {Step::press, 2, ctrl}},
+         {1, 3}, 2},
+        {"the checkbox toggles its row alone", {{Step::check, 5}, {Step::check, 6}, {Step::check, 5}}, {6}, 5},
+        {"a header is no row to select", {{Step::press, 0}, {Step::press, 4, shift}, {Step::check, 4}}, {}, -1},
+        {"Ctrl+A selects every row shown", {{Step::key, Qt::Key_A, ctrl}}, {1, 2, 3, 5, 6}, -1},
+        {"Down selects the next row alone", {{Step::press, 2}, {Step::press, 1}, {Step::key, Qt::Key_Down}}, {2}, 2},
+        {"Shift+Down extends from the first row", {{Step::key, Qt::Key_Down}, {Step::key, Qt::Key_Down, shift},
+                                                   {Step::key, Qt::Key_Down, shift}}, {1, 2, 3}, 3},
+        {"Ctrl+Down only moves, Space ticks", {{Step::key, Qt::Key_Down}, {Step::key, Qt::Key_Down, ctrl},
+                                               {Step::key, Qt::Key_Space}}, {1, 2}, 2},
+        {"End, then Shift+Home takes every row", {{Step::key, Qt::Key_End}, {Step::key, Qt::Key_Home, shift}},
+         {1, 2, 3, 5, 6}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        coordinator.clearSelection();
+        model.setSearch("a rebuilt list");  // starts the gestures again
+        model.setSearch("");
+        for (const auto& step : c.steps) {
+            switch (step.gesture) {
+            case Step::press: model.pressRow(step.rowOrKey, int(step.modifiers)); break;
+            case Step::check: model.toggleRow(step.rowOrKey); break;
+            case Step::key: EXPECT_TRUE(model.keyPressed(step.rowOrKey, int(step.modifiers))); break;
+            }
+        }
+        std::vector<int> ticked;
+        for (int row = 0; row < model.items()->rowCount(); ++row) {
+            if (model.items()->data(model.items()->index(row), int(StashVisibleItemsModel::Role::selected)).toBool())
+                ticked.push_back(row);
+        }
+        EXPECT_EQ(ticked, c.selected);
+        EXPECT_EQ(stat("SELECTED"), QString::number(c.selected.size()));
+        EXPECT_EQ(model.currentRow(), c.current);
+    }
+    EXPECT_FALSE(model.keyPressed(Qt::Key_X, 0));  // not a key of the list
+}
+
+TEST_F(StashScreenTest, TheListsGesturesLeaveWhatTheSearchHidesSelected)
+{
+    coordinator.setTab(ClutterCategory::duplicates);
+    scan();
+    model.toggle(idOf("Documents/report.bin"));
+    model.setSearch("movie");
+    ASSERT_EQ(itemNames().size(), 3);
+    model.selectAllRows();
+    EXPECT_EQ(stat("SELECTED"), "4");  // three shown, and the report the search hides
+    model.pressRow(1, 0);              // unticks the first movie
+    EXPECT_EQ(stat("SELECTED"), "3");
+    EXPECT_TRUE(coordinator.selectedIDs().count((env.home() / "Documents/report.bin").native()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // fixture home; results checked where they land: in the test Trash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include <QTest>
@@ -35,6 +36,24 @@ QString textOf(app::UiDriver& driver, const QString& name)
 {
     auto* item = driver.find(name);
     return item ? item->property("text").toString() : QString();
+}
+
+// Clicks the middle of a shown item with keys held down.
+bool clickWith(app::UiDriver& driver, const QString& name, Qt::KeyboardModifiers modifiers)
+{
+    auto* item = driver.find(name);
+    if (!item)
+        return false;
+    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(driver.window(), Qt::LeftButton, modifiers, middle.toPoint());
+    driver.spin(Timeout{50});
+    return true;
+}
+
+void typeKey(app::UiDriver& driver, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(driver.window(), key, modifiers);
+    driver.spin(Timeout{50});
 }
 
 // Opens the Disk Map and scans the fixture home from its start page.
@@ -186,6 +205,71 @@ TEST(StorageEndToEnd, StashSmartSelectKeepsOneCopyOfEachGroup)
     EXPECT_FALSE(platform::exists(env.home() / "Downloads/video.bin"));
     EXPECT_EQ(trashedNames(env), (std::set<std::string>{"budget.bin", "budget (1).bin", "video.bin"}));
     EXPECT_EQ(textOf(driver, "stashSummary"), "Select items to clean up.");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(StorageEndToEnd, StashListSelectsByClicksKeysAndCheckboxesThenMovesTheSelection)
+{
+    TestEnvironment env;
+    for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin"})
+        env.addHome({std::string("Downloads/") + name, 16 * KiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    harness.show("Stash");
+    ASSERT_TRUE(driver.press("stashCategoryRow:Downloads"));
+    ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{30'000})) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.waitFor("stashList"));
+    harness.window()->requestActivate();
+
+    // The rows top to bottom, by file name.
+    const QString folder = QString::fromStdString((env.home() / "Downloads").native()) + "/";
+    QStringList rows{"a.bin", "b.bin", "c.bin", "d.bin"};
+    // The list lays its rows out on the next frame after it shows.
+    for (const QString& name : rows)
+        ASSERT_TRUE(driver.waitFor("stashRow:" + folder + name)) << driver.lastError().toStdString();
+    std::sort(rows.begin(), rows.end(), [&](const QString& a, const QString& b) {
+        return driver.find("stashRow:" + folder + a)->mapToScene({0, 0}).y()
+               < driver.find("stashRow:" + folder + b)->mapToScene({0, 0}).y();
+    });
+    auto ticked = [&] {
+        QStringList names;
+        for (const QString& row : rows) {
+            if (driver.find("stashRowCheck:" + folder + row)->property("checkState").toInt() == Qt::Checked)
+                names << row;
+        }
+        return names;
+    };
+    auto row = [&](int i) { return "stashRow:" + folder + rows[i]; };
+
+    ASSERT_TRUE(clickWith(driver, row(0), Qt::NoModifier));
+    EXPECT_EQ(ticked(), (QStringList{rows[0]}));
+    ASSERT_TRUE(clickWith(driver, row(2), Qt::ShiftModifier));
+    EXPECT_EQ(ticked(), (QStringList{rows[0], rows[1], rows[2]}));
+    ASSERT_TRUE(clickWith(driver, row(1), Qt::ControlModifier));
+    EXPECT_EQ(ticked(), (QStringList{rows[0], rows[2]}));
+    ASSERT_TRUE(driver.press("stashRowCheck:" + folder + rows[3]));
+    EXPECT_EQ(ticked(), (QStringList{rows[0], rows[2], rows[3]}));
+    typeKey(driver, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(ticked(), rows);
+    EXPECT_EQ(textOf(driver, "stashStat:SELECTED"), "4");
+    typeKey(driver, Qt::Key_Home);
+    typeKey(driver, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(ticked(), (QStringList{rows[0], rows[1]}));
+    EXPECT_EQ(textOf(driver, "stashStat:SELECTED"), "2");
+
+    // The question: Escape drops it, Enter goes ahead.
+    ASSERT_TRUE(driver.press("stashMove"));
+    ASSERT_TRUE(driver.waitFor("stashConfirmDialog"));
+    typeKey(driver, Qt::Key_Escape);
+    ASSERT_TRUE(driver.waitGone("stashConfirmDialog"));
+    ASSERT_TRUE(driver.press("stashMove"));
+    ASSERT_TRUE(driver.waitFor("stashConfirmDialog"));
+    typeKey(driver, Qt::Key_Return);
+    ASSERT_TRUE(driver.waitFor("stashFreed", Timeout{20'000}));
+    EXPECT_EQ(trashedNames(env), (std::set<std::string>{rows[0].toStdString(), rows[1].toStdString()}));
+    EXPECT_TRUE(platform::exists(env.home() / "Downloads" / rows[2].toStdString()));
+    EXPECT_TRUE(platform::exists(env.home() / "Downloads" / rows[3].toStdString()));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

@@ -1,17 +1,23 @@
 // Every panel and state of the Stash and Disk Map screens renders offscreen in the real
-// window without a QML warning.
+// window without a QML warning, with every control named for assistive tools; and the
+// layouts that must hold: the Stash detail in the smallest window, its category bar in one
+// place, the Disk Map's menu and toolbar in the explorer's dark look.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
+#include <QColor>
 #include <QLineF>
 #include <QQmlProperty>
 #include <QTest>
 
 #include "screens/storage/bubble_chart_view.h"
+#include "support/accessibility_walk.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
+#include "ui/kit/theme.h"
 
 namespace ormelin::screens::storage {
 namespace {
@@ -22,7 +28,19 @@ using ormelin::storage::StashCoordinator;
 using namespace std::chrono_literals;
 using Timeout = app::UiDriver::Timeout;
 
-// Renders the window and expects the named item on screen and no warning so far.
+// The controls of the screen shown, and of the popups over it, that lack a role or a name.
+QStringList unnamedControls(ScreenHarness& harness)
+{
+    QStringList found = interactiveItemsWithoutRoleOrName(harness.screen());
+    for (QQuickItem* layer : harness.window()->contentItem()->childItems()) {
+        if (layer->inherits("QQuickOverlay"))
+            found += interactiveItemsWithoutRoleOrName(layer);
+    }
+    return found;
+}
+
+// Renders the window and expects the named item on screen, no warning so far, and a role
+// and a name on every control shown.
 void expectRendered(ScreenHarness& harness, const char* state, const QString& item)
 {
     SCOPED_TRACE(state);
@@ -31,6 +49,14 @@ void expectRendered(ScreenHarness& harness, const char* state, const QString& it
     EXPECT_FALSE(harness.grab(QStringLiteral("storage-") + QString::fromLatin1(state)).isNull());
     const QStringList warnings = harness.takeWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    const QStringList unnamed = unnamedControls(harness);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join('\n').toStdString();
+}
+
+// The item's rectangle in the window.
+QRectF sceneRect(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
 TEST(StorageScreens, EveryDiskMapPanelRendersWithoutWarnings)
@@ -211,6 +237,87 @@ TEST(StorageScreens, EveryStashStateRendersWithoutWarnings)
     EXPECT_FALSE(driver.find("stashMove"));
     ASSERT_TRUE(driver.press("stashCancel"));
     expectRendered(harness, "stash-cancelled", "stashHome");
+}
+
+TEST(StorageScreens, TheStashDetailFitsTheSmallestWindowAndKeepsItsCategoryBarInPlace)
+{
+    TestEnvironment env;
+    const std::string copy(120 * 1024, 'c');
+    env.addHome({"Documents/a.bin", Text{copy}});
+    env.addHome({"Desktop/a copy.bin", Text{copy}});
+    env.addHome({"Downloads/setup with a long name to show.bin", 8 * KiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    harness.show("Stash");
+    ASSERT_TRUE(driver.press("stashFeatured:Find duplicate files"));
+    ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{20'000}));
+    ASSERT_TRUE(driver.press("stashSmartSelect"));
+
+    for (const QSize size : {QSize(980, 640), QSize(1180, 760)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        harness.window()->resize(size);
+        driver.spin(Timeout{200});
+        // Every part of the detail a person needs lies inside the window.
+        const QRectF window(QPointF(0, 0), QSizeF(harness.window()->size()));
+        for (const char* name : {"stashStat:RECLAIM", "stashSearch", "stashMove", "stashSmartSelect", "stashTitle",
+                                 "stashChip:Downloads"}) {
+            SCOPED_TRACE(name);
+            auto* item = driver.find(QString::fromLatin1(name));
+            ASSERT_TRUE(item);
+            EXPECT_TRUE(window.contains(sceneRect(item))) << sceneRect(item).right() << " > " << window.right();
+        }
+        // Switching category leaves the bar where it was.
+        std::optional<qreal> barTop;
+        // (ending on Duplicates, the category the next size checks again)
+        for (const char* chip : {"stashChip:Large Files", "stashChip:Similar Images", "stashChip:Downloads",
+                                 "stashChip:Duplicates"}) {
+            SCOPED_TRACE(chip);
+            ASSERT_TRUE(driver.press(QString::fromLatin1(chip)));
+            driver.spin(Timeout{100});
+            const qreal top = sceneRect(driver.find("stashCategoryBar")).top();
+            if (!barTop)
+                barTop = top;
+            EXPECT_EQ(top, *barTop);
+        }
+        harness.grab(QStringLiteral("storage-stash-%1x%2").arg(size.width()).arg(size.height()));
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(StorageScreens, TheDiskMapMenuAndToolbarTakeTheExplorersDarkLook)
+{
+    TestEnvironment env;
+    env.addHome({"projects/main.bin", 64 * KiB});
+    env.addHome({"notes.txt", 8 * KiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    harness.show("Disk Map");
+    auto bandColour = [&] { return driver.find("windowToolbarBand")->property("color").value<QColor>(); };
+    EXPECT_EQ(bandColour().alpha(), 0);  // the start picker lies on the window's own background
+
+    ASSERT_TRUE(driver.press("diskMapChoice:Home"));
+    ASSERT_TRUE(driver.waitFor("diskMapExplorer", Timeout{20'000}));
+    EXPECT_EQ(bandColour(), QColor::fromRgbF(0.07f, 0.07f, 0.10f));  // the frame's top colour
+
+    ASSERT_TRUE(driver.rightClick("diskMapRow:projects"));
+    ASSERT_TRUE(driver.waitFor("diskMapMenuTrash"));
+    auto* trash = driver.find("diskMapMenuTrash");
+    auto* reveal = driver.find("diskMapMenuReveal");
+    QQuickItem* panel = trash;
+    while (panel && !panel->inherits("QQuickPopupItem"))
+        panel = panel->parentItem();
+    ASSERT_TRUE(panel);
+    const QColor face = panel->property("background").value<QQuickItem*>()->property("color").value<QColor>();
+    const auto ink = [](QQuickItem* item) {
+        return item->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>();
+    };
+    EXPECT_LT(face.lightnessF(), 0.25);                   // a dark panel
+    EXPECT_GT(ink(reveal).lightnessF(), 0.9);              // with white words
+    EXPECT_EQ(ink(trash), ui::palette().red);             // and the move to the Trash in red
+    harness.grab("storage-row-menu-dark");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
 }  // namespace

@@ -156,8 +156,6 @@ TEST_F(TuneUpKeyboard, TabAndShiftTabReachEveryControlInReadingOrder)
         // Shift+Tab from the last control walks back, read in reverse.
         forward.last()->forceActiveFocus(Qt::TabFocusReason);
         auto backward = ormelin::test::tabChain(harness.window(), screen, true);
-        if (!backward.isEmpty() && backward.last() == forward.last())
-            backward.removeLast();  // came round to where it started
         backward.prepend(forward.last());
         std::reverse(backward.begin(), backward.end());
 

@@ -157,7 +157,7 @@ TEST_F(TuneUpRender, EveryPageWithASnapshotAndTheirMessages)
     ASSERT_TRUE(harness.driver().press("tuneUpInspect"));
     ASSERT_TRUE(harness.driver().waitFor("tuneUpMemoryRing"));
     EXPECT_TRUE(harness.driver().find("tuneUpAskAI"));
-    EXPECT_TRUE(harness.driver().find("tuneUpStatStrip"));
+    EXPECT_TRUE(harness.driver().waitFor("tuneUpStatStrip"));
     EXPECT_TRUE(harness.driver().find("tuneUpPreviewRow:101"));
     EXPECT_FALSE(harness.driver().find("tuneUpPreviewRow:99")) << "three rows only";
     showEveryPage(harness, "snapshot");

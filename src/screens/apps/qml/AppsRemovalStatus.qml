@@ -59,15 +59,10 @@ ColumnLayout {
                 }
                 UiText {
                     objectName: "appsRemovalReportTitle"
+                    Layout.fillWidth: true
                     text: status.removal.reportTitle
                     weight: Font.DemiBold
-                }
-                UiText {
-                    objectName: "appsRemovalReportFreed"
-                    Layout.fillWidth: true
-                    text: status.removal.reportFreedText
-                    tone: "secondary"
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                 }
                 IconButton {
                     objectName: "appsRemovalReportDismiss"
@@ -77,6 +72,15 @@ ColumnLayout {
                 }
             }
 
+            UiText {
+                objectName: "appsRemovalReportFreed"
+                Layout.fillWidth: true
+                Layout.leftMargin: 23
+                visible: text.length > 0
+                text: status.removal.reportFreedText
+                tone: "secondary"
+                wrapMode: Text.Wrap
+            }
             UiText {
                 visible: status.removal.reportFailed
                 text: status.removal.texts.couldNotMove

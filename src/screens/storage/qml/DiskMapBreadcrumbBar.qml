@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
 // Back, one crumb per folder drilled into, and "New scan".
 Rectangle {
     id: bar
-    property var viewModel
+    required property DiskMapViewModel vm
     implicitHeight: row.implicitHeight + 28
     color: Qt.rgba(0, 0, 0, 0.25)
 
@@ -19,18 +18,18 @@ Rectangle {
         anchors.bottomMargin: 14
         spacing: 6
 
-        AbstractButton {
+        UiButton {
             objectName: "diskMapBack"
-            enabled: bar.viewModel.canGoBack
-            opacity: enabled ? 1 : 0.3
-            implicitWidth: chevron.implicitWidth + 8
-            implicitHeight: chevron.implicitHeight
-            contentItem: SymbolIcon { id: chevron; symbol: "chevron.left"; size: 12; color: "white"; font.bold: true }
-            onClicked: bar.viewModel.back()
+            kind: UiButton.Icon
+            onColor: true
+            symbol: "chevron.left"
+            text: bar.vm.texts.back
+            enabled: bar.vm.canGoBack
+            onClicked: bar.vm.back()
         }
 
         Repeater {
-            model: bar.viewModel.crumbs
+            model: bar.vm.crumbs
             delegate: RowLayout {
                 required property var modelData
                 spacing: 6
@@ -40,39 +39,28 @@ Rectangle {
                     size: 10
                     color: Qt.rgba(1, 1, 1, 0.35)
                 }
-                AbstractButton {
+                UiButton {
                     objectName: "diskMapCrumb:" + modelData.index
-                    implicitWidth: crumbLabel.implicitWidth
-                    implicitHeight: crumbLabel.implicitHeight
-                    contentItem: UiText {
-                        id: crumbLabel
-                        text: modelData.name
-                        textFormat: Text.PlainText
-                        size: 13
-                        weight: modelData.isLast ? Font.DemiBold : Font.Normal
-                        color: modelData.isLast ? "white" : Qt.rgba(1, 1, 1, 0.6)
-                    }
-                    onClicked: bar.viewModel.jump(modelData.index)
+                    kind: UiButton.Plain
+                    onColor: true
+                    text: modelData.name
+                    contentColor: modelData.isLast ? "white" : Qt.rgba(1, 1, 1, 0.6)
+                    onClicked: bar.vm.jump(modelData.index)
                 }
             }
         }
 
         Item { Layout.fillWidth: true }
 
-        AbstractButton {
+        UiButton {
             objectName: "diskMapNewScan"
-            implicitWidth: newScanRow.implicitWidth
-            implicitHeight: newScanRow.implicitHeight
-            contentItem: Item {
-                RowLayout {
-                    id: newScanRow
-                    anchors.centerIn: parent
-                    spacing: 4
-                    SymbolIcon { symbol: "arrow.clockwise"; size: 12; color: Qt.rgba(1, 1, 1, 0.6) }
-                    UiText { text: "New scan"; size: 12; color: Qt.rgba(1, 1, 1, 0.6) }
-                }
-            }
-            onClicked: bar.viewModel.newScan()
+            kind: UiButton.Plain
+            onColor: true
+            size: UiButton.Small
+            symbol: "arrow.clockwise"
+            text: bar.vm.texts.newScan
+            contentColor: Qt.rgba(1, 1, 1, 0.6)
+            onClicked: bar.vm.newScan()
         }
     }
 }

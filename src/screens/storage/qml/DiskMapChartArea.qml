@@ -6,23 +6,26 @@ import Ormelin
 // entry, the hover card at the bottom.
 Item {
     id: area
-    property var viewModel
+    required property DiskMapViewModel vm
 
     BubbleChartView {
         id: chart
         objectName: "diskMapChart"
         anchors.fill: parent
         anchors.margins: 40
-        coordinator: area.viewModel.coordinator
-        nodeId: area.viewModel.focusedId
+        coordinator: area.vm.coordinator
+        nodeId: area.vm.focusedId
         depth: 5
         ringGap: 2
         centreHoleFraction: 0.18
-        centreText: area.viewModel.centreSizeText
-        centreName: area.viewModel.centreName
-        onTapped: (id) => area.viewModel.tapped(id)
-        onDrilled: (id) => area.viewModel.doubleTapped(id)
-        onHovered: (id) => area.viewModel.chartHovered(id)
+        centreText: area.vm.centreSizeText
+        centreName: area.vm.centreName
+        onTapped: (id) => area.vm.tapped(id)
+        onDrilled: (id) => area.vm.doubleTapped(id)
+        onHovered: (id) => area.vm.chartHovered(id)
+        Accessible.role: Accessible.Chart
+        Accessible.name: area.vm.texts.chartName
+        Accessible.description: area.vm.centreName + ", " + area.vm.centreSizeText
     }
 
     // The centre: the folder's size and name, in the hole, at the sizes the chart fitted.
@@ -55,12 +58,12 @@ Item {
     }
 
     DiskMapHoverCard {
-        visible: area.viewModel.hoverVisible
+        visible: area.vm.hoverVisible
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 20
-        name: area.viewModel.hoverName
-        sizeText: area.viewModel.hoverSizeText
-        itemsText: area.viewModel.hoverItemsText
+        name: area.vm.hoverName
+        sizeText: area.vm.hoverSizeText
+        itemsText: area.vm.hoverItemsText
     }
 }

@@ -4,10 +4,11 @@ import QtQuick.Layouts
 import Ormelin
 
 // The focused folder's entries, largest first, each with its slice colour, share bar,
-// size and mark; a menu on each.
+// size and mark; a menu on each. By keyboard: the arrow keys move between rows, Space
+// marks, Enter drills into a folder and the menu key opens the row's menu.
 Rectangle {
     id: pane
-    property var viewModel
+    required property DiskMapViewModel vm
     color: Qt.rgba(0, 0, 0, 0.15)
 
     Rectangle { width: 1; height: parent.height; color: Qt.rgba(1, 1, 1, 0.06); z: 1 }
@@ -22,12 +23,17 @@ Rectangle {
             Layout.rightMargin: 20
             Layout.topMargin: 16
             Layout.bottomMargin: 10
-            UiText { text: "Contents"; size: 18; weight: Font.DemiBold; color: "white" }
+            UiText {
+                text: pane.vm.texts.contents
+                textStyle: TextStyle.Title3
+                color: "white"
+                Accessible.role: Accessible.Heading
+            }
             Item { Layout.fillWidth: true }
             UiText {
                 objectName: "diskMapItemCount"
-                text: pane.viewModel.itemCountText
-                size: 10
+                text: pane.vm.itemCountText
+                textStyle: TextStyle.Caption2
                 color: Qt.rgba(1, 1, 1, 0.6)
             }
         }
@@ -40,10 +46,35 @@ Rectangle {
             Layout.fillHeight: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: pane.viewModel.contents
+            activeFocusOnTab: true
+            highlightFollowsCurrentItem: false
+            model: pane.vm.contents
+            Accessible.role: Accessible.List
+            Accessible.name: pane.vm.texts.contents
+            // The list keeps the keyboard focus itself (not its current row), so Tab and
+            // Shift+Tab stop on the list and the arrow keys move its current row.
+            onCurrentItemChanged: if (currentItem) currentItem.focus = false
+            Keys.onPressed: (event) => {
+                event.accepted = false
+                const row = list.currentItem
+                if (!row)
+                    return
+                if (event.key === Qt.Key_Space) {
+                    pane.vm.tapped(row.entityId)
+                } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                    pane.vm.drill(row.entityId)
+                } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                    row.openMenu()
+                } else {
+                    return
+                }
+                event.accepted = true
+            }
             delegate: DiskMapRow {
                 width: list.width
-                viewModel: pane.viewModel
+                vm: pane.vm
+                current: list.activeFocus && ListView.isCurrentItem
+                onActivated: list.currentIndex = index
             }
         }
     }

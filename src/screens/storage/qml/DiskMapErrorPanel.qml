@@ -6,26 +6,25 @@ import Ormelin
 Item {
     id: panel
     objectName: "diskMapErrorPanel"
-    property var viewModel
+    required property DiskMapViewModel vm
 
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 32
         spacing: 12
 
-        UiText { text: "Couldn't scan"; size: 17; weight: Font.Bold }
+        UiText { text: panel.vm.texts.errorTitle; textStyle: TextStyle.Title2; weight: Font.Bold; Accessible.role: Accessible.Heading }
         UiText {
             objectName: "diskMapErrorMessage"
             Layout.fillWidth: true
-            text: panel.viewModel.errorMessage
-            size: 13
+            text: panel.vm.errorMessage
             tone: "secondary"
             wrapMode: Text.Wrap
         }
-        StorageButton {
+        UiButton {
             objectName: "diskMapTryAgain"
-            text: "Try Again"
-            onClicked: panel.viewModel.tryAgain()
+            text: panel.vm.texts.tryAgain
+            onClicked: panel.vm.tryAgain()
         }
         Item { Layout.fillHeight: true }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
@@ -8,10 +7,10 @@ import Ormelin
 ColumnLayout {
     id: explorer
     objectName: "diskMapExplorer"
-    property var viewModel
+    required property DiskMapViewModel vm
     spacing: 0
 
-    DiskMapBreadcrumbBar { viewModel: explorer.viewModel; Layout.fillWidth: true }
+    DiskMapBreadcrumbBar { vm: explorer.vm; Layout.fillWidth: true }
 
     RowLayout {
         Layout.fillWidth: true
@@ -19,27 +18,28 @@ ColumnLayout {
         spacing: 0
 
         DiskMapChartArea {
-            viewModel: explorer.viewModel
+            vm: explorer.vm
             Layout.fillWidth: true
             Layout.fillHeight: true
         }
         DiskMapContentsPane {
-            viewModel: explorer.viewModel
+            vm: explorer.vm
             Layout.preferredWidth: 340
             Layout.fillHeight: true
         }
     }
 
-    StorageOutcomeBanner {
+    Banner {
         objectName: "diskMapFailures"
         Layout.fillWidth: true
         Layout.leftMargin: 24
         Layout.rightMargin: 24
         Layout.bottomMargin: visible ? 8 : 0
-        onDark: true
-        title: explorer.viewModel.outcome.failureTitle
-        lines: explorer.viewModel.outcome.failureLines
+        tone: Banner.Warning
+        onColor: true
+        title: explorer.vm.outcome.failureTitle
+        lines: explorer.vm.outcome.failureLines
     }
 
-    DiskMapSelectionBar { viewModel: explorer.viewModel; Layout.fillWidth: true }
+    DiskMapSelectionBar { vm: explorer.vm; Layout.fillWidth: true }
 }

@@ -26,21 +26,19 @@ Rectangle {
         UiText {
             objectName: "diskMapHoverName"
             text: card.name
-            textFormat: Text.PlainText
-            size: 13
-            weight: Font.DemiBold
+            textStyle: TextStyle.Headline
             color: "white"
             maximumLineCount: 1
         }
         UiText {
             text: card.sizeText
-            size: 11
+            textStyle: TextStyle.Caption
             color: Qt.rgba(1, 1, 1, 0.7)
         }
         UiText {
             visible: card.itemsText.length > 0
             text: card.itemsText
-            size: 10
+            textStyle: TextStyle.Caption2
             color: Qt.rgba(1, 1, 1, 0.5)
         }
     }

@@ -4,9 +4,12 @@ import QtQuick.Layouts
 import Ormelin
 
 // One entry of the focused folder: its colour, name, share bar, size, item count and mark.
-// A click marks it, a double click drills in, a secondary click opens its menu.
+// A click marks it, a double click drills in, a secondary click opens its menu, which
+// follows the explorer's dark look. `current` outlines the row the keyboard is on; a click
+// makes it the current row (`activated`).
 Item {
     id: row
+    required property int index
     required property string entityId
     required property string name
     required property bool isDirectory
@@ -19,10 +22,20 @@ Item {
     required property bool hovered
     required property bool isPurgeable
     required property bool canDrill
-    property var viewModel
+    required property DiskMapViewModel vm
+    property bool current: false
+    signal activated()
+
+    function openMenu(x, y) {
+        menu.popup(row, x === undefined ? 60 : x, y === undefined ? row.height / 2 : y)
+    }
 
     objectName: "diskMapRow:" + name
     implicitHeight: content.implicitHeight + 16
+    Accessible.role: Accessible.ListItem
+    Accessible.name: itemsText.length > 0 ? name + ", " + sizeText + ", " + itemsText : name + ", " + sizeText
+    Accessible.selectable: true
+    Accessible.selected: marked
 
     Rectangle {
         x: 60
@@ -36,6 +49,8 @@ Item {
         anchors.fill: parent
         color: row.hovered ? Qt.rgba(1, 1, 1, 0.04)
                            : (row.marked ? Qt.rgba(row.colour.r, row.colour.g, row.colour.b, 0.08) : "transparent")
+        border.width: row.current ? 2 : 0
+        border.color: Kit.color("accent", 0.8)
     }
 
     RowLayout {
@@ -67,29 +82,20 @@ Item {
                 UiText {
                     Layout.fillWidth: true
                     text: row.name
-                    textFormat: Text.PlainText
-                    size: 13
                     weight: Font.Medium
                     color: "white"
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
                 }
             }
-            Item {
-                id: track
+            ProportionBar {
                 Layout.fillWidth: true
-                implicitHeight: 4
-                Rectangle { anchors.fill: parent; radius: 2; color: Qt.rgba(1, 1, 1, 0.06) }
-                Rectangle {
-                    height: 4
-                    radius: 2
-                    width: row.viewModel.contents.shareBarWidth(track.width, row.share)
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Qt.rgba(row.colour.r, row.colour.g, row.colour.b, 0.9) }
-                        GradientStop { position: 1; color: Qt.rgba(row.colour.r, row.colour.g, row.colour.b, 0.5) }
-                    }
-                }
+                maximumWidth: 10000
+                fraction: row.share
+                tint: row.colour
+                fillOpacity: 0.9
+                trackColor: Qt.rgba(1, 1, 1, 0.06)
+                Accessible.ignored: true
             }
         }
         ColumnLayout {
@@ -98,18 +104,20 @@ Item {
             UiText {
                 Layout.alignment: Qt.AlignRight
                 text: row.sizeText
-                size: 12
+                textStyle: TextStyle.Footnote
                 weight: Font.DemiBold
+                monospace: true
                 color: "white"
             }
             UiText {
                 Layout.alignment: Qt.AlignRight
                 visible: row.itemsText.length > 0
                 text: row.itemsText
-                size: 10
+                textStyle: TextStyle.Caption2
                 color: Qt.rgba(1, 1, 1, 0.6)
             }
         }
+        // The mark: a ring, filled at its middle while marked.
         Rectangle {
             objectName: "diskMapRowMark:" + row.name
             Layout.preferredWidth: 16
@@ -118,6 +126,7 @@ Item {
             color: "transparent"
             border.width: 1.5
             border.color: row.marked ? Kit.color("accent") : Qt.rgba(1, 1, 1, 0.4 * 0.6)
+            Accessible.ignored: true
             Rectangle {
                 anchors.centerIn: parent
                 visible: row.marked
@@ -131,43 +140,48 @@ Item {
 
     MouseArea {
         anchors.fill: parent
+        // The pointer's way to the row: read out as the row itself.
+        Accessible.role: Accessible.ListItem
+        Accessible.name: row.Accessible.name
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onEntered: row.viewModel.rowEntered(row.entityId)
-        onExited: row.viewModel.rowExited(row.entityId)
+        onEntered: row.vm.rowEntered(row.entityId)
+        onExited: row.vm.rowExited(row.entityId)
         onClicked: (mouse) => {
+            row.activated()
             if (mouse.button === Qt.RightButton)
-                menu.popup(mouse.x, mouse.y)
+                row.openMenu(mouse.x, mouse.y)
             else
-                row.viewModel.tapped(row.entityId)
+                row.vm.tapped(row.entityId)
         }
         onDoubleClicked: (mouse) => {
             if (mouse.button === Qt.LeftButton)
-                row.viewModel.doubleTapped(row.entityId)
+                row.vm.doubleTapped(row.entityId)
         }
     }
 
-    Menu {
+    UiMenu {
         id: menu
-        MenuItem {
+        objectName: "diskMapMenu"
+        dark: true
+        UiMenuItem {
             objectName: "diskMapMenuReveal"
             text: Kit.words.showInFileManager
-            onTriggered: row.viewModel.reveal(row.entityId)
+            onTriggered: row.vm.reveal(row.entityId)
         }
-        MenuItem {
+        UiMenuItem {
             objectName: "diskMapMenuOpen"
-            text: "Open in Disk Map"
+            text: row.vm.texts.openInDiskMap
             visible: row.canDrill
-            height: visible ? implicitHeight : 0
-            onTriggered: row.viewModel.drill(row.entityId)
+            onTriggered: row.vm.drill(row.entityId)
         }
-        MenuSeparator {}
-        MenuItem {
+        UiMenuSeparator { dark: true }
+        UiMenuItem {
             objectName: "diskMapMenuTrash"
-            text: "Move to Trash"
+            text: row.vm.texts.moveToTrash
+            destructive: true
             enabled: row.isPurgeable
-            palette.windowText: Kit.color("red")
-            onTriggered: row.viewModel.askToTrashRow(row.entityId)
+            onTriggered: row.vm.askToTrashRow(row.entityId)
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
@@ -8,48 +7,49 @@ import Ormelin
 Item {
     id: panel
     objectName: "diskMapScanningPanel"
-    property var viewModel
+    required property DiskMapViewModel vm
 
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 32
         spacing: 18
 
-        UiText { text: "Scanning"; size: 36; weight: Font.Bold }
+        UiText { text: panel.vm.texts.scanning; textStyle: TextStyle.LargeTitle; Accessible.role: Accessible.Heading }
         RowLayout {
             spacing: 10
             UiText {
                 objectName: "diskMapScannedBytes"
-                text: panel.viewModel.scannedText
-                size: 48
+                text: panel.vm.scannedText
+                textStyle: TextStyle.Display
                 weight: Font.DemiBold
                 Layout.alignment: Qt.AlignBaseline
             }
-            UiText { text: "scanned so far"; size: 13; tone: "secondary"; Layout.alignment: Qt.AlignBaseline }
+            UiText { text: panel.vm.texts.scannedSoFar; tone: "secondary"; Layout.alignment: Qt.AlignBaseline }
         }
-        ProgressBar {
+        ProportionBar {
             Layout.fillWidth: true
-            Layout.maximumWidth: 420
-            indeterminate: true
-            palette.highlight: Kit.color("accent")
+            maximumWidth: 420
+            fraction: 1
+            shimmer: true
+            Accessible.name: panel.vm.texts.scanning
         }
         UiText {
             objectName: "diskMapActivePath"
-            visible: panel.viewModel.activePath.length > 0
+            visible: panel.vm.activePath.length > 0
             Layout.fillWidth: true
             Layout.maximumWidth: 540
-            text: panel.viewModel.activePath
-            size: 10
-            font.family: "DejaVu Sans Mono"
+            text: panel.vm.activePath
+            textStyle: TextStyle.Caption
+            monospace: true
             tone: "tertiary"
             elide: Text.ElideMiddle
             maximumLineCount: 1
         }
-        StorageButton {
+        UiButton {
             objectName: "diskMapCancel"
             Layout.topMargin: 12
-            text: "Cancel"
-            onClicked: panel.viewModel.cancelScan()
+            text: panel.vm.texts.cancel
+            onClicked: panel.vm.cancelScan()
         }
         Item { Layout.fillHeight: true }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
@@ -7,7 +6,7 @@ import Ormelin
 // "Collect for deletion", which asks before moving the marked entries to the Trash.
 Rectangle {
     id: bar
-    property var viewModel
+    required property DiskMapViewModel vm
     implicitHeight: Math.max(row.implicitHeight, 32) + 28
     color: Qt.rgba(0, 0, 0, 0.3)
 
@@ -21,73 +20,42 @@ Rectangle {
         spacing: 14
 
         SymbolIcon {
-            symbol: bar.viewModel.hasMarks ? "checkmark.circle.fill" : "hand.tap"
+            symbol: bar.vm.hasMarks ? "checkmark.circle.fill" : "hand.tap"
             size: 13
-            color: bar.viewModel.hasMarks ? Kit.color("accent") : Qt.rgba(1, 1, 1, 0.6)
+            color: bar.vm.hasMarks ? Kit.color("accent") : Qt.rgba(1, 1, 1, 0.6)
         }
         UiText {
             objectName: "diskMapSelectionText"
-            text: bar.viewModel.selectionText
-            size: 12
-            weight: bar.viewModel.hasMarks ? Font.DemiBold : Font.Normal
-            color: bar.viewModel.hasMarks ? "white" : Qt.rgba(1, 1, 1, 0.6)
+            Layout.fillWidth: !bar.vm.hasMarks
+            text: bar.vm.selectionText
+            textStyle: TextStyle.Footnote
+            weight: bar.vm.hasMarks ? Font.DemiBold : Font.Normal
+            color: bar.vm.hasMarks ? "white" : Qt.rgba(1, 1, 1, 0.6)
+            elide: Text.ElideRight
         }
-        AbstractButton {
+        UiButton {
             objectName: "diskMapClear"
-            visible: bar.viewModel.hasMarks
-            implicitWidth: clearLabel.implicitWidth
-            implicitHeight: clearLabel.implicitHeight
-            contentItem: UiText { id: clearLabel; text: "Clear"; size: 10; color: Qt.rgba(1, 1, 1, 0.6) }
-            onClicked: bar.viewModel.clearMarks()
+            visible: bar.vm.hasMarks
+            kind: UiButton.Plain
+            onColor: true
+            size: UiButton.Small
+            contentColor: Qt.rgba(1, 1, 1, 0.6)
+            text: bar.vm.texts.clear
+            onClicked: bar.vm.clearMarks()
         }
 
-        Item { Layout.fillWidth: true }
+        Item { Layout.fillWidth: bar.vm.hasMarks }
 
-        UiText {
-            objectName: "diskMapTrashProgress"
-            visible: bar.viewModel.outcome.isTrashing
-            text: bar.viewModel.outcome.progressText
-            size: 12
-            color: Qt.rgba(1, 1, 1, 0.7)
-        }
-        RowLayout {
-            objectName: "diskMapFreed"
-            visible: bar.viewModel.outcome.showsFreed
-            spacing: 4
-            SymbolIcon { symbol: "checkmark.seal.fill"; size: 12; color: Kit.color("green") }
-            UiText { text: bar.viewModel.outcome.freedText; size: 12; weight: Font.Medium; color: Kit.color("green") }
-        }
+        TrashMoveStatus { outcome: bar.vm.outcome; namePrefix: "diskMap"; onDark: true }
 
-        AbstractButton {
-            id: collect
+        UiButton {
             objectName: "diskMapCollect"
-            enabled: bar.viewModel.collectEnabled && !bar.viewModel.outcome.isTrashing
-            implicitWidth: collectRow.implicitWidth + 28
-            implicitHeight: collectRow.implicitHeight + 16
-            opacity: collect.down ? 0.8 : 1
-            background: Rectangle {
-                radius: height / 2
-                color: bar.viewModel.hasMarks ? Kit.color("accent") : Qt.rgba(1, 1, 1, 0.08)
-            }
-            contentItem: Item {
-                RowLayout {
-                    id: collectRow
-                    anchors.centerIn: parent
-                    spacing: 6
-                    SymbolIcon {
-                        symbol: "trash.fill"
-                        size: 12
-                        color: bar.viewModel.hasMarks ? "white" : Qt.rgba(1, 1, 1, 0.6)
-                    }
-                    UiText {
-                        text: "Collect for deletion"
-                        size: 13
-                        weight: Font.DemiBold
-                        color: bar.viewModel.hasMarks ? "white" : Qt.rgba(1, 1, 1, 0.6)
-                    }
-                }
-            }
-            onClicked: bar.viewModel.askToCollect()
+            kind: UiButton.Primary
+            capsule: true
+            symbol: "trash.fill"
+            text: bar.vm.texts.collect
+            enabled: bar.vm.collectEnabled && !bar.vm.outcome.isTrashing
+            onClicked: bar.vm.askToCollect()
         }
     }
 }

@@ -3,23 +3,28 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
-// One place to start a map from: a gradient icon tile, a title and a subtitle, a chevron.
+// One place to start a map from (a DiskMapStartChoice): a gradient symbol tile, a title
+// and a subtitle, a chevron. The whole card is one button.
 AbstractButton {
     id: card
-    property color tint
-    property string symbol
-    property string title
-    property string subtitle
+    required property var choice
 
+    objectName: "diskMapChoice:" + choice.title
+    text: choice.title
     implicitHeight: row.implicitHeight + 28
     hoverEnabled: true
+    focusPolicy: Qt.TabFocus
     opacity: down ? 0.8 : 1
+    Accessible.role: Accessible.Button
+    Accessible.name: choice.title
+    Accessible.description: choice.subtitle
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
 
-    background: Rectangle {
-        radius: 16
-        color: Kit.color("primary", card.hovered ? 0.07 : 0.04)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.05)
+    background: Item {
+        Card { anchors.fill: parent; style: Card.Quiet; radius: 16 }
+        Rectangle { anchors.fill: parent; radius: 16; color: Kit.color("primary", card.hovered ? 0.03 : 0) }
+        FocusRing { control: card; controlRadius: 16 }
     }
 
     contentItem: Item {
@@ -29,24 +34,21 @@ AbstractButton {
             anchors.margins: 14
             spacing: 14
 
-            Rectangle {
-                Layout.preferredWidth: 52
-                Layout.preferredHeight: 52
-                radius: 14
-                gradient: Gradient {
-                    GradientStop { position: 0; color: card.tint }
-                    GradientStop { position: 1; color: Qt.rgba(card.tint.r, card.tint.g, card.tint.b, 0.7) }
-                }
-                SymbolIcon { anchors.centerIn: parent; symbol: card.symbol; size: 22; color: "white" }
+            SymbolTile {
+                side: 52
+                symbolSize: 22
+                filled: true
+                symbol: card.choice.symbol
+                tint: Kit.color(card.choice.tint)
             }
             ColumnLayout {
                 spacing: 2
                 Layout.fillWidth: true
-                UiText { text: card.title; size: 13; weight: Font.DemiBold }
+                UiText { text: card.choice.title; weight: Font.DemiBold }
                 UiText {
                     Layout.fillWidth: true
-                    text: card.subtitle
-                    size: 10
+                    text: card.choice.subtitle
+                    textStyle: TextStyle.Caption
                     tone: "secondary"
                     wrapMode: Text.Wrap
                     maximumLineCount: 2

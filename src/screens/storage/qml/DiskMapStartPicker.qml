@@ -7,7 +7,7 @@ import Ormelin
 ScrollView {
     id: picker
     objectName: "diskMapStartPicker"
-    property var viewModel
+    required property DiskMapViewModel vm
 
     contentWidth: availableWidth
     ScrollBar.vertical.policy: ScrollBar.AsNeeded
@@ -20,23 +20,16 @@ ScrollView {
 
         Item { implicitHeight: 24 - stack.spacing }
 
-        ColumnLayout {
-            spacing: 8
+        PageHeader {
             Layout.fillWidth: true
-            UiText { text: "Disk Map"; size: 40; weight: Font.Bold }
-            UiText {
-                Layout.fillWidth: true
-                Layout.maximumWidth: 620
-                text: "See your disk as a colourful map. Drill in by clicking \u2014 clean up by selecting and trashing."
-                size: 15
-                tone: "secondary"
-                wrapMode: Text.Wrap
-            }
+            Layout.maximumWidth: 620
+            title: picker.vm.texts.title
+            subtitle: picker.vm.texts.subtitle
         }
 
-        DiskMapHeroCard { Layout.fillWidth: true }
+        DiskMapHeroCard { Layout.fillWidth: true; texts: picker.vm.texts }
 
-        UiText { text: "Pick a starting point"; size: 22; weight: Font.Bold }
+        SectionHeader { Layout.fillWidth: true; title: picker.vm.texts.pickTitle }
 
         Item {
             id: gridArea
@@ -52,17 +45,12 @@ ScrollView {
                 rowSpacing: 16
 
                 Repeater {
-                    model: picker.viewModel.startChoices
+                    model: picker.vm.startChoices
                     delegate: DiskMapStartChoiceCard {
                         required property var modelData
-                        required property int index
-                        objectName: "diskMapChoice:" + modelData.title
                         width: gridArea.columnWidth
-                        tint: Kit.color(modelData.tint)
-                        symbol: modelData.symbol
-                        title: modelData.title
-                        subtitle: modelData.subtitle
-                        onClicked: picker.viewModel.chooseStart(index)
+                        choice: modelData
+                        onClicked: picker.vm.chooseStart(modelData.place)
                     }
                 }
             }

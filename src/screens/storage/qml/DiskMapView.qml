@@ -4,11 +4,15 @@ import QtQuick.Dialogs
 import Ormelin
 
 // The Disk Map module: one of four panels by the coordinator's state: the start picker,
-// the scanning panel, the explorer in its dark frame, or the error panel.
+// the scanning panel, the explorer in its dark frame, or the error panel. While the dark
+// frame shows, the window toolbar above it takes the frame's colour.
 Item {
     id: screen
     objectName: "diskMapView"
-    property var root
+    property RootViewModel root
+    readonly property color frameTop: Qt.rgba(0.07, 0.07, 0.10, 1)
+    // The window toolbar's band above the screen.
+    readonly property color toolbarColor: mapModel.showsReady ? frameTop : "transparent"
 
     DiskMapViewModel {
         id: mapModel
@@ -17,31 +21,26 @@ Item {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: {
-            switch (mapModel.panel) {
-            case "scanning": return scanningPanel
-            case "ready": return readyFrame
-            case "error": return errorPanel
-            default: return startPicker
-            }
-        }
+        sourceComponent: mapModel.showsReady ? readyFrame
+                         : mapModel.showsScanning ? scanningPanel
+                         : mapModel.showsError ? errorPanel : startPicker
     }
 
-    Component { id: startPicker; DiskMapStartPicker { viewModel: mapModel } }
-    Component { id: scanningPanel; DiskMapScanningPanel { viewModel: mapModel } }
-    Component { id: errorPanel; DiskMapErrorPanel { viewModel: mapModel } }
+    Component { id: startPicker; DiskMapStartPicker { vm: mapModel } }
+    Component { id: scanningPanel; DiskMapScanningPanel { vm: mapModel } }
+    Component { id: errorPanel; DiskMapErrorPanel { vm: mapModel } }
     Component {
         id: readyFrame
         Rectangle {
             objectName: "diskMapReadyFrame"
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(0.07, 0.07, 0.10, 1) }
+                GradientStop { position: 0; color: screen.frameTop }
                 GradientStop { position: 1; color: Qt.rgba(0.10, 0.08, 0.14, 1) }
             }
             Loader {
                 anchors.fill: parent
                 active: mapModel.hasFocus
-                sourceComponent: DiskMapExplorer { viewModel: mapModel }
+                sourceComponent: DiskMapExplorer { vm: mapModel }
             }
         }
     }
@@ -58,5 +57,10 @@ Item {
         function onFolderPickRequested() { folderDialog.open() }
     }
 
-    StorageConfirmDialog { namePrefix: "diskMap"; viewModel: mapModel }
+    ConfirmDialog {
+        prompt: mapModel.prompt
+        namePrefix: "diskMap"
+        confirmName: "diskMapConfirmMove"
+        symbol: "trash.fill"
+    }
 }

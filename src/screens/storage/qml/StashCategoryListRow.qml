@@ -3,18 +3,30 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
-// One Stash category on the home page: its tile, title, blurb and a "Scan" capsule; the
-// whole row is one button.
+// One Stash category on the home page (a StashCategoryInfo): its tile, title, blurb and a
+// "Scan" capsule; the whole row is one button.
 AbstractButton {
     id: row
-    property string title
-    property string symbol
-    property color tint
-    property string blurb
+    required property var category
+    property string scanText
 
+    objectName: "stashCategoryRow:" + category.title
+    text: category.title
     implicitHeight: content.implicitHeight + 24
+    hoverEnabled: true
+    focusPolicy: Qt.TabFocus
     opacity: down ? 0.8 : 1
-    background: Item {}
+    Accessible.role: Accessible.Button
+    Accessible.name: category.title
+    Accessible.description: category.blurb
+    Keys.onReturnPressed: row.clicked()
+    Keys.onEnterPressed: row.clicked()
+
+    background: Rectangle {
+        radius: 12
+        color: row.hovered ? Kit.color("primary", 0.03) : "transparent"
+        FocusRing { control: row; controlRadius: 12; anchors.margins: 2 }
+    }
 
     contentItem: Item {
         RowLayout {
@@ -26,33 +38,26 @@ AbstractButton {
             anchors.bottomMargin: 12
             spacing: 14
 
-            Rectangle {
-                Layout.preferredWidth: 44
-                Layout.preferredHeight: 44
-                radius: 11
-                color: Qt.rgba(row.tint.r, row.tint.g, row.tint.b, 0.15)
-                SymbolIcon { anchors.centerIn: parent; symbol: row.symbol; size: 20; color: row.tint }
+            SymbolTile {
+                side: 44
+                symbolSize: 20
+                symbol: row.category.symbol
+                tint: Kit.color(row.category.tint)
             }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                UiText { text: row.title; size: 14; weight: Font.DemiBold }
+                UiText { text: row.category.title; textStyle: TextStyle.Subtitle; weight: Font.DemiBold }
                 UiText {
                     Layout.fillWidth: true
-                    text: row.blurb
-                    size: 12
+                    text: row.category.blurb
+                    textStyle: TextStyle.Footnote
                     tone: "secondary"
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
             }
-            Rectangle {
-                implicitWidth: scanLabel.implicitWidth + 28
-                implicitHeight: scanLabel.implicitHeight + 12
-                radius: height / 2
-                color: Kit.color("secondary", 0.12)
-                UiText { id: scanLabel; anchors.centerIn: parent; text: "Scan"; size: 12; weight: Font.DemiBold }
-            }
+            PreviewChip { title: row.scanText; tint: Kit.color("secondary") }
         }
     }
 }

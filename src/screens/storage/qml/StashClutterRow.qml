@@ -5,23 +5,45 @@ import Ormelin
 
 // One Stash item: checkbox, the file's kind, its name and folder, a note when it has not
 // been opened for months, its size and a button that shows it in the file manager. A click
-// anywhere but on the two buttons ticks it.
+// anywhere but on the two buttons is a press on the row (`pressed` with the keys held); the
+// checkbox emits `toggled`. Selected rows are washed with the accent colour, and the row
+// the keyboard is on (`current`) is outlined.
 Item {
     id: row
-    property string itemId
     property string name
     property string folder
     property string sizeText
     property string ageText
     property string symbol
     property bool selected
+    property bool current
+    signal pressed(int modifiers)
     signal toggled()
     signal revealed()
 
     objectName: "stashRow:" + folder + "/" + name
     implicitHeight: content.implicitHeight + 8
+    Accessible.role: Accessible.ListItem
+    Accessible.name: name + ", " + sizeText
+    Accessible.description: folder
+    Accessible.selectable: true
+    Accessible.selected: selected
 
-    MouseArea { anchors.fill: parent; onClicked: row.toggled() }
+    Rectangle {
+        anchors.fill: parent
+        radius: 6
+        color: row.selected ? Kit.color("accent", 0.08) : "transparent"
+        border.width: row.current ? 2 : 0
+        border.color: Kit.color("accent", 0.65)
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        // The pointer's way to the row: read out as the row itself.
+        Accessible.role: Accessible.ListItem
+        Accessible.name: row.Accessible.name
+        onClicked: (mouse) => row.pressed(mouse.modifiers)
+    }
 
     RowLayout {
         id: content
@@ -32,39 +54,22 @@ Item {
         anchors.rightMargin: 8
         spacing: 12
 
-        AbstractButton {
+        UiCheckBox {
             objectName: "stashRowCheck:" + row.folder + "/" + row.name
-            implicitWidth: 16
-            implicitHeight: 16
-            background: Rectangle {
-                radius: 4
-                color: row.selected ? Kit.color("accent") : Kit.color("controlBackground")
-                border.width: row.selected ? 0 : 1
-                border.color: Kit.color("primary", 0.3)
-            }
-            contentItem: SymbolIcon {
-                visible: row.selected
-                symbol: "checkmark"
-                size: 11
-                color: "white"
-            }
+            display: AbstractButton.IconOnly
+            text: row.name
+            checkState: row.selected ? Qt.Checked : Qt.Unchecked
+            // The list is the one Tab stop: Space ticks the current row.
+            focusPolicy: Qt.NoFocus
             onClicked: row.toggled()
         }
-        Rectangle {
-            Layout.preferredWidth: 36
-            Layout.preferredHeight: 36
-            radius: 8
-            color: Kit.color("accent", 0.1)
-            SymbolIcon { anchors.centerIn: parent; symbol: row.symbol; size: 18; color: Kit.color("accent") }
-        }
+        SymbolTile { side: 36; symbolSize: 18; symbol: row.symbol }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
             UiText {
                 Layout.fillWidth: true
                 text: row.name
-                textFormat: Text.PlainText
-                size: 13
                 weight: Font.DemiBold
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
@@ -72,8 +77,7 @@ Item {
             UiText {
                 Layout.fillWidth: true
                 text: row.folder
-                textFormat: Text.PlainText
-                size: 11
+                textStyle: TextStyle.Caption
                 tone: "secondary"
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
@@ -81,28 +85,18 @@ Item {
             UiText {
                 visible: row.ageText.length > 0
                 text: row.ageText
-                size: 11
+                textStyle: TextStyle.Caption
                 weight: Font.Medium
                 tone: "orange"
             }
         }
-        Rectangle {
-            implicitWidth: sizeLabel.implicitWidth + 20
-            implicitHeight: sizeLabel.implicitHeight + 8
-            radius: height / 2
-            color: Kit.color("secondary", 0.1)
-            UiText {
-                id: sizeLabel
-                anchors.centerIn: parent
-                text: row.sizeText
-                size: 12
-                weight: Font.DemiBold
-            }
-        }
+        PreviewChip { title: row.sizeText; tint: Kit.color("secondary") }
         IconButton {
             objectName: "stashRowReveal:" + row.folder + "/" + row.name
             symbol: "arrow.up.right.square"
-            tip: Kit.words.showInFileManager
+            text: Kit.words.showInFileManager
+            // By keyboard: Enter on the list's current row.
+            focusPolicy: Qt.NoFocus
             onClicked: row.revealed()
         }
     }

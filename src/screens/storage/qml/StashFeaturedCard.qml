@@ -3,52 +3,64 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
-// A large card of the Stash home page: eyebrow, title, blurb and an icon tile; the whole
-// card is one button.
+// A large card of the Stash home page (a StashFeaturedCard): eyebrow, title, blurb and a
+// symbol tile; the whole card is one button.
 AbstractButton {
-    id: card
-    property string eyebrow
-    property string title
-    property string blurb
-    property string systemImage
-    property color accent
+    id: button
+    required property var card
 
+    objectName: "stashFeatured:" + card.title
+    text: card.title
     implicitHeight: Math.max(130, row.implicitHeight + 36)
+    hoverEnabled: true
+    focusPolicy: Qt.TabFocus
     opacity: down ? 0.85 : 1
+    Accessible.role: Accessible.Button
+    Accessible.name: card.title
+    Accessible.description: card.blurb
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
-    background: Rectangle { radius: 14; color: Kit.color("controlBackground") }
+    background: Item {
+        Card { anchors.fill: parent; radius: 14 }
+        FocusRing { control: button; controlRadius: 14 }
+    }
 
     contentItem: Item {
         RowLayout {
             id: row
             anchors.fill: parent
             anchors.margins: 18
-            spacing: 0
+            spacing: 8
 
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 spacing: 6
-                StashEyebrow { label: card.eyebrow }
-                UiText { text: card.title; size: 19; weight: Font.Bold }
+                UiText { text: button.card.eyebrow; textStyle: TextStyle.Eyebrow; tone: "secondary" }
                 UiText {
                     Layout.fillWidth: true
-                    text: card.blurb
-                    size: 12
+                    text: button.card.title
+                    textStyle: TextStyle.Title2
+                    weight: Font.Bold
+                    elide: Text.ElideRight
+                }
+                UiText {
+                    Layout.fillWidth: true
+                    text: button.card.blurb
+                    textStyle: TextStyle.Footnote
                     tone: "secondary"
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }
             }
-            Item { Layout.preferredWidth: 8 }
-            Rectangle {
+            SymbolTile {
                 Layout.alignment: Qt.AlignTop
-                Layout.preferredWidth: 90
-                Layout.preferredHeight: 90
-                radius: 14
-                color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.18)
-                SymbolIcon { anchors.centerIn: parent; symbol: card.systemImage; size: 36; color: card.accent }
+                side: 90
+                symbolSize: 36
+                symbol: button.card.symbol
+                tint: Kit.color(button.card.tint)
             }
         }
     }

@@ -1,56 +1,66 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
 // The detail header's line of actions for the state: the stage and "Cancel" while the
 // finders run, the message after an error, "Scan now" or "Rescan" and "Back" otherwise.
-Loader {
+Item {
     id: actions
-    property var viewModel
-    sourceComponent: {
-        switch (viewModel.phase) {
-        case "scanning": return scanning
-        case "error": return failed
-        default: return buttons
+    required property StashViewModel vm
+
+    implicitHeight: 28
+
+    RowLayout {
+        visible: actions.vm.scanning
+        anchors.fill: parent
+        spacing: 8
+        Spinner {}
+        UiText {
+            objectName: "stashStage"
+            Layout.maximumWidth: 260
+            text: actions.vm.stageText
+            textStyle: TextStyle.Footnote
+            tone: "secondary"
+            elide: Text.ElideRight
         }
+        UiButton {
+            objectName: "stashCancel"
+            Layout.leftMargin: 6
+            size: UiButton.Small
+            text: actions.vm.texts.cancel
+            onClicked: actions.vm.cancelScan()
+        }
+        Item { Layout.fillWidth: true }
     }
 
-    Component {
-        id: scanning
-        RowLayout {
-            spacing: 8
-            BusyIndicator { implicitWidth: 16; implicitHeight: 16; running: true; padding: 0 }
-            UiText { objectName: "stashStage"; text: actions.viewModel.stageText; size: 12; tone: "secondary" }
-            StorageButton {
-                objectName: "stashCancel"
-                Layout.leftMargin: 6
-                text: "Cancel"
-                textSize: 12
-                onClicked: actions.viewModel.cancelScan()
-            }
-        }
+    UiText {
+        objectName: "stashHeaderError"
+        visible: actions.vm.failed
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        text: actions.vm.errorMessage
+        textStyle: TextStyle.Footnote
+        tone: "red"
+        elide: Text.ElideRight
     }
-    Component {
-        id: failed
-        UiText { objectName: "stashHeaderError"; text: actions.viewModel.errorMessage; size: 12; tone: "red" }
-    }
-    Component {
-        id: buttons
-        RowLayout {
-            spacing: 10
-            StashPillButton {
-                objectName: actions.viewModel.phase === "ready" ? "stashRescan" : "stashScanNow"
-                text: actions.viewModel.phase === "ready" ? "Rescan" : "Scan now"
-                onClicked: actions.viewModel.phase === "ready" ? actions.viewModel.rescan() : actions.viewModel.scanNow()
-            }
-            StorageButton {
-                objectName: "stashBack"
-                look: "plain"
-                text: "Back"
-                textColor: Kit.color("secondary")
-                onClicked: actions.viewModel.goBack()
-            }
+
+    RowLayout {
+        visible: !actions.vm.scanning && !actions.vm.failed
+        anchors.fill: parent
+        spacing: 10
+        GetPill {
+            objectName: actions.vm.ready ? "stashRescan" : "stashScanNow"
+            text: actions.vm.ready ? actions.vm.texts.rescan : actions.vm.texts.scanNow
+            onActivated: actions.vm.ready ? actions.vm.rescan() : actions.vm.scanNow()
         }
+        UiButton {
+            objectName: "stashBack"
+            kind: UiButton.Plain
+            contentColor: Kit.color("secondary")
+            text: actions.vm.texts.back
+            onClicked: actions.vm.goBack()
+        }
+        Item { Layout.fillWidth: true }
     }
 }

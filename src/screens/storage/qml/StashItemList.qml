@@ -4,16 +4,20 @@ import QtQuick.Layouts
 import Ormelin
 
 // The items of the category that match the search, on an inset card; in the grouped
-// categories each group opens with its header.
+// categories each group opens with its header. The list selects as the desktop's lists do
+// (see StashViewModel): clicks with Shift or Ctrl, Ctrl+A, the arrow keys and Space; the
+// rows' checkboxes show the same selection. The list is one Tab stop; Enter shows the
+// current row's item in the file manager.
 Item {
     id: area
-    property var viewModel
+    required property StashViewModel vm
+    // The keyboard moved last (not the pointer): the current row is outlined.
+    property bool keyboardUsed: false
 
-    Rectangle {
+    Card {
         anchors.fill: parent
         anchors.margins: 12
         radius: 10
-        color: Kit.color("controlBackground")
 
         ListView {
             id: list
@@ -22,11 +26,33 @@ Item {
             anchors.margins: 8
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: area.viewModel.items
+            activeFocusOnTab: true
+            keyNavigationEnabled: false
+            currentIndex: area.vm.currentRow
+            highlightFollowsCurrentItem: false
+            model: area.vm.items
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            Accessible.role: Accessible.List
+            Accessible.name: area.vm.texts.listName
+            // The list keeps the keyboard focus itself, not its current row.
+            onCurrentItemChanged: if (currentItem) currentItem.focus = false
+            Keys.onPressed: (event) => {
+                const entry = list.currentItem
+                if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && entry && !entry.isHeader) {
+                    area.vm.reveal(entry.itemId)
+                    event.accepted = true
+                    return
+                }
+                event.accepted = area.vm.keyPressed(event.key, event.modifiers)
+                if (event.accepted)
+                    area.keyboardUsed = true
+            }
+            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+
             delegate: Loader {
                 id: entry
-                required property string kind
+                required property int index
+                required property bool isHeader
                 required property string sectionKey
                 required property string eyebrow
                 required property string recoverableText
@@ -38,20 +64,27 @@ Item {
                 required property var symbol
                 required property var selected
                 width: list.width
-                sourceComponent: kind === "header" ? header : row
+                sourceComponent: isHeader ? header : row
 
                 Component {
                     id: header
                     RowLayout {
                         objectName: "stashGroupHeader:" + entry.sectionKey
                         spacing: 6
-                        Item { implicitWidth: 4 }
-                        StashEyebrow { Layout.topMargin: 10; Layout.bottomMargin: 4; label: entry.eyebrow }
+                        UiText {
+                            Layout.leftMargin: 4
+                            Layout.topMargin: 10
+                            Layout.bottomMargin: 4
+                            text: entry.eyebrow
+                            textStyle: TextStyle.Eyebrow
+                            tone: "secondary"
+                            Accessible.role: Accessible.Heading
+                        }
                         UiText {
                             Layout.topMargin: 10
                             Layout.bottomMargin: 4
                             text: entry.recoverableText
-                            size: 10
+                            textStyle: TextStyle.Caption2
                             weight: Font.DemiBold
                             tone: "secondary"
                         }
@@ -61,15 +94,20 @@ Item {
                 Component {
                     id: row
                     StashClutterRow {
-                        itemId: entry.itemId
                         name: entry.name
                         folder: entry.folder
                         sizeText: entry.sizeText
                         ageText: entry.ageText
                         symbol: entry.symbol
                         selected: entry.selected
-                        onToggled: area.viewModel.toggle(entry.itemId)
-                        onRevealed: area.viewModel.reveal(entry.itemId)
+                        current: area.keyboardUsed && list.activeFocus && entry.index === list.currentIndex
+                        onPressed: (modifiers) => {
+                            area.keyboardUsed = false
+                            list.forceActiveFocus(Qt.MouseFocusReason)
+                            area.vm.pressRow(entry.index, modifiers)
+                        }
+                        onToggled: area.vm.toggleRow(entry.index)
+                        onRevealed: area.vm.reveal(entry.itemId)
                     }
                 }
             }

@@ -1,45 +1,41 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
-// Under the list: what is selected, what the last move freed, "Smart Select" for the
-// grouped categories and the button that asks before moving the selection to the Trash.
+// Under the list: what is selected, the move under way or what the last one freed, "Smart
+// Select" for the grouped categories and the button that asks before moving the selection
+// to the Trash.
 RowLayout {
     id: footer
-    property var viewModel
+    required property StashViewModel vm
     spacing: 12
 
-    Item { implicitWidth: 12 }
-    UiText { objectName: "stashSummary"; text: footer.viewModel.summaryText; size: 12; tone: "secondary"; Layout.topMargin: 12; Layout.bottomMargin: 12 }
-    Item { Layout.fillWidth: true }
     UiText {
-        objectName: "stashTrashProgress"
-        visible: footer.viewModel.outcome.isTrashing
-        text: footer.viewModel.outcome.progressText
-        size: 12
+        objectName: "stashSummary"
+        Layout.leftMargin: 24
+        Layout.topMargin: 12
+        Layout.bottomMargin: 12
+        Layout.fillWidth: true
+        text: footer.vm.summaryText
+        textStyle: TextStyle.Footnote
         tone: "secondary"
+        elide: Text.ElideRight
     }
-    RowLayout {
-        objectName: "stashFreed"
-        visible: footer.viewModel.outcome.showsFreed
-        spacing: 4
-        SymbolIcon { symbol: "checkmark.seal.fill"; size: 12; color: Kit.color("green") }
-        UiText { text: footer.viewModel.outcome.freedText; size: 12; weight: Font.Medium; tone: "green" }
-    }
-    StorageButton {
+    TrashMoveStatus { outcome: footer.vm.outcome; namePrefix: "stash" }
+    UiButton {
         objectName: "stashSmartSelect"
-        visible: footer.viewModel.showsSmartSelect
-        text: "Smart Select"
-        textSize: 12
-        onClicked: footer.viewModel.smartSelect()
+        visible: footer.vm.showsSmartSelect
+        size: UiButton.Small
+        text: footer.vm.texts.smartSelect
+        onClicked: footer.vm.smartSelect()
     }
-    StashPillButton {
+    GetPill {
         objectName: "stashMove"
-        filled: true
-        enabled: footer.viewModel.moveEnabled
-        text: footer.viewModel.moveTitle
-        onClicked: footer.viewModel.askToMove()
+        Layout.rightMargin: 24
+        prominent: true
+        size: UiButton.Regular
+        enabled: footer.vm.moveEnabled
+        text: footer.vm.moveTitle
+        onActivated: footer.vm.askToMove()
     }
-    Item { implicitWidth: 12 }
 }

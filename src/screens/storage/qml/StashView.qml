@@ -1,13 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import Ormelin
 
 // The Stash module: its home page while nothing has been scanned, the category detail in
-// every other state.
+// every other state, and the question before a move to the Trash.
 Rectangle {
     id: screen
     objectName: "stashView"
-    property var root
+    property RootViewModel root
     color: Kit.color("windowBackground")
 
     StashViewModel {
@@ -17,10 +16,15 @@ Rectangle {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: stashModel.face === "home" ? home : detail
+        sourceComponent: stashModel.showsHome ? home : detail
     }
-    Component { id: home; StashHome { viewModel: stashModel } }
-    Component { id: detail; StashCategoryDetailView { viewModel: stashModel } }
+    Component { id: home; StashHome { vm: stashModel } }
+    Component { id: detail; StashCategoryDetailView { vm: stashModel } }
 
-    StorageConfirmDialog { namePrefix: "stash"; viewModel: stashModel }
+    ConfirmDialog {
+        prompt: stashModel.prompt
+        namePrefix: "stash"
+        confirmName: "stashConfirmMove"
+        symbol: "trash.fill"
+    }
 }

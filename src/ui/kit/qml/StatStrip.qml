@@ -3,7 +3,11 @@ import QtQuick.Layouts
 import Ormelin
 
 // A card with a row of figures: each item (label, value) in a cell of equal width, the
-// value over the label in capitals, cells separated by thin dividers.
+// value over the label in capitals, cells separated by thin dividers. With an objectName,
+// each value's text is named after the strip and its label: "<objectName>:<label>".
+// The cells are made once per count of items and read their figures by index, so a new
+// list of the same length (every change of selection) updates the texts in place instead
+// of rebuilding the cells.
 Card {
     id: root
     property var items: []
@@ -19,10 +23,10 @@ Card {
         anchors.topMargin: 12
 
         Repeater {
-            model: root.items
+            model: root.items.length
             delegate: Item {
-                required property var modelData
                 required property int index
+                readonly property var modelData: index < root.items.length ? root.items[index] : ({ label: "", value: "" })
                 width: strip.width / Math.max(1, root.items.length)
                 implicitWidth: cell.implicitWidth + 24
                 implicitHeight: cell.implicitHeight
@@ -35,6 +39,7 @@ Card {
                     width: Math.min(implicitWidth, parent.width - 16)
                     spacing: 4
                     UiText {
+                        objectName: root.objectName.length > 0 ? root.objectName + ":" + modelData.label : ""
                         text: modelData.value
                         textStyle: TextStyle.Headline
                         elide: Text.ElideRight

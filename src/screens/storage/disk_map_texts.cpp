@@ -1,0 +1,40 @@
+#include "screens/storage/disk_map_texts.h"
+
+namespace ormelin::screens::storage {
+
+DiskMapTexts diskMapTexts()
+{
+    return {
+        .title = "Disk Map",
+        .subtitle = "See your disk as a colourful map. Drill in by clicking \u2014 clean up by selecting and trashing.",
+        .heroEyebrow = "Disk Map",
+        .heroTitle = "Find the heavy folders\nin one glance.",
+        .heroLine = "Concentric rings, sized by what's on disk.",
+        .pickTitle = "Pick a starting point",
+        .scanning = "Scanning",
+        .scannedSoFar = "scanned so far",
+        .cancel = "Cancel",
+        .errorTitle = "Couldn't scan",
+        .tryAgain = "Try Again",
+        .back = "Back",
+        .newScan = "New scan",
+        .contents = "Contents",
+        .chartName = "Ring chart of the folder",
+        .clear = "Clear",
+        .collect = "Collect for deletion",
+        .openInDiskMap = "Open in Disk Map",
+        .moveToTrash = "Move to Trash",
+        .rowActions = "Actions",
+    };
+}
+
+QList<DiskMapStartChoice> diskMapStartChoices()
+{
+    return {
+        {DiskMapStart::home, "indigo", "house.fill", "Home", "Everything in your user folder"},
+        {DiskMapStart::applications, "pink", "app.fill", "Applications", "Installed apps and their frameworks"},
+        {DiskMapStart::folder, "orange", "folder.fill.badge.plus", "Choose a folder\u2026", "Any folder or external drive"},
+    };
+}
+
+}  // namespace ormelin::screens::storage

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace ormelin::screens::storage {
+
+// The Disk Map screens' fixed words.
+struct DiskMapTexts {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString heroEyebrow MEMBER heroEyebrow)
+    Q_PROPERTY(QString heroTitle MEMBER heroTitle)
+    Q_PROPERTY(QString heroLine MEMBER heroLine)
+    Q_PROPERTY(QString pickTitle MEMBER pickTitle)
+    Q_PROPERTY(QString scanning MEMBER scanning)
+    Q_PROPERTY(QString scannedSoFar MEMBER scannedSoFar)
+    Q_PROPERTY(QString cancel MEMBER cancel)
+    Q_PROPERTY(QString errorTitle MEMBER errorTitle)
+    Q_PROPERTY(QString tryAgain MEMBER tryAgain)
+    Q_PROPERTY(QString back MEMBER back)
+    Q_PROPERTY(QString newScan MEMBER newScan)
+    Q_PROPERTY(QString contents MEMBER contents)
+    Q_PROPERTY(QString chartName MEMBER chartName)
+    Q_PROPERTY(QString clear MEMBER clear)
+    Q_PROPERTY(QString collect MEMBER collect)
+    Q_PROPERTY(QString openInDiskMap MEMBER openInDiskMap)
+    Q_PROPERTY(QString moveToTrash MEMBER moveToTrash)
+    Q_PROPERTY(QString rowActions MEMBER rowActions)
+
+public:
+    QString title;
+    QString subtitle;
+    QString heroEyebrow;
+    QString heroTitle;      // two lines
+    QString heroLine;
+    QString pickTitle;      // above the start choices
+    QString scanning;
+    QString scannedSoFar;   // after the running total
+    QString cancel;
+    QString errorTitle;
+    QString tryAgain;
+    QString back;           // the crumb bar's chevron, for assistive tools
+    QString newScan;
+    QString contents;       // the contents pane's title
+    QString chartName;      // the ring chart, for assistive tools
+    QString clear;          // drops the marks
+    QString collect;        // moves the marks to the Trash
+    QString openInDiskMap;  // the row menu's commands
+    QString moveToTrash;
+    QString rowActions;     // the row menu, for assistive tools
+};
+DiskMapTexts diskMapTexts();
+
+// Where a map can start from.
+enum class DiskMapStart { home, applications, folder };
+
+// One card of the start picker: the place it scans, its tile and its two lines.
+struct DiskMapStartChoice {
+    Q_GADGET
+    Q_PROPERTY(ormelin::screens::storage::DiskMapStart place MEMBER place)
+    Q_PROPERTY(QString tint MEMBER tint)
+    Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+
+public:
+    DiskMapStart place = DiskMapStart::home;
+    QString tint;  // a palette colour name
+    QString symbol;
+    QString title;
+    QString subtitle;
+
+    friend bool operator==(const DiskMapStartChoice&, const DiskMapStartChoice&) = default;
+};
+// Home, Applications and a folder chosen by the user, in that order.
+QList<DiskMapStartChoice> diskMapStartChoices();
+
+// One folder of the drill history in the crumb bar.
+struct DiskMapCrumb {
+    Q_GADGET
+    Q_PROPERTY(int index MEMBER index)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(bool isLast MEMBER isLast)
+
+public:
+    int index = 0;
+    QString name;  // as ui::visibleText shows it
+    bool isLast = false;
+
+    friend bool operator==(const DiskMapCrumb&, const DiskMapCrumb&) = default;
+};
+
+}  // namespace ormelin::screens::storage

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Layouts
+import Ormelin
+
+// The detail's category bar: one chip per category with the number its finder found, and,
+// once the finders are done, the search field. The chips keep their width; the search
+// field gives up width first.
+RowLayout {
+    id: bar
+    objectName: "stashCategoryBar"
+    required property StashViewModel vm
+
+    function focusSearch() { search.forceActiveFocus() }
+
+    spacing: 6
+    Layout.leftMargin: 16
+    Layout.rightMargin: 16
+    Layout.topMargin: 10
+    Layout.bottomMargin: 10
+
+    Repeater {
+        model: bar.vm.chips
+        delegate: FilterChip {
+            required property var modelData
+            objectName: "stashChip:" + modelData.title
+            Layout.minimumWidth: implicitWidth
+            text: modelData.title
+            symbol: modelData.symbol
+            badge: modelData.badge
+            selected: modelData.isCurrent
+            onClicked: bar.vm.selectCategory(modelData.category)
+        }
+    }
+
+    Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+
+    SearchField {
+        id: search
+        objectName: "stashSearch"
+        visible: bar.vm.ready
+        Layout.preferredWidth: 200
+        Layout.minimumWidth: 110
+        Layout.rightMargin: 8
+        placeholderText: bar.vm.texts.searchPlaceholder
+        accessibleName: bar.vm.texts.searchName
+        text: bar.vm.search
+        onTextChanged: if (text !== bar.vm.search) bar.vm.search = text
+    }
+}

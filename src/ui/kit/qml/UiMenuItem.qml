@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import Ormelin
+
+// One command of a UiMenu: its `text`, in red when `destructive`, on the accent colour while
+// the pointer or the keyboard is on it. A hidden item takes no room.
+MenuItem {
+    id: item
+    property bool destructive: false
+    readonly property bool dark: menu !== null && menu.dark === true
+
+    implicitWidth: Math.max(180, label.implicitWidth + leftPadding + rightPadding)
+    implicitHeight: visible ? 26 : 0
+    height: visible ? implicitHeight : 0
+    leftPadding: 12
+    rightPadding: 12
+    Accessible.role: Accessible.MenuItem
+    Accessible.name: text
+
+    contentItem: UiText {
+        id: label
+        text: item.text
+        verticalAlignment: Text.AlignVCenter
+        opacity: item.enabled ? 1 : 0.4
+        color: item.highlighted && item.enabled ? "white"
+               : (item.destructive ? Kit.color("red") : (item.dark ? "white" : Kit.color("primary")))
+        Accessible.ignored: true
+    }
+    background: Rectangle {
+        radius: 5
+        color: item.highlighted && item.enabled ? (item.destructive ? Kit.color("red") : Kit.color("accent"))
+                                                : "transparent"
+    }
+}

@@ -1,0 +1,179 @@
+// The Stash and Disk Map screens for a keyboard: Tab and Shift+Tab reach every control of
+// each page in reading order, Ctrl+F goes to the Stash's search, and the Disk Map's list is
+// read, marked, opened and drilled into by keys alone.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+
+#include "support/accessibility_walk.h"
+#include "support/screen_harness.h"
+#include "support/test_environment.h"
+
+namespace ormelin::screens::storage {
+namespace {
+
+using namespace ormelin::test;
+using Timeout = app::UiDriver::Timeout;
+
+QString describe(const QList<QQuickItem*>& items)
+{
+    QStringList names;
+    for (auto* item : items)
+        names << describeItem(item);
+    return names.join(QStringLiteral(", "));
+}
+
+QString focusedName(ScreenHarness& harness)
+{
+    auto* focused = harness.window()->activeFocusItem();
+    return focused ? focused->objectName() : QString();
+}
+
+void key(ScreenHarness& harness, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(harness.window(), key, modifiers);
+    harness.driver().spin(Timeout{60});
+}
+
+class StorageKeyboard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string copy(64 * 1024, 'c');
+        env.addHome({"Documents/report.bin", Text{copy}});
+        env.addHome({"Desktop/report copy.bin", Text{copy}});
+        env.addHome({"Downloads/setup.bin", 24 * KiB});
+        env.addHome({"Downloads/notes.bin", 8 * KiB});
+        env.addHome({"projects/app/main.bin", 96 * KiB});
+        env.addHome({"projects/readme.bin", 16 * KiB});
+        env.addHome({"music/song.bin", 48 * KiB});
+    }
+
+    // Tab from the screen itself reaches every keyboard control of the page, in reading
+    // order, and Shift+Tab from the last walks the same way back.
+    void expectTabWalk(ScreenHarness& harness, const char* page)
+    {
+        SCOPED_TRACE(page);
+        harness.driver().spin(Timeout{300});
+        QQuickItem* screen = harness.screen();
+        const auto controls = keyboardControls(screen);
+        ASSERT_FALSE(controls.isEmpty());
+        screen->forceActiveFocus();
+        const auto forward = tabChain(harness.window(), screen);
+        ASSERT_FALSE(forward.isEmpty());
+        for (auto* control : controls)
+            EXPECT_TRUE(forward.contains(control))
+                << describeItem(control).toStdString() << " is never reached; reached: " << describe(forward).toStdString();
+        const auto breaks = outOfReadingOrder(forward);
+        EXPECT_TRUE(breaks.isEmpty()) << breaks.join('\n').toStdString();
+
+        forward.last()->forceActiveFocus(Qt::TabFocusReason);
+        auto backward = tabChain(harness.window(), screen, true);
+        backward.prepend(forward.last());
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(describe(backward), describe(forward));
+    }
+
+    TestEnvironment env;
+};
+
+TEST_F(StorageKeyboard, TabReachesEveryControlOfEveryPageInReadingOrder)
+{
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    harness.window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
+
+    harness.show("Stash");
+    ASSERT_TRUE(driver.waitFor("stashHome"));
+    expectTabWalk(harness, "stash home");
+    ASSERT_TRUE(driver.press("stashCategoryRow:Downloads"));
+    ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{30'000}));
+    ASSERT_TRUE(driver.waitFor("stashList"));
+    expectTabWalk(harness, "stash list");
+
+    harness.show("Disk Map");
+    ASSERT_TRUE(driver.waitFor("diskMapChoice:Home"));
+    expectTabWalk(harness, "disk map start");
+    ASSERT_TRUE(driver.press("diskMapChoice:Home"));
+    ASSERT_TRUE(driver.waitFor("diskMapExplorer", Timeout{20'000}));
+    expectTabWalk(harness, "disk map explorer");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(StorageKeyboard, CtrlFGoesToTheStashSearchAndEscapeEmptiesIt)
+{
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    harness.window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
+    harness.show("Stash");
+    ASSERT_TRUE(driver.press("stashCategoryRow:Downloads"));
+    ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{30'000}));
+    ASSERT_TRUE(driver.waitFor("stashList"));
+
+    harness.screen()->forceActiveFocus();
+    key(harness, Qt::Key_F, Qt::ControlModifier);
+    auto* search = driver.find("stashSearch");
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->hasActiveFocus() || search->isAncestorOf(harness.window()->activeFocusItem()))
+        << focusedName(harness).toStdString();
+    for (const char c : std::string("setup"))
+        QTest::keyClick(harness.window(), c);
+    driver.spin(Timeout{100});
+    EXPECT_EQ(harness.root().stash()->currentItems().size(), 2u);  // the search filters the rows, not the items
+    EXPECT_FALSE(driver.find("stashRow:" + QString::fromStdString((env.home() / "Downloads/notes.bin").native())));
+    key(harness, Qt::Key_Escape);
+    EXPECT_TRUE(search->property("text").toString().isEmpty());
+    EXPECT_TRUE(driver.waitFor("stashRow:" + QString::fromStdString((env.home() / "Downloads/notes.bin").native())));
+}
+
+TEST_F(StorageKeyboard, TheDiskMapListIsMarkedAndDrilledByKeys)
+{
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    harness.window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
+    harness.show("Disk Map");
+    ASSERT_TRUE(driver.press("diskMapChoice:Home"));
+    ASSERT_TRUE(driver.waitFor("diskMapExplorer", Timeout{20'000}));
+    driver.spin(Timeout{300});
+
+    auto* list = driver.find("diskMapContents");
+    ASSERT_TRUE(list);
+    list->forceActiveFocus(Qt::TabFocusReason);
+    // Largest first: projects, then the rest; Space marks the row the keyboard is on.
+    key(harness, Qt::Key_Space);
+    EXPECT_TRUE(driver.find("diskMapRow:projects")->property("marked").toBool());
+    key(harness, Qt::Key_Down);
+    auto* current = list->property("currentItem").value<QQuickItem*>();
+    ASSERT_TRUE(current);
+    const QString second = "diskMapRow:" + current->property("name").toString();
+    ASSERT_NE(second, "diskMapRow:projects");
+    key(harness, Qt::Key_Space);
+    EXPECT_TRUE(driver.find(second)->property("marked").toBool());
+    key(harness, Qt::Key_Space);
+    EXPECT_FALSE(driver.find(second)->property("marked").toBool());
+
+    // The menu key opens the row's menu; Escape closes it and leaves the list where it was.
+    key(harness, Qt::Key_Menu);
+    EXPECT_TRUE(driver.waitFor("diskMapMenuTrash"));
+    key(harness, Qt::Key_Escape);
+    EXPECT_TRUE(driver.waitGone("diskMapMenuTrash"));
+
+    key(harness, Qt::Key_Up);
+    key(harness, Qt::Key_Return);
+    EXPECT_TRUE(driver.waitFor("diskMapCrumb:1"));
+    EXPECT_TRUE(driver.waitFor("diskMapRow:app"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace ormelin::screens::storage
