@@ -15,7 +15,7 @@ Menu {
     background: Rectangle {
         implicitWidth: 200
         radius: 8
-        color: menu.dark ? Qt.rgba(0.15, 0.14, 0.19, 0.98) : Kit.color("controlBackground")
+        color: menu.dark ? Qt.rgba(0.15, 0.14, 0.19, 1) : Kit.color("controlBackground")
         border.width: 1
         border.color: menu.dark ? Qt.rgba(1, 1, 1, 0.12) : Kit.color("primary", 0.12)
     }
