@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <utility>
 
 namespace ormelin::platform {
@@ -95,20 +96,49 @@ ReachedItem::Status statusFor(int error)
     }
 }
 
-// Where an open folder really is, as the kernel names it.
-fs::path realPathOf(int fd, const fs::path& fallback)
+// What the kernel calls an open entry: empty when it cannot say (no /proc, a name too
+// long, an entry that was removed).
+fs::path kernelNameOf(int fd)
 {
     char buffer[PATH_MAX];
     const auto link = "/proc/self/fd/" + std::to_string(fd);
     const auto length = ::readlink(link.c_str(), buffer, sizeof buffer);
-    if (length > 0 && length < ssize_t(sizeof buffer) && buffer[0] == '/')
-        return fs::path(std::string(buffer, std::size_t(length)));
+    if (length <= 0 || length >= ssize_t(sizeof buffer) || buffer[0] != '/')
+        return {};
+    std::string name(buffer, std::size_t(length));
+    constexpr std::string_view removed = " (deleted)";
+    if (name.ends_with(removed))
+        return {};
+    return fs::path(std::move(name));
+}
+
+// Where an open folder really is.
+fs::path realPathOf(int fd, const fs::path& fallback)
+{
+    if (auto name = kernelNameOf(fd); !name.empty())
+        return name;
     std::error_code error;
     auto canonical = fs::canonical(fallback, error);
     return error ? fallback : canonical;
 }
 
 }  // namespace
+
+std::optional<fs::path> realPath(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    auto name = kernelNameOf(fd);
+    ::close(fd);
+    if (!name.empty())
+        return name;
+    std::error_code error;
+    auto canonical = fs::canonical(path, error);
+    if (error)
+        return std::nullopt;
+    return canonical;
+}
 
 int openFolderBeneath(int fd, const fs::path& relative, BeneathMethod method)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -44,5 +45,9 @@ enum class BeneathMethod { automatic, openat2, components };
 // or absolute path on the way: -1 with errno set (ELOOP or ENOTDIR for a link, EXDEV for a
 // way out) otherwise.
 int openFolderBeneath(int fd, const std::filesystem::path& relative, BeneathMethod method = BeneathMethod::automatic);
+
+// The real path of `path` (links followed), as std::filesystem::canonical gives it but read
+// from the kernel in one look rather than one per component; nothing when it is not there.
+std::optional<std::filesystem::path> realPath(const std::filesystem::path& path);
 
 }  // namespace ormelin::platform

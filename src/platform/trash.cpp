@@ -149,16 +149,14 @@ TrashPart trashPartOf(const fs::path& path, const std::vector<fs::path>& trashes
 // Trash (its real folder and, when it is a link, the link) and the Trash folders at the top
 // of the item's volume.
 std::vector<fs::path> trashesAround(const Environment& environment, const fs::path& homeTrash,
-                                    const fs::path& folder, dev_t device)
+                                    const std::optional<fs::path>& homeTrashReal, const fs::path& folder,
+                                    dev_t device)
 {
     std::vector<fs::path> out;
-    std::error_code ec;
-    auto home = fs::canonical(homeTrash, ec);
-    if (!ec)
-        out.push_back(home);
-    auto dataHome = fs::canonical(environment.dataHome, ec);
-    if (!ec)
-        out.push_back(dataHome / homeTrash.filename());
+    if (homeTrashReal)
+        out.push_back(*homeTrashReal);
+    if (auto dataHome = realPath(environment.dataHome))
+        out.push_back(*dataHome / homeTrash.filename());
     if (auto top = volumeTop(folder, device)) {
         out.push_back(*top / ".Trash");
         out.push_back(*top / (".Trash-" + std::to_string(environment.userId)));
@@ -235,7 +233,8 @@ TrashMove Trash::moveReached(ReachedItem reached, const fs::path& shown) const
 
     // A Trash folder, its files/ and info/, or an item already in it: moving any of these
     // into a Trash would scramble the Trash.
-    switch (trashPartOf(original, trashesAround(environment_, homeTrash(), parent, device))) {
+    const auto homeTrashReal = realPath(homeTrash());
+    switch (trashPartOf(original, trashesAround(environment_, homeTrash(), homeTrashReal, parent, device))) {
     case TrashPart::none: break;
     case TrashPart::item: return fail("it is already in the Trash.");
     case TrashPart::folder: return fail("it is part of the Trash. Empty the Trash to free its space.");
@@ -271,9 +270,10 @@ TrashMove Trash::moveReached(ReachedItem reached, const fs::path& shown) const
     if (!trashStat || trashStat->st_dev != device)
         return fail("its volume has no Trash that can be used. It was left where it is.");
     // Moving the Trash (or a folder holding it) into itself cannot work.
-    auto trashCanonical = fs::canonical(destination.trash, ec);
-    if (!ec && reached.info.isDirectory()) {
-        auto rel = trashCanonical.lexically_relative(original);
+    const auto trashReal =
+        destination.trash == homeTrash() && homeTrashReal ? homeTrashReal : realPath(destination.trash);
+    if (trashReal && reached.info.isDirectory()) {
+        auto rel = trashReal->lexically_relative(original);
         if (!rel.empty() && *rel.begin() != "..")
             return fail("it holds the Trash.");
     }

@@ -79,6 +79,24 @@ INSTANTIATE_TEST_SUITE_P(Methods, OpenFolderBeneath,
                              return std::string(info.param == BeneathMethod::openat2 ? "openat2" : "components");
                          });
 
+// The real path agrees with std::filesystem::canonical, including a folder reached through
+// links at several levels, and says nothing for a path that is not there.
+TEST(RealPath, AgreesWithCanonical)
+{
+    FixtureTree tree{{"real/inner/file.txt", Text{"f"}},
+                     {"link-to-real", Symlink{"real"}},
+                     {"real/inner/up", Symlink{"../../link-to-real"}},
+                     {"dangling", Symlink{"nowhere"}}};
+    for (const char* relative : {"real", "real/inner/file.txt", "link-to-real/inner", "real/inner/up/inner"}) {
+        SCOPED_TRACE(relative);
+        const auto real = realPath(tree / relative);
+        ASSERT_TRUE(real);
+        EXPECT_EQ(*real, fs::canonical(tree / relative));
+    }
+    EXPECT_FALSE(realPath(tree / "missing"));
+    EXPECT_FALSE(realPath(tree / "dangling"));
+}
+
 // The full identity and its fingerprint (what the Disk Map keeps) agree on every case.
 TEST(EntryIdentity, AFileMustBeUnchangedAFolderOrLinkOnlyTheSameEntry)
 {
