@@ -1,7 +1,7 @@
 // Deep Clean by keyboard and screen reader: in every state each control says what it is and
 // what it is for, Tab reaches the controls in reading order, Escape closes the question,
-// and a scan, a review, an untick, a clean and its confirmation are done by keys alone,
-// ending in the test Trash.
+// and the way from another module through the module list to a scan, a review, an untick,
+// a clean and its confirmation is done by keys alone, ending in the test Trash.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -215,11 +215,17 @@ TEST_F(DeepCleanKeyboard, ScanReviewUntickCleanAndConfirmByKeysAlone)
     auto& ui = harness.driver();
     auto* coordinator = harness.root().cleanup();
     coordinator->setCleanedPause(60s);  // the report stays up while the test looks at it
-    // The module list does not take the keyboard yet: the window starts on Deep Clean.
-    harness.show("Deep Clean");
-    ASSERT_TRUE(ui.waitFor("heroCard:idle"));
+    // The window opens on another module with nothing focused: Tab reaches the module list
+    // at its chosen row, and Up goes to Deep Clean.
+    harness.show("Tune Up");
+    harness.window()->contentItem()->forceActiveFocus();
+    ASSERT_TRUE(tabTo(harness, "sidebarRow:Tune Up")) << focused(harness).toStdString();
+    key(harness, Qt::Key_Up);
+    ASSERT_EQ(harness.root().selection(), "Deep Clean");
+    EXPECT_EQ(focused(harness), "sidebarRow:Deep Clean");
+    ASSERT_TRUE(ui.waitFor("heroCard:idle")) << ui.lastError().toStdString();
 
-    // Scan: Tab to "Scan", Space.
+    // Scan: Tab on from the module list into the screen, to "Scan", Space.
     ASSERT_TRUE(tabTo(harness, "heroButton:Scan")) << focused(harness).toStdString();
     EXPECT_TRUE(harness.window()->activeFocusItem()->property("visualFocus").toBool()) << "no focus ring";
     key(harness, Qt::Key_Space);
