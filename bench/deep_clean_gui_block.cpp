@@ -47,11 +47,7 @@ namespace {
 
 using ormelin::app::UiDriver;
 using ormelin::cleanup::CleanupState;
-using ormelin::bench::Clock;
-using ormelin::bench::Heartbeat;
-using ormelin::bench::ms;
-using ormelin::bench::peakMemoryMB;
-using ormelin::bench::threadCpuMs;
+using namespace ormelin::bench;  // the GUI thread's timing
 
 // Runs the event loop itself (no polling sleeps) until the condition holds; false on timeout.
 template <typename Condition>

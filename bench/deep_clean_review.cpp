@@ -59,11 +59,7 @@ using ormelin::cleanup::CleanupCategory;
 using ormelin::cleanup::CleanupCoordinator;
 using ormelin::cleanup::CleanupState;
 using ormelin::cleanup::JunkNode;
-using ormelin::bench::Clock;
-using ormelin::bench::Heartbeat;
-using ormelin::bench::ms;
-using ormelin::bench::peakMemoryMB;
-using ormelin::bench::threadCpuMs;
+using namespace ormelin::bench;  // the GUI thread's timing
 
 // Lists `count` cache folders of a made-up home under one group, as the system junk scanner
 // does: names without a ".", so no application is looked up for them.

@@ -1,22 +1,16 @@
 #include "screens/tuneup/screen_types.h"
 
 #include "screens/tuneup/performance_view_model.h"
-
-#include <QtQml/qqml.h>
+#include "ui/kit/qml_registration.h"
 
 namespace ormelin::screens::tuneup {
 
 void registerScreenTypes()
 {
-    const char* uri = "Ormelin";
-    qmlRegisterType<PerformanceViewModel>(uri, 1, 0, "PerformanceViewModel");
-    const QString owned = QStringLiteral("made by the Tune Up module's view model");
-    qmlRegisterUncreatableType<PerformanceOverviewViewModel>(uri, 1, 0, "PerformanceOverviewViewModel", owned);
-    qmlRegisterUncreatableType<ProcessListViewModel>(uri, 1, 0, "ProcessListViewModel", owned);
-    qmlRegisterUncreatableType<ProcessSortModel>(uri, 1, 0, "ProcessSortModel", owned);
-    qmlRegisterUncreatableType<LoginItemsViewModel>(uri, 1, 0, "LoginItemsViewModel", owned);
-    qmlRegisterUncreatableType<LaunchAgentsViewModel>(uri, 1, 0, "LaunchAgentsViewModel", owned);
-    qmlRegisterUncreatableType<MaintenanceTasksViewModel>(uri, 1, 0, "MaintenanceTasksViewModel", owned);
+    ui::registerQmlTypes<PerformanceViewModel>();
+    ui::registerUncreatableQmlTypes<PerformanceOverviewViewModel, ProcessListViewModel, ProcessSortModel,
+                                    LoginItemsViewModel, LaunchAgentsViewModel, MaintenanceTasksViewModel>(
+        QStringLiteral("made by the Tune Up module's view model"));
 }
 
 }  // namespace ormelin::screens::tuneup

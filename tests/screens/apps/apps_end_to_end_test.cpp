@@ -27,11 +27,22 @@ using test::textOf;
 using test::waitForText;
 using namespace std::chrono_literals;
 
-// Scans from the start page and opens the list, as a person would.
-void scanAndOpenTheList(UiDriver& driver, ApplicationsCoordinator& apps)
+// Shows the Apps module and scans from its start page, as a person would.
+void scanFromTheStartPage(ScreenHarness& harness)
 {
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    auto& apps = *harness.root().applications();
+    harness.show("Apps");
     ASSERT_TRUE(driver.press("appsHeroPrimaryPill")) << driver.lastError().toStdString();  // "Scan"
     ASSERT_TRUE(driver.waitUntil([&] { return apps.stateKind() == ApplicationsCoordinator::StateKind::ready; }));
+}
+
+// Scans from the start page and opens the list.
+void scanAndOpenTheList(ScreenHarness& harness)
+{
+    ASSERT_NO_FATAL_FAILURE(scanFromTheStartPage(harness));
+    auto& driver = harness.driver();
     ASSERT_TRUE(driver.press("appsHeroPrimaryPill")) << driver.lastError().toStdString();  // "See All"
     ASSERT_TRUE(driver.waitFor("appsListView"));
 }
@@ -40,11 +51,8 @@ TEST(AppsEndToEnd, UninstallingAnAppWithLeftoversMovesItAndThemToTheTrash)
 {
     AppsScreenFixture f;
     ScreenHarness harness(f.env.environment());
-    ASSERT_TRUE(harness.loaded());
+    ASSERT_NO_FATAL_FAILURE(scanAndOpenTheList(harness));
     auto& driver = harness.driver();
-    auto& apps = *harness.root().applications();
-    harness.show("Apps");
-    scanAndOpenTheList(driver, apps);
 
     ASSERT_TRUE(driver.press("appsFilterChip:Has leftovers"));
     ASSERT_TRUE(driver.waitGone("appRow:Store"));
@@ -96,8 +104,7 @@ TEST(AppsEndToEnd, AnAppThatIgnoresTheQuitRequestStaysAndTheReportNamesIt)
     auto& driver = harness.driver();
     auto& apps = *harness.root().applications();
     apps.setQuitTiming({.quitTimeout = 500ms, .pollInterval = 20ms});
-    harness.show("Apps");
-    scanAndOpenTheList(driver, apps);
+    ASSERT_NO_FATAL_FAILURE(scanAndOpenTheList(harness));
     ASSERT_TRUE(driver.waitFor("appRowTag:Notes:Running"));
 
     ASSERT_TRUE(driver.press("appRowCheck:Notes"));
@@ -122,12 +129,9 @@ TEST(AppsEndToEnd, UninstallFromACardAsksFirstAndItsReportOutlivesTheRescan)
 {
     AppsScreenFixture f;
     ScreenHarness harness(f.env.environment());
-    ASSERT_TRUE(harness.loaded());
+    ASSERT_NO_FATAL_FAILURE(scanFromTheStartPage(harness));
     auto& driver = harness.driver();
     auto& apps = *harness.root().applications();
-    harness.show("Apps");
-    ASSERT_TRUE(driver.press("appsHeroPrimaryPill"));
-    ASSERT_TRUE(driver.waitUntil([&] { return apps.stateKind() == ApplicationsCoordinator::StateKind::ready; }));
 
     ASSERT_TRUE(driver.press("appCardUninstall:Paint"));
     ASSERT_TRUE(driver.waitFor("appsRemovalConfirm"));
@@ -160,11 +164,8 @@ TEST(AppsEndToEnd, UninstallingAnAppImageMovesItAndItsLeftoverFolderToTheTrash)
     const auto settings = env.addHome({".config/sketch/settings.json", 24 * ormelin::test::KiB}).parent_path();
     env.addHome({".config/other/settings.json", 4 * ormelin::test::KiB});
     ScreenHarness harness(env.environment());
-    ASSERT_TRUE(harness.loaded());
+    ASSERT_NO_FATAL_FAILURE(scanAndOpenTheList(harness));
     auto& driver = harness.driver();
-    auto& apps = *harness.root().applications();
-    harness.show("Apps");
-    scanAndOpenTheList(driver, apps);
 
     ASSERT_TRUE(driver.press("appRowCheck:Sketch")) << driver.lastError().toStdString();
     ASSERT_TRUE(driver.press("appsFooterButton"));
@@ -196,11 +197,9 @@ TEST(AppsEndToEnd, ApplicationsOpenedAYearAgoStillReadSoAfterTwoScans)
         for (const auto& folder : {bundle, bundle / "Contents", bundle / "Contents/MacOS"})
             ormelin::test::setModifiedTime(folder, yearAgo);
     ScreenHarness harness(f.env.environment());
-    ASSERT_TRUE(harness.loaded());
+    ASSERT_NO_FATAL_FAILURE(scanAndOpenTheList(harness));
     auto& driver = harness.driver();
     auto& apps = *harness.root().applications();
-    harness.show("Apps");
-    scanAndOpenTheList(driver, apps);
     for (const char* name : {"Notes", "Paint", "Store", "Bare"})
         EXPECT_EQ(waitForText(driver, QString("appRowLastUse:") + name, "· opened 1 yr. ago"), "· opened 1 yr. ago") << name;
 
@@ -227,12 +226,6 @@ void clickWith(ScreenHarness& harness, const QString& name, Qt::KeyboardModifier
     driver.spin(UiDriver::Timeout{30});
 }
 
-bool checked(UiDriver& driver, const QString& orphan)
-{
-    auto* box = driver.find("leftoverRowCheck:" + orphan);
-    return box && box->property("checkState").toInt() == Qt::Checked;
-}
-
 // Leftovers chosen with the list's gestures (a click, Shift-click for a range, Ctrl-click to
 // take one off), the confirmation naming each by its place in the home, and the chosen ones
 // in the test Trash.
@@ -244,11 +237,9 @@ TEST(AppsEndToEnd, LeftoversChosenWithShiftAndCtrlClicksGoToTheTrash)
     for (const auto& name : names)
         f.env.addHome({"Library/Logs/" + name + "/log.txt", 500 * test::KiB});
     ScreenHarness harness(f.env.environment());
-    ASSERT_TRUE(harness.loaded());
+    ASSERT_NO_FATAL_FAILURE(scanAndOpenTheList(harness));
     auto& driver = harness.driver();
     auto& apps = *harness.root().applications();
-    harness.show("Apps");
-    scanAndOpenTheList(driver, apps);
     ASSERT_TRUE(driver.press("appsTab:Leftovers"));
     ASSERT_TRUE(driver.waitFor("leftoverRow:com.example.Gone"));
 
@@ -268,7 +259,7 @@ TEST(AppsEndToEnd, LeftoversChosenWithShiftAndCtrlClicksGoToTheTrash)
     clickWith(harness, "leftoverRow:" + shown[2], Qt::ControlModifier);  // takes row 2 off
     const std::vector<bool> expected = {false, true, false, true, true, false};
     for (int row = 0; row < count; ++row)
-        EXPECT_EQ(checked(driver, shown[row]), expected[row]) << shown[row].toStdString();
+        EXPECT_EQ(test::leftoverChecked(driver, shown[row]), expected[row]) << shown[row].toStdString();
     EXPECT_EQ(apps.selectedOrphanIDs().size(), 3u);
     EXPECT_TRUE(textOf(driver, "appsFooterSummary").startsWith("3 selected · ")) << textOf(driver, "appsFooterSummary").toStdString();
 

@@ -86,6 +86,13 @@ inline QString textOf(app::UiDriver& driver, const QString& name)
     return item ? item->property("text").toString() : QString();
 }
 
+// Whether the leftover row of that orphan shows its checkbox checked.
+inline bool leftoverChecked(app::UiDriver& driver, const QString& orphan)
+{
+    auto* box = driver.find("leftoverRowCheck:" + orphan);
+    return box && box->property("checkState").toInt() == Qt::Checked;
+}
+
 // The text once it reads as expected, or what it reads after a wait (layouts settle a frame
 // later than the model).
 inline QString waitForText(app::UiDriver& driver, const QString& name, const QString& expected)

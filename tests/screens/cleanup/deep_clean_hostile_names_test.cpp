@@ -17,18 +17,13 @@ namespace ormelin::screens::cleanup {
 namespace {
 
 namespace fs = std::filesystem;
-using ormelin::app::UiDriver;
-using ormelin::cleanup::CleanupCategory;
-using ormelin::cleanup::CleanupState;
+using namespace test;
 using ormelin::test::HostileNames;
 using ormelin::test::MiB;
 using ormelin::test::ScreenHarness;
 using ormelin::test::showsLiterally;
 using ormelin::test::TestEnvironment;
 using ormelin::test::textsRenderingMarkup;
-using test::cacheItems;
-
-constexpr UiDriver::Timeout slow{30'000};
 
 // An installed application whose bundle is named `name` and whose cache is in the home's
 // caches folder: the review lists the cache under the application's name.

@@ -4,12 +4,11 @@
 // a clean and its confirmation is done by keys alone, ending in the test Trash.
 #include <gtest/gtest.h>
 
-#include <QTest>
-
 #include <algorithm>
 
 #include "platform/file_system.h"
 #include "support/accessibility_walk.h"
+#include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
 #include "deep_clean_screen_steps.h"
@@ -19,59 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using ormelin::app::UiDriver;
-using ormelin::cleanup::CleanupCategory;
-using ormelin::cleanup::CleanupState;
-using ormelin::test::describeItem;
-using ormelin::test::interactiveItemsWithoutRoleOrName;
-using ormelin::test::keyboardControls;
-using ormelin::test::outOfReadingOrder;
-using ormelin::test::ScreenHarness;
-using ormelin::test::tabChain;
-using Phase = CleanupState::Phase;
-using test::addCaches;
-using test::cacheItems;
-using test::homeTrashFiles;
-using test::navigationSlotItem;
-using test::WhenPublished;
-
-constexpr UiDriver::Timeout slow{30'000};
-
-QQuickItem* overlayOf(QQuickWindow* window)
-{
-    const auto children = window->contentItem()->childItems();
-    for (QQuickItem* child : children)
-        if (child->inherits("QQuickOverlay"))
-            return child;
-    return nullptr;
-}
+using namespace ormelin::test;  // the window, the keyboard and the accessibility walk
+using namespace test;           // the Deep Clean steps
 
 // The controls of the Deep Clean screen, of its open dialogs and of its toolbar button that
 // have no accessible role or name.
 QStringList withoutRoleOrName(ScreenHarness& harness)
 {
-    QStringList missing = interactiveItemsWithoutRoleOrName(harness.screen());
-    if (QQuickItem* overlay = overlayOf(harness.window()))
-        missing += interactiveItemsWithoutRoleOrName(overlay);
-    if (QQuickItem* navigation = navigationSlotItem(harness.driver()))
-        missing += interactiveItemsWithoutRoleOrName(navigation);
-    return missing;
-}
-
-bool below(const QQuickItem* item, const QQuickItem* ancestor)
-{
-    for (const QQuickItem* at = item; at; at = at->parentItem())
-        if (at == ancestor)
-            return true;
-    return false;
-}
-
-QString names(const QList<QQuickItem*>& items)
-{
-    QStringList described;
-    for (const QQuickItem* item : items)
-        described << describeItem(item);
-    return described.join(", ");
+    return screenItemsWithoutRoleOrName(harness, {navigationSlotItem(harness.driver())});
 }
 
 // Tab from the top of the screen reaches every control of the screen in reading order; a
@@ -83,51 +37,34 @@ void expectTabReachesInReadingOrder(ScreenHarness& harness, const QList<QQuickIt
     const QList<QQuickItem*> chain = tabChain(harness.window(), screen);
     // A list takes the focus onto its current row: reaching the row reaches the list.
     for (QQuickItem* control : keyboardControls(screen))
-        EXPECT_TRUE(std::any_of(chain.begin(), chain.end(), [&](QQuickItem* item) { return below(item, control); })) << "Tab never reaches " << describeItem(control).toStdString()
-                                             << "; it goes " << names(chain).toStdString();
+        EXPECT_FALSE(itemsWithin(chain, control).isEmpty()) << "Tab never reaches " << describeItem(control).toStdString()
+                                                            << "; it goes " << describeItems(chain).toStdString();
     QList<QQuickItem*> read;
     for (QQuickItem* column : columns) {
-        QList<QQuickItem*> inColumn;
-        for (QQuickItem* item : chain)
-            if (below(item, column))
-                inColumn << item;
+        const QList<QQuickItem*> inColumn = itemsWithin(chain, column);
         EXPECT_TRUE(outOfReadingOrder(inColumn).isEmpty()) << outOfReadingOrder(inColumn).join('\n').toStdString();
         read += inColumn;
     }
-    QList<QQuickItem*> inScreen;
-    for (QQuickItem* item : chain)
-        if (below(item, screen))
-            inScreen << item;
-    EXPECT_EQ(inScreen, read) << "Tab goes " << names(inScreen).toStdString() << "; reading goes "
-                              << names(read).toStdString();
+    const QList<QQuickItem*> inScreen = itemsWithin(chain, screen);
+    EXPECT_EQ(inScreen, read) << "Tab goes " << describeItems(inScreen).toStdString() << "; reading goes "
+                              << describeItems(read).toStdString();
 }
 
-class DeepCleanKeyboard : public test::DeepCleanWindowTest {
+// The window over the three caches of addCaches, and the keyboard a person uses on it.
+class DeepCleanKeyboard : public DeepCleanWindowTest {
 protected:
-    void key(ScreenHarness& harness, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    static platform::Environment withCaches(TestEnvironment& env)
     {
-        QTest::keyClick(harness.window(), key, modifiers);
-        harness.driver().spin(UiDriver::Timeout{20});
+        addCaches(env);
+        return env.environment();
     }
-    static QString focused(ScreenHarness& harness)
-    {
-        QQuickItem* item = harness.window()->activeFocusItem();
-        return item ? item->objectName() : QString();
-    }
-    // Presses Tab until the control named `name` has the keyboard focus, as a person tabs
-    // until the focus ring is on it.
-    bool tabTo(ScreenHarness& harness, const QString& name)
-    {
-        for (int presses = 0; presses < 80 && focused(harness) != name; ++presses)
-            key(harness, Qt::Key_Tab);
-        return focused(harness) == name;
-    }
+
+    ScreenHarness harness{withCaches(env)};
+    Keyboard keys{harness, UiDriver::Timeout{20}};
 };
 
 TEST_F(DeepCleanKeyboard, EveryStateNamesItsControlsAndTabReadsThemInOrder)
 {
-    addCaches(env);
-    ScreenHarness harness(env.environment());
     ASSERT_TRUE(harness.loaded());
     auto& ui = harness.driver();
     auto* coordinator = harness.root().cleanup();
@@ -159,7 +96,7 @@ TEST_F(DeepCleanKeyboard, EveryStateNamesItsControlsAndTabReadsThemInOrder)
     ASSERT_TRUE(ui.press("heroButton:Clean All"));
     ASSERT_TRUE(ui.waitFor("cleanConfirmContent"));
     expectNamed("confirmation");
-    key(harness, Qt::Key_Escape);
+    keys.press(Qt::Key_Escape);
     ASSERT_TRUE(ui.waitGone("cleanConfirmContent"));
     EXPECT_EQ(coordinator->state().phase(), Phase::ready);
     for (const auto& node : cacheItems(*coordinator))
@@ -197,7 +134,7 @@ TEST_F(DeepCleanKeyboard, EveryStateNamesItsControlsAndTabReadsThemInOrder)
     ASSERT_FALSE(items.empty());
     // No Trash can be made (a file stands where it belongs): the move fails.
     fs::rename(homeTrashFiles(env).parent_path(), env.home() / "old Trash");
-    env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});
+    env.addHome({".local/share/Trash", Text{"not a folder"}});
     ASSERT_TRUE(ui.press("cleanUpButton"));
     ASSERT_TRUE(ui.waitFor("reviewError", slow));
     expectNamed("review error");
@@ -209,8 +146,6 @@ TEST_F(DeepCleanKeyboard, EveryStateNamesItsControlsAndTabReadsThemInOrder)
 
 TEST_F(DeepCleanKeyboard, ScanReviewUntickCleanAndConfirmByKeysAlone)
 {
-    addCaches(env);
-    ScreenHarness harness(env.environment());
     ASSERT_TRUE(harness.loaded());
     auto& ui = harness.driver();
     auto* coordinator = harness.root().cleanup();
@@ -219,28 +154,28 @@ TEST_F(DeepCleanKeyboard, ScanReviewUntickCleanAndConfirmByKeysAlone)
     // at its chosen row, and Up goes to Deep Clean.
     harness.show("Tune Up");
     harness.window()->contentItem()->forceActiveFocus();
-    ASSERT_TRUE(tabTo(harness, "sidebarRow:Tune Up")) << focused(harness).toStdString();
-    key(harness, Qt::Key_Up);
+    ASSERT_TRUE(keys.tabTo("sidebarRow:Tune Up")) << keys.focused().toStdString();
+    keys.press(Qt::Key_Up);
     ASSERT_EQ(harness.root().selection(), "Deep Clean");
-    EXPECT_EQ(focused(harness), "sidebarRow:Deep Clean");
+    EXPECT_EQ(keys.focused(), "sidebarRow:Deep Clean");
     ASSERT_TRUE(ui.waitFor("heroCard:idle")) << ui.lastError().toStdString();
 
     // Scan: Tab on from the module list into the screen, to "Scan", Space.
-    ASSERT_TRUE(tabTo(harness, "heroButton:Scan")) << focused(harness).toStdString();
+    ASSERT_TRUE(keys.tabTo("heroButton:Scan")) << keys.focused().toStdString();
     EXPECT_TRUE(harness.window()->activeFocusItem()->property("visualFocus").toBool()) << "no focus ring";
-    key(harness, Qt::Key_Space);
+    keys.press(Qt::Key_Space);
     ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
     const auto caches = cacheItems(*coordinator);
     ASSERT_EQ(caches.size(), 3u);
 
     // Review: Tab to "Review", Enter.
-    ASSERT_TRUE(tabTo(harness, "reviewButton")) << focused(harness).toStdString();
-    key(harness, Qt::Key_Return);
+    ASSERT_TRUE(keys.tabTo("reviewButton")) << keys.focused().toStdString();
+    keys.press(Qt::Key_Return);
     ASSERT_TRUE(ui.waitFor("reviewContent")) << ui.lastError().toStdString();
 
     // The tree: Tab to it (the focus is on its current row), Right opens the cache group,
     // Down to the beta cache, Space unticks it.
-    ASSERT_TRUE(tabTo(harness, "junkRow:User Cache Files")) << focused(harness).toStdString();
+    ASSERT_TRUE(keys.tabTo("junkRow:User Cache Files")) << keys.focused().toStdString();
     auto* tree = ui.find("junkTree");
     EXPECT_TRUE(tree->hasActiveFocus());
     auto currentName = [&] {
@@ -249,15 +184,15 @@ TEST_F(DeepCleanKeyboard, ScanReviewUntickCleanAndConfirmByKeysAlone)
     };
     ASSERT_EQ(currentName(), "User Cache Files");
     EXPECT_TRUE(ui.find("junkRowFocus:User Cache Files")) << "no focus ring on the current row";
-    key(harness, Qt::Key_Right);
+    keys.press(Qt::Key_Right);
     ASSERT_TRUE(ui.waitFor("junkCheckbox:com.example.beta"));
     for (int presses = 0; presses < 5 && currentName() != "com.example.beta"; ++presses)
-        key(harness, Qt::Key_Down);
+        keys.press(Qt::Key_Down);
     ASSERT_EQ(currentName(), "com.example.beta");
     const auto unticked = std::find_if(caches.begin(), caches.end(),
                                        [](const auto& node) { return node.displayName == "com.example.beta"; });
     ASSERT_NE(unticked, caches.end());
-    key(harness, Qt::Key_Space);
+    keys.press(Qt::Key_Space);
     ASSERT_TRUE(ui.waitUntil([&] {
         for (const auto& node : cacheItems(*coordinator))
             if (node.id == unticked->id)
@@ -267,14 +202,14 @@ TEST_F(DeepCleanKeyboard, ScanReviewUntickCleanAndConfirmByKeysAlone)
     EXPECT_EQ(currentName(), "com.example.beta");  // the current row stays where it was
 
     // Clean: back to the overview with "Start Over", "Clean All", and Enter confirms.
-    ASSERT_TRUE(tabTo(harness, "startOverButton")) << focused(harness).toStdString();
-    key(harness, Qt::Key_Return);
+    ASSERT_TRUE(keys.tabTo("startOverButton")) << keys.focused().toStdString();
+    keys.press(Qt::Key_Return);
     ASSERT_TRUE(ui.waitFor("heroCard:ready")) << ui.lastError().toStdString();
-    ASSERT_TRUE(tabTo(harness, "heroButton:Clean All")) << focused(harness).toStdString();
-    key(harness, Qt::Key_Space);
+    ASSERT_TRUE(keys.tabTo("heroButton:Clean All")) << keys.focused().toStdString();
+    keys.press(Qt::Key_Space);
     ASSERT_TRUE(ui.waitFor("cleanConfirmContent")) << ui.lastError().toStdString();
     EXPECT_EQ(coordinator->state().phase(), Phase::ready);  // nothing moves before the answer
-    key(harness, Qt::Key_Return);
+    keys.press(Qt::Key_Return);
     ASSERT_TRUE(ui.waitFor("heroCard:cleaned", slow)) << ui.lastError().toStdString();
 
     // The ticked caches are in the test Trash; the unticked one is where it was.

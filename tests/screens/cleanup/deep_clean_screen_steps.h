@@ -1,7 +1,7 @@
 #pragma once
 
 // Steps the Deep Clean window tests share: a small junk tree, where its items land, and a
-// look at a state while the state holder publishes it.
+// look at a state while the state holder publishes it. A test says `using namespace test;`.
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,14 @@
 
 namespace ormelin::screens::cleanup::test {
 
+using ormelin::app::UiDriver;
+using ormelin::cleanup::CleanupCategory;
 using ormelin::cleanup::CleanupCoordinator;
 using ormelin::cleanup::CleanupState;
+using Phase = CleanupState::Phase;
+
+// How long a scan or a clean of a small tree may take on a busy machine.
+constexpr UiDriver::Timeout slow{30'000};
 
 // Three application caches of 3, 4 and 5 MiB: System Junk's "User Cache Files".
 inline void addCaches(ormelin::test::TestEnvironment& env)

@@ -19,25 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using ormelin::app::UiDriver;
-using ormelin::cleanup::CleanupCategory;
-using ormelin::cleanup::CleanupCoordinator;
-using ormelin::cleanup::CleanupState;
+using namespace test;
 using ormelin::cleanup::JunkNode;
 using ormelin::test::MiB;
 using ormelin::test::ScreenHarness;
 using ormelin::test::TestEnvironment;
-using Phase = CleanupState::Phase;
-using test::addCaches;
-using test::cacheItems;
-using test::homeTrashFiles;
-using test::navigationSlotItem;
-using test::textOf;
-using test::WhenPublished;
 
-constexpr UiDriver::Timeout slow{30'000};
-
-using DeepCleanScreens = test::DeepCleanWindowTest;
+using DeepCleanScreens = DeepCleanWindowTest;
 
 TEST_F(DeepCleanScreens, ReviewUntickCleanUpAndStartOver)
 {

@@ -10,8 +10,10 @@
 #include "platform/file_system.h"
 #include "screens/storage/bubble_chart_view.h"
 #include "screens/storage/disk_map_byte_formatter.h"
+#include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
+#include "storage_screen_steps.h"
 
 namespace ormelin::screens::storage {
 namespace {
@@ -20,6 +22,8 @@ using namespace ormelin::test;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using Timeout = app::UiDriver::Timeout;
+using storage::test::mapHome;
+using storage::test::openStashCategory;
 
 std::set<std::string> trashedNames(const TestEnvironment& env)
 {
@@ -48,22 +52,6 @@ bool clickWith(app::UiDriver& driver, const QString& name, Qt::KeyboardModifiers
     QTest::mouseClick(driver.window(), Qt::LeftButton, modifiers, middle.toPoint());
     driver.spin(Timeout{50});
     return true;
-}
-
-void typeKey(app::UiDriver& driver, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(driver.window(), key, modifiers);
-    driver.spin(Timeout{50});
-}
-
-// Opens the Disk Map and scans the fixture home from its start page.
-::testing::AssertionResult mapHome(ScreenHarness& harness)
-{
-    auto& driver = harness.driver();
-    harness.show("Disk Map");
-    if (!driver.press("diskMapChoice:Home") || !driver.waitFor("diskMapExplorer", Timeout{20'000}))
-        return ::testing::AssertionFailure() << driver.lastError().toStdString();
-    return ::testing::AssertionSuccess();
 }
 
 TEST(StorageEndToEnd, DiskMapDrillMarkRowsAndAnOuterSliceThenCollect)
@@ -216,10 +204,8 @@ TEST(StorageEndToEnd, StashListSelectsByClicksKeysAndCheckboxesThenMovesTheSelec
     ScreenHarness harness(env.environment());
     ASSERT_TRUE(harness.loaded());
     auto& driver = harness.driver();
-    harness.show("Stash");
-    ASSERT_TRUE(driver.press("stashCategoryRow:Downloads"));
-    ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{30'000})) << driver.lastError().toStdString();
-    ASSERT_TRUE(driver.waitFor("stashList"));
+    Keyboard keys(harness, Timeout{50});
+    ASSERT_TRUE(openStashCategory(harness, "Downloads"));
     harness.window()->requestActivate();
 
     // The rows top to bottom, by file name.
@@ -250,22 +236,22 @@ TEST(StorageEndToEnd, StashListSelectsByClicksKeysAndCheckboxesThenMovesTheSelec
     EXPECT_EQ(ticked(), (QStringList{rows[0], rows[2]}));
     ASSERT_TRUE(driver.press("stashRowCheck:" + folder + rows[3]));
     EXPECT_EQ(ticked(), (QStringList{rows[0], rows[2], rows[3]}));
-    typeKey(driver, Qt::Key_A, Qt::ControlModifier);
+    keys.press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(ticked(), rows);
     EXPECT_EQ(textOf(driver, "stashStat:SELECTED"), "4");
-    typeKey(driver, Qt::Key_Home);
-    typeKey(driver, Qt::Key_Down, Qt::ShiftModifier);
+    keys.press(Qt::Key_Home);
+    keys.press(Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(ticked(), (QStringList{rows[0], rows[1]}));
     EXPECT_EQ(textOf(driver, "stashStat:SELECTED"), "2");
 
     // The question: Escape drops it, Enter goes ahead.
     ASSERT_TRUE(driver.press("stashMove"));
     ASSERT_TRUE(driver.waitFor("stashConfirmDialog"));
-    typeKey(driver, Qt::Key_Escape);
+    keys.press(Qt::Key_Escape);
     ASSERT_TRUE(driver.waitGone("stashConfirmDialog"));
     ASSERT_TRUE(driver.press("stashMove"));
     ASSERT_TRUE(driver.waitFor("stashConfirmDialog"));
-    typeKey(driver, Qt::Key_Return);
+    keys.press(Qt::Key_Return);
     ASSERT_TRUE(driver.waitFor("stashFreed", Timeout{20'000}));
     EXPECT_EQ(trashedNames(env), (std::set<std::string>{rows[0].toStdString(), rows[1].toStdString()}));
     EXPECT_TRUE(platform::exists(env.home() / "Downloads" / rows[2].toStdString()));

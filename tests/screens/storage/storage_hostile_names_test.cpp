@@ -9,6 +9,7 @@
 #include "support/hostile_text.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
+#include "storage_screen_steps.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::storage {
@@ -69,9 +70,7 @@ TEST(StorageHostileNames, ShownAsTheTextTheyAreAndNeverFollowed)
 
     // Disk Map: the rows of a folder of hostile names, each in the hover card, a hostile
     // folder in the crumbs, and a refused move's report.
-    harness.show("Disk Map");
-    ASSERT_TRUE(driver.press("diskMapChoice:Home"));
-    ASSERT_TRUE(driver.waitFor("diskMapExplorer", Timeout{20'000}));
+    ASSERT_TRUE(storage::test::mapHome(harness));
     ASSERT_TRUE(driver.doubleClick("diskMapRow:hostile"));
     ASSERT_TRUE(driver.waitFor("diskMapCrumb:1"));
     expectLiteral("Disk Map rows", names);

@@ -10,34 +10,19 @@
 #include <string>
 
 #include "support/accessibility_walk.h"
+#include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
+#include "storage_screen_steps.h"
 
 namespace ormelin::screens::storage {
 namespace {
 
 using namespace ormelin::test;
 using Timeout = app::UiDriver::Timeout;
-
-QString describe(const QList<QQuickItem*>& items)
-{
-    QStringList names;
-    for (auto* item : items)
-        names << describeItem(item);
-    return names.join(QStringLiteral(", "));
-}
-
-QString focusedName(ScreenHarness& harness)
-{
-    auto* focused = harness.window()->activeFocusItem();
-    return focused ? focused->objectName() : QString();
-}
-
-void key(ScreenHarness& harness, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(harness.window(), key, modifiers);
-    harness.driver().spin(Timeout{60});
-}
+using storage::test::activeWindow;
+using storage::test::mapHome;
+using storage::test::openStashCategory;
 
 class StorageKeyboard : public ::testing::Test {
 protected:
@@ -67,7 +52,7 @@ protected:
         ASSERT_FALSE(forward.isEmpty());
         for (auto* control : controls)
             EXPECT_TRUE(forward.contains(control))
-                << describeItem(control).toStdString() << " is never reached; reached: " << describe(forward).toStdString();
+                << describeItem(control).toStdString() << " is never reached; reached: " << describeItems(forward).toStdString();
         const auto breaks = outOfReadingOrder(forward);
         EXPECT_TRUE(breaks.isEmpty()) << breaks.join('\n').toStdString();
 
@@ -75,7 +60,7 @@ protected:
         auto backward = tabChain(harness.window(), screen, true);
         backward.prepend(forward.last());
         std::reverse(backward.begin(), backward.end());
-        EXPECT_EQ(describe(backward), describe(forward));
+        EXPECT_EQ(describeItems(backward), describeItems(forward));
     }
 
     TestEnvironment env;
@@ -84,24 +69,19 @@ protected:
 TEST_F(StorageKeyboard, TabReachesEveryControlOfEveryPageInReadingOrder)
 {
     ScreenHarness harness(env.environment());
-    ASSERT_TRUE(harness.loaded());
+    ASSERT_TRUE(activeWindow(harness));
     auto& driver = harness.driver();
-    harness.window()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
 
     harness.show("Stash");
     ASSERT_TRUE(driver.waitFor("stashHome"));
     expectTabWalk(harness, "stash home");
-    ASSERT_TRUE(driver.press("stashCategoryRow:Downloads"));
-    ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{30'000}));
-    ASSERT_TRUE(driver.waitFor("stashList"));
+    ASSERT_TRUE(openStashCategory(harness, "Downloads"));
     expectTabWalk(harness, "stash list");
 
     harness.show("Disk Map");
     ASSERT_TRUE(driver.waitFor("diskMapChoice:Home"));
     expectTabWalk(harness, "disk map start");
-    ASSERT_TRUE(driver.press("diskMapChoice:Home"));
-    ASSERT_TRUE(driver.waitFor("diskMapExplorer", Timeout{20'000}));
+    ASSERT_TRUE(mapHome(harness));
     expectTabWalk(harness, "disk map explorer");
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
@@ -109,27 +89,23 @@ TEST_F(StorageKeyboard, TabReachesEveryControlOfEveryPageInReadingOrder)
 TEST_F(StorageKeyboard, CtrlFGoesToTheStashSearchAndEscapeEmptiesIt)
 {
     ScreenHarness harness(env.environment());
-    ASSERT_TRUE(harness.loaded());
+    ASSERT_TRUE(activeWindow(harness));
     auto& driver = harness.driver();
-    harness.window()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
-    harness.show("Stash");
-    ASSERT_TRUE(driver.press("stashCategoryRow:Downloads"));
-    ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{30'000}));
-    ASSERT_TRUE(driver.waitFor("stashList"));
+    Keyboard keys(harness, Timeout{60});
+    ASSERT_TRUE(openStashCategory(harness, "Downloads"));
 
     harness.screen()->forceActiveFocus();
-    key(harness, Qt::Key_F, Qt::ControlModifier);
+    keys.press(Qt::Key_F, Qt::ControlModifier);
     auto* search = driver.find("stashSearch");
     ASSERT_TRUE(search);
     EXPECT_TRUE(search->hasActiveFocus() || search->isAncestorOf(harness.window()->activeFocusItem()))
-        << focusedName(harness).toStdString();
+        << keys.focused().toStdString();
     for (const char c : std::string("setup"))
         QTest::keyClick(harness.window(), c);
     driver.spin(Timeout{100});
     EXPECT_EQ(harness.root().stash()->currentItems().size(), 2u);  // the search filters the rows, not the items
     EXPECT_FALSE(driver.find("stashRow:" + QString::fromStdString((env.home() / "Downloads/notes.bin").native())));
-    key(harness, Qt::Key_Escape);
+    keys.press(Qt::Key_Escape);
     EXPECT_TRUE(search->property("text").toString().isEmpty());
     EXPECT_TRUE(driver.waitFor("stashRow:" + QString::fromStdString((env.home() / "Downloads/notes.bin").native())));
 }
@@ -137,39 +113,36 @@ TEST_F(StorageKeyboard, CtrlFGoesToTheStashSearchAndEscapeEmptiesIt)
 TEST_F(StorageKeyboard, TheDiskMapListIsMarkedAndDrilledByKeys)
 {
     ScreenHarness harness(env.environment());
-    ASSERT_TRUE(harness.loaded());
+    ASSERT_TRUE(activeWindow(harness));
     auto& driver = harness.driver();
-    harness.window()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
-    harness.show("Disk Map");
-    ASSERT_TRUE(driver.press("diskMapChoice:Home"));
-    ASSERT_TRUE(driver.waitFor("diskMapExplorer", Timeout{20'000}));
+    Keyboard keys(harness, Timeout{60});
+    ASSERT_TRUE(mapHome(harness));
     driver.spin(Timeout{300});
 
     auto* list = driver.find("diskMapContents");
     ASSERT_TRUE(list);
     list->forceActiveFocus(Qt::TabFocusReason);
     // Largest first: projects, then the rest; Space marks the row the keyboard is on.
-    key(harness, Qt::Key_Space);
+    keys.press(Qt::Key_Space);
     EXPECT_TRUE(driver.find("diskMapRow:projects")->property("marked").toBool());
-    key(harness, Qt::Key_Down);
+    keys.press(Qt::Key_Down);
     auto* current = list->property("currentItem").value<QQuickItem*>();
     ASSERT_TRUE(current);
     const QString second = "diskMapRow:" + current->property("name").toString();
     ASSERT_NE(second, "diskMapRow:projects");
-    key(harness, Qt::Key_Space);
+    keys.press(Qt::Key_Space);
     EXPECT_TRUE(driver.find(second)->property("marked").toBool());
-    key(harness, Qt::Key_Space);
+    keys.press(Qt::Key_Space);
     EXPECT_FALSE(driver.find(second)->property("marked").toBool());
 
     // The menu key opens the row's menu; Escape closes it and leaves the list where it was.
-    key(harness, Qt::Key_Menu);
+    keys.press(Qt::Key_Menu);
     EXPECT_TRUE(driver.waitFor("diskMapMenuTrash"));
-    key(harness, Qt::Key_Escape);
+    keys.press(Qt::Key_Escape);
     EXPECT_TRUE(driver.waitGone("diskMapMenuTrash"));
 
-    key(harness, Qt::Key_Up);
-    key(harness, Qt::Key_Return);
+    keys.press(Qt::Key_Up);
+    keys.press(Qt::Key_Return);
     EXPECT_TRUE(driver.waitFor("diskMapCrumb:1"));
     EXPECT_TRUE(driver.waitFor("diskMapRow:app"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
