@@ -58,13 +58,13 @@ QString AppRemovalModel::reportFreedText() const
     return coordinator() ? reportTexts(coordinator()->lastOutcome()).freedText : QString();
 }
 
-QList<RemovalFailureLine> AppRemovalModel::reportFailures() const
+QList<ui::BannerDetail> AppRemovalModel::reportFailures() const
 {
-    QList<RemovalFailureLine> list;
+    QList<ui::BannerDetail> list;
     if (!coordinator())
         return list;
     for (const auto& failure : coordinator()->lastOutcome().failures)
-        list.append({ui::visibleText(failure.name), ui::visibleText(failure.reason)});
+        list.append({.title = ui::visibleText(failure.name), .text = ui::visibleText(failure.reason)});
     return list;
 }
 

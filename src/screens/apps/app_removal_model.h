@@ -12,24 +12,13 @@
 #include "apps/applications_coordinator.h"
 #include "screens/apps/apps_screen_texts.h"
 #include "screens/apps/removal_texts.h"
+#include "ui/kit/banner_detail.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
 
 namespace ormelin::screens::apps {
 
 using ormelin::apps::ApplicationsCoordinator;
-
-// One application or item a removal left where it was, and why.
-struct RemovalFailureLine {
-    Q_GADGET
-    Q_PROPERTY(QString name MEMBER name)
-    Q_PROPERTY(QString reason MEMBER reason)
-
-public:
-    QString name;    // as the user must read it
-    QString reason;
-    bool operator==(const RemovalFailureLine&) const = default;
-};
 
 // The question before an uninstall or a move of leftovers to the Trash, the progress while
 // it runs and the report of what it did. Both Apps pages show it; the report lives in the
@@ -44,7 +33,7 @@ class AppRemovalModel : public ui::CoordinatorViewModelOf<ApplicationsCoordinato
     Q_PROPERTY(bool reportFailed READ reportFailed NOTIFY reportChanged)
     Q_PROPERTY(QString reportTitle READ reportTitle NOTIFY reportChanged)
     Q_PROPERTY(QString reportFreedText READ reportFreedText NOTIFY reportChanged)
-    Q_PROPERTY(QList<ormelin::screens::apps::RemovalFailureLine> reportFailures READ reportFailures NOTIFY reportChanged)
+    Q_PROPERTY(QList<ormelin::ui::BannerDetail> reportFailures READ reportFailures NOTIFY reportChanged)
 
 public:
     enum class Action { uninstallOne, uninstallSelected, moveSelectedOrphans };
@@ -62,7 +51,8 @@ public:
     bool reportFailed() const;
     QString reportTitle() const;
     QString reportFreedText() const;
-    QList<RemovalFailureLine> reportFailures() const;
+    // Each application or item the removal left where it was, with the reason.
+    QList<ui::BannerDetail> reportFailures() const;
 
     // Each asks first; nothing happens while a removal runs or when there is nothing to remove.
     Q_INVOKABLE void askUninstall(const QString& key);

@@ -42,7 +42,6 @@ AppsScreenTexts appsScreenTexts()
         .detailsOf = QStringLiteral("What %1 takes"),
         .select = QStringLiteral("Select %1"),
         .couldNotMove = QStringLiteral("Could not be moved to the Trash:"),
-        .dismiss = QStringLiteral("Dismiss"),
     };
 }
 

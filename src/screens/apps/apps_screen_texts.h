@@ -46,7 +46,6 @@ struct AppsScreenTexts {
     Q_PROPERTY(QString select MEMBER select)
     // Removals.
     Q_PROPERTY(QString couldNotMove MEMBER couldNotMove)
-    Q_PROPERTY(QString dismiss MEMBER dismiss)
 
 public:
     QString title;
@@ -84,7 +83,6 @@ public:
     QString detailsOf;       // the chevron of a row: "%1" is the application
     QString select;          // a row's checkbox: "Select %1"
     QString couldNotMove;    // above the failures of a report
-    QString dismiss;
 };
 
 AppsScreenTexts appsScreenTexts();

@@ -29,7 +29,7 @@ Item {
             onBack: page.back()
         }
 
-        AppsRemovalStatus {
+        AppsRemovalBanner {
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24

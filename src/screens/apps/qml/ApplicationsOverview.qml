@@ -29,7 +29,7 @@ Item {
                 Accessible.role: Accessible.Heading
             }
 
-            AppsRemovalStatus { removal: page.removal; Layout.fillWidth: true }
+            AppsRemovalBanner { removal: page.removal; Layout.fillWidth: true }
 
             RowLayout {
                 Layout.fillWidth: true

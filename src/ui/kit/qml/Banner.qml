@@ -1,14 +1,17 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
 // A message across a page or a section, in the colour of its `tone` (Banner.Info, Success,
-// Warning or Error): the tone's symbol, a `title`, an optional `message` under it and up to
-// four `lines` (then "and N more"), and at the trailing end an optional button
-// (`actionText`, emitting `actionTriggered`) and, when `dismissible`, a close button
-// (emitting `dismissed`). `onColor` draws its words white, for a dark or coloured frame.
+// Warning or Error): the tone's symbol (a spinner while `busy`), a `title`, an optional
+// `message` under it and up to four `lines` (then "and N more"), and at the trailing end an
+// optional button (`actionText`, emitting `actionTriggered`) and, when `dismissible`, a close
+// button (emitting `dismissed`). `onColor` draws its words white, for a dark or coloured frame.
+// An optional detail list (`details`, ui::BannerDetail: each `title` with its `text` under
+// it, both whole) follows under `detailsTitle`; past `detailsMaximumHeight` it scrolls.
 // Hidden while it has no title. Sub-items are named after the banner: objectName + "Title",
-// "Message", "Action", "Dismiss".
+// "Message" (or `messageName`), "Action", "Dismiss"; each detail `detailNamePrefix` + its title.
 Rectangle {
     id: banner
 
@@ -21,6 +24,12 @@ Rectangle {
     property string actionText
     property bool dismissible: false
     property bool onColor: false
+    property bool busy: false
+    property string messageName: objectName + "Message"
+    property var details: []
+    property string detailsTitle
+    property string detailNamePrefix: objectName + "Detail:"
+    property real detailsMaximumHeight: 220
     signal actionTriggered()
     signal dismissed()
 
@@ -33,7 +42,7 @@ Rectangle {
     color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, onColor ? 0.2 : 0.12)
     border.width: 1
     border.color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.4)
-    Accessible.role: Accessible.AlertMessage
+    Accessible.role: busy ? Accessible.StatusBar : Accessible.AlertMessage
     Accessible.name: title
     Accessible.description: message
 
@@ -46,7 +55,14 @@ Rectangle {
         anchors.bottomMargin: 10
         spacing: 12
 
+        Spinner {
+            visible: banner.busy
+            Layout.alignment: Qt.AlignTop
+            size: 16
+            color: banner.toneColor
+        }
         SymbolIcon {
+            visible: !banner.busy
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 1
             symbol: ["info.circle.fill", "checkmark.circle.fill", "exclamationmark.triangle.fill", "exclamationmark.triangle.fill"][banner.tone]
@@ -65,7 +81,7 @@ Rectangle {
                 wrapMode: Text.Wrap
             }
             UiText {
-                objectName: banner.objectName + "Message"
+                objectName: banner.messageName
                 visible: text.length > 0
                 Layout.fillWidth: true
                 text: banner.message
@@ -89,6 +105,58 @@ Rectangle {
                 text: "and " + (banner.lines.length - 4) + " more"
                 textStyle: TextStyle.Caption
                 color: banner.onColor ? Qt.rgba(1, 1, 1, 0.5) : Kit.color("tertiary")
+            }
+            UiText {
+                visible: banner.details.length > 0 && text.length > 0
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                text: banner.detailsTitle
+                textStyle: TextStyle.Footnote
+                weight: Font.Medium
+                color: banner.onColor ? Qt.rgba(1, 1, 1, 0.75) : Kit.color("secondary")
+                wrapMode: Text.Wrap
+            }
+            Flickable {
+                id: detailView
+                visible: banner.details.length > 0
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(banner.detailsMaximumHeight, detailColumn.implicitHeight)
+                clip: true
+                contentHeight: detailColumn.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                interactive: contentHeight > height
+                ScrollBar.vertical: ScrollBar { policy: detailView.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+
+                ColumnLayout {
+                    id: detailColumn
+                    width: detailView.width - (detailView.interactive ? 12 : 0)
+                    spacing: 6
+                    Repeater {
+                        model: banner.details
+                        delegate: ColumnLayout {
+                            id: detail
+                            required property var modelData
+                            objectName: banner.detailNamePrefix + modelData.title
+                            Layout.fillWidth: true
+                            spacing: 1
+                            UiText {
+                                Layout.fillWidth: true
+                                text: detail.modelData.title
+                                textStyle: TextStyle.Footnote
+                                weight: Font.DemiBold
+                                color: banner.onColor ? "white" : Kit.color("primary")
+                                wrapMode: Text.Wrap
+                            }
+                            UiText {
+                                Layout.fillWidth: true
+                                text: detail.modelData.text
+                                textStyle: TextStyle.Caption
+                                color: banner.onColor ? Qt.rgba(1, 1, 1, 0.7) : Kit.color("secondary")
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                    }
+                }
             }
         }
         UiButton {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace ormelin::ui {
+
+// One entry of a Banner's detail list: a `title` (an application, a file) and the `text`
+// under it (why it stayed), both shown in full as they are.
+struct BannerDetail {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString text MEMBER text)
+
+public:
+    QString title;
+    QString text;
+
+    friend bool operator==(const BannerDetail&, const BannerDetail&) = default;
+};
+
+}  // namespace ormelin::ui
