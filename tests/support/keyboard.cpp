@@ -27,6 +27,19 @@ bool Keyboard::tabTo(const QString& name, int limit)
     return focused() == name;
 }
 
+bool Keyboard::tabInto(const QString& name, int limit)
+{
+    const auto inside = [&] {
+        for (const QQuickItem* at = harness_.window()->activeFocusItem(); at; at = at->parentItem())
+            if (at->objectName() == name)
+                return true;
+        return false;
+    };
+    for (int presses = 0; presses < limit && !inside(); ++presses)
+        press(Qt::Key_Tab);
+    return inside();
+}
+
 QQuickItem* popupLayer(QQuickWindow* window)
 {
     const auto children = window->contentItem()->childItems();

@@ -27,6 +27,9 @@ public:
     // Presses Tab until the item named `name` has the keyboard focus, at most `limit` times;
     // no press when it has it already.
     bool tabTo(const QString& name, int limit = 80);
+    // The same until the focus is on the item named `name` or inside it: a list has the focus
+    // while its current row, or a control in that row, has it.
+    bool tabInto(const QString& name, int limit = 100);
 
 private:
     ScreenHarness& harness_;

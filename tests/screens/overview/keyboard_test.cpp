@@ -7,7 +7,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSemaphore>
-#include <QTest>
 #include <QThreadPool>
 
 #include <atomic>
@@ -16,6 +15,7 @@
 #include "overview_fixture.h"
 #include "platform/file_system.h"
 #include "support/accessibility_walk.h"
+#include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "system/dashboard_recorder.h"
 
@@ -30,18 +30,6 @@ void expectEveryControlNamed(ScreenHarness& harness, const char* state)
     SCOPED_TRACE(state);
     const auto missing = ormelin::test::interactiveItemsWithoutRoleOrName(harness.window()->contentItem());
     EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
-}
-
-// Presses Tab until the item of this name has the focus; false when it never gets it.
-bool tabTo(ScreenHarness& harness, const QString& name, int limit = 80)
-{
-    for (int step = 0; step < limit; ++step) {
-        QTest::keyClick(harness.window(), Qt::Key_Tab);
-        const auto* focused = harness.window()->activeFocusItem();
-        if (focused && focused->objectName() == name)
-            return true;
-    }
-    return false;
 }
 
 void expectReadingOrder(ScreenHarness& harness, const char* state, const QStringList& mustReach)
@@ -151,19 +139,20 @@ TEST(OverviewKeyboard, QuickScanAndCareByKeysAlone)
     auto& driver = harness.driver();
     harness.show("Quick Boost");
     auto* window = harness.window();
+    ormelin::test::Keyboard keys(harness);
 
     // "Quick Scan" with Tab and Space.
-    ASSERT_TRUE(tabTo(harness, "quickBoostPrimaryButton"));
-    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(keys.tabTo("quickBoostPrimaryButton"));
+    keys.press(Qt::Key_Space);
     ASSERT_TRUE(driver.waitFor("quickBoostHero:ready", 30s));
 
     // "Care" with Tab and Enter; the question's own button with Tab and Space.
-    ASSERT_TRUE(tabTo(harness, "quickBoostPrimaryButton"));
+    ASSERT_TRUE(keys.tabTo("quickBoostPrimaryButton"));
     EXPECT_EQ(window->activeFocusItem()->property("text").toString(), "Care");
-    QTest::keyClick(window, Qt::Key_Return);
+    keys.press(Qt::Key_Return);
     ASSERT_TRUE(driver.waitFor("overviewConfirmDialog"));
-    ASSERT_TRUE(tabTo(harness, "overviewConfirmProceed", 10));
-    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(keys.tabTo("overviewConfirmProceed", 10));
+    keys.press(Qt::Key_Space);
 
     ASSERT_TRUE(driver.waitFor("quickBoostHero:cared", 30s));
     EXPECT_FALSE(platform::exists(home.junkFolder));

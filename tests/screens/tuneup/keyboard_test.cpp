@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include "support/accessibility_walk.h"
+#include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "tune_up_fixture.h"
 
@@ -27,14 +28,6 @@ class TuneUpKeyboard : public ::testing::Test {
 protected:
     void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
 
-    static QString describe(const QList<QQuickItem*>& items)
-    {
-        QStringList names;
-        for (auto* item : items)
-            names << ormelin::test::describeItem(item);
-        return names.join(QStringLiteral(", "));
-    }
-
     // Every control of the screen, the toolbar's back button and any open dialog has a role
     // and a name.
     void expectNamed(ScreenHarness& harness, const char* state)
@@ -46,20 +39,6 @@ protected:
                 missing += ormelin::test::interactiveItemsWithoutRoleOrName(item);
         }
         EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
-    }
-
-    // Presses Tab until the named item, or an item inside it, has the focus.
-    static bool tabTo(ScreenHarness& harness, const QString& name)
-    {
-        for (int step = 0; step < 100; ++step) {
-            QTest::keyClick(harness.window(), Qt::Key_Tab);
-            // A list has the focus while its current row has it.
-            for (auto* focused = harness.window()->activeFocusItem(); focused; focused = focused->parentItem()) {
-                if (focused->objectName() == name)
-                    return true;
-            }
-        }
-        return false;
     }
 
     test::TuneUpMachine machine;
@@ -163,18 +142,10 @@ TEST_F(TuneUpKeyboard, TabAndShiftTabReachEveryControlInReadingOrder)
             SCOPED_TRACE(way);
             // A list takes the focus into its current row or a control in it: reaching either
             // reaches the list.
-            const auto reached = [&chain](QQuickItem* control) {
-                return std::any_of(chain.begin(), chain.end(), [control](QQuickItem* item) {
-                    for (; item; item = item->parentItem()) {
-                        if (item == control)
-                            return true;
-                    }
-                    return false;
-                });
-            };
             for (auto* control : controls)
-                EXPECT_TRUE(reached(control)) << ormelin::test::describeItem(control).toStdString()
-                                              << " is never reached; reached: " << describe(chain).toStdString();
+                EXPECT_FALSE(ormelin::test::itemsWithin(chain, control).isEmpty())
+                    << ormelin::test::describeItem(control).toStdString()
+                    << " is never reached; reached: " << ormelin::test::describeItems(chain).toStdString();
             const auto breaks = ormelin::test::outOfReadingOrder(chain);
             EXPECT_TRUE(breaks.isEmpty()) << breaks.join('\n').toStdString();
         }
@@ -195,38 +166,39 @@ TEST_F(TuneUpKeyboard, InspectAndQuitAProcessByKeysAlone)
         ASSERT_TRUE(harness.loaded());
         auto& driver = harness.driver();
         QQuickWindow* window = harness.window();
+        ormelin::test::Keyboard keys(harness);
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         harness.show("Tune Up");
         ASSERT_TRUE(driver.waitFor("tuneUpInspect"));
 
         harness.screen()->forceActiveFocus();
-        ASSERT_TRUE(tabTo(harness, "tuneUpInspect"));
-        QTest::keyClick(window, Qt::Key_Space);
+        ASSERT_TRUE(keys.tabInto("tuneUpInspect"));
+        keys.press(Qt::Key_Space);
         ASSERT_TRUE(driver.waitFor("tuneUpMemoryRing"));
 
         harness.screen()->forceActiveFocus();
-        ASSERT_TRUE(tabTo(harness, "tuneUpSectionOpen:Top processes"));
-        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(keys.tabInto("tuneUpSectionOpen:Top processes"));
+        keys.press(Qt::Key_Return);
         ASSERT_TRUE(driver.waitFor("processTable"));
         driver.spin(UiDriver::Timeout{300});
 
         harness.screen()->forceActiveFocus();
-        ASSERT_TRUE(tabTo(harness, "processTable"));
-        QTest::keyClick(window, Qt::Key_Down);
-        QTest::keyClick(window, Qt::Key_Up);  // back to the first row, the child
-        QTest::keyClick(window, Qt::Key_Space);
+        ASSERT_TRUE(keys.tabInto("processTable"));
+        keys.press(Qt::Key_Down);
+        keys.press(Qt::Key_Up);  // back to the first row, the child
+        keys.press(Qt::Key_Space);
         ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
         EXPECT_EQ(driver.find("quitDialogTitle")->property("text").toString(), "Quit test-child?");
-        QTest::keyClick(window, Qt::Key_Escape);
+        keys.press(Qt::Key_Escape);
         ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
         EXPECT_TRUE(driver.find(QStringLiteral("processRow:%1").arg(child))) << "Escape quits nothing";
 
         harness.screen()->forceActiveFocus();
-        ASSERT_TRUE(tabTo(harness, "processTable"));
-        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(keys.tabInto("processTable"));
+        keys.press(Qt::Key_Return);
         ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
-        QTest::keyClick(window, Qt::Key_Return);  // the default: "Quit (SIGTERM)"
+        keys.press(Qt::Key_Return);  // the default: "Quit (SIGTERM)"
         EXPECT_EQ(started.signalThatEnded(), SIGTERM);
         ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
