@@ -11,8 +11,10 @@
 #include "support/qt_print.h"
 #include "apps_screen_fixture.h"
 #include "platform/file_system.h"
+#include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::apps {
 namespace {
@@ -300,6 +302,64 @@ TEST(AppsEndToEnd, LeftoversChosenWithShiftAndCtrlClicksGoToTheTrash)
         EXPECT_TRUE(platform::exists(f.trashed(path))) << path;
     }
     EXPECT_EQ(apps.orphans().size(), 3u);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A move of many leftovers into a Trash that cannot be made: the report names every item
+// with its reason, in full, in a list that scrolls, by the keyboard too.
+TEST(AppsEndToEnd, AReportOfManyFailuresListsEachInFullAndScrollsByKeys)
+{
+    AppsScreenFixture f;
+    for (int i = 0; i < 12; ++i)
+        f.env.addHome({"Library/Logs/com.gone.App" + std::to_string(i) + "/log.txt", 500 * test::KiB});
+    // A file stands where the Trash belongs.
+    const auto trash = f.env.home() / ".local/share/Trash";
+    if (platform::exists(trash))
+        fs::rename(trash, f.env.home() / "old Trash");
+    f.env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});
+    ScreenHarness harness(f.env.environment());
+    ASSERT_NO_FATAL_FAILURE(scanAndOpenTheList(harness));
+    auto& driver = harness.driver();
+    auto& apps = *harness.root().applications();
+    ASSERT_TRUE(driver.press("appsTab:Leftovers"));
+    ASSERT_TRUE(driver.waitFor("appsLeftoversList"));
+    driver.find("appsLeftoversList")->forceActiveFocus();
+    QTest::keyClick(harness.window(), Qt::Key_A, Qt::ControlModifier);
+    driver.spin(UiDriver::Timeout{30});
+    ASSERT_EQ(apps.selectedOrphanIDs().size(), 14u);
+    ASSERT_TRUE(driver.press("appsFooterButton"));
+    ASSERT_TRUE(driver.press("appsRemovalConfirm"));
+    ASSERT_TRUE(driver.waitFor("appsRemovalReport", UiDriver::Timeout{20'000}));
+
+    const auto& failures = apps.lastOutcome().failures;
+    ASSERT_EQ(failures.size(), 14u);
+    for (const auto& failure : failures) {
+        auto* entry = driver.find("appsRemovalFailure:" + ui::visibleText(failure.name));
+        ASSERT_TRUE(entry) << failure.name.toStdString();
+        QStringList texts;
+        for (auto* text : entry->childItems())
+            texts << text->property("text").toString();
+        EXPECT_EQ(texts, (QStringList{ui::visibleText(failure.name), ui::visibleText(failure.reason)}));
+    }
+
+    // Too long to show at once: the list scrolls, and Tab, End and Home move through it.
+    ASSERT_TRUE(driver.waitFor("appsRemovalReportDetails"));  // laid out a frame later
+    auto* list = driver.find("appsRemovalReportDetails");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->property("interactive").toBool()) << "the list does not scroll";
+    const qreal bottom = list->property("contentHeight").toReal() - list->height();
+    ASSERT_GT(bottom, 0);
+    ormelin::test::Keyboard keys(harness);
+    ASSERT_TRUE(keys.tabTo("appsRemovalReportDetails")) << keys.focused().toStdString();
+    keys.press(Qt::Key_End);
+    EXPECT_EQ(list->property("contentY").toReal(), bottom);
+    keys.press(Qt::Key_Up);
+    EXPECT_LT(list->property("contentY").toReal(), bottom);
+    keys.press(Qt::Key_Home);
+    EXPECT_EQ(list->property("contentY").toReal(), 0);
+    EXPECT_FALSE(harness.grab("apps-report-many-failures").isNull());
+    for (const auto& orphan : apps.orphans())
+        EXPECT_TRUE(platform::exists(orphan.url)) << orphan.url;
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

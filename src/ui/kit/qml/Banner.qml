@@ -10,8 +10,10 @@ import Ormelin
 // button (emitting `dismissed`). `onColor` draws its words white, for a dark or coloured frame.
 // An optional detail list (`details`, ui::BannerDetail: each `title` with its `text` under
 // it, both whole) follows under `detailsTitle`; past `detailsMaximumHeight` it scrolls.
-// Hidden while it has no title. Sub-items are named after the banner: objectName + "Title",
-// "Message" (or `messageName`), "Action", "Dismiss"; each detail `detailNamePrefix` + its title.
+// While the list scrolls it is a Tab stop of its own, scrolled with the arrow keys, Page Up,
+// Page Down, Home and End. Hidden while it has no title. Sub-items are named after the
+// banner: objectName + "Title", "Message" (or `messageName`), "Details" (the list), "Action",
+// "Dismiss"; each detail `detailNamePrefix` + its title.
 Rectangle {
     id: banner
 
@@ -116,47 +118,77 @@ Rectangle {
                 color: banner.onColor ? Qt.rgba(1, 1, 1, 0.75) : Kit.color("secondary")
                 wrapMode: Text.Wrap
             }
-            Flickable {
-                id: detailView
+            Item {
                 visible: banner.details.length > 0
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.min(banner.detailsMaximumHeight, detailColumn.implicitHeight)
-                clip: true
-                contentHeight: detailColumn.implicitHeight
-                boundsBehavior: Flickable.StopAtBounds
-                interactive: contentHeight > height
-                ScrollBar.vertical: ScrollBar { policy: detailView.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
-                ColumnLayout {
-                    id: detailColumn
-                    width: detailView.width - (detailView.interactive ? 12 : 0)
-                    spacing: 6
-                    Repeater {
-                        model: banner.details
-                        delegate: ColumnLayout {
-                            id: detail
-                            required property var modelData
-                            objectName: banner.detailNamePrefix + modelData.title
-                            Layout.fillWidth: true
-                            spacing: 1
-                            UiText {
+                Flickable {
+                    id: detailView
+                    objectName: banner.objectName + "Details"
+                    // While it scrolls, the list is a Tab stop that the arrow keys scroll.
+                    readonly property bool visualFocus: activeFocus
+                    anchors.fill: parent
+                    clip: true
+                    contentHeight: detailColumn.implicitHeight
+                    boundsBehavior: Flickable.StopAtBounds
+                    interactive: contentHeight > height
+                    ScrollBar.vertical: ScrollBar { policy: detailView.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+                    activeFocusOnTab: interactive
+                    Accessible.role: Accessible.List
+                    Accessible.name: banner.detailsTitle.length > 0 ? banner.detailsTitle : banner.title
+
+                    function scrollBy(delta) {
+                        contentY = Math.max(0, Math.min(contentHeight - height, contentY + delta))
+                    }
+                    Keys.onUpPressed: scrollBy(-40)
+                    Keys.onDownPressed: scrollBy(40)
+                    Keys.onPressed: (event) => {
+                        if (event.key === Qt.Key_PageUp)
+                            scrollBy(-height)
+                        else if (event.key === Qt.Key_PageDown)
+                            scrollBy(height)
+                        else if (event.key === Qt.Key_Home)
+                            scrollBy(-contentHeight)
+                        else if (event.key === Qt.Key_End)
+                            scrollBy(contentHeight)
+                        else
+                            return
+                        event.accepted = true
+                    }
+
+                    ColumnLayout {
+                        id: detailColumn
+                        width: detailView.width - (detailView.interactive ? 12 : 0)
+                        spacing: 6
+                        Repeater {
+                            model: banner.details
+                            delegate: ColumnLayout {
+                                id: detail
+                                required property var modelData
+                                objectName: banner.detailNamePrefix + modelData.title
                                 Layout.fillWidth: true
-                                text: detail.modelData.title
-                                textStyle: TextStyle.Footnote
-                                weight: Font.DemiBold
-                                color: banner.onColor ? "white" : Kit.color("primary")
-                                wrapMode: Text.Wrap
-                            }
-                            UiText {
-                                Layout.fillWidth: true
-                                text: detail.modelData.text
-                                textStyle: TextStyle.Caption
-                                color: banner.onColor ? Qt.rgba(1, 1, 1, 0.7) : Kit.color("secondary")
-                                wrapMode: Text.Wrap
+                                spacing: 1
+                                UiText {
+                                    Layout.fillWidth: true
+                                    text: detail.modelData.title
+                                    textStyle: TextStyle.Footnote
+                                    weight: Font.DemiBold
+                                    color: banner.onColor ? "white" : Kit.color("primary")
+                                    wrapMode: Text.Wrap
+                                }
+                                UiText {
+                                    Layout.fillWidth: true
+                                    text: detail.modelData.text
+                                    textStyle: TextStyle.Caption
+                                    color: banner.onColor ? Qt.rgba(1, 1, 1, 0.7) : Kit.color("secondary")
+                                    wrapMode: Text.Wrap
+                                }
                             }
                         }
                     }
                 }
+                FocusRing { control: detailView; controlRadius: 4 }
             }
         }
         UiButton {
