@@ -109,17 +109,33 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     QQuickItem* sidebar = harness.driver().find(QStringLiteral("sidebarList"));
     QQuickItem* detail = harness.driver().find(QStringLiteral("detailArea"));
     ASSERT_TRUE(sidebar && detail);
+    const QList<QQuickItem*> controls = test::keyboardControls(detail);
+    // Reaches every control of the screen and its toolbar, in reading order.
+    const auto expectReadsInOrder = [&](const QList<QQuickItem*>& chain) {
+        // A list takes the focus onto its current row: reaching a row reaches the list.
+        for (QQuickItem* control : controls) {
+            EXPECT_TRUE(std::any_of(chain.begin(), chain.end(), [&](QQuickItem* item) { return below(item, control); }))
+                << "never reaches " << describeItem(control).toStdString() << "; goes " << names(chain).toStdString();
+        }
+        const QStringList unordered = againstReadingOrder(chain);
+        EXPECT_TRUE(unordered.isEmpty()) << "against reading order:\n  "
+                                         << unordered.join(QStringLiteral("\n  ")).toStdString() << "\ngoes "
+                                         << names(chain).toStdString();
+    };
     sidebar->forceActiveFocus(Qt::TabFocusReason);
-    const QList<QQuickItem*> chain = test::tabChain(window, detail);
-    // A list takes the focus onto its current row: reaching a row reaches the list.
-    for (QQuickItem* control : test::keyboardControls(detail)) {
-        EXPECT_TRUE(std::any_of(chain.begin(), chain.end(), [&](QQuickItem* item) { return below(item, control); }))
-            << "Tab never reaches " << describeItem(control).toStdString() << "; it goes " << names(chain).toStdString();
+    const QList<QQuickItem*> forward = test::tabChain(window, detail);
+    {
+        SCOPED_TRACE("Tab from the sidebar");
+        expectReadsInOrder(forward);
     }
-    const QStringList unordered = againstReadingOrder(chain);
-    EXPECT_TRUE(unordered.isEmpty()) << "Tab goes against reading order:\n  "
-                                     << unordered.join(QStringLiteral("\n  ")).toStdString() << "\nTab goes "
-                                     << names(chain).toStdString();
+    if (!forward.isEmpty()) {
+        SCOPED_TRACE("Shift+Tab from the last control, read backwards");
+        forward.last()->forceActiveFocus(Qt::TabFocusReason);
+        QList<QQuickItem*> backward = test::tabChain(window, detail, true);
+        backward.prepend(forward.last());
+        std::reverse(backward.begin(), backward.end());
+        expectReadsInOrder(backward);
+    }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
