@@ -9,12 +9,10 @@
 #include "advisor/agent_controller.h"
 #include "support/accessibility_walk.h"
 #include "support/screen_harness.h"
-#include "support/test_environment.h"
 #include "support/window_states.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -85,15 +83,11 @@ QString names(const QList<QQuickItem*>& items)
     return described.join(QStringLiteral(", "));
 }
 
-class WindowAccessibility : public ::testing::TestWithParam<WindowState> {
-protected:
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
-};
+class WindowAccessibility : public test::WindowStateTest {};
 
 TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
 {
     const WindowState& state = GetParam();
-    test::TestEnvironment env;
     ScreenHarness harness(test::windowStateEnvironment(state, env));
     ASSERT_TRUE(harness.loaded());
     QQuickWindow* window = harness.window();

@@ -9,11 +9,9 @@
 
 #include "support/layout_walk.h"
 #include "support/screen_harness.h"
-#include "support/test_environment.h"
 #include "support/window_states.h"
 
 #include <QQuickWindow>
-#include <QThreadPool>
 
 namespace ormelin::app {
 namespace {
@@ -21,15 +19,11 @@ namespace {
 using test::ScreenHarness;
 using test::WindowState;
 
-class WindowLayout : public ::testing::TestWithParam<WindowState> {
-protected:
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
-};
+class WindowLayout : public test::WindowStateTest {};
 
 TEST_P(WindowLayout, NothingSpillsAndNoTextsOverlapAtTheSmallestSize)
 {
     const WindowState& state = GetParam();
-    test::TestEnvironment env;
     ScreenHarness harness(test::windowStateEnvironment(state, env));
     ASSERT_TRUE(harness.loaded());
     QQuickWindow* window = harness.window();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 namespace ormelin::test {
 
@@ -96,6 +97,11 @@ platform::Environment windowStateEnvironment(const WindowState& state, const Tes
     }
     harness.driver().spin(UiDriver::Timeout{300});
     return ::testing::AssertionSuccess();
+}
+
+void WindowStateTest::TearDown()
+{
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 }  // namespace ormelin::test

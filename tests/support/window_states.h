@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "support/test_environment.h"
 
 namespace ormelin::test {
 
 class ScreenHarness;
-class TestEnvironment;
 
 // One state to look at: a screenshot list's line "name|module|home|step|step|…", a module
 // in an empty home, or the chat panel over a module.
@@ -45,5 +45,13 @@ platform::Environment windowStateEnvironment(const WindowState& state, const Tes
 // Shows the state's module in the window, takes its steps and opens the chat panel where
 // the state has it open; fails with what went wrong.
 ::testing::AssertionResult enterWindowState(ScreenHarness& harness, const WindowState& state);
+
+// A test of one state: a temporary environment for it, and the workers it started finished
+// before the next.
+class WindowStateTest : public ::testing::TestWithParam<WindowState> {
+protected:
+    void TearDown() override;
+    TestEnvironment env;
+};
 
 }  // namespace ormelin::test
