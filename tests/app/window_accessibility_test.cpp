@@ -2,8 +2,9 @@
 // control of the window (its menus and open popups included) says what it is and what it is
 // called, and where no popup or panel holds the keyboard, Tab from the sidebar goes on into
 // the screen, reaches each of its controls (and the toolbar's) and reads them in the order
-// a person reads them. The states are the layout test's (support/window_states.h), so a new
-// screenshot state or module is looked at here too.
+// a person reads them; Shift+Tab from the last one reaches them all again, in the reverse
+// order. The states are the layout test's (support/window_states.h), so a new screenshot
+// state or module is looked at here too.
 #include <gtest/gtest.h>
 
 #include "advisor/agent_controller.h"
@@ -97,7 +98,8 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     EXPECT_TRUE(missing.isEmpty()) << "without an accessible role or name:\n  "
                                    << missing.join(QStringLiteral("\n  ")).toStdString();
 
-    // An open dialog, menu or chat panel holds the keyboard; its own tests walk it.
+    // An open dialog or menu, or the chat panel, holds the keyboard over the screen: Tab does
+    // not go from the sidebar into the screen there.
     if (!openPopups(window).isEmpty() || harness.root().agent()->isPresented())
         return;
     QQuickItem* sidebar = harness.driver().find(QStringLiteral("sidebarList"));
