@@ -33,7 +33,7 @@ HeroCard heroCard(const ApplicationsCoordinator::State& state, const std::vector
                 QStringLiteral("See All"), HeroAction::seeAll};
     }
     return {QStringLiteral("Find what you can uninstall"),
-            QStringLiteral("Inventory every app in /Applications and see what's quietly hogging disk space."),
+            QStringLiteral("Inventory every installed app and see what's quietly hogging disk space."),
             QStringLiteral("Scan"), HeroAction::scan};
 }
 

@@ -38,7 +38,7 @@ CategoryPresentation presentation(CleanupCategory category)
                 "Clean"};
     case CleanupCategory::languageFiles:
         return {title, "globe", "green",
-                "Localization files for languages you don't use, inside `/Applications` bundles.", "Clean"};
+                "Localization files for languages you don't use, inside app bundles.", "Clean"};
     }
     return {title, "doc", "gray", {}, "Clean"};
 }

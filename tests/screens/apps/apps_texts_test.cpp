@@ -45,7 +45,7 @@ TEST(AppsHeroCard, TextsPillAndActionFollowTheState)
     const Case cases[] = {
         {ApplicationsCoordinator::Idle{},
          {"Find what you can uninstall",
-          "Inventory every app in /Applications and see what's quietly hogging disk space.", "Scan", HeroAction::scan}},
+          "Inventory every installed app and see what's quietly hogging disk space.", "Scan", HeroAction::scan}},
         {ApplicationsCoordinator::Scanning{ApplicationsCoordinator::findingAppsStage},
          {"Scanning your apps…", "Finding installed apps…", "", HeroAction::none}},
         {ApplicationsCoordinator::Scanning{ApplicationsCoordinator::searchingLeftoversStage},

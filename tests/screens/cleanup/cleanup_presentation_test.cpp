@@ -48,7 +48,7 @@ TEST(CategoryPresentation, EveryCategoryHasItsSymbolColourAndButton)
     EXPECT_EQ(presentation(CleanupCategory::browserCaches).description,
               QString::fromUtf8("Cached files from web browsers \u2014 safe to remove; sites will reload fresh."));
     EXPECT_EQ(presentation(CleanupCategory::languageFiles).description,
-              "Localization files for languages you don't use, inside `/Applications` bundles.");
+              "Localization files for languages you don't use, inside app bundles.");
 }
 
 TEST(JunkRow, KindSymbols)

@@ -253,11 +253,30 @@ TEST(StorageScreens, TheStashDetailFitsTheSmallestWindowAndKeepsItsCategoryBarIn
     ASSERT_TRUE(driver.press("stashFeatured:Find duplicate files"));
     ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{20'000}));
     ASSERT_TRUE(driver.press("stashSmartSelect"));
+    // The stat strip's card holds its figures, and keeps its full width while there is room,
+    // also when the detail was first laid out while it was still hidden.
+    auto checkStatStrip = [&](qreal fullWidthFrom) {
+        const QRectF strip = sceneRect(driver.find("stashStat"));
+        for (const char* figure : {"stashStat:ITEMS", "stashStat:RECLAIM"}) {
+            SCOPED_TRACE(figure);
+            EXPECT_TRUE(strip.contains(sceneRect(driver.find(QString::fromLatin1(figure)))))
+                << "figure at " << sceneRect(driver.find(QString::fromLatin1(figure))).bottom() << ", card ends at "
+                << strip.bottom();
+        }
+        if (harness.window()->width() >= fullWidthFrom)
+            EXPECT_EQ(strip.width(), 460);
+    };
+    driver.spin(Timeout{200});
+    {
+        SCOPED_TRACE("as first opened");
+        checkStatStrip(1180);
+    }
 
     for (const QSize size : {QSize(980, 640), QSize(1180, 760)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         harness.window()->resize(size);
         driver.spin(Timeout{200});
+        checkStatStrip(1180);
         // Every part of the detail a person needs lies inside the window.
         const QRectF window(QPointF(0, 0), QSizeF(harness.window()->size()));
         for (const char* name : {"stashStat:RECLAIM", "stashSearch", "stashMove", "stashSmartSelect", "stashTitle",

@@ -4,8 +4,11 @@ import Ormelin
 
 // The Stash detail's header: the category's tile, title and description, the actions of
 // the state and the stat strip. Its height is the same for every category and state (the
-// description keeps room for two lines), so the category bar below never moves; the stat
-// strip gives up width before anything leaves the window.
+// description keeps room for two lines), so the category bar below never moves. The words
+// ask for their least width and take what is left, so the stat strip keeps its full width
+// while there is room and gives up width first when there is not. (No width here is worked
+// out from the header's own width: a layout that changes a child's wish while it is being
+// laid out keeps the old result.)
 RowLayout {
     id: header
     required property StashViewModel vm
@@ -28,6 +31,7 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         Layout.fillWidth: true
         Layout.minimumWidth: 200
+        Layout.preferredWidth: 200
         spacing: 6
         UiText {
             objectName: "stashTitle"
@@ -64,7 +68,10 @@ RowLayout {
         objectName: "stashStat"
         Layout.alignment: Qt.AlignTop
         Layout.topMargin: 6
-        Layout.preferredWidth: Math.max(300, Math.min(460, header.width - 86 - 2 * header.spacing - 260))
+        Layout.fillWidth: true
+        Layout.minimumWidth: 300
+        Layout.preferredWidth: 460
+        Layout.maximumWidth: 460
         items: header.vm.stats
     }
 }

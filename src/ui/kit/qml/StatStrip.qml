@@ -27,7 +27,9 @@ Card {
             delegate: Item {
                 required property int index
                 readonly property var modelData: index < root.items.length ? root.items[index] : ({ label: "", value: "" })
-                width: strip.width / Math.max(1, root.items.length)
+                // Never zero wide: a positioner passes over empty items, and the strip's
+                // height would then be known only after the layout around it has finished.
+                width: Math.max(1, strip.width / Math.max(1, root.items.length))
                 implicitWidth: cell.implicitWidth + 24
                 implicitHeight: cell.implicitHeight
                 Accessible.role: Accessible.StaticText
