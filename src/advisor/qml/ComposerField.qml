@@ -46,9 +46,11 @@ Rectangle {
                     event.accepted = true
                 }
             }
-            // Tab and Shift+Tab move on to the next control rather than write a tab.
+            // Tab and Shift+Tab move on to the next control rather than write a tab. A Tab
+            // with Shift held goes back, as the window's own focus chain reads it.
             Keys.onTabPressed: (event) => {
-                area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                const back = (event.modifiers & Qt.ShiftModifier) !== 0
+                area.nextItemInFocusChain(!back).forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason)
                 event.accepted = true
             }
             Keys.onBacktabPressed: (event) => {

@@ -263,8 +263,9 @@ TEST(StorageScreens, TheStashDetailFitsTheSmallestWindowAndKeepsItsCategoryBarIn
                 << "figure at " << sceneRect(driver.find(QString::fromLatin1(figure))).bottom() << ", card ends at "
                 << strip.bottom();
         }
-        if (harness.window()->width() >= fullWidthFrom)
+        if (harness.window()->width() >= fullWidthFrom) {
             EXPECT_EQ(strip.width(), 460);
+        }
     };
     driver.spin(Timeout{200});
     {

@@ -46,12 +46,12 @@ RowLayout {
         Accessible.name: bar.vm.texts.sortBy + " " + bar.vm.sortTitle
         onClicked: sortMenu.open()
 
-        Menu {
+        UiMenu {
             id: sortMenu
             y: sortButton.height
             Repeater {
                 model: bar.vm.sortOptions
-                delegate: MenuItem {
+                delegate: UiMenuItem {
                     required property var modelData
                     objectName: "appsSortItem:" + modelData.title
                     text: modelData.title

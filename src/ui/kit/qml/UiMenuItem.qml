@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Ormelin
 
 // One command of a UiMenu: its `text`, in red when `destructive`, on the accent colour while
-// the pointer or the keyboard is on it. A hidden item takes no room.
+// the pointer or the keyboard is on it; a `checkable` one shows a check mark before the text
+// while it is `checked` (a choice of sort order). A hidden item takes no room.
 MenuItem {
     id: item
     property bool destructive: false
@@ -12,11 +13,20 @@ MenuItem {
     implicitWidth: Math.max(180, label.implicitWidth + leftPadding + rightPadding)
     implicitHeight: visible ? 26 : 0
     height: visible ? implicitHeight : 0
-    leftPadding: 12
+    leftPadding: checkable ? 30 : 12
     rightPadding: 12
     Accessible.role: Accessible.MenuItem
     Accessible.name: text
 
+    indicator: SymbolIcon {
+        x: 10
+        anchors.verticalCenter: parent.verticalCenter
+        visible: item.checkable && item.checked
+        symbol: "checkmark"
+        size: 12
+        color: label.color
+        opacity: label.opacity
+    }
     contentItem: UiText {
         id: label
         text: item.text

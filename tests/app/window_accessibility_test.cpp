@@ -1,0 +1,142 @@
+// Every state of every screen for a keyboard and a screen reader: each visible, enabled
+// control of the window (its menus and open popups included) says what it is and what it is
+// called, and where no popup or panel holds the keyboard, Tab from the sidebar goes on into
+// the screen, reaches each of its controls (and the toolbar's) and reads them in the order
+// a person reads them; Shift+Tab from the last one reaches them all again, in the reverse
+// order. The states are the layout test's (support/window_states.h), so a new screenshot
+// state or module is looked at here too.
+#include <gtest/gtest.h>
+
+#include "advisor/agent_controller.h"
+#include "support/accessibility_walk.h"
+#include "support/screen_harness.h"
+#include "support/window_states.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+
+namespace ormelin::app {
+namespace {
+
+using test::describeItem;
+using test::ScreenHarness;
+using test::WindowState;
+
+bool below(const QQuickItem* item, const QQuickItem* ancestor)
+{
+    for (const QQuickItem* at = item; at; at = at->parentItem()) {
+        if (at == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// The popups open over the window that hold the keyboard (a tooltip does not).
+QStringList openPopups(QQuickWindow* window)
+{
+    QStringList open;
+    const auto layers = window->contentItem()->childItems();
+    for (QQuickItem* layer : layers) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        const auto popups = layer->childItems();
+        for (QQuickItem* popup : popups) {
+            if (popup->isVisible() && popup->parent() && !popup->parent()->inherits("QQuickToolTip"))
+                open << describeItem(popup);
+        }
+    }
+    return open;
+}
+
+QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// A screen in columns (a list of categories beside the list of one) is read column by
+// column: from the end of one column Tab goes on to the top of the column to its right.
+// Within a column, the controls read top to bottom and left to right on a line.
+QStringList againstReadingOrder(const QList<QQuickItem*>& chain)
+{
+    QStringList found;
+    QList<QQuickItem*> column;
+    for (QQuickItem* item : chain) {
+        if (!column.isEmpty()) {
+            const QRectF before = sceneRect(column.last());
+            const QRectF next = sceneRect(item);
+            if (next.left() >= before.right() && next.top() < before.top()) {
+                found += test::outOfReadingOrder(column);
+                column.clear();
+            }
+        }
+        column << item;
+    }
+    return found + test::outOfReadingOrder(column);
+}
+
+QString names(const QList<QQuickItem*>& items)
+{
+    QStringList described;
+    for (const QQuickItem* item : items)
+        described << describeItem(item);
+    return described.join(QStringLiteral(", "));
+}
+
+class WindowAccessibility : public test::WindowStateTest {};
+
+TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
+{
+    const WindowState& state = GetParam();
+    ScreenHarness harness(test::windowStateEnvironment(state, env));
+    ASSERT_TRUE(harness.loaded());
+    QQuickWindow* window = harness.window();
+    ASSERT_TRUE(test::enterWindowState(harness, state));
+
+    const QStringList missing = test::interactiveItemsWithoutRoleOrName(window->contentItem());
+    EXPECT_TRUE(missing.isEmpty()) << "without an accessible role or name:\n  "
+                                   << missing.join(QStringLiteral("\n  ")).toStdString();
+
+    // An open dialog or menu, or the chat panel, holds the keyboard over the screen: Tab does
+    // not go from the sidebar into the screen there.
+    if (!openPopups(window).isEmpty() || harness.root().agent()->isPresented())
+        return;
+    QQuickItem* sidebar = harness.driver().find(QStringLiteral("sidebarList"));
+    QQuickItem* detail = harness.driver().find(QStringLiteral("detailArea"));
+    ASSERT_TRUE(sidebar && detail);
+    const QList<QQuickItem*> controls = test::keyboardControls(detail);
+    // Reaches every control of the screen and its toolbar, in reading order.
+    const auto expectReadsInOrder = [&](const QList<QQuickItem*>& chain) {
+        // A list takes the focus onto its current row: reaching a row reaches the list.
+        for (QQuickItem* control : controls) {
+            EXPECT_TRUE(std::any_of(chain.begin(), chain.end(), [&](QQuickItem* item) { return below(item, control); }))
+                << "never reaches " << describeItem(control).toStdString() << "; goes " << names(chain).toStdString();
+        }
+        const QStringList unordered = againstReadingOrder(chain);
+        EXPECT_TRUE(unordered.isEmpty()) << "against reading order:\n  "
+                                         << unordered.join(QStringLiteral("\n  ")).toStdString() << "\ngoes "
+                                         << names(chain).toStdString();
+    };
+    sidebar->forceActiveFocus(Qt::TabFocusReason);
+    const QList<QQuickItem*> forward = test::tabChain(window, detail);
+    {
+        SCOPED_TRACE("Tab from the sidebar");
+        expectReadsInOrder(forward);
+    }
+    if (!forward.isEmpty()) {
+        SCOPED_TRACE("Shift+Tab from the last control, read backwards");
+        forward.last()->forceActiveFocus(Qt::TabFocusReason);
+        QList<QQuickItem*> backward = test::tabChain(window, detail, true);
+        backward.prepend(forward.last());
+        std::reverse(backward.begin(), backward.end());
+        expectReadsInOrder(backward);
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, WindowAccessibility, ::testing::ValuesIn(test::windowStates()),
+                         test::windowStateCaseName);
+
+}  // namespace
+}  // namespace ormelin::app

@@ -1,0 +1,107 @@
+#include "support/window_states.h"
+
+#include "advisor/agent_controller.h"
+#include "app/module.h"
+#include "app/ui_script.h"
+#include "support/screen_harness.h"
+#include "support/test_environment.h"
+#include "tools/demo_tree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThreadPool>
+
+namespace ormelin::test {
+
+using app::UiDriver;
+
+void PrintTo(const WindowState& state, std::ostream* out)
+{
+    *out << state.name.toStdString();
+}
+
+std::vector<WindowState> windowStates()
+{
+    std::vector<WindowState> states;
+    const QDir lists(QStringLiteral(ORMELIN_SOURCE_DIR "/scripts/screenshots.d"));
+    for (const QString& file : lists.entryList({QStringLiteral("*.shots")}, QDir::Files, QDir::Name)) {
+        QFile list(lists.filePath(file));
+        if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!list.atEnd()) {
+            const QString line = QString::fromUtf8(list.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            QStringList fields = line.split(QLatin1Char('|'));
+            if (fields.size() < 3)
+                continue;
+            // A "real" line looks at this machine's own home; here every line looks at a demo tree.
+            states.push_back({.name = fields[0], .module = fields[1], .demo = true, .steps = fields.mid(3)});
+        }
+    }
+    for (auto module : app::allModules) {
+        const QString title = app::moduleTitle(module);
+        states.push_back({.name = QStringLiteral("empty ") + title, .module = title});
+    }
+    states.push_back({.name = QStringLiteral("chat panel"), .module = QStringLiteral("AI Assistant"),
+                      .panel = WindowState::Panel::open});
+    states.push_back({.name = QStringLiteral("chat panel with a failed question"), .module = QStringLiteral("Tune Up"),
+                      .panel = WindowState::Panel::failedQuestion});
+    return states;
+}
+
+std::string windowStateCaseName(const ::testing::TestParamInfo<WindowState>& info)
+{
+    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9]+"));
+    return QString(info.param.name).replace(other, QStringLiteral("_")).toStdString();
+}
+
+platform::Environment windowStateEnvironment(const WindowState& state, const TestEnvironment& env)
+{
+    auto environment = env.environment();
+    if (state.demo) {
+        const auto demo = demo::buildDemoTree(env.base() / "demo");
+        environment.home = demo.home;
+        environment.systemRoot = demo.systemRoot;
+        environment.dataHome = demo.dataHome;
+        environment.configHome = demo.configHome;
+        // The screenshot lists read this machine's readings, as the program does.
+        environment.procRoot = "/proc";
+        environment.sysRoot = "/sys";
+    }
+    return environment;
+}
+
+::testing::AssertionResult enterWindowState(ScreenHarness& harness, const WindowState& state)
+{
+    QString stepError;
+    const auto steps = app::parseUiSteps(state.steps, &stepError);
+    if (!steps)
+        return ::testing::AssertionFailure() << stepError.toStdString();
+    harness.show(state.module);
+    if (!app::runUiSteps(harness.driver(), *steps, 20'000, &stepError))
+        return ::testing::AssertionFailure() << stepError.toStdString();
+    if (state.panel != WindowState::Panel::closed) {
+        auto* agent = harness.root().agent();
+        agent->present();
+        if (state.panel == WindowState::Panel::failedQuestion) {
+            agent->askAbout("Caches", "12 app caches, 3 GB", QStringLiteral("Is this safe to delete?"));
+            agent->send();
+            if (!harness.driver().waitUntil([&] { return !agent->isThinking(); }))
+                return ::testing::AssertionFailure() << "the question is still being answered";
+            if (!agent->hasError())
+                return ::testing::AssertionFailure() << "the question did not fail";
+        }
+        harness.driver().spin(UiDriver::Timeout{400});
+    }
+    harness.driver().spin(UiDriver::Timeout{300});
+    return ::testing::AssertionSuccess();
+}
+
+void WindowStateTest::TearDown()
+{
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+}  // namespace ormelin::test
