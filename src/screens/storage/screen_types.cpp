@@ -1,7 +1,5 @@
 #include "screens/storage/screen_types.h"
 
-#include <QtQml/qqml.h>
-
 #include "screens/storage/bubble_chart_view.h"
 #include "screens/storage/disk_map_contents_model.h"
 #include "screens/storage/disk_map_view_model.h"
@@ -11,25 +9,18 @@
 #include "storage/disk_map_coordinator.h"
 #include "storage/stash_coordinator.h"
 #include "storage/stash_item_list_model.h"
+#include "ui/kit/qml_registration.h"
 
 namespace ormelin::screens::storage {
 
 void registerScreenTypes()
 {
-    qmlRegisterType<BubbleChartView>("Ormelin", 1, 0, "BubbleChartView");
-    qmlRegisterType<DiskMapViewModel>("Ormelin", 1, 0, "DiskMapViewModel");
-    qmlRegisterType<DiskMapHeroRing>("Ormelin", 1, 0, "DiskMapHeroRing");
-    qmlRegisterType<StashViewModel>("Ormelin", 1, 0, "StashViewModel");
-    qmlRegisterUncreatableType<DiskMapContentsModel>("Ormelin", 1, 0, "DiskMapContentsModel",
-                                                     QStringLiteral("Made by DiskMapViewModel"));
-    qmlRegisterUncreatableType<StashVisibleItemsModel>("Ormelin", 1, 0, "StashVisibleItemsModel",
-                                                       QStringLiteral("Made by StashViewModel"));
-    qmlRegisterUncreatableType<ormelin::storage::StashItemListModel>("Ormelin", 1, 0, "StashItemListModel",
-                                                                     QStringLiteral("Made by StashCoordinator"));
-    qmlRegisterUncreatableType<ormelin::storage::StashCoordinator>("Ormelin", 1, 0, "StashCoordinator",
-                                                                   QStringLiteral("Owned by the root view"));
-    qmlRegisterUncreatableType<ormelin::storage::DiskMapCoordinator>("Ormelin", 1, 0, "DiskMapCoordinator",
-                                                                     QStringLiteral("Owned by the root view"));
+    ui::registerQmlTypes<BubbleChartView, DiskMapViewModel, DiskMapHeroRing, StashViewModel>();
+    ui::registerUncreatableQmlTypes<DiskMapContentsModel>(QStringLiteral("Made by DiskMapViewModel"));
+    ui::registerUncreatableQmlTypes<StashVisibleItemsModel>(QStringLiteral("Made by StashViewModel"));
+    ui::registerUncreatableQmlTypes<ormelin::storage::StashItemListModel>(QStringLiteral("Made by StashCoordinator"));
+    ui::registerUncreatableQmlTypes<ormelin::storage::StashCoordinator, ormelin::storage::DiskMapCoordinator>(
+        QStringLiteral("Owned by the root view"));
 }
 
 }  // namespace ormelin::screens::storage
