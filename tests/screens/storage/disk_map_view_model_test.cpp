@@ -398,10 +398,14 @@ TEST_F(DiskMapExplorerTest, MovingMarksAsksFirstAndReportsWhatHappened)
     EXPECT_TRUE(platform::exists(env.home() / "scan/big.bin"));
     EXPECT_EQ(coordinator.selectedIDs().size(), 3u);
 
+    // The move reports that it runs and then that it ended (a small move may end before the
+    // confirmation returns, so both are read from the signals, not from the state in between).
+    QSignalSpy trashingChanges(&coordinator, &DiskMapCoordinator::trashingChanged);
     model.askToCollect();
     model.prompt()->confirm();
-    EXPECT_TRUE(model.outcome().isTrashing);
     waitForMove();
+    EXPECT_EQ(trashingChanges.count(), 2);
+    EXPECT_FALSE(model.outcome().isTrashing);
     EXPECT_FALSE(platform::exists(env.home() / "scan/big.bin"));
     EXPECT_FALSE(platform::exists(env.home() / "scan/photos/old/c.jpg"));
     EXPECT_EQ(root.size(), rootSize - moved);
