@@ -1,3 +1,25 @@
+include("${CMAKE_CURRENT_LIST_DIR}/OrmelinUnity.cmake")
+
+# With ORMELIN_UNITY_BUILD, a target's sources are compiled in batches, each batch as one
+# source, so the headers they share are read once per batch. Sources whose file-local names
+# clash with a neighbour's are compiled on their own (ORMELIN_UNITY_ALONE).
+function(ormelin_batch_sources target)
+  if(NOT ORMELIN_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A batch includes its sources, so GCC takes a coroutine's frame holding a file-local type
+  # for a header's and warns; each source is still its own file.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+    if(relative IN_LIST ORMELIN_UNITY_ALONE)
+      set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # ormelin_library(<target> DEPS <targets...>)
 # Builds every .cpp of the calling folder into one static library. New files are
 # picked up at the next build without editing this file.
@@ -11,6 +33,7 @@ function(ormelin_library target)
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
     add_library(${target} STATIC ${sources})
+    ormelin_batch_sources(${target})
     set(scope PUBLIC)
   else()
     # Nothing to compile yet: an interface target keeps the dependency graph whole.
@@ -40,6 +63,7 @@ function(ormelin_test target)
   # The code under test is the libraries, built as configured; the tests themselves are
   # built unoptimised, which takes a third less time than -O2.
   target_compile_options(${target} PRIVATE -O0)
+  ormelin_batch_sources(${target})
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE ormelin_test_support_gui ${ARG_DEPS})
   else()
