@@ -68,6 +68,20 @@ Item {
             verify(found !== null, "label shown in upper case")
         }
 
+        // A figure that grows after the strip was laid out is shown whole where it fits, and
+        // the strip knows its height before anything has given it a width.
+        function test_statStripFiguresGrowAndItsHeightIsKnownAtOnce() {
+            var strip = createTemporaryObject(stripComponent, root, {
+                objectName: "strip", items: [{ label: "Items", value: "4" }, { label: "Size", value: "0 KB" }] })
+            verify(strip.implicitHeight > 48, "height known at zero width: " + strip.implicitHeight)
+            strip.width = 460
+            wait(20)
+            strip.items = [{ label: "Items", value: "4" }, { label: "Size", value: "302.1 MB" }]
+            var size = findChild(strip, "strip:Size")
+            verify(size !== null)
+            tryVerify(function() { return !size.truncated }, 1000, "302.1 MB is cut in a 230 px cell")
+        }
+
         function test_sectionHeaderHidesSeeAllWithoutAction() {
             var header = createTemporaryObject(sectionComponent, root)
             var seeAll = findText(header, "See All")

@@ -25,6 +25,7 @@ Card {
         Repeater {
             model: root.items.length
             delegate: Item {
+                id: slot
                 required property int index
                 readonly property var modelData: index < root.items.length ? root.items[index] : ({ label: "", value: "" })
                 // Never zero wide: a positioner passes over empty items, and the strip's
@@ -35,10 +36,15 @@ Card {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: modelData.label + ": " + modelData.value
 
+                // The room a figure may take. The texts are capped by it, never by the cell's
+                // own width, or a cell sized for a short figure would stay too narrow for a
+                // longer one.
+                readonly property real room: Math.max(0, width - 16)
+
                 ColumnLayout {
                     id: cell
                     anchors.centerIn: parent
-                    width: Math.min(implicitWidth, parent.width - 16)
+                    width: Math.min(implicitWidth, slot.room)
                     spacing: 4
                     UiText {
                         objectName: root.objectName.length > 0 ? root.objectName + ":" + modelData.label : ""
@@ -46,7 +52,7 @@ Card {
                         textStyle: TextStyle.Headline
                         elide: Text.ElideRight
                         Layout.alignment: Qt.AlignHCenter
-                        Layout.maximumWidth: cell.width
+                        Layout.maximumWidth: slot.room
                         Accessible.ignored: true
                     }
                     UiText {
@@ -55,7 +61,7 @@ Card {
                         tone: "secondary"
                         elide: Text.ElideRight
                         Layout.alignment: Qt.AlignHCenter
-                        Layout.maximumWidth: cell.width
+                        Layout.maximumWidth: slot.room
                         Accessible.ignored: true
                     }
                 }
