@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -59,8 +63,15 @@ protected:
     {
         prefixDir = new QTemporaryDir;
         prefix = new fs::path(prefixDir->path().toStdString());
+        // Each test runs in a process of its own, and ctest runs them side by side: the
+        // installs take turns, as they share the build folder's install manifest.
+        const int lock = ::open(ORMELIN_BUILD_DIR "/install-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock >= 0)
+            ::flock(lock, LOCK_EX);
         installed = new platform::ProcessOutput(
             ChildProcessRunner().run(ORMELIN_CMAKE, {"--install", ORMELIN_BUILD_DIR, "--prefix", prefix->native()}));
+        if (lock >= 0)
+            ::close(lock);
     }
     static void TearDownTestSuite()
     {
