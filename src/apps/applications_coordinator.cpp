@@ -4,12 +4,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
-#include <QCoroTimer>
 
 #include <algorithm>
 
 #include "apps/record_key.h"
 #include "apps/update_feed.h"
+#include "platform/event_loop_turn.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
 #include "platform/log_categories.h"
@@ -17,15 +17,6 @@
 namespace ormelin::apps {
 
 namespace {
-
-// One turn of the event loop. Work is awaited after it, so that its outcome always arrives
-// from the event loop and never inside the call that started it, even when the work is done
-// before it is awaited: the busy state is seen first.
-QCoro::Task<> nextEventLoopTurn()
-{
-    auto timer = QCoro::sleepFor(std::chrono::milliseconds(0));
-    co_await timer;
-}
 
 bool sameRecord(const InstalledApp& a, const InstalledApp& b)
 {
@@ -366,7 +357,7 @@ QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_tok
     // Futures are made before they are awaited: g++ 12 destroys temporaries of a co_await
     // expression twice.
     auto appsFuture = QtConcurrent::run(workerPool(), [=] { return appsScanner->scan(environment, stop); });
-    auto firstTurn = nextEventLoopTurn();
+    auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
     auto apps = co_await appsFuture;
     if (!self || self->scanGeneration_ != generation)
@@ -433,7 +424,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
     const AppUninstaller uninstaller = uninstaller_;
     const auto resetCount = resetCount_;  // taken before the first wait
     setRemoving(true);
-    auto firstTurn = nextEventLoopTurn();
+    auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
     if (!self)
         co_return;
@@ -491,7 +482,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id)
     const InstalledApp app = *it;
     QPointer<ApplicationsCoordinator> self(this);
     setRemoving(true);
-    auto firstTurn = nextEventLoopTurn();
+    auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
     if (!self)
         co_return;
@@ -531,7 +522,7 @@ QCoro::Task<> ApplicationsCoordinator::trashSelectedOrphans()
     const quint64 resetCount = resetCount_;
     setRemoving(true);
     auto moving = QtConcurrent::run(workerPool(), moveOrphans, environment_, chosen);
-    auto firstTurn = nextEventLoopTurn();
+    auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
     const auto moves = co_await moving;
     if (!self)

@@ -13,6 +13,7 @@
 #include <QCoroFuture>
 
 #include "storage/disk_map_path_rules.h"
+#include "platform/event_loop_turn.h"
 #include "platform/log_categories.h"
 
 namespace ormelin::storage {
@@ -179,6 +180,10 @@ QCoro::Task<> DiskMapCoordinator::runScan(std::shared_ptr<DiskMapScanner> scanne
     // The future is made outside the co_await expression: g++ 12 destroys temporaries of
     // that expression twice.
     auto future = QtConcurrent::run([scanner, url] { return scanner->scan(url); });
+    // The tree always arrives from the event loop, never inside the call that started the
+    // scan, even when a small scan is done before it is awaited.
+    auto firstTurn = platform::nextEventLoopTurn();
+    co_await firstTurn;
     auto tree = co_await future;
     if (!self || generation != self->generation_)
         co_return;  // cancelled, reset or replaced: the result is dropped
@@ -353,6 +358,8 @@ QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedTo
     });
     auto future = QtConcurrent::run(&TrashBatch::run, batch, moveToTrash_, trashReportInterval,
                                     trashStop_.get_token(), std::move(report));
+    auto firstTurn = platform::nextEventLoopTurn();
+    co_await firstTurn;
     const auto result = co_await future;
 
     TrashOutcome outcome;

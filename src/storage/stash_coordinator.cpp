@@ -1,6 +1,5 @@
 #include "storage/stash_coordinator.h"
 
-#include <QCoroTimer>
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -12,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/event_loop_turn.h"
 #include "platform/file_system.h"
 #include "storage/stash_selection.h"
 #include "platform/log_categories.h"
@@ -116,7 +116,7 @@ QCoro::Task<> StashCoordinator::runScan(std::uint64_t generation, std::stop_toke
     };
     // Results always arrive from the event loop, never inside scan() itself, even when a
     // stage finishes before it is awaited.
-    auto firstTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
     if (!self || generation_ != generation)
         co_return;

@@ -12,6 +12,7 @@
 
 #include "platform/apple_script.h"
 #include "platform/command_threads.h"
+#include "platform/event_loop_turn.h"
 #include "platform/platform_error.h"
 #include "platform/platform_words.h"
 
@@ -74,7 +75,8 @@ QCoro::Task<QString> awaitOutcome(QFuture<Outcome> future)
 {
     // The outcome always arrives from the event loop, even when the work is already done,
     // so a caller never sees it inside the call that started the task.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    auto firstTurn = platform::nextEventLoopTurn();
+    co_await firstTurn;
     const Outcome outcome = co_await future;
     if (const auto* error = std::get_if<std::exception_ptr>(&outcome))
         std::rethrow_exception(*error);

@@ -2,6 +2,7 @@
 
 #include "platform/autostart_entries.h"
 #include "platform/command_threads.h"
+#include "platform/event_loop_turn.h"
 #include "platform/main_app_login_item.h"
 #include "platform/main_bundle.h"
 #include "platform/proc_readers.h"
@@ -190,6 +191,10 @@ QCoro::Task<> PerformanceCoordinator::runInspection()
     auto loginItems = startReading(scanners, "loginItems", [scanners, environment] { return scanners->loginItems.scan(environment); });
     auto launchAgents = startReading(scanners, "launchAgents", [scanners, environment] { return scanners->launchAgents.scan(environment); });
 
+    // The snapshot always arrives from the event loop, never inside the call that started
+    // the inspection, even when every reading is done before it is awaited.
+    auto firstTurn = platform::nextEventLoopTurn();
+    co_await firstTurn;
     auto memoryResult = co_await memory;
     auto cpuResult = co_await cpu;
     auto diskResult = co_await disk;

@@ -9,6 +9,7 @@
 
 #include "platform/apple_script.h"
 #include "platform/command_threads.h"
+#include "platform/event_loop_turn.h"
 #include "platform/platform_words.h"
 #include "platform/log_categories.h"
 #include "platform/proc_readers.h"
@@ -182,6 +183,9 @@ QFuture<ToolkitCoordinator::ToolOutcome> ToolkitCoordinator::perform(ToolItem to
 QCoro::Task<> ToolkitCoordinator::finish(ToolItem tool, QFuture<ToolOutcome> work)
 {
     QPointer<ToolkitCoordinator> self(this);
+    // The outcome always arrives from the event loop: the caller sees the tool running first.
+    auto firstTurn = platform::nextEventLoopTurn();
+    co_await firstTurn;
     const ToolOutcome outcome = co_await work;
     // The screen may have released the coordinator while the tool ran.
     if (!self)

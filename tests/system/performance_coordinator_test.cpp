@@ -156,9 +156,15 @@ TEST_F(PerformanceCoordinatorTest, AnInspectionReportsProgressThenTheSnapshot)
     QObject::connect(coordinator.get(), &PerformanceCoordinator::stateChanged, [&] {
         seen.emplace_back(coordinator->state().kind(), coordinator->progressStage());
     });
+    // The memory reading waits until the second start, so that start finds the inspection
+    // running (readings all done at once would end it within the first start).
+    readings.holdNext("memory");
     coordinator->startScan();
-    EXPECT_TRUE(coordinator->isInspecting());
+    const bool running = coordinator->isInspecting();
     coordinator->startScan();  // ignored while one runs
+    ASSERT_TRUE(readings.waitUntilHeld());
+    readings.release();
+    EXPECT_TRUE(running);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator->isInspecting(); }, 5000));
 
     EXPECT_EQ(seen, (std::vector<std::pair<Kind, QString>>{

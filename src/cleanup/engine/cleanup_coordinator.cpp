@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "cleanup/engine/selection_cleaner.h"
+#include "platform/event_loop_turn.h"
 #include "platform/log_categories.h"
 
 namespace ormelin::cleanup {
@@ -150,7 +151,7 @@ QCoro::Task<> CleanupCoordinator::runScan(std::uint64_t scanNumber)
     });
     // The outcome always arrives from the event loop, never inside the call that started
     // the work, even when the work ends before it is awaited.
-    auto firstTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
     const auto outcome = co_await future;
     if (!self)
@@ -250,7 +251,7 @@ QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
     auto future = QtConcurrent::run([cleaner, cleaning] { return cleaner.clean(cleaning->selection); });
     // The outcome always arrives from the event loop, never inside the call that started
     // the work, even when the work ends before it is awaited.
-    auto firstTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
     auto outcome = co_await future;
     if (!self)

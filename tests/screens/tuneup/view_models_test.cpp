@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QCoroFuture>
 #include <QPromise>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -24,6 +25,7 @@
 #include "support/systemd_fixture.h"
 #include "tune_up_fixture.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace ormelin::screens::tuneup {
@@ -190,9 +192,22 @@ TEST_F(TuneUpViewModels, OverviewWithoutSnapshotShowsProgressThenTheSnapshotFace
         if (overview.isInspecting())
             progress.emplace_back(overview.progressStage(), overview.progressFraction());
     });
+    // The memory reading is held back until the second press, so that press finds the
+    // inspection running (an inspection whose readings are all done at once ends within
+    // the first press).
+    QSemaphore release;
+    std::atomic<bool> hold{true};
+    coordinator->setReadingHook([&](std::string_view reading) {
+        if (reading == "memory" && hold.exchange(false))
+            release.acquire();
+    });
     overview.inspect();
+    const bool running = overview.isInspecting();
     overview.inspect();  // a second press while one runs changes nothing
+    release.release();
+    ASSERT_TRUE(running);
     ASSERT_TRUE(QTest::qWaitFor([&] { return overview.hasSnapshot(); }, 10'000));
+    coordinator->setReadingHook({});
     ASSERT_FALSE(progress.empty()) << "the inspection's stage is shown while it runs";
     EXPECT_EQ(progress.front().first, "Starting…");
     EXPECT_EQ(progress.back().first, "Reading memory…");
