@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include <poll.h>
@@ -90,7 +91,7 @@ TEST(SingleInstance, TheNameDependsOnTheUserAndTheFoldersItWorksOn)
 // name, or connects to it and sends a request, then reports in one word what it heard.
 class OtherUser {
 public:
-    enum class Mode { listen, connect };
+    enum class Mode { listen, connect, connectSilently };
 
     static bool available() { return ::geteuid() == 0; }
 
@@ -101,6 +102,10 @@ public:
         pid_ = ::fork();
         if (pid_ == 0)
             ::_exit(run(name, mode));
+        // Only the child writes these: with the parent's copies closed, a child that ends
+        // early shows as the end of its pipes instead of a wait that runs out.
+        closeEnd(ready_[1]);
+        closeEnd(report_[1]);
     }
     ~OtherUser()
     {
@@ -125,11 +130,31 @@ public:
         if (!QTest::qWaitFor([&] { return ::poll(&readable, 1, 0) == 1; }, 10'000))
             return "no report";
         char word[16] = {};
-        return ::read(report_[0], word, sizeof word - 1) > 0 ? word : "no report";
+        if (::read(report_[0], word, sizeof word - 1) > 0)
+            return word;
+        return "ended without a report (" + endedBecause() + ")";
     }
 
 private:
     static constexpr uid_t nobody = 65534;
+
+    static void closeEnd(int& fd)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    std::string endedBecause()
+    {
+        int status = 0;
+        if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_)
+            return "not started";
+        pid_ = -1;
+        if (WIFSIGNALED(status))
+            return "signal " + std::to_string(WTERMSIG(status));
+        return "status " + std::to_string(WEXITSTATUS(status));
+    }
 
     int run(const QString& name, Mode mode)
     {
@@ -151,7 +176,10 @@ private:
             if (::connect(fd, at, length) != 0)
                 return 3;
             (void)::write(ready_[1], "r", 1);
-            (void)::write(fd, "activate\nApps\n", 14);
+            // The other side may refuse before the request is sent: a send to a closed
+            // connection fails (EPIPE) instead of raising SIGPIPE, and counts as nothing heard.
+            if (mode == Mode::connect && ::send(fd, "activate\nApps\n", 14, MSG_NOSIGNAL) != 14)
+                fd = -1;
         }
         char buffer[256];
         const char* word = fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0 ? "heard" : "nothing";
@@ -180,14 +208,19 @@ TEST(SingleInstance, AnotherUsersRequestIsRefused)
 {
     if (!OtherUser::available())
         GTEST_SKIP() << "needs root to start a process of another user";
-    const QString name = uniqueName();
-    SingleInstance first(name);
-    ASSERT_EQ(first.claim(QString()), Role::primary);
-    QSignalSpy requests(&first, &SingleInstance::activationRequested);
-    OtherUser intruder(name, OtherUser::Mode::connect);
-    ASSERT_TRUE(intruder.ready());
-    EXPECT_EQ(intruder.report(), "nothing") << "no answer: the connection is closed";
-    EXPECT_EQ(requests.count(), 0);
+    // The connection is closed as soon as it is accepted: a process that sends nothing and
+    // only waits is not kept waiting, and one whose request comes late finds it closed.
+    for (const auto mode : {OtherUser::Mode::connect, OtherUser::Mode::connectSilently}) {
+        SCOPED_TRACE(mode == OtherUser::Mode::connect ? "sends a request" : "sends nothing");
+        const QString name = uniqueName();
+        SingleInstance first(name);
+        ASSERT_EQ(first.claim(QString()), Role::primary);
+        QSignalSpy requests(&first, &SingleInstance::activationRequested);
+        OtherUser intruder(name, mode);
+        ASSERT_TRUE(intruder.ready());
+        EXPECT_EQ(intruder.report(), "nothing") << "no answer: the connection is closed";
+        EXPECT_EQ(requests.count(), 0);
+    }
 }
 
 }  // namespace

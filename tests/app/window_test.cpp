@@ -67,7 +67,7 @@ TEST(WindowPlacement, TheNextRunOpensWhereThisOneClosed)
     ASSERT_TRUE(engine);
     auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
     window->setGeometry(30, 40, 1000, 700);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == QRect(30, 40, 1000, 700); }, 2000));
     placement.save(window);
     ASSERT_TRUE(placement.stored());
     EXPECT_EQ(placement.stored()->frame, QRect(30, 40, 1000, 700));
@@ -75,7 +75,7 @@ TEST(WindowPlacement, TheNextRunOpensWhereThisOneClosed)
 
     // Closed maximised: the frame to restore to stays the one before.
     window->showMaximized();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowStates().testFlag(Qt::WindowMaximized); }, 2000));
     placement.save(window);
     EXPECT_EQ(placement.stored()->frame, QRect(30, 40, 1000, 700));
     EXPECT_TRUE(placement.stored()->maximized);
