@@ -69,15 +69,19 @@ struct Scan {
     LeftoverListing listing = LeftoverListing::xdg(environment);
     platform::RecentlyUsed recent = platform::RecentlyUsed::read(environment);
     std::map<fs::path, std::int64_t> sizeCache = {};
-    // Every desktop entry of the system, folder by folder (LeftoverOwners::entryFolders).
+    // Every desktop entry of the system, folder by folder, in the order of
+    // LeftoverOwners::entryFolders: the user's, /usr/local/share's, /usr/share's, then the
+    // Flatpak installations' exports.
     std::vector<std::vector<platform::ApplicationEntry>> entryFolders = {};
+    static constexpr std::size_t userFolder = 0;
+    static constexpr std::size_t packageFolders[] = {1, 2};
 
     void readEntries()
     {
         for (const auto& folder : LeftoverOwners::entryFolders(environment))
             entryFolders.push_back(platform::applicationEntries({folder}, environment.preferredLanguages));
     }
-    const std::vector<platform::ApplicationEntry>& userEntries() const { return entryFolders[0]; }
+    const std::vector<platform::ApplicationEntry>& userEntries() const { return entryFolders[userFolder]; }
 
     std::int64_t size(const fs::path& item)
     {
@@ -238,7 +242,7 @@ void addPackages(Scan& scan, const platform::DpkgDatabase& database,
     // /usr/local's entries override /usr's of the same id.
     std::vector<const platform::ApplicationEntry*> entries;
     std::set<std::string> seen;
-    for (std::size_t folder : {std::size_t(1), std::size_t(2)})
+    for (std::size_t folder : Scan::packageFolders)
         for (const auto& entry : scan.entryFolders[folder])
             if (seen.insert(entry.id).second)
                 entries.push_back(&entry);
@@ -341,10 +345,11 @@ std::vector<InstalledApp> LinuxAppsScanner::scan(const platform::Environment& en
               .toolSearchPath = toolSearchPath, .stop = stop};
     scan.readEntries();
 
-    // Which package installed each desktop entry of the system.
+    // Which package installed each entry of /usr/local/share and /usr/share (the user's own
+    // and Flatpak's are no package's: looking them up would read every file list to its end).
     std::set<std::string, std::less<>> paths;
-    for (const auto& folder : scan.entryFolders)
-        for (const auto& entry : folder)
+    for (std::size_t folder : Scan::packageFolders)
+        for (const auto& entry : scan.entryFolders[folder])
             if (auto path = pathAsInstalled(environment, entry.path); !path.empty())
                 paths.insert(std::move(path));
     const auto entryOwners = platform::DpkgDatabase::owners(environment, paths);
