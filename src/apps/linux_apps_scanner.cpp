@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <future>
 #include <map>
 
 #include "apps/item_allocated_size.h"
@@ -267,6 +268,17 @@ void addPackages(Scan& scan, const platform::DpkgDatabase& database,
             it->second = entry;
     }
 
+    // Where apt takes each package's candidate from: one apt-cache run for all of them, while
+    // the records are made.
+    std::vector<std::string> names;
+    for (const auto& [packageName, entry] : chosen)
+        if (database.installed(packageName) && !scan.ignoredIDs.contains(entry->id))
+            names.push_back(packageName);
+    auto origins = std::async(std::launch::async, [&environment, &scan, names] {
+        return names.empty() ? std::map<std::string, platform::AptOrigin, std::less<>>{}
+                             : platform::AptPolicy::read(environment, platform::ChildProcessRunner(scan.toolSearchPath), names);
+    });
+
     const platform::IconTheme icons({environment.systemPath("/usr/local/share"), environment.systemPath("/usr/share")});
     for (const auto& [packageName, chosenEntry] : chosen) {
         if (scan.stop.stop_requested())
@@ -318,19 +330,12 @@ void addPackages(Scan& scan, const platform::DpkgDatabase& database,
         out.push_back(std::move(found));
     }
 
-    // Where apt takes each package's candidate from: one apt-cache run for all of them.
-    std::vector<std::string> names;
-    for (const auto& found : out)
-        if (found.app.kind == AppKind::package)
-            names.push_back(*found.app.packageName);
-    if (names.empty() || scan.stop.stop_requested())
-        return;
-    const auto origins = platform::AptPolicy::read(environment, platform::ChildProcessRunner(scan.toolSearchPath), names);
+    const auto channels = origins.get();
     for (auto& found : out) {
         if (found.app.kind != AppKind::package)
             continue;
         const auto& name = *found.app.packageName;
-        if (auto origin = origins.find(std::string_view(name).substr(0, name.find(':'))); origin != origins.end())
+        if (auto origin = channels.find(std::string_view(name).substr(0, name.find(':'))); origin != channels.end())
             found.app.updateChannel = aptChannel(origin->second, found.componentId);
     }
 }
