@@ -3,8 +3,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 
 #include "apps/item_allocated_size.h"
+#include "apps/leftover_owners.h"
 #include "platform/file_system.h"
 
 namespace ormelin::apps {
@@ -64,6 +66,15 @@ std::vector<OrphanLeftover> AppLeftoversScanner::scan(const platform::Environmen
     for (const auto& id : knownBundleIDs)
         known.insert(QString::fromStdString(id).toLower());
 
+    // What the system names (packages, desktop entries, Flatpak installations): read once,
+    // when the first entry gets that far.
+    std::optional<LeftoverOwners> system;
+    auto isInstalledName = [&](const QString& key) {
+        if (!system)
+            system = LeftoverOwners::ofSystem(environment);
+        return system->isClaimed(key);
+    };
+
     std::vector<OrphanLeftover> found;
     for (const auto& folder : searchFolders()) {
         const auto path = environment.homePath(folder.relativePath);
@@ -74,7 +85,8 @@ std::vector<OrphanLeftover> AppLeftoversScanner::scan(const platform::Environmen
             const auto candidate = candidateIdentifier(entry.name());
             const auto key = lowered(candidate);
             if (!key.contains(QLatin1Char('.')) || key.startsWith(QLatin1String("com.apple.")) ||
-                key.startsWith(QLatin1String("apple.")) || known.contains(key) || isOwnIdentifier(key))
+                key.startsWith(QLatin1String("apple.")) || known.contains(key) || isOwnIdentifier(key) ||
+                isInstalledName(key))
                 continue;
             const auto size = itemAllocatedSize(entry.path, stop);
             if (size < minimumSizeBytes)

@@ -15,8 +15,9 @@ namespace ormelin::apps {
 
 // Finds the support items in the user's Library named after an application identifier that
 // no installed application carries. Looks only at the top-level entries of eight Library
-// folders and of the Flatpak data folder (~/.var/app); never lists Apple's items or
-// Ormelin's own. Reads only; keeps nothing.
+// folders and of the Flatpak data folder (~/.var/app); never lists Apple's items, Ormelin's
+// own, or an item whose name anything installed names (a package, a desktop entry of the
+// system, an app of a Flatpak installation: LeftoverOwners). Reads only; keeps nothing.
 class AppLeftoversScanner {
 public:
     struct SearchFolder {

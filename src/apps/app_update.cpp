@@ -9,6 +9,9 @@ QString rawValue(UpdateSource source)
     switch (source) {
     case UpdateSource::sparkle: return QStringLiteral("Sparkle");
     case UpdateSource::mas: return QStringLiteral("App Store");
+    case UpdateSource::package: return QStringLiteral("Package");
+    case UpdateSource::flatpak: return QStringLiteral("Flatpak");
+    case UpdateSource::appImage: return QStringLiteral("AppImage");
     case UpdateSource::unknown: break;
     }
     return QStringLiteral("Manual");
@@ -16,11 +19,28 @@ QString rawValue(UpdateSource source)
 
 std::optional<UpdateSource> updateSourceFromRawValue(const QString& text)
 {
-    for (auto source : {UpdateSource::sparkle, UpdateSource::mas, UpdateSource::unknown})
+    for (auto source : {UpdateSource::sparkle, UpdateSource::mas, UpdateSource::unknown, UpdateSource::package,
+                        UpdateSource::flatpak, UpdateSource::appImage})
         if (rawValue(source) == text)
             return source;
     return std::nullopt;
 }
+
+namespace {
+
+UpdateSource sourceOf(const InstalledApp& app)
+{
+    if (app.updateChannel) {
+        switch (app.updateChannel->kind) {
+        case UpdateChannel::Kind::aptArchive: return UpdateSource::package;
+        case UpdateChannel::Kind::flatpakRemote: return UpdateSource::flatpak;
+        case UpdateChannel::Kind::appImageFeed: return UpdateSource::appImage;
+        }
+    }
+    return app.isAppStore ? UpdateSource::mas : UpdateSource::sparkle;
+}
+
+}  // namespace
 
 AppUpdate AppUpdate::forApp(const InstalledApp& app)
 {
@@ -31,7 +51,7 @@ AppUpdate AppUpdate::forApp(const InstalledApp& app)
                           : app.version   ? *app.version
                                           : QStringLiteral("—"),
         .availableVersion = std::nullopt,
-        .updateSource = app.isAppStore ? UpdateSource::mas : UpdateSource::sparkle,
+        .updateSource = sourceOf(app),
     };
 }
 

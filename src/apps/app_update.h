@@ -10,10 +10,12 @@
 
 namespace ormelin::apps {
 
-// How an application updates itself.
-enum class UpdateSource { sparkle, mas, unknown };
+// How an application updates itself: a bundle by its own feed or its store; a Linux
+// application through its system's channel (an apt archive, a Flatpak remote, an AppImage's
+// update information).
+enum class UpdateSource { sparkle, mas, unknown, package, flatpak, appImage };
 
-// "Sparkle", "App Store", "Manual".
+// "Sparkle", "App Store", "Manual", "Package", "Flatpak", "AppImage".
 QString rawValue(UpdateSource source);
 // Only an exact (case-sensitive) raw value gives a source.
 std::optional<UpdateSource> updateSourceFromRawValue(const QString& text);
@@ -28,8 +30,11 @@ struct AppUpdate {
 
     bool operator==(const AppUpdate&) const = default;
 
-    // The row for an application: mas when it came from the App Store, else sparkle.
+    // The row for an application: its channel's kind when it has an update channel; else mas
+    // when it came from the App Store, else sparkle.
     static AppUpdate forApp(const InstalledApp& app);
+    // Whether the application has a row: it declares an update feed or has a channel.
+    static bool hasRow(const InstalledApp& app) { return app.hasSparkleFeed || app.updateChannel.has_value(); }
 };
 
 std::size_t hashValue(const AppUpdate& update);

@@ -7,7 +7,8 @@
 
 namespace ormelin::apps {
 
-// The updater list: one row per application with an update feed, in application order.
+// The updater list: one row per application with an update feed or a channel of its system,
+// in application order.
 class AppUpdateListModel : public RecordListModel<AppUpdate> {
     Q_OBJECT
 
@@ -18,7 +19,7 @@ public:
         bundleIdentifier,
         currentVersion,
         availableVersion,  // "" when none is known
-        updateSource,      // "Sparkle", "App Store" or "Manual"
+        updateSource,      // the source's raw value ("Sparkle", "Package", …), not shown
         feedURL,
         canOpenFeed,       // the feed is a web address that may be opened
     };

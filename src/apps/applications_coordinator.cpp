@@ -223,7 +223,7 @@ std::vector<AppUpdate> ApplicationsCoordinator::updates() const
 {
     std::vector<AppUpdate> rows;
     for (const auto& app : apps())
-        if (app.hasSparkleFeed)
+        if (AppUpdate::hasRow(app))
             rows.push_back(AppUpdate::forApp(app));
     return rows;
 }

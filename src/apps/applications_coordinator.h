@@ -116,7 +116,7 @@ public:
     OrphanLeftoverListModel* orphansModel() const { return orphansModel_; }
     AppUpdateListModel* updatesModel() const { return updatesModel_; }
 
-    // One row per application with an update feed, in list order.
+    // One row per application with an update feed or a channel of its system, in list order.
     std::vector<AppUpdate> updates() const;
 
     void toggleApp(const std::string& id);
@@ -155,10 +155,12 @@ public:
 
     // The pause between looks at an application asked to quit, and how long to wait.
     void setQuitTiming(AppUninstaller::Timing timing) { uninstaller_.timing = timing; }
-    // Where the removal tools (apt-get, flatpak, pkexec) are looked up: the system's program
-    // folders unless set. Tests put fakes there.
+    // Where the package tools (apt-cache for the update channels; apt-get, flatpak and
+    // pkexec for removals) are looked up: the system's program folders unless set. Tests put
+    // fakes there.
     void setProgramSearchPath(std::vector<std::filesystem::path> searchPath)
     {
+        appsScanner_ = std::make_shared<const InstalledAppsScanner>(ignoredBundleIDs(), searchPath);
         uninstaller_.tools = platform::PackageTools(std::move(searchPath));
     }
 

@@ -28,6 +28,9 @@ std::size_t hashValue(const InstalledApp& app)
         .add(app.packageName)
         .add(app.executable)
         .add(app.iconFile)
+        .add(app.updateChannel ? std::size_t(app.updateChannel->kind) + 1 : std::size_t(0))
+        .add(app.updateChannel ? app.updateChannel->origin : QString())
+        .add(app.updateChannel ? app.updateChannel->address : std::optional<QString>())
         .value();
 }
 

@@ -21,6 +21,18 @@ enum class AppKind {
     package,   // a distribution package's desktop application: removed by the package manager
 };
 
+// Where a Linux application's updates come from, as its system records it: the apt archive
+// of its package's candidate version, the Flatpak remote it was installed from, or the
+// update information an AppImage carries. Nothing is fetched or compared.
+struct UpdateChannel {
+    enum class Kind { aptArchive, flatpakRemote, appImageFeed };
+    Kind kind = Kind::aptArchive;
+    QString origin;                  // where, for "via …": "deb.debian.org/debian bookworm/main", "flathub"
+    std::optional<QString> address;  // what its row opens: "appstream:<component id>", or the feed's web page
+
+    bool operator==(const UpdateChannel&) const = default;
+};
+
 // One application together with the support files it has left in the user's folders.
 // Built whole by InstalledAppsScanner and never changed afterwards.
 struct InstalledApp {
@@ -32,9 +44,9 @@ struct InstalledApp {
     QString name;
     // CFBundleIdentifier; a Flatpak's application id; a package application's desktop file id.
     std::optional<std::string> bundleIdentifier;
-    std::optional<QString> version;       // CFBundleVersion; a package's or Flatpak's version
-    std::optional<QString> shortVersion;  // CFBundleShortVersionString
-    bool isAppStore = false;              // holds Contents/_MASReceipt
+    std::optional<QString> version;       // CFBundleVersion; a package's whole version ("1:43.0.1-2")
+    std::optional<QString> shortVersion;  // CFBundleShortVersionString; a Flatpak's, a package's upstream version
+    bool isAppStore = false;              // holds Contents/_MASReceipt; a Flatpak from a remote
     bool isSystem = false;                // lies below /System/
     bool isRunning = false;               // was running when the record was built
     std::optional<std::chrono::system_clock::time_point> lastOpened;
@@ -54,6 +66,7 @@ struct InstalledApp {
     std::optional<std::string> packageName;           // the dpkg package ("vim", "foo:amd64")
     std::optional<std::filesystem::path> executable;  // the program its processes run
     std::optional<std::filesystem::path> iconFile;    // a picture file of its icon
+    std::optional<UpdateChannel> updateChannel;       // a Linux application's channel, when known
 
     // Removing it is a move of bundleURL to the Trash (so it can be put back).
     bool movesToTrash() const { return kind == AppKind::bundle || kind == AppKind::appImage; }

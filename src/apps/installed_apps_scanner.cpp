@@ -82,8 +82,9 @@ const std::vector<std::string>& InstalledAppsScanner::leftoverFolders()
     return folders;
 }
 
-InstalledAppsScanner::InstalledAppsScanner(std::set<std::string> ignoredBundleIDs)
-    : ignoredBundleIDs_(std::move(ignoredBundleIDs))
+InstalledAppsScanner::InstalledAppsScanner(std::set<std::string> ignoredBundleIDs,
+                                           std::vector<std::filesystem::path> toolSearchPath)
+    : ignoredBundleIDs_(std::move(ignoredBundleIDs)), toolSearchPath_(std::move(toolSearchPath))
 {
 }
 
@@ -127,7 +128,7 @@ std::vector<InstalledApp> InstalledAppsScanner::scan(const platform::Environment
         if (auto app = makeApp(environment, bundle, running.bundleIDs(), listing, sizeCache, stop))
             apps.push_back(std::move(*app));
     }
-    for (auto& app : LinuxAppsScanner::scan(environment, ignoredBundleIDs_, running, stop))
+    for (auto& app : LinuxAppsScanner::scan(environment, ignoredBundleIDs_, running, toolSearchPath_, stop))
         apps.push_back(std::move(app));
 
     const QCollator collator = nameCollator(environment.preferredLanguages);

@@ -14,6 +14,7 @@
 
 #include "apps/installed_app.h"
 #include "apps/leftover_listing.h"
+#include "platform/child_process_runner.h"
 #include "platform/environment.h"
 
 namespace ormelin::apps {
@@ -28,7 +29,10 @@ class InstalledAppsScanner {
 public:
     static constexpr int minimumMatchLength = 4;  // shortest identifier tail or name used
 
-    explicit InstalledAppsScanner(std::set<std::string> ignoredBundleIDs = {});
+    // apt-cache, which names the packages' update channels, is looked up in `toolSearchPath`.
+    explicit InstalledAppsScanner(std::set<std::string> ignoredBundleIDs = {},
+                                  std::vector<std::filesystem::path> toolSearchPath =
+                                      platform::ChildProcessRunner::systemSearchPath());
 
     const std::set<std::string>& ignoredBundleIDs() const { return ignoredBundleIDs_; }
 
@@ -63,6 +67,7 @@ private:
                                         std::stop_token stop = {}) const;
 
     std::set<std::string> ignoredBundleIDs_;
+    std::vector<std::filesystem::path> toolSearchPath_;
 };
 
 // Orders names the way file browsers do, in the user's first preferred language:

@@ -15,12 +15,15 @@ std::optional<TimePoint> lastUse(const std::optional<platform::FileInfo>& entry)
     return std::nullopt;
 }
 
-std::optional<TimePoint> lastUseOfFile(const std::filesystem::path& file)
+std::optional<TimePoint> lastUseSinceInstall(const std::filesystem::path& file)
 {
     struct ::stat st {};
     if (::stat(file.c_str(), &st) != 0)
         return std::nullopt;
-    return lastUse(platform::fileInfoFromStat(st));
+    const auto info = platform::fileInfoFromStat(st);
+    if (info.accessed > info.changed)
+        return info.accessed;
+    return std::nullopt;
 }
 
 std::optional<TimePoint> later(std::optional<TimePoint> a, std::optional<TimePoint> b)

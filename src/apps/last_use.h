@@ -15,9 +15,11 @@ using TimePoint = std::chrono::system_clock::time_point;
 // before anything of this program opens the entry.
 std::optional<TimePoint> lastUse(const std::optional<platform::FileInfo>& entry);
 
-// The same for the file a path leads to, links followed (a program reached through a link
-// is used as the file the link leads to).
-std::optional<TimePoint> lastUseOfFile(const std::filesystem::path& file);
+// When a program file was last read since it was installed or changed: its access time when
+// that is later than its change time (installing, upgrading or linking it changes the file;
+// the install itself sets the access time no later than that), links followed. Nothing
+// when the file has not been read since, or cannot be read: no trace of use.
+std::optional<TimePoint> lastUseSinceInstall(const std::filesystem::path& file);
 
 // The later of two times, either of which may be missing.
 std::optional<TimePoint> later(std::optional<TimePoint> a, std::optional<TimePoint> b);

@@ -22,7 +22,8 @@ void addFolder(LeftoverListing& listing, const fs::path& folder)
 {
     const auto root = platform::ScanRoot::of(folder);
     for (auto& entry : platform::listDirectory(folder, {.skipHidden = true, .withInfo = true}))
-        listing.entries.push_back({entry.path, lowerName(entry.name()), platform::ListedItem::below(root, entry.path, *entry.info)});
+        listing.entries.push_back({entry.path, lowerName(entry.name()), platform::ListedItem::below(root, entry.path, *entry.info),
+                                   entry.info->modified});
 }
 
 // What the desktop and the user's session keep in the XDG folders for every program, and
@@ -76,14 +77,24 @@ LeftoverListing LeftoverListing::xdg(const platform::Environment& environment)
 LeftoverSearch matchLeftovers(const LeftoverListing& listing, const std::vector<QString>& keys,
                               std::map<fs::path, std::int64_t>* sizeCache, std::stop_token stop)
 {
+    return matchLeftovers(
+        listing,
+        [&](const LeftoverListing::Entry& entry) {
+            return std::any_of(keys.begin(), keys.end(), [&](const QString& key) {
+                return !key.isEmpty() && entry.lowerName.contains(key);
+            });
+        },
+        sizeCache, stop);
+}
+
+LeftoverSearch matchLeftovers(const LeftoverListing& listing, const LeftoverRule& rule,
+                              std::map<fs::path, std::int64_t>* sizeCache, std::stop_token stop)
+{
     LeftoverSearch found;
     for (const auto& entry : listing.entries) {
         if (stop.stop_requested())
             break;
-        const bool match = std::any_of(keys.begin(), keys.end(), [&](const QString& key) {
-            return !key.isEmpty() && entry.lowerName.contains(key);
-        });
-        if (!match)
+        if (!rule(entry))
             continue;
         std::int64_t size = 0;
         if (!sizeCache) {
@@ -98,6 +109,7 @@ LeftoverSearch matchLeftovers(const LeftoverListing& listing, const std::vector<
         found.sizes.push_back(size);
         found.listings.push_back(entry.listing);
         found.totalBytes += size;
+        found.latestChange = std::max(found.latestChange, entry.modified);
     }
     return found;
 }

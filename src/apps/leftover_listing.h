@@ -2,8 +2,10 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stop_token>
 #include <vector>
@@ -19,6 +21,7 @@ struct LeftoverSearch {
     std::vector<std::int64_t> sizes;
     std::vector<platform::ListedItem> listings;  // what the listing saw of each
     std::int64_t totalBytes = 0;
+    std::chrono::system_clock::time_point latestChange = {};  // the latest modification among them
 };
 
 // The top-level entries of the folders where applications keep their support files, listed
@@ -28,6 +31,7 @@ struct LeftoverListing {
         std::filesystem::path path;
         QString lowerName;  // the entry's name in lower case, for matching only
         platform::ListedItem listing = {};
+        std::chrono::system_clock::time_point modified = {};  // when its contents last changed
     };
     std::vector<Entry> entries;  // folder order, then listing order
 
@@ -40,9 +44,16 @@ struct LeftoverListing {
     static LeftoverListing xdg(const platform::Environment& environment);
 };
 
-// The entries whose name contains any of the keys (lower case; empty keys match nothing),
-// each measured once with itemAllocatedSize (through the cache when one is given). A stop
-// request ends the search between two items, with what it has.
+// The entries the rule takes, in listing order, each measured once with itemAllocatedSize
+// (through the cache when one is given). A stop request ends the search between two items,
+// with what it has.
+using LeftoverRule = std::function<bool(const LeftoverListing::Entry&)>;
+LeftoverSearch matchLeftovers(const LeftoverListing& listing, const LeftoverRule& rule,
+                              std::map<std::filesystem::path, std::int64_t>* sizeCache = nullptr,
+                              std::stop_token stop = {});
+
+// A bundle's rule: the entries whose name contains any of the keys (lower case; empty keys
+// match nothing).
 LeftoverSearch matchLeftovers(const LeftoverListing& listing, const std::vector<QString>& keys,
                               std::map<std::filesystem::path, std::int64_t>* sizeCache = nullptr,
                               std::stop_token stop = {});

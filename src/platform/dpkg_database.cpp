@@ -36,11 +36,26 @@ bool DpkgPackage::isInstalled() const
     return !state.empty() && state != "not-installed" && state != "config-files";
 }
 
+std::string DpkgPackage::upstreamVersionOf(std::string_view version)
+{
+    // Debian policy: [epoch:]upstream_version[-debian_revision]. The epoch is digits only, so
+    // a ":" later on belongs to the upstream version.
+    if (const auto colon = version.find(':'); colon != std::string_view::npos && colon > 0 &&
+                                                  version.substr(0, colon).find_first_not_of("0123456789") ==
+                                                      std::string_view::npos)
+        version.remove_prefix(colon + 1);
+    if (const auto hyphen = version.rfind('-'); hyphen != std::string_view::npos && hyphen > 0)
+        version = version.substr(0, hyphen);
+    return std::string(version);
+}
+
 std::vector<DpkgPackage> DpkgDatabase::parseStatus(std::string_view text)
 {
     std::vector<DpkgPackage> packages;
     DpkgPackage current;
     auto finish = [&] {
+        if (current.source.empty())
+            current.source = current.name;
         if (!current.name.empty())
             packages.push_back(std::move(current));
         current = DpkgPackage{};
@@ -71,6 +86,8 @@ std::vector<DpkgPackage> DpkgDatabase::parseStatus(std::string_view text)
             current.essential = value == "yes";
         else if (field == "Installed-Size")
             std::from_chars(value.data(), value.data() + value.size(), current.installedSizeKiB);
+        else if (field == "Source")
+            current.source = value.substr(0, value.find(' '));  // "vlc (3.0.20-0+deb12u1)": the name
     });
     finish();
     return packages;
@@ -127,6 +144,23 @@ std::map<std::string, std::string, std::less<>> DpkgDatabase::owners(const Envir
             break;
     }
     return found;
+}
+
+std::set<std::string, std::less<>> DpkgDatabase::files(const Environment& environment, std::string_view owner)
+{
+    std::set<std::string, std::less<>> paths;
+    // A list's name is a package name with an optional architecture: never a path.
+    if (owner.empty() || owner.find('/') != std::string_view::npos || owner.front() == '.')
+        return paths;
+    const auto text =
+        readFile(environment.systemPath("/var/lib/dpkg/info") / (std::string(owner) + std::string(listSuffix)), maxListBytes);
+    if (!text)
+        return paths;
+    forEachLine(*text, [&](std::string_view line) {
+        if (!line.empty())
+            paths.emplace(line);
+    });
+    return paths;
 }
 
 }  // namespace ormelin::platform

@@ -22,6 +22,12 @@ struct DpkgPackage {
     bool essential = false;             // "Essential: yes"
     std::string priority;               // "required", "important", "optional", …
     std::string status;                 // "install ok installed"
+    std::string source;                 // the source package it was built from; its own name when the stanza names none
+
+    // The version without its epoch and Debian revision, as upstream numbers it: the part
+    // between the first ":" and the last "-" ("1:43.0.1-2" gives "43.0.1").
+    std::string upstreamVersion() const { return upstreamVersionOf(version); }
+    static std::string upstreamVersionOf(std::string_view version);
 
     // Its files are on the system: the status is neither "not-installed" nor "config-files".
     bool isInstalled() const;
@@ -53,6 +59,10 @@ public:
     // per architecture. Paths that no list names are left out.
     static std::map<std::string, std::string, std::less<>> owners(const Environment& environment,
                                                                  const std::set<std::string, std::less<>>& paths);
+
+    // The paths a package installed, as its file list (info/<owner>.list) names them; empty
+    // when dpkg keeps no list under that name. `owner` is a list's name, as owners() gives it.
+    static std::set<std::string, std::less<>> files(const Environment& environment, std::string_view owner);
 
 private:
     std::vector<DpkgPackage> packages_;

@@ -18,6 +18,11 @@ namespace {
 
 constexpr std::size_t maxTextBytes = 4 << 20;
 
+bool isIdCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
 // The target of a link inside an installation, when it is a relative path that stays below
 // the link's folder ("x86_64/stable", a commit hash).
 std::optional<fs::path> innerLink(const fs::path& link)
@@ -75,14 +80,24 @@ std::optional<fs::path> exportedEntry(const fs::path& deployment, const std::str
     return std::nullopt;
 }
 
-std::optional<std::string> version(const fs::path& deployment, const std::string& id)
+std::optional<std::string> metainfo(const fs::path& deployment, const std::string& id)
 {
     const auto files = deployment / "files/share";
     for (const auto& candidate : {files / "metainfo" / (id + ".metainfo.xml"), files / "metainfo" / (id + ".appdata.xml"),
                                   files / "appdata" / (id + ".appdata.xml")})
         if (auto text = read(candidate))
-            return metainfoVersion(*text);
+            return text;
     return std::nullopt;
+}
+
+bool isRemoteName(std::string_view name)
+{
+    if (name.empty() || name.size() > 255 || name.front() == '.' || name.front() == '-')
+        return false;
+    for (char c : name)
+        if (!isIdCharacter(c) && c != '.')
+            return false;
+    return true;
 }
 
 // The command's file: a bare name lies in the deployment's bin folder, an absolute path
@@ -101,13 +116,15 @@ std::optional<fs::path> commandFile(const fs::path& deployment, const std::strin
     return platform::exists(file) ? std::optional(file) : std::nullopt;
 }
 
+// The access time when it is later than the change time: installing (a checkout, a link
+// into the repository) changes the file, so only a read since then is a trace of use.
 std::optional<std::chrono::system_clock::time_point> accessTime(const fs::path& file)
 {
     struct ::stat st {};
     if (file.empty() || ::stat(file.c_str(), &st) != 0)
         return std::nullopt;
-    const auto accessed = fileInfoFromStat(st).accessed;
-    return accessed == std::chrono::system_clock::time_point{} ? std::nullopt : std::optional(accessed);
+    const auto info = fileInfoFromStat(st);
+    return info.accessed > info.changed ? std::optional(info.accessed) : std::nullopt;
 }
 
 void addInstallation(const Environment& environment, const fs::path& apps, bool system, std::vector<FlatpakApp>& out)
@@ -128,7 +145,8 @@ void addInstallation(const Environment& environment, const fs::path& apps, bool 
             app.command = DesktopEntry::parse(*metadata, "[Application]").string("command").value_or(std::string());
         app.executable = commandFile(*deployment, app.command);
         app.desktopEntry = exportedEntry(*deployment, id);
-        app.accessed = accessTime(app.executable ? *app.executable : app.desktopEntry.value_or(fs::path()));
+        // The exported entry is read by every menu of the desktop: no trace of this app's use.
+        app.accessed = accessTime(app.executable.value_or(fs::path()));
         std::string icon = id;
         if (app.desktopEntry)
             if (auto text = read(*app.desktopEntry)) {
@@ -141,14 +159,15 @@ void addInstallation(const Environment& environment, const fs::path& apps, bool 
             app.iconFile = IconTheme({*deployment / "export/share"}).find(icon, *deployment);
         if (app.name.empty())
             app.name = id;
-        app.version = version(*deployment, id);
+        if (const auto text = metainfo(*deployment, id)) {
+            app.version = metainfoVersion(*text);
+            app.componentId = metainfoId(*text).value_or(std::string());
+        }
+        if (app.componentId.empty())
+            app.componentId = id;
+        app.origin = flatpakOrigin(*deployment);
         out.push_back(std::move(app));
     }
-}
-
-bool isIdCharacter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
 }  // namespace
@@ -202,6 +221,46 @@ std::optional<std::string> metainfoVersion(std::string_view xml)
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> metainfoId(std::string_view xml)
+{
+    QXmlStreamReader reader(QByteArray(xml.data(), qsizetype(xml.size())));
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 2 && reader.name() == QLatin1String("id")) {
+                const auto id = reader.readElementText().trimmed();
+                return id.isEmpty() ? std::nullopt : std::optional(id.toStdString());
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string flatpakOrigin(const fs::path& deployment)
+{
+    // The deploy record is a GVariant (origin, commit, subpaths, size, metadata): a tuple
+    // whose first member, a text, starts the record and ends at its NUL.
+    if (const auto record = readFile(deployment / "deploy", 1 << 20)) {
+        const auto origin = std::string_view(*record).substr(0, record->find('\0'));
+        if (origin.size() < record->size() && isRemoteName(origin))
+            return std::string(origin);
+    }
+    // <installation>/app/<id>/<arch>/<branch>/<commit>: the ref the installation tracks.
+    const auto branch = deployment.parent_path();
+    const auto arch = branch.parent_path();
+    const auto appFolder = arch.parent_path();
+    const auto installation = appFolder.parent_path().parent_path();
+    const auto ref = fs::path("app") / appFolder.filename() / arch.filename() / branch.filename();
+    for (const auto& remote : listDirectory(installation / "repo/refs/remotes", {.skipHidden = true}))
+        if (isRemoteName(remote.name()) && platform::exists(remote.path / ref))
+            return remote.name();
+    return {};
 }
 
 std::string flatpakIdFromCgroup(std::string_view cgroup)

@@ -23,9 +23,11 @@ struct FlatpakApp {
     std::string command;                              // "command" of its metadata
     std::optional<std::filesystem::path> executable;  // the command's file in the deployment
     std::optional<std::filesystem::path> iconFile;    // the exported icon, largest first
-    // The access time of the executable, else of the exported entry, read before anything of
-    // the app was opened.
+    // When the executable was last read, when that was after it was installed (its access
+    // time is later than its change time), read before anything of the app was opened.
     std::optional<std::chrono::system_clock::time_point> accessed;
+    std::string origin;       // the remote it was installed from ("flathub"); empty when unknown
+    std::string componentId;  // its AppStream id: the metainfo's <id>, else the app id
 };
 
 // The applications of the user's installation ($XDG_DATA_HOME/flatpak/app) and then of the
@@ -42,6 +44,14 @@ bool isValidFlatpakId(std::string_view id);
 // The version of the newest release an AppStream metainfo text lists (its first <release>);
 // nullopt when it lists none or is not well-formed.
 std::optional<std::string> metainfoVersion(std::string_view xml);
+// The component id an AppStream metainfo text gives (the <id> of its <component>); nullopt
+// when it gives none.
+std::optional<std::string> metainfoId(std::string_view xml);
+
+// The remote a deployment was installed from: the first text of its "deploy" record, else
+// the installation's ref of the app under refs/remotes/<remote>. Empty when neither names
+// one, or the name is no remote name.
+std::string flatpakOrigin(const std::filesystem::path& deployment);
 
 // The Flatpak application a process runs in, by its control group ("…/app-flatpak-<id>-
 // <number>.scope"); empty when the group names none.

@@ -15,6 +15,10 @@ const PlatformWords& platformWords()
         .thumbnailCache = QStringLiteral("thumbnail cache"),
         .thumbnailCacheTitle = QStringLiteral("Thumbnail Cache"),
         .terminal = QStringLiteral("a terminal"),
+        .appStore = QStringLiteral("Flatpak"),
+        .softwareCentre = QStringLiteral("Software Centre"),
+        .appFrameworks = QStringLiteral("libraries"),
+        .appBundles = QStringLiteral("installed applications"),
     };
     return words;
 }

@@ -20,6 +20,11 @@ struct PlatformWords {
     QString thumbnailCache;      // the desktop's cache of file previews (~/.cache/thumbnails)
     QString thumbnailCacheTitle; // the same in a title
     QString terminal;            // where a user types commands
+    // Applications.
+    QString appStore;            // where store apps come from, as the Apps list tags and filters them: "Flatpak"
+    QString softwareCentre;      // the desktop's program that shows an app's store page
+    QString appFrameworks;       // what installed applications bring with them: "libraries"
+    QString appBundles;          // where applications keep their files (language files inside them)
 };
 
 const PlatformWords& platformWords();

@@ -138,13 +138,41 @@ std::string flatpakIdOf(const fs::path& processFolder)
 
 }  // namespace
 
+fs::path appImageOfProcess(std::string_view environmentBlock, const fs::path& executable)
+{
+    std::string_view appImage, mount;
+    while (!environmentBlock.empty()) {
+        const auto end = environmentBlock.find('\0');
+        const auto entry = environmentBlock.substr(0, end);
+        if (entry.starts_with("APPIMAGE="))
+            appImage = entry.substr(9);
+        else if (entry.starts_with("APPDIR="))
+            mount = entry.substr(7);
+        if (end == std::string_view::npos)
+            break;
+        environmentBlock.remove_prefix(end + 1);
+    }
+    while (mount.size() > 1 && mount.back() == '/')
+        mount.remove_suffix(1);
+    if (appImage.empty() || appImage.front() != '/' || mount.size() < 2 || mount.front() != '/')
+        return {};
+    const auto& path = executable.native();
+    if (path.size() <= mount.size() || path.compare(0, mount.size(), mount) != 0 || path[mount.size()] != '/')
+        return {};
+    return fs::path(std::string(appImage));
+}
+
 std::vector<UserProcess> userProcesses(const Environment& environment)
 {
     std::vector<UserProcess> out;
     forEachUserExecutable(environment, [&](pid_t pid, std::string_view executable) {
-        out.push_back({.pid = pid,
-                       .executable = fs::path(std::string(executable)),
-                       .flatpakId = flatpakIdOf(environment.procRoot / std::to_string(pid))});
+        const auto folder = environment.procRoot / std::to_string(pid);
+        UserProcess process{.pid = pid,
+                            .executable = fs::path(std::string(executable)),
+                            .flatpakId = flatpakIdOf(folder)};
+        if (auto block = readFile(folder / "environ", 1 << 20))
+            process.appImage = appImageOfProcess(*block, process.executable);
+        out.push_back(std::move(process));
     });
     return out;
 }

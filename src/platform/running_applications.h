@@ -21,16 +21,24 @@ struct RunningApplication {
 };
 
 // A process of the current user: the executable it runs and, when it runs in a Flatpak
-// sandbox, the Flatpak application's id.
+// sandbox, the Flatpak application's id; when it runs a program from inside a mounted
+// AppImage, that AppImage.
 struct UserProcess {
     pid_t pid = 0;
     std::filesystem::path executable;  // as /proc/<pid>/exe shows it
     std::string flatpakId;             // empty outside a sandbox
+    std::filesystem::path appImage;    // empty unless its executable lies in an AppImage's mount
 };
 
 // The processes of the environment's user whose executable can be read. The Flatpak id
-// comes from the process's control group, else from the sandbox's /.flatpak-info.
+// comes from the process's control group, else from the sandbox's /.flatpak-info. The
+// AppImage is the one its environment names (APPIMAGE) when the executable lies below the
+// mount the environment names with it (APPDIR).
 std::vector<UserProcess> userProcesses(const Environment& environment);
+
+// The AppImage a process's environment block (NUL-separated "NAME=value" entries) names for
+// an executable: APPIMAGE when the executable lies below APPDIR; empty otherwise.
+std::filesystem::path appImageOfProcess(std::string_view environmentBlock, const std::filesystem::path& executable);
 
 // Lists the running applications from environment.procRoot. Processes of other users,
 // processes that exit while being read and executables outside bundles are passed over.

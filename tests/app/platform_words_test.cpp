@@ -21,6 +21,8 @@ TEST(PlatformWords, TheCheckFindsAnotherPlatformsWordsAndPassesPathsOver)
         {"Re-index Spotlight", {"Spotlight"}},
         {"Clear Quick Look Cache", {"Quick Look"}},
         {"One-tap macOS housekeeping.", {"macOS"}},
+        {"Current v1.2 · via App Store", {"App Store"}},
+        {"Localization files for languages you don't use, inside app bundles.", {"app bundle"}},
         {"Your computer needs attention", {}},
         {"MacBook Pro charger.pdf", {}},
         {"/Applications/Editor.app/Contents/MacOS/Editor", {}},
@@ -35,7 +37,8 @@ TEST(PlatformWords, TheTableNamesThisPlatform)
     const auto& words = platform::platformWords();
     for (const auto& word : {words.computer, words.computerTitle, words.systemName, words.fileManager,
                              words.showInFileManager, words.fileIndex, words.fileIndexTitle, words.thumbnailCache,
-                             words.thumbnailCacheTitle, words.terminal}) {
+                             words.thumbnailCacheTitle, words.terminal, words.appStore, words.softwareCentre,
+                             words.appFrameworks, words.appBundles}) {
         EXPECT_FALSE(word.isEmpty());
         EXPECT_TRUE(test::foreignPlatformWords(word).isEmpty()) << word.toStdString();
     }

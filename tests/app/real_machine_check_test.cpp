@@ -7,6 +7,10 @@
 #include "app/sidebar_footer_model.h"
 #include "apps/applications_coordinator.h"
 #include "apps/installed_apps_scanner.h"
+#include "apps/record_key.h"
+#include "screens/apps/applications_list_view_model.h"
+#include "screens/apps/update_opener.h"
+#include "ui/kit/byte_count_formatter.h"
 #include "cleanup/engine/browser_cache_scanner.h"
 #include "cleanup/engine/cache_scanner.h"
 #include "cleanup/engine/scanner_registry.h"
@@ -16,6 +20,8 @@
 #include "system/system_probe.h"
 #include "platform/systemd_units.h"
 #include "storage/disk_map_scanner.h"
+
+#include <QTest>
 
 #include <filesystem>
 #include <map>
@@ -97,9 +103,10 @@ TEST(RealMachine, LinuxSourcesFindTheirEntries)
     for (const auto& item : caches.scan({}, {}))
         std::printf("cache: %s, %lld bytes%s\n", item.url.c_str(), (long long)item.sizeBytes,
                     item.isExcludedByRule ? ", excluded (its program runs)" : "");
-    for (const auto& browser : cleanup::BrowserCacheScanner(environment).scan({}, {}))
+    for (const auto& browser : cleanup::BrowserCacheScanner(environment, running).scan({}, {}))
         for (const auto& item : browser.children)
-            std::printf("browser cache: %s, %lld bytes\n", item.url.c_str(), (long long)item.sizeBytes);
+            std::printf("browser cache: %s (%s), %lld bytes%s\n", item.displayName.c_str(), item.url.c_str(),
+                        (long long)item.sizeBytes, item.isExcludedByRule ? ", held back (the browser runs)" : "");
     for (const auto& item : system::LoginItemsScanner().scan(environment))
         std::printf("login item: %s (%s)%s, %s\n", qPrintable(item.name), item.isEnabled ? "on" : "off",
                     item.isAutostartEntry ? ", autostart entry" : "", item.source ? item.source->c_str() : "-");
@@ -118,17 +125,101 @@ TEST(RealMachine, ListsThisMachinesApplications)
     const auto apps = apps::InstalledAppsScanner(apps::ApplicationsCoordinator::ignoredBundleIDs()).scan(environment);
     static const char* const kinds[] = {"bundle", "AppImage", "Flatpak", "package"};
     for (const auto& app : apps) {
-        std::printf("app: %s (%s%s), %lld bytes + %lld of leftovers in %zu items, %s, last opened %s\n",
+        std::printf("app: %s (%s%s), %lld bytes + %lld of leftovers in %zu items, %s, last opened %s%s, updates via %s\n",
                     qPrintable(app.name), kinds[int(app.kind)],
                     app.packageName ? (" " + *app.packageName).c_str() : "", (long long)app.bundleSizeBytes,
                     (long long)app.leftoverSizeBytes, app.leftoverPaths.size(), app.bundleURL.c_str(),
                     app.lastOpened ? qPrintable(QDateTime::fromSecsSinceEpoch(std::chrono::duration_cast<std::chrono::seconds>(
                                                    app.lastOpened->time_since_epoch()).count()).toString(Qt::ISODate))
-                                   : "never");
+                                   : "never",
+                    app.isRunning ? ", running" : "",
+                    app.updateChannel ? qPrintable(app.updateChannel->origin + QStringLiteral(" (") +
+                                                   app.updateChannel->address.value_or(QStringLiteral("-")) + QLatin1Char(')'))
+                                      : "-");
+        for (const auto& leftover : app.leftoverPaths)
+            std::printf("  leftover: %s\n", leftover.c_str());
         EXPECT_FALSE(app.name.isEmpty()) << app.bundleURL;
         EXPECT_GT(app.bundleSizeBytes, 0) << app.name.toStdString();
     }
     EXPECT_FALSE(apps.empty()) << "no applications found on this machine";
+}
+
+// The blocks `find ITEM ! -type d -printf '%b'` counts, in bytes: every file and link of a
+// folder (each path once, hidden ones too), or the item itself. What the Apps module shows
+// as an application's or a leftover's size.
+std::optional<std::int64_t> findBlocks(const std::filesystem::path& item)
+{
+    QProcess process;
+    process.start(QStringLiteral("find"), {QString::fromStdString(item.native()), QStringLiteral("!"),
+                                           QStringLiteral("-type"), QStringLiteral("d"), QStringLiteral("-printf"),
+                                           QStringLiteral("%b\n")});
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    std::int64_t blocks = 0;
+    for (const auto& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        blocks += line.toLongLong();
+    return blocks * 512;
+}
+
+// What dpkg-query says a package takes ("Installed-Size", KiB), in bytes.
+std::optional<std::int64_t> dpkgInstalledSize(const std::string& package)
+{
+    QProcess process;
+    process.start(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("--showformat=${Installed-Size}"),
+                                                 QString::fromStdString(package)});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed().toLongLong() * 1024;
+}
+
+// The Apps list page as a person reads it after a scan of this machine: each row's size, the
+// "Occupies" figure and the updater rows, beside what dpkg-query and find count.
+TEST(RealMachine, TheAppsSizesOnScreenAgreeWithDpkgAndFind)
+{
+    if (!enabled())
+        GTEST_SKIP() << "set ORMELIN_REAL_MACHINE_CHECK=1 to check this machine";
+    apps::ApplicationsCoordinator coordinator(platform::Environment::fromProcess());
+    screens::apps::ApplicationsListViewModel page;
+    page.setCoordinator(&coordinator);
+    coordinator.scan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.stateKind() == apps::ApplicationsCoordinator::StateKind::ready; },
+                                600000));
+
+    std::map<QString, const apps::InstalledApp*> byKey;
+    for (const auto& app : coordinator.apps())
+        byKey[apps::recordKey(app.id)] = &app;
+    auto* rows = page.visibleApps();
+    std::int64_t occupies = 0;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const auto index = rows->index(row, 0);
+        const auto key = index.data(int(apps::InstalledAppListModel::Role::key)).toString();
+        const auto shown = index.data(int(screens::apps::VisibleAppsModel::Role::totalText)).toString();
+        const auto* app = byKey.at(key);
+        std::optional<std::int64_t> bundle;
+        if (app->kind == apps::AppKind::package && app->packageName)
+            bundle = dpkgInstalledSize(*app->packageName);
+        else
+            bundle = findBlocks(app->bundleURL);
+        std::int64_t leftovers = 0;
+        for (const auto& leftover : app->leftoverPaths)
+            leftovers += findBlocks(leftover).value_or(-1);
+        ASSERT_TRUE(bundle) << app->name.toStdString();
+        const auto expected = ui::formatByteCount(*bundle + leftovers);
+        std::printf("row %s: shows %s; dpkg-query/find: %s (%lld + %lld bytes)\n", qPrintable(app->name), qPrintable(shown),
+                    qPrintable(expected), (long long)*bundle, (long long)leftovers);
+        EXPECT_EQ(app->bundleSizeBytes, *bundle) << app->name.toStdString();
+        EXPECT_EQ(app->leftoverSizeBytes, leftovers) << app->name.toStdString();
+        EXPECT_EQ(shown, expected) << app->name.toStdString();
+        occupies += *bundle + leftovers;
+    }
+    EXPECT_EQ(rows->rowCount(), int(coordinator.apps().size()));
+    std::printf("Occupies: shows %s; dpkg-query/find: %s\n", qPrintable(page.occupiesText()),
+                qPrintable(ui::formatByteCount(occupies)));
+    EXPECT_EQ(page.occupiesText(), ui::formatByteCount(occupies));
+    for (const auto& row : page.updateRows())
+        std::printf("update row: %s, %s [%s]\n", qPrintable(row.title), qPrintable(row.subtitle), qPrintable(row.action));
+    for (const auto& orphan : coordinator.orphans())
+        std::printf("orphan: %s, %lld bytes\n", orphan.url.c_str(), (long long)orphan.sizeBytes);
 }
 
 // The output lines of a program, or nothing when it cannot be run or fails. A program that

@@ -92,6 +92,38 @@ TEST(AppLeftoversScanner, OrdersLargestFirstKeepingTheFoundOrderOfEqualSizes)
     EXPECT_EQ(orphans[2].inferredBundleID, "com.example.Second");
 }
 
+// The data of a program that is still installed is no orphan, whether or not the
+// inventory lists that program: a Flatpak whose deployment cannot be read, a package's
+// desktop entry of that id, any entry of the system.
+TEST(AppLeftoversScanner, AFolderOfAnInstalledProgramIsNoOrphan)
+{
+    TestEnvironment env;
+    const std::pair<const char*, bool> cases[] = {
+        {".var/app/org.example.Gone", true},              // uninstalled: an orphan
+        {".var/app/org.example.Undeployed", false},       // still in the system installation
+        {".var/app/org.example.Shared", false},           // in the user's installation too
+        {".var/app/org.gnome.Evolution", false},          // a package's entry has its id
+        {".var/app/org.example.Launcher", false},         // the user's own entry has it
+        {"Library/Application Support/evolution.data", false},  // the package's name
+    };
+    for (const auto& [path, orphan] : cases)
+        env.addHome({std::string(path) + "/data.bin", big});
+    env.addSystem({"var/lib/flatpak/app/org.example.Undeployed/x86_64/stable/files/x", Text{"x"}});
+    env.addHome({".local/share/flatpak/app/org.example.Shared/current", Symlink{"x86_64/stable"}});
+    env.addSystem({"usr/share/applications/org.gnome.Evolution.desktop",
+                   Text{"[Desktop Entry]\nType=Application\nName=Evolution\nExec=evolution\n"}});
+    env.addHome({".local/share/applications/org.example.Launcher.desktop",
+                 Text{"[Desktop Entry]\nType=Application\nName=Launcher\nExec=launch\n"}});
+    env.addSystem({"var/lib/dpkg/status", Text{"Package: evolution.data\nStatus: install ok installed\nVersion: 1\n"}});
+
+    const auto orphans = AppLeftoversScanner().scan(env.environment(), {});
+    for (const auto& [path, orphan] : cases) {
+        const auto url = env.home() / path;
+        EXPECT_EQ(std::any_of(orphans.begin(), orphans.end(), [&](const OrphanLeftover& o) { return o.url == url; }), orphan)
+            << path;
+    }
+}
+
 TEST(AppLeftoversScanner, NoLibraryGivesNothing)
 {
     TestEnvironment env;

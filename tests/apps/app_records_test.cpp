@@ -19,13 +19,15 @@ TEST(UpdateSource, IsCreatedOnlyFromAnExactRawValue)
     };
     const Case cases[] = {
         {"Sparkle", UpdateSource::sparkle}, {"App Store", UpdateSource::mas}, {"Manual", UpdateSource::unknown},
+        {"Package", UpdateSource::package}, {"Flatpak", UpdateSource::flatpak}, {"AppImage", UpdateSource::appImage},
         {"app store", std::nullopt},        {"Sparkle ", std::nullopt},      {"", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(updateSourceFromRawValue(c.text), c.expected);
     }
-    for (auto source : {UpdateSource::sparkle, UpdateSource::mas, UpdateSource::unknown})
+    for (auto source : {UpdateSource::sparkle, UpdateSource::mas, UpdateSource::unknown, UpdateSource::package,
+                        UpdateSource::flatpak, UpdateSource::appImage})
         EXPECT_EQ(updateSourceFromRawValue(rawValue(source)), source);
 }
 
@@ -101,6 +103,31 @@ TEST(AppUpdate, ShowsShortVersionThenVersionThenADash)
         EXPECT_EQ(row.updateSource, c.expectedSource);
         EXPECT_FALSE(row.availableVersion);
     }
+}
+
+// A Linux application's row comes from its channel, whatever else it declares; one with
+// neither a feed nor a channel has no row.
+TEST(AppUpdate, ALinuxApplicationsSourceIsItsChannel)
+{
+    using Kind = UpdateChannel::Kind;
+    const std::pair<Kind, UpdateSource> cases[] = {
+        {Kind::aptArchive, UpdateSource::package},
+        {Kind::flatpakRemote, UpdateSource::flatpak},
+        {Kind::appImageFeed, UpdateSource::appImage},
+    };
+    for (const auto& [kind, source] : cases) {
+        auto app = sampleApp();
+        app.hasSparkleFeed = false;
+        app.sparkleFeedURL.reset();
+        app.isAppStore = true;
+        app.updateChannel = UpdateChannel{.kind = kind, .origin = "somewhere"};
+        EXPECT_TRUE(AppUpdate::hasRow(app));
+        EXPECT_EQ(AppUpdate::forApp(app).updateSource, source);
+    }
+    auto app = sampleApp();
+    app.hasSparkleFeed = false;
+    app.sparkleFeedURL.reset();
+    EXPECT_FALSE(AppUpdate::hasRow(app));
 }
 
 TEST(RecordKey, GivesBackAnyIdByteForByte)

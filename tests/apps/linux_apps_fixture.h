@@ -4,11 +4,11 @@
 //   Notes   user Flatpak org.example.Notes (command notes, 2.1); data ~/.var/app/org.example.Notes
 //   Paint   system Flatpak org.example.Paint (command paint)
 //   Obsidian ~/Applications/Obsidian-1.4.16.AppImage; integration entry and icon in
-//           ~/.local/share; ~/.config/obsidian
+//           ~/.local/share; ~/.config/obsidian (named after its name, which it does not own)
 //   tool    ~/.local/bin/tool-x86_64.AppImage
 //   Editor  package "editor": /usr/share/applications/org.example.Editor.desktop (and a second
-//           entry, editor-viewer.desktop), /usr/bin/editor; ~/.config/editor and
-//           ~/.cache/org.example.Editor
+//           entry, editor-viewer.desktop), /usr/bin/editor (a launcher of
+//           /usr/lib/editor/editor-bin); ~/.config/editor and ~/.cache/org.example.Editor
 //   Base Tools  package "base-tools", essential
 // Passed over: an entry that no package owns, and one a package owns but does not show.
 // The desktop's own ~/.local/share/Trash and Ormelin's ~/.config/Ormelin are never leftovers.
@@ -64,7 +64,7 @@ struct LinuxAppsFixture {
         env.addSystem({"usr/share/applications/unowned.desktop", Text{desktopEntryText({.name = "Unowned", .exec = "x"})}});
         addDpkgDatabase(env, {
             {.name = "editor", .version = "3.4-1", .installedSizeKiB = 2000,
-             .files = {"/usr/bin/editor", "/usr/share/applications/org.example.Editor.desktop",
+             .files = {"/usr/bin/editor", "/usr/lib/editor/editor-bin", "/usr/share/applications/org.example.Editor.desktop",
                        "/usr/share/applications/editor-viewer.desktop", "/usr/share/applications/editor-helper.desktop"}},
             {.name = "base-tools", .installedSizeKiB = 500, .extraFields = "Essential: yes\nPriority: required\n",
              .files = {"/usr/share/applications/base-tools.desktop"}},

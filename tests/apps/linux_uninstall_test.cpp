@@ -70,10 +70,11 @@ TEST(LinuxUninstall, AnAppImageGoesToTheTrashWithItsIntegrationAndLeftovers)
     const auto obsidian = u.app("Obsidian");
     const std::int64_t expected = itemAllocatedSize(u.f.obsidian) + obsidian.leftoverSizeBytes;
     ASSERT_TRUE(u.uninstall({"Obsidian"}));
-    for (const auto& item : {u.f.obsidian, u.f.obsidianEntry, u.f.obsidianConfig}) {
+    for (const auto& item : {u.f.obsidian, u.f.obsidianEntry}) {
         EXPECT_FALSE(platform::exists(item)) << item;
         EXPECT_TRUE(platform::exists(u.f.trashed(item))) << item;
     }
+    EXPECT_TRUE(platform::exists(u.f.obsidianConfig));  // named like it, but not a name it owns
     EXPECT_TRUE(u.failures().empty());
     EXPECT_EQ(u.c->lastFreedBytes(), expected);
     EXPECT_FALSE(u.listed("Obsidian"));

@@ -2,7 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/app_images.h"
+#include "platform/file_system.h"
+#include "support/linux_app_fixtures.h"
 #include "support/test_environment.h"
+
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace ormelin::platform {
 namespace {
@@ -47,6 +53,41 @@ TEST(AppImages, AreFoundInTheTwoUserFoldersOnly)
     const std::vector<std::filesystem::path> expected{env.home() / "Applications/Notes-1.0.AppImage",
                                                       env.home() / ".local/bin/tool-x86_64.appimage"};
     EXPECT_EQ(appImageFiles(env.environment()), expected);
+}
+
+TEST(AppImages, TheUpdateInformationIsReadFromItsElfSection)
+{
+    const std::string information = "gh-releases-zsync|owner|project|latest|Project-*x86_64.AppImage.zsync";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"64-bit", test::appImageElf(information), information},
+        {"32-bit, big-endian", test::appImageElf(information, false, true), information},
+        {"blanks around it", test::appImageElf("  zsync|https://example.com/x.zsync \n"), "zsync|https://example.com/x.zsync"},
+        {"an empty section", test::appImageElf(""), std::nullopt},
+        {"no such section", test::appImageElf(information, true, false, ".other"), std::nullopt},
+        {"no ELF file", std::string("#!/bin/sh\necho hi\n"), std::nullopt},
+        {"cut short", test::appImageElf(information).substr(0, 200), std::nullopt},
+    };
+    TestEnvironment env;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = env.addHome({std::string("Applications/") + c.name + ".AppImage", Text{c.file}});
+        EXPECT_EQ(appImageUpdateInformation(file), c.expected);
+    }
+    EXPECT_FALSE(appImageUpdateInformation(env.home() / "Applications/missing.AppImage"));
+
+    // Reading it leaves the access time as it was.
+    const auto file = env.addHome({"Applications/Kept.AppImage", Text{test::appImageElf(information)}});
+    const auto yearAgo = std::chrono::system_clock::now() - std::chrono::hours(24 * 365);
+    test::setModifiedTime(file, yearAgo);
+    ASSERT_TRUE(appImageUpdateInformation(file));
+    struct ::stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(fileInfoFromStat(st).accessed, fileInfoFromStat(st).modified);
 }
 
 }  // namespace

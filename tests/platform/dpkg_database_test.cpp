@@ -46,6 +46,7 @@ Installed-Size: 1
 Package: libfoo
 Status: install ok installed
 Architecture: amd64
+Source: foo (1.2-3)
 Installed-Size: 2
 )";
 
@@ -112,6 +113,41 @@ TEST(DpkgDatabase, TheFileListsNameTheOwnerOfEachPath)
     EXPECT_EQ(owners, expected);
     EXPECT_EQ(DpkgDatabase::read(env.environment()).packages().size(), 6u);
     EXPECT_TRUE(DpkgDatabase::owners(env.environment(), {}).empty());
+
+    // A list read whole, by the owner's name; no list, or a name that would leave the folder, gives nothing.
+    EXPECT_EQ(DpkgDatabase::files(env.environment(), "libfoo:amd64"),
+              (std::set<std::string, std::less<>>{"/usr/share/applications/foo.desktop"}));
+    EXPECT_EQ(DpkgDatabase::files(env.environment(), "vim-common").size(), 4u);
+    EXPECT_TRUE(DpkgDatabase::files(env.environment(), "missing").empty());
+    EXPECT_TRUE(DpkgDatabase::files(env.environment(), "../info/vim-common").empty());
+}
+
+TEST(DpkgDatabase, TheSourcePackageIsNamedOrIsThePackageItself)
+{
+    const auto packages = DpkgDatabase::parseStatus(statusText);
+    EXPECT_EQ(packages[0].source, "vim-common");
+    EXPECT_EQ(packages[4].source, "libfoo");
+    EXPECT_EQ(packages[5].source, "foo");  // "Source: foo (1.2-3)": built from foo at another version
+}
+
+// The version people know: without the epoch before ":" and the Debian revision after the
+// last "-", as Debian policy splits [epoch:]upstream_version[-debian_revision].
+TEST(DpkgDatabase, TheUpstreamVersionLeavesOutEpochAndRevision)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1:43.0.1-2", "43.0.1"},
+        {"2:9.0.1378-2", "9.0.1378"},
+        {"120.0.6099.224-1~deb12u1", "120.0.6099.224"},
+        {"2.10.34-1+deb12u2", "2.10.34"},
+        {"1.2+dfsg-1", "1.2+dfsg"},
+        {"1.0-beta-3", "1.0-beta"},  // hyphens of the upstream version stay
+        {"12.4", "12.4"},            // a native package: no revision
+        {"1:2.0", "2.0"},
+        {"3:1.0:2-1", "1.0:2"},      // only a leading epoch is one
+        {"", ""},
+    };
+    for (const auto& [version, upstream] : cases)
+        EXPECT_EQ(DpkgPackage::upstreamVersionOf(version), upstream) << version;
 }
 
 TEST(DpkgDatabase, PackageNamesFollowDebiansRules)

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include "platform/file_system.h"
 #include "platform/flatpak_apps.h"
 #include "support/linux_app_fixtures.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace ormelin::platform {
 namespace {
@@ -26,7 +30,8 @@ const FlatpakApp* byId(const std::vector<FlatpakApp>& apps, const std::string& i
 TEST(FlatpakApps, ReadsTheActiveDeploymentOfBothInstallations)
 {
     TestEnvironment env;
-    const auto notes = addFlatpak(env, {.id = "org.example.Notes", .name = "Notes", .command = "notes", .version = "2.1"});
+    const auto notes = addFlatpak(env, {.id = "org.example.Notes", .name = "Notes", .command = "notes", .version = "2.1",
+                                        .origin = "flathub"});
     const auto paint = addFlatpak(env, {.id = "org.example.Paint", .system = true, .command = "/app/bin/paint",
                                         .currentLink = false});
     // Passed over: no active deployment, a name that is no id, a "current" link that leaves.
@@ -53,7 +58,8 @@ TEST(FlatpakApps, ReadsTheActiveDeploymentOfBothInstallations)
     EXPECT_EQ(a->executable, a->deployment / "files/bin/notes");
     EXPECT_EQ(a->desktopEntry, a->deployment / "export/share/applications/org.example.Notes.desktop");
     EXPECT_EQ(a->iconFile, a->deployment / "export/share/icons/hicolor/128x128/apps/org.example.Notes.png");
-    EXPECT_TRUE(a->accessed);
+    EXPECT_EQ(a->origin, "flathub");
+    EXPECT_EQ(a->componentId, "org.example.Notes");  // its metainfo's <id>
 
     a = byId(apps, "org.example.Paint");
     ASSERT_TRUE(a);
@@ -63,6 +69,43 @@ TEST(FlatpakApps, ReadsTheActiveDeploymentOfBothInstallations)
     EXPECT_FALSE(a->version);
     EXPECT_EQ(a->executable, a->deployment / "files/bin/paint");
     EXPECT_FALSE(a->desktopEntry);
+    EXPECT_EQ(a->origin, "");  // no deploy record and no ref: not known
+    EXPECT_EQ(a->componentId, "org.example.Paint");
+}
+
+// The remote an app came from: its deploy record's first text, else the ref its
+// installation tracks; never a name that is no remote's.
+TEST(FlatpakApps, TheOriginIsTheRemoteItWasInstalledFrom)
+{
+    TestEnvironment env;
+    const auto recorded = addFlatpak(env, {.id = "org.example.A", .origin = "local-repo"});
+    const auto byRef = addFlatpak(env, {.id = "org.example.B"});
+    env.addHome({".local/share/flatpak/repo/refs/remotes/flathub/app/org.example.B/x86_64/stable", Text{"0123abcd"}});
+    const auto odd = addFlatpak(env, {.id = "org.example.C", .origin = "../../etc"});
+    const auto unrecorded = addFlatpak(env, {.id = "org.example.D"});
+    EXPECT_EQ(flatpakOrigin(recorded / "x86_64/stable/0123abcd"), "local-repo");
+    EXPECT_EQ(flatpakOrigin(byRef / "x86_64/stable/0123abcd"), "flathub");
+    EXPECT_EQ(flatpakOrigin(odd / "x86_64/stable/0123abcd"), "");
+    EXPECT_EQ(flatpakOrigin(unrecorded / "x86_64/stable/0123abcd"), "");
+}
+
+// Installing a deployment changes its files; only a read after that is a use of the app.
+TEST(FlatpakApps, OnlyAReadSinceInstallingIsAUse)
+{
+    TestEnvironment env;
+    const auto folder = addFlatpak(env, {.id = "org.example.Notes", .name = "Notes", .command = "notes"});
+    const auto program = folder / "x86_64/stable/0123abcd/files/bin/notes";
+    ASSERT_FALSE(flatpakApps(env.environment()).front().accessed);  // as installed
+    // A read after the change: an access time later than the change time.
+    struct ::stat st {};
+    ASSERT_EQ(::stat(program.c_str(), &st), 0);
+    const auto read = fileInfoFromStat(st).changed + std::chrono::hours(1);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(read.time_since_epoch()).count();
+    const struct timespec times[2] = {{time_t(ns / 1000000000), long(ns % 1000000000)}, {0, UTIME_OMIT}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, program.c_str(), times, 0), 0);
+    const auto accessed = flatpakApps(env.environment()).front().accessed;
+    ASSERT_TRUE(accessed);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(*accessed - read).count(), 0);
 }
 
 TEST(FlatpakApps, NoInstallationGivesNothing)
@@ -105,6 +148,20 @@ TEST(FlatpakApps, TheNewestReleaseOfTheMetainfoIsTheVersion)
     };
     for (const auto& c : cases)
         EXPECT_EQ(metainfoVersion(c.xml), c.version) << c.name;
+}
+
+TEST(FlatpakApps, TheMetainfoGivesTheComponentId)
+{
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"<component type=\"desktop-application\"><id>org.gnome.Calculator</id><name>Calculator</name></component>",
+         "org.gnome.Calculator"},
+        {"<component><id> firefox-esr.desktop </id></component>", "firefox-esr.desktop"},
+        {"<component><provides><id>other</id></provides></component>", std::nullopt},  // not the component's
+        {"<component><id></id></component>", std::nullopt},
+        {"garbage <<", std::nullopt},
+    };
+    for (const auto& [xml, id] : cases)
+        EXPECT_EQ(metainfoId(xml), id) << xml;
 }
 
 TEST(FlatpakApps, AProcessControlGroupNamesItsApp)

@@ -282,5 +282,38 @@ TEST_F(RunningApplicationsTest, UserProcessesNameTheFlatpakTheyRunIn)
     EXPECT_EQ(processes[2].executable, "/usr/bin/vim");
 }
 
+// A program of a mounted AppImage runs with the AppImage's path and its mount in its
+// environment; the program must lie below that mount.
+TEST_F(RunningApplicationsTest, UserProcessesNameTheAppImageTheyRunFrom)
+{
+    const std::string block = std::string("HOME=/home/u\0APPIMAGE=/home/u/Applications/Notes.AppImage\0", 58) +
+                              std::string("APPDIR=/tmp/.mount_NotesAb12/\0", 30);
+    struct Case {
+        const char* name;
+        std::string environment;
+        const char* executable;
+        const char* appImage;
+    };
+    const Case cases[] = {
+        {"a program in the mount", block, "/tmp/.mount_NotesAb12/usr/bin/notes", "/home/u/Applications/Notes.AppImage"},
+        {"a program elsewhere started from it", block, "/usr/bin/xdg-open", ""},
+        {"a neighbouring mount", block, "/tmp/.mount_NotesAb12x/usr/bin/notes", ""},
+        {"no mount named", std::string("APPIMAGE=/home/u/A.AppImage\0", 28), "/tmp/.mount_A/x", ""},
+        {"a relative path", std::string("APPIMAGE=A.AppImage\0APPDIR=/tmp/.mount_A\0", 41), "/tmp/.mount_A/x", ""},
+        {"nothing", "", "/usr/bin/vim", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(appImageOfProcess(c.environment, c.executable), fs::path(c.appImage)) << c.name;
+
+    addProcess(301, "/tmp/.mount_NotesAb12/usr/bin/notes");
+    env.addProc({"301/environ", Text{block}});
+    addProcess(302, "/usr/bin/vim");
+    auto processes = userProcesses(env.environment());
+    std::sort(processes.begin(), processes.end(), [](const UserProcess& a, const UserProcess& b) { return a.pid < b.pid; });
+    ASSERT_EQ(processes.size(), 2u);
+    EXPECT_EQ(processes[0].appImage, "/home/u/Applications/Notes.AppImage");
+    EXPECT_EQ(processes[1].appImage, "");
+}
+
 }  // namespace
 }  // namespace ormelin::platform

@@ -5,6 +5,8 @@
 // are written, in the layouts the real tools leave.
 
 #include <filesystem>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ struct FixtureFlatpak {
     std::optional<std::string> version;  // newest release of the metainfo
     std::int64_t fileBytes = 64 * KiB;   // one file of the deployment
     bool currentLink = true;             // the "current" link (without it the first branch counts)
+    std::string origin;                  // the remote of its deploy record; none written when empty
 };
 
 // The app's folder (<installation>/app/<id>).
@@ -35,6 +38,8 @@ inline std::filesystem::path addFlatpak(TestEnvironment& env, const FixtureFlatp
     add({deployment + "/metadata",
          Text{"[Application]\nname=" + app.id + "\nruntime=org.example.Platform/x86_64/1\ncommand=" + app.command + "\n"}});
     add({deployment + "/files/lib/data.bin", app.fileBytes});
+    if (!app.origin.empty())
+        add({deployment + "/deploy", Text{app.origin + std::string("\0", 1) + "0123abcd" + std::string("\0", 1) + "(as)"}});
     if (!app.command.empty()) {
         const auto command = app.command.starts_with("/app/") ? app.command.substr(5) : "bin/" + app.command;
         add({deployment + "/files/" + command, Text{"#!/bin/sh\n"}});
@@ -94,6 +99,46 @@ inline void addDpkgDatabase(TestEnvironment& env, const std::vector<FixturePacka
         env.addSystem({"var/lib/dpkg/info/" + package.name + ".list", Text{list}});
     }
     env.addSystem({"var/lib/dpkg/status", Text{status}});
+}
+
+// An AppImage's bytes as its runtime begins them: an ELF header, the section names and the
+// update information section (1024 bytes), then the section table; the rest of the
+// AppImage follows. 64-bit little-endian unless asked otherwise.
+inline std::string appImageElf(const std::string& updateInformation, bool wide = true, bool bigEndian = false,
+                               const std::string& sectionName = ".upd_info")
+{
+    std::string file(wide ? 64 : 52, '\0');
+    auto put = [&](std::size_t at, std::uint64_t value, std::size_t size) {
+        if (file.size() < at + size)
+            file.resize(at + size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            file[at + (bigEndian ? size - 1 - i : i)] = char((value >> (8 * i)) & 0xff);
+    };
+    file.replace(0, 4, "\x7f" "ELF");
+    file[4] = wide ? 2 : 1;
+    file[5] = bigEndian ? 2 : 1;
+    const std::string names = std::string("\0.shstrtab\0", 11) + sectionName + '\0';
+    const std::size_t namesAt = file.size();
+    file += names;
+    const std::size_t infoAt = file.size();
+    file += updateInformation;
+    file.append(1024 - std::min<std::size_t>(updateInformation.size(), 1024), '\0');
+    const std::size_t tableAt = file.size();
+    const std::size_t entry = wide ? 64 : 40;
+    auto section = [&](std::size_t index, std::uint64_t name, std::uint64_t offset, std::uint64_t size) {
+        const std::size_t at = tableAt + index * entry;
+        put(at, name, 4);
+        put(at + (wide ? 0x18 : 0x10), offset, wide ? 8 : 4);
+        put(at + (wide ? 0x20 : 0x14), size, wide ? 8 : 4);
+    };
+    section(0, 0, 0, 0);
+    section(1, 1, namesAt, names.size());
+    section(2, 11, infoAt, 1024);
+    put(wide ? 0x28 : 0x20, tableAt, wide ? 8 : 4);
+    put(wide ? 0x3a : 0x2e, entry, 2);
+    put(wide ? 0x3c : 0x30, 3, 2);
+    put(wide ? 0x3e : 0x32, 1, 2);
+    return file + "squashfs…";
 }
 
 }  // namespace ormelin::test

@@ -1,7 +1,7 @@
 #pragma once
 
 // The check that every text a user reads names this platform's things: no "Mac", "macOS",
-// "Finder", "Spotlight" or "Quick Look". Paths and names from outside (a program path of a
+// "Finder", "Spotlight", "Quick Look", "App Store" or "app bundles". Paths and names from outside (a program path of a
 // sample agent, ".../Contents/MacOS/Editor") are no text of ours and are passed over.
 
 #include <QRegularExpression>
@@ -21,9 +21,11 @@ inline QStringList foreignPlatformWords(const QString& text)
         for (auto it = words.globalMatch(token); it.hasNext();)
             found << it.next().captured(1);
     }
-    // "Quick Look" spans two tokens.
-    if (!text.contains(QLatin1Char('/')) && text.contains(QStringLiteral("Quick Look")))
-        found << QStringLiteral("Quick Look");
+    // Words that span two tokens.
+    if (!text.contains(QLatin1Char('/')))
+        for (const char* words : {"Quick Look", "App Store", "app bundle"})
+            if (text.contains(QLatin1String(words)))
+                found << QString::fromLatin1(words);
     return found;
 }
 

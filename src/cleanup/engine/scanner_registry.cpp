@@ -24,7 +24,7 @@ std::vector<std::shared_ptr<JunkScanner>> defaultScanners(const platform::Enviro
         std::make_shared<TrashScanner>(CleanupCategory::trashBins, environment),
         std::make_shared<MailAttachmentScanner>(CleanupCategory::mailAttachments, environment),
         std::make_shared<XcodeJunkScanner>(CleanupCategory::xcodeJunk, environment),
-        std::make_shared<BrowserCacheScanner>(environment),
+        std::make_shared<BrowserCacheScanner>(environment, runningApps),
         std::make_shared<DownloadsScanner>(CleanupCategory::downloads, environment),
         std::make_shared<LanguageFilesScanner>(CleanupCategory::languageFiles, environment),
     };

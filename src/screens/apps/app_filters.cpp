@@ -1,5 +1,7 @@
 #include "screens/apps/app_filters.h"
 
+#include "platform/platform_words.h"
+
 namespace ormelin::screens::apps {
 
 QString rawValue(SortKey key)
@@ -40,6 +42,11 @@ std::optional<SmartFilter> smartFilterFromRawValue(const QString& text)
         if (rawValue(filter) == text)
             return filter;
     return std::nullopt;
+}
+
+QString chipLabel(SmartFilter filter)
+{
+    return filter == SmartFilter::appStore ? platform::platformWords().appStore : rawValue(filter);
 }
 
 QString chipSymbol(SmartFilter filter)

@@ -28,6 +28,8 @@ std::optional<SortKey> sortKeyFromRawValue(const QString& text);
 // "All", "Unused", "Largest", "App Store", "Has leftovers", "Auto-update": the chip labels.
 QString rawValue(SmartFilter filter);
 std::optional<SmartFilter> smartFilterFromRawValue(const QString& text);
+// The chip's label: the raw value, with this platform's word for the store ("Flatpak").
+QString chipLabel(SmartFilter filter);
 QString chipSymbol(SmartFilter filter);
 
 inline constexpr std::int64_t largestAppBytes = 500'000'000;

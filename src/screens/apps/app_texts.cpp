@@ -2,6 +2,7 @@
 
 #include "apps/update_feed.h"
 #include "platform/counted_text.h"
+#include "platform/platform_words.h"
 #include "screens/apps/app_filters.h"
 #include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -20,7 +21,7 @@ const QString dash = QStringLiteral("—");
 QString cardVersionLine(const InstalledApp& app)
 {
     if (app.isAppStore)
-        return QStringLiteral("App Store · v") + app.shortVersion.value_or(dash);
+        return platform::platformWords().appStore + QStringLiteral(" · v") + app.shortVersion.value_or(dash);
     return QStringLiteral("v") + (app.shortVersion ? *app.shortVersion : app.version.value_or(dash));
 }
 
@@ -67,7 +68,7 @@ QString rowVersionText(const InstalledApp& app)
 QString lastUseText(const InstalledApp& app, const QDateTime& now)
 {
     if (!app.lastOpened)
-        return {};
+        return QStringLiteral("· never opened");
     return QStringLiteral("· opened ") + ui::formatRelativeDate(toDateTime(*app.lastOpened), now);
 }
 
@@ -90,7 +91,7 @@ std::vector<Tag> rowTags(const InstalledApp& app, bool isUnused)
 {
     std::vector<Tag> tags;
     if (app.isAppStore)
-        tags.push_back({QStringLiteral("App Store"), QStringLiteral("blue")});
+        tags.push_back({platform::platformWords().appStore, QStringLiteral("blue")});
     if (app.isRunning)
         tags.push_back({QStringLiteral("Running"), QStringLiteral("green")});
     if (isUnused)
@@ -98,32 +99,57 @@ std::vector<Tag> rowTags(const InstalledApp& app, bool isUnused)
     return tags;
 }
 
-UpdateRow updateRow(const AppUpdate& update)
+namespace {
+
+using ormelin::apps::UpdateSource;
+
+// Where the row says the updates come from: the channel of a Linux application, else the
+// source's name (this platform's word for the store).
+QString sourceLabel(const AppUpdate& update)
 {
-    const bool store = update.updateSource == ormelin::apps::UpdateSource::mas;
-    return UpdateRow{
-        .title = shownName(update.app),
-        .subtitle = QStringLiteral("Current v") + update.currentVersion + QStringLiteral(" · via ") +
-                    ormelin::apps::rawValue(update.updateSource),
-        .systemImage = store ? QStringLiteral("bag.fill") : QStringLiteral("arrow.triangle.2.circlepath"),
-        .action = store ? QStringLiteral("App Store") : QStringLiteral("Check Feed"),
-    };
+    if (update.app.updateChannel && !update.app.updateChannel->origin.isEmpty())
+        return update.app.updateChannel->origin;
+    if (update.updateSource == UpdateSource::mas)
+        return platform::platformWords().appStore;
+    return ormelin::apps::rawValue(update.updateSource);
 }
 
-QUrl appStoreAddress(const std::string& bundleIdentifier)
+// Opened in the desktop's software centre, which shows the app's page in its store.
+bool opensSoftwareCentre(const AppUpdate& update)
 {
-    const QByteArray encoded = QByteArray::fromStdString(bundleIdentifier).toPercentEncoding();
-    return QUrl(QStringLiteral("macappstore://apps.apple.com/app/id?bundleId=") + QString::fromLatin1(encoded),
-                QUrl::StrictMode);
+    return update.updateSource == UpdateSource::package || update.updateSource == UpdateSource::flatpak;
+}
+
+}  // namespace
+
+UpdateRow updateRow(const AppUpdate& update)
+{
+    const bool store = update.updateSource == UpdateSource::mas || opensSoftwareCentre(update);
+    return UpdateRow{
+        .title = shownName(update.app),
+        .subtitle = QStringLiteral("Current v") + update.currentVersion + QStringLiteral(" · via ") + sourceLabel(update),
+        .systemImage = store ? QStringLiteral("bag.fill") : QStringLiteral("arrow.triangle.2.circlepath"),
+        .action = opensSoftwareCentre(update) ? platform::platformWords().softwareCentre : QStringLiteral("Check Feed"),
+    };
 }
 
 std::optional<QUrl> updateAddress(const AppUpdate& update)
 {
-    if (update.updateSource == ormelin::apps::UpdateSource::mas && update.app.bundleIdentifier) {
-        const QUrl store = appStoreAddress(*update.app.bundleIdentifier);
-        if (store.isValid())
-            return store;
+    const auto& channel = update.app.updateChannel;
+    if (opensSoftwareCentre(update)) {
+        if (!channel || !channel->address)
+            return std::nullopt;
+        const QUrl address(*channel->address, QUrl::StrictMode);
+        if (!address.isValid() || address.scheme() != QLatin1String("appstream"))
+            return std::nullopt;
+        return address;
     }
+    if (update.updateSource == UpdateSource::appImage) {
+        if (channel && channel->address && ormelin::apps::isOpenableFeedURL(*channel->address))
+            return QUrl(*channel->address, QUrl::StrictMode);
+        return std::nullopt;
+    }
+    // A bundle's own feed; a store bundle has no store on this platform to open.
     if (update.app.sparkleFeedURL && ormelin::apps::isOpenableFeedURL(*update.app.sparkleFeedURL))
         return QUrl(*update.app.sparkleFeedURL, QUrl::StrictMode);
     return std::nullopt;

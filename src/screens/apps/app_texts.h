@@ -18,8 +18,8 @@ using ormelin::apps::InstalledApp;
 
 // The texts that describe one application on the start page's cards and in the list rows.
 
-// Card: "App Store · v1.2" (an App Store application, "—" without a short version), else
-// "v" with the short version, the build version or "—".
+// Card: "Flatpak · v1.2" (a store application, named by this platform's word for the store;
+// "—" without a short version), else "v" with the short version, the build version or "—".
 QString cardVersionLine(const InstalledApp& app);
 // Card: "+12 MB leftovers" while the leftovers take anything, else empty.
 QString cardLeftoverText(const InstalledApp& app);
@@ -30,7 +30,7 @@ QString iconSource(const InstalledApp& app);
 
 // Row detail line: "v1.2" (short version, else build version; empty with neither).
 QString rowVersionText(const InstalledApp& app);
-// "· opened 3 days ago" relative to now; empty when never opened.
+// "· opened 3 days ago" relative to now; "· never opened" without a trace of use.
 QString lastUseText(const InstalledApp& app, const QDateTime& now);
 // "· 3 leftover items" while the leftovers take at least a byte; empty otherwise.
 QString leftoverCountText(const InstalledApp& app);
@@ -47,15 +47,16 @@ public:
     QString color;  // palette name
     bool operator==(const Tag&) const = default;
 };
-// "App Store" blue, "Running" green, "Unused" orange, each when it applies, in that order.
+// The store's word ("Flatpak") blue, "Running" green, "Unused" orange, each when it applies,
+// in that order.
 std::vector<Tag> rowTags(const InstalledApp& app, bool isUnused);
 
 // One row of "Update Sources" and of the Updater tab.
 struct UpdateRow {
     QString title;
-    QString subtitle;     // "Current v1.2 · via Sparkle"
-    QString systemImage;  // "bag.fill" or "arrow.triangle.2.circlepath"
-    QString action;       // "App Store" or "Check Feed"
+    QString subtitle;     // "Current v1.2 · via Sparkle", "Current v43.0.1 · via deb.debian.org/debian bookworm/main"
+    QString systemImage;  // "bag.fill" (a store, an archive, a remote) or "arrow.triangle.2.circlepath"
+    QString action;       // "Software Centre" (a package or a Flatpak) or "Check Feed"
     bool operator==(const UpdateRow&) const = default;
 };
 UpdateRow updateRow(const AppUpdate& update);
@@ -106,10 +107,10 @@ AppCard appCard(const InstalledApp& app);
 // breaks show as what they are.
 QString shownName(const InstalledApp& app);
 
-// The store page of an application, its identifier percent-encoded.
-QUrl appStoreAddress(const std::string& bundleIdentifier);
-// Where "App Store" / "Check Feed" leads: the store page of an App Store application that
-// has an identifier; else its update feed when that is a web address; else nowhere.
+// Where the row's button leads: a package's or a Flatpak's page in the desktop's software
+// centre ("appstream:<component id>"); an AppImage's feed page, or a bundle's update feed,
+// when that is a web address; else nowhere. A store bundle's store has nothing to open it
+// on this platform: its feed is opened instead.
 std::optional<QUrl> updateAddress(const AppUpdate& update);
 
 }  // namespace ormelin::screens::apps

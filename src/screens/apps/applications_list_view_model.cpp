@@ -256,7 +256,7 @@ QList<FilterChipItem> ApplicationsListViewModel::chips() const
         const qint64 count = chipCount(filter);
         list.append(FilterChipItem{
             .filter = filter,
-            .label = rawValue(filter),
+            .label = chipLabel(filter),
             .symbol = chipSymbol(filter),
             .count = count,
             .badge = QString::number(count),

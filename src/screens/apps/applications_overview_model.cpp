@@ -86,6 +86,13 @@ void ApplicationsOverviewModel::pressHero()
     }
 }
 
+void ApplicationsOverviewModel::reviewLeftovers()
+{
+    if (coordinator())
+        coordinator()->setTab(ApplicationsCoordinator::Tab::leftovers);
+    emit listRequested();
+}
+
 void ApplicationsOverviewModel::openUpdate(const QString& key)
 {
     if (coordinator())

@@ -52,8 +52,10 @@ public:
 
     // The first hero card: scans, or asks for the list page, by the state.
     Q_INVOKABLE void pressHero();
-    // Every "See All" and "Review": asks for the list page.
+    // Every "See All": asks for the list page, on the tab it shows.
     Q_INVOKABLE void seeAll() { emit listRequested(); }
+    // "Reclaim disk space" and a leftover's "Review": the list page on its Leftovers tab.
+    Q_INVOKABLE void reviewLeftovers();
     Q_INVOKABLE void openUpdate(const QString& key);
 
 signals:

@@ -11,7 +11,7 @@
 
 namespace ormelin::screens::apps {
 
-// "App Store" / "Check Feed" of an update row: opens the address updateAddress chooses for
+// "Software Centre" / "Check Feed" of an update row: opens the address updateAddress chooses for
 // the coordinator's update with that key, through the desktop's URL handler (never a
 // shell). Returns what was opened, if anything.
 std::optional<QUrl> openUpdate(const ormelin::apps::ApplicationsCoordinator& coordinator, const QString& key);

@@ -1,5 +1,6 @@
 #include "screens/cleanup/category_presentation.h"
 
+#include "platform/platform_words.h"
 #include "ui/kit/theme.h"
 
 namespace ormelin::screens::cleanup {
@@ -38,7 +39,9 @@ CategoryPresentation presentation(CleanupCategory category)
                 "Clean"};
     case CleanupCategory::languageFiles:
         return {title, "globe", "green",
-                "Localization files for languages you don't use, inside app bundles.", "Clean"};
+                QStringLiteral("Localization files for languages you don't use, inside ") +
+                    platform::platformWords().appBundles + QLatin1Char('.'),
+                "Clean"};
     }
     return {title, "doc", "gray", {}, "Clean"};
 }

@@ -1,5 +1,7 @@
 #include "screens/storage/disk_map_texts.h"
 
+#include "platform/platform_words.h"
+
 namespace ormelin::screens::storage {
 
 DiskMapTexts diskMapTexts()
@@ -32,7 +34,8 @@ QList<DiskMapStartChoice> diskMapStartChoices()
 {
     return {
         {DiskMapStart::home, "indigo", "house.fill", "Home", "Everything in your user folder"},
-        {DiskMapStart::applications, "pink", "app.fill", "Applications", "Installed apps and their frameworks"},
+        {DiskMapStart::applications, "pink", "app.fill", "Applications",
+         QStringLiteral("Installed apps and their ") + platform::platformWords().appFrameworks},
         {DiskMapStart::folder, "orange", "folder.fill.badge.plus", "Choose a folder\u2026", "Any folder or external drive"},
     };
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cleanup/engine/browser_cache_scanner.h"
+#include "cleanup/engine/browser_profiles.h"
 #include "engine_test_support.h"
 #include "platform/walker.h"
 #include "support/test_environment.h"
@@ -9,6 +10,7 @@ namespace ormelin::cleanup::test {
 namespace {
 
 using ormelin::test::Symlink;
+using ormelin::test::Text;
 using ormelin::test::TestEnvironment;
 
 constexpr std::int64_t block = 4 * KiB;
@@ -95,6 +97,8 @@ TEST_F(BrowserCacheScannerTest, BrowsersOrderByTotalThenTable)
     }
 }
 
+// Each row names its browser and the profile it belongs to, by the name its user gave the
+// profile where the browser records one (else the profile's folder).
 TEST_F(BrowserCacheScannerTest, LinuxCacheFoldersOfEveryProfile)
 {
     env.addHome({".cache/google-chrome/Default/Cache/Cache_Data/a", 3 * MiB});
@@ -103,8 +107,13 @@ TEST_F(BrowserCacheScannerTest, LinuxCacheFoldersOfEveryProfile)
     env.addHome({".cache/google-chrome/.hidden-profile/Cache/a", 4 * MiB});   // hidden: not a profile
     env.addHome({".cache/google-chrome/linked", Symlink{"Default"}});           // a link: not entered
     env.addHome({".cache/google-chrome/Small/Cache/a", 512 * KiB});           // below the threshold
-    env.addHome({".cache/chromium/Default/Cache/a", 2 * MiB});                  // shown as Chrome
+    env.addHome({".config/google-chrome/Local State",
+                 Text{R"({"profile":{"info_cache":{"Default":{"name":"Person 1"},"Profile 1":{"name":"Work"}}}})"}});
+    env.addHome({".cache/chromium/Default/Cache/a", 2 * MiB});                  // Chromium's own, not Chrome's
     env.addHome({".cache/mozilla/firefox/x7k2.default-release/cache2/entries/a", 6 * MiB});
+    env.addHome({".mozilla/firefox/profiles.ini",
+                 Text{"[Install4F96D1932A9F858E]\nDefault=x7k2.default-release\n\n[Profile0]\nName=default-release\n"
+                      "IsRelative=1\nPath=x7k2.default-release\n"}});
     env.addHome({"snap/firefox/common/.cache/mozilla/firefox/b.default/cache2/a", 2 * MiB});
     env.addHome({".var/app/com.microsoft.Edge/cache/microsoft-edge/Default/Cache/a", 2 * MiB});
     env.addHome({".cache/BraveSoftware/Brave-Browser/Default/Code Cache/a", 2 * MiB});
@@ -112,7 +121,7 @@ TEST_F(BrowserCacheScannerTest, LinuxCacheFoldersOfEveryProfile)
 
     LocationLog log;
     auto result = scanner().scan(log.callback(), {});
-    ASSERT_EQ(names(result), (std::vector<std::string>{"Chrome", "Firefox", "Brave", "Edge"}));
+    ASSERT_EQ(names(result), (std::vector<std::string>{"Chrome", "Firefox", "Brave", "Chromium", "Edge"}));
     auto childrenOf = [&](const JunkNode& parent) {
         std::vector<std::string> out;
         for (const auto& child : parent.children)
@@ -120,22 +129,25 @@ TEST_F(BrowserCacheScannerTest, LinuxCacheFoldersOfEveryProfile)
         return out;
     };
     EXPECT_EQ(childrenOf(result[0]), (std::vector<std::string>{
-                                         ".cache/google-chrome/Default/Cache | Chrome \u2014 Cache",
-                                         ".cache/google-chrome/Profile 1/Cache | Chrome \u2014 Cache",
-                                         ".cache/google-chrome/Default/Code Cache | Chrome \u2014 Code Cache",
-                                         ".cache/chromium/Default/Cache | Chrome \u2014 Cache",
+                                         ".cache/google-chrome/Default/Cache | Chrome — Person 1 — Cache",
+                                         ".cache/google-chrome/Profile 1/Cache | Chrome — Work — Cache",
+                                         ".cache/google-chrome/Default/Code Cache | Chrome — Person 1 — Code Cache",
                                      }));
     EXPECT_EQ(result[0].url, env.home() / ".cache/google-chrome/Default/Cache");
-    EXPECT_EQ(childrenOf(result[1]), (std::vector<std::string>{
-                                         ".cache/mozilla/firefox/x7k2.default-release/cache2 | Firefox \u2014 cache2",
-                                         "snap/firefox/common/.cache/mozilla/firefox/b.default/cache2 | Firefox \u2014 cache2",
-                                     }));
+    EXPECT_EQ(childrenOf(result[1]),
+              (std::vector<std::string>{
+                  ".cache/mozilla/firefox/x7k2.default-release/cache2 | Firefox — default-release — cache2",
+                  "snap/firefox/common/.cache/mozilla/firefox/b.default/cache2 | Firefox — b.default — cache2",
+              }));
     EXPECT_EQ(childrenOf(result[2]), (std::vector<std::string>{
-                                         "Library/Caches/BraveSoftware/Brave-Browser | Brave \u2014 Brave-Browser",
-                                         ".cache/BraveSoftware/Brave-Browser/Default/Code Cache | Brave \u2014 Code Cache",
+                                         "Library/Caches/BraveSoftware/Brave-Browser | Brave — Brave-Browser",
+                                         ".cache/BraveSoftware/Brave-Browser/Default/Code Cache | Brave — Default — Code Cache",
                                      }));
     EXPECT_EQ(childrenOf(result[3]), (std::vector<std::string>{
-                                         ".var/app/com.microsoft.Edge/cache/microsoft-edge/Default/Cache | Edge \u2014 Cache",
+                                         ".cache/chromium/Default/Cache | Chromium — Default — Cache",
+                                     }));
+    EXPECT_EQ(childrenOf(result[4]), (std::vector<std::string>{
+                                         ".var/app/com.microsoft.Edge/cache/microsoft-edge/Default/Cache | Edge — Default — Cache",
                                      }));
     for (const auto& parent : result)
         for (const auto& child : parent.children)
@@ -147,6 +159,59 @@ TEST_F(BrowserCacheScannerTest, LinuxCacheFoldersOfEveryProfile)
         EXPECT_EQ(path.find(".hidden-profile"), std::string::npos);
         EXPECT_EQ(path.find("linked"), std::string::npos);
     }
+}
+
+// A browser that runs writes its caches while they are scanned: they are listed held back
+// and unselected, as a running application's caches are; the other browsers' stay selected.
+TEST_F(BrowserCacheScannerTest, ARunningBrowsersCachesAreHeldBack)
+{
+    env.addHome({".cache/chromium/Default/Cache/a", 2 * MiB});
+    env.addHome({".cache/mozilla/firefox/p/cache2/a", 2 * MiB});
+    env.addHome({"Library/Caches/com.apple.Safari/a", 2 * MiB});
+    struct Case {
+        const char* name;
+        std::vector<std::string> programs, bundles;
+        std::set<std::string> heldBack;
+    };
+    const Case cases[] = {
+        {"nothing runs", {}, {}, {}},
+        // /usr/bin/chromium is a script; the program that runs is /usr/lib/chromium/chromium.
+        {"Chromium runs", {"chromium"}, {}, {"Chromium"}},
+        {"Firefox ESR runs", {"firefox-esr"}, {}, {"Firefox"}},
+        {"Safari runs", {}, {"com.apple.Safari"}, {"Safari"}},
+        {"an unrelated program", {"chromium-helper"}, {"org.chromium.Other"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto registry = std::make_shared<RunningAppRegistry>([&] { return c.bundles; }, [] { return fixedNow(); },
+                                                             [&] { return c.programs; });
+        const auto result = BrowserCacheScanner(env.environment(), registry).scan({}, {});
+        ASSERT_EQ(result.size(), 3u);
+        for (const auto& parent : result) {
+            const bool heldBack = c.heldBack.contains(parent.displayName);
+            EXPECT_EQ(parent.isSelected, !heldBack) << parent.displayName;
+            for (const auto& child : parent.children) {
+                EXPECT_EQ(child.isSelected, !heldBack) << child.displayName;
+                EXPECT_EQ(child.isExcludedByRule, heldBack) << child.displayName;
+            }
+        }
+    }
+}
+
+TEST(BrowserProfiles, TheNamesUsersGaveTheirProfiles)
+{
+    EXPECT_EQ(chromiumProfileNames(R"({"profile":{"info_cache":{"Default":{"name":"Person 1"},"Profile 3":{"name":" Work "},)"
+                                   R"("Profile 4":{"name":""},"Profile 5":{}}}})"),
+              (std::map<std::string, std::string>{{"Default", "Person 1"}, {"Profile 3", "Work"}}));
+    EXPECT_TRUE(chromiumProfileNames("not json").empty());
+    EXPECT_TRUE(chromiumProfileNames(R"({"profile":[]})").empty());
+
+    EXPECT_EQ(firefoxProfileNames("[General]\nStartWithLastProfile=1\n\n[Profile1]\nName=work\nIsRelative=1\n"
+                                  "Path=ab12.work\n\n[Profile0]\nName=default-esr\nIsRelative=0\n"
+                                  "Path=/home/u/.mozilla/firefox/cd34.default-esr/\n[Install1]\nName=not-a-profile\n"
+                                  "Path=ef56.install\n[Profile2]\nName=no-path\n"),
+              (std::map<std::string, std::string>{{"ab12.work", "work"}, {"cd34.default-esr", "default-esr"}}));
+    EXPECT_TRUE(firefoxProfileNames("").empty());
 }
 
 TEST_F(BrowserCacheScannerTest, TheCacheHomeMayLieElsewhere)

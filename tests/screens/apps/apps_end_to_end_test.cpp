@@ -158,12 +158,16 @@ TEST(AppsEndToEnd, UninstallFromACardAsksFirstAndItsReportOutlivesTheRescan)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
-// An AppImage with one leftover folder: both land in the test Trash.
-TEST(AppsEndToEnd, UninstallingAnAppImageMovesItAndItsLeftoverFolderToTheTrash)
+// An AppImage with its desktop entry: both land in the test Trash. A folder merely named
+// like it is not its own and stays.
+TEST(AppsEndToEnd, UninstallingAnAppImageMovesItAndItsLeftoverToTheTrash)
 {
     ormelin::test::TestEnvironment env;
     const auto sketch = env.addHome({"Applications/Sketch-2.0-x86_64.AppImage", 512 * ormelin::test::KiB});
-    const auto settings = env.addHome({".config/sketch/settings.json", 24 * ormelin::test::KiB}).parent_path();
+    const auto settings = env.addHome({".local/share/applications/appimagekit_1-Sketch.desktop",
+                                       ormelin::test::Text{"[Desktop Entry]\nType=Application\nName=Sketch\nExec=\"" +
+                                                           sketch.native() + "\" %U\n"}});
+    const auto named = env.addHome({".config/sketch/settings.json", 24 * ormelin::test::KiB}).parent_path();
     env.addHome({".config/other/settings.json", 4 * ormelin::test::KiB});
     ScreenHarness harness(env.environment());
     ASSERT_NO_FATAL_FAILURE(scanAndOpenTheList(harness));
@@ -185,6 +189,7 @@ TEST(AppsEndToEnd, UninstallingAnAppImageMovesItAndItsLeftoverFolderToTheTrash)
         EXPECT_TRUE(platform::exists(trash / moved.filename())) << moved;
     }
     EXPECT_TRUE(platform::exists(env.home() / ".config/other"));
+    EXPECT_TRUE(platform::exists(named));
     EXPECT_FALSE(driver.find("appRow:Sketch"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }

@@ -33,7 +33,15 @@ struct Walk {
         const auto warnings = harness.takeWarnings();
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     }
-    void openList() { ASSERT_TRUE(driver.press("appsHeroReview")) << driver.lastError().toStdString(); ASSERT_TRUE(driver.waitFor("appsListView")); }
+    // "Reclaim disk space" opens the list on its Leftovers tab; the walk goes on from the
+    // Uninstaller tab.
+    void openList()
+    {
+        ASSERT_TRUE(driver.press("appsHeroReview")) << driver.lastError().toStdString();
+        ASSERT_TRUE(driver.waitFor("appsListView"));
+        EXPECT_EQ(harness.root().applications()->tab(), ApplicationsCoordinator::Tab::leftovers);
+        ASSERT_TRUE(driver.press("appsTab:Uninstaller")) << driver.lastError().toStdString();
+    }
     void back() { ASSERT_TRUE(driver.press("appsBackButton")) << driver.lastError().toStdString(); ASSERT_TRUE(driver.waitFor("appsOverview")); }
     void everyTab(const QString& state)
     {

@@ -100,8 +100,9 @@ TEST(AppsTexts, VersionLinesOfCardsAndRows)
         {false, "1.2", "120", "v1.2", "v1.2"},
         {false, std::nullopt, "120", "v120", "v120"},
         {false, std::nullopt, std::nullopt, "v—", ""},
-        {true, "3.0", "300", "App Store · v3.0", "v3.0"},
-        {true, std::nullopt, "300", "App Store · v—", "v300"},  // the build version is not consulted on a card
+        // A store app, named by this platform's store.
+        {true, "3.0", "300", "Flatpak · v3.0", "v3.0"},
+        {true, std::nullopt, "300", "Flatpak · v—", "v300"},  // the build version is not consulted on a card
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.card.toStdString());
@@ -139,9 +140,9 @@ TEST(AppsTexts, RowTagsInOrderWithTheirColours)
     };
     const Case cases[] = {
         {false, false, false, {}},
-        {true, true, true, {{"App Store", "blue"}, {"Running", "green"}, {"Unused", "orange"}}},
+        {true, true, true, {{"Flatpak", "blue"}, {"Running", "green"}, {"Unused", "orange"}}},
         {false, true, false, {{"Running", "green"}}},
-        {true, false, true, {{"App Store", "blue"}, {"Unused", "orange"}}},
+        {true, false, true, {{"Flatpak", "blue"}, {"Unused", "orange"}}},
     };
     for (const auto& c : cases) {
         auto a = app("Notes");
@@ -151,11 +152,11 @@ TEST(AppsTexts, RowTagsInOrderWithTheirColours)
     }
 }
 
-TEST(AppsTexts, LastUseIsRelativeToNowAndAbsentWhenNeverOpened)
+TEST(AppsTexts, LastUseIsRelativeToNowOrNeverOpened)
 {
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000);
     auto a = app("Notes");
-    EXPECT_EQ(lastUseText(a, now), "");
+    EXPECT_EQ(lastUseText(a, now), "· never opened");
     struct Case {
         std::chrono::seconds ago;
         const char* expected;
@@ -173,31 +174,48 @@ TEST(AppsTexts, LastUseIsRelativeToNowAndAbsentWhenNeverOpened)
 
 TEST(AppsUpdates, RowsAndWhereTheirButtonLeads)
 {
+    using Kind = ormelin::apps::UpdateChannel::Kind;
     struct Case {
         const char* name;
         bool appStore;
         std::optional<std::string> identifier;
         std::optional<QString> feed;
         std::optional<QString> shortVersion;
+        std::optional<ormelin::apps::UpdateChannel> channel;
         UpdateRow row;
         std::optional<QString> address;
     };
     const Case cases[] = {
-        {"feed", false, "com.example.Paint", "https://example.com/paint.xml", "3.2",
+        {"feed", false, "com.example.Paint", "https://example.com/paint.xml", "3.2", std::nullopt,
          {"Paint", "Current v3.2 · via Sparkle", "arrow.triangle.2.circlepath", "Check Feed"},
          "https://example.com/paint.xml"},
-        {"store wins over its feed", true, "com.example.Paint", "https://example.com/paint.xml", "3.2",
-         {"Paint", "Current v3.2 · via App Store", "bag.fill", "App Store"},
-         "macappstore://apps.apple.com/app/id?bundleId=com.example.Paint"},
-        {"store identifier is percent-encoded", true, "com.ex ample&x=1", std::nullopt, std::nullopt,
-         {"Paint", "Current v— · via App Store", "bag.fill", "App Store"},
-         "macappstore://apps.apple.com/app/id?bundleId=com.ex%20ample%26x%3D1"},
-        {"store without identifier opens the feed", true, std::nullopt, "http://example.com/feed", "1",
-         {"Paint", "Current v1 · via App Store", "bag.fill", "App Store"}, "http://example.com/feed"},
+        // A store bundle: no store here to open; its feed instead.
+        {"store bundle", true, "com.example.Paint", "https://example.com/paint.xml", "3.2", std::nullopt,
+         {"Paint", "Current v3.2 · via Flatpak", "bag.fill", "Check Feed"}, "https://example.com/paint.xml"},
+        {"store bundle without a web feed", true, "com.example.Paint", "file:///etc/passwd", std::nullopt, std::nullopt,
+         {"Paint", "Current v— · via Flatpak", "bag.fill", "Check Feed"}, std::nullopt},
         {"a feed that is no web address opens nothing", false, "com.example.Paint", "file:///etc/passwd", "1",
+         std::nullopt, {"Paint", "Current v1 · via Sparkle", "arrow.triangle.2.circlepath", "Check Feed"}, std::nullopt},
+        {"a script address opens nothing", false, "com.example.Paint", "javascript:alert(1)", "1", std::nullopt,
          {"Paint", "Current v1 · via Sparkle", "arrow.triangle.2.circlepath", "Check Feed"}, std::nullopt},
-        {"a script address opens nothing", false, "com.example.Paint", "javascript:alert(1)", "1",
-         {"Paint", "Current v1 · via Sparkle", "arrow.triangle.2.circlepath", "Check Feed"}, std::nullopt},
+        // Linux channels: the archive, the remote, the AppImage's feed.
+        {"package", false, "org.example.Paint", std::nullopt, "43.0.1",
+         ormelin::apps::UpdateChannel{Kind::aptArchive, "deb.debian.org/debian bookworm/main", "appstream:org.example.Paint"},
+         {"Paint", "Current v43.0.1 · via deb.debian.org/debian bookworm/main", "bag.fill", "Software Centre"},
+         "appstream:org.example.Paint"},
+        {"flatpak", true, "org.example.Paint", std::nullopt, "2.1",
+         ormelin::apps::UpdateChannel{Kind::flatpakRemote, "flathub", "appstream:org.example.Paint"},
+         {"Paint", "Current v2.1 · via flathub", "bag.fill", "Software Centre"}, "appstream:org.example.Paint"},
+        {"a software centre address of another scheme opens nothing", false, "org.example.Paint", std::nullopt, "1",
+         ormelin::apps::UpdateChannel{Kind::flatpakRemote, "flathub", "https://example.com/"},
+         {"Paint", "Current v1 · via flathub", "bag.fill", "Software Centre"}, std::nullopt},
+        {"appimage", false, std::nullopt, std::nullopt, "1.4",
+         ormelin::apps::UpdateChannel{Kind::appImageFeed, "github.com/o/p", "https://github.com/o/p/releases"},
+         {"Paint", "Current v1.4 · via github.com/o/p", "arrow.triangle.2.circlepath", "Check Feed"},
+         "https://github.com/o/p/releases"},
+        {"appimage without a page", false, std::nullopt, std::nullopt, "1.4",
+         ormelin::apps::UpdateChannel{Kind::appImageFeed, "bintray-zsync", std::nullopt},
+         {"Paint", "Current v1.4 · via bintray-zsync", "arrow.triangle.2.circlepath", "Check Feed"}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,12 +225,19 @@ TEST(AppsUpdates, RowsAndWhereTheirButtonLeads)
         a.sparkleFeedURL = c.feed;
         a.hasSparkleFeed = c.feed.has_value();
         a.shortVersion = c.shortVersion;
+        a.updateChannel = c.channel;
         const auto update = ormelin::apps::AppUpdate::forApp(a);
         EXPECT_EQ(updateRow(update), c.row);
         const auto address = updateAddress(update);
         EXPECT_EQ(address.has_value(), c.address.has_value());
         if (address && c.address) {
             EXPECT_EQ(address->toString(QUrl::FullyEncoded), *c.address);
+        }
+        // No text or address of another platform's store.
+        EXPECT_FALSE(updateRow(update).subtitle.contains(QStringLiteral("App Store")));
+        EXPECT_FALSE(updateRow(update).action.contains(QStringLiteral("App Store")));
+        if (address) {
+            EXPECT_NE(address->scheme(), QStringLiteral("macappstore"));
         }
     }
 }
@@ -282,6 +307,11 @@ TEST(AppsFilters, NamesSymbolsAndRawValues)
         EXPECT_TRUE(ui::hasSymbol(chipSymbol(filter))) << chipSymbol(filter).toStdString();
     }
     EXPECT_EQ(chips, (QStringList{"All", "Unused", "Largest", "App Store", "Has leftovers", "Auto-update"}));
+    // What the chips read: this platform's store for the store's.
+    QStringList labels;
+    for (auto filter : allSmartFilters)
+        labels << chipLabel(filter);
+    EXPECT_EQ(labels, (QStringList{"All", "Unused", "Largest", "Flatpak", "Has leftovers", "Auto-update"}));
     QStringList sorts;
     for (auto key : allSortKeys) {
         sorts << rawValue(key);

@@ -1,5 +1,6 @@
-// "App Store" and "Check Feed" open their address through the desktop's URL handler, and a
-// feed that is not a web address is never opened.
+// "Software Centre" and "Check Feed" open their address through the desktop's URL handler: a
+// package's or Flatpak's page in the software centre, a web feed; never a store of another
+// platform, never a feed that is not a web address.
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
@@ -35,23 +36,29 @@ TEST(UpdateOpener, OpensTheChosenAddressThroughTheDesktopAndNothingElse)
         a.hasSparkleFeed = feed.has_value();
         return a;
     };
+    auto calculator = app("Calculator", false, std::nullopt);
+    calculator.updateChannel = ormelin::apps::UpdateChannel{.kind = ormelin::apps::UpdateChannel::Kind::aptArchive,
+                                                            .origin = "deb.debian.org/debian bookworm/main",
+                                                            .address = "appstream:org.gnome.Calculator"};
     coordinator.appsModel()->setApps({app("Paint", false, "https://example.com/paint.xml"),
                                       app("Shop", true, "https://example.com/shop.xml"),
-                                      app("Local", false, "file:///etc/passwd")});
+                                      app("Local", false, "file:///etc/passwd"), calculator,
+                                      app("Plain", false, std::nullopt)});
+    ASSERT_EQ(coordinator.updates().size(), 4u);  // Plain has neither a feed nor a channel
     OpenedUrls opened;
-    for (const char* scheme : {"https", "http", "file", "macappstore"})
+    for (const char* scheme : {"https", "http", "file", "macappstore", "appstream"})
         QDesktopServices::setUrlHandler(scheme, &opened, "open");
 
     EXPECT_EQ(openUpdate(coordinator, ormelin::apps::recordKey("com.example.Paint")), QUrl("https://example.com/paint.xml"));
-    EXPECT_TRUE(openUpdate(coordinator, ormelin::apps::recordKey("com.example.Shop")));
+    EXPECT_EQ(openUpdate(coordinator, ormelin::apps::recordKey("com.example.Shop")), QUrl("https://example.com/shop.xml"));
     EXPECT_FALSE(openUpdate(coordinator, ormelin::apps::recordKey("com.example.Local")));
+    EXPECT_EQ(openUpdate(coordinator, ormelin::apps::recordKey("com.example.Calculator")),
+              QUrl("appstream:org.gnome.Calculator"));
     EXPECT_FALSE(openUpdate(coordinator, ormelin::apps::recordKey("com.example.Nothing")));
-    ASSERT_EQ(opened.urls.size(), 2);
-    EXPECT_EQ(opened.urls[0], QUrl("https://example.com/paint.xml"));
-    EXPECT_EQ(opened.urls[1].scheme(), "macappstore");
-    EXPECT_EQ(opened.urls[1].query(), "bundleId=com.example.Shop");
+    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl("https://example.com/paint.xml"), QUrl("https://example.com/shop.xml"),
+                                        QUrl("appstream:org.gnome.Calculator")}));
 
-    for (const char* scheme : {"https", "http", "file", "macappstore"})
+    for (const char* scheme : {"https", "http", "file", "macappstore", "appstream"})
         QDesktopServices::unsetUrlHandler(scheme);
 }
 

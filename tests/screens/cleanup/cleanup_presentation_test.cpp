@@ -48,7 +48,7 @@ TEST(CategoryPresentation, EveryCategoryHasItsSymbolColourAndButton)
     EXPECT_EQ(presentation(CleanupCategory::browserCaches).description,
               QString::fromUtf8("Cached files from web browsers \u2014 safe to remove; sites will reload fresh."));
     EXPECT_EQ(presentation(CleanupCategory::languageFiles).description,
-              "Localization files for languages you don't use, inside app bundles.");
+              "Localization files for languages you don't use, inside installed applications.");
 }
 
 TEST(JunkRow, KindSymbols)

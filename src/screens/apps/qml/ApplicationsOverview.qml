@@ -69,7 +69,7 @@ Item {
                     symbolTint: "white"
                     showsPill: page.vm.showsReviewPill
                     cta: page.vm.texts.review
-                    onTapped: page.vm.seeAll()
+                    onTapped: page.vm.reviewLeftovers()
                 }
             }
 
@@ -131,7 +131,7 @@ Item {
                     Layout.fillWidth: true
                     rows: page.vm.orphanRows
                     namePrefix: "leftoverFileRow:"
-                    onActivated: function(key) { page.vm.seeAll() }
+                    onActivated: function(key) { page.vm.reviewLeftovers() }
                 }
             }
 

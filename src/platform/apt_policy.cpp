@@ -1,0 +1,151 @@
+#include "platform/apt_policy.h"
+
+#include <optional>
+
+#include "platform/file_system.h"
+#include "platform/package_name.h"
+#include "platform/platform_error.h"
+#include "platform/text_trim.h"
+
+namespace ormelin::platform {
+
+namespace {
+
+std::size_t leadingBlanks(std::string_view line)
+{
+    const auto first = line.find_first_not_of(' ');
+    return first == std::string_view::npos ? line.size() : first;
+}
+
+std::vector<std::string_view> wordsOf(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    while (true) {
+        text = trimmed(text);
+        if (text.empty())
+            return words;
+        const auto blank = text.find_first_of(" \t");
+        words.push_back(text.substr(0, blank));
+        if (blank == std::string_view::npos)
+            return words;
+        text.remove_prefix(blank);
+    }
+}
+
+// One package's block of the output, read line by line.
+struct PolicyBlock {
+    std::string name;
+    int fieldLines = 0;               // the "  Key: value" lines seen: Installed, Candidate, …
+    std::optional<std::string> candidate;
+    bool inCandidate = false;         // the version table's lines now belong to the candidate
+    std::optional<AptOrigin> origin;
+
+    void takeLine(std::string_view line)
+    {
+        const auto blanks = leadingBlanks(line);
+        if (blanks == 2) {
+            // "  Installed: 1.0", "  Candidate: 1.0", "  Version table:" (words may be
+            // translated; the candidate is always the second line).
+            if (++fieldLines == 2) {
+                const auto colon = line.find(':');
+                const auto value = colon == std::string_view::npos ? std::string_view() : trimmed(line.substr(colon + 1));
+                // "(none)", whatever its language: a version never holds a parenthesis.
+                if (!value.empty() && value.find_first_of("() ") == std::string_view::npos)
+                    candidate = std::string(value);
+            }
+            return;
+        }
+        if (blanks == 1 || blanks == 5) {
+            // " *** 1.0-1 500" (the installed version) or "     1.0-1 500".
+            auto words = wordsOf(line);
+            if (!words.empty() && words.front() == "***")
+                words.erase(words.begin());
+            inCandidate = candidate && !words.empty() && words.front() == *candidate;
+            return;
+        }
+        if (blanks >= 8 && inCandidate && !origin) {
+            // "        500 http://deb.debian.org/debian bookworm/main amd64 Packages", or
+            // "        100 /var/lib/dpkg/status" for the installed copy.
+            const auto words = wordsOf(line);
+            if (words.size() < 3 || words[1].ends_with("/dpkg/status"))
+                return;
+            AptOrigin found{.archive = std::string(words[1])};
+            const auto distribution = words[2];
+            if (distribution != "Packages") {
+                const auto slash = distribution.find('/');
+                found.suite = std::string(distribution.substr(0, slash));
+                if (slash != std::string_view::npos)
+                    found.component = std::string(distribution.substr(slash + 1));
+                if (found.suite == ".") {
+                    found.suite.clear();  // a flat repository ("./ Packages")
+                    found.component.clear();
+                }
+            }
+            origin = std::move(found);
+        }
+    }
+};
+
+}  // namespace
+
+std::map<std::string, AptOrigin, std::less<>> AptPolicy::parse(std::string_view output)
+{
+    std::map<std::string, AptOrigin, std::less<>> origins;
+    PolicyBlock block;  // the package being read; none while its name is empty
+    auto finish = [&] {
+        if (!block.name.empty() && block.origin)
+            origins.emplace(block.name, *block.origin);
+        block = PolicyBlock{};
+    };
+    while (!output.empty()) {
+        const auto newline = output.find('\n');
+        const auto line = output.substr(0, newline);
+        output.remove_prefix(newline == std::string_view::npos ? output.size() : newline + 1);
+        if (line.empty())
+            continue;
+        if (line.front() != ' ') {
+            // "vim:" starts a package; "N: Unable to locate package x" is a note.
+            finish();
+            if (line.back() == ':' && line.find(' ') == std::string_view::npos) {
+                auto name = line.substr(0, line.size() - 1);
+                block.name = std::string(name.substr(0, name.find(':')));
+            }
+            continue;
+        }
+        if (!block.name.empty())
+            block.takeLine(line);
+    }
+    finish();
+    return origins;
+}
+
+std::map<std::string, AptOrigin, std::less<>> AptPolicy::read(const Environment& environment,
+                                                              const ChildProcessRunner& runner,
+                                                              const std::vector<std::string>& packages)
+{
+    if (!isDirectory(environment.systemPath("/var/lib/apt/lists")))
+        return {};
+    std::vector<std::string> arguments;
+    if (environment.systemRoot != "/" && !environment.systemRoot.empty())
+        arguments = {"-o", "Dir=" + environment.systemRoot.native()};
+    arguments.emplace_back("policy");
+    const auto named = arguments.size();
+    for (const auto& package : packages)
+        if (isValidPackageName(package))
+            arguments.push_back(package);
+    if (arguments.size() == named)
+        return {};
+    const auto program = runner.find("apt-cache");
+    if (!program)
+        return {};
+    try {
+        const auto output = runner.run(*program, arguments);
+        if (output.exitStatus != 0)
+            return {};
+        return parse(output.output);
+    } catch (const PlatformError&) {
+        return {};
+    }
+}
+
+}  // namespace ormelin::platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/child_process_runner.h"
+#include "platform/environment.h"
+
+namespace ormelin::platform {
+
+// Where apt would take a package's candidate version from: the archive and suite of the
+// first package list that offers that version ("http://deb.debian.org/debian",
+// "bookworm-security", "main").
+struct AptOrigin {
+    std::string archive;    // the list's address, as the sources name it
+    std::string suite;      // the distribution ("bookworm"); "./" or empty for a flat repository
+    std::string component;  // "main"; empty for a flat repository
+
+    bool operator==(const AptOrigin&) const = default;
+};
+
+// What `apt-cache policy` says of packages, asked without privileges and without changing
+// anything. Apt's words may be translated, so its output is read by position, not by them.
+class AptPolicy {
+public:
+    // The origin of each package's candidate version, by the name apt prints for it (its
+    // architecture left off). A package whose candidate is none, or only the installed copy
+    // that no list offers, has no origin.
+    static std::map<std::string, AptOrigin, std::less<>> parse(std::string_view output);
+
+    // Runs `apt-cache policy` (with `-o Dir=<root>` below a system root other than "/") for
+    // the packages that are valid package names, once for all of them. Nothing when the
+    // system has no package lists (/var/lib/apt/lists), apt-cache is not found or fails.
+    static std::map<std::string, AptOrigin, std::less<>> read(const Environment& environment,
+                                                              const ChildProcessRunner& runner,
+                                                              const std::vector<std::string>& packages);
+};
+
+}  // namespace ormelin::platform

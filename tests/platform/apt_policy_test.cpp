@@ -1,0 +1,112 @@
+// Where apt takes a package's candidate version from, as `apt-cache policy` prints it: read
+// by position, so a translated apt reads the same; asked once, without privileges.
+#include <gtest/gtest.h>
+
+#include "platform/apt_policy.h"
+#include "support/fake_program.h"
+#include "support/test_environment.h"
+
+namespace ormelin::platform {
+namespace {
+
+using test::Folder;
+using test::TestEnvironment;
+
+constexpr const char* policyOutput = R"(chromium:
+  Installed: 120.0.6099.224-1~deb12u1
+  Candidate: 120.0.6099.224-1~deb12u1
+  Version table:
+ *** 120.0.6099.224-1~deb12u1 500
+        500 http://deb.debian.org/debian-security bookworm-security/main amd64 Packages
+        100 /var/lib/dpkg/status
+     120.0.6099.199-1~deb12u1 500
+        500 http://deb.debian.org/debian bookworm/main amd64 Packages
+gnome-calculator:
+  Installé : 1:43.0.1-2
+  Candidat : 1:43.0.1-2
+  Table de version :
+ *** 1:43.0.1-2 500
+        500 http://deb.debian.org/debian bookworm/main amd64 Packages
+        100 /var/lib/dpkg/status
+vlc:
+  Installed: 3.0.20-0+deb12u1
+  Candidate: 3.0.21-1
+  Package pin: 3.0.21-1
+  Version table:
+     3.0.21-1 990
+        990 https://repo.example.org/vlc ./ Packages
+ *** 3.0.20-0+deb12u1 500
+        500 http://deb.debian.org/debian bookworm/main amd64 Packages
+        100 /var/lib/dpkg/status
+local-tool:
+  Installed: 1.0
+  Candidate: 1.0
+  Version table:
+ *** 1.0 100
+        100 /var/lib/dpkg/status
+gone:
+  Installed: (none)
+  Candidate: (none)
+  Version table:
+N: Unable to locate package nothing-here
+libfoo:amd64:
+  Installed: 2.0-1
+  Candidate: 2.0-1
+  Version table:
+ *** 2.0-1 500
+        500 file:/srv/mirror stable/contrib amd64 Packages
+        100 /var/lib/dpkg/status
+)";
+
+TEST(AptPolicy, TheCandidatesOriginIsItsFirstList)
+{
+    const auto origins = AptPolicy::parse(policyOutput);
+    const std::map<std::string, AptOrigin, std::less<>> expected{
+        // The installed version is the candidate; its first list is the security archive.
+        {"chromium", {"http://deb.debian.org/debian-security", "bookworm-security", "main"}},
+        // Apt's words in another language.
+        {"gnome-calculator", {"http://deb.debian.org/debian", "bookworm", "main"}},
+        // A pinned newer version from a flat repository.
+        {"vlc", {"https://repo.example.org/vlc", "", ""}},
+        {"libfoo", {"file:/srv/mirror", "stable", "contrib"}},
+        // local-tool: only the installed copy, from no list; gone: no candidate.
+    };
+    EXPECT_EQ(origins, expected);
+    EXPECT_TRUE(AptPolicy::parse("").empty());
+    EXPECT_TRUE(AptPolicy::parse("E: something went wrong\n").empty());
+}
+
+TEST(AptPolicy, AskedOnceForEveryValidNameBelowTheSystemRoot)
+{
+    TestEnvironment env;
+    const auto bin = env.base() / "bin";
+    const auto argsFile = bin / "apt-cache.args";
+    test::writeFakeProgram(bin, "apt-cache",
+                           "printf '%s\\n' \"$@\" > '" + argsFile.native() + "'\n"
+                           "echo call >> '" + (bin / "apt-cache.calls").native() + "'\n"
+                           "cat <<'EOF'\nchromium:\n  Installed: 1\n  Candidate: 1\n  Version table:\n *** 1 500\n"
+                           "        500 http://deb.example.org/debian stable/main amd64 Packages\nEOF\n");
+    const ChildProcessRunner runner({bin});
+
+    // No package lists: apt knows no archive, and is not asked.
+    EXPECT_TRUE(AptPolicy::read(env.environment(), runner, {"chromium"}).empty());
+    EXPECT_FALSE(std::filesystem::exists(argsFile));
+
+    env.addSystem({"var/lib/apt/lists", Folder{}});
+    const auto origins = AptPolicy::read(env.environment(), runner, {"chromium", "-o", "bad;name", "vlc"});
+    ASSERT_EQ(origins.size(), 1u);
+    EXPECT_EQ(origins.at("chromium").archive, "http://deb.example.org/debian");
+    EXPECT_EQ(test::readText(argsFile),
+              "-o\nDir=" + env.systemRoot().native() + "\npolicy\nchromium\nvlc\n");
+    EXPECT_EQ(test::readText(bin / "apt-cache.calls"), "call\n");
+
+    // Nothing valid to ask about, a failing apt-cache, or none at all: nothing.
+    EXPECT_TRUE(AptPolicy::read(env.environment(), runner, {"--help"}).empty());
+    EXPECT_EQ(test::readText(bin / "apt-cache.calls"), "call\n");
+    test::writeFakeProgram(bin, "apt-cache", "echo 'E: broken'; exit 100");
+    EXPECT_TRUE(AptPolicy::read(env.environment(), runner, {"chromium"}).empty());
+    EXPECT_TRUE(AptPolicy::read(env.environment(), ChildProcessRunner({env.base() / "none"}), {"chromium"}).empty());
+}
+
+}  // namespace
+}  // namespace ormelin::platform
