@@ -5,6 +5,7 @@ set(ORMELIN_UNITY_ALONE
     src/platform/autostart_entries.cpp
     src/platform/child_process_runner.cpp
     src/platform/desktop_entry.cpp
+    src/platform/trash_contents.cpp
     src/platform/trash_empty.cpp
     src/screens/apps/apps_summary.cpp
     src/screens/apps/leftover_breakdown.cpp
