@@ -141,8 +141,8 @@ QString changeSinceConfirmed(const RemovalPlan& now, const RemovalPlan& confirme
     if (now.method != confirmed.method || now.refused() != confirmed.refused())
         return QStringLiteral("How it is removed changed since it was confirmed.");
     if (sorted(now.packages) != sorted(confirmed.packages))
-        return QStringLiteral("The removal now takes %1, not the packages confirmed (%2). Nothing was changed; ask again "
-                              "to see what it takes now.")
+        return QStringLiteral("The removal now takes %1, not the packages confirmed (%2). Nothing was changed; ask "
+                              "again to see what it takes now.")
             .arg(listedPackages(now.packages), listedPackages(confirmed.packages));
     return {};
 }

@@ -80,7 +80,7 @@ struct AdministratorRefusal {
 // /usr/sbin and /usr/bin, the distribution's own (not /usr/local, which a local group may
 // be allowed to write, nor a folder of the user's PATH).
 std::vector<std::filesystem::path> administratorToolFolders();
-// A search path with the system's folders that are not among those passed over (the
+// `searchPath` without the system's own folders other than administratorToolFolders (the
 // /usr/local folders, /sbin and /bin of ChildProcessRunner::systemSearchPath); any other
 // folder (a test's fakes) is kept.
 std::vector<std::filesystem::path> administratorSearchPath(const std::vector<std::filesystem::path>& searchPath);

@@ -128,7 +128,8 @@ TEST_F(InstallTest, TheInstalledProgramIgnoresTheSystemRootVariable)
     test::TestEnvironment env;  // HOME, the XDG folders and ORMELIN_SYSTEM_ROOT point into it
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const auto shot = env.base() / "toolkit.png";
-    const auto run = ChildProcessRunner().run(*prefix / "bin/ormelin", {"--screenshot", shot.native(), "--module", "Toolkit"});
+    const auto run =
+        ChildProcessRunner().run(*prefix / "bin/ormelin", {"--screenshot", shot.native(), "--module", "Toolkit"});
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_NE(run.output.find("ORMELIN_SYSTEM_ROOT is set but ignored"), std::string::npos) << run.output;
 }

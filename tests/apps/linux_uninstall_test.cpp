@@ -318,8 +318,9 @@ TEST(LinuxUninstall, APlanThatWouldInstallUpgradeOrConfigureIsRefused)
             if (!action.removes())
                 others.push_back(action);
         EXPECT_EQ(others, c.others);
-        if (c.others.empty())
+        if (c.others.empty()) {
             EXPECT_EQ(plan.packageBytes, (2000 + 100 + 300) * 1024) << "every package the removal takes";
+        }
         ASSERT_TRUE(u.uninstall({"Editor"}));
         EXPECT_EQ(callCount(u.f.fakeBin, "pkexec"), c.others.empty() ? 1 : 0);
         EXPECT_EQ(u.listed("Editor"), !c.others.empty());

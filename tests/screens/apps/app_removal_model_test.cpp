@@ -102,10 +102,12 @@ TEST(AppRemoval, ConfirmingRemovesWhatTheQuestionShowed)
         ASSERT_TRUE(QTest::qWaitFor([&] { return p.removal.reportVisible(); }, 10000));
         EXPECT_EQ(p.removal.reportFailed(), !c.removed);
         EXPECT_EQ(callCount(p.f.fakeBin, "pkexec"), c.removed ? 1 : 0);
-        if (c.removed)
-            EXPECT_EQ(ormelin::test::readText(p.f.fakeBin / "ormelin-admin-helper.args"), "package-remove\neditor\nlibother\n");
-        else
+        if (c.removed) {
+            EXPECT_EQ(ormelin::test::readText(p.f.fakeBin / "ormelin-admin-helper.args"),
+                      "package-remove\neditor\nlibother\n");
+        } else {
             EXPECT_TRUE(p.removal.reportFailures().front().text.contains("not the packages confirmed"));
+        }
     }
 }
 
