@@ -51,19 +51,28 @@ QString toolFailure(const InstalledApp& app, const platform::PlatformError& erro
 
 // The removal of the application itself by its system tool; true when it is gone.
 bool removeWithTool(const InstalledApp& app, const platform::Environment& environment,
-                    const platform::PackageTools& tools, UninstallResult& result)
+                    const platform::PackageTools& tools, const std::optional<RemovalPlan>& confirmed,
+                    UninstallResult& result)
 {
-    const auto plan = planRemoval(app, environment, tools);
-    if (plan.refused()) {
-        result.failures.push_back({app.bundleURL, QStringLiteral("%1 was not removed: %2").arg(app.name, plan.refusal)});
+    auto refuse = [&](const QString& reason) {
+        result.failures.push_back({app.bundleURL, QStringLiteral("%1 was not removed: %2").arg(app.name, reason)});
         return false;
+    };
+    const auto plan = planRemoval(app, environment, tools);
+    if (plan.refused())
+        return refuse(plan.refusal);
+    const bool package = plan.method == RemovalPlan::Method::package;
+    if (package && !confirmed)
+        return refuse(QStringLiteral("The packages its removal takes were not confirmed."));
+    if (package) {
+        if (const auto change = changeSinceConfirmed(plan, *confirmed); !change.isEmpty())
+            return refuse(change);
     }
     // Measured before it goes: afterwards there is nothing left to measure.
-    const std::int64_t size = plan.method == RemovalPlan::Method::package ? plan.packageBytes
-                                                                          : itemAllocatedSize(app.bundleURL);
+    const std::int64_t size = package ? plan.packageBytes : itemAllocatedSize(app.bundleURL);
     try {
-        if (plan.method == RemovalPlan::Method::package)
-            tools.removePackage(*app.packageName);
+        if (package)
+            tools.removePackages(confirmed->packages);
         else
             tools.uninstallFlatpak(*app.bundleIdentifier, plan.systemInstallation);
     } catch (const platform::PlatformError& error) {
@@ -75,7 +84,7 @@ bool removeWithTool(const InstalledApp& app, const platform::Environment& enviro
 }
 
 UninstallResult removeApp(const platform::Environment& environment, const platform::PackageTools& tools,
-                          const InstalledApp& app, bool includeLeftovers)
+                          const InstalledApp& app, bool includeLeftovers, const std::optional<RemovalPlan>& confirmed)
 {
     UninstallResult result;
     std::vector<Item> leftovers;
@@ -91,7 +100,7 @@ UninstallResult removeApp(const platform::Environment& environment, const platfo
         result.removed = result.trashedItem(app.bundleURL);
         return result;
     }
-    result.removed = removeWithTool(app, environment, tools, result);
+    result.removed = removeWithTool(app, environment, tools, confirmed, result);
     if (result.removed)
         trashItems(environment, leftovers, result);
     return result;
@@ -109,13 +118,15 @@ QString AppUninstaller::stillRunningMessage(const InstalledApp& app)
     return QStringLiteral("%1 is still running. Quit it and try again.").arg(app.name);
 }
 
-QCoro::Task<UninstallResult> AppUninstaller::uninstall(const InstalledApp& app, bool includeLeftovers) const
+QCoro::Task<UninstallResult> AppUninstaller::uninstall(const InstalledApp& app, bool includeLeftovers,
+                                                       std::optional<RemovalPlan> confirmed) const
 {
-    return run(environment_, timing, tools, app, includeLeftovers);
+    return run(environment_, timing, tools, app, includeLeftovers, std::move(confirmed));
 }
 
 QCoro::Task<UninstallResult> AppUninstaller::run(platform::Environment environment, Timing timing,
-                                                 platform::PackageTools tools, InstalledApp app, bool includeLeftovers)
+                                                 platform::PackageTools tools, InstalledApp app, bool includeLeftovers,
+                                                 std::optional<RemovalPlan> confirmed)
 {
     // Only an application the list shows as running is asked to quit. Its processes are
     // looked up now: one that quit since the scan needs no request and no wait.
@@ -141,7 +152,7 @@ QCoro::Task<UninstallResult> AppUninstaller::run(platform::Environment environme
         }
     }
 
-    auto removing = QtConcurrent::run(removeApp, environment, tools, app, includeLeftovers);
+    auto removing = QtConcurrent::run(removeApp, environment, tools, app, includeLeftovers, confirmed);
     co_return co_await removing;
 }
 

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "apps/installed_app.h"
+#include "apps/removal_plan.h"
 #include "platform/environment.h"
 #include "platform/package_tools.h"
 
@@ -35,10 +37,13 @@ struct UninstallResult {
 
 // Removes one application: when its record shows it running, asks it to quit and waits
 // until it has quit; then a bundle or AppImage goes to the Trash, a Flatpak is uninstalled
-// by flatpak and a package's by the package manager (after its plan, see planRemoval),
-// and, when asked, its leftovers go to the Trash one item at a time. An application that is
-// still running when the wait ends, or whose removal is refused or fails, keeps everything.
-// One whose record shows it not running is neither asked nor waited for.
+// by flatpak and a package's by the package manager, and, when asked, its leftovers go to
+// the Trash one item at a time. A package goes only as the user confirmed it: its plan (see
+// planRemoval) is worked out again, and only when it takes the same packages as the
+// confirmed plan is exactly that set handed to the administrator helper, which checks it
+// once more as root. An application that is still running when the wait ends, or whose
+// removal is refused, unconfirmed, changed since it was confirmed or fails, keeps
+// everything. One whose record shows it not running is neither asked nor waited for.
 class AppUninstaller {
 public:
     struct Timing {
@@ -54,13 +59,16 @@ public:
 
     // Runs on the calling thread's event loop; file work runs on the thread pool. The task
     // keeps its own copies of what it needs, so the uninstaller may go away meanwhile.
-    QCoro::Task<UninstallResult> uninstall(const InstalledApp& app, bool includeLeftovers) const;
+    // `confirmed`: the plan the user confirmed (a package is removed only with one).
+    QCoro::Task<UninstallResult> uninstall(const InstalledApp& app, bool includeLeftovers,
+                                           std::optional<RemovalPlan> confirmed = std::nullopt) const;
 
     static QString stillRunningMessage(const InstalledApp& app);
 
 private:
     static QCoro::Task<UninstallResult> run(platform::Environment environment, Timing timing,
-                                            platform::PackageTools tools, InstalledApp app, bool includeLeftovers);
+                                            platform::PackageTools tools, InstalledApp app, bool includeLeftovers,
+                                            std::optional<RemovalPlan> confirmed);
 
     platform::Environment environment_;
 };

@@ -49,6 +49,13 @@ void addFailures(const InstalledApp& app, const UninstallResult& result, std::ve
         failures.push_back({itemName(failure.url), failure.message});
 }
 
+// The plan the user confirmed for an application, if any.
+std::optional<RemovalPlan> confirmedPlan(const ConfirmedPlans& confirmed, const std::string& id)
+{
+    const auto it = confirmed.find(id);
+    return it == confirmed.end() ? std::nullopt : std::optional<RemovalPlan>(it->second);
+}
+
 struct OrphanMove {
     std::string id;
     std::string error;  // empty when moved
@@ -397,9 +404,10 @@ QCoro::Task<> ApplicationsCoordinator::rescanLeftovers(quint64 resetCount)
 
 // ---- removal ------------------------------------------------------------------------
 
-QCoro::Task<UninstallResult> ApplicationsCoordinator::uninstall(const InstalledApp& app, bool includeLeftovers) const
+QCoro::Task<UninstallResult> ApplicationsCoordinator::uninstall(const InstalledApp& app, bool includeLeftovers,
+                                                                std::optional<RemovalPlan> confirmed) const
 {
-    return uninstaller_.uninstall(app, includeLeftovers);
+    return uninstaller_.uninstall(app, includeLeftovers, std::move(confirmed));
 }
 
 QCoro::Task<std::vector<RemovalPlan>> ApplicationsCoordinator::planRemovals(std::vector<InstalledApp> apps) const
@@ -413,7 +421,7 @@ QCoro::Task<std::vector<RemovalPlan>> ApplicationsCoordinator::planRemovals(std:
     co_return co_await planning;
 }
 
-QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
+QCoro::Task<> ApplicationsCoordinator::uninstallSelected(ConfirmedPlans confirmed)
 {
     if (isRemoving_)
         co_return;
@@ -435,7 +443,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
     QStringList removedNames;
     RemovalOutcome outcome{.kind = RemovalOutcome::Kind::uninstall};
     for (const auto& app : chosen) {
-        auto uninstalling = uninstaller.uninstall(app, /*includeLeftovers=*/true);
+        auto uninstalling = uninstaller.uninstall(app, /*includeLeftovers=*/true, confirmedPlan(confirmed, app.id));
         auto result = co_await uninstalling;
         if (!self)
             co_return;
@@ -472,7 +480,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected()
     rescanLeftovers(resetCount);
 }
 
-QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id)
+QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id, ConfirmedPlans confirmed)
 {
     if (isRemoving_)
         co_return;
@@ -486,7 +494,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id)
     co_await firstTurn;
     if (!self)
         co_return;
-    auto uninstalling = uninstall(app, /*includeLeftovers=*/true);
+    auto uninstalling = uninstall(app, /*includeLeftovers=*/true, confirmedPlan(confirmed, app.id));
     auto result = co_await uninstalling;
     if (!self)
         co_return;

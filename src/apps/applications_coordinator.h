@@ -128,17 +128,19 @@ public:
     int selectedOrphanCount() const;
 
     // Uninstalls one application (does not touch the coordinator's lists).
-    QCoro::Task<UninstallResult> uninstall(const InstalledApp& app, bool includeLeftovers) const;
+    QCoro::Task<UninstallResult> uninstall(const InstalledApp& app, bool includeLeftovers,
+                                           std::optional<RemovalPlan> confirmed = std::nullopt) const;
     // How each application would be removed, one plan per application in order, worked out
     // on the worker pool (a package's plan runs the package manager's simulation).
     QCoro::Task<std::vector<RemovalPlan>> planRemovals(std::vector<InstalledApp> apps) const;
-    // Uninstalls the selected applications with their leftovers, one after another.
+    // Uninstalls the selected applications with their leftovers, one after another; a
+    // package goes only as its plan in `confirmed` says (see AppUninstaller).
     // Applications that were removed leave the list; those that could not be removed stay
     // listed and selected, and lastFailures says why. Then the leftovers are searched again,
     // unless reset ran meanwhile.
-    QCoro::Task<> uninstallSelected();
+    QCoro::Task<> uninstallSelected(ConfirmedPlans confirmed = {});
     // Uninstalls one application with its leftovers, then scans again from the start.
-    QCoro::Task<> uninstallAndRescan(const std::string& id);
+    QCoro::Task<> uninstallAndRescan(const std::string& id, ConfirmedPlans confirmed = {});
     // Moves the selected orphans to the Trash on the thread pool. Those moved leave the
     // list; those that could not be moved stay listed and selected. Does nothing while a
     // removal runs.

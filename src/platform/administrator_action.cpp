@@ -1,9 +1,13 @@
 #include "platform/administrator_action.h"
 
 #include "platform/package_name.h"
+#include "platform/platform_error.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,29 +91,49 @@ AdministratorPlan unitSwitch(const AdministratorSystem& system, const std::vecto
         return refused("A unit switch takes \"enable\" or \"disable\" and one unit name.");
     if (!isSwitchableUnitName(arguments[1]))
         return refused(shown(arguments[1]) + " is not the name of a systemd service or timer.");
-    return oneTool(system, "systemctl", arguments,
+    return oneTool(system, "systemctl", {arguments[0], "--", arguments[1]},
                    "Switching a system unit needs systemctl (systemd), which this system does not have.");
 }
 
 AdministratorPlan packageRemoval(const AdministratorSystem& system, const std::vector<std::string>& arguments)
 {
-    if (arguments.size() != 1)
-        return refused("A package removal takes one package name.");
-    if (!isValidPackageName(arguments[0]))
-        return refused(shown(arguments[0]) + " is not a Debian package name.");
+    if (arguments.empty() || arguments.size() > maxRemovedPackages)
+        return refused("A package removal takes one to " + std::to_string(maxRemovedPackages) + " package names.");
+    for (const auto& package : arguments)
+        if (!isValidPackageName(package))
+            return refused(shown(package) + " is not a Debian package name.");
+    if (std::set<std::string>(arguments.begin(), arguments.end()).size() != arguments.size())
+        return refused("A package removal names each package once.");
     auto dpkgQuery = system.tools.find("dpkg-query");
     auto aptGet = system.tools.find("apt-get");
     if (!dpkgQuery || !aptGet)
         return unavailable("Removing a package needs apt-get and dpkg-query, which this system does not have.");
-    return Steps{InstalledPackageCheck{.dpkgQuery = *dpkgQuery, .package = arguments[0]},
-                 ToolStep{.program = *aptGet, .arguments = {"remove", "-y", arguments[0]}}};
+    return Steps{PackageRemovalCheck{.dpkgQuery = *dpkgQuery, .aptGet = *aptGet, .packages = arguments},
+                 ToolStep{.program = *aptGet, .arguments = aptGetRemovalArguments(arguments, /*simulate=*/false)}};
 }
 
 }  // namespace
 
 std::vector<fs::path> administratorToolFolders()
 {
-    return {"/usr/sbin", "/usr/bin", "/sbin", "/bin"};
+    return {"/usr/sbin", "/usr/bin"};
+}
+
+std::vector<fs::path> administratorSearchPath(const std::vector<fs::path>& searchPath)
+{
+    const auto system = ChildProcessRunner::systemSearchPath();
+    const auto distribution = administratorToolFolders();
+    auto among = [](const std::vector<fs::path>& folders, const fs::path& folder) {
+        auto normal = folder.lexically_normal();
+        if (!normal.has_filename() && normal.has_relative_path())
+            normal = normal.parent_path();  // "/usr/local/bin/"
+        return std::find(folders.begin(), folders.end(), normal) != folders.end();
+    };
+    std::vector<fs::path> kept;
+    for (const auto& folder : searchPath)
+        if (among(distribution, folder) || !among(system, folder))
+            kept.push_back(folder);
+    return kept;
 }
 
 std::string_view administratorActionName(AdministratorAction action)
@@ -208,14 +232,9 @@ AdministratorOutcome runAdministratorSteps(const std::vector<AdministratorStep>&
                                   "): " + std::strerror(error) + ".\n";
                 outcome.exitStatus = 1;
             }
-        } else if (const auto* check = std::get_if<InstalledPackageCheck>(&step)) {
-            // The second letter of the abbreviated status is the package's state: "n" (not
-            // installed) and "c" (only its configuration files left) have nothing to remove.
-            const auto result = runner.run(check->dpkgQuery, {"-W", "-f=${db:Status-Abbrev}", check->package});
-            const bool present = result.exitStatus == 0 && result.output.size() >= 2 && result.output[1] != 'n' &&
-                                 result.output[1] != 'c';
-            if (!present) {
-                outcome.output += "The package " + shown(check->package) + " is not installed.\n";
+        } else if (const auto* check = std::get_if<PackageRemovalCheck>(&step)) {
+            if (const auto refusal = check->refusal(runner)) {
+                outcome.output += *refusal + "\n";
                 outcome.exitStatus = administratorRefusedStatus;
             }
         }
@@ -223,6 +242,44 @@ AdministratorOutcome runAdministratorSteps(const std::vector<AdministratorStep>&
             break;
     }
     return outcome;
+}
+
+void enterAdministratorEnvironment()
+{
+    ::clearenv();
+    ::setenv("PATH", "/usr/sbin:/usr/bin:/sbin:/bin", 1);
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::setenv("DEBIAN_FRONTEND", "noninteractive", 1);
+    ::setenv("APT_LISTCHANGES_FRONTEND", "none", 1);
+}
+
+int runAdministratorHelper(const std::vector<std::string>& request, const AdministratorSystem& system, bool granted,
+                           const std::function<void(const std::string&)>& say)
+{
+    if (request.empty()) {
+        say("Usage: ormelin-admin-helper ACTION [ARGUMENT...]\n");
+        return administratorRefusedStatus;
+    }
+    const std::vector<std::string> arguments(request.begin() + 1, request.end());
+    const auto plan = planAdministratorCommand(request.front(), arguments, system);
+    if (const auto* refusal = std::get_if<AdministratorRefusal>(&plan)) {
+        say(refusal->message + "\n");
+        return refusal->kind == AdministratorRefusal::Kind::refused ? administratorRefusedStatus
+                                                                    : administratorUnavailableStatus;
+    }
+    if (!granted) {
+        say("ormelin-admin-helper runs only through pkexec, with administrator rights.\n");
+        return administratorNoPermissionStatus;
+    }
+    say(std::string(administratorStartedLine) + "\n");
+    try {
+        const auto outcome = runAdministratorSteps(std::get<std::vector<AdministratorStep>>(plan), system.tools);
+        say(outcome.output);
+        return outcome.exitStatus;
+    } catch (const PlatformError& error) {
+        say(std::string(error.what()) + "\n");
+        return administratorUnavailableStatus;
+    }
 }
 
 }  // namespace ormelin::platform

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/child_process_runner.h"
+#include "platform/package_removal_check.h"
 
 namespace ormelin::platform {
 
@@ -21,8 +23,10 @@ namespace ormelin::platform {
 //   relieve-memory                     sync, then 3 into /proc/sys/vm/drop_caches
 //   maintenance                        run-parts --report /etc/cron.{daily,weekly,monthly}
 //   search-index                       updatedb
-//   unit-switch enable|disable UNIT    systemctl enable|disable UNIT
-//   package-remove PACKAGE             apt-get remove -y PACKAGE, once dpkg has it installed
+//   unit-switch enable|disable UNIT    systemctl enable|disable -- UNIT
+//   package-remove PACKAGE…            apt-get -y remove --no-install-recommends --no-auto-remove
+//                                      -- PACKAGE…, once PackageRemovalCheck has found that it
+//                                      removes exactly these packages and nothing else
 enum class AdministratorAction {
     flushDnsCache,
     relieveMemory,
@@ -58,13 +62,11 @@ struct ToolStep {
 struct DropCachesStep {
     std::filesystem::path control;  // /proc/sys/vm/drop_caches
 };
-// Refuses to go on unless dpkg lists the package as present on the system (an apt-get
-// name that is no package could otherwise be read as a pattern or an install request).
-struct InstalledPackageCheck {
-    std::filesystem::path dpkgQuery;
-    std::string package;
-};
-using AdministratorStep = std::variant<ToolStep, DropCachesStep, InstalledPackageCheck>;
+// A package removal's check (see package_removal_check.h) goes before its removal.
+using AdministratorStep = std::variant<ToolStep, DropCachesStep, PackageRemovalCheck>;
+
+// The most packages one removal takes.
+inline constexpr std::size_t maxRemovedPackages = 256;
 
 struct AdministratorRefusal {
     // refused: the request is none of the fixed command lines; unavailable: this system
@@ -74,9 +76,14 @@ struct AdministratorRefusal {
     std::string message;
 };
 
-// The folders the helper takes its programs from: the distribution's own, as pkexec's PATH
-// (not /usr/local, which a local group may be allowed to write).
+// The folders the administrator commands take their programs from, pkexec included:
+// /usr/sbin and /usr/bin, the distribution's own (not /usr/local, which a local group may
+// be allowed to write, nor a folder of the user's PATH).
 std::vector<std::filesystem::path> administratorToolFolders();
+// `searchPath` without the system's own folders other than administratorToolFolders (the
+// /usr/local folders, /sbin and /bin of ChildProcessRunner::systemSearchPath); any other
+// folder (a test's fakes) is kept.
+std::vector<std::filesystem::path> administratorSearchPath(const std::vector<std::filesystem::path>& searchPath);
 
 // Where a plan finds its programs and folders: the real system in the helper; fixture
 // folders in tests and in the program's check before it asks for the password.
@@ -110,5 +117,18 @@ struct AdministratorOutcome {
 // plan found) and stops at the first that fails.
 AdministratorOutcome runAdministratorSteps(const std::vector<AdministratorStep>& steps,
                                            const ChildProcessRunner& runner);
+
+// Replaces the whole environment with the helper's fixed one: the distribution's program
+// folders as PATH, messages in plain English, no questions from package tools. Nothing of
+// the caller's (ORMELIN_SYSTEM_ROOT, DPKG_ADMINDIR, APT_CONFIG, …) is left for the helper
+// or the programs it starts to read.
+void enterAdministratorEnvironment();
+
+// The helper's work once its environment is fixed: plans the request (an action's name and
+// its arguments) against `system`, and, when `granted` (root, started by pkexec), says the
+// command started and runs its steps. Everything for the caller goes through `say`;
+// returns the exit status.
+int runAdministratorHelper(const std::vector<std::string>& request, const AdministratorSystem& system, bool granted,
+                           const std::function<void(const std::string&)>& say);
 
 }  // namespace ormelin::platform

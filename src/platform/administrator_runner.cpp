@@ -62,7 +62,10 @@ std::optional<fs::path> AdministratorRunner::programHelper()
 
 AdministratorRunner::AdministratorRunner(ChildProcessRunner runner, std::optional<fs::path> helper, fs::path root,
                                          fs::path procRoot)
-    : runner_(std::move(runner)), helper_(std::move(helper)), root_(std::move(root)), procRoot_(std::move(procRoot))
+    : runner_(administratorSearchPath(runner.searchPath())),
+      helper_(std::move(helper)),
+      root_(std::move(root)),
+      procRoot_(std::move(procRoot))
 {
 }
 

@@ -21,8 +21,12 @@ namespace ormelin::platform {
 // ormelin-admin-helper for <prefix>/bin/ormelin, whose polkit policy names it; run from
 // its build folder, the one built next to it, which pkexec then asks for under its generic
 // "run a program as the administrator" action, naming the helper's full command line.
-// Failing both, it is looked up where pkexec is (the system's program folders; a test's
-// folder of fakes).
+// Failing both, it is looked up where pkexec is.
+//
+// pkexec, and the programs the check before the prompt looks for, are taken only from the
+// distribution's program folders (administratorToolFolders: /usr/sbin and /usr/bin): the
+// other folders of the system's search path (/usr/local/…, /sbin, /bin) are passed over
+// whatever the runner is given. Tests give folders of fakes, which are kept.
 class AdministratorRunner {
 public:
     // The code of a dismissed authentication prompt.
@@ -34,11 +38,10 @@ public:
     // helperFor the running program.
     static std::optional<std::filesystem::path> programHelper();
 
-    // runner: where pkexec and the commands' programs are looked up (the system's program
-    // folders); helper: the helper to start, found as above when not given; root and
-    // procRoot: where the check before the prompt looks for the maintenance folders and the
-    // kernel's controls.
-    explicit AdministratorRunner(ChildProcessRunner runner = ChildProcessRunner(),
+    // runner: where pkexec and the commands' programs are looked up (see above); helper:
+    // the helper to start, found as above when not given; root and procRoot: where the
+    // check before the prompt looks for the maintenance folders and the kernel's controls.
+    explicit AdministratorRunner(ChildProcessRunner runner = ChildProcessRunner(administratorToolFolders()),
                                  std::optional<std::filesystem::path> helper = std::nullopt,
                                  std::filesystem::path root = "/", std::filesystem::path procRoot = "/proc");
 

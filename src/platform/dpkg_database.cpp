@@ -28,14 +28,6 @@ constexpr std::string_view listSuffix = ".list";
 
 }  // namespace
 
-bool DpkgPackage::isInstalled() const
-{
-    const auto last = status.rfind(' ');
-    const std::string_view state = last == std::string::npos ? std::string_view(status)
-                                                             : std::string_view(status).substr(last + 1);
-    return !state.empty() && state != "not-installed" && state != "config-files";
-}
-
 std::string DpkgPackage::upstreamVersionOf(std::string_view version)
 {
     // Debian policy: [epoch:]upstream_version[-debian_revision]. The epoch is digits only, so
@@ -84,6 +76,8 @@ std::vector<DpkgPackage> DpkgDatabase::parseStatus(std::string_view text)
             current.priority = value;
         else if (field == "Essential")
             current.essential = value == "yes";
+        else if (field == "Protected")
+            current.protectedPackage = value == "yes";
         else if (field == "Installed-Size")
             std::from_chars(value.data(), value.data() + value.size(), current.installedSizeKiB);
         else if (field == "Source")
@@ -108,16 +102,8 @@ DpkgDatabase DpkgDatabase::read(const Environment& environment)
 
 const DpkgPackage* DpkgDatabase::installed(std::string_view qualifiedName) const
 {
-    std::string_view name = qualifiedName;
-    std::string_view architecture;
-    if (const auto colon = qualifiedName.find(':'); colon != std::string_view::npos) {
-        name = qualifiedName.substr(0, colon);
-        architecture = qualifiedName.substr(colon + 1);
-    }
     for (const auto& package : packages_)
-        if (package.name == name && package.isInstalled() &&
-            (architecture.empty() || package.architecture == architecture || package.architecture == "all" ||
-             package.architecture.empty()))
+        if (package.isInstalled() && package.answersTo(qualifiedName))
             return &package;
     return nullptr;
 }

@@ -20,6 +20,7 @@ struct DpkgPackage {
     std::string version;
     std::int64_t installedSizeKiB = 0;  // "Installed-Size", an estimate in KiB
     bool essential = false;             // "Essential: yes"
+    bool protectedPackage = false;      // "Protected: yes"
     std::string priority;               // "required", "important", "optional", …
     std::string status;                 // "install ok installed"
     std::string source;                 // the source package it was built from; its own name when the stanza names none
@@ -30,9 +31,30 @@ struct DpkgPackage {
     static std::string upstreamVersionOf(std::string_view version);
 
     // Its files are on the system: the status is neither "not-installed" nor "config-files".
-    bool isInstalled() const;
-    // A package the system cannot do without: essential, or of priority "required".
-    bool isSystemPackage() const { return essential || priority == "required"; }
+    bool isInstalled() const
+    {
+        const auto state = std::string_view(status).substr(status.rfind(' ') + 1);
+        return !state.empty() && state != "not-installed" && state != "config-files";
+    }
+    // A package the system cannot do without: essential, protected, or of priority
+    // "required" or "important". Nothing removes one, whether it is asked for by name or
+    // would go with another.
+    bool isSystemPackage() const
+    {
+        return essential || protectedPackage || priority == "required" || priority == "important";
+    }
+    // Answers to a name ("vim") or a name with its architecture ("libfoo:amd64"; a package
+    // for all architectures answers to any).
+    bool answersTo(std::string_view qualifiedName) const
+    {
+        const auto colon = qualifiedName.find(':');
+        if (qualifiedName.substr(0, colon) != name)
+            return false;
+        if (colon == std::string_view::npos)
+            return true;
+        const auto wanted = qualifiedName.substr(colon + 1);
+        return architecture == wanted || architecture == "all" || architecture.empty();
+    }
     std::int64_t installedSizeBytes() const { return installedSizeKiB * 1024; }
 };
 

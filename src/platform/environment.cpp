@@ -1,7 +1,12 @@
 #include "platform/environment.h"
 
 #include <cstdlib>
+#include <mutex>
+#include <system_error>
 #include <unistd.h>
+
+#include "platform/log_categories.h"
+#include "platform/main_bundle.h"
 
 namespace ormelin::platform {
 
@@ -64,6 +69,34 @@ std::vector<std::string> parsePreferredLanguages(std::string_view language, std:
     return out;
 }
 
+bool Environment::liesInside(const std::filesystem::path& executable, const std::filesystem::path& buildFolder)
+{
+    if (!executable.is_absolute() || !buildFolder.is_absolute())
+        return false;
+    const auto folder = buildFolder.lexically_normal();
+    const auto program = executable.lexically_normal();
+    auto part = program.begin();
+    const auto end = program.end();
+    for (const auto& component : folder) {
+        if (component.empty())
+            continue;  // the trailing separator of "/work/build/"
+        if (part == end || *part != component)
+            return false;
+        ++part;
+    }
+    return part != end;
+}
+
+bool Environment::systemRootVariableHonoured()
+{
+    static const bool honoured = [] {
+        std::error_code error;
+        const auto folder = std::filesystem::weakly_canonical(ORMELIN_BUILD_FOLDER, error);
+        return !error && liesInside(MainBundle::current().executablePath, folder);
+    }();
+    return honoured;
+}
+
 Environment Environment::fromProcess()
 {
     Environment e;
@@ -71,6 +104,14 @@ Environment Environment::fromProcess()
     if (e.home.empty())
         e.home = "/";
     auto root = env("ORMELIN_SYSTEM_ROOT");
+    if (!root.empty() && !systemRootVariableHonoured()) {
+        static std::once_flag logged;
+        std::call_once(logged, [] {
+            qCWarning(platformLog, "ORMELIN_SYSTEM_ROOT is set but ignored: an installed program reads the system "
+                                   "from /. Only a program run from its build folder reads it.");
+        });
+        root.clear();
+    }
     e.systemRoot = root.empty() ? std::filesystem::path("/") : std::filesystem::path(root);
     e.procRoot = "/proc";
     e.sysRoot = "/sys";

@@ -34,10 +34,20 @@ struct Environment {
     std::function<Clock::time_point()> clock;
 
     // Reads HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_CONFIG_DIRS,
-    // XDG_CURRENT_DESKTOP, ORMELIN_SYSTEM_ROOT, LANGUAGE and LANG. XDG_CACHE_HOME and the
-    // entries of XDG_CONFIG_DIRS that are not absolute are ignored, as the XDG base
-    // directory rules ask.
+    // XDG_CURRENT_DESKTOP, LANGUAGE and LANG, and ORMELIN_SYSTEM_ROOT where
+    // systemRootVariableHonoured() (elsewhere the system root is "/", and a set variable is
+    // logged once as ignored). XDG_CACHE_HOME and the entries of XDG_CONFIG_DIRS that are
+    // not absolute are ignored, as the XDG base directory rules ask.
     static Environment fromProcess();
+
+    // ORMELIN_SYSTEM_ROOT points a program at a demo or test system root. Only a program
+    // run from the build folder it was built in reads it: the tests, the benchmarks,
+    // scripts/demo.sh and scripts/screenshots.sh run such programs. An installed program
+    // (cmake --install) never does, so a variable left over in a session cannot make it
+    // read the dpkg database, the applications or the units of another tree.
+    static bool systemRootVariableHonoured();
+    // Whether `executable` lies inside `buildFolder` (both absolute, taken as they are).
+    static bool liesInside(const std::filesystem::path& executable, const std::filesystem::path& buildFolder);
 
     // Maps an absolute system path such as "/Applications" or "/Volumes" under systemRoot.
     std::filesystem::path systemPath(std::string_view absolute) const;

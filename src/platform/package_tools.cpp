@@ -35,25 +35,6 @@ PackageTools::PackageTools(std::vector<std::filesystem::path> searchPath)
 {
 }
 
-std::vector<std::string> PackageTools::parseSimulatedRemoval(std::string_view output)
-{
-    std::vector<std::string> packages;
-    while (!output.empty()) {
-        const auto newline = output.find('\n');
-        auto line = output.substr(0, newline);
-        if (line.starts_with("Remv ")) {
-            line.remove_prefix(5);
-            auto word = line.substr(0, line.find(' '));
-            if (!word.empty())
-                packages.emplace_back(word);
-        }
-        if (newline == std::string_view::npos)
-            break;
-        output.remove_prefix(newline + 1);
-    }
-    return packages;
-}
-
 ProcessOutput PackageTools::runTool(const char* program, const std::vector<std::string>& arguments) const
 {
     auto executable = runner_.find(program);
@@ -62,27 +43,31 @@ ProcessOutput PackageTools::runTool(const char* program, const std::vector<std::
     return runner_.run(*executable, arguments);
 }
 
-std::vector<std::string> PackageTools::simulateRemoval(const std::string& package) const
+SimulatedRemoval PackageTools::simulateRemoval(const std::string& package) const
 {
     checkPackageName(package);
-    const auto output = runTool("apt-get", {"-s", "remove", package});
+    const auto output = runTool("apt-get", aptGetRemovalArguments({package}, /*simulate=*/true));
     if (output.exitStatus != 0)
         throw PlatformError(errorDomain, output.exitStatus,
                             lastLine(output, "apt-get could not work out the removal of " + package + "."));
-    return parseSimulatedRemoval(output.text());
+    return SimulatedRemoval::parse(output.output);
 }
 
-void PackageTools::removePackage(const std::string& package) const
+void PackageTools::removePackages(const std::vector<std::string>& packages) const
 {
-    checkPackageName(package);
-    administrator_.run(AdministratorAction::removePackage, {package});
+    if (packages.empty())
+        throw PlatformError(errorDomain, -1, "No package was named for removal.");
+    for (const auto& package : packages)
+        checkPackageName(package);
+    administrator_.run(AdministratorAction::removePackage, packages);
 }
 
 void PackageTools::uninstallFlatpak(const std::string& id, bool systemInstallation) const
 {
     if (!isValidFlatpakId(id))
         throw PlatformError(errorDomain, -1, "\"" + id + "\" is not a Flatpak application id.");
-    const auto output = runTool("flatpak", {"uninstall", "--noninteractive", systemInstallation ? "--system" : "--user", id});
+    const auto output =
+        runTool("flatpak", {"uninstall", "--noninteractive", "--app", systemInstallation ? "--system" : "--user", id});
     if (output.exitStatus != 0)
         throw PlatformError(errorDomain, output.exitStatus, lastLine(output, "flatpak could not uninstall " + id + "."));
 }

@@ -19,9 +19,10 @@ namespace ormelin::platform {
 //                 so only the unit files under that root change
 class Systemctl {
 public:
-    // systemctl and pkexec are looked up in the runner's search path (the system's program
-    // folders).
-    explicit Systemctl(Environment environment, ChildProcessRunner runner = ChildProcessRunner());
+    // systemctl and pkexec are looked up in the runner's search path: the distribution's
+    // program folders (/usr/sbin, /usr/bin) unless tests give their fakes.
+    explicit Systemctl(Environment environment,
+                       ChildProcessRunner runner = ChildProcessRunner(administratorToolFolders()));
 
     // Throws PlatformError: domain "Systemctl" when the name is no unit name (nothing runs)
     // or systemctl is missing, with systemctl's own message (or a sentence naming its exit

@@ -19,6 +19,7 @@
 #include "platform/child_process_runner.h"
 #include "platform/desktop_entry.h"
 #include "support/fake_program.h"
+#include "support/test_environment.h"
 
 namespace ormelin::app {
 namespace {
@@ -119,6 +120,20 @@ TEST_F(InstallTest, InstallsTheProgramAndItsDesktopFilesAndNothingElse)
               *prefix / "libexec/ormelin/ormelin-admin-helper");
 }
 
+// A system root is for programs run from the build folder: the installed program reads the
+// system from / whatever ORMELIN_SYSTEM_ROOT says, and says that it ignores it.
+TEST_F(InstallTest, TheInstalledProgramIgnoresTheSystemRootVariable)
+{
+    ASSERT_EQ(installed->exitStatus, 0) << installed->output;
+    test::TestEnvironment env;  // HOME, the XDG folders and ORMELIN_SYSTEM_ROOT point into it
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const auto shot = env.base() / "toolkit.png";
+    const auto run =
+        ChildProcessRunner().run(*prefix / "bin/ormelin", {"--screenshot", shot.native(), "--module", "Toolkit"});
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(run.output.find("ORMELIN_SYSTEM_ROOT is set but ignored"), std::string::npos) << run.output;
+}
+
 TEST_F(InstallTest, TheDesktopEntryIsValidAndStartsTheInstalledProgram)
 {
     ASSERT_EQ(installed->exitStatus, 0) << installed->output;
@@ -161,7 +176,7 @@ TEST_F(InstallTest, ThePolicyHasOneActionPerAdministratorCommandNamingWhatItRuns
         {platform::AdministratorAction::runMaintenance, "run-parts"},
         {platform::AdministratorAction::rebuildSearchIndex, "updatedb"},
         {platform::AdministratorAction::switchSystemUnit, "systemctl"},
-        {platform::AdministratorAction::removePackage, "apt-get remove -y"},
+        {platform::AdministratorAction::removePackage, "apt-get -y remove"},
     };
     EXPECT_EQ(actions.size(), platform::allAdministratorActions.size());
     for (auto action : platform::allAdministratorActions) {

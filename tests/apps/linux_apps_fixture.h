@@ -10,6 +10,8 @@
 //           entry, editor-viewer.desktop), /usr/bin/editor (a launcher of
 //           /usr/lib/editor/editor-bin); ~/.config/editor and ~/.cache/org.example.Editor
 //   Base Tools  package "base-tools", essential
+//   libraries   "libother", "libthird", "libprotected" (Protected: yes) and "libimportant"
+//               (priority important), none with an application
 // Passed over: an entry that no package owns, and one a package owns but does not show.
 // The desktop's own ~/.local/share/Trash and Ormelin's ~/.config/Ormelin are never leftovers.
 // A fake bin folder (fakeBin) is where the tests put their apt-get, flatpak and pkexec.
@@ -69,6 +71,9 @@ struct LinuxAppsFixture {
             {.name = "base-tools", .installedSizeKiB = 500, .extraFields = "Essential: yes\nPriority: required\n",
              .files = {"/usr/share/applications/base-tools.desktop"}},
             {.name = "libother", .files = {"/usr/lib/libother.so"}},
+            {.name = "libthird", .installedSizeKiB = 300, .files = {"/usr/lib/libthird.so"}},
+            {.name = "libprotected", .extraFields = "Protected: yes\n", .files = {"/usr/lib/libprotected.so"}},
+            {.name = "libimportant", .extraFields = "Priority: important\n", .files = {"/usr/lib/libimportant.so"}},
         });
         editorConfig = env.addHome({".config/editor/editor.conf", 8 * KiB}).parent_path();
         editorCache = env.addHome({".cache/org.example.Editor/cache.bin", 16 * KiB}).parent_path();
@@ -83,19 +88,18 @@ struct LinuxAppsFixture {
     }
 
     // apt-get: the simulation removes what `simulated` names for each package (one
-    // "package: removed packages" line per package), every call is recorded in apt-get.args.
+    // "package: removed packages" line per package, see writeFakeAptGet), every call is
+    // recorded in apt-get.args. dpkg-query knows the fixture's packages, for the
+    // administrator helper's check.
     void fakeAptGet(const std::string& simulated, int removeStatus = 0) const
     {
-        std::string body = "printf '%s\\n' \"$*\" >> '" + (fakeBin / "apt-get.args").native() + "'\n";
-        body += "if [ \"$1\" = -s ]; then\n  printf '%s\\n' '" + simulated +
-                "' | while IFS=: read name removed; do\n"
-                "    [ \"$name\" = \"$3\" ] || continue\n"
-                "    for p in $removed; do printf 'Remv %s [1.0]\\n' \"$p\"; done\n"
-                "  done\n  exit 0\nfi\nexit " +
-                std::to_string(removeStatus);
-        ormelin::test::writeFakeProgram(fakeBin, "apt-get", body);
-        // The administrator helper asks dpkg whether the package is there before it removes it.
-        ormelin::test::writeFakeProgram(fakeBin, "dpkg-query", "printf 'ii '");
+        ormelin::test::writeFakeAptGet(fakeBin, simulated, removeStatus);
+        ormelin::test::writeFakeDpkgQuery(fakeBin, {{.name = "editor"},
+                                                    {.name = "libother"},
+                                                    {.name = "libthird"},
+                                                    {.name = "libprotected", .isProtected = true},
+                                                    {.name = "libimportant", .priority = "important"},
+                                                    {.name = "base-tools", .essential = true, .priority = "required"}});
     }
 
     // pkexec that grants the rights at once (or, with a status, refuses with it) and starts

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <fstream>
 
 #include "apps/applications_coordinator.h"
 #include "apps/item_allocated_size.h"
@@ -50,14 +51,30 @@ struct Uninstall {
         return std::any_of(c->apps().begin(), c->apps().end(), [&](const InstalledApp& a) { return a.name == name; });
     }
 
-    // Selects the applications and uninstalls them; false when it did not end in time.
-    bool uninstall(std::initializer_list<QString> names)
+    // The plans of the applications, as the confirmation shows them.
+    ConfirmedPlans plans(std::initializer_list<QString> names)
     {
+        std::vector<InstalledApp> apps;
+        for (const auto& name : names)
+            apps.push_back(app(name));
+        const auto plans = QCoro::waitFor(c->planRemovals(apps));
+        ConfirmedPlans confirmed;
+        for (std::size_t i = 0; i < apps.size() && i < plans.size(); ++i)
+            confirmed[apps[i].id] = plans[i];
+        return confirmed;
+    }
+
+    // Selects the applications and uninstalls them as `confirmed` says (by default, as
+    // their plans say now); false when it did not end in time.
+    bool uninstall(std::initializer_list<QString> names, std::optional<ConfirmedPlans> confirmed = std::nullopt)
+    {
+        if (!confirmed)
+            confirmed = plans(names);
         std::set<std::string> ids;
         for (const auto& name : names)
             ids.insert(app(name).id);
         c->setSelectedAppIDs(ids);
-        auto task = c->uninstallSelected();
+        auto task = c->uninstallSelected(*confirmed);
         return QTest::qWaitFor([&] { return task.isReady(); }, 10000);
     }
 
@@ -87,7 +104,7 @@ TEST(LinuxUninstall, AFlatpakIsUninstalledByFlatpakFromItsOwnInstallationAndItsD
     writeRecordingProgram(u.f.fakeBin, "flatpak");
     const std::int64_t expected = itemAllocatedSize(u.f.notes) + itemAllocatedSize(u.f.notesData);
     ASSERT_TRUE(u.uninstall({"Notes"}));
-    EXPECT_EQ(readText(u.f.fakeBin / "flatpak.args"), "uninstall\n--noninteractive\n--user\norg.example.Notes\n");
+    EXPECT_EQ(readText(u.f.fakeBin / "flatpak.args"), "uninstall\n--noninteractive\n--app\n--user\norg.example.Notes\n");
     EXPECT_TRUE(platform::exists(u.f.trashed(u.f.notesData)));
     EXPECT_TRUE(platform::exists(u.f.notes));  // flatpak's to remove, never moved; this flatpak only pretends
     EXPECT_TRUE(u.failures().empty());
@@ -95,7 +112,7 @@ TEST(LinuxUninstall, AFlatpakIsUninstalledByFlatpakFromItsOwnInstallationAndItsD
     EXPECT_FALSE(u.listed("Notes"));
 
     ASSERT_TRUE(u.uninstall({"Paint"}));
-    EXPECT_EQ(readText(u.f.fakeBin / "flatpak.args"), "uninstall\n--noninteractive\n--system\norg.example.Paint\n");
+    EXPECT_EQ(readText(u.f.fakeBin / "flatpak.args"), "uninstall\n--noninteractive\n--app\n--system\norg.example.Paint\n");
 }
 
 TEST(LinuxUninstall, AFlatpakThatFlatpakCannotUninstallKeepsEverything)
@@ -113,6 +130,9 @@ TEST(LinuxUninstall, AFlatpakThatFlatpakCannotUninstallKeepsEverything)
     EXPECT_EQ(u.c->lastFreedBytes(), 0);
 }
 
+constexpr const char* simulate = "-s remove --no-install-recommends --no-auto-remove -- ";
+constexpr const char* remove = "-y remove --no-install-recommends --no-auto-remove -- ";
+
 TEST(LinuxUninstall, APackageIsRemovedByThePackageManagerAfterItsSimulation)
 {
     Uninstall u;
@@ -120,7 +140,10 @@ TEST(LinuxUninstall, APackageIsRemovedByThePackageManagerAfterItsSimulation)
     u.f.fakePkexec();
     const auto editor = u.app("Editor");
     ASSERT_TRUE(u.uninstall({"Editor"}));
-    EXPECT_EQ(readText(u.f.fakeBin / "apt-get.args"), "-s remove editor\nremove -y editor\n");
+    // Simulated for the confirmation, again before the removal, as root by the helper, then removed.
+    EXPECT_EQ(readText(u.f.fakeBin / "apt-get.args"), std::string(simulate) + "editor\n" + simulate + "editor\n" +
+                                                          simulate + "editor\n" + remove + "editor\n");
+    EXPECT_EQ(readText(u.f.fakeBin / "ormelin-admin-helper.args"), "package-remove\neditor\n");
     EXPECT_EQ(callCount(u.f.fakeBin, "pkexec"), 1);  // only the removal asks for the password
     for (const auto& item : {u.f.editorConfig, u.f.editorCache})
         EXPECT_TRUE(platform::exists(u.f.trashed(item))) << item;
@@ -141,6 +164,10 @@ TEST(LinuxUninstall, ARemovalThatWouldTakeASystemPackageIsRefusedBeforeAnyPasswo
         {"Base Tools", "base-tools: base-tools", "Base Tools was not removed: base-tools is a package the system needs."},
         {"Editor", "editor: editor base-tools:amd64",
          "Editor was not removed: Removing editor would remove base-tools:amd64, a package the system needs."},
+        {"Editor", "editor: editor libprotected",
+         "Editor was not removed: Removing editor would remove libprotected, a package the system needs."},
+        {"Editor", "editor: editor libimportant",
+         "Editor was not removed: Removing editor would remove libimportant, a package the system needs."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.app);
@@ -149,7 +176,7 @@ TEST(LinuxUninstall, ARemovalThatWouldTakeASystemPackageIsRefusedBeforeAnyPasswo
         u.f.fakePkexec();
         ASSERT_TRUE(u.uninstall({c.app}));
         EXPECT_EQ(callCount(u.f.fakeBin, "pkexec"), 0);
-        EXPECT_EQ(readText(u.f.fakeBin / "apt-get.args").find("remove -y"), std::string::npos);
+        EXPECT_EQ(readText(u.f.fakeBin / "apt-get.args").find("-y remove"), std::string::npos);
         ASSERT_EQ(u.failures().size(), 1u);
         EXPECT_EQ(u.failures()[0].reason, c.reason);
         EXPECT_TRUE(u.listed(c.app));
@@ -182,17 +209,69 @@ TEST(LinuxUninstall, ADismissedPasswordPromptOrAFailedRemovalKeepsTheLeftovers)
     }
 }
 
+// What is removed is exactly what the user confirmed: a removal that takes anything else
+// now, as the user or as root, changes nothing and says why.
+TEST(LinuxUninstall, OnlyTheConfirmedPackagesAreRemoved)
+{
+    const std::string changed = "Editor was not removed: The removal now takes editor, libother and libthird, not the "
+                                "packages confirmed (editor and libother). Nothing was changed; ask again to see what "
+                                "it takes now.";
+    const std::string asRoot =
+        "Editor was not removed: The removal would also remove libthird, which was not confirmed. Nothing was changed.";
+    struct Case {
+        const char* name;
+        bool confirmed;
+        std::string asUser;  // what apt-get says when the removal runs, as the user and as root
+        std::string asRootTable;
+        int prompts;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"it takes another package now", true, "editor: editor libother libthird", "", 0, changed},
+        {"apt-get as root takes another package", true, "editor: editor libother", "editor: editor libother libthird",
+         1, asRoot},
+        {"never confirmed", false, "editor: editor libother", "", 0,
+         "Editor was not removed: The packages its removal takes were not confirmed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Uninstall u;
+        u.f.fakeAptGet("editor: editor libother");
+        u.f.fakePkexec();
+        const auto confirmed = c.confirmed ? u.plans({"Editor"}) : ConfirmedPlans{};
+        ASSERT_EQ(confirmed.empty(), !c.confirmed);
+        if (c.confirmed) {
+            EXPECT_EQ(confirmed.begin()->second.packages, (std::vector<std::string>{"editor", "libother"}));
+        }
+        u.f.fakeAptGet(c.asUser);
+        if (!c.asRootTable.empty())
+            std::ofstream(u.f.fakeBin / "apt-get.simulated-as-root") << c.asRootTable << "\n";
+        ASSERT_TRUE(u.uninstall({"Editor"}, confirmed));
+        EXPECT_EQ(callCount(u.f.fakeBin, "pkexec"), c.prompts);
+        EXPECT_EQ(readText(u.f.fakeBin / "apt-get.args").find("-y remove"), std::string::npos);
+        ASSERT_EQ(u.failures().size(), 1u);
+        EXPECT_EQ(u.failures()[0].reason.toStdString(), c.reason);
+        EXPECT_TRUE(u.listed("Editor"));
+        EXPECT_TRUE(platform::exists(u.f.editorConfig));
+        EXPECT_EQ(u.c->lastFreedBytes(), 0);
+    }
+}
+
 TEST(LinuxUninstall, PlansSayHowEachAppGoes)
 {
     Uninstall u;
     u.f.fakeAptGet("editor: editor libother");
     const platform::PackageTools tools({u.f.fakeBin});
     const auto environment = u.f.env.environment();
+    using Action = platform::SimulatedAction;
+    using Kind = Action::Kind;
     EXPECT_EQ(planRemoval(u.app("Obsidian"), environment, tools), RemovalPlan{});
     EXPECT_EQ(planRemoval(u.app("Paint"), environment, tools),
               (RemovalPlan{.method = RemovalPlan::Method::flatpak, .systemInstallation = true}));
     EXPECT_EQ(planRemoval(u.app("Editor"), environment, tools),
-              (RemovalPlan{.method = RemovalPlan::Method::package, .packages = {"editor", "libother"},
+              (RemovalPlan{.method = RemovalPlan::Method::package,
+                           .packages = {"editor", "libother"},
+                           .actions = {{Kind::remove, "editor", "1.0", ""}, {Kind::remove, "libother", "1.0", ""}},
                            .packageBytes = (2000 + 100) * 1024}));
 
     auto renamed = u.app("Editor");
@@ -200,10 +279,53 @@ TEST(LinuxUninstall, PlansSayHowEachAppGoes)
         renamed.packageName = name;
         EXPECT_EQ(planRemoval(renamed, environment, tools).refusal, QString(name) + " is not an installed package.");
     }
-    EXPECT_EQ(readText(u.f.fakeBin / "apt-get.args"), "-s remove editor\n");  // no simulation for those
+    EXPECT_EQ(readText(u.f.fakeBin / "apt-get.args"), std::string(simulate) + "editor\n");  // no simulation for those
 
     ormelin::test::writeRecordingProgram(u.f.fakeBin, "apt-get", 100, "E: Broken packages\n");
     EXPECT_EQ(planRemoval(u.app("Editor"), environment, tools).refusal, "E: Broken packages");
+}
+
+// The plan lists everything the package manager would do; anything besides removals
+// refuses it, and what it frees is what every removed package takes.
+TEST(LinuxUninstall, APlanThatWouldInstallUpgradeOrConfigureIsRefused)
+{
+    using Kind = platform::SimulatedAction::Kind;
+    struct Case {
+        const char* name;
+        std::string simulated;
+        std::vector<platform::SimulatedAction> others;
+        QString refusal;
+    };
+    const QString tail = ". A removal that would install, upgrade or configure any package does not go ahead.";
+    const Case cases[] = {
+        {"removals only", "editor: editor libother libthird", {}, ""},
+        {"an install pulled in", "editor: editor libother\n+Inst libnew (1.0 Debian:12 [amd64])\n+Conf libnew (1.0 Debian:12 [amd64])",
+         {{Kind::install, "libnew", "", "1.0"}, {Kind::configure, "libnew", "", "1.0"}},
+         "Removing editor would also change other packages (install: libnew)" + tail},
+        {"an upgrade", "editor: editor\n+Inst libthird [1.0] (1.1 Debian:12 [amd64])",
+         {{Kind::upgrade, "libthird", "1.0", "1.1"}}, "Removing editor would also change other packages (upgrade: libthird)" + tail},
+        {"a package configured", "editor: editor\n+Conf libhalf (2.0 Debian:12 [amd64])",
+         {{Kind::configure, "libhalf", "", "2.0"}}, "Removing editor would also change other packages (configure: libhalf)" + tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Uninstall u;
+        u.f.fakeAptGet(c.simulated);
+        u.f.fakePkexec();
+        const auto plan = planRemoval(u.app("Editor"), u.f.env.environment(), platform::PackageTools({u.f.fakeBin}));
+        EXPECT_EQ(plan.refusal, c.refusal);
+        std::vector<platform::SimulatedAction> others;
+        for (const auto& action : plan.actions)
+            if (!action.removes())
+                others.push_back(action);
+        EXPECT_EQ(others, c.others);
+        if (c.others.empty()) {
+            EXPECT_EQ(plan.packageBytes, (2000 + 100 + 300) * 1024) << "every package the removal takes";
+        }
+        ASSERT_TRUE(u.uninstall({"Editor"}));
+        EXPECT_EQ(callCount(u.f.fakeBin, "pkexec"), c.others.empty() ? 1 : 0);
+        EXPECT_EQ(u.listed("Editor"), !c.others.empty());
+    }
 }
 
 }  // namespace

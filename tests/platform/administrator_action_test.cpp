@@ -95,8 +95,11 @@ protected:
                 lines.push_back(line);
             } else if (const auto* drop = std::get_if<DropCachesStep>(&step)) {
                 lines.push_back("drop caches " + drop->control.native());
-            } else if (const auto* check = std::get_if<InstalledPackageCheck>(&step)) {
-                lines.push_back("installed? " + check->package);
+            } else if (const auto* check = std::get_if<PackageRemovalCheck>(&step)) {
+                std::string line = "check";
+                for (const auto& package : check->packages)
+                    line += " " + package;
+                lines.push_back(line);
             }
         }
         return lines;
@@ -121,9 +124,13 @@ TEST_F(AdministratorPlanTest, EachActionIsItsFixedCommandLine)
     EXPECT_EQ(steps("relieve-memory", {}), Lines{"drop caches " + (system.procRoot / "sys/vm/drop_caches").native()});
     EXPECT_EQ(steps("maintenance", {}), (Lines{"run-parts --report " + (system.root / "etc/cron.daily").native(),
                                                "run-parts --report " + (system.root / "etc/cron.monthly").native()}));
-    EXPECT_EQ(steps("unit-switch", {"enable", "cups.service"}), Lines{"systemctl enable cups.service"});
-    EXPECT_EQ(steps("unit-switch", {"disable", "apt-daily.timer"}), Lines{"systemctl disable apt-daily.timer"});
-    EXPECT_EQ(steps("package-remove", {"g++"}), (Lines{"installed? g++", "apt-get remove -y g++"}));
+    EXPECT_EQ(steps("unit-switch", {"enable", "cups.service"}), Lines{"systemctl enable -- cups.service"});
+    EXPECT_EQ(steps("unit-switch", {"disable", "apt-daily.timer"}), Lines{"systemctl disable -- apt-daily.timer"});
+    EXPECT_EQ(steps("package-remove", {"g++"}),
+              (Lines{"check g++", "apt-get -y remove --no-install-recommends --no-auto-remove -- g++"}));
+    EXPECT_EQ(steps("package-remove", {"vim", "vim-common:amd64"}),
+              (Lines{"check vim vim-common:amd64",
+                     "apt-get -y remove --no-install-recommends --no-auto-remove -- vim vim-common:amd64"}));
 }
 
 TEST_F(AdministratorPlanTest, RefusesAnythingElse)
@@ -153,7 +160,12 @@ TEST_F(AdministratorPlanTest, RefusesAnythingElse)
          "not the name"},
         {"package removal of an option", "package-remove", {"--purge"}, Kind::refused, "not a Debian package"},
         {"package removal of a version", "package-remove", {"vim=2:9.0"}, Kind::refused, "not a Debian package"},
-        {"package removal without a package", "package-remove", {}, Kind::refused, "one package"},
+        {"package removal without a package", "package-remove", {}, Kind::refused, "one to 256 package names"},
+        {"package removal naming a package twice", "package-remove", {"vim", "vim"}, Kind::refused, "each package once"},
+        {"package removal of too many", "package-remove", std::vector<std::string>(257, "vim"), Kind::refused,
+         "one to 256 package names"},
+        {"package removal with an option among the names", "package-remove", {"vim", "--purge"}, Kind::refused,
+         "\"--purge\" is not a Debian package"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,35 +241,54 @@ TEST_F(AdministratorPlanTest, MemoryReliefWritesTheKernelsControl)
     EXPECT_EQ(readText(control), "3\n");
 }
 
-TEST_F(AdministratorPlanTest, APackageIsRemovedOnlyWhenDpkgHasIt)
+// A removal goes ahead only when, asked again as root, dpkg and apt-get agree that it takes
+// exactly the confirmed packages, none the system needs, and changes nothing else.
+TEST_F(AdministratorPlanTest, APackageRemovalTakesExactlyTheConfirmedSetOrNothing)
 {
     struct Case {
         const char* name;
-        std::string dpkgQuery;  // the fake's body
-        bool removed;
+        std::vector<std::string> confirmed;
+        std::string simulated;  // what apt-get as root says each package's removal takes
+        std::string inRefusal;  // empty: removed
     };
     const Case cases[] = {
-        {"installed", "printf 'ii '", true},
-        {"held and installed", "printf 'hi '", true},
-        {"half configured", "printf 'iF '", true},
-        {"unknown to dpkg", "echo 'dpkg-query: no packages found matching x' >&2; exit 1", false},
-        {"removed, configuration left", "printf 'rc '", false},
-        {"not installed", "printf 'un '", false},
+        {"the confirmed set", {"editor", "libother"}, "editor: editor libother", ""},
+        {"a package the confirmation left out", {"editor"}, "editor: editor libother", "also remove libother"},
+        {"systemd, named", {"systemd"}, "systemd: systemd dbus-user-session libpam-systemd pkexec polkitd",
+         "systemd is one the system needs (of priority important)"},
+        {"a removal that would take pkexec and polkitd along", {"editor"}, "editor: editor pkexec polkitd",
+         "also remove pkexec and polkitd, which were not confirmed"},
+        {"a package the system needs, named", {"libc6"}, "libc6: libc6", "one the system needs (protected)"},
+        {"a package the system needs, confirmed along", {"editor", "apt"}, "editor: editor apt",
+         "apt is one the system needs (of priority required)"},
+        {"an install on the way", {"editor"}, "editor: editor\n+Inst libnew (1.0 Debian:12 [amd64])",
+         "(install: libnew)"},
+        {"an upgrade on the way", {"editor"},
+         "editor: editor\n+Inst libsystemd-shared [252.38-1] (252.39-1 Debian:12 [amd64])", "(upgrade: libsystemd-shared)"},
+        {"not installed", {"nothere"}, "nothere: nothere", "nothere is not installed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFakeProgram(bin, "dpkg-query", c.dpkgQuery);
-        writeRecordingProgram(bin, "apt-get");
-        fs::remove(bin / "apt-get.calls");
-        auto plan = std::get<std::vector<AdministratorStep>>(planAdministratorCommand("package-remove", {"vim"}, system));
+        test::writeFakeDpkgQuery(bin, {{.name = "editor"},
+                                       {.name = "libother"},
+                                       {.name = "systemd", .priority = "important"},
+                                       {.name = "libc6", .isProtected = true},
+                                       {.name = "apt", .priority = "required"}});
+        test::writeFakeAptGet(bin, c.simulated);
+        fs::remove(bin / "apt-get.args");
+        auto plan = std::get<std::vector<AdministratorStep>>(planAdministratorCommand("package-remove", c.confirmed, system));
         const auto outcome = runAdministratorSteps(plan, system.tools);
-        if (c.removed) {
+        const auto calls = readText(bin / "apt-get.args");
+        if (c.inRefusal.empty()) {
             EXPECT_EQ(outcome.exitStatus, 0) << outcome.output;
-            EXPECT_EQ(readText(bin / "apt-get.args"), "remove\n-y\nvim\n");
+            EXPECT_NE(calls.find("-y remove --no-install-recommends --no-auto-remove -- editor libother\n"),
+                      std::string::npos)
+                << calls;
         } else {
             EXPECT_EQ(outcome.exitStatus, administratorRefusedStatus);
-            EXPECT_NE(outcome.output.find("\"vim\" is not installed"), std::string::npos) << outcome.output;
-            EXPECT_EQ(test::callCount(bin, "apt-get"), 0);
+            EXPECT_NE(outcome.output.find(c.inRefusal), std::string::npos) << outcome.output;
+            EXPECT_NE(outcome.output.find("Nothing was changed."), std::string::npos) << outcome.output;
+            EXPECT_EQ(calls.find("-y remove"), std::string::npos) << calls;
         }
     }
 }
@@ -281,7 +312,7 @@ TEST(AdministratorHelper, RunsNothingButItsFixedCommandLines)
         {{"flush-dns", "--interface=eth0"}, administratorRefusedStatus, "takes no arguments"},
         {{"unit-switch", "enable", "x.service;id"}, administratorRefusedStatus, "not the name"},
         {{"unit-switch", "start", "cups.service"}, administratorRefusedStatus, "\"enable\""},
-        {{"package-remove", "-o", "APT::Get::Assume-Yes=1"}, administratorRefusedStatus, "one package"},
+        {{"package-remove", "-o", "APT::Get::Assume-Yes=1"}, administratorRefusedStatus, "not a Debian package"},
         {{"package-remove", "--allow-remove-essential"}, administratorRefusedStatus, "not a Debian package"},
         {{"relieve-memory"}, administratorNoPermissionStatus, "only through pkexec"},
     };
@@ -291,6 +322,75 @@ TEST(AdministratorHelper, RunsNothingButItsFixedCommandLines)
         EXPECT_EQ(result.exitStatus, c.status) << result.output;
         EXPECT_NE(result.output.find(c.inOutput), std::string::npos) << result.output;
         EXPECT_EQ(result.output.find(administratorStartedLine), std::string::npos);
+    }
+}
+
+// The helper as pkexec would run it for a caller whose environment points elsewhere: a
+// system root and a dpkg database where the package is harmless, apt configuration, a PATH
+// with other programs first. None of it reaches a decision or a program the helper starts.
+TEST(AdministratorHelper, IgnoresTheCallersVariables)
+{
+    QTemporaryDir dir;
+    const fs::path base(dir.path().toStdString());
+    const fs::path bin = base / "bin";
+    const fs::path elsewhere = base / "elsewhere";
+    const fs::path otherRoot = base / "root";
+    fs::create_directories(otherRoot / "var/lib/dpkg");
+    std::ofstream(otherRoot / "var/lib/dpkg/status")
+        << "Package: systemd\nStatus: install ok installed\nPriority: optional\n\n";
+    std::ofstream(base / "apt.conf") << "APT::Get::AutomaticRemove \"true\";\n";
+    for (const char* tool : {"dpkg-query", "apt-get", "dpkg"})
+        writeRecordingProgram(elsewhere, tool, 0, "systemd\tamd64\tinstall ok installed\tno\tno\toptional\n");
+    test::writeFakeDpkgQuery(bin, {{.name = "systemd", .priority = "important"}, {.name = "editor"}});
+    test::writeFakeAptGet(bin, "editor: editor");
+    // Each fake also writes down the environment it was started with.
+    for (const char* tool : {"dpkg-query", "apt-get"}) {
+        const auto program = bin / tool;
+        const auto body = readText(program);
+        writeFakeProgram(bin, tool, "env >> '" + program.native() + ".env'\n" + body.substr(body.find('\n') + 1));
+    }
+
+    const std::pair<const char*, std::string> callers[] = {
+        {"ORMELIN_SYSTEM_ROOT", otherRoot.native()},
+        {"DPKG_ADMINDIR", (otherRoot / "var/lib/dpkg").native()},
+        {"DPKG_ROOT", otherRoot.native()},
+        {"APT_CONFIG", (base / "apt.conf").native()},
+        {"PATH", elsewhere.native() + ":/usr/bin:/bin"},
+        {"DEBIAN_FRONTEND", "readline"},
+        {"LANG", "de_DE.UTF-8"},
+        {"ORMELIN_TEST_MARKER", "caller"},
+    };
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const auto& [name, value] : callers) {
+        const char* before = std::getenv(name);
+        saved.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
+    const ChildProcessRunner runner({"/usr/bin", "/bin"});
+    const auto refused = runner.run(ORMELIN_ADMIN_HELPER_FOR_TESTS, {bin.native(), "package-remove", "systemd"});
+    const auto removed = runner.run(ORMELIN_ADMIN_HELPER_FOR_TESTS, {bin.native(), "package-remove", "editor"});
+    for (const auto& [name, value] : saved) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+
+    EXPECT_EQ(refused.exitStatus, administratorRefusedStatus) << refused.output;
+    EXPECT_NE(refused.output.find("systemd is one the system needs (of priority important)"), std::string::npos)
+        << refused.output;
+    EXPECT_EQ(removed.exitStatus, 0) << removed.output;
+    for (const char* tool : {"dpkg-query", "apt-get", "dpkg"})
+        EXPECT_FALSE(fs::exists(elsewhere / (std::string(tool) + ".calls"))) << tool << " of the caller's PATH ran";
+    EXPECT_EQ(test::callCount(bin, "apt-get"), 2) << "the simulation as root, then the removal";
+    for (const char* tool : {"dpkg-query", "apt-get"}) {
+        SCOPED_TRACE(tool);
+        const auto seen = readText(bin / (std::string(tool) + ".env"));
+        for (const auto& [name, value] : callers)
+            EXPECT_EQ(seen.find(value), std::string::npos) << name << " reached " << tool << ":\n" << seen;
+        EXPECT_NE(seen.find("PATH=/usr/sbin:/usr/bin:/sbin:/bin\n"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("DEBIAN_FRONTEND=noninteractive\n"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("LANG=C.UTF-8\n"), std::string::npos) << seen;
     }
 }
 

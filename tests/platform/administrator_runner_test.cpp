@@ -60,12 +60,24 @@ TEST_F(AdministratorRunnerTest, StartsTheHelperThroughPkexecWithTheActionAndItsA
         {AdministratorAction::rebuildSearchIndex, {}, "search-index\n"},
         {AdministratorAction::switchSystemUnit, {"disable", "getty@tty1.service"}, "unit-switch\ndisable\ngetty@tty1.service\n"},
         {AdministratorAction::removePackage, {"libreoffice-core:amd64"}, "package-remove\nlibreoffice-core:amd64\n"},
+        {AdministratorAction::removePackage, {"vim", "vim-common"}, "package-remove\nvim\nvim-common\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.helperArguments);
         EXPECT_EQ(runner.run(c.action, c.arguments), "done");
         EXPECT_EQ(readText(bin / "pkexec.args"), helper.native() + "\n" + c.helperArguments);
     }
+}
+
+// pkexec and the programs the check looks for come from /usr/sbin and /usr/bin only, never
+// from /usr/local, whatever search path the runner is given; a test's folder is kept.
+TEST(AdministratorSearchPath, KeepsOnlyTheDistributionsFoldersOfTheSystem)
+{
+    using Folders = std::vector<fs::path>;
+    EXPECT_EQ(administratorSearchPath(ChildProcessRunner::systemSearchPath()), (Folders{"/usr/sbin", "/usr/bin"}));
+    EXPECT_EQ(administratorSearchPath({"/usr/local/bin/", "/tmp/fakes", "/usr/bin/", "/bin"}),
+              (Folders{"/tmp/fakes", "/usr/bin/"}));
+    EXPECT_EQ(administratorSearchPath(administratorToolFolders()), administratorToolFolders());
 }
 
 TEST_F(AdministratorRunnerTest, TheHelpersStartLineIsNotPartOfTheOutput)
@@ -141,7 +153,7 @@ TEST_F(AdministratorRunnerTest, RequestsThatCannotRunNeverBringUpAPrompt)
         {"an option as a unit", AdministratorAction::switchSystemUnit, {"enable", "--global.service"}, "", "systemd"},
         {"another verb", AdministratorAction::switchSystemUnit, {"mask", "cups.service"}, "", "enable"},
         {"a pattern as a package", AdministratorAction::removePackage, {"lib.*"}, "", "Debian package"},
-        {"two packages", AdministratorAction::removePackage, {"vim", "nano"}, "", "one package"},
+        {"a package twice", AdministratorAction::removePackage, {"vim", "vim"}, "", "each package once"},
         {"arguments where none are taken", AdministratorAction::flushDnsCache, {"--all"}, "", "no arguments"},
         {"no resolvectl", AdministratorAction::flushDnsCache, {}, "resolvectl", "resolvectl"},
         {"no updatedb", AdministratorAction::rebuildSearchIndex, {}, "updatedb", "updatedb"},

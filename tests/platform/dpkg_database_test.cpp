@@ -57,13 +57,28 @@ TEST(DpkgDatabase, ReadsEachStanzaOfTheStatusFile)
     EXPECT_EQ(packages[0].name, "vim-common");
     EXPECT_EQ(packages[0].version, "2:9.0.1378-2");
     EXPECT_EQ(packages[0].installedSizeBytes(), 386 * 1024);
-    EXPECT_FALSE(packages[0].isSystemPackage());
+    EXPECT_EQ(packages[0].priority, "important");
     EXPECT_TRUE(packages[1].essential);
-    EXPECT_TRUE(packages[1].isSystemPackage());
     EXPECT_FALSE(packages[2].essential);
-    EXPECT_TRUE(packages[2].isSystemPackage());  // priority required
-    EXPECT_FALSE(packages[3].isInstalled());     // only its configuration is left
+    EXPECT_FALSE(packages[3].isInstalled());  // only its configuration is left
     EXPECT_TRUE(packages[0].isInstalled());
+}
+
+// Essential, protected, required and important packages are the ones the system needs.
+TEST(DpkgDatabase, PackagesTheSystemNeeds)
+{
+    const auto packages = DpkgDatabase::parseStatus("Package: a\nPriority: optional\n\n"
+                                                    "Package: b\nEssential: yes\nPriority: optional\n\n"
+                                                    "Package: c\nProtected: yes\n\n"
+                                                    "Package: d\nPriority: required\n\n"
+                                                    "Package: e\nPriority: important\n\n"
+                                                    "Package: f\nPriority: standard\nEssential: no\nProtected: no\n\n"
+                                                    "Package: g\nPriority: extra\n");
+    const std::vector<bool> needed = {false, true, true, true, true, false, false};
+    ASSERT_EQ(packages.size(), needed.size());
+    for (std::size_t i = 0; i < needed.size(); ++i)
+        EXPECT_EQ(packages[i].isSystemPackage(), needed[i]) << packages[i].name;
+    EXPECT_TRUE(packages[2].protectedPackage);
 }
 
 TEST(DpkgDatabase, FindsInstalledPackagesByNameOrByNameAndArchitecture)

@@ -115,6 +115,33 @@ TEST(Environment, SystemAndHomePaths)
     EXPECT_EQ(e.homePath("Library/Caches"), "/tmp/demo/home/Library/Caches");
 }
 
+// ORMELIN_SYSTEM_ROOT is read by programs run from their build folder (this test is one),
+// never by an installed one (tests/app/install_test.cpp runs one).
+TEST(Environment, OnlyAProgramInItsBuildFolderReadsTheSystemRootVariable)
+{
+    struct Case {
+        const char* executable;
+        const char* buildFolder;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"/work/ormelin/build/src/app/ormelin", "/work/ormelin/build", true},
+        {"/work/ormelin/build/tests/platform/platform_tests", "/work/ormelin/build/", true},
+        {"/usr/bin/ormelin", "/work/ormelin/build", false},
+        {"/home/me/.local/bin/ormelin", "/work/ormelin/build", false},
+        {"/work/ormelin/build-asan/src/app/ormelin", "/work/ormelin/build", false},  // a neighbour, not inside
+        {"/work/ormelin/build", "/work/ormelin/build", false},
+        {"/work/ormelin/build/../install/bin/ormelin", "/work/ormelin/build", false},
+        {"ormelin", "/work/ormelin/build", false},
+        {"/work/ormelin/build/src/app/ormelin", "build", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.executable);
+        EXPECT_EQ(Environment::liesInside(c.executable, c.buildFolder), c.inside);
+    }
+    EXPECT_TRUE(Environment::systemRootVariableHonoured()) << "this test runs from its build folder";
+}
+
 TEST(Environment, ClockIsInjectable)
 {
     Environment e;

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "platform/administrator_action.h"
 #include "platform/package_tools.h"
 #include "platform/platform_error.h"
 #include "support/fake_program.h"
@@ -45,24 +46,47 @@ protected:
     }
 };
 
-TEST_F(PackageToolsTest, TheSimulationListsEveryPackageTheRemovalTakes)
+TEST_F(PackageToolsTest, TheSimulationSaysEverythingTheRemovalDoes)
 {
     writeRecordingProgram(bin, "apt-get", 0, simulation);
-    EXPECT_EQ(tools.simulateRemoval("vim-common"), (std::vector<std::string>{"vim", "vim-common:amd64"}));
-    EXPECT_EQ(readText(bin / "apt-get.args"), "-s\nremove\nvim-common\n");
+    const auto simulated = tools.simulateRemoval("vim-common");
+    EXPECT_EQ(simulated.removedPackages(), (std::vector<std::string>{"vim", "vim-common:amd64"}));
+    EXPECT_TRUE(simulated.onlyRemoves());
+    EXPECT_EQ(readText(bin / "apt-get.args"),
+              "-s\nremove\n--no-install-recommends\n--no-auto-remove\n--\nvim-common\n");
+
+    writeRecordingProgram(bin, "apt-get", 0,
+                          std::string(simulation) + "Inst vim-tiny (2:9.0.1378-2 Debian:12.15/oldstable [amd64])\n");
+    EXPECT_EQ(tools.simulateRemoval("vim-common").otherPackages(), std::vector<std::string>{"vim-tiny"});
 }
 
-TEST_F(PackageToolsTest, RemovalRunsAptGetWithAdministratorRights)
+// The confirmed set goes to the administrator helper, which checks it as root against
+// dpkg and apt-get before it removes exactly that set.
+TEST_F(PackageToolsTest, RemovalHandsTheConfirmedSetToTheAdministratorHelper)
 {
     // This fake grants the rights at once.
     writeFakeProgram(bin, "pkexec", "echo pkexec >> '" + (bin / "pkexec.calls").native() + "'; exec \"$@\"");
     test::writeDispatchingAdministratorHelper(bin);
-    writeRecordingProgram(bin, "apt-get");
-    writeFakeProgram(bin, "dpkg-query", "printf 'ii '");
-    tools.removePackage("vim-common");
+    test::writeFakeAptGet(bin, "vim-common:amd64: vim vim-common:amd64\nvim: vim");
+    test::writeFakeDpkgQuery(bin, {{.name = "vim"}, {.name = "vim-common", .architecture = "all"}});
+    tools.removePackages({"vim", "vim-common:amd64"});
     EXPECT_EQ(callCount(bin, "pkexec"), 1);
-    EXPECT_EQ(readText(bin / "ormelin-admin-helper.args"), "package-remove\nvim-common\n");
-    EXPECT_EQ(readText(bin / "apt-get.args"), "remove\n-y\nvim-common\n");
+    EXPECT_EQ(readText(bin / "ormelin-admin-helper.args"), "package-remove\nvim\nvim-common:amd64\n");
+    EXPECT_EQ(readText(bin / "apt-get.args"),
+              "-s remove --no-install-recommends --no-auto-remove -- vim vim-common:amd64\n"
+              "-y remove --no-install-recommends --no-auto-remove -- vim vim-common:amd64\n");
+
+    // A set that is not what apt-get would remove: the helper says why, nothing is removed.
+    fs::remove(bin / "apt-get.args");
+    try {
+        tools.removePackages({"vim-common:amd64"});
+        ADD_FAILURE() << "expected a refusal";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.domain(), "AdministratorRunner");
+        EXPECT_EQ(error.code(), administratorRefusedStatus);
+        EXPECT_STREQ(error.what(), "The removal would also remove vim, which was not confirmed. Nothing was changed.");
+    }
+    EXPECT_EQ(readText(bin / "apt-get.args"), "-s remove --no-install-recommends --no-auto-remove -- vim-common:amd64\n");
 }
 
 TEST_F(PackageToolsTest, NamesThatAreNoPackageNamesNeverReachATool)
@@ -73,7 +97,7 @@ TEST_F(PackageToolsTest, NamesThatAreNoPackageNamesNeverReachATool)
     for (const char* bad : {"-y", "vim; rm -rf ~", "$(id)", "Vim", ""}) {
         SCOPED_TRACE(bad);
         EXPECT_NE(failure([&] { tools.simulateRemoval(bad); }).find("is not a package name"), std::string::npos);
-        EXPECT_NE(failure([&] { tools.removePackage(bad); }).find("is not a package name"), std::string::npos);
+        EXPECT_NE(failure([&] { tools.removePackages({"vim", bad}); }).find("is not a package name"), std::string::npos);
         EXPECT_NE(failure([&] { tools.uninstallFlatpak(bad, false); }).find("is not a Flatpak application id"),
                   std::string::npos);
     }
@@ -86,9 +110,9 @@ TEST_F(PackageToolsTest, FlatpakUninstallsFromTheAppsOwnInstallation)
 {
     writeRecordingProgram(bin, "flatpak");
     tools.uninstallFlatpak("org.example.Notes", false);
-    EXPECT_EQ(readText(bin / "flatpak.args"), "uninstall\n--noninteractive\n--user\norg.example.Notes\n");
+    EXPECT_EQ(readText(bin / "flatpak.args"), "uninstall\n--noninteractive\n--app\n--user\norg.example.Notes\n");
     tools.uninstallFlatpak("org.example.Paint", true);
-    EXPECT_EQ(readText(bin / "flatpak.args"), "uninstall\n--noninteractive\n--system\norg.example.Paint\n");
+    EXPECT_EQ(readText(bin / "flatpak.args"), "uninstall\n--noninteractive\n--app\n--system\norg.example.Paint\n");
 }
 
 TEST_F(PackageToolsTest, FailuresSayWhatTheToolSaid)

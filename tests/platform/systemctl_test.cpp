@@ -58,7 +58,7 @@ TEST_F(SystemctlTest, HowEachManagerIsAsked)
     const Case cases[] = {
         {"user unit off", env.environment(), SystemdManager::user, false, "--user\ndisable\n--\nsyncd.service\n", 0},
         {"user unit on", env.environment(), SystemdManager::user, true, "--user\nenable\n--\nsyncd.service\n", 0},
-        {"system unit, administrator", realRoot(), SystemdManager::system, false, "disable\nsyncd.service\n", 1},
+        {"system unit, administrator", realRoot(), SystemdManager::system, false, "disable\n--\nsyncd.service\n", 1},
         {"system unit under another root", env.environment(), SystemdManager::system, true,
          "--root=" + env.systemRoot().native() + "\nenable\n--\nsyncd.service\n", 0},
     };

@@ -71,9 +71,10 @@ QList<ui::BannerDetail> AppRemovalModel::reportFailures() const
 void AppRemovalModel::askUninstallApps(Action action, const std::vector<InstalledApp>& apps, int hidden, std::string id)
 {
     ++question_;
+    shownPlans_.clear();
     const auto home = coordinator()->environment().home;
     prompt_->ask(action, uninstallConfirmation(apps, hidden, std::nullopt, home),
-                 [this, action, id = std::move(id)] { start(action, id); });
+                 [this, action, id = std::move(id)] { start(action, id, shownPlans_); });
     if (!std::all_of(apps.begin(), apps.end(), [](const InstalledApp& app) { return app.movesToTrash(); }))
         completeWithPlans(question_, apps, hidden);
 }
@@ -85,6 +86,8 @@ QCoro::Task<> AppRemovalModel::completeWithPlans(quint64 question, std::vector<I
     auto plans = co_await planning;
     if (!self || question != question_ || !coordinator())
         co_return;  // another question was asked meanwhile
+    for (std::size_t i = 0; i < apps.size() && i < plans.size(); ++i)
+        shownPlans_[apps[i].id] = plans[i];
     prompt_->update(uninstallConfirmation(apps, hidden, plans, coordinator()->environment().home));
 }
 
@@ -121,8 +124,9 @@ void AppRemovalModel::askMoveSelectedOrphans(int hidden)
     if (chosen.empty())
         return;
     ++question_;
+    shownPlans_.clear();
     prompt_->ask(Action::moveSelectedOrphans, moveConfirmation(chosen, hidden, coordinator()->environment().home),
-                 [this] { start(Action::moveSelectedOrphans, {}); });
+                 [this] { start(Action::moveSelectedOrphans, {}, {}); });
 }
 
 void AppRemovalModel::confirm()
@@ -138,7 +142,7 @@ void AppRemovalModel::cancel()
     prompt_->cancel();
 }
 
-void AppRemovalModel::start(Action action, const std::string& id)
+void AppRemovalModel::start(Action action, const std::string& id, const ormelin::apps::ConfirmedPlans& confirmed)
 {
     if (!coordinator() || busy())
         return;
@@ -146,8 +150,8 @@ void AppRemovalModel::start(Action action, const std::string& id)
                                                      : QStringLiteral("Uninstalling…");
     emit busyChanged();
     switch (action) {
-    case Action::uninstallOne: coordinator()->uninstallAndRescan(id); return;
-    case Action::uninstallSelected: coordinator()->uninstallSelected(); return;
+    case Action::uninstallOne: coordinator()->uninstallAndRescan(id, confirmed); return;
+    case Action::uninstallSelected: coordinator()->uninstallSelected(confirmed); return;
     case Action::moveSelectedOrphans: coordinator()->trashSelectedOrphans(); return;
     }
 }

@@ -73,13 +73,15 @@ private:
     void coordinatorReplaced() override;
     // Asks about an uninstall at once; applications removed otherwise than to the Trash get
     // their plans worked out meanwhile, and the question is completed when they arrive.
+    // What the question shows of them is what an answer confirms.
     void askUninstallApps(Action action, const std::vector<InstalledApp>& apps, int hidden, std::string id = {});
     QCoro::Task<> completeWithPlans(quint64 question, std::vector<InstalledApp> apps, int hidden);
-    void start(Action action, const std::string& id);
+    void start(Action action, const std::string& id, const ormelin::apps::ConfirmedPlans& confirmed);
 
     ui::ConfirmationPrompt* prompt_;
     QString busyText_;
     quint64 question_ = 0;  // counts the questions asked, so a late plan is dropped
+    ormelin::apps::ConfirmedPlans shownPlans_;  // the plans the open question shows, by application id
 };
 
 }  // namespace ormelin::screens::apps

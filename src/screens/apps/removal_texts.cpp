@@ -67,20 +67,62 @@ QString methodText(const InstalledApp& app, const RemovalPlan* plan)
     return QStringLiteral("Removed by the package manager");
 }
 
-// What the note says of one application: why it is not removed, or the packages its
-// removal takes (while they are worked out, that they are). Nothing for the others.
+// Every action of a package's plan, grouped by kind in the order a removal names them:
+// "removes: vim, vim-common; installs: gpgv1; upgrades: apt" ("remove: …" when `would`).
+QString actionsText(const RemovalPlan& plan, bool would)
+{
+    using Kind = platform::SimulatedAction::Kind;
+    const std::pair<Kind, const char*> kinds[] = {
+        {Kind::remove, "remove"}, {Kind::purge, "purge"}, {Kind::install, "install"},
+        {Kind::upgrade, "upgrade"}, {Kind::configure, "configure"},
+    };
+    // A plan made without its actions names what it removes.
+    std::vector<platform::SimulatedAction> removals;
+    for (const auto& package : plan.packages)
+        removals.push_back({.kind = Kind::remove, .package = package});
+    const auto& actions = plan.actions.empty() ? removals : plan.actions;
+    QStringList parts;
+    for (const auto& [kind, verb] : kinds) {
+        QStringList packages;
+        for (const auto& action : actions)
+            if (action.kind == kind && !packages.contains(QString::fromStdString(action.package)))
+                packages << QString::fromStdString(action.package);
+        for (auto& package : packages)
+            package = ui::visibleText(package);
+        if (!packages.isEmpty())
+            parts << QStringLiteral("%1%2: %3").arg(QLatin1String(verb), would ? QString() : QStringLiteral("s"),
+                                                   packages.join(QStringLiteral(", ")));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+// What the note says of one application: why it is not removed, and what its package's
+// removal does, every action the package manager announced (while they are worked out,
+// that they are). Nothing for the others.
 QString removalNote(const InstalledApp& app, const RemovalPlan* plan)
 {
-    if (plan && plan->refused())
-        return QStringLiteral("%1 will not be removed: %2").arg(shownName(app), ui::visibleText(plan->refusal));
-    if (app.kind != ormelin::apps::AppKind::package)
+    if (app.kind != ormelin::apps::AppKind::package) {
+        if (plan && plan->refused())
+            return QStringLiteral("%1 will not be removed: %2").arg(shownName(app), ui::visibleText(plan->refusal));
         return {};
+    }
     if (!plan)
         return QStringLiteral("Checking which packages the removal of %1 takes…").arg(shownName(app));
-    QStringList packages;
-    for (const auto& package : plan->packages)
-        packages << ui::visibleText(QString::fromStdString(package));
-    return QStringLiteral("For %1 the package manager removes: %2.").arg(shownName(app), packages.join(QStringLiteral(", ")));
+    if (plan->refused()) {
+        QString note = QStringLiteral("%1 will not be removed: %2").arg(shownName(app), ui::visibleText(plan->refusal));
+        if (const auto actions = actionsText(*plan, /*would=*/true); !actions.isEmpty())
+            note += QStringLiteral("\nFor %1 the package manager would %2.").arg(shownName(app), actions);
+        return note;
+    }
+    return QStringLiteral("For %1 the package manager %2.").arg(shownName(app), actionsText(*plan, /*would=*/false));
+}
+
+// What an application's own line counts: a package's plan counts everything its removal
+// frees, every package it takes; before the plan is known, the package itself.
+std::int64_t appBytes(const InstalledApp& app, const RemovalPlan* plan)
+{
+    return plan && plan->method == RemovalPlan::Method::package && !plan->refused() ? plan->packageBytes
+                                                                                    : app.bundleSizeBytes;
 }
 
 }  // namespace
@@ -99,7 +141,7 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
     for (std::size_t a = 0; a < apps.size(); ++a) {
         const auto& app = apps[a];
         const RemovalPlan* plan = planned && plans && a < plans->size() ? &(*plans)[a] : nullptr;
-        c.lines.push_back({shownName(app), bytes(app.bundleSizeBytes), false});
+        c.lines.push_back({shownName(app), bytes(appBytes(app, plan)), false});
         if (!allToTrash) {
             c.lines.push_back({methodText(app, plan), QString(), true});
             if (auto note = removalNote(app, plan); !note.isEmpty())
@@ -109,7 +151,7 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
             continue;
         anyGoesAhead = true;
         anyToTrash = anyToTrash || app.movesToTrash();
-        total += app.bundleSizeBytes + app.leftoverSizeBytes;
+        total += appBytes(app, plan) + app.leftoverSizeBytes;
         for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i) {
             const std::int64_t size = i < app.leftoverSizes.size() ? app.leftoverSizes[i] : 0;
             c.lines.push_back(pathLine(app.leftoverPaths[i], size, true, home));

@@ -10,6 +10,7 @@
 #include "apps/record_key.h"
 #include "screens/apps/app_removal_model.h"
 #include "support/qt_print.h"
+#include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::apps {
 namespace {
@@ -59,13 +60,55 @@ TEST(AppRemoval, ARefusedRemovalCannotBeConfirmed)
     p.f.fakePkexec();
     p.removal.askUninstall(p.key("Base Tools"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.removal.prompt()->note().contains("will not be removed"); }, 10000));
-    EXPECT_EQ(p.removal.prompt()->note(), "Base Tools will not be removed: base-tools is a package the system needs.");
+    EXPECT_EQ(p.removal.prompt()->note(), "Base Tools will not be removed: base-tools is a package the system needs.\n"
+                                          "For Base Tools the package manager would remove: base-tools.");
     EXPECT_FALSE(p.removal.prompt()->confirmEnabled());
     p.removal.confirm();  // withdrawn, not carried out
     EXPECT_FALSE(p.removal.prompt()->pending());
     EXPECT_FALSE(p.removal.busy());
     QTest::qWait(50);
     EXPECT_EQ(callCount(p.f.fakeBin, "pkexec"), 0);
+}
+
+// The answer confirms what the question showed: the removal hands exactly that set to the
+// administrator helper, and a removal that takes more by then changes nothing.
+TEST(AppRemoval, ConfirmingRemovesWhatTheQuestionShowed)
+{
+    struct Case {
+        const char* name;
+        std::string atRemoval;  // what apt-get says once the question is answered
+        bool removed;
+    };
+    const Case cases[] = {
+        {"unchanged", "editor: editor libother", true},
+        {"it takes more now", "editor: editor libother libthird", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PromptFixture p;
+        p.f.fakeAptGet("editor: editor libother");
+        p.f.fakePkexec();
+        p.removal.askUninstall(p.key("Editor"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.removal.prompt()->confirmEnabled(); }, 10000));
+        EXPECT_EQ(p.removal.prompt()->note(), "For Editor the package manager removes: editor, libother.");
+        const auto& apps = p.coordinator.apps();
+        const auto editor = std::find_if(apps.begin(), apps.end(), [](const InstalledApp& a) { return a.name == "Editor"; });
+        ASSERT_NE(editor, apps.end());
+        // Both packages count, with the leftovers.
+        EXPECT_EQ(p.removal.prompt()->confirmText(),
+                  "Uninstall " + ui::formatByteCount((2000 + 100) * 1024 + editor->leftoverSizeBytes));
+        p.f.fakeAptGet(c.atRemoval);
+        p.removal.confirm();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.removal.reportVisible(); }, 10000));
+        EXPECT_EQ(p.removal.reportFailed(), !c.removed);
+        EXPECT_EQ(callCount(p.f.fakeBin, "pkexec"), c.removed ? 1 : 0);
+        if (c.removed) {
+            EXPECT_EQ(ormelin::test::readText(p.f.fakeBin / "ormelin-admin-helper.args"),
+                      "package-remove\neditor\nlibother\n");
+        } else {
+            EXPECT_TRUE(p.removal.reportFailures().front().text.contains("not the packages confirmed"));
+        }
+    }
 }
 
 TEST(AppRemoval, APlanThatArrivesAfterTheQuestionWasWithdrawnChangesNothing)

@@ -133,11 +133,28 @@ TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePut
                                .bundleSizeBytes = 400'000, .kind = AppKind::package, .packageName = "vim-common"};
     const InstalledApp appImage{.id = "/h/Applications/Obsidian.AppImage", .bundleURL = "/h/Applications/Obsidian.AppImage",
                                 .name = "Obsidian", .bundleSizeBytes = 1'000'000, .kind = AppKind::appImage};
+    using Kind = platform::SimulatedAction::Kind;
     const RemovalPlan trash{};
     const RemovalPlan userFlatpak{.method = Method::flatpak};
-    const RemovalPlan vimPackages{.method = Method::package, .packages = {"vim", "vim-common"}};
+    // What a package's removal frees is what every package it takes frees, not the one package.
+    const RemovalPlan vimPackages{.method = Method::package,
+                                  .packages = {"vim", "vim-common"},
+                                  .actions = {{Kind::remove, "vim", "2:9.0", ""}, {Kind::remove, "vim-common", "2:9.0", ""}},
+                                  .packageBytes = 3'900'000};
     const RemovalPlan refused{.method = Method::package, .packages = {"vim-common", "base-files"},
+                              .actions = {{Kind::remove, "vim-common", "2:9.0", ""}, {Kind::remove, "base-files", "12.4", ""}},
+                              .packageBytes = 750'000,
                               .refusal = "Removing vim-common would remove base-files, a package the system needs."};
+    const RemovalPlan installs{
+        .method = Method::package,
+        .packages = {"vim-common"},
+        .actions = {{Kind::remove, "vim-common", "2:9.0", ""},
+                    {Kind::install, "vim-tiny", "", "2:9.0"},
+                    {Kind::upgrade, "libgpm2", "1.20.7-10", "1.20.7-11"},
+                    {Kind::configure, "vim-tiny", "", "2:9.0"},
+                    {Kind::configure, "libgpm2", "", "1.20.7-11"}},
+        .packageBytes = 400'000,
+        .refusal = "Removing vim-common would also change other packages (install: vim-tiny; upgrade: libgpm2)."};
     const QString trashPart = "Only what goes to the Trash can be put back: ";
     const QString lasting = " Removals by Flatpak or the package manager cannot be undone.";
 
@@ -159,12 +176,12 @@ TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePut
          "The app (" + bytes(5'100'000) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
          "Uninstall " + bytes(5'100'000), true},
         {"a package and an AppImage", {package, appImage}, std::vector{vimPackages, trash},
-         {{"Vim", bytes(400'000), false}, {"Removed by the package manager", "", true},
+         {{"Vim", bytes(3'900'000), false}, {"Removed by the package manager", "", true},
           {"Obsidian", bytes(1'000'000), false}, {"Moves to the Trash", "", true}},
          "For Vim the package manager removes: vim, vim-common.",
-         "The apps (" + bytes(1'400'000) + ") will be removed as each one says. " + trashPart +
+         "The apps (" + bytes(4'900'000) + ") will be removed as each one says. " + trashPart +
              "apps that move to the Trash and the support files listed." + lasting,
-         "Uninstall " + bytes(1'400'000), true},
+         "Uninstall " + bytes(4'900'000), true},
         {"plans not known yet", {package}, std::nullopt,
          {{"Vim", bytes(400'000), false}, {"Removed by the package manager", "", true}},
          "Checking which packages the removal of Vim takes…",
@@ -173,13 +190,22 @@ TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePut
         {"refused", {package, appImage}, std::vector{refused, trash},
          {{"Vim", bytes(400'000), false}, {"Will not be removed", "", true},
           {"Obsidian", bytes(1'000'000), false}, {"Moves to the Trash", "", true}},
-         "Vim will not be removed: Removing vim-common would remove base-files, a package the system needs.",
+         "Vim will not be removed: Removing vim-common would remove base-files, a package the system needs.\n"
+         "For Vim the package manager would remove: vim-common, base-files.",
          "The apps (" + bytes(1'000'000) + ") will be removed as each one says. " + trashPart +
              "apps that move to the Trash and the support files listed." + lasting,
          "Uninstall " + bytes(1'000'000), true},
         {"all refused", {package}, std::vector{refused},
          {{"Vim", bytes(400'000), false}, {"Will not be removed", "", true}},
-         "Vim will not be removed: Removing vim-common would remove base-files, a package the system needs.",
+         "Vim will not be removed: Removing vim-common would remove base-files, a package the system needs.\n"
+         "For Vim the package manager would remove: vim-common, base-files.",
+         "The app (" + bytes(0) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
+         "Uninstall " + bytes(0), false},
+        {"a removal that would install and upgrade", {package}, std::vector{installs},
+         {{"Vim", bytes(400'000), false}, {"Will not be removed", "", true}},
+         "Vim will not be removed: Removing vim-common would also change other packages (install: vim-tiny; upgrade: "
+         "libgpm2).\nFor Vim the package manager would remove: vim-common; install: vim-tiny; upgrade: libgpm2; "
+         "configure: vim-tiny, libgpm2.",
          "The app (" + bytes(0) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
          "Uninstall " + bytes(0), false},
     };
