@@ -1,5 +1,7 @@
 #include "screens/storage/disk_map_texts.h"
 
+#include "platform/file_system.h"
+
 namespace ormelin::screens::storage {
 
 DiskMapTexts diskMapTexts()
@@ -28,11 +30,24 @@ DiskMapTexts diskMapTexts()
     };
 }
 
-QList<DiskMapStartChoice> diskMapStartChoices()
+ApplicationsStart ApplicationsStart::installedSoftware(std::filesystem::path usr)
+{
+    return {std::move(usr), "Installed Software", "Programs and libraries in /usr"};
+}
+
+ApplicationsStart applicationsStart(const platform::Environment& environment)
+{
+    const auto applications = environment.systemPath("/Applications");
+    if (platform::isDirectory(applications))
+        return {applications, "Applications", "Installed apps and their frameworks"};
+    return ApplicationsStart::installedSoftware(environment.systemPath("/usr"));
+}
+
+QList<DiskMapStartChoice> diskMapStartChoices(const ApplicationsStart& applications)
 {
     return {
         {DiskMapStart::home, "indigo", "house.fill", "Home", "Everything in your user folder"},
-        {DiskMapStart::applications, "pink", "app.fill", "Applications", "Installed apps and their frameworks"},
+        {DiskMapStart::applications, "pink", "app.fill", applications.title, applications.subtitle},
         {DiskMapStart::folder, "orange", "folder.fill.badge.plus", "Choose a folder\u2026", "Any folder or external drive"},
     };
 }
