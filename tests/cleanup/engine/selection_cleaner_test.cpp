@@ -12,7 +12,10 @@
 #include <memory>
 #include <optional>
 
+#include <set>
+
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace ormelin::cleanup::test {
 namespace {
@@ -177,6 +180,47 @@ TEST(SelectionCleaner, WhatCannotBeMovedStaysWithItsReasonAndTheRestGoOn)
         EXPECT_EQ(outcome.reclaimedBytes, MiB);
         EXPECT_FALSE(platform::exists(second.parent_path())) << "the item after it was moved";
         EXPECT_TRUE(platform::exists(firstLeaf.url));
+    }
+}
+
+// The volume fills up halfway through a clean: the items moved before are counted, every item
+// after is left in place with the reason, and nothing is lost on the way.
+TEST(SelectionCleaner, AVolumeThatFillsUpLeavesTheRestWithTheReason)
+{
+    TestEnvironment env;
+    ormelin::test::TmpfsMount home(env.home());
+    if (!home.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    env.addHome({".local/share/Trash/files", ormelin::test::Folder{}});
+    env.addHome({".local/share/Trash/info", ormelin::test::Folder{}});
+    std::vector<JunkNode> leaves;
+    for (int i = 0; i < 6; ++i) {
+        const auto path = env.addHome({"Library/Logs/app" + std::to_string(i) + ".log", ormelin::test::Text{"log"}});
+        auto node = leaf(path.filename().native(), platform::allocatedSize(path));
+        node.url = path;
+        leaves.push_back(node);
+    }
+    // Room left for the information files of about three moves.
+    struct statvfs volume = {};
+    ASSERT_EQ(::statvfs(env.home().c_str(), &volume), 0);
+    const std::int64_t room = std::int64_t(volume.f_bavail) * std::int64_t(volume.f_frsize);
+    env.addHome({"filler.bin", room - 3 * std::int64_t(volume.f_frsize)});
+
+    const auto outcome = SelectionCleaner(env.environment()).clean({group("logs", leaves)});
+    EXPECT_GE(outcome.itemCount, 1);
+    EXPECT_GE(outcome.left.size(), 1u);
+    EXPECT_EQ(outcome.itemCount + int(outcome.left.size()), 6);
+    std::set<std::string> left;
+    for (const auto& item : outcome.left) {
+        EXPECT_NE(item.reason.find("full"), std::string::npos) << item.reason;
+        left.insert(item.name);
+    }
+    for (const auto& node : leaves) {
+        SCOPED_TRACE(node.url.native());
+        const bool stayed = left.contains(node.url.filename().native());
+        EXPECT_EQ(platform::exists(node.url), stayed);
+        EXPECT_EQ(platform::exists(env.home() / ".local/share/Trash/files" / node.url.filename()), !stayed);
+        EXPECT_EQ(outcome.stayed.contains(node.id), stayed);
     }
 }
 

@@ -1,7 +1,7 @@
 // The Deep Clean screens in the real window, offscreen, driven by object names as a person
 // would: every state of the hero card and of the review renders without a QML warning; a
 // review-and-clean and a "Clean All" end in the test Trash, also on the demo tree; the
-// toolbar's "Start Over"; the Full Disk Access banner and its probe on activation.
+// toolbar's "Start Over"; the banner naming a folder the scan cannot read, probed on activation.
 #include <gtest/gtest.h>
 
 
