@@ -404,11 +404,6 @@ int CleanupCoordinator::cleanedItemCount() const
     return cleaned ? cleaned->report.itemCount : 0;
 }
 
-int CleanupCoordinator::leftItemCount() const
-{
-    return int(leftSinceScan_.size());
-}
-
 QVariantList CleanupCoordinator::categoryResults() const
 {
     QVariantList list;

@@ -41,7 +41,6 @@ class CleanupCoordinator : public QObject {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(qint64 reclaimedBytes READ reclaimedBytes NOTIFY stateChanged)
     Q_PROPERTY(int cleanedItemCount READ cleanedItemCount NOTIFY stateChanged)
-    Q_PROPERTY(int leftItemCount READ leftItemCount NOTIFY stateChanged)
     Q_PROPERTY(QVariantList categoryResults READ categoryResults NOTIFY stateChanged)
     Q_PROPERTY(QString reviewCategory READ reviewCategoryTitle WRITE setReviewCategoryTitle NOTIFY
                    reviewCategoryChanged)
@@ -117,7 +116,6 @@ public:
     QString errorMessage() const;
     qint64 reclaimedBytes() const;
     int cleanedItemCount() const;
-    int leftItemCount() const;
     // One map per category present in the results, in category order: title, totalBytes,
     // selectedBytes, itemCount (top-level nodes).
     QVariantList categoryResults() const;
