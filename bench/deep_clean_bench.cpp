@@ -236,7 +236,7 @@ void BM_DeepCleanScanAndClean(benchmark::State& state)
 {
     std::int64_t reclaimed = 0;
     int items = 0;
-    int failed = 0;
+    int left = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -251,20 +251,20 @@ void BM_DeepCleanScanAndClean(benchmark::State& state)
         const ormelin::cleanup::SelectionCleaner cleaner(environment);
         reclaimed = 0;
         items = 0;
-        failed = 0;
+        left = 0;
         for (auto& [category, nodes] : result) {
             for (auto& node : nodes)
                 node = ormelin::cleanup::CleanupCoordinator::applyDefaultSelection(std::move(node));
             const auto outcome = cleaner.clean(nodes);
             reclaimed += outcome.reclaimedBytes;
             items += outcome.itemCount;
-            failed += outcome.error ? 1 : 0;
+            left += int(outcome.left.size());
         }
     }
     state.counters["files"] = double(filesWritten);
     state.counters["items"] = items;
     state.counters["reclaimedMB"] = double(reclaimed) / 1e6;
-    state.counters["failedCategories"] = failed;
+    state.counters["leftItems"] = left;
 }
 BENCHMARK(BM_DeepCleanScanAndClean)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 

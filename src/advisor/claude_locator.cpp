@@ -1,7 +1,9 @@
 #include "advisor/claude_locator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 #include <QByteArray>
 #include <QStringDecoder>
@@ -94,13 +96,38 @@ bool collectOutput(const SpawnedProcess& child, QByteArray& output, Clock::time_
 
 }  // namespace
 
-ClaudeLocator::Options ClaudeLocator::defaultOptions(const std::filesystem::path& home)
+ClaudeLocator::Options ClaudeLocator::defaultOptions(const std::filesystem::path& home, std::string_view path)
 {
     return Options{
+        .searchPath = pathFolders(path),
         .candidates = {home / ".local/bin/claude", "/opt/homebrew/bin/claude", "/usr/local/bin/claude",
                        "/usr/bin/claude"},
         .loginShell = defaultLoginShell(),
     };
+}
+
+ClaudeLocator::Options ClaudeLocator::defaultOptions(const std::filesystem::path& home)
+{
+    const char* path = std::getenv("PATH");
+    return defaultOptions(home, path ? path : "");
+}
+
+std::vector<std::filesystem::path> ClaudeLocator::pathFolders(std::string_view path)
+{
+    std::vector<std::filesystem::path> folders;
+    for (;;) {
+        const auto colon = path.find(':');
+        const std::string_view entry = path.substr(0, colon);
+        if (!entry.empty() && entry.front() == '/') {
+            std::filesystem::path folder{std::string(entry)};
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(std::move(folder));
+        }
+        if (colon == std::string_view::npos)
+            break;
+        path.remove_prefix(colon + 1);
+    }
+    return folders;
 }
 
 std::filesystem::path ClaudeLocator::defaultLoginShell(const std::filesystem::path& preferred)
@@ -170,6 +197,11 @@ std::optional<std::filesystem::path> ClaudeLocator::askLoginShell(const std::fil
 
 std::optional<std::filesystem::path> ClaudeLocator::locate(const Options& options)
 {
+    for (const auto& folder : options.searchPath) {
+        const auto candidate = folder / "claude";
+        if (isExecutableFile(candidate))
+            return candidate;
+    }
     for (const auto& candidate : options.candidates) {
         if (isExecutableFile(candidate))
             return candidate;

@@ -1,23 +1,135 @@
 #include "app/full_disk_access.h"
 
 #include "platform/file_system.h"
+#include "platform/platform_words.h"
+#include "ui/kit/visible_text.h"
 
-#include <dirent.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ormelin::app {
 
-bool hasFullDiskAccess(const platform::Environment& environment)
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder this user may list and enter; nullopt when it can, else why not. Only folders
+// count: a missing path, a link or a file is no folder the scan would enter.
+std::optional<UnreadableFolder> unreadable(const fs::path& path)
 {
-    const auto mail = environment.homePath("Library/Mail");
-    if (!platform::exists(mail))
-        return true;
-    DIR* dir = ::opendir(mail.c_str());
-    if (!dir)
-        return false;
-    ::closedir(dir);
-    return true;
+    struct ::stat st = {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    // Opened as the scan opens it, then entered: a folder that can be listed but not entered
+    // cannot be measured either.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::faccessat(fd, ".", X_OK, AT_EACCESS) != 0)
+            error = errno;
+        ::close(fd);
+    }
+    if (error == 0)
+        return std::nullopt;
+    return UnreadableFolder{.path = path, .owner = st.st_uid, .mode = st.st_mode, .error = error};
 }
 
-void openFullDiskAccessSettings() {}
+QString shownPath(const fs::path& path, const platform::Environment& environment)
+{
+    const auto relative = path.lexically_relative(environment.home);
+    const bool underHome = !environment.home.empty() && !relative.empty() && *relative.begin() != "..";
+    return ui::visibleText(QFile::decodeName(underHome ? ("~/" + relative.native()).c_str() : path.c_str()));
+}
+
+QString reasonText(int error)
+{
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("Permission denied");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
+std::vector<UnreadableFolder> unreadableScanFolders(const platform::Environment& environment)
+{
+    std::vector<fs::path> roots{environment.homePath("Library/Caches"), environment.homePath("Library/Logs"),
+                                environment.homePath("Library/Mail"),   environment.homePath("Downloads")};
+    // Where a Linux desktop keeps the same things.
+    for (const auto& folder : {environment.cacheHome, environment.stateHome})
+        if (!folder.empty())
+            roots.push_back(folder);
+    if (!environment.dataHome.empty())
+        roots.push_back(environment.dataHome / "Trash");
+    // The scan measures the folders directly in the cache and log folders as whole items.
+    const std::vector<fs::path> measuredWhole{environment.homePath("Library/Caches"),
+                                              environment.homePath("Library/Logs"), environment.cacheHome};
+
+    std::vector<UnreadableFolder> found;
+    std::vector<fs::path> seen;
+    auto look = [&](const fs::path& path) {
+        if (std::find(seen.begin(), seen.end(), path) != seen.end())
+            return;
+        seen.push_back(path);
+        if (auto folder = unreadable(path))
+            found.push_back(std::move(*folder));
+    };
+    for (const auto& root : roots)
+        look(root);
+    for (const auto& folder : measuredWhole) {
+        if (folder.empty())
+            continue;
+        for (const auto& entry : platform::listDirectory(folder, {.skipHidden = true}))
+            look(entry.path);
+    }
+    return found;
+}
+
+QString permissionText(mode_t mode)
+{
+    QString text = S_ISDIR(mode) ? QStringLiteral("d") : S_ISLNK(mode) ? QStringLiteral("l") : QStringLiteral("-");
+    const char letters[] = "rwx";
+    for (int shift = 6; shift >= 0; shift -= 3)
+        for (int bit = 0; bit < 3; ++bit)
+            text += (mode >> (shift + 2 - bit)) & 1 ? QLatin1Char(letters[bit]) : QLatin1Char('-');
+    return text;
+}
+
+QString ownerName(uid_t owner)
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(owner, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return ui::visibleText(QString::fromLocal8Bit(found->pw_name));
+    return QString::number(owner);
+}
+
+FolderAccessNotice folderAccessNotice(const std::vector<UnreadableFolder>& folders,
+                                      const platform::Environment& environment)
+{
+    FolderAccessNotice notice;
+    if (folders.empty())
+        return notice;
+    const auto& first = folders.front();
+    notice.title = QStringLiteral("\u201C") + shownPath(first.path, environment) + QStringLiteral("\u201D could not be read");
+    notice.message = reasonText(first.error) + QStringLiteral(": it belongs to ") + ownerName(first.owner) +
+                     QStringLiteral(" and its permissions are ") + permissionText(first.mode) +
+                     QStringLiteral(". Deep Clean leaves out what it holds.");
+    for (std::size_t i = 1; i < folders.size(); ++i)
+        notice.lines << shownPath(folders[i].path, environment) + QStringLiteral(" (") + ownerName(folders[i].owner) +
+                            QStringLiteral(", ") + permissionText(folders[i].mode) + QLatin1Char(')');
+    notice.reveal = first.path;
+    return notice;
+}
 
 }  // namespace ormelin::app

@@ -7,6 +7,7 @@
 #include "cleanup/engine/running_app_registry.h"
 #include "cleanup/engine/scan_engine.h"
 #include "cleanup/engine/scanner_registry.h"
+#include "platform/file_manager.h"
 #include "platform/system_commands.h"
 #include "system/dashboard_recorder.h"
 #include "system/system_probe.h"
@@ -165,14 +166,19 @@ system::DashboardCoordinator* RootViewModel::createDashboard(QObject* owner) con
     return coordinator;
 }
 
-bool RootViewModel::probeFullDiskAccess() const
+QVariantMap RootViewModel::probeFolderAccess()
 {
-    return hasFullDiskAccess(environment_);
+    const auto notice = folderAccessNotice(unreadableScanFolders(environment_), environment_);
+    unreadableFolder_ = notice.reveal;
+    return {{QStringLiteral("title"), notice.title},
+            {QStringLiteral("message"), notice.message},
+            {QStringLiteral("lines"), notice.lines}};
 }
 
-void RootViewModel::openFullDiskAccessSettings() const
+void RootViewModel::showUnreadableFolder() const
 {
-    app::openFullDiskAccessSettings();
+    if (!unreadableFolder_.empty())
+        platform::revealInFileManager(unreadableFolder_);
 }
 
 }  // namespace ormelin::app

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 #include <QList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -93,9 +94,12 @@ public:
     // screen): every visit reads the stored figures anew.
     Q_INVOKABLE ormelin::system::DashboardCoordinator* createDashboard(QObject* owner) const;
 
-    // Whether the Deep Clean screen starts with access granted: probed when it is built.
-    Q_INVOKABLE bool probeFullDiskAccess() const;
-    Q_INVOKABLE void openFullDiskAccessSettings() const;
+    // What keeps the Deep Clean scan from a folder, probed when its screen is built and on
+    // every activation: { title, message, lines } of the notice, an empty title when the scan
+    // can read every folder it reads.
+    Q_INVOKABLE QVariantMap probeFolderAccess();
+    // Shows the folder the last probe named in the file manager.
+    Q_INVOKABLE void showUnreadableFolder() const;
 
     // Called when the application becomes the active one again (and by tests); screens that
     // re-probe on activation listen to `applicationActivated`.
@@ -108,6 +112,7 @@ signals:
 private:
     platform::Environment environment_;
     QString selection_;
+    std::filesystem::path unreadableFolder_;  // named by the last probe of folder access
     // Declared in the order they are made and in reverse of their release: the advisor
     // first, and the Quick Boost holder, which refers to the Deep Clean and Tune Up ones,
     // after them.

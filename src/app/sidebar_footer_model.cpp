@@ -4,6 +4,7 @@
 
 #include "app/health.h"
 #include "platform/platform_words.h"
+#include "platform/volume_capacity.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::app {
@@ -18,6 +19,11 @@ void SidebarFooterModel::refresh()
 {
     const Reading reading = reader_ ? reader_() : Reading{};
     health_ = healthFraction(reading.used, reading.total, reading.available);
+    // The free share is what df's Use% leaves, so the sidebar and every other disk figure of
+    // the window agree to the percent.
+    freePercent_ = reading.total <= 0 ? 50
+                                      : 100 - platform::usedPercent(std::uint64_t(std::max<std::int64_t>(reading.used, 0)),
+                                                                    std::uint64_t(std::max<std::int64_t>(reading.available, 0)));
     // Of what an ordinary user can fill, as the percentage counts it.
     const std::int64_t usable = std::max<std::int64_t>(reading.used, 0) + std::max<std::int64_t>(reading.available, 0);
     usageText_ = ui::formatByteCount(reading.used) + QStringLiteral(" used of ") + ui::formatByteCount(usable);
@@ -31,7 +37,7 @@ QString SidebarFooterModel::title()
 
 QString SidebarFooterModel::percentText() const
 {
-    return healthPercentText(health_);
+    return QString::number(freePercent_) + QLatin1Char('%');
 }
 
 QString SidebarFooterModel::colourName() const

@@ -8,9 +8,10 @@
 
 namespace ormelin::app {
 
-// The sidebar's health card: the free share of the home volume as a percentage, a coloured
-// bar and a line of the used bytes of used + available ones, all from one storage reading, so
-// the percentage and the bytes line always agree; and the version line below the card.
+// The sidebar's health card: the free share of the home volume as a percentage (100 less
+// df's Use%), a coloured bar and a line of the used bytes of used + available ones, all from
+// one storage reading, so the percentage and the bytes line always agree; and the version
+// line below the card.
 class SidebarFooterModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(double health READ health NOTIFY changed)
@@ -48,6 +49,7 @@ private:
     StorageReader reader_;
     QString version_;
     double health_ = 0.5;
+    int freePercent_ = 50;
     QString usageText_;
 };
 

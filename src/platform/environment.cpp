@@ -121,6 +121,8 @@ Environment Environment::fromProcess()
     e.configHome = config.empty() ? e.home / ".config" : std::filesystem::path(config);
     auto cache = env("XDG_CACHE_HOME");
     e.cacheHome = cache.starts_with('/') ? std::filesystem::path(cache) : e.home / ".cache";
+    auto state = env("XDG_STATE_HOME");
+    e.stateHome = state.starts_with('/') ? std::filesystem::path(state) : e.home / ".local/state";
     for (const auto& dir : splitList(env("XDG_CONFIG_DIRS")))
         if (dir.starts_with('/'))
             e.configDirs.push_back(e.systemPath(dir));

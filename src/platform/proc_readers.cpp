@@ -8,6 +8,7 @@
 #include <charconv>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ormelin::platform {
@@ -232,6 +233,24 @@ std::optional<char> readProcessState(const Environment& environment, pid_t pid)
 {
     auto text = readFile(processFile(environment, pid, "stat"), 4096);
     return text ? parseProcessState(*text) : std::nullopt;
+}
+
+std::set<FileIdentity> readOpenFiles(const Environment& environment)
+{
+    std::set<FileIdentity> files;
+    for (const pid_t pid : listProcessIds(environment)) {
+        const auto folder = environment.procRoot / std::to_string(pid);
+        const auto owner = fileInfo(folder);
+        if (!owner || owner->owner != environment.userId)
+            continue;
+        for (const auto& descriptor : listDirectory(folder / "fd")) {
+            // The descriptor's link leads to the open file itself, however it was reached.
+            struct ::stat st = {};
+            if (::stat(descriptor.path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                files.insert({st.st_dev, st.st_ino});
+        }
+    }
+    return files;
 }
 
 std::uint64_t pageSize()

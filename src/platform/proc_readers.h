@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +62,13 @@ std::optional<std::string> readProcessName(const Environment& environment, pid_t
 // nullopt when the process is gone or the text does not parse.
 std::optional<char> parseProcessState(std::string_view text);
 std::optional<char> readProcessState(const Environment& environment, pid_t pid);
+
+// The regular files the environment's user's processes hold open: the device and inode of
+// what each /proc/[pid]/fd/[n] leads to (a file deleted since it was opened included).
+// Processes of other users, those that exit meanwhile and descriptors of pipes, sockets and
+// the like are passed over.
+using FileIdentity = std::pair<dev_t, ino_t>;
+std::set<FileIdentity> readOpenFiles(const Environment& environment);
 
 std::uint64_t pageSize();
 

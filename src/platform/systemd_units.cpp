@@ -242,7 +242,9 @@ private:
         const auto unit = parsed(first.content);
         if (!unit)
             return std::nullopt;
-        out.state = enabled_.count(name) ? SystemdUnitListing::State::enabled : SystemdUnitListing::State::disabled;
+        out.state = enabled_.count(name)     ? SystemdUnitListing::State::enabled
+                    : unit->hasInstallRules ? SystemdUnitListing::State::disabled
+                                            : SystemdUnitListing::State::staticUnit;
         out.program = name.ends_with(timerSuffix) ? timerProgram(name, *unit) : unit->program;
         out.wantedByTarget = unit->wantedByTarget;
         out.hasInstallRules = unit->hasInstallRules;

@@ -27,7 +27,10 @@ struct SystemdUnitFolder {
 
 // A .service or .timer unit as the manager sees it.
 struct SystemdUnitListing {
-    enum class State { enabled, disabled, masked };
+    // As `systemctl is-enabled` words it: enabled by a link; static when nothing enables
+    // it and its [Install] gives `systemctl enable` nothing to link (it starts when another
+    // unit needs it); disabled when it could be enabled; masked when linked to /dev/null.
+    enum class State { enabled, disabled, masked, staticUnit };
 
     std::string name;  // "sshd.service", "getty@tty1.service" (an instance), "apt-daily.timer"
     SystemdManager manager = SystemdManager::system;

@@ -22,9 +22,25 @@ double usedFraction(std::uint64_t used, std::uint64_t available)
     return sum > 0 ? double(used) / sum : 0.0;
 }
 
+int usedPercent(std::uint64_t used, std::uint64_t available)
+{
+    // In whole numbers, as df does, so no rounding of a double moves a figure across a
+    // percent; the products fit in 128 bits whatever the volume.
+    const unsigned __int128 sum = (unsigned __int128)used + available;
+    if (sum == 0)
+        return 0;
+    const unsigned __int128 hundredfold = (unsigned __int128)used * 100;
+    return int(hundredfold / sum + (hundredfold % sum != 0 ? 1 : 0));
+}
+
 double VolumeCapacity::usedFraction() const
 {
     return platform::usedFraction(usedBytes, availableBytes);
+}
+
+int VolumeCapacity::usedPercent() const
+{
+    return platform::usedPercent(usedBytes, availableBytes);
 }
 
 VolumeCapacity volumeCapacityFrom(const struct ::statvfs& reading)

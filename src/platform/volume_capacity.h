@@ -17,11 +17,15 @@ struct VolumeCapacity {
     // used ÷ (used + available), as df's Use% (unrounded): blocks reserved for the
     // superuser count neither as used nor as available. 0 when both are 0.
     double usedFraction() const;
+    int usedPercent() const;
 };
 
 // used ÷ (used + available), the one rule every disk figure shows its percentage by;
 // 0 when both are 0.
 double usedFraction(std::uint64_t used, std::uint64_t available);
+// The same as the whole percentage df prints as Use%: rounded up, so a volume that holds
+// anything never reads 0% and one that is not full never reads 100%. 0 when both are 0.
+int usedPercent(std::uint64_t used, std::uint64_t available);
 
 // nullopt on failure, with *error set to the errno value.
 std::optional<VolumeCapacity> volumeCapacity(const std::filesystem::path& path, int* error = nullptr);

@@ -17,6 +17,8 @@ struct DiskStats {
 
     // used ÷ (used + free), as df's Use% (unrounded); 0 when both are 0.
     double usedFraction() const { return platform::usedFraction(usedBytes, freeBytes); }
+    // The whole percentage df prints (rounded up).
+    int usedPercent() const { return platform::usedPercent(usedBytes, freeBytes); }
 
     friend bool operator==(const DiskStats&, const DiskStats&) = default;
 };

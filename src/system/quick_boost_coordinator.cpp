@@ -151,7 +151,8 @@ QCoro::Task<QuickBoostCoordinator::CleanTally> QuickBoostCoordinator::cleanEvery
             if (const auto* cleaned = deepClean->state().as<CleanupState::Cleaned>(); cleaned && !report)
                 report = cleaned->report;
         });
-        co_await deepClean->clean(category);
+        auto clean = deepClean->clean(category);
+        co_await clean;
         disconnect(watch);
         if (!self)
             co_return tally;
@@ -160,11 +161,12 @@ QCoro::Task<QuickBoostCoordinator::CleanTally> QuickBoostCoordinator::cleanEvery
         if (deepClean->state().is<CleanupState::Error>())
             junkFailureSource_ = QuickBoostFinding::JunkSource::clean;
         if (!report)
-            continue;  // nothing selected, or the move failed: nothing was reclaimed
+            continue;  // nothing selected: nothing was reclaimed
         // The report's figure: an emptied Trash reclaims what it really removed, which can
         // be less than its item's size when entries went away after the scan.
         tally.reclaimedBytes += report->reclaimedBytes;
         tally.movedItems += report->itemCount;
+        tally.left.insert(tally.left.end(), report->left.begin(), report->left.end());
     }
     cleaning_ = false;
     emit cleaned(tally.reclaimedBytes, tally.movedItems);
@@ -191,13 +193,14 @@ void QuickBoostCoordinator::relieveMemoryAndRefresh()
 QCoro::Task<> QuickBoostCoordinator::performCareAll()
 {
     QPointer<QuickBoostCoordinator> self(this);
-    const CleanTally tally = co_await cleanEverything();
+    auto cleaning = cleanEverything();
+    CleanTally tally = co_await cleaning;
     if (!self)
         co_return;
     relieveMemoryAndRefresh();
     // Fixed items are the items the cleans moved to the Trash; launch agents are never touched.
     setFindings(buildFindings());
-    setState(QuickBoostState::cared(tally.reclaimedBytes, tally.movedItems));
+    setState(QuickBoostState::cared(tally.reclaimedBytes, tally.movedItems, std::move(tally.left)));
 }
 
 void QuickBoostCoordinator::care(QuickBoostFindingKind kind)
@@ -233,7 +236,8 @@ QCoro::Task<> QuickBoostCoordinator::careForJunk()
 {
     QPointer<QuickBoostCoordinator> self(this);
     setCaring(QuickBoostFindingKind::junk, true);
-    co_await cleanEverything();
+    auto cleaning = cleanEverything();
+    co_await cleaning;
     if (!self)
         co_return;
     setFindings(buildFindings());

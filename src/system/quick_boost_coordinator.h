@@ -110,13 +110,15 @@ private:
     struct CleanTally {
         std::int64_t reclaimedBytes = 0;
         int movedItems = 0;
+        std::vector<cleanup::LeftItem> left;  // every category's, in turn
     };
 
     QCoro::Task<> runScan();
     QCoro::Task<> performCareAll();
     QCoro::Task<> careForJunk();
     QCoro::Task<> rebuildFindingsLater();
-    // Cleans every category of a ready Deep Clean result, one after the other.
+    // Cleans every category of a ready Deep Clean result, one after the other; an item a
+    // category's clean leaves does not stop the cleans of the categories after it.
     QCoro::Task<CleanTally> cleanEverything();
     bool bothSettled() const;
     // Why a scan stopped waiting: the sides that have not settled.

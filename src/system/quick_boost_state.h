@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <QString>
+
+#include "cleanup/engine/clean_report.h"
 
 namespace ormelin::system {
 
@@ -15,12 +18,13 @@ struct QuickBoostState {
     QString stage{};                // scanning: the line the screen shows
     std::int64_t reclaimedBytes = 0;  // cared
     int fixedItems = 0;               // cared
+    std::vector<cleanup::LeftItem> left{};  // cared: what the cleans could not take, with why
     QString message{};              // error
 
     static QuickBoostState scanning(QString stage) { return {.kind = Kind::scanning, .stage = std::move(stage)}; }
-    static QuickBoostState cared(std::int64_t reclaimedBytes, int fixedItems)
+    static QuickBoostState cared(std::int64_t reclaimedBytes, int fixedItems, std::vector<cleanup::LeftItem> left = {})
     {
-        return {.kind = Kind::cared, .reclaimedBytes = reclaimedBytes, .fixedItems = fixedItems};
+        return {.kind = Kind::cared, .reclaimedBytes = reclaimedBytes, .fixedItems = fixedItems, .left = std::move(left)};
     }
     static QuickBoostState error(QString message) { return {.kind = Kind::error, .message = std::move(message)}; }
     static QuickBoostState idle() { return {}; }

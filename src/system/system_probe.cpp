@@ -126,6 +126,14 @@ double SystemProbe::Storage::usedFraction() const
                                   std::uint64_t(std::max<std::int64_t>(available, 0)));
 }
 
+int SystemProbe::Storage::usedPercent() const
+{
+    if (total <= 0)
+        return 0;
+    return platform::usedPercent(std::uint64_t(std::max<std::int64_t>(used, 0)),
+                                 std::uint64_t(std::max<std::int64_t>(available, 0)));
+}
+
 QString SystemProbe::formatUptime(std::int64_t seconds)
 {
     if (seconds < 0)

@@ -51,6 +51,8 @@ public:
         // used ÷ (used + available), as df's Use% (unrounded); 0 when the total is 0 or
         // less, or when used and available are both 0.
         double usedFraction() const;
+        // The whole percentage df prints as Use% (rounded up); 0 where usedFraction is.
+        int usedPercent() const;
 
         friend bool operator==(const Storage&, const Storage&) = default;
     };

@@ -55,11 +55,60 @@ TEST(ClaudeLocator, ExecutableFilesOnly)
 
 TEST(ClaudeLocator, DefaultSearchOrder)
 {
-    const auto options = ClaudeLocator::defaultOptions("/home/me");
+    const auto options = ClaudeLocator::defaultOptions("/home/me", "/home/me/tools/bin:/usr/bin");
+    EXPECT_EQ(options.searchPath, (std::vector<std::filesystem::path>{"/home/me/tools/bin", "/usr/bin"}));
     const std::vector<std::filesystem::path> expected{"/home/me/.local/bin/claude", "/opt/homebrew/bin/claude",
                                                       "/usr/local/bin/claude", "/usr/bin/claude"};
     EXPECT_EQ(options.candidates, expected);
     EXPECT_EQ(options.loginShell, ClaudeLocator::defaultLoginShell());
+}
+
+TEST(ClaudeLocator, PathFoldersAreTheAbsoluteEntriesOnce)
+{
+    const struct {
+        const char* path;
+        std::vector<std::filesystem::path> folders;
+    } cases[] = {
+        {"", {}},
+        {"/usr/bin", {"/usr/bin"}},
+        {"/a:/b:/a", {"/a", "/b"}},
+        // An empty entry and a relative one mean the working folder: never looked in.
+        {":/a::bin:./tools:/b:", {"/a", "/b"}},
+        {"/with space/bin:/caf\xc3\xa9", {"/with space/bin", "/caf\xc3\xa9"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ClaudeLocator::pathFolders(c.path), c.folders);
+    }
+}
+
+// The program's own PATH comes first, before the fixed places and long before the login
+// shell, whose profile may set PATH anew (Debian's /etc/profile does).
+TEST(ClaudeLocator, TheProgramsOwnPathComesFirst)
+{
+    FakeTools tools;
+    const auto onPath = tools.script("tools/bin/claude", "exit 0");
+    tools.script("early/claude", "exit 0", 0644);  // not executable: passed over
+    std::filesystem::create_directories(tools.path("folder/claude"));  // a folder: passed over
+    const auto fixed = tools.script("usr/bin/claude", "exit 0");
+    const auto shellAnswer = tools.script("elsewhere/claude", "exit 0");
+    const auto shell = tools.script("bin/shell", "touch '" + tools.path("shell-ran").native() + "'\necho '" +
+                                                     shellAnswer.native() + "'");
+
+    ClaudeLocator::Options options{
+        .searchPath = {tools.path("missing"), tools.path("early"), tools.path("folder"), tools.path("tools/bin")},
+        .candidates = {fixed},
+        .loginShell = shell};
+    EXPECT_EQ(ClaudeLocator::locate(options), onPath);
+    EXPECT_FALSE(tools.read("shell-ran"));
+
+    options.searchPath = {tools.path("missing"), tools.path("early")};
+    EXPECT_EQ(ClaudeLocator::locate(options), fixed);
+    EXPECT_FALSE(tools.read("shell-ran"));
+
+    options.candidates = {};
+    EXPECT_EQ(ClaudeLocator::locate(options), shellAnswer);
+    EXPECT_TRUE(tools.read("shell-ran"));
 }
 
 TEST(ClaudeLocator, LoginShellIsZshWhenThereElseTheUsersShell)

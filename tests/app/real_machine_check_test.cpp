@@ -14,7 +14,11 @@
 #include "cleanup/engine/browser_cache_scanner.h"
 #include "cleanup/engine/cache_scanner.h"
 #include "cleanup/engine/scanner_registry.h"
+#include "screens/overview/dashboard_presentation.h"
+#include "screens/tuneup/tune_up_presentation.h"
 #include "system/disk_stats_scanner.h"
+#include "system/memory_stats_scanner.h"
+#include "ui/kit/byte_count_formatter.h"
 #include "system/launch_agents_scanner.h"
 #include "system/login_items_scanner.h"
 #include "system/system_probe.h"
@@ -36,7 +40,8 @@
 
 // A manual check of what the Linux sources find on the machine it runs on: the caches,
 // browser caches, login items, launch agents and applications of the real home and system
-// (only read), the disk figures beside `df -B1`, the enabled systemd units beside
+// (only read), the disk figures beside `df -B1`, the disk and memory figures the screens
+// show beside `df --output=pcent,used,avail` and `free -b`, the enabled systemd units beside
 // `systemctl list-unit-files`, and a Disk Map of /usr beside `du`. Skipped unless
 // ORMELIN_REAL_MACHINE_CHECK=1:
 //   ORMELIN_REAL_MACHINE_CHECK=1 build/tests/app/app_tests --gtest_filter='RealMachine.*'
@@ -90,6 +95,92 @@ TEST(RealMachine, DiskFiguresAgreeWithDf)
     EXPECT_EQ(std::uint64_t(storage.used + storage.available), (*home)[1] + (*home)[2]);
     EXPECT_EQ(disk.totalBytes, (*root)[0]);
     EXPECT_EQ(disk.usedBytes + disk.freeBytes, (*root)[1] + (*root)[2]);
+}
+
+// Use% (without its sign), Used and Avail of `df -B1 --output=pcent,used,avail <path>`.
+struct DfUse {
+    int percent = 0;
+    std::uint64_t used = 0;
+    std::uint64_t available = 0;
+};
+std::optional<DfUse> dfUse(const std::filesystem::path& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("df"), {QStringLiteral("-B1"), QStringLiteral("--output=pcent,used,avail"),
+                                         QString::fromStdString(path.native())});
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return std::nullopt;
+    const auto lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const auto fields = lines.value(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fields.size() < 3 || !fields[0].endsWith(QLatin1Char('%')))
+        return std::nullopt;
+    return DfUse{fields[0].chopped(1).toInt(), fields[1].toULongLong(), fields[2].toULongLong()};
+}
+
+std::optional<QStringList> outputLines(const QString& program, const QStringList& arguments);
+
+// Total and available of the Mem: line of `free -b`.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> freeMemory()
+{
+    const auto lines = outputLines(QStringLiteral("free"), {QStringLiteral("-b")});
+    if (!lines)
+        return std::nullopt;
+    for (const auto& line : *lines) {
+        const auto fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.value(0) == QStringLiteral("Mem:") && fields.size() >= 7)
+            return std::pair{fields[1].toULongLong(), fields[6].toULongLong()};
+    }
+    return std::nullopt;
+}
+
+// What the screens show of the disk and the memory, against df and free: the same Use% on
+// the sidebar (as its free share), in Tune Up and on the Dashboard, the free bytes Tune Up
+// shows in the decimal units df's own -H uses, and the same memory figure in the same unit
+// on Tune Up and the Dashboard. Files and memory change between two readings, so a figure
+// agrees when it equals what df or free said just before or just after it was read.
+TEST(RealMachine, ScreensShowTheFiguresDfAndFreeShow)
+{
+    if (!enabled())
+        GTEST_SKIP() << "set ORMELIN_REAL_MACHINE_CHECK=1 to check this machine";
+    const auto environment = platform::Environment::fromProcess();
+
+    const auto before = dfUse(environment.home);
+    const auto disk = system::DiskStatsScanner().scan(environment.home);
+    const auto storage = system::SystemProbe::storage(environment);
+    const auto after = dfUse(environment.home);
+    ASSERT_TRUE(before && after) << "df could not be run";
+    const auto tuneUp = screens::tuneup::diskCell(disk);
+    const auto dashboard = screens::overview::storageGauge(storage);
+    app::SidebarFooterModel footer(
+        [&] { return app::SidebarFooterModel::Reading{storage.used, storage.total, storage.available}; });
+    std::printf("df: %d%% used, %s available; Tune Up: %s, %s; Dashboard: %s, %s; sidebar: %s free, %s\n",
+                before->percent, qPrintable(ui::formatByteCount(qint64(before->available))), qPrintable(tuneUp.value),
+                qPrintable(tuneUp.detail), qPrintable(dashboard.valueText), qPrintable(dashboard.detail),
+                qPrintable(footer.percentText()), qPrintable(footer.usageText()));
+    const auto either = [&](auto figure) { return QStringList{figure(*before), figure(*after)}; };
+    EXPECT_TRUE(either([](const DfUse& df) { return QString::number(df.percent) + '%'; }).contains(tuneUp.value));
+    EXPECT_TRUE(either([](const DfUse& df) { return QString::number(df.percent) + '%'; }).contains(dashboard.valueText));
+    EXPECT_TRUE(either([](const DfUse& df) { return QString::number(100 - df.percent) + '%'; }).contains(footer.percentText()));
+    EXPECT_TRUE(either([](const DfUse& df) { return ui::formatByteCount(qint64(df.available)) + " free"; })
+                    .contains(tuneUp.detail));
+
+    const auto freeBefore = freeMemory();
+    const auto memory = system::MemoryStatsScanner(QStringLiteral("Memory")).scan(environment);
+    const auto probe = system::SystemProbe::memory(environment);
+    const auto freeAfter = freeMemory();
+    ASSERT_TRUE(freeBefore && freeAfter) << "free could not be run";
+    const QString tuneUpMemory = screens::tuneup::usedOfTotalText(memory);
+    const QString dashboardMemory = screens::overview::memoryGauge(probe).detail;
+    std::printf("free: %llu of %llu bytes used; Tune Up: %s; Dashboard: %s\n",
+                (unsigned long long)(freeBefore->first - freeBefore->second), (unsigned long long)freeBefore->first,
+                qPrintable(tuneUpMemory), qPrintable(dashboardMemory));
+    const auto memoryText = [](const std::pair<std::uint64_t, std::uint64_t>& free) {
+        return ui::formatByteCount(qint64(free.first - free.second), ui::ByteCountStyle::memory) + " of " +
+               ui::formatByteCount(qint64(free.first), ui::ByteCountStyle::memory);
+    };
+    const QStringList shown{memoryText(*freeBefore), memoryText(*freeAfter)};
+    EXPECT_TRUE(shown.contains(tuneUpMemory)) << tuneUpMemory.toStdString();
+    EXPECT_TRUE(shown.contains(dashboardMemory)) << dashboardMemory.toStdString();
 }
 
 TEST(RealMachine, LinuxSourcesFindTheirEntries)

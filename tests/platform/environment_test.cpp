@@ -59,12 +59,14 @@ TEST(Environment, DefaultsWhenVariablesAreMissing)
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("XDG_CONFIG_HOME");
     ::unsetenv("XDG_CACHE_HOME");
+    ::unsetenv("XDG_STATE_HOME");
     ::unsetenv("XDG_CONFIG_DIRS");
     ::unsetenv("ORMELIN_SYSTEM_ROOT");
     auto e = Environment::fromProcess();
     EXPECT_EQ(e.dataHome, env.home() / ".local/share");
     EXPECT_EQ(e.configHome, env.home() / ".config");
     EXPECT_EQ(e.cacheHome, env.home() / ".cache");
+    EXPECT_EQ(e.stateHome, env.home() / ".local/state");
     EXPECT_EQ(e.configDirs, (std::vector<std::filesystem::path>{"/etc/xdg"}));
     EXPECT_EQ(e.systemRoot, "/");
     EXPECT_EQ(e.systemPath("/Applications"), "/Applications");
@@ -96,6 +98,11 @@ TEST(Environment, CacheHomeConfigDirsAndDesktops)
         auto e = Environment::fromProcess();
         EXPECT_EQ(e.cacheHome, c.expectedCache.starts_with('/') ? std::filesystem::path(c.expectedCache)
                                                                  : env.home() / c.expectedCache);
+        // The state home follows the same rule.
+        ::setenv("XDG_STATE_HOME", c.cacheHome, 1);
+        EXPECT_EQ(Environment::fromProcess().stateHome, c.expectedCache.starts_with('/')
+                                                            ? std::filesystem::path(c.expectedCache)
+                                                            : env.home() / ".local/state");
         std::vector<std::filesystem::path> dirs;
         for (const auto& dir : c.expectedDirs)
             dirs.push_back(env.systemRoot() / dir);

@@ -3,7 +3,13 @@
 #include "platform/proc_readers.h"
 #include "support/test_environment.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/file_system.h"
 
 namespace ormelin::platform {
 namespace {
@@ -143,6 +149,47 @@ TEST(ProcessFiles, ListIdsAndReadNamesAndResidentSize)
     EXPECT_EQ(readResidentBytes(e, 20), std::nullopt) << "a process gone before its statm was read";
     EXPECT_EQ(readProcessName(e, 99), std::nullopt);
     EXPECT_EQ(pageSize(), std::uint64_t(::sysconf(_SC_PAGESIZE)));
+}
+
+// Each descriptor of /proc/<pid>/fd leads to the open file (a fixture writes the links); only
+// regular files count, only the user's processes, and the real /proc shows what this test
+// process holds.
+TEST(ProcessFiles, OpenFilesOfTheUsersProcesses)
+{
+    TestEnvironment env;
+    const auto log = env.addHome({"app.log", Text{"log"}});
+    const auto data = env.addHome({"data.db", Text{"db"}});
+    env.addProc({"31/fd/0", test::Symlink{"/dev/null"}});
+    env.addProc({"31/fd/3", test::Symlink{log.native()}});
+    env.addProc({"31/fd/4", test::Symlink{"pipe:[4711]"}});
+    env.addProc({"31/fd/5", test::Symlink{env.home().native()}});  // a folder
+    env.addProc({"32/fd/9", test::Symlink{data.native()}});
+    env.addProc({"32/fd/10", test::Symlink{log.native()}});
+    env.addProc({"self/fd/3", test::Symlink{data.native()}});  // not a process id
+    const auto identity = [](const std::filesystem::path& path) {
+        const auto info = fileInfo(path);
+        return FileIdentity{info->device, info->inode};
+    };
+    EXPECT_EQ(readOpenFiles(env.environment()), (std::set<FileIdentity>{identity(log), identity(data)}));
+
+    auto other = env.environment();
+    other.userId = ::getuid() + 1;  // the fixture's entries belong to us
+    EXPECT_TRUE(readOpenFiles(other).empty());
+    other = env.environment();
+    other.procRoot = env.base() / "missing";
+    EXPECT_TRUE(readOpenFiles(other).empty());
+
+    // The real /proc: a file this process holds open is among them, even once deleted.
+    const auto held = env.addHome({"held.log", Text{"held"}});
+    const int fd = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto heldIdentity = identity(held);
+    std::filesystem::remove(held);
+    auto real = env.environment();
+    real.procRoot = "/proc";
+    real.userId = ::geteuid();
+    EXPECT_TRUE(readOpenFiles(real).contains(heldIdentity));
+    ::close(fd);
 }
 
 }  // namespace

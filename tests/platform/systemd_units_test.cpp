@@ -62,7 +62,8 @@ TEST(SystemdUnits, SystemUnitsAsTheManagerSeesThem)
          "/lib/systemd/systemd-timesyncd", true},
         {"backup.service", State::disabled, root / "etc/systemd/system/backup.service", "/srv/backup/run.sh", true},
         {"quiet.service", State::masked, root / "etc/systemd/system/quiet.service", "/usr/sbin/quietd", false},
-        {"local-only.service", State::disabled, root / "etc/systemd/system/local-only.service",
+        // No [Install] rules and no link: systemctl calls it static, not disabled.
+        {"local-only.service", State::staticUnit, root / "etc/systemd/system/local-only.service",
          "/usr/local/bin/local-only", false},
     };
     for (const auto& c : cases) {
@@ -97,7 +98,7 @@ TEST(SystemdUnits, UserUnitsFromTheUsersAndTheSharedFolders)
         {"indexer.service", State::enabled, true, "/usr/libexec/indexer"},
         {"noisy.service", State::masked, true, "/usr/bin/noisy"},
         {"tidy.timer", State::disabled, true, "/opt/tidy/bin/tidy"},
-        {"tidy.service", State::disabled, true, "/opt/tidy/bin/tidy"},
+        {"tidy.service", State::staticUnit, true, "/opt/tidy/bin/tidy"},  // no [Install]: its timer starts it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -49,6 +49,27 @@ TEST(VolumeCapacity, FiguresAsDfReportsThem)
     }
 }
 
+// df prints Use% rounded up: 29.01 % reads 30 %, so a volume that holds anything never
+// reads 0 % and one with room left never reads 100 %.
+TEST(VolumeCapacity, UsedPercentIsDfsUsePercent)
+{
+    const struct {
+        std::uint64_t used, available;
+        int percent;
+    } cases[] = {
+        {0, 0, 0},       {0, 100, 0},      {1, 999'999, 1},   {2901, 7099, 30},  {30, 70, 30},
+        {2999, 7001, 30}, {9999, 1, 100},  {100, 0, 100},     {700, 250, 74},
+        // Sizes of a large volume in bytes: no overflow, no rounding of a double.
+        {UINT64_MAX / 2, UINT64_MAX / 2, 50},
+        {7'300'000'000'000, 16'900'000'000'000, 31},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.used) + " used, " + std::to_string(c.available) + " available");
+        EXPECT_EQ(usedPercent(c.used, c.available), c.percent);
+    }
+    EXPECT_EQ(volumeCapacityFrom(reading(4096, 1000, 300, 250)).usedPercent(), 74);
+}
+
 TEST(VolumeCapacity, ReadsTheVolumeThatHoldsAPath)
 {
     test::TestEnvironment env;

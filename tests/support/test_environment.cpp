@@ -13,9 +13,9 @@ namespace ormelin::test {
 namespace fs = std::filesystem;
 
 namespace {
-const char* const managedVariables[] = {"HOME",           "XDG_DATA_HOME",       "XDG_CONFIG_HOME",
-                                       "XDG_CACHE_HOME", "XDG_CONFIG_DIRS",     "XDG_CURRENT_DESKTOP",
-                                       "ORMELIN_SYSTEM_ROOT"};
+const char* const managedVariables[] = {"HOME",           "XDG_DATA_HOME",   "XDG_CONFIG_HOME",
+                                       "XDG_CACHE_HOME", "XDG_STATE_HOME",  "XDG_CONFIG_DIRS",
+                                       "XDG_CURRENT_DESKTOP", "ORMELIN_SYSTEM_ROOT"};
 }
 
 TestEnvironment::TestEnvironment()
@@ -31,6 +31,7 @@ TestEnvironment::TestEnvironment()
     ::setenv("XDG_DATA_HOME", (home() / ".local/share").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home() / ".config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home() / ".cache").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (home() / ".local/state").c_str(), 1);
     ::setenv("XDG_CONFIG_DIRS", "/etc/xdg", 1);  // taken under the system root
     ::unsetenv("XDG_CURRENT_DESKTOP");
     ::setenv("ORMELIN_SYSTEM_ROOT", systemRoot().c_str(), 1);
@@ -56,6 +57,7 @@ platform::Environment TestEnvironment::environment() const
     e.dataHome = home() / ".local/share";
     e.configHome = home() / ".config";
     e.cacheHome = home() / ".cache";
+    e.stateHome = home() / ".local/state";
     e.configDirs = {systemRoot() / "etc/xdg"};
     e.currentDesktops = currentDesktops_;
     e.mountsFile = procRoot() / "self/mounts";

@@ -207,7 +207,7 @@ TEST_F(PerformanceCoordinatorTest, AFailedReadingFailsTheInspectionWithTheFirstE
         SCOPED_TRACE(c.name);
         auto e = env.environment();
         if (c.breakDisk)
-            e.systemRoot = env.base() / "no-such-root";
+            e.home = env.base() / "no-such-home";  // the disk reading is of the home folder's volume
         if (c.breakCpu)
             setCpu("cpu broken");
         PerformanceCoordinator failing(e);

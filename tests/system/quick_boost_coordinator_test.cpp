@@ -278,20 +278,38 @@ TEST_F(QuickBoostCoordinatorTest, CareAllWhileDeepCleanIsNotReady)
     EXPECT_EQ(finding(QuickBoostFindingKind::junk).detail, "Scan failed: broken");
 }
 
-TEST_F(QuickBoostCoordinatorTest, FailedCleanIsReportedNotHiddenAsNothingToClean)
+// One item of an early category cannot go to the Trash (here the Trash folder itself, as a
+// mail folder this user may not move cannot): care-all still cleans every later category,
+// and its result says what stayed and why instead of a plain "Done".
+TEST_F(QuickBoostCoordinatorTest, CareAllGoesOnPastAnItemItCannotMoveAndSaysSo)
 {
-    // No Trash can be made (a file stands where it belongs): the move fails.
-    const auto kept = env.addHome({"Downloads/kept.zip", Text{"k"}});
-    env.addHome({".local/share/Trash", Text{"not a folder"}});
-    downloads->nodes.push_back(JunkNode{.url = kept, .displayName = "kept", .sizeBytes = 10, .isSelected = true});
+    env.addHome({".local/share/Trash/files/kept.bin", Text{"k"}});
+    auto mail = std::make_shared<FakeScanner>(CleanupCategory::mailAttachments);
+    mail->nodes = {JunkNode{.url = env.home() / ".local/share/Trash", .displayName = "Mail", .sizeBytes = 10,
+                            .isSelected = true}};
+    auto browsers = std::make_shared<FakeScanner>(CleanupCategory::browserCaches);
+    browsers->nodes = {file("Library/Caches/Browser/blob", 4 * ormelin::test::KiB)};
+    buildCoordinators({caches, mail, browsers, downloads});
     scanToReady();
+    const auto movable = deepClean->totalSelectedBytes() - 10;
+
     quickBoost->careAll();
     ASSERT_TRUE(waitFor(Kind::cared));
-    EXPECT_TRUE(deepClean->state().is<CleanupState::Error>());
-    const auto& junk = finding(QuickBoostFindingKind::junk);
-    EXPECT_EQ(junk.severity, QuickBoostSeverity::attention);
-    EXPECT_TRUE(junk.detail.startsWith("Failed to move items to Trash: ")) << junk.detail.toStdString();
-    EXPECT_FALSE(junk.actionable);
+    const auto& state = quickBoost->state();
+    EXPECT_EQ(state.reclaimedBytes, movable);
+    EXPECT_EQ(state.fixedItems, 4);
+    ASSERT_EQ(state.left.size(), 1u);
+    EXPECT_EQ(state.left[0].name, "Trash");
+    EXPECT_NE(state.left[0].reason.find("could not be moved to the Trash"), std::string::npos) << state.left[0].reason;
+    // The categories after the one that left an item were cleaned.
+    for (const char* name : {"a.bin", "b.bin", "blob", "old.dmg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files" / name));
+    }
+    EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/kept.bin"));
+    // What stayed is still junk that was found, not "Nothing to clean".
+    EXPECT_EQ(finding(QuickBoostFindingKind::junk).primaryMetric, "10");
+    EXPECT_EQ(reliefs, 1);
 }
 
 TEST_F(QuickBoostCoordinatorTest, CareAllOnlyFromReady)

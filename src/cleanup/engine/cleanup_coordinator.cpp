@@ -116,6 +116,7 @@ void CleanupCoordinator::startScan()
         return;
     scanRunning_ = true;
     scanStop_ = std::stop_source();
+    leftSinceScan_.clear();
     const auto number = ++scanNumber_;
     setState(CleanupState::Scanning{ScanProgress{
         .currentPath = {},
@@ -256,14 +257,11 @@ QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
     auto outcome = co_await future;
     if (!self)
         co_return;
-    if (outcome.error) {
-        setState(CleanupState::Error{*outcome.error});
-        co_return;
-    }
 
+    // What stayed is still there: it stays listed, unselected, and the report says why.
     std::vector<JunkNode> remaining;
     for (const auto& node : nodes)
-        if (auto kept = prune(node))
+        if (auto kept = prune(node, outcome.stayed))
             remaining.push_back(std::move(*kept));
     if (remaining.empty())
         results.erase(category);
@@ -271,11 +269,14 @@ QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
         results[category] = std::move(remaining);
 
     cleanedBy_ = number;
+    for (const auto& item : outcome.left)
+        qCWarning(cleanupLog).noquote() << QString::fromStdString(item.reason);
+    leftSinceScan_.insert(leftSinceScan_.end(), outcome.left.begin(), outcome.left.end());
     // What was really taken: for moved items their selected bytes, for a Trash folder the
     // measured entries removed.
     setState(CleanupState::Cleaned{CleanReport{.reclaimedBytes = outcome.reclaimedBytes,
                                                .itemCount = outcome.itemCount,
-                                               .changedNames = std::move(outcome.changed)}});
+                                               .left = std::move(outcome.left)}});
     auto pause = QCoro::sleepFor(cleanedPause_);
     co_await pause;
     if (!self)
@@ -298,14 +299,23 @@ JunkNode CleanupCoordinator::applyDefaultSelection(JunkNode node)
 
 std::optional<JunkNode> CleanupCoordinator::prune(JunkNode node)
 {
+    return prune(std::move(node), {});
+}
+
+std::optional<JunkNode> CleanupCoordinator::prune(JunkNode node, const std::set<QUuid>& stayed)
+{
     if (node.isLeaf()) {
+        if (stayed.contains(node.id)) {
+            node.isSelected = false;
+            return node;
+        }
         if (node.isSelected && !node.isExcludedByRule)
             return std::nullopt;
         return node;
     }
     std::vector<JunkNode> kept;
     for (auto& child : node.children)
-        if (auto survivor = prune(std::move(child)))
+        if (auto survivor = prune(std::move(child), stayed))
             kept.push_back(std::move(*survivor));
     if (kept.empty())
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <utility>
@@ -75,10 +76,19 @@ public:
     // Selects or deselects the node with the id and its subtree, lifting exclusions.
     void toggle(bool selected, const QUuid& id, CleanupCategory category);
 
-    // Cleans the category's selection. Returns once the clean has fully ended: at once when
-    // there is nothing to do, after publishing the error when the move fails, and otherwise
-    // after the pause and the return to the pruned results.
+    // Cleans the category's selection. An item that cannot be taken stays, and the report
+    // names it with its reason; the clean goes on with the rest. Returns once the clean has
+    // fully ended: at once when there is nothing to do, otherwise after the pause and the
+    // return to the pruned results.
     QCoro::Task<> clean(CleanupCategory category);
+
+    // Every item the cleans since the last scan left where it was, in the order they met
+    // them (a "Clean All" adds each category's in turn). A new scan starts it afresh.
+    const std::vector<LeftItem>& leftSinceScan() const { return leftSinceScan_; }
+
+    // The engine later scans run on (a scan running now keeps its own); tests hand in one
+    // whose scanners fail or wait.
+    void setEngine(std::shared_ptr<ScanEngine> engine) { engine_ = std::move(engine); }
 
     // How long the report is shown before the results return (4 s).
     std::chrono::milliseconds cleanedPause() const { return cleanedPause_; }
@@ -116,6 +126,10 @@ public:
     static JunkNode applyDefaultSelection(JunkNode node);
     // Drops the selected, unexcluded leaves and the inner nodes left without children.
     static std::optional<JunkNode> prune(JunkNode node);
+    // The same after a clean that left the leaves `stayed`: those stay listed, deselected,
+    // so the results show what is still there and the next clean does not take them up
+    // again unless the user selects them.
+    static std::optional<JunkNode> prune(JunkNode node, const std::set<QUuid>& stayed);
 
 signals:
     void stateChanged();
@@ -137,6 +151,7 @@ private:
     std::uint64_t scanNumber_ = 0;
     std::uint64_t cleanNumber_ = 0;
     std::uint64_t cleanedBy_ = 0;  // the clean whose report the cleaned state shows
+    std::vector<LeftItem> leftSinceScan_;
     std::chrono::milliseconds cleanedPause_{4000};
     std::chrono::milliseconds progressInterval_{34};
 };

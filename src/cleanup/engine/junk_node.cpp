@@ -1,5 +1,7 @@
 #include "cleanup/engine/junk_node.h"
 
+#include "platform/trash.h"
+
 #include <array>
 
 namespace ormelin::cleanup {
@@ -79,6 +81,20 @@ void JunkNode::setSelected(bool selected)
     }
 }
 
+std::int64_t JunkNode::selectedItemCount() const
+{
+    std::int64_t count = 0;
+    forEachLeaf([&](const JunkNode& leaf) {
+        if (!leaf.isSelected || leaf.isExcludedByRule)
+            return;
+        if (leaf.kind == Kind::trashItem)
+            count += leaf.trashContents ? leaf.trashContents->itemCount() : 0;
+        else
+            ++count;
+    });
+    return count;
+}
+
 void JunkNode::forEachLeaf(const std::function<void(const JunkNode&)>& visit) const
 {
     if (isLeaf()) {
@@ -116,6 +132,14 @@ std::int64_t selectedBytes(const std::vector<JunkNode>& nodes)
     for (const auto& node : nodes)
         total += node.selectedBytes();
     return total;
+}
+
+std::int64_t selectedItemCount(const std::vector<JunkNode>& nodes)
+{
+    std::int64_t count = 0;
+    for (const auto& node : nodes)
+        count += node.selectedItemCount();
+    return count;
 }
 
 std::vector<std::filesystem::path> selectedURLs(const std::vector<JunkNode>& nodes)

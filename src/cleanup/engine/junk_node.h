@@ -72,6 +72,9 @@ struct JunkNode {
     SelectionState selectionState() const;
     // Locations of the selected, unexcluded leaves, depth first in child order.
     std::vector<std::filesystem::path> selectedURLs() const;
+    // How many items a clean would take: a selected, unexcluded leaf counts one, a Trash
+    // folder each entry the scan measured in it.
+    std::int64_t selectedItemCount() const;
 
     // Selects or deselects the node and its whole subtree, lifting every exclusion in it.
     void setSelected(bool selected);
@@ -90,6 +93,7 @@ std::optional<JunkNode::Kind> junkNodeKindFromName(std::string_view name);
 std::int64_t totalBytes(const std::vector<JunkNode>& nodes);
 std::int64_t selectedBytes(const std::vector<JunkNode>& nodes);
 std::vector<std::filesystem::path> selectedURLs(const std::vector<JunkNode>& nodes);
+std::int64_t selectedItemCount(const std::vector<JunkNode>& nodes);
 
 }  // namespace ormelin::cleanup
 

@@ -20,23 +20,29 @@ std::string quoted(const std::string& name)
     return "\u201C" + platform::displayName(name) + "\u201D";
 }
 
-// Why a Trash folder was not emptied completely: the entries that stay, and the file
-// systems mounted inside that were left in place.
-std::string emptyFailure(const platform::EmptyResult& result, const std::string& folderName)
+// What stays of a Trash folder that was not emptied completely: each entry that could not
+// be removed, and the file systems mounted inside that were left in place with it.
+void addWhatStays(const platform::EmptyResult& result, const std::string& folderName, std::vector<LeftItem>& left)
 {
-    std::string message = "Failed to empty the Trash: ";
-    if (result.notRemoved.size() == 1)
-        message += quoted(result.notRemoved.front()) + " in " + folderName + " could not be removed.";
-    else
-        message += platform::countedNoun(result.failedCount, "item", "items") + " in " + folderName
-            + " could not be removed.";
+    std::string mounts;
     if (result.mountPoints.size() == 1)
-        message += " Another file system is mounted at " + quoted(result.mountPoints.front().native())
+        mounts = " Another file system is mounted at " + quoted(result.mountPoints.front().native())
             + "; it was left in place with what holds it.";
     else if (!result.mountPoints.empty())
-        message += " Other file systems are mounted inside (" + std::to_string(result.mountPoints.size())
+        mounts = " Other file systems are mounted inside (" + std::to_string(result.mountPoints.size())
             + "); they were left in place with what holds them.";
-    return message;
+    for (const auto& name : result.notRemoved) {
+        left.push_back({.name = platform::displayName(name),
+                        .reason = quoted(name) + " in " + folderName + " could not be removed." + mounts});
+        mounts.clear();  // told once, with the first entry
+    }
+    const auto unnamed = result.failedCount - std::int64_t(result.notRemoved.size());
+    if (unnamed > 0)
+        left.push_back({.name = folderName,
+                        .reason = platform::countedNoun(unnamed, "item", "items") + " in " + folderName
+                            + " could not be removed." + mounts});
+    else if (!mounts.empty())
+        left.push_back({.name = folderName, .reason = mounts.substr(1)});
 }
 
 }  // namespace
@@ -63,13 +69,14 @@ SelectionCleaner::Outcome SelectionCleaner::clean(const std::vector<JunkNode>& s
                                                       : trash.empty(platform::TrashContents{.folder = folder->url});
             outcome.itemCount += static_cast<int>(result.itemCount);
             outcome.reclaimedBytes += result.removedBytes;
-            if (result.failedCount > 0) {
-                outcome.error = emptyFailure(result, folder->displayName);
-                return outcome;
+            if (result.failedCount > 0 || !result.mountPoints.empty()) {
+                addWhatStays(result, folder->displayName, outcome.left);
+                outcome.stayed.insert(folder->id);
             }
         } catch (const std::exception& error) {
-            outcome.error = std::string("Failed to empty the Trash: ") + error.what();
-            return outcome;
+            outcome.left.push_back({.name = folder->displayName,
+                                    .reason = std::string("Failed to empty the Trash: ") + error.what()});
+            outcome.stayed.insert(folder->id);
         }
     }
     for (const auto* item : items) {
@@ -77,11 +84,9 @@ SelectionCleaner::Outcome SelectionCleaner::clean(const std::vector<JunkNode>& s
         if (moved.ok()) {
             ++outcome.itemCount;
             outcome.reclaimedBytes += item->sizeBytes;
-        } else if (moved.changedSinceScan()) {
-            outcome.changed.push_back(platform::displayName(item->url.filename()));
         } else if (!moved.gone()) {
-            outcome.error = "Failed to move items to Trash: " + moved.error;
-            return outcome;
+            outcome.left.push_back({.name = platform::displayName(item->url.filename()), .reason = moved.error});
+            outcome.stayed.insert(item->id);
         }
     }
     return outcome;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QUuid>
+
 #include <cstdint>
-#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "cleanup/engine/clean_report.h"
 #include "cleanup/engine/junk_node.h"
 #include "platform/environment.h"
 
@@ -14,16 +17,18 @@ namespace ormelin::cleanup {
 // go to the Trash themselves: the entries the scan measured in them are removed for good
 // (the folders kept, anything trashed since the scan left alone), each removed entry
 // counting as one item. Every other selected, unexcluded leaf is moved to the Trash, one
-// after the other, and only while it is what the scan listed: one that changed since the
-// scan stays and is named in the outcome, one that is no longer there is passed over
-// (neither moved nor failed), and any other failure ends the clean.
+// after the other, and only while it is what the scan listed. Whatever cannot be taken
+// stays where it is and is named in the outcome with its reason, and the clean goes on
+// with the rest: an item that changed since the scan, one that could not be moved (no
+// permission, a full volume, …), a Trash entry that could not be removed. An item that is
+// no longer there is passed over (neither moved nor left).
 class SelectionCleaner {
 public:
     struct Outcome {
-        int itemCount = 0;                 // items moved plus Trash entries removed
-        std::int64_t reclaimedBytes = 0;   // sizes of those items and entries
-        std::vector<std::string> changed;  // names (UTF-8) of the items left: changed since the scan
-        std::optional<std::string> error;  // the user-facing message when the clean failed
+        int itemCount = 0;                // items moved plus Trash entries removed
+        std::int64_t reclaimedBytes = 0;  // sizes of those items and entries
+        std::vector<LeftItem> left;       // what stays, in the order it was met
+        std::set<QUuid> stayed;           // the leaves those items are (a Trash folder not emptied completely)
     };
 
     explicit SelectionCleaner(platform::Environment environment);

@@ -1,9 +1,15 @@
 #include "screens/cleanup/clean_confirmation.h"
 
+#include "platform/counted_text.h"
 #include "screens/cleanup/category_presentation.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::cleanup {
+
+QString itemsAndSize(std::int64_t items, std::int64_t bytes)
+{
+    return platform::countedText(items, "item", "items") + QStringLiteral(" \u00B7 ") + ui::formatByteCount(bytes);
+}
 
 ui::Confirmation cleanAllConfirmation(const std::vector<PlannedClean>& plan)
 {
@@ -15,14 +21,16 @@ ui::Confirmation cleanAllConfirmation(const std::vector<PlannedClean>& plan)
     };
     bool ownFiles = false;
     std::int64_t total = 0;
+    std::int64_t items = 0;
     for (const auto& entry : plan) {
         confirmation.lines.push_back(
-            {.label = categoryTitle(entry.category), .value = ui::formatByteCount(entry.selectedBytes)});
+            {.label = categoryTitle(entry.category), .value = itemsAndSize(entry.selectedItems, entry.selectedBytes)});
         total += entry.selectedBytes;
+        items += entry.selectedItems;
         ownFiles = ownFiles || entry.category == CleanupCategory::downloads ||
                    entry.category == CleanupCategory::mailAttachments;
     }
-    confirmation.lines.push_back({.label = "Total", .value = ui::formatByteCount(total)});
+    confirmation.lines.push_back({.label = "Total", .value = itemsAndSize(items, total)});
     if (ownFiles)
         confirmation.message += " This includes files of your own: old large downloads or mail attachments. "
                                 "Review them first if you are not sure.";

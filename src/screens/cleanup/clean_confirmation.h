@@ -8,7 +8,11 @@
 
 namespace ormelin::screens::cleanup {
 
-// Before "Clean All": a line per category it will clean with its selected size, then the total.
+// "12 items · 74.2 MB": how many items and how much a line of a confirmation stands for.
+QString itemsAndSize(std::int64_t items, std::int64_t bytes);
+
+// Before "Clean All": a line per category it will clean with its number of selected items and
+// their size, then the totals.
 // Says so when the plan moves the user's own files (old downloads, mail attachments).
 ui::Confirmation cleanAllConfirmation(const std::vector<PlannedClean>& plan);
 

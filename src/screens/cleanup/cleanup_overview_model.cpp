@@ -36,6 +36,7 @@ void CleanupOverviewModel::refresh()
     const auto groups = categoryGroups(foundCategories(found));
     safeCards_ = categoryCards(found, groups.safe);
     reviewFirstCards_ = categoryCards(found, groups.reviewFirst);
+    left_ = coordinator() ? leftItemsNotice(coordinator()->leftSinceScan()) : LeftItemsNotice{};
     emit changed();
     emit progressChanged();
 }

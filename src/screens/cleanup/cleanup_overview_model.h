@@ -9,6 +9,7 @@
 #include "cleanup/engine/cleanup_coordinator.h"
 #include "screens/cleanup/category_cards.h"
 #include "screens/cleanup/hero_content.h"
+#include "screens/cleanup/left_items_notice.h"
 #include "screens/cleanup/overview_texts.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
@@ -57,6 +58,10 @@ class CleanupOverviewModel : public ui::CoordinatorViewModelOf<CleanupCoordinato
     Q_PROPERTY(QList<ormelin::screens::cleanup::CategoryCard> safeCards READ safeCards NOTIFY changed)
     Q_PROPERTY(QList<ormelin::screens::cleanup::CategoryCard> reviewFirstCards READ reviewFirstCards NOTIFY changed)
     Q_PROPERTY(QList<ormelin::screens::cleanup::CategoryCard> previewChips READ previewChips CONSTANT)
+    // What the cleans since the scan could not take: a title ("3 items could not be moved",
+    // empty when nothing stayed) and each item with its reason.
+    Q_PROPERTY(QString leftTitle READ leftTitle NOTIFY changed)
+    Q_PROPERTY(QList<ormelin::ui::BannerDetail> leftDetails READ leftDetails NOTIFY changed)
     // Advisor.
     Q_PROPERTY(qint64 totalFound READ totalFound NOTIFY changed)
     Q_PROPERTY(QString headerAskTitle READ headerAskTitle CONSTANT)
@@ -104,6 +109,8 @@ public:
     QList<CategoryCard> safeCards() const { return safeCards_; }
     QList<CategoryCard> reviewFirstCards() const { return reviewFirstCards_; }
     QList<CategoryCard> previewChips() const { return cleanup::previewChips(); }
+    QString leftTitle() const { return left_.title; }
+    QList<ui::BannerDetail> leftDetails() const { return left_.details; }
 
     qint64 totalFound() const;
     QString headerAskTitle() const;
@@ -142,6 +149,7 @@ private:
     QList<StatItem> statItems_;
     QList<CategoryCard> safeCards_;
     QList<CategoryCard> reviewFirstCards_;
+    LeftItemsNotice left_;
     ui::ConfirmationPrompt* prompt_;
 };
 

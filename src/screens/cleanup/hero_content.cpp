@@ -68,17 +68,21 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.subtitle = QStringLiteral("Working safely. This usually takes a few seconds.");
         hero.figureText = QString::fromUtf8("Removing junk\u2026");
         break;
-    case Phase::cleaned:
-        hero.symbol = "checkmark.seal.fill";
-        hero.title = "Done";
-        hero.gradientStart = {"green", 0.9};
-        hero.gradientEnd = {"teal", 0.9};
-        hero.subtitle = cleanedSubtitle(state.as<CleanupState::Cleaned>()->report);
+    case Phase::cleaned: {
+        const auto& report = state.as<CleanupState::Cleaned>()->report;
+        // Items that stayed make it no plain "Done": the notice below the card lists them.
+        const bool partly = !report.left.empty();
+        hero.symbol = partly ? "checkmark.seal" : "checkmark.seal.fill";
+        hero.title = partly ? "Partly done" : "Done";
+        hero.gradientStart = partly ? Tint{"teal", 0.9} : Tint{"green", 0.9};
+        hero.gradientEnd = partly ? Tint{"orange", 0.9} : Tint{"teal", 0.9};
+        hero.subtitle = cleanedSubtitle(report);
         hero.figure = HeroContent::Figure::countUp;
         hero.figureLeading = "Reclaimed";
-        hero.figureValue = state.as<CleanupState::Cleaned>()->report.reclaimedBytes;
+        hero.figureValue = report.reclaimedBytes;
         scanAgain(hero);
         break;
+    }
     case Phase::error:
         hero.symbol = "exclamationmark.triangle";
         hero.title = "Error";
@@ -103,12 +107,12 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
 
 QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report)
 {
-    const auto left = report.changedNames.size();
-    if (left == 1)
-        return QStringLiteral("1 item changed since the scan and was left where it is.");
-    if (left > 1)
-        return QStringLiteral("%1 items changed since the scan and were left where they are.").arg(left);
-    return QStringLiteral("Your ") + platform::platformWords().computer + QStringLiteral(" thanks you. Run another scan any time.");
+    if (report.left.empty())
+        return QStringLiteral("Your ") + platform::platformWords().computer
+               + QStringLiteral(" thanks you. Run another scan any time.");
+    return platform::countedText(report.itemCount, "item", "items") + QStringLiteral(" taken care of \u00B7 ")
+           + QString::fromStdString(ormelin::cleanup::notMovedText(report.left.size()))
+           + QStringLiteral(": the list below says why.");
 }
 
 double scanFraction(const ScanProgress& progress)

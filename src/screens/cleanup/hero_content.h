@@ -39,10 +39,11 @@ struct HeroContent {
 // `totalFound` is the state holder's total found (0 outside ready).
 HeroContent heroContent(const CleanupState& state, std::int64_t totalFound);
 
-// categoriesScanned / totalCategories; 0 when there are no categories.
-// Under "Done": what the clean left because it changed since the scan, else the thanks.
+// Under "Done", the thanks; under "Partly done", how many items the clean took and how
+// many it could not move.
 QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report);
 
+// categoriesScanned / totalCategories; 0 when there are no categories.
 double scanFraction(const ScanProgress& progress);
 // The fraction as a whole percentage, halves away from zero: "0%", "43%".
 QString percentText(double fraction);

@@ -79,7 +79,7 @@ std::vector<PlannedClean> cleanAllPlan(const ScanResult* results)
             continue;
         const auto selected = ormelin::cleanup::selectedBytes(nodes);
         if (selected >= 1)
-            plan.push_back({category, selected});
+            plan.push_back({category, selected, ormelin::cleanup::selectedItemCount(nodes)});
     }
     return plan;
 }

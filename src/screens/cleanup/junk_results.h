@@ -40,10 +40,12 @@ CategoryGroups categoryGroups(const std::vector<CleanupCategory>& found);
 double categoryShare(const ScanResult* results, CleanupCategory category);
 
 // What "Clean All" cleans, in the order it cleans them: the categories of the results that
-// it does not leave out and that hold a selection, with the size selected in each.
+// it does not leave out and that hold a selection, with the size and the number of items
+// selected in each.
 struct PlannedClean {
     CleanupCategory category;
     std::int64_t selectedBytes = 0;
+    std::int64_t selectedItems = 0;
     friend bool operator==(const PlannedClean&, const PlannedClean&) = default;
 };
 std::vector<PlannedClean> cleanAllPlan(const ScanResult* results);

@@ -19,9 +19,9 @@ using system::SystemProbe;
 
 const QString dash = QStringLiteral("\u2014");
 
-QString usedOfTotal(std::int64_t used, std::int64_t total)
+QString usedOfTotal(std::int64_t used, std::int64_t total, ui::ByteCountStyle style)
 {
-    return ui::formatByteCount(used) + QStringLiteral(" of ") + ui::formatByteCount(total);
+    return ui::formatByteCount(used, style) + QStringLiteral(" of ") + ui::formatByteCount(total, style);
 }
 
 QDateTime toDateTime(std::chrono::system_clock::time_point time)
@@ -137,9 +137,9 @@ DashboardGauge storageGauge(const SystemProbe::Storage& storage)
     // fill (used + available, as df counts it), so the blocks reserved for the superuser are in
     // neither and the line divides out to the percentage shown above it.
     gauge.fraction = storage.usedFraction();
-    gauge.valueText = QString::number(roundedPercent(gauge.fraction)) + QLatin1Char('%');
+    gauge.valueText = QString::number(storage.usedPercent()) + QLatin1Char('%');  // as df's Use%
     const std::int64_t usable = std::max<std::int64_t>(storage.used, 0) + std::max<std::int64_t>(storage.available, 0);
-    gauge.detail = usedOfTotal(storage.used, usable);
+    gauge.detail = usedOfTotal(storage.used, usable, ui::ByteCountStyle::file);
     return gauge;
 }
 
@@ -160,7 +160,8 @@ DashboardGauge memoryGauge(const SystemProbe::Memory& memory)
     }
     gauge.caption = SystemProbe::Memory::rawValue(memory.pressure);
     gauge.valueText = QString::number(memory.total > 0 ? roundedPercent(gauge.fraction) : 0) + QLatin1Char('%');
-    gauge.detail = usedOfTotal(memory.used, memory.total);
+    // In the memory style, as Tune Up shows the same memory: 16 GiB of RAM reads "16 GB".
+    gauge.detail = usedOfTotal(memory.used, memory.total, ui::ByteCountStyle::memory);
     return gauge;
 }
 

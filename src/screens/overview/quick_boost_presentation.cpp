@@ -82,11 +82,20 @@ QuickBoostHero QuickBoostHero::of(const QuickBoostState& state, std::optional<Cl
         hero.primaryAction = HeroAction::none;
         break;
     case Kind::cared:
-        hero.eyebrow = QStringLiteral("Done");
-        hero.headline = QStringLiteral("Reclaimed ") + fileText(state.reclaimedBytes) + separator +
-                        platform::countedText(state.fixedItems, "item", "items") + QStringLiteral(" addressed");
-        hero.subtitle = QStringLiteral("You can run another scan any time.");
-        hero.iconSymbol = QStringLiteral("checkmark.seal.fill");
+        if (state.left.empty()) {
+            hero.eyebrow = QStringLiteral("Done");
+            hero.headline = QStringLiteral("Reclaimed ") + fileText(state.reclaimedBytes) + separator +
+                            platform::countedText(state.fixedItems, "item", "items") + QStringLiteral(" addressed");
+            hero.subtitle = QStringLiteral("You can run another scan any time.");
+            hero.iconSymbol = QStringLiteral("checkmark.seal.fill");
+        } else {
+            // Not plain "Done": what stayed is listed under the card.
+            hero.eyebrow = QStringLiteral("Partly done");
+            hero.headline = QStringLiteral("Reclaimed ") + fileText(state.reclaimedBytes) + separator +
+                            QString::fromStdString(ormelin::cleanup::notMovedText(state.left.size()));
+            hero.subtitle = QStringLiteral("The list below says why. You can run another scan any time.");
+            hero.iconSymbol = QStringLiteral("checkmark.seal");
+        }
         hero.primaryTitle = QStringLiteral("Rescan");
         break;
     case Kind::error:
@@ -137,7 +146,9 @@ QString stateSummary(const QuickBoostState& state, const FileByteCountText& file
     case Kind::scanning:
         return QStringLiteral("scanning (") + state.stage + QLatin1Char(')');
     case Kind::cared:
-        return QStringLiteral("cared, reclaimed ") + fileText(state.reclaimedBytes);
+        return QStringLiteral("cared, reclaimed ") + fileText(state.reclaimedBytes) +
+               (state.left.empty() ? QString()
+                                   : QStringLiteral(", ") + QString::fromStdString(ormelin::cleanup::notMovedText(state.left.size())));
     case Kind::error:
         return QStringLiteral("error: ") + state.message;
     case Kind::idle:
@@ -273,18 +284,23 @@ ui::Confirmation careConfirmation(CareScope scope, const std::vector<SelectedCat
 {
     ui::Confirmation confirmation;
     std::int64_t total = 0;
+    std::int64_t items = 0;
     bool emptiesTrash = false;
+    const auto itemsAndSize = [&fileText](std::int64_t count, std::int64_t bytes) {
+        return platform::countedText(count, "item", "items") + separator + fileText(bytes);
+    };
     for (const auto& entry : selected) {
         if (entry.selectedBytes <= 0)
             continue;
         total += entry.selectedBytes;
-        emptiesTrash = emptiesTrash || entry.category == cleanup::CleanupCategory::trashBins;
-        confirmation.lines.push_back({.label = QString::fromUtf8(cleanup::title(entry.category)),
-                                      .value = fileText(entry.selectedBytes)});
+        items += entry.selectedItems;
+        emptiesTrash = emptiesTrash || entry.category == ormelin::cleanup::CleanupCategory::trashBins;
+        confirmation.lines.push_back({.label = QString::fromUtf8(ormelin::cleanup::title(entry.category)),
+                                      .value = itemsAndSize(entry.selectedItems, entry.selectedBytes)});
     }
     const bool nothing = confirmation.lines.empty();
     if (!nothing)
-        confirmation.lines.push_back({.label = QStringLiteral("Total"), .value = fileText(total)});
+        confirmation.lines.push_back({.label = QStringLiteral("Total"), .value = itemsAndSize(items, total)});
     confirmation.destructive = emptiesTrash;
     const QString trashNote =
         emptiesTrash ? QStringLiteral(" What the Trash Bins hold is deleted for good.") : QString();

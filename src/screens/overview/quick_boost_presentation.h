@@ -123,17 +123,18 @@ const std::array<ModuleTile, 9>& moduleTiles();
 
 namespace ormelin::screens::overview {
 
-// What a clean of every category would take: each category with selected bytes, in
-// category order.
+// What a clean of every category would take: each category with its selected bytes and
+// the number of items they are, in category order.
 struct SelectedCategory {
-    cleanup::CleanupCategory category;
+    ormelin::cleanup::CleanupCategory category;
     std::int64_t selectedBytes = 0;
+    std::int64_t selectedItems = 0;
 };
 
 // The questions Quick Boost asks before it cleans: care-all and the junk finding's care.
 enum class CareScope { all, junk };
-// The question: each category with selected bytes and its size, then "Total"; destructive
-// when a Trash is emptied for good.
+// The question: each category with selected bytes, with its number of items and their
+// size, then "Total"; destructive when a Trash is emptied for good.
 ui::Confirmation careConfirmation(CareScope scope, const std::vector<SelectedCategory>& selected,
                                   const FileByteCountText& fileText);
 

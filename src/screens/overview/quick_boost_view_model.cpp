@@ -225,8 +225,15 @@ std::vector<SelectedCategory> QuickBoostViewModel::selectedCategories() const
     if (!results)
         return selected;
     for (const auto& [category, nodes] : *results)
-        selected.push_back({category, cleanup::selectedBytes(nodes)});
+        selected.push_back({category, ormelin::cleanup::selectedBytes(nodes), ormelin::cleanup::selectedItemCount(nodes)});
     return selected;
+}
+
+screens::cleanup::LeftItemsNotice QuickBoostViewModel::leftItems() const
+{
+    if (!coordinator() || coordinator()->state().kind != Kind::cared)
+        return {};
+    return screens::cleanup::leftItemsNotice(coordinator()->state().left);
 }
 
 void QuickBoostViewModel::askBeforeCleaning(CareScope scope, std::function<void()> action)

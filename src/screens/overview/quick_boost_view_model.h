@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "screens/cleanup/left_items_notice.h"
 #include "screens/overview/quick_boost_presentation.h"
 #include "screens/overview/screen_texts.h"
 #include "system/quick_boost_coordinator.h"
@@ -84,6 +85,10 @@ class QuickBoostViewModel : public ui::CoordinatorViewModelOf<system::QuickBoost
     Q_PROPERTY(bool showsSecondaryRescan READ showsSecondaryRescan NOTIFY heroChanged)
     Q_PROPERTY(bool secondaryEnabled READ secondaryEnabled NOTIFY heroChanged)
     Q_PROPERTY(bool hasFindings READ hasFindings NOTIFY heroChanged)
+    // After care-all: what its cleans could not take ("3 items could not be moved", empty
+    // when nothing stayed) and each item with its reason.
+    Q_PROPERTY(QString leftTitle READ leftTitle NOTIFY heroChanged)
+    Q_PROPERTY(QList<ormelin::ui::BannerDetail> leftDetails READ leftDetails NOTIFY heroChanged)
     Q_PROPERTY(ormelin::screens::overview::QuickBoostFindingsModel* findings READ findings CONSTANT)
     Q_PROPERTY(QList<ormelin::screens::overview::ModuleTile> tiles READ tiles CONSTANT)
     Q_PROPERTY(QString agentTitle READ agentTitle CONSTANT)
@@ -131,6 +136,9 @@ public:
     bool showsSecondaryRescan() const { return hero().showsSecondaryRescan; }
     bool secondaryEnabled() const { return !anyFindingCaring(); }
     bool hasFindings() const { return coordinator() && !coordinator()->findings().empty(); }
+    screens::cleanup::LeftItemsNotice leftItems() const;
+    QString leftTitle() const { return leftItems().title; }
+    QList<ui::BannerDetail> leftDetails() const { return leftItems().details; }
     QuickBoostFindingsModel* findings() const { return findings_; }
     QList<ModuleTile> tiles() const;
     QString agentTitle() const { return quickBoostAgentTitle; }

@@ -1,5 +1,6 @@
 #include "screens/storage/disk_map_texts.h"
 
+#include "platform/file_system.h"
 #include "platform/platform_words.h"
 
 namespace ormelin::screens::storage {
@@ -30,12 +31,25 @@ DiskMapTexts diskMapTexts()
     };
 }
 
-QList<DiskMapStartChoice> diskMapStartChoices()
+ApplicationsStart ApplicationsStart::installedSoftware(std::filesystem::path usr)
+{
+    return {std::move(usr), "Installed Software", "Programs and libraries in /usr"};
+}
+
+ApplicationsStart applicationsStart(const platform::Environment& environment)
+{
+    const auto applications = environment.systemPath("/Applications");
+    if (platform::isDirectory(applications))
+        return {applications, "Applications",
+                QStringLiteral("Installed apps and their ") + platform::platformWords().appFrameworks};
+    return ApplicationsStart::installedSoftware(environment.systemPath("/usr"));
+}
+
+QList<DiskMapStartChoice> diskMapStartChoices(const ApplicationsStart& applications)
 {
     return {
         {DiskMapStart::home, "indigo", "house.fill", "Home", "Everything in your user folder"},
-        {DiskMapStart::applications, "pink", "app.fill", "Applications",
-         QStringLiteral("Installed apps and their ") + platform::platformWords().appFrameworks},
+        {DiskMapStart::applications, "pink", "app.fill", applications.title, applications.subtitle},
         {DiskMapStart::folder, "orange", "folder.fill.badge.plus", "Choose a folder\u2026", "Any folder or external drive"},
     };
 }

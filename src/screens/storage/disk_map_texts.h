@@ -1,5 +1,9 @@
 #pragma once
 
+#include <filesystem>
+
+#include "platform/environment.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -75,8 +79,22 @@ public:
 
     friend bool operator==(const DiskMapStartChoice&, const DiskMapStartChoice&) = default;
 };
-// Home, Applications and a folder chosen by the user, in that order.
-QList<DiskMapStartChoice> diskMapStartChoices();
+// Where installed software lives, as the Applications card scans it: the system root's
+// /Applications where there is one (a tree laid out as the system was designed around),
+// else /usr, which holds the programs and libraries a Linux machine installs (one folder
+// scans at a time; /opt and the Flatpak installations are left to "Choose a folder…").
+struct ApplicationsStart {
+    std::filesystem::path folder;
+    QString title;     // "Applications", "Installed Software"
+    QString subtitle;  // what the card says the folder holds
+
+    // /usr (or wherever `usr` is) in this platform's words.
+    static ApplicationsStart installedSoftware(std::filesystem::path usr);
+};
+ApplicationsStart applicationsStart(const platform::Environment& environment);
+
+// Home, the installed software and a folder chosen by the user, in that order.
+QList<DiskMapStartChoice> diskMapStartChoices(const ApplicationsStart& applications);
 
 // One folder of the drill history in the crumb bar.
 struct DiskMapCrumb {

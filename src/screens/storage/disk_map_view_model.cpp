@@ -112,6 +112,12 @@ QString DiskMapViewModel::errorMessage() const
     return coordinator() ? ui::visibleText(coordinator()->errorMessage()) : QString();
 }
 
+QList<DiskMapStartChoice> DiskMapViewModel::startChoices() const
+{
+    return diskMapStartChoices(coordinator() ? applicationsStart(coordinator()->environment())
+                                             : ApplicationsStart::installedSoftware({}));
+}
+
 void DiskMapViewModel::chooseStart(DiskMapStart place)
 {
     if (!coordinator())
@@ -119,7 +125,7 @@ void DiskMapViewModel::chooseStart(DiskMapStart place)
     const auto& environment = coordinator()->environment();
     switch (place) {
     case DiskMapStart::home: coordinator()->startScan(environment.home); break;
-    case DiskMapStart::applications: coordinator()->startScan(environment.systemPath("/Applications")); break;
+    case DiskMapStart::applications: coordinator()->startScan(applicationsStart(environment).folder); break;
     case DiskMapStart::folder: coordinator()->pickFolder(); break;
     }
 }

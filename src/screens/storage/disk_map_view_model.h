@@ -34,7 +34,9 @@ class DiskMapViewModel : public ui::CoordinatorViewModelOf<ormelin::storage::Dis
     Q_PROPERTY(QString scannedText READ scannedText NOTIFY stateChanged)
     Q_PROPERTY(QString activePath READ activePath NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    Q_PROPERTY(QList<ormelin::screens::storage::DiskMapStartChoice> startChoices READ startChoices CONSTANT)
+    // The cards of the start picker; the installed-software card names what the
+    // coordinator's system holds.
+    Q_PROPERTY(QList<ormelin::screens::storage::DiskMapStartChoice> startChoices READ startChoices NOTIFY coordinatorChanged)
 
     Q_PROPERTY(bool hasFocus READ hasFocus NOTIFY focusChanged)
     Q_PROPERTY(QString focusedId READ focusedId NOTIFY focusChanged)
@@ -79,7 +81,7 @@ public:
     QString scannedText() const;
     QString activePath() const;
     QString errorMessage() const;
-    static QList<DiskMapStartChoice> startChoices() { return diskMapStartChoices(); }
+    QList<DiskMapStartChoice> startChoices() const;
 
     bool hasFocus() const;
     QString focusedId() const;

@@ -71,7 +71,12 @@ LaunchAgentLook launchAgentLook(const system::LaunchAgentItem& item, bool folder
     }
     look.buttonTitle = item.isDisabled ? QStringLiteral("Enable") : QStringLiteral("Disable");
     look.buttonTint = item.isDisabled ? c.green : c.red;
-    look.stateBadge = item.isMasked ? QStringLiteral("masked") : item.isDisabled ? QStringLiteral("disabled") : QString();
+    // systemctl's own words: a unit that nothing enables and that cannot be enabled is
+    // "static", not "disabled".
+    look.stateBadge = item.isMasked                      ? QStringLiteral("masked")
+                      : item.isDisabled && item.isStatic ? QStringLiteral("static")
+                      : item.isDisabled                  ? QStringLiteral("disabled")
+                                                         : QString();
     if (item.isSystemdUnit) {
         const bool systemUnit = item.scope == Scope::globalDaemon;
         look.hasSwitch = !item.isMasked;

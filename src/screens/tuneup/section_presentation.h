@@ -49,7 +49,7 @@ struct LaunchAgentLook {
     // A systemd unit: when a switch is noticed ("Takes effect at next login." / "… boot.");
     // empty for a property list.
     QString effectNote{};
-    QString stateBadge{};  // "disabled", "masked"; empty for an enabled item
+    QString stateBadge{};  // "disabled", "static", "masked"; empty for an enabled item
     bool hasSwitch = true; // false for a masked unit: no button at all
     friend bool operator==(const LaunchAgentLook&, const LaunchAgentLook&) = default;
 };

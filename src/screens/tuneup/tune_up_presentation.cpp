@@ -98,12 +98,15 @@ QString swapText(const system::MemoryStats& memory)
     return QStringLiteral("Swap ") + memoryBytesText(memory.swapUsedBytes);
 }
 
+QString fileBytesText(std::uint64_t bytes)
+{
+    const auto capped = std::min<std::uint64_t>(bytes, std::uint64_t(std::numeric_limits<qint64>::max()));
+    return ui::formatByteCount(qint64(capped));
+}
+
 double diskUsedFraction(const system::DiskStats& disk)
 {
-    if (disk.totalBytes == 0)
-        return 0.0;
-    const std::uint64_t used = disk.freeBytes < disk.totalBytes ? disk.totalBytes - disk.freeBytes : 0;
-    return double(used) / double(disk.totalBytes);
+    return disk.usedFraction();
 }
 
 StatCellLook ramCell(const system::MemoryStats& memory)
@@ -131,7 +134,10 @@ StatCellLook diskCell(const system::DiskStats& disk)
     const auto& c = colours();
     const double used = diskUsedFraction(disk);
     const QColor tint = used > 0.9 ? c.red : used > 0.8 ? c.orange : c.purple;
-    return {QStringLiteral("Disk"), percentText(used), memoryBytesText(disk.freeBytes) + QStringLiteral(" free"), tint};
+    // The figures df prints: Use% rounded up, and what an ordinary user may still fill, in
+    // the decimal units every disk size of the window uses.
+    return {QStringLiteral("Disk"), QString::number(disk.usedPercent()) + QLatin1Char('%'),
+            fileBytesText(disk.freeBytes) + QStringLiteral(" free"), tint};
 }
 
 QString topProcessSubtitle(const std::vector<system::ProcessInfoItem>& processes)

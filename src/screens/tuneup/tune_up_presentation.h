@@ -34,6 +34,8 @@ std::int64_t roundedPercent(double fraction);
 QString percentText(double fraction);
 // A byte count in the memory style ("1.5 GB"); counts beyond the signed range are capped.
 QString memoryBytesText(std::uint64_t bytes);
+// A byte count in the file style (decimal units), as every disk size is shown.
+QString fileBytesText(std::uint64_t bytes);
 
 // --- memory hero card ---
 
@@ -71,8 +73,8 @@ struct StatCellLook {
 StatCellLook ramCell(const system::MemoryStats& memory);
 StatCellLook cpuCell(const system::CPUStats& cpu);
 StatCellLook diskCell(const system::DiskStats& disk);
-// (totalBytes − freeBytes) ÷ totalBytes, the used part taken as 0 when freeBytes is not
-// below totalBytes; 0 when totalBytes is 0.
+// used ÷ (used + free), as df counts it (blocks reserved for the superuser are neither); 0
+// when both are 0. The cell shows it as df's Use%, with the free bytes in decimal units.
 double diskUsedFraction(const system::DiskStats& disk);
 
 // --- the "Tune-ups" rows ---

@@ -247,20 +247,48 @@ TEST_F(CleanupCoordinatorTest, CleanIsRefusedWhileAnotherCleanRunsOrPauses)
     EXPECT_EQ(phases.back(), Phase::ready);
 }
 
-TEST_F(CleanupCoordinatorTest, FailedMoveIsAnErrorAndKeepsNothing)
+// An item that cannot go to the Trash is no reason to stop: the clean takes everything
+// else, reports what stayed with its reason, and keeps what stayed listed but unselected.
+// A "Clean All" of the categories after it goes on as usual.
+TEST_F(CleanupCoordinatorTest, AnItemThatCannotBeMovedIsReportedAndTheCleanGoesOn)
 {
     makeCoordinator();
     env.addHome({".local/share/Trash/files/old.bin", MiB});
     auto refused = leaf("Trash", 100);  // the Trash itself can never go to the Trash
     refused.url = env.home() / ".local/share/Trash";
-    makeCoordinator({{CleanupCategory::downloads, {refused}}});
+    auto moved = fileLeaf("Downloads/big.iso", 2 * MiB);
+    auto later = fileLeaf("Library/Caches/later/data.bin", 3 * MiB);
+    makeCoordinator({{CleanupCategory::downloads, {refused, moved}}, {CleanupCategory::systemJunk, {later}}});
     ASSERT_TRUE(scanToReady());
+
     coordinator->clean(CleanupCategory::downloads);
-    ASSERT_TRUE(waitFor(Phase::error));
-    EXPECT_TRUE(coordinator->errorMessage().startsWith("Failed to move items to Trash: "))
-        << coordinator->errorMessage().toStdString();
-    EXPECT_EQ(coordinator->results(), nullptr);
-    EXPECT_EQ(coordinator->totalFoundBytes(), 0);
+    ASSERT_TRUE(waitFor(Phase::cleaned)) << coordinator->errorMessage().toStdString();
+    const auto report = coordinator->state().as<CleanupState::Cleaned>()->report;
+    EXPECT_EQ(report.reclaimedBytes, moved.sizeBytes);
+    EXPECT_EQ(report.itemCount, 1);
+    ASSERT_EQ(report.left.size(), 1u);
+    EXPECT_EQ(report.left[0].name, "Trash");
+    EXPECT_NE(report.left[0].reason.find("could not be moved to the Trash"), std::string::npos) << report.left[0].reason;
+    EXPECT_EQ(coordinator->leftSinceScan(), report.left);
+    EXPECT_FALSE(platform::exists(moved.url));
+    EXPECT_TRUE(platform::isDirectory(refused.url));
+
+    ASSERT_TRUE(waitFor(Phase::ready));
+    const auto& downloads = nodes(CleanupCategory::downloads);
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(downloads[0].id, refused.id);
+    EXPECT_FALSE(downloads[0].isSelected) << "what stayed is listed, not taken up again";
+
+    coordinator->clean(CleanupCategory::downloads);  // nothing selected: nothing happens
+    EXPECT_EQ(coordinator->state().phase(), Phase::ready);
+    coordinator->clean(CleanupCategory::systemJunk);
+    ASSERT_TRUE(waitFor(Phase::cleaned));
+    EXPECT_FALSE(platform::exists(later.url));
+    EXPECT_EQ(coordinator->leftSinceScan().size(), 1u) << "a clean that left nothing adds nothing";
+    ASSERT_TRUE(waitFor(Phase::ready));
+
+    ASSERT_TRUE(scanToReady());
+    EXPECT_TRUE(coordinator->leftSinceScan().empty()) << "a new scan starts afresh";
 }
 
 // Something else (or an earlier category of the same Clean All) took an item away: it is
@@ -348,7 +376,9 @@ TEST_F(CleanupChangesSinceTheScan, AnItemThatChangedStaysAndTheReportSaysSo)
         ASSERT_TRUE(waitFor(Phase::cleaned)) << coordinator->errorMessage().toStdString();
 
         const auto report = coordinator->state().as<CleanupState::Cleaned>()->report;
-        EXPECT_EQ(report.changedNames, (std::vector<std::string>{c.leftName}));
+        ASSERT_EQ(report.left.size(), 1u);
+        EXPECT_EQ(report.left[0].name, c.leftName);
+        EXPECT_NE(report.left[0].reason.find("it changed since the scan"), std::string::npos) << report.left[0].reason;
         EXPECT_EQ(report.itemCount, 0);
         EXPECT_EQ(report.reclaimedBytes, 0);
         if (c.outsideFile) {

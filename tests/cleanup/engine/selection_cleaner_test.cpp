@@ -7,7 +7,15 @@
 #include "platform/trash.h"
 #include "support/test_environment.h"
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
+
+#include <set>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace ormelin::cleanup::test {
 namespace {
@@ -39,7 +47,7 @@ TEST(SelectionCleaner, EmptiesTrashFoldersFirstThenMovesTheRest)
     unselected.isSelected = false;
 
     auto outcome = SelectionCleaner(env.environment()).clean({group("g", {selected, itemLeaf})});
-    ASSERT_FALSE(outcome.error) << *outcome.error;
+    ASSERT_TRUE(outcome.left.empty()) << outcome.left.front().reason;
     EXPECT_EQ(outcome.itemCount, 3);  // two Trash entries removed, one item moved
     EXPECT_EQ(outcome.reclaimedBytes, selected.sizeBytes + MiB);
     EXPECT_FALSE(platform::exists(trash / "files/old.bin"));
@@ -56,8 +64,10 @@ TEST(SelectionCleaner, NeverEmptiesAFolderThatIsNotATrash)
     env.addHome({".local/share/Trash/files", ormelin::test::Folder{}});
     auto precious = env.addHome({"Documents/thesis.tex", 4 * KiB});
     auto outcome = SelectionCleaner(env.environment()).clean({trashLeaf(env, env.home() / "Documents")});
-    ASSERT_TRUE(outcome.error);
-    EXPECT_TRUE(outcome.error->starts_with("Failed to empty the Trash: ")) << *outcome.error;
+    ASSERT_EQ(outcome.left.size(), 1u);
+    EXPECT_EQ(outcome.left[0].name, "Local Trash");
+    EXPECT_TRUE(outcome.left[0].reason.starts_with("Failed to empty the Trash: ")) << outcome.left[0].reason;
+    EXPECT_EQ(outcome.itemCount, 0);
     EXPECT_TRUE(platform::exists(precious));
 }
 
@@ -73,7 +83,7 @@ TEST(SelectionCleaner, RemovesOnlyWhatTheScanMeasured)
     ASSERT_TRUE(platformTrash.move(env.addHome({"later.bin", MiB})).ok());
 
     auto outcome = SelectionCleaner(env.environment()).clean({measured});
-    ASSERT_FALSE(outcome.error) << *outcome.error;
+    ASSERT_TRUE(outcome.left.empty()) << outcome.left.front().reason;
     EXPECT_EQ(outcome.itemCount, 2);
     EXPECT_EQ(outcome.reclaimedBytes, measured.sizeBytes);
     EXPECT_EQ(platform::readFile(trash / "files/just-trashed.txt"), "keep");
@@ -85,7 +95,7 @@ TEST(SelectionCleaner, RemovesOnlyWhatTheScanMeasured)
     auto unmeasured = measured;
     unmeasured.trashContents.reset();
     outcome = SelectionCleaner(env.environment()).clean({unmeasured});
-    EXPECT_FALSE(outcome.error);
+    EXPECT_TRUE(outcome.left.empty());
     EXPECT_EQ(outcome.itemCount, 0);
     EXPECT_TRUE(platform::exists(trash / "files/later.bin"));
 }
@@ -100,11 +110,118 @@ TEST(SelectionCleaner, SaysWhatStaysInTheTrashAndWhy)
         GTEST_SKIP() << "cannot mount a tmpfs here";
     ormelin::test::writeFixtureEntry(mount.path(), {"data.bin", 64 * KiB});
     auto outcome = SelectionCleaner(env.environment()).clean({trashLeaf(env, trash)});
-    ASSERT_TRUE(outcome.error);
-    EXPECT_EQ(*outcome.error, "Failed to empty the Trash: \u201CProject\u201D in Local Trash could not be removed. "
-                              "Another file system is mounted at \u201C" + mount.path().native() +
-                              "\u201D; it was left in place with what holds it.");
+    EXPECT_EQ(outcome.left, (std::vector<LeftItem>{
+                                {"Project", "\u201CProject\u201D in Local Trash could not be removed. "
+                                            "Another file system is mounted at \u201C" + mount.path().native() +
+                                            "\u201D; it was left in place with what holds it."}}));
     EXPECT_TRUE(platform::exists(mount.path() / "data.bin"));
+}
+
+// An item that cannot be taken stays where it is, is named with its reason, and the clean
+// goes on with every item after it; an item already gone is passed over without a word.
+TEST(SelectionCleaner, WhatCannotBeMovedStaysWithItsReasonAndTheRestGoOn)
+{
+    struct Case {
+        const char* what;
+        // Makes the first item unmovable (or says it cannot here); returns its name.
+        std::function<std::optional<std::string>(TestEnvironment&, JunkNode&)> spoil;
+        const char* reasonContains;
+    };
+    const std::vector<Case> cases{
+        {"the Trash itself, which can never go to the Trash",
+         [](TestEnvironment& e, JunkNode& node) -> std::optional<std::string> {
+             e.addHome({".local/share/Trash/files/old.bin", MiB});
+             node.url = e.home() / ".local/share/Trash";
+             node.listing = {};  // moved as its path names it
+             return "Trash";
+         },
+         "could not be moved to the Trash"},
+        {"a file changed since the scan",
+         [](TestEnvironment& e, JunkNode& node) -> std::optional<std::string> {
+             ormelin::test::waitUntilChangesShow(node.url);
+             e.addHome({"Library/Logs/first.log", 3 * MiB});
+             return "first.log";
+         },
+         "it changed since the scan"},
+        {"a folder this user may not change",
+         [](TestEnvironment&, JunkNode& node) -> std::optional<std::string> {
+             if (!ormelin::test::permissionsEnforced())
+                 return std::nullopt;
+             ::chmod(node.url.parent_path().c_str(), 0555);
+             return "first.log";
+         },
+         "permission"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment env;
+        auto first = env.addHome({"Library/Logs/first.log", 2 * MiB});
+        auto firstLeaf = leaf("first.log", platform::allocatedSize(first));
+        firstLeaf.url = first;
+        firstLeaf.listing = platform::ListedItem::below(platform::ScanRoot::of(env.home()), first, *platform::fileInfo(first));
+        auto second = env.addHome({"Library/Caches/second/data.bin", MiB});
+        auto secondLeaf = leaf("second", MiB);
+        secondLeaf.url = second.parent_path();
+        auto gone = leaf("gone.iso", MiB);
+        gone.url = env.home() / "Downloads/gone.iso";
+        const auto name = c.spoil(env, firstLeaf);
+        if (!name) {
+            std::printf("skipped: permission bits are not enforced for this process\n");
+            continue;
+        }
+
+        const auto outcome = SelectionCleaner(env.environment()).clean({group("g", {firstLeaf, gone, secondLeaf})});
+        ::chmod(first.parent_path().c_str(), 0755);
+        ASSERT_EQ(outcome.left.size(), 1u);
+        EXPECT_EQ(outcome.left[0].name, *name);
+        EXPECT_NE(outcome.left[0].reason.find(c.reasonContains), std::string::npos) << outcome.left[0].reason;
+        EXPECT_NE(outcome.left[0].reason.find("\u201C" + *name + "\u201D"), std::string::npos) << outcome.left[0].reason;
+        EXPECT_EQ(outcome.itemCount, 1);
+        EXPECT_EQ(outcome.reclaimedBytes, MiB);
+        EXPECT_FALSE(platform::exists(second.parent_path())) << "the item after it was moved";
+        EXPECT_TRUE(platform::exists(firstLeaf.url));
+    }
+}
+
+// The volume fills up halfway through a clean: the items moved before are counted, every item
+// after is left in place with the reason, and nothing is lost on the way.
+TEST(SelectionCleaner, AVolumeThatFillsUpLeavesTheRestWithTheReason)
+{
+    TestEnvironment env;
+    ormelin::test::TmpfsMount home(env.home());
+    if (!home.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    env.addHome({".local/share/Trash/files", ormelin::test::Folder{}});
+    env.addHome({".local/share/Trash/info", ormelin::test::Folder{}});
+    std::vector<JunkNode> leaves;
+    for (int i = 0; i < 6; ++i) {
+        const auto path = env.addHome({"Library/Logs/app" + std::to_string(i) + ".log", ormelin::test::Text{"log"}});
+        auto node = leaf(path.filename().native(), platform::allocatedSize(path));
+        node.url = path;
+        leaves.push_back(node);
+    }
+    // Room left for the information files of about three moves.
+    struct statvfs volume = {};
+    ASSERT_EQ(::statvfs(env.home().c_str(), &volume), 0);
+    const std::int64_t room = std::int64_t(volume.f_bavail) * std::int64_t(volume.f_frsize);
+    env.addHome({"filler.bin", room - 3 * std::int64_t(volume.f_frsize)});
+
+    const auto outcome = SelectionCleaner(env.environment()).clean({group("logs", leaves)});
+    EXPECT_GE(outcome.itemCount, 1);
+    EXPECT_GE(outcome.left.size(), 1u);
+    EXPECT_EQ(outcome.itemCount + int(outcome.left.size()), 6);
+    std::set<std::string> left;
+    for (const auto& item : outcome.left) {
+        EXPECT_NE(item.reason.find("full"), std::string::npos) << item.reason;
+        left.insert(item.name);
+    }
+    for (const auto& node : leaves) {
+        SCOPED_TRACE(node.url.native());
+        const bool stayed = left.contains(node.url.filename().native());
+        EXPECT_EQ(platform::exists(node.url), stayed);
+        EXPECT_EQ(platform::exists(env.home() / ".local/share/Trash/files" / node.url.filename()), !stayed);
+        EXPECT_EQ(outcome.stayed.contains(node.id), stayed);
+    }
 }
 
 }  // namespace

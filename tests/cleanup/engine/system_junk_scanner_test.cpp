@@ -8,7 +8,10 @@
 #include "platform/walker.h"
 #include "support/test_environment.h"
 
+#include <set>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ormelin::cleanup::test {
 namespace {
@@ -333,6 +336,109 @@ TEST_F(SystemJunkScannerTest, LogOfARunningIdentifierIsExcluded)
     ASSERT_EQ(items.size(), 2u);
     for (const auto& item : items)
         EXPECT_EQ(item.isExcludedByRule, item.url.filename() == "com.example.editor") << item.url;
+}
+
+// Where a Linux desktop keeps the user's logs: *.log files and "log"/"logs" folders under
+// $XDG_STATE_HOME, the previous session's ~/.xsession-errors.old and the X server's old
+// logs; each offered above 1 MiB, as the logs of ~/Library/Logs are.
+TEST_F(SystemJunkScannerTest, LinuxUserLogsAreOfferedByTheSameRules)
+{
+    struct Case {
+        const char* path;  // below the home folder
+        std::int64_t bytes;
+        const char* item;    // the item that holds it, below the home folder; null: not offered
+        const char* shownAs;
+    };
+    const Case cases[] = {
+        {".local/state/editor/lsp.log", 2 * MiB, ".local/state/editor/lsp.log", "editor/lsp.log"},
+        {".local/state/editor/small.log", MiB, nullptr, nullptr},  // not above 1 MiB
+        {".local/state/top.log", 3 * MiB, ".local/state/top.log", "top.log"},
+        {".local/state/syncer/logs/a.txt", MiB, ".local/state/syncer/logs", "syncer/logs"},
+        {".local/state/syncer/logs/deeper/b.log", MiB, ".local/state/syncer/logs", "syncer/logs"},
+        {".local/state/tool/log/out", 2 * MiB, ".local/state/tool/log", "tool/log"},
+        {".local/state/JetBrains/IdeaIC/log/idea.log", 2 * MiB, ".local/state/JetBrains/IdeaIC/log", "JetBrains"},
+        {".local/state/tool/history", 5 * MiB, nullptr, nullptr},        // no log
+        {".local/state/tool/old.log.1", 5 * MiB, nullptr, nullptr},       // no log by its name
+        {".local/state/.hidden/secret.log", 5 * MiB, nullptr, nullptr},   // hidden
+        {".local/state/Logs/x.bin", 5 * MiB, nullptr, nullptr},           // only "log" and "logs"
+        {".xsession-errors.old", 2 * MiB, ".xsession-errors.old", ".xsession-errors.old"},
+        {".xsession-errors", 5 * MiB, nullptr, nullptr},                  // the running session's
+        {".local/share/xorg/Xorg.0.log.old", 2 * MiB, ".local/share/xorg/Xorg.0.log.old", "Xorg.0.log.old"},
+        {".local/share/xorg/Xorg.0.log", 5 * MiB, nullptr, nullptr},      // the running server's
+    };
+    for (const auto& c : cases)
+        env.addHome({c.path, c.bytes});
+    env.addHome({".local/state/app/link.log", Symlink{"../top.log"}});  // a link is no log of its own
+    env.addHome({".local/state/app/fifo.log", Folder{}});  // a folder named like a log file is no log either
+
+    LocationLog reported;
+    const auto items = logScanner().scan(reported.callback(), {});
+    std::set<std::string> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (!c.item)
+            continue;
+        // Every item is reported as it is taken up.
+        EXPECT_NE(std::find(reported.paths.begin(), reported.paths.end(), env.home() / c.item), reported.paths.end());
+        expected.insert(c.item);
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [&](const JunkNode& n) { return n.url == env.home() / c.item; });
+        ASSERT_NE(found, items.end());
+        EXPECT_EQ(found->displayName, c.shownAs);
+        EXPECT_EQ(found->kind, JunkNode::Kind::systemLog);
+        EXPECT_TRUE(found->isSelected);
+        EXPECT_EQ(found->sizeBytes, platform::isDirectory(found->url) ? platform::folderAllocatedSize(found->url)
+                                                                      : platform::allocatedSize(found->url));
+    }
+    std::set<std::string> offered;
+    for (const auto& item : items)
+        offered.insert(item.url.lexically_relative(env.home()).native());
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(items.front().url.filename(), "top.log");  // the largest first
+
+    // $XDG_STATE_HOME names the folder; the default one is then not looked at.
+    auto elsewhere = env.environment();
+    elsewhere.stateHome = env.base() / "state";
+    ormelin::test::writeFixtureEntry(elsewhere.stateHome, {"player/player.log", 2 * MiB});
+    const auto moved = LogScanner(CleanupCategory::userLogs, elsewhere, runningApps).scan({}, {});
+    std::set<std::string> names;
+    for (const auto& item : moved)
+        names.insert(item.displayName);
+    EXPECT_EQ(names, (std::set<std::string>{"player/player.log", ".xsession-errors.old", "Xorg.0.log.old"}));
+}
+
+// A log that a program of the user holds open is still being written: it is listed but
+// excluded and left unselected (a folder while any file in it is held), as a running
+// application's cache is. What other users' programs hold does not count.
+TEST_F(SystemJunkScannerTest, LogsAProgramHoldsOpenAreListedExcluded)
+{
+    const auto lsp = env.addHome({".local/state/editor/lsp.log", 2 * MiB});
+    const auto current = env.addHome({".local/state/syncer/logs/current.log", 2 * MiB});
+    env.addHome({".local/state/syncer/logs/older.log", MiB});
+    env.addHome({".local/state/other.log", 2 * MiB});
+    env.addHome({".xsession-errors.old", 2 * MiB});
+    // The descriptors of two processes, as /proc shows them: links to the open files.
+    env.addProc({"4021/fd/0", Symlink{"/dev/null"}});
+    env.addProc({"4021/fd/5", Symlink{lsp.native()}});
+    env.addProc({"4021/fd/6", Symlink{"socket:[98765]"}});
+    env.addProc({"4100/fd/12", Symlink{current.native()}});
+
+    const auto excluded = [](const std::vector<JunkNode>& items) {
+        std::set<std::string> names;
+        for (const auto& item : items) {
+            EXPECT_EQ(item.isSelected, !item.isExcludedByRule) << item.displayName;
+            if (item.isExcludedByRule)
+                names.insert(item.displayName);
+        }
+        return names;
+    };
+    const auto items = logScanner().scan({}, {});
+    EXPECT_EQ(items.size(), 4u);
+    EXPECT_EQ(excluded(items), (std::set<std::string>{"editor/lsp.log", "syncer/logs"}));
+
+    auto otherUser = env.environment();
+    otherUser.userId = ::getuid() + 1;  // the fixture's /proc entries belong to us
+    EXPECT_TRUE(excluded(LogScanner(CleanupCategory::userLogs, otherUser, runningApps).scan({}, {})).empty());
 }
 
 TEST_F(SystemJunkScannerTest, GroupsCachesThenLogs)

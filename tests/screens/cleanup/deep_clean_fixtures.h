@@ -3,6 +3,8 @@
 // Small junk trees for the Deep Clean view-model tests.
 
 #include <initializer_list>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +16,9 @@
 
 #include "cleanup/engine/cleanup_state.h"
 #include "cleanup/engine/junk_node.h"
+#include "cleanup/engine/junk_scanner.h"
 #include "cleanup/engine/scan_engine.h"
+#include "cleanup/engine/scanner_registry.h"
 #include "platform/property_list.h"
 #include "support/test_environment.h"
 
@@ -24,6 +28,25 @@ using ormelin::cleanup::CleanupCategory;
 using ormelin::cleanup::CleanupState;
 using ormelin::cleanup::JunkNode;
 using ormelin::cleanup::ScanResult;
+
+// An engine whose one scanner fails with the message: the way to the error states.
+inline std::shared_ptr<ormelin::cleanup::ScanEngine> failingEngine(std::string message)
+{
+    class FailingScanner : public ormelin::cleanup::JunkScanner {
+    public:
+        explicit FailingScanner(std::string message) : message_(std::move(message)) {}
+        CleanupCategory category() const override { return CleanupCategory::systemJunk; }
+        std::vector<JunkNode> scan(const ormelin::cleanup::LocationCallback&, std::stop_token) override
+        {
+            throw std::runtime_error(message_);
+        }
+
+    private:
+        std::string message_;
+    };
+    return std::make_shared<ormelin::cleanup::ScanEngine>(std::make_shared<ormelin::cleanup::ScannerRegistry>(
+        std::vector<std::shared_ptr<ormelin::cleanup::JunkScanner>>{std::make_shared<FailingScanner>(std::move(message))}));
+}
 
 inline JunkNode item(std::string name, std::int64_t bytes, bool selected = true, bool excluded = false)
 {

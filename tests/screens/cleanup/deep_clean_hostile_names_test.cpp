@@ -17,6 +17,7 @@ namespace ormelin::screens::cleanup {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using namespace test;
 using ormelin::test::HostileNames;
 using ormelin::test::MiB;
@@ -119,21 +120,21 @@ TEST_F(DeepCleanHostileNames, ShowLiterallyInTheTreeTheAdvisorAndAFailedCleanAnd
     harness.root().agent()->setPresented(false);
     ASSERT_TRUE(ui.waitUntil([&] { return !findByType(window, "AgentChatPanel")->isVisible(); }));
 
-    // A cache renamed after the scan cannot be moved: the review's error and the hero's name it
-    // literally.
+    // No Trash can be made (a file stands where it belongs), so nothing can be moved: the
+    // notice of what stayed names the caches literally, each with its reason.
     const auto items = cacheItems(*coordinator);
     const auto hidden = std::find_if(items.begin(), items.end(),
                                      [](const auto& node) { return node.url.filename() == "\u202Egpj.exe"; });
     ASSERT_NE(hidden, items.end());
-    // No Trash can be made (a file stands where it belongs), so the move of the first item fails.
+    coordinator->setCleanedPause(100ms);
     env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});
     ASSERT_TRUE(ui.press("cleanUpButton")) << ui.lastError().toStdString();
-    ASSERT_TRUE(ui.waitFor("reviewError", slow)) << ui.lastError().toStdString();
-    EXPECT_TRUE(showsLiterally(ui.find("reviewErrorMessage"), QStringLiteral("\u202Egpj.exe")))
-        << test::textOf(ui, "reviewErrorMessage").toStdString();
+    ASSERT_TRUE(ui.waitUntil([&] {
+        return !coordinator->leftSinceScan().empty() && coordinator->state().is<CleanupState::Ready>();
+    }, slow));
     ASSERT_TRUE(ui.press("startOverButton")) << ui.lastError().toStdString();
-    ASSERT_TRUE(ui.waitFor("heroCard:error")) << ui.lastError().toStdString();
-    EXPECT_TRUE(showsLiterally(ui.find("heroFigure"), QStringLiteral("\u202Egpj.exe"))) << test::textOf(ui, "heroFigure").toStdString();
+    ASSERT_TRUE(ui.waitFor("cleanupLeftItems")) << ui.lastError().toStdString();
+    EXPECT_TRUE(showsLiterally(ui.find("cleanupLeftItems"), QStringLiteral("\u202Egpj.exe")));
     EXPECT_TRUE(textsRenderingMarkup(window, everyName).isEmpty());
 
     ui.spin(UiDriver::Timeout{200});  // time for a fetch or an open to happen, were one started

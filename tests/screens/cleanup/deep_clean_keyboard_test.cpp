@@ -123,19 +123,29 @@ TEST_F(DeepCleanKeyboard, EveryStateNamesItsControlsAndTabReadsThemInOrder)
     }
     expectNamed("done");
 
-    // An error, in the review and in the overview: a cache renamed after the scan.
+    // What a clean could not move: no Trash can be made (a file stands where it belongs).
     ASSERT_TRUE(ui.waitFor("heroCard:ready", slow));
     addCaches(env);
     coordinator->startScan();
     ASSERT_TRUE(ui.waitUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, slow));
     coordinator->setReviewCategory(CleanupCategory::systemJunk);
     ASSERT_TRUE(ui.waitFor("reviewContent"));
-    const auto items = cacheItems(*coordinator);
-    ASSERT_FALSE(items.empty());
-    // No Trash can be made (a file stands where it belongs): the move fails.
+    ASSERT_FALSE(cacheItems(*coordinator).empty());
     fs::rename(homeTrashFiles(env).parent_path(), env.home() / "old Trash");
     env.addHome({".local/share/Trash", Text{"not a folder"}});
     ASSERT_TRUE(ui.press("cleanUpButton"));
+    ASSERT_TRUE(ui.waitUntil([&] {
+        return !coordinator->leftSinceScan().empty() && coordinator->state().is<CleanupState::Ready>();
+    }, slow));
+    ASSERT_TRUE(ui.press("startOverButton"));
+    ASSERT_TRUE(ui.waitFor("cleanupLeftItems"));
+    expectNamed("items left");
+
+    // An error, in the review and in the overview: a scan that fails.
+    coordinator->setEngine(failingEngine("The junk scan failed."));
+    coordinator->setReviewCategory(CleanupCategory::systemJunk);
+    ASSERT_TRUE(ui.waitFor("reviewContent"));
+    coordinator->startScan();
     ASSERT_TRUE(ui.waitFor("reviewError", slow));
     expectNamed("review error");
     ASSERT_TRUE(ui.press("startOverButton"));

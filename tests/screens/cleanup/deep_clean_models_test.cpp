@@ -19,6 +19,7 @@
 #include "screens/cleanup/cleanup_screen_model.h"
 #include "support/test_environment.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "deep_clean_fixtures.h"
 
 namespace ormelin::screens::cleanup {
 namespace {
@@ -258,18 +259,38 @@ TEST_F(DeepCleanModelsTest, ReviewFollowsTheStateHolderAndTurnsTapsIntoSelection
     EXPECT_EQ(review.tree()->rowCount(), 1);
 }
 
-TEST_F(DeepCleanModelsTest, AFailedCleanShowsItsErrorOnTheReview)
+// A clean that cannot move an item is no failure of the screen: the hero says "Partly
+// done", the notice under it names the item and why, and the review still lists it. Only a
+// scan that fails shows an error.
+TEST_F(DeepCleanModelsTest, AnItemThatCannotBeMovedIsNamedAndAFailedScanShowsItsError)
 {
     auto kept = file("Downloads/kept.iso", MiB);
     env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});  // no Trash can be made
     make({{C::downloads, {kept}}});
     ASSERT_TRUE(scanToReady());
+    EXPECT_TRUE(overview.leftTitle().isEmpty());
     review.selectCategory(C::downloads);
     review.cleanUp();
+    ASSERT_TRUE(waitFor(Phase::cleaned));
+    EXPECT_EQ(overview.heroTitle(), "Partly done");
+    EXPECT_EQ(overview.leftTitle(), "1 item could not be moved");
+    ASSERT_EQ(overview.leftDetails().size(), 1);
+    EXPECT_EQ(overview.leftDetails()[0].title, "kept.iso");
+    EXPECT_TRUE(overview.leftDetails()[0].text.contains("could not be moved to the Trash"))
+        << overview.leftDetails()[0].text.toStdString();
+    ASSERT_TRUE(waitFor(Phase::ready));
+    EXPECT_EQ(review.detail(), ReviewDetail::content);
+    EXPECT_EQ(review.tree()->rowCount(), 1);
+    EXPECT_EQ(overview.leftTitle(), "1 item could not be moved") << "until the next scan";
+    EXPECT_TRUE(platform::exists(kept.url));
+
+    coordinator->setEngine(test::failingEngine("The junk scan failed."));
+    coordinator->startScan();
     ASSERT_TRUE(waitFor(Phase::error));
     EXPECT_EQ(review.detail(), ReviewDetail::error);
-    EXPECT_TRUE(review.errorMessage().startsWith("Failed to move items to Trash: ")) << review.errorMessage().toStdString();
+    EXPECT_EQ(review.errorMessage(), "The junk scan failed.");
     EXPECT_EQ(overview.primaryButton(), "Scan again");
+    EXPECT_TRUE(overview.leftTitle().isEmpty());
 }
 
 TEST_F(DeepCleanModelsTest, ReviewCleanUpOfTrashBinsAsksFirst)

@@ -17,6 +17,7 @@
 #include "app/ui_driver.h"
 #include "cleanup/engine/cleanup_coordinator.h"
 #include "support/test_environment.h"
+#include "deep_clean_fixtures.h"
 
 namespace ormelin::screens::cleanup::test {
 

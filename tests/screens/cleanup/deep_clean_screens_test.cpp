@@ -1,13 +1,16 @@
 // The Deep Clean screens in the real window, offscreen, driven by object names as a person
 // would: every state of the hero card and of the review renders without a QML warning; a
 // review-and-clean and a "Clean All" end in the test Trash, also on the demo tree; the
-// toolbar's "Start Over"; the Full Disk Access banner and its probe on activation.
+// toolbar's "Start Over"; the banner naming a folder the scan cannot read, probed on activation.
 #include <gtest/gtest.h>
 
 
 #include <set>
 
+#include <sys/stat.h>
+
 #include "platform/file_system.h"
+#include "support/enforced_permissions.h"
 #include "support/screen_harness.h"
 #include "tools/demo_tree.h"
 #include "support/test_environment.h"
@@ -356,42 +359,69 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
     coordinator->setReviewCategory(CleanupCategory::systemJunk);
     ASSERT_TRUE(ui.waitFor("reviewContent"));
 
-    // No Trash can be made (a file stands where it belongs): the move fails, and the review
-    // says so.
-    ASSERT_FALSE(cacheItems(*coordinator).empty());
+    // No Trash can be made (a file stands where it belongs): nothing can be moved. The clean
+    // still takes up every item, and the hero and the notice under it say what stayed.
+    const auto items = cacheItems(*coordinator);
+    ASSERT_FALSE(items.empty());
     fs::rename(homeTrashFiles(env).parent_path(), env.home() / "old Trash");
     env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});
-    ASSERT_TRUE(ui.press("cleanUpButton"));
+    ASSERT_TRUE(ui.press("startOverButton"));
+    ASSERT_TRUE(ui.waitFor("heroCard:ready"));
+    ASSERT_TRUE(ui.press("categoryAction:System Junk"));
+    ASSERT_TRUE(ui.waitFor("heroCard:cleaned", slow));
+    EXPECT_EQ(textOf(ui, "heroTitle"), "Partly done");
+    ASSERT_TRUE(ui.waitFor("cleanupLeftItems"));
+    EXPECT_EQ(textOf(ui, "cleanupLeftItemsTitle"), QString("%1 items could not be moved").arg(items.size()));
+    EXPECT_TRUE(ui.find("cleanupLeftItem:" + QString::fromStdString(items[0].url.filename().native())));
+    expectClean("cleaned-with-items-left");
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow));
+    EXPECT_TRUE(ui.find("cleanupLeftItems")) << "the notice stays until the next scan";
+    expectClean("ready-with-items-left");
+
+    // A scan that fails: the review and the overview show its error.
+    coordinator->setEngine(failingEngine("The junk scan failed."));
+    coordinator->setReviewCategory(CleanupCategory::systemJunk);
+    ASSERT_TRUE(ui.waitFor("reviewContent"));
+    coordinator->startScan();
     ASSERT_TRUE(ui.waitFor("reviewError", slow));
-    EXPECT_TRUE(textOf(ui, "reviewErrorMessage").startsWith("Failed to move items to Trash: "))
-        << textOf(ui, "reviewErrorMessage").toStdString();
+    EXPECT_EQ(textOf(ui, "reviewErrorMessage"), "The junk scan failed.");
     expectClean("review-error");
 
     // The overview shows the same error.
     ASSERT_TRUE(ui.press("startOverButton"));
     ASSERT_TRUE(ui.waitFor("heroCard:error"));
-    EXPECT_TRUE(textOf(ui, "heroFigure").startsWith("Failed to move items to Trash: "));
+    EXPECT_EQ(textOf(ui, "heroFigure"), "The junk scan failed.");
     expectClean("error");
 }
 
-TEST_F(DeepCleanScreens, FullDiskAccessBannerFollowsTheProbeOnActivation)
+// No "Full Disk Access" on this platform: a folder the scan cannot read is named, with its
+// owner and permissions, and the banner follows the probe each time the window comes back.
+TEST_F(DeepCleanScreens, FolderAccessBannerFollowsTheProbeOnActivation)
 {
-    env.addHome({"Library/Mail", ormelin::test::Text{"not a folder"}});  // cannot be listed
+    const auto locked = env.addHome({".cache/locked/data.bin", MiB}).parent_path();
     ScreenHarness harness(env.environment());
     ASSERT_TRUE(harness.loaded());
     auto& ui = harness.driver();
     harness.show("Deep Clean");
-    ASSERT_TRUE(ui.waitFor("fdaBanner"));
-
-    harness.root().applicationBecameActive();  // nothing granted yet
     ui.spin(UiDriver::Timeout{100});
-    EXPECT_TRUE(ui.find("fdaBanner"));
+    EXPECT_FALSE(ui.find("folderAccessBanner")) << "every folder can be read";
 
-    fs::rename(env.home() / "Library/Mail", env.home() / "Library/Mail.old");
-    fs::create_directories(env.home() / "Library/Mail");
-    EXPECT_TRUE(ui.find("fdaBanner"));  // only the next activation probes again
+    ormelin::test::EnforcedPermissions permissions;
+    if (!permissions.enforced())
+        GTEST_SKIP() << "permission bits cannot be enforced here";
+    ::chmod(locked.c_str(), 0);
+    ui.spin(UiDriver::Timeout{100});
+    EXPECT_FALSE(ui.find("folderAccessBanner")) << "only the next activation probes again";
     harness.root().applicationBecameActive();
-    EXPECT_TRUE(ui.waitGone("fdaBanner"));
+    ASSERT_TRUE(ui.waitFor("folderAccessBanner"));
+    EXPECT_EQ(textOf(ui, "folderAccessBannerTitle"), QString::fromUtf8("\u201C~/.cache/locked\u201D could not be read"));
+    EXPECT_TRUE(textOf(ui, "folderAccessBannerMessage").contains("d---------"));
+    EXPECT_TRUE(ui.find("folderAccessBannerAction"));
+    EXPECT_TRUE(harness.foreignPlatformTexts().isEmpty()) << harness.foreignPlatformTexts().join('\n').toStdString();
+
+    ::chmod(locked.c_str(), 0755);
+    harness.root().applicationBecameActive();
+    EXPECT_TRUE(ui.waitGone("folderAccessBanner"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

@@ -115,7 +115,7 @@ TEST(CleanAll, PlanSkipsTrashXcodeAndCategoriesWithoutASelection)
     ScanResult results = sized({{C::systemJunk, 10}, {C::trashBins, 20}, {C::xcodeJunk, 30}, {C::downloads, 40},
                                 {C::mailAttachments, 5}});
     results[C::mailAttachments][0].isSelected = false;  // nothing selected there
-    EXPECT_EQ(cleanAllPlan(&results), (std::vector<PlannedClean>{{C::systemJunk, 10}, {C::downloads, 40}}));
+    EXPECT_EQ(cleanAllPlan(&results), (std::vector<PlannedClean>{{C::systemJunk, 10, 1}, {C::downloads, 40, 1}}));
     EXPECT_TRUE(cleanAllPlan(nullptr).empty());
     const auto onlyLeftOut = sized({{C::trashBins, 20}, {C::xcodeJunk, 30}});
     EXPECT_TRUE(cleanAllPlan(&onlyLeftOut).empty());
@@ -123,12 +123,15 @@ TEST(CleanAll, PlanSkipsTrashXcodeAndCategoriesWithoutASelection)
 
 TEST(CleanAll, ConfirmationListsEachCategoryAndTheTotalAndWarnsAboutOwnFiles)
 {
-    const auto plan = std::vector<PlannedClean>{{C::systemJunk, 2'000'000}, {C::downloads, 150'000'000}};
+    const auto plan = std::vector<PlannedClean>{{C::systemJunk, 2'000'000, 14}, {C::downloads, 150'000'000, 1}};
     const auto confirmation = cleanAllConfirmation(plan);
     EXPECT_EQ(confirmation.title, "Clean All?");
     EXPECT_EQ(confirmation.confirmText, "Move to Trash");
-    EXPECT_EQ(confirmation.lines, (std::vector<ui::ConfirmationLine>{
-                                      {"System Junk", "2 MB"}, {"Old Large Downloads", "150 MB"}, {"Total", "152 MB"}}));
+    // How many items with their size, so the user knows what is about to move.
+    EXPECT_EQ(confirmation.lines,
+              (std::vector<ui::ConfirmationLine>{{"System Junk", "14 items \u00B7 2 MB"},
+                                                 {"Old Large Downloads", "1 item \u00B7 150 MB"},
+                                                 {"Total", "15 items \u00B7 152 MB"}}));
     EXPECT_TRUE(confirmation.message.contains("moved to the Trash"));
     EXPECT_TRUE(confirmation.message.contains("old large downloads or mail attachments"));
 

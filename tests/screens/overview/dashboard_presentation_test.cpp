@@ -107,14 +107,17 @@ TEST(DashboardGauges, StorageUsesTheShareDfShows)
         {"reserved blocks left out", {.used = 60, .total = 100, .available = 20}, 0.75, "75%", "purple",
          "60 bytes of 80 bytes"},
         {"a volume that keeps much back", {.used = 64'830'000'000, .total = 270'550'000'000, .available = 38'070'000'000},
-         64.83 / 102.9, "63%", "purple", "64.83 GB of 102.9 GB"},
+         64.83 / 102.9, "64%", "purple", "64.83 GB of 102.9 GB"},
         {"exactly 90 % is orange", {.used = 90, .total = 100, .available = 10}, 0.9, "90%", "orange",
          "90 bytes of 100 bytes"},
         {"above 90 % is red", {.used = 91, .total = 100, .available = 9}, 0.91, "91%", "red", "91 bytes of 100 bytes"},
         {"above 75 % is orange", {.used = 76, .total = 100, .available = 24}, 0.76, "76%", "orange",
          "76 bytes of 100 bytes"},
-        {"a half rounds away from zero", {.used = 1, .total = 8, .available = 7}, 0.125, "13%", "purple",
+        // df's Use% is rounded up: 63.003 % reads 64 % above, 0.1 % reads 1 % here.
+        {"a share above a whole percent rounds up", {.used = 1, .total = 8, .available = 7}, 0.125, "13%", "purple",
          "1 byte of 8 bytes"},
+        {"a sliver reads 1 %", {.used = 1, .total = 1000, .available = 999}, 0.001, "1%", "purple",
+         "1 byte of 1 KB"},
         {"empty", {.used = 0, .total = 100, .available = 100}, 0, "0%", "purple", "Zero KB of 100 bytes"},
     };
     for (const auto& c : cases) {
@@ -161,8 +164,13 @@ TEST(DashboardGauges, MemoryAndBattery)
         EXPECT_EQ(gauge.valueText, QString::fromUtf8(c.value));
         EXPECT_EQ(gauge.tint, QString::fromUtf8(c.tint));
         EXPECT_EQ(gauge.caption, QString::fromUtf8(c.caption));
-        EXPECT_EQ(gauge.detail, ui::formatByteCount(c.memory.used) + " of " + ui::formatByteCount(c.memory.total));
+        // Memory in the memory style, as Tune Up shows it.
+        EXPECT_EQ(gauge.detail, ui::formatByteCount(c.memory.used, ui::ByteCountStyle::memory) + " of " +
+                                    ui::formatByteCount(c.memory.total, ui::ByteCountStyle::memory));
     }
+
+    // The reading Tune Up showed as 23.54 GB while the Dashboard said 25.27 GB of the same RAM.
+    EXPECT_EQ(memoryGauge({.used = 25'270'000'000, .total = 34'359'738'368}).detail, "23.53 GB of 32 GB");
 
     struct BatteryCase {
         const char* name;

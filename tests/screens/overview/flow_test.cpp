@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include "overview_fixture.h"
+#include "cleanup/engine/cleanup_category.h"
 #include "platform/file_system.h"
 #include "platform/system_commands.h"
 #include "support/fake_program.h"
@@ -77,6 +78,74 @@ TEST(OverviewFlow, QuickScanCareThenTheDashboardShowsTheClean)
     EXPECT_EQ(textOf(driver, "activityTitle:0"), "Quick Boost care");
     EXPECT_TRUE(textOf(driver, "activityDetail:0").startsWith("Reclaimed " + ui::formatByteCount(selected)));
     EXPECT_EQ(textOf(driver, "activityCount"), "1 event");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// The text a confirmation line shows beside its label.
+QString lineValue(app::UiDriver& driver, const QString& name)
+{
+    auto* line = driver.find(name);
+    if (!line)
+        return {};
+    for (auto* child : line->childItems())
+        if (child->objectName().isEmpty() && child->property("text").isValid())
+            return child->property("text").toString();
+    return {};
+}
+
+// A cache folder of an early category is made anew after the check (a program recreated it),
+// so it is no longer what the check listed and cannot be moved; the categories after it (the
+// Trash Bins, the old downloads) still hold junk. Care-all cleans all of them, and the hero
+// says that one item stayed, with the list under it.
+TEST(OverviewFlow, CareAllGoesOnPastAnItemItCannotMoveAndListsIt)
+{
+    test::OverviewHome home;
+    const auto flaky = home.env.addHome({".cache/com.example.flaky/data.bin", 2 * ormelin::test::MiB}).parent_path();
+    const auto trashed = home.env.addHome({".local/share/Trash/files/old.bin", 64 * ormelin::test::KiB});
+    home.env.addHome({".local/share/Trash/info/old.bin.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/old.bin\n"}});
+    const auto download = home.env.addHome({"Downloads/old-installer.iso", ormelin::test::Allocated{101'000'000}});
+    ormelin::test::setModifiedTime(download, std::chrono::system_clock::now() - std::chrono::hours(24 * 60));
+
+    ormelin::test::ScreenHarness harness(home.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    test::shortenPauses(harness.root());
+    auto& driver = harness.driver();
+    harness.show("Quick Boost");
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton")) << driver.lastError().toStdString();  // "Quick Scan"
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:ready", 30s)) << driver.lastError().toStdString();
+    const auto* results = harness.root().cleanup()->results();
+    ASSERT_TRUE(results);
+    for (auto category : {cleanup::CleanupCategory::systemJunk, cleanup::CleanupCategory::trashBins,
+                          cleanup::CleanupCategory::downloads})
+        ASSERT_TRUE(results->contains(category)) << cleanup::title(category);
+
+    // Made anew after the check.
+    std::filesystem::rename(flaky, home.env.base() / "flaky, as it was");
+    home.env.addHome({".cache/com.example.flaky/data.bin", 2 * ormelin::test::MiB});
+
+    // "Care" asks first, with how many items each category and the whole take.
+    ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
+    ASSERT_TRUE(driver.waitFor("overviewConfirmDialog"));
+    EXPECT_EQ(lineValue(driver, "overviewConfirmLine:System Junk"),
+              "2 items \u00B7 " + ui::formatByteCount(cleanup::selectedBytes(results->at(cleanup::CleanupCategory::systemJunk))));
+    EXPECT_TRUE(lineValue(driver, "overviewConfirmLine:Total").startsWith("4 items \u00B7 "))
+        << lineValue(driver, "overviewConfirmLine:Total").toStdString();
+    ASSERT_TRUE(driver.press("overviewConfirmProceed"));
+
+    ASSERT_TRUE(driver.waitFor("quickBoostHero:cared", 30s)) << driver.lastError().toStdString();
+    // Every category after the one that left an item was cleaned.
+    EXPECT_TRUE(platform::exists(home.trashFiles / "com.example.junk/blob.bin"));
+    EXPECT_FALSE(platform::exists(download));
+    EXPECT_TRUE(platform::exists(home.trashFiles / "old-installer.iso"));
+    EXPECT_FALSE(platform::exists(trashed)) << "the Trash Bins were emptied of what the check measured";
+    EXPECT_TRUE(platform::exists(flaky / "data.bin")) << "the folder made anew stays where it is";
+
+    EXPECT_EQ(textOf(driver, "quickBoostEyebrow").toLower(), "partly done");
+    EXPECT_TRUE(textOf(driver, "quickBoostHeadline").endsWith(QString::fromUtf8(" \u00B7 1 item could not be moved")))
+        << textOf(driver, "quickBoostHeadline").toStdString();
+    ASSERT_TRUE(driver.waitFor("quickBoostLeftItems"));
+    EXPECT_EQ(textOf(driver, "quickBoostLeftItemsTitle"), "1 item could not be moved");
+    ASSERT_TRUE(driver.find("quickBoostLeftItem:com.example.flaky"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

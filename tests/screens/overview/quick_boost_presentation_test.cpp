@@ -58,6 +58,14 @@ TEST(QuickBoostHero, TextsAndControlsPerState)
          "You can run another scan any time.", "checkmark.seal.fill", "Rescan", false, HeroAction::resetAndScan},
         {"cared with nothing", QuickBoostState::cared(0, 0), "Done", "Reclaimed 0 B \u00B7 0 items addressed",
          "You can run another scan any time.", "checkmark.seal.fill", "Rescan", false, HeroAction::resetAndScan},
+        // Items that could not be moved: not plain "Done", and the list is under the card.
+        {"cared, some items left",
+         QuickBoostState::cared(74'200'000, 19, {{"Mail", "\u201CMail\u201D could not be moved."},
+                                                 {"a.log", "\u201Ca.log\u201D changed since the scan."},
+                                                 {"b.log", "\u201Cb.log\u201D changed since the scan."}}),
+         "Partly done", "Reclaimed 74200000 B \u00B7 3 items could not be moved",
+         "The list below says why. You can run another scan any time.", "checkmark.seal", "Rescan", false,
+         HeroAction::resetAndScan},
         {"error shows its message", QuickBoostState::error("The scan failed."), "Error", "The scan failed.",
          "Tap Try again to retry.", "exclamationmark.triangle", "Try again", false, HeroAction::resetAndScan},
     };
@@ -160,6 +168,7 @@ TEST(QuickBoostScreen, StateSummaryAndAdvisorBrief)
     const Case cases[] = {
         {QuickBoostState::scanning("Starting\u2026"), "scanning (Starting\u2026)"},
         {QuickBoostState::cared(2048, 3), "cared, reclaimed 2048 B"},
+        {QuickBoostState::cared(2048, 3, {{"Mail", "no"}}), "cared, reclaimed 2048 B, 1 item could not be moved"},
         {QuickBoostState::error("Boom"), "error: Boom"},
         {QuickBoostState::idle(), "idle"},
         {QuickBoostState::ready(), "scan complete"},
@@ -253,12 +262,12 @@ TEST(QuickBoostFindingsRows, ButtonsWaitForTheCareTheyWouldCollideWith)
     }
 }
 
-TEST(QuickBoostCareConfirmation, NamesTheCategoriesAndTheTotal)
+TEST(QuickBoostCareConfirmation, NamesTheCategoriesAndTheTotalWithTheirItemCounts)
 {
     using cleanup::CleanupCategory;
-    const std::vector<SelectedCategory> selected{{CleanupCategory::systemJunk, 3000},
-                                                 {CleanupCategory::userLogs, 0},
-                                                 {CleanupCategory::downloads, 500}};
+    const std::vector<SelectedCategory> selected{{CleanupCategory::systemJunk, 3000, 12},
+                                                 {CleanupCategory::userLogs, 0, 0},
+                                                 {CleanupCategory::downloads, 500, 1}};
     const auto all = careConfirmation(CareScope::all, selected, bytesText);
     EXPECT_EQ(all.title, "Apply all fixes?");
     EXPECT_EQ(all.confirmText, "Care");
@@ -266,9 +275,10 @@ TEST(QuickBoostCareConfirmation, NamesTheCategoriesAndTheTotal)
     EXPECT_EQ(all.message, "Quick Boost moves the selected junk to the Trash and frees up memory.");
     ASSERT_EQ(all.lines.size(), 3u);
     EXPECT_EQ(all.lines[0].label, QString::fromUtf8(cleanup::title(CleanupCategory::systemJunk)));
-    EXPECT_EQ(all.lines[0].value, "3000 B");
+    EXPECT_EQ(all.lines[0].value, "12 items \u00B7 3000 B");
     EXPECT_EQ(all.lines[1].label, QString::fromUtf8(cleanup::title(CleanupCategory::downloads)));
-    EXPECT_EQ(all.lines[2], (ui::ConfirmationLine{.label = "Total", .value = "3500 B"}));
+    EXPECT_EQ(all.lines[1].value, "1 item \u00B7 500 B");
+    EXPECT_EQ(all.lines[2], (ui::ConfirmationLine{.label = "Total", .value = "13 items \u00B7 3500 B"}));
 
     const auto junk = careConfirmation(CareScope::junk, selected, bytesText);
     EXPECT_EQ(junk.title, "Clean junk files?");

@@ -13,6 +13,7 @@
 #include "screens/storage/sunburst_layout.h"
 #include "support/fixture_tree.h"
 #include "support/qt_print.h"
+#include "support/platform_words_check.h"
 #include "support/test_environment.h"
 #include "ui/kit/proportion_bar.h"
 
@@ -74,7 +75,12 @@ TEST(DiskMapPanels, EveryStateHasItsPanel)
 
 TEST(DiskMapPanels, StartChoices)
 {
-    const auto choices = DiskMapViewModel::startChoices();
+    TestEnvironment env;
+    env.addSystem({"Applications/Tool.app/Contents/Info.plist", 4 * KiB});
+    DiskMapCoordinator coordinator(env.environment());
+    DiskMapViewModel model;
+    model.setCoordinator(&coordinator);
+    const auto choices = model.startChoices();
     ASSERT_EQ(choices.size(), 3);
     const QStringList titles{"Home", "Applications", "Choose a folder\u2026"};
     const QStringList symbols{"house.fill", "app.fill", "folder.fill.badge.plus"};
@@ -86,11 +92,6 @@ TEST(DiskMapPanels, StartChoices)
         EXPECT_EQ(choice.tint, tints[i]);
     }
 
-    TestEnvironment env;
-    env.addSystem({"Applications/Tool.app/Contents/Info.plist", 4 * KiB});
-    DiskMapCoordinator coordinator(env.environment());
-    DiskMapViewModel model;
-    model.setCoordinator(&coordinator);
     QSignalSpy picks(&coordinator, &DiskMapCoordinator::folderPickRequested);
     model.chooseStart(DiskMapStart::folder);
     EXPECT_EQ(picks.count(), 1);
@@ -103,6 +104,29 @@ TEST(DiskMapPanels, StartChoices)
     EXPECT_EQ(model.panel(), DiskMapViewModel::Panel::scanning);
     model.cancelScan();  // back to the start at once
     EXPECT_EQ(model.panel(), DiskMapViewModel::Panel::start);
+}
+
+// A Linux machine has no /Applications: the card scans /usr, where its programs and
+// libraries are installed, and says so in this platform's words.
+TEST(DiskMapPanels, InstalledSoftwareOnALinuxMachineIsUsr)
+{
+    TestEnvironment env;
+    env.addSystem({"usr/bin/editor", 8 * KiB});
+    env.addSystem({"usr/lib/libeditor.so", 16 * KiB});
+    DiskMapCoordinator coordinator(env.environment());
+    DiskMapViewModel model;
+    model.setCoordinator(&coordinator);
+    const auto choice = model.startChoices().at(1);
+    EXPECT_EQ(choice.place, DiskMapStart::applications);
+    EXPECT_EQ(choice.title, "Installed Software");
+    EXPECT_EQ(choice.subtitle, "Programs and libraries in /usr");
+    EXPECT_TRUE(ormelin::test::foreignPlatformWords(choice.title + " " + choice.subtitle).isEmpty());
+
+    model.chooseStart(DiskMapStart::applications);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() != DiskMapViewModel::Panel::scanning; }, 10000));
+    ASSERT_EQ(model.panel(), DiskMapViewModel::Panel::ready) << model.errorMessage().toStdString();
+    EXPECT_EQ(coordinator.focused().url(), env.systemRoot() / "usr");
+    EXPECT_EQ(model.centreName(), "usr");
 }
 
 // A scanned fixture folder shared by the explorer tests.

@@ -134,30 +134,38 @@ TEST(TuneUpStatStrip, CpuCellThresholdsAreStrict)
     }
 }
 
-TEST(TuneUpStatStrip, DiskCellDecidesItsTintOnTheUnroundedFraction)
+// The cell shows what df shows: Use% (used ÷ (used + available), rounded up) and the space
+// an ordinary user may still fill in decimal units; blocks reserved for the superuser are
+// neither used nor free. Its tint follows the unrounded fraction.
+TEST(TuneUpStatStrip, DiskCellShowsDfsFiguresAndDecidesItsTintOnTheUnroundedFraction)
 {
     const auto& c = colours();
     constexpr std::uint64_t total = 10'000'000'000;
     struct Case {
-        std::uint64_t total, free;
+        system::DiskStats disk;
         QString value;
+        QString detail;
         QColor tint;
     } cases[] = {
-        {total, total / 2, "50%", c.purple},
-        {total, 2'000'000'000, "80%", c.purple},     // exactly 0.8: not above
-        {total, 1'996'000'000, "80%", c.orange},     // 0.8004: shown as 80, tinted orange
-        {total, 1'000'000'000, "90%", c.orange},     // exactly 0.9
-        {total, 999'000'000, "90%", c.red},
-        {total, total + 5, "0%", c.purple},          // more free than total
-        {0, 0, "0%", c.purple},
+        {{.totalBytes = total, .freeBytes = total / 2}, "50%", "5 GB free", c.purple},
+        {{.totalBytes = total, .freeBytes = 2'000'000'000}, "80%", "2 GB free", c.purple},  // exactly 0.8: not above
+        {{.totalBytes = total, .freeBytes = 1'996'000'000}, "81%", "2 GB free", c.orange},  // 0.8004, rounded up as df does
+        {{.totalBytes = total, .freeBytes = 1'000'000'000}, "90%", "1 GB free", c.orange},  // exactly 0.9
+        {{.totalBytes = total, .freeBytes = 999'000'000}, "91%", "999 MB free", c.red},
+        {{.totalBytes = total, .freeBytes = total + 5}, "0%", "10 GB free", c.purple},      // more free than total
+        {{.totalBytes = 0, .freeBytes = 0}, "0%", "Zero KB free", c.purple},
+        // 5 % reserved for the superuser: df says 27 % used and 70 GB available, where
+        // (total − free) ÷ total would say 30 % and binary units "65.19 GB".
+        {{.totalBytes = 100'000'000'000, .freeBytes = 70'000'000'000, .usedBytes = 25'000'000'000}, "27%",
+         "70 GB free", c.purple},
     };
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.free);
-        const auto look = diskCell(system::DiskStats{.totalBytes = test.total, .freeBytes = test.free});
+        SCOPED_TRACE(test.detail.toStdString());
+        const auto look = diskCell(test.disk);
         EXPECT_EQ(look.label, "Disk");
         EXPECT_EQ(look.value, test.value);
         EXPECT_EQ(look.tint, test.tint);
-        EXPECT_EQ(look.detail, memoryBytesText(test.free) + " free");
+        EXPECT_EQ(look.detail, test.detail);
     }
 }
 

@@ -103,7 +103,7 @@ TEST(LaunchAgentPresentation, UnitsSaySwitchAndWhenItTakesEffect)
          true, false, false, "Enable", "masked",
          "Masked: linked to /dev/null, so it never starts. Unmask it with systemctl first.", "Takes effect at next boot."},
         {"static unit, disabled", {.scope = Scope::userAgent, .isDisabled = true, .isSystemdUnit = true, .isStatic = true},
-         true, true, false, "Enable", "disabled",
+         true, true, false, "Enable", "static",
          "This unit has no [Install] section, so systemctl cannot enable it; it starts when another unit needs it.",
          "Takes effect at next login."},
         {"static unit, enabled by hand", {.scope = Scope::userAgent, .isSystemdUnit = true, .isStatic = true}, true,

@@ -531,6 +531,10 @@ TEST_F(TuneUpViewModels, UnitsAreSwitchedBySystemctlAndAFailureShowsItsMessage)
     const int quiet = rowWhere(agents.rows(), LaunchAgentRole::label, "quiet.service");
     EXPECT_FALSE(at(agents.rows(), quiet, LaunchAgentRole::hasSwitch).toBool()) << "masked: no switch";
     EXPECT_EQ(at(agents.rows(), quiet, LaunchAgentRole::stateBadge), "masked");
+    // No [Install] rules and no link: "static", as systemctl says.
+    const int localOnly = rowWhere(agents.rows(), LaunchAgentRole::label, "local-only.service");
+    ASSERT_GE(localOnly, 0);
+    EXPECT_EQ(at(agents.rows(), localOnly, LaunchAgentRole::stateBadge), "static");
 
     units.writeSystemctl(bin, 1, "Failed to enable unit: Access denied");
     agents.toggle(rowWhere(agents.rows(), LaunchAgentRole::label, "tidy.timer"));

@@ -56,6 +56,16 @@ Item {
                 vm: overview.vm
             }
 
+            // What the cleans since the scan could not take, each with its reason.
+            Banner {
+                objectName: "cleanupLeftItems"
+                Layout.fillWidth: true
+                tone: Banner.Warning
+                title: overview.vm.leftTitle
+                details: overview.vm.leftDetails
+                detailNamePrefix: "cleanupLeftItem:"
+            }
+
             StatStrip {
                 objectName: "cleanupStats"
                 visible: overview.vm.showsFound

@@ -2,15 +2,16 @@ import QtQuick
 import QtQuick.Layouts
 import Ormelin
 
-// The Deep Clean module: the Full Disk Access banner while access is missing (probed when
-// the screen is made and again whenever the application becomes active), above either the
-// overview or, while a category is under review, the review. While reviewing, "Start Over"
-// in the window toolbar leads back to the overview with the same results.
+// The Deep Clean module: a banner naming a folder the scan cannot read, with its owner and
+// permissions (probed when the screen is made and again whenever the application becomes
+// active), above either the overview or, while a category is under review, the review.
+// While reviewing, "Start Over" in the window toolbar leads back to the overview with the
+// same results.
 Item {
     id: screen
     objectName: "cleanupView"
     property RootViewModel root
-    property bool fdaGranted: root ? root.probeFullDiskAccess() : true
+    property var folderAccess: root ? root.probeFolderAccess() : ({})
 
     CleanupScreenModel {
         id: screenModel
@@ -29,21 +30,25 @@ Item {
 
     Connections {
         target: screen.root
-        function onApplicationActivated() { screen.fdaGranted = screen.root.probeFullDiskAccess() }
+        function onApplicationActivated() { screen.folderAccess = screen.root.probeFolderAccess() }
     }
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
 
-        FDABanner {
-            objectName: "fdaBanner"
-            visible: !screen.fdaGranted
+        Banner {
+            objectName: "folderAccessBanner"
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
-            Layout.topMargin: 12
-            onOpenSettings: screen.root.openFullDiskAccessSettings()
+            Layout.topMargin: visible ? 12 : 0
+            tone: Banner.Warning
+            title: screen.folderAccess.title || ""
+            message: screen.folderAccess.message || ""
+            lines: screen.folderAccess.lines || []
+            actionText: Kit.words.showInFileManager
+            onActionTriggered: screen.root.showUnreadableFolder()
         }
 
         Loader {

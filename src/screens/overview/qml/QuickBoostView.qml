@@ -54,6 +54,16 @@ Item {
                 vm: screenModel
             }
 
+            // What care-all could not take, each with its reason.
+            Banner {
+                objectName: "quickBoostLeftItems"
+                Layout.fillWidth: true
+                tone: Banner.Warning
+                title: screenModel.leftTitle
+                details: screenModel.leftDetails
+                detailNamePrefix: "quickBoostLeftItem:"
+            }
+
             SectionHeader {
                 objectName: "quickBoostFindingsHeader"
                 visible: screenModel.hasFindings

@@ -1,0 +1,24 @@
+#include "screens/cleanup/left_items_notice.h"
+
+#include "platform/counted_text.h"
+#include "ui/kit/visible_text.h"
+
+namespace ormelin::screens::cleanup {
+
+LeftItemsNotice leftItemsNotice(const std::vector<ormelin::cleanup::LeftItem>& left, std::size_t shown)
+{
+    LeftItemsNotice notice;
+    if (left.empty())
+        return notice;
+    notice.title = QString::fromStdString(ormelin::cleanup::notMovedText(left.size()));
+    for (std::size_t i = 0; i < left.size() && i < shown; ++i)
+        notice.details.append({.title = ui::visibleText(QString::fromStdString(left[i].name)),
+                               .text = ui::visibleText(QString::fromStdString(left[i].reason))});
+    if (left.size() > shown)
+        notice.details.append({.title = QStringLiteral("And ")
+                                   + platform::countedText(std::int64_t(left.size() - shown), "more item", "more items"),
+                               .text = QStringLiteral("They stay where they were; a new scan lists them again.")});
+    return notice;
+}
+
+}  // namespace ormelin::screens::cleanup
