@@ -46,6 +46,8 @@ class RootViewModel : public QObject {
     Q_PROPERTY(ormelin::storage::StashCoordinator* stash READ stash CONSTANT)
     Q_PROPERTY(ormelin::storage::DiskMapCoordinator* diskMap READ diskMap CONSTANT)
     Q_PROPERTY(ormelin::system::ToolkitCoordinator* toolkit READ toolkit CONSTANT)
+    // True once something done could not be written into the Dashboard's record.
+    Q_PROPERTY(bool dashboardRecordNotSaved READ dashboardRecordNotSaved NOTIFY dashboardRecordNotSavedChanged)
 
 public:
     // Everything reads the system through the environment; the advisor's tool service is
@@ -93,6 +95,8 @@ public:
     // screen): every visit reads the stored figures anew.
     Q_INVOKABLE ormelin::system::DashboardCoordinator* createDashboard(QObject* owner) const;
 
+    bool dashboardRecordNotSaved() const;
+
     // Whether the Deep Clean screen starts with access granted: probed when it is built.
     Q_INVOKABLE bool probeFullDiskAccess() const;
     Q_INVOKABLE void openFullDiskAccessSettings() const;
@@ -104,6 +108,7 @@ public:
 signals:
     void selectionChanged();
     void applicationActivated();
+    void dashboardRecordNotSavedChanged();
 
 private:
     platform::Environment environment_;
