@@ -159,27 +159,50 @@ Opened openUserTrash(int topFd, const fs::path& top, uid_t user, bool create)
 
 std::optional<VolumeTop> volumeTopOf(int folderFd, const fs::path& folderPath)
 {
-    Descriptor current(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
-    if (!current)
+    const auto start = trash_walk::statOf(folderFd);
+    if (!start)
         return std::nullopt;
-    auto here = trash_walk::statOf(current.get());
-    if (!here)
-        return std::nullopt;
-    fs::path path = folderPath;
     // Up through ".." while the parent lies on the same mount; the root of a mount goes up
-    // into the file system it is mounted on, where the walk stops.
-    while (!here->isMountRoot) {
-        Descriptor parent(::openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!parent)
+    // into the file system it is mounted on, where the walk stops. Each level is looked at
+    // in one call ("..", "../..", …) and the top opened once; should the folders have moved
+    // meanwhile, so that what is opened is not what was looked at, the walk is made again
+    // one opened level at a time.
+    EntryStat top = *start;
+    std::string up;
+    int levels = 0;
+    while (!top.isMountRoot) {
+        const std::string next = up.empty() ? std::string("..") : up + "/..";
+        const auto above = trash_walk::statAt(folderFd, next.c_str());
+        if (!above || !above->on(Mount{.device = top.device, .id = top.mountId})
+            || (above->device == top.device && above->inode == top.inode))
             break;
-        auto above = trash_walk::statOf(parent.get());
-        if (!above || !above->on(Mount{.device = here->device, .id = here->mountId})
-            || (above->device == here->device && above->inode == here->inode))
-            break;
-        current = std::move(parent);
-        here = above;
-        path = path.has_relative_path() ? path.parent_path() : path;
+        top = *above;
+        up = next;
+        ++levels;
     }
+    Descriptor current(up.empty() ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0)
+                                  : ::openat(folderFd, up.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const auto opened = current ? trash_walk::statOf(current.get()) : std::nullopt;
+    if (!opened || opened->device != top.device || opened->inode != top.inode) {
+        current = Descriptor(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+        auto here = start;
+        levels = 0;
+        while (current && !here->isMountRoot) {
+            Descriptor parent(::openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            auto above = parent ? trash_walk::statOf(parent.get()) : std::nullopt;
+            if (!above || !above->on(Mount{.device = here->device, .id = here->mountId})
+                || (above->device == here->device && above->inode == here->inode))
+                break;
+            current = std::move(parent);
+            here = above;
+            ++levels;
+        }
+        if (!current)
+            return std::nullopt;
+    }
+    fs::path path = folderPath;
+    for (int i = 0; i < levels && path.has_relative_path(); ++i)
+        path = path.parent_path();
     return VolumeTop{.fd = std::move(current), .path = std::move(path)};
 }
 
