@@ -35,7 +35,6 @@ using trash_texts::trashRefusalReason;
 namespace {
 
 using trash_access::OpenTrash;
-using trash_access::Refusal;
 using trash_info::PendingInfo;
 using trash_walk::Descriptor;
 

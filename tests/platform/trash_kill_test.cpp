@@ -28,6 +28,7 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <ostream>
 
 namespace ormelin::platform {
 namespace {
@@ -137,6 +138,7 @@ const std::vector<std::string> moved{"Documents/report.pdf", "Downloads/report.p
 struct Place {
     const char* what;
     bool volume;
+    friend void PrintTo(const Place& place, std::ostream* out) { *out << place.what; }
 };
 
 class TrashKillTest : public ::testing::TestWithParam<Place> {
