@@ -4,6 +4,8 @@
 
 #include "app/module.h"
 #include "platform/counted_text.h"
+#include "platform/file_system.h"
+#include "platform/log_categories.h"
 #include "screens/overview/toolkit_presentation.h"
 #include "ui/kit/byte_count_formatter.h"
 
@@ -100,8 +102,21 @@ bool DashboardRecording::quickBoostScanning() const
 
 void DashboardRecording::recordMove(std::int64_t bytes, const Activity& activity)
 {
-    recorder_->addFreedBytes(bytes);
-    recorder_->addActivity(activity);
+    const QString what = activity.title + QStringLiteral(" (") + activity.detail + QLatin1Char(')');
+    const bool bytesSaved = recorder_->addFreedBytes(bytes);
+    const bool activitySaved = recorder_->addActivity(activity);
+    noteSaved(bytesSaved && activitySaved, what);
+}
+
+void DashboardRecording::noteSaved(bool saved, const QString& what)
+{
+    if (saved)
+        return;
+    qCWarning(systemLog).noquote() << "Could not save the Dashboard's record in"
+                                   << QString::fromStdString(platform::displayName(recorder_->filePath())) << "- lost:"
+                                   << what;
+    if (!std::exchange(recordNotSaved_, true))
+        emit recordNotSavedChanged();
 }
 
 void DashboardRecording::connectCleanup()
@@ -110,7 +125,7 @@ void DashboardRecording::connectCleanup()
     auto* cleanup = sources_.cleanup;
     watchPhase(cleanup, [cleanup] { return cleanup->state().phase(); }, [this, cleanup](Phase before, Phase now) {
         if (before == Phase::scanning && now == Phase::ready && !quickBoostScanning())
-            recorder_->addScan();
+            noteSaved(recorder_->addScan(), QStringLiteral("a scan"));
         // The cleans of care-all and of the junk care are recorded once, as Quick Boost's.
         const bool quickBoostCleaning = sources_.quickBoost && sources_.quickBoost->isCleaning();
         if (before != Phase::cleaned && now == Phase::cleaned && !quickBoostCleaning) {
@@ -130,9 +145,10 @@ void DashboardRecording::connectPerformance()
                    if (before != Kind::scanning || now != Kind::ready)
                        return;
                    if (!quickBoostScanning())
-                       recorder_->addScan();
+                       noteSaved(recorder_->addScan(), QStringLiteral("a scan"));
                    if (const auto* snapshot = performance->state().snapshot())
-                       recorder_->addThreats(snapshot->suspiciousLaunchAgentCount());
+                       noteSaved(recorder_->addThreats(snapshot->suspiciousLaunchAgentCount()),
+                                 QStringLiteral("the threats found"));
                });
 }
 
@@ -144,7 +160,7 @@ void DashboardRecording::connectQuickBoost()
         return;
     watchPhase(quickBoost, [quickBoost] { return quickBoost->state().kind; }, [this](Kind before, Kind now) {
         if (before == Kind::scanning && now == Kind::ready)
-            recorder_->addScan();
+            noteSaved(recorder_->addScan(), QStringLiteral("a scan"));
     });
     connect(quickBoost, &system::QuickBoostCoordinator::cleaned, this, [this](qint64 bytes, int items) {
         if (items > 0 || bytes > 0)
@@ -160,7 +176,7 @@ void DashboardRecording::connectApplications()
         return;
     watchPhase(applications, [applications] { return applications->stateKind(); }, [this](Kind before, Kind now) {
         if (before == Kind::scanning && now == Kind::ready)
-            recorder_->addScan();
+            noteSaved(recorder_->addScan(), QStringLiteral("a scan"));
     });
     connect(applications, &apps::ApplicationsCoordinator::uninstallFinished, this,
             [this](qint64 bytes, const QStringList& names) {
@@ -177,7 +193,7 @@ void DashboardRecording::connectStorage()
 {
     const auto countScans = [this](const QString& before, const QString& now) {
         if (before == QLatin1String("scanning") && now == QLatin1String("ready"))
-            recorder_->addScan();
+            noteSaved(recorder_->addScan(), QStringLiteral("a scan"));
     };
     if (auto* stash = sources_.stash) {
         watchPhase(stash, [stash] { return stash->phaseName(); }, countScans);
@@ -208,8 +224,10 @@ void DashboardRecording::connectToolkit()
         for (const auto& [tool, status] : toolkit->status()) {
             const auto before = toolKinds_.contains(tool) ? toolKinds_[tool] : Kind::idle;
             toolKinds_[tool] = status.kind;
-            if (before == Kind::running && status.kind == Kind::success)
-                recorder_->addActivity(toolActivity(tool, status.message));
+            if (before == Kind::running && status.kind == Kind::success) {
+                const auto activity = toolActivity(tool, status.message);
+                noteSaved(recorder_->addActivity(activity), activity.title);
+            }
         }
     });
 }

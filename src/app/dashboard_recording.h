@@ -25,9 +25,12 @@ namespace ormelin::app {
 // uninstall, move of orphaned leftovers and Stash or Disk Map move to the Trash; an entry
 // for every Toolkit tool that succeeded; one scan for every scan that finishes (a Quick Scan
 // counts once, not with the Deep Clean scan and the inspection it runs); and the suspicious
-// launch agents every inspection finds. The coordinators know nothing of it.
+// launch agents every inspection finds. The coordinators know nothing of it. A write that
+// fails (a full disk) is logged, and from then on `recordNotSaved` is true for the
+// Dashboard to say so: what it would have added is lost.
 class DashboardRecording : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool recordNotSaved READ recordNotSaved NOTIFY recordNotSavedChanged)
 
 public:
     struct Sources {
@@ -53,6 +56,12 @@ public:
     static Activity diskMapActivity(std::int64_t bytes, int items);
     static Activity toolActivity(system::ToolItem tool, const QString& message);
 
+    // True once a change of the record could not be written.
+    bool recordNotSaved() const { return recordNotSaved_; }
+
+signals:
+    void recordNotSavedChanged();
+
 private:
     // Calls `changed` with the phase before and after every state change of the coordinator.
     template <typename Coordinator, typename Read, typename Changed>
@@ -66,10 +75,13 @@ private:
     // A scan of Deep Clean or Tune Up that a Quick Scan runs is counted with the Quick Scan.
     bool quickBoostScanning() const;
     void recordMove(std::int64_t bytes, const Activity& activity);
+    // Takes what a write of the record gave; `what` names what was to be added, for the log.
+    void noteSaved(bool saved, const QString& what);
 
     Sources sources_;
     std::shared_ptr<system::DashboardRecorder> recorder_;
     std::map<system::ToolItem, system::ToolStatus::Kind> toolKinds_;
+    bool recordNotSaved_ = false;
 };
 
 }  // namespace ormelin::app

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/log_text.h"
 #include "app/root_view_model.h"
 #include "app/single_instance.h"
 #include "app/ui_driver.h"
@@ -48,6 +49,8 @@ void scheduleScreenshot(QQuickWindow* window, const QString& file, const QList<a
 
 int main(int argc, char* argv[])
 {
+    // Names from outside reach the log as the screens show them.
+    app::installVisibleLogText();
     // Help, version and mistakes are answered before anything needs a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

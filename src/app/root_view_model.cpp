@@ -64,6 +64,8 @@ RootViewModel::RootViewModel(platform::Environment environment,
                                     .diskMap = diskMap_.get(),
                                     .toolkit = toolkit_.get()},
         std::make_shared<system::DashboardRecorder>(environment_));
+    connect(recording_.get(), &DashboardRecording::recordNotSavedChanged, this,
+            &RootViewModel::dashboardRecordNotSavedChanged);
 
     footer_ = std::make_unique<SidebarFooterModel>([env = environment_] {
         auto storage = system::SystemProbe::storage(env);
@@ -83,6 +85,11 @@ RootViewModel::RootViewModel(platform::Environment environment,
 }
 
 RootViewModel::~RootViewModel() = default;
+
+bool RootViewModel::dashboardRecordNotSaved() const
+{
+    return recording_->recordNotSaved();
+}
 
 void RootViewModel::setSelection(const QString& title)
 {

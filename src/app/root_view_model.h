@@ -47,6 +47,8 @@ class RootViewModel : public QObject {
     Q_PROPERTY(ormelin::storage::StashCoordinator* stash READ stash CONSTANT)
     Q_PROPERTY(ormelin::storage::DiskMapCoordinator* diskMap READ diskMap CONSTANT)
     Q_PROPERTY(ormelin::system::ToolkitCoordinator* toolkit READ toolkit CONSTANT)
+    // True once something done could not be written into the Dashboard's record.
+    Q_PROPERTY(bool dashboardRecordNotSaved READ dashboardRecordNotSaved NOTIFY dashboardRecordNotSavedChanged)
 
 public:
     // Everything reads the system through the environment; the advisor's tool service is
@@ -94,6 +96,8 @@ public:
     // screen): every visit reads the stored figures anew.
     Q_INVOKABLE ormelin::system::DashboardCoordinator* createDashboard(QObject* owner) const;
 
+    bool dashboardRecordNotSaved() const;
+
     // What keeps the Deep Clean scan from a folder, probed when its screen is built and on
     // every activation: { title, message, lines } of the notice, an empty title when the scan
     // can read every folder it reads.
@@ -108,6 +112,7 @@ public:
 signals:
     void selectionChanged();
     void applicationActivated();
+    void dashboardRecordNotSavedChanged();
 
 private:
     platform::Environment environment_;

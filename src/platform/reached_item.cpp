@@ -96,9 +96,19 @@ ReachedItem::Status statusFor(int error)
     }
 }
 
-// What the kernel calls an open entry: empty when it cannot say (no /proc, a name too
-// long, an entry that was removed).
-fs::path kernelNameOf(int fd)
+// Where an open folder really is.
+fs::path realPathOf(int fd, const fs::path& fallback)
+{
+    if (auto name = pathOfDescriptor(fd); !name.empty())
+        return name;
+    std::error_code error;
+    auto canonical = fs::canonical(fallback, error);
+    return error ? fallback : canonical;
+}
+
+}  // namespace
+
+fs::path pathOfDescriptor(int fd)
 {
     char buffer[PATH_MAX];
     const auto link = "/proc/self/fd/" + std::to_string(fd);
@@ -112,24 +122,12 @@ fs::path kernelNameOf(int fd)
     return fs::path(std::move(name));
 }
 
-// Where an open folder really is.
-fs::path realPathOf(int fd, const fs::path& fallback)
-{
-    if (auto name = kernelNameOf(fd); !name.empty())
-        return name;
-    std::error_code error;
-    auto canonical = fs::canonical(fallback, error);
-    return error ? fallback : canonical;
-}
-
-}  // namespace
-
 std::optional<fs::path> realPath(const fs::path& path)
 {
     const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    auto name = kernelNameOf(fd);
+    auto name = pathOfDescriptor(fd);
     ::close(fd);
     if (!name.empty())
         return name;

@@ -50,4 +50,8 @@ int openFolderBeneath(int fd, const std::filesystem::path& relative, BeneathMeth
 // from the kernel in one look rather than one per component; nothing when it is not there.
 std::optional<std::filesystem::path> realPath(const std::filesystem::path& path);
 
+// Where an open entry is now, as the kernel names it; empty when it cannot say (no /proc, a
+// name too long, an entry that was removed).
+std::filesystem::path pathOfDescriptor(int fd);
+
 }  // namespace ormelin::platform

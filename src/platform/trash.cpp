@@ -1,6 +1,10 @@
+// Moving into the Trash. With trash_empty.cpp, the only source that removes files: a
+// .trashinfo written for an item that then stays is taken away again.
 #include "platform/trash.h"
 
 #include "platform/file_system.h"
+#include "platform/trash_folder_access.h"
+#include "platform/trash_info_file.h"
 #include "platform/trash_texts.h"
 
 #include <algorithm>
@@ -8,9 +12,11 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <iterator>
 #include <optional>
@@ -24,8 +30,13 @@ using trash_texts::crossMountReason;
 using trash_texts::failure;
 using trash_texts::infoReasonFor;
 using trash_texts::reasonFor;
+using trash_texts::trashRefusalReason;
 
 namespace {
+
+using trash_access::OpenTrash;
+using trash_info::PendingInfo;
+using trash_walk::Descriptor;
 
 std::optional<struct stat> lstatOf(const fs::path& path)
 {
@@ -43,59 +54,21 @@ std::optional<struct stat> statOf(const fs::path& path)
     return st;
 }
 
-// A folder of the user's own, created with mode 0700 when missing. It must be a real
-// folder (not a link to one) owned by the user.
-// The home Trash folder itself may be a link the user made; a volume's may not.
-bool ensurePrivateFolder(const fs::path& path, uid_t owner, bool followLink = false)
-{
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    auto st = followLink ? statOf(path) : lstatOf(path);
-    return st && S_ISDIR(st->st_mode) && st->st_uid == owner;
-}
-
-bool ensureTrashLayout(const fs::path& trash, uid_t owner, bool isHome = false)
-{
-    return ensurePrivateFolder(trash, owner, isHome) && ensurePrivateFolder(trash / "files", owner)
-        && ensurePrivateFolder(trash / "info", owner);
-}
-
-// The top folder of the volume holding `folder` (a canonical path on device `device`).
-std::optional<fs::path> volumeTop(fs::path folder, dev_t device)
-{
-    auto here = statOf(folder);
-    if (!here || here->st_dev != device)
-        return std::nullopt;
-    while (folder.has_relative_path()) {
-        auto parent = folder.parent_path();
-        auto st = statOf(parent);
-        if (!st || st->st_dev != device)
-            break;
-        folder = parent;
-    }
-    return folder;
-}
-
-struct Destination {
-    fs::path trash;   // the Trash folder (with files/ and info/)
-    fs::path topdir;  // empty for the home Trash
-};
-
-// Renames without ever replacing what holds the target name (EEXIST then).
 // Whether a numbered name is in use in a Trash: its file or its information exists.
-bool nameTaken(const fs::path& trash, const std::string& name, int number)
+bool nameTaken(const OpenTrash& trash, const std::string& name, int number)
 {
     const std::string candidate = candidateName(name, number);
     struct stat st {};
-    return ::fstatat(AT_FDCWD, (trash / "info" / (candidate + ".trashinfo")).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
-           || ::fstatat(AT_FDCWD, (trash / "files" / candidate).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::fstatat(trash.info.get(), (candidate + std::string(trash_info::infoSuffix)).c_str(), &st,
+                     AT_SYMLINK_NOFOLLOW) == 0
+        || ::fstatat(trash.files.get(), candidate.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // The number of a free name to try first. Items of one name are numbered upwards, so the
 // numbers in use are found by doubling and then halving: a Trash holding a thousand items of
 // one name is probed a few dozen times, not a thousand. The name is only a first guess: it is
 // reserved exclusively, and the next one is tried if it was taken meanwhile.
-int firstFreeNumber(const fs::path& trash, const std::string& name, int limit)
+int firstFreeNumber(const OpenTrash& trash, const std::string& name, int limit)
 {
     if (!nameTaken(trash, name, 1))
         return 1;
@@ -112,20 +85,21 @@ int firstFreeNumber(const fs::path& trash, const std::string& name, int limit)
     return free;
 }
 
-// Renames the entry `name` of an open folder without ever replacing what holds the target
-// name (EEXIST then).
-int renameNoReplace(int folderFd, const std::string& name, const fs::path& to)
+// Renames the entry `name` of an open folder to `to` in another open folder without ever
+// replacing what holds the target name (EEXIST then).
+int renameNoReplace(int fromFd, const std::string& name, int toFd, const std::string& to)
 {
-    if (::renameat2(folderFd, name.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(fromFd, name.c_str(), toFd, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
     // A file system that cannot rename that way: checking first is the best it allows.
-    if (lstatOf(to)) {
+    struct stat st;
+    if (::fstatat(toFd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return -1;
     }
-    return ::renameat(folderFd, name.c_str(), AT_FDCWD, to.c_str());
+    return ::renameat(fromFd, name.c_str(), toFd, to.c_str());
 }
 
 enum class TrashPart { none, folder, item };
@@ -145,26 +119,124 @@ TrashPart trashPartOf(const fs::path& path, const std::vector<fs::path>& trashes
     return TrashPart::none;
 }
 
-// The Trash folders an item in `folder` (canonical, on `device`) could lie in: the home
-// Trash (its real folder and, when it is a link, the link) and the Trash folders at the top
-// of the item's volume.
+// The Trash folders an item could lie in: the home Trash (its real folder and, when it is
+// a link, the link) and the Trash folders at the top of the item's volume.
 std::vector<fs::path> trashesAround(const Environment& environment, const fs::path& homeTrash,
-                                    const std::optional<fs::path>& homeTrashReal, const fs::path& folder,
-                                    dev_t device)
+                                    const std::optional<fs::path>& homeTrashReal, const fs::path& top)
 {
     std::vector<fs::path> out;
     if (homeTrashReal)
         out.push_back(*homeTrashReal);
     if (auto dataHome = realPath(environment.dataHome))
         out.push_back(*dataHome / homeTrash.filename());
-    if (auto top = volumeTop(folder, device)) {
-        out.push_back(*top / ".Trash");
-        out.push_back(*top / (".Trash-" + std::to_string(environment.userId)));
-    }
+    out.push_back(top / ".Trash");
+    out.push_back(top / (".Trash-" + std::to_string(environment.userId)));
     return out;
 }
 
+// The unique temporary names of this process.
+std::atomic<std::uint64_t> temporaryCounter{0};
+
 }  // namespace
+
+namespace trash_info {
+
+PendingInfo::PendingInfo(int infoFd, Descriptor file, std::string temporary)
+    : infoFd_(infoFd), file_(std::move(file)), temporary_(std::move(temporary))
+{
+}
+
+PendingInfo::PendingInfo(PendingInfo&& other) noexcept
+    : infoFd_(other.infoFd_), file_(std::move(other.file_)), temporary_(std::move(other.temporary_)),
+      placed_(std::move(other.placed_))
+{
+    other.temporary_.clear();
+    other.placed_.clear();
+}
+
+PendingInfo::~PendingInfo()
+{
+    if (file_ && placed_.empty() && !temporary_.empty() && holds(temporary_))
+        ::unlinkat(infoFd_, temporary_.c_str(), 0);
+}
+
+std::optional<PendingInfo> PendingInfo::write(int infoFd, const std::string& text)
+{
+    // A tidying of an earlier move's leftovers may take a temporary file between its making
+    // and its locking: then another name is tried.
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string name = std::string(temporaryPrefix) + std::to_string(::getpid()) + "-"
+            + std::to_string(temporaryCounter.fetch_add(1));
+        Descriptor file(::openat(infoFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file) {
+            error = errno;
+            if (error == EEXIST)
+                continue;
+            break;
+        }
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            continue;  // someone else holds it: left to them
+        PendingInfo pending(infoFd, std::move(file), std::move(name));
+        if (!pending.holds(pending.temporary_)) {
+            pending.temporary_.clear();  // taken away meanwhile: nothing of ours to remove
+            continue;
+        }
+        const ssize_t written = ::write(pending.file_.get(), text.data(), text.size());
+        if (written == ssize_t(text.size()))
+            return pending;
+        error = written < 0 ? errno : ENOSPC;
+        break;  // the destructor takes the file away
+    }
+    errno = error;
+    return std::nullopt;
+}
+
+bool PendingInfo::holds(const std::string& name) const
+{
+    struct stat mine, there;
+    return ::fstat(file_.get(), &mine) == 0 && ::fstatat(infoFd_, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
+int PendingInfo::place(const std::string& name)
+{
+    if (::renameat2(infoFd_, temporary_.c_str(), infoFd_, name.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
+        // A file system that cannot rename that way: a hard link refuses an existing name
+        // as well, and where there are none, checking first is the best it allows.
+        if (::linkat(infoFd_, temporary_.c_str(), infoFd_, name.c_str(), 0) == 0)
+            ::unlinkat(infoFd_, temporary_.c_str(), 0);
+        else if (errno == EEXIST || renameNoReplace(infoFd_, temporary_, infoFd_, name) != 0)
+            return errno;
+    }
+    placed_ = name;
+    return 0;
+}
+
+int PendingInfo::takeBack()
+{
+    if (renameNoReplace(infoFd_, placed_, infoFd_, temporary_) != 0)
+        return errno;
+    placed_.clear();
+    return 0;
+}
+
+void PendingInfo::withdraw()
+{
+    if (!placed_.empty() && holds(placed_))
+        ::unlinkat(infoFd_, placed_.c_str(), 0);
+    placed_.clear();
+    temporary_.clear();
+}
+
+bool isHeldByAMove(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+}
+
+}  // namespace trash_info
 
 Trash::Trash(Environment environment) : environment_(std::move(environment)) {}
 
@@ -231,96 +303,87 @@ TrashMove Trash::moveReached(ReachedItem reached, const fs::path& shown) const
     const dev_t device = reached.info.device;
     auto fail = [&](const std::string& reason) { return stay(TrashMove::Stay::failed, failure(shown, reason)); };
 
+    // The top of the item's volume, reached from the folder the item was checked in.
+    const auto folderStat = trash_walk::statOf(reached.folderFd);
+    auto top = trash_access::volumeTopOf(reached.folderFd, parent);
+    if (!folderStat || !top)
+        return fail(reasonFor(errno));
+
     // A Trash folder, its files/ and info/, or an item already in it: moving any of these
     // into a Trash would scramble the Trash.
     const auto homeTrashReal = realPath(homeTrash());
-    switch (trashPartOf(original, trashesAround(environment_, homeTrash(), homeTrashReal, parent, device))) {
+    switch (trashPartOf(original, trashesAround(environment_, homeTrash(), homeTrashReal, top->path))) {
     case TrashPart::none: break;
     case TrashPart::item: return fail("it is already in the Trash.");
     case TrashPart::folder: return fail("it is part of the Trash. Empty the Trash to free its space.");
     }
 
-    // The home Trash serves every item on the device of the user's data folder.
-    Destination destination;
+    // The home Trash serves every item on the device of the user's data folder; any other
+    // item goes to a Trash folder at the top of its volume.
     std::error_code ec;
     fs::create_directories(environment_.dataHome, ec);
-    auto dataStat = statOf(environment_.dataHome);
-    if (dataStat && dataStat->st_dev == device) {
-        if (!ensureTrashLayout(homeTrash(), environment_.userId, true))
-            return fail("the Trash folder could not be created.");
-        destination.trash = homeTrash();
+    const auto dataStat = statOf(environment_.dataHome);
+    const bool home = dataStat && dataStat->st_dev == device;
+    if (!home && folderStat->device != device)
+        return fail("it is the top folder of a volume.");
+    std::optional<OpenTrash> trash;
+    if (home) {
+        auto opened = trash_access::openHomeTrash(homeTrash(), environment_.userId, true);
+        if (!opened.trash)
+            return fail(trashRefusalReason(opened.refusal, opened.refused, false));
+        trash = std::move(opened.trash);
     } else {
-        auto top = volumeTop(parent, device);
-        if (!top)
-            return fail("it is the top folder of a volume.");
-        const auto uid = std::to_string(environment_.userId);
-        auto shared = lstatOf(*top / ".Trash");
-        if (shared && S_ISDIR(shared->st_mode) && (shared->st_mode & S_ISVTX)
-            && ensureTrashLayout(*top / ".Trash" / uid, environment_.userId)) {
-            destination.trash = *top / ".Trash" / uid;
-        } else if (ensureTrashLayout(*top / (".Trash-" + uid), environment_.userId)) {
-            destination.trash = *top / (".Trash-" + uid);
-        } else {
-            return fail("its volume has no Trash that can be used. It was left where it is.");
-        }
-        destination.topdir = *top;
+        // The shared Trash when the volume has a usable one, else the user's own.
+        auto opened = trash_access::openSharedTrash(top->fd.get(), top->path, environment_.userId, true);
+        if (!opened.trash)
+            opened = trash_access::openUserTrash(top->fd.get(), top->path, environment_.userId, true);
+        if (!opened.trash)
+            return fail(trashRefusalReason(opened.refusal, opened.refused, true));
+        trash = std::move(opened.trash);
     }
-
-    auto trashStat = statOf(destination.trash / "files");
-    if (!trashStat || trashStat->st_dev != device)
+    const auto filesStat = trash_walk::statOf(trash->files.get());
+    if (!filesStat || filesStat->device != device)
         return fail("its volume has no Trash that can be used. It was left where it is.");
     // Moving the Trash (or a folder holding it) into itself cannot work.
-    const auto trashReal =
-        destination.trash == homeTrash() && homeTrashReal ? homeTrashReal : realPath(destination.trash);
-    if (trashReal && reached.info.isDirectory()) {
-        auto rel = trashReal->lexically_relative(original);
-        if (!rel.empty() && *rel.begin() != "..")
+    if (reached.info.isDirectory()) {
+        const auto trashReal = pathOfDescriptor(trash->folder.get());
+        const auto rel = trashReal.lexically_relative(original);
+        if (!trashReal.empty() && !rel.empty() && *rel.begin() != "..")
             return fail("it holds the Trash.");
     }
 
-    std::string recorded = original.native();
-    if (!destination.topdir.empty())
-        recorded = original.lexically_relative(destination.topdir).native();
-    const std::string content = trashInfoText(recorded, environment_.now());
+    const std::string recorded = home ? original.native() : original.lexically_relative(top->path).native();
+    // The information is written whole first; under its own name it then reserves the name
+    // in the Trash before anything moves.
+    auto info = PendingInfo::write(trash->info.get(), trashInfoText(recorded, environment_.now()));
+    if (!info)
+        return fail(infoReasonFor(errno));
 
     constexpr int numberLimit = 100000;
-    for (int number = firstFreeNumber(destination.trash, reached.name, numberLimit); number < numberLimit; ++number) {
+    for (int number = firstFreeNumber(*trash, reached.name, numberLimit); number < numberLimit; ++number) {
         const std::string candidate = candidateName(reached.name, number);
-        const fs::path info = destination.trash / "info" / (candidate + ".trashinfo");
-        const fs::path target = destination.trash / "files" / candidate;
-        // Reserve the name: the .trashinfo is created exclusively before anything moves.
-        int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
+        if (const int error = info->place(candidate + std::string(trash_info::infoSuffix)); error != 0) {
+            if (error == EEXIST)
                 continue;
-            return fail(infoReasonFor(errno));
-        }
-        bool written = ::write(fd, content.data(), content.size()) == ssize_t(content.size());
-        int writeError = written ? 0 : (errno ? errno : ENOSPC);
-        if (::close(fd) != 0 && written) {
-            written = false;
-            writeError = errno;
-        }
-        if (!written) {
-            ::unlink(info.c_str());
-            return fail(infoReasonFor(writeError));
+            return fail(infoReasonFor(error));
         }
         // The name is taken only if nothing holds it at the moment of the rename: an entry
         // that appeared since the reservation (a stray one without information) is never
         // replaced; the next name is tried instead. The item leaves the folder it was
-        // checked in, whatever happens to that folder's path meanwhile.
-        if (renameNoReplace(reached.folderFd, reached.name, target) != 0) {
-            int error = errno;
-            ::unlink(info.c_str());
-            if (error == EEXIST || error == ENOTEMPTY)
+        // checked in for the files/ folder that was opened and checked, whatever happens to
+        // either folder's path meanwhile.
+        if (renameNoReplace(reached.folderFd, reached.name, trash->files.get(), candidate) != 0) {
+            const int error = errno;
+            if ((error == EEXIST || error == ENOTEMPTY) && info->takeBack() == 0)
                 continue;
+            info->withdraw();
             if (error == ENOENT)
                 return stay(TrashMove::Stay::gone, failure(shown, "it no longer exists."));
             if (error == EXDEV)
-                return fail(crossMountReason(environment_.mountsFile, original, destination.trash));
+                return fail(crossMountReason(environment_.mountsFile, original, trash->path));
             return fail(reasonFor(error));
         }
-        result.trashed = target;
+        result.trashed = trash->path / "files" / candidate;
         return result;
     }
     return fail("the Trash holds too many items of that name.");

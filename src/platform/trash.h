@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -140,6 +141,8 @@ public:
     // Measures a Trash folder entry by entry, without following links (the home Trash is
     // reached through its link when it is one) and without entering other file systems.
     // A missing or unreadable folder has no entries. The token stops the measuring early.
+    // In a folder that trashFolders() lists, what moves cut short left is tidied first: the
+    // information of items that never arrived, and temporary information files.
     TrashContents contents(const std::filesystem::path& trashFolder, std::stop_token stop = {}) const;
 
     // Removes for good the measured entries that are still as they were measured, each
@@ -147,8 +150,9 @@ public:
     // info/. Anything that reached the Trash after the measuring stays. Never follows a
     // link and never leaves the Trash folder's file system: a mount point inside is left in
     // place and reported. Folders of the user's own are given write permission when that
-    // is what stops their removal. The .trashinfo of an item that could not be removed is
-    // kept. Throws TrashError for any folder that trashFolders() does not list.
+    // is what stops their removal. An entry's .trashinfo goes first, so that no entry is
+    // ever listed without its item; the .trashinfo of an item that could not be removed is
+    // put back. Throws TrashError for any folder that trashFolders() does not list.
     EmptyResult empty(const TrashContents& measured) const;
     // Measures the folder and removes what it holds now.
     EmptyResult empty(const std::filesystem::path& trashFolder) const;
@@ -156,10 +160,19 @@ public:
 private:
     // Moves an item reached in its folder, or says why it stays.
     TrashMove moveReached(ReachedItem reached, const std::filesystem::path& shown) const;
-    // Throws TrashError unless the folder is one trashFolders() lists.
-    void checkListed(const std::filesystem::path& trashFolder) const;
+    // The device and inode of the folder when it is one trashFolders() lists.
+    std::optional<std::pair<dev_t, ino_t>> listedIdentity(const std::filesystem::path& trashFolder) const;
+    // Throws TrashError unless the folder is one trashFolders() lists; its identity.
+    std::pair<dev_t, ino_t> checkListed(const std::filesystem::path& trashFolder) const;
     // Opens a Trash folder for reading: the home Trash through its link, any other never.
     int openTrashFolder(const std::filesystem::path& trashFolder) const;
+    // Opens a listed Trash folder for reading, and only while it is the folder that was
+    // listed (`identity`); a volume's must still be private to the user. -1 otherwise.
+    int openListedTrashFolder(const std::filesystem::path& trashFolder, std::pair<dev_t, ino_t> identity) const;
+    // Takes away what moves cut short by a kill left in a Trash folder's info/: temporary
+    // information files and information whose item never arrived in files/. What a move
+    // under way holds stays, and so does every item, with or without its information.
+    static void tidyInformation(int filesFd, int infoFd);
 
     Environment environment_;
 };

@@ -83,6 +83,13 @@ TrashContents Trash::contents(const fs::path& trashFolder, std::stop_token stop)
         return out;
     const walk::Descriptor filesFd(walk::openFolder(trashFd.get(), "files", *mount));
     const walk::Descriptor infoFd(walk::openFolder(trashFd.get(), "info", *mount));
+    if (filesFd && infoFd) {
+        const auto identity = listedIdentity(trashFolder);
+        const auto st = walk::statOf(trashFd.get());
+        if (identity && st && st->device == identity->first && st->inode == identity->second
+            && st->owner == environment_.userId)
+            tidyInformation(filesFd.get(), infoFd.get());
+    }
     std::set<std::string> described;  // info/ names that describe an entry of files/
 
     if (filesFd) {

@@ -2,6 +2,7 @@
 // for a Trash folder the user chose to clean.
 #include "platform/trash.h"
 
+#include "platform/trash_info_file.h"
 #include "platform/trash_walk.h"
 
 #include <cerrno>
@@ -22,7 +23,7 @@ namespace walk = trash_walk;
 
 namespace {
 
-const std::string infoSuffix = ".trashinfo";
+const std::string infoSuffix(trash_info::infoSuffix);
 
 // Removes entries of folders on one mount. A folder is emptied depth first without
 // recursion and without following any link: every folder is opened relative to its parent
@@ -188,17 +189,57 @@ private:
     std::vector<fs::path> mountPoints_;
 };
 
-// Whether an entry of files/ is still the one that was measured.
-bool isAsMeasured(int filesFd, int infoFd, const TrashEntry& entry)
+// Whether an entry of files/ is still the one that was measured; its information's text
+// when it has some.
+bool isAsMeasured(int filesFd, int infoFd, const TrashEntry& entry, std::string& infoText)
 {
     auto st = walk::statAt(filesFd, entry.name.c_str());
     if (!st || st->type != entry.type)
         return false;
     if (entry.infoHash) {
         auto text = infoFd >= 0 ? walk::readSmallFile(infoFd, (entry.name + infoSuffix).c_str()) : std::nullopt;
-        return text && std::hash<std::string>{}(*text) == *entry.infoHash;
+        if (!text || std::hash<std::string>{}(*text) != *entry.infoHash)
+            return false;
+        infoText = std::move(*text);
+        return true;
     }
     return st->device == entry.device && st->inode == entry.inode && st->changeTime == entry.changeTime;
+}
+
+// Puts back the information of an item that stays. A move that took the name meanwhile
+// finds the item there and gives the name up again, so a few tries are enough.
+bool restoreInformation(int infoFd, const std::string& name, const std::string& text)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto info = trash_info::PendingInfo::write(infoFd, text);
+        if (!info)
+            return false;
+        const int error = info->place(name);
+        if (error == 0)
+            return true;
+        if (error != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// Opens an entry of info/ to look at it or take it away: a regular file, never through a
+// link, never waiting on a FIFO.
+walk::Descriptor openInformation(int infoFd, const std::string& name)
+{
+    walk::Descriptor fd(::openat(infoFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st;
+    if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))
+        return walk::Descriptor();
+    return fd;
+}
+
+// Whether the name in the folder is still the open file.
+bool namesFile(int folderFd, const std::string& name, int fd)
+{
+    struct stat there, open;
+    return ::fstatat(folderFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0
+        && there.st_dev == open.st_dev && there.st_ino == open.st_ino;
 }
 
 bool isSameEntry(int folderFd, const TrashEntry& entry)
@@ -210,22 +251,62 @@ bool isSameEntry(int folderFd, const TrashEntry& entry)
 
 }  // namespace
 
-void Trash::checkListed(const fs::path& trashFolder) const
+std::optional<std::pair<dev_t, ino_t>> Trash::listedIdentity(const fs::path& trashFolder) const
 {
-    const std::string refusal = "\u201C" + displayName(trashFolder.filename())
-        + "\u201D is not a Trash folder, so it was not emptied.";
     // The home Trash may be reached through its link; any other path must be the folder.
     const bool isHome = trashFolder.lexically_normal() == homeTrash().lexically_normal();
     struct stat target;
     const int found = isHome ? ::stat(trashFolder.c_str(), &target) : ::lstat(trashFolder.c_str(), &target);
     if (found != 0 || !S_ISDIR(target.st_mode))
-        throw TrashError(trashFolder, refusal);
+        return std::nullopt;
     for (const auto& folder : trashFolders()) {
         struct stat st;
         if (::stat(folder.path.c_str(), &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino)
-            return;
+            return std::pair{target.st_dev, target.st_ino};
     }
-    throw TrashError(trashFolder, refusal);
+    return std::nullopt;
+}
+
+std::pair<dev_t, ino_t> Trash::checkListed(const fs::path& trashFolder) const
+{
+    if (auto identity = listedIdentity(trashFolder))
+        return *identity;
+    throw TrashError(trashFolder, "\u201C" + displayName(trashFolder.filename())
+                                      + "\u201D is not a Trash folder, so it was not emptied.");
+}
+
+int Trash::openListedTrashFolder(const fs::path& trashFolder, std::pair<dev_t, ino_t> identity) const
+{
+    walk::Descriptor fd(openTrashFolder(trashFolder));
+    auto st = fd ? walk::statOf(fd.get()) : std::nullopt;
+    if (!st || st->device != identity.first || st->inode != identity.second || st->owner != environment_.userId)
+        return -1;
+    // A volume's Trash folder is the user's alone; the home Trash is wherever the user keeps it.
+    const bool isHome = trashFolder.lexically_normal() == homeTrash().lexically_normal();
+    if (!isHome && (st->mode & 07777) != 0700)
+        return -1;
+    return fd.release();
+}
+
+void Trash::tidyInformation(int filesFd, int infoFd)
+{
+    for (const auto& name : walk::entryNames(infoFd)) {
+        const bool temporary = name.starts_with(trash_info::temporaryPrefix);
+        const bool information = name.size() > infoSuffix.size() && name.ends_with(infoSuffix);
+        if (!temporary && !information)
+            continue;
+        const std::string item = information ? name.substr(0, name.size() - infoSuffix.size()) : std::string();
+        auto itemThere = [&] { return walk::statAt(filesFd, item.c_str()).has_value() || errno != ENOENT; };
+        if (information && itemThere())
+            continue;
+        // Locked: a move is writing it or has yet to move its item. Once the lock is ours,
+        // the item is looked for once more, in case its move ended just before.
+        const auto fd = openInformation(infoFd, name);
+        if (!fd || trash_info::isHeldByAMove(fd.get()) || (information && itemThere())
+            || !namesFile(infoFd, name, fd.get()))
+            continue;
+        ::unlinkat(infoFd, name.c_str(), 0);
+    }
 }
 
 EmptyResult Trash::empty(const fs::path& trashFolder) const
@@ -236,8 +317,8 @@ EmptyResult Trash::empty(const fs::path& trashFolder) const
 
 EmptyResult Trash::empty(const TrashContents& measured) const
 {
-    checkListed(measured.folder);
-    const walk::Descriptor trashFd(openTrashFolder(measured.folder));
+    const auto identity = checkListed(measured.folder);
+    const walk::Descriptor trashFd(openListedTrashFolder(measured.folder, identity));
     const auto mount = trashFd ? walk::mountOf(trashFd.get()) : std::nullopt;
     if (!mount)
         throw TrashError(measured.folder, "The Trash could not be opened, so it was not emptied.");
@@ -250,30 +331,41 @@ EmptyResult Trash::empty(const TrashContents& measured) const
     EmptyResult result;
     for (const auto& entry : measured.entries) {
         switch (entry.place) {
-        case TrashEntry::Place::files:
-            if (!filesFd || !isAsMeasured(filesFd.get(), infoFd.get(), entry))
+        case TrashEntry::Place::files: {
+            std::string infoText;
+            if (!filesFd || !isAsMeasured(filesFd.get(), infoFd.get(), entry, infoText))
                 break;  // gone, or no longer what was measured: left alone
-            if (remover.remove(filesFd.get(), entry.name, filesPath)) {
+            // The information goes first: an entry is never listed without its item. Until
+            // the item is gone the name stays taken, since a move never replaces an item.
+            const std::string infoName = entry.name + infoSuffix;
+            const bool hadInfo = entry.infoHash.has_value();
+            if ((!hadInfo || remover.removeSingle(infoFd.get(), infoName, infoPath))
+                && remover.remove(filesFd.get(), entry.name, filesPath)) {
                 ++result.itemCount;
                 result.removedBytes += entry.sizeBytes;
-                // Its information goes with it, and only then: while the .trashinfo exists no
-                // move can take the name, so this is the information of the entry removed.
-                if (entry.infoHash)
-                    remover.removeSingle(infoFd.get(), entry.name + infoSuffix, infoPath);
             } else {
-                // Its information is kept, so what stays can still be put back.
+                // Its information is kept or put back, so what stays can still be put back.
+                if (hadInfo && !walk::statAt(infoFd.get(), infoName.c_str()))
+                    restoreInformation(infoFd.get(), infoName, infoText);
                 ++result.failedCount;
                 result.notRemoved.push_back(entry.name);
             }
             break;
+        }
         case TrashEntry::Place::info: {
             if (!infoFd || !isSameEntry(infoFd.get(), entry))
                 break;
-            // Information whose item has appeared meanwhile is a move in progress: kept.
+            // Information whose item has appeared meanwhile, or that a move holds, belongs to
+            // a move in progress: kept.
             const bool isInfo = entry.name.size() > infoSuffix.size() && entry.name.ends_with(infoSuffix);
             if (isInfo && filesFd
                 && walk::statAt(filesFd.get(), entry.name.substr(0, entry.name.size() - infoSuffix.size()).c_str()))
                 break;
+            if (entry.type == FileType::regular) {
+                const auto held = openInformation(infoFd.get(), entry.name);
+                if (held && trash_info::isHeldByAMove(held.get()))
+                    break;
+            }
             if (remover.remove(infoFd.get(), entry.name, infoPath))
                 result.removedBytes += entry.sizeBytes;
             break;

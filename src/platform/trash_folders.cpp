@@ -3,7 +3,9 @@
 
 #include "platform/file_system.h"
 #include "platform/mount_table.h"
+#include "platform/trash_folder_access.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -45,7 +47,6 @@ std::vector<TrashFolder> Trash::trashFolders() const
     if (!ec)
         homeMount = mountContaining(mounts, dataHome);
 
-    const auto uid = std::to_string(environment_.userId);
     std::vector<fs::path> seen;
     for (const auto& mount : mounts) {
         if (!canHoldTrash(mount.type))
@@ -62,16 +63,15 @@ std::vector<TrashFolder> Trash::trashFolders() const
 
         auto name = mount.mountPoint.filename().native();
         const std::string display = displayName(fs::path(name)) + " Trash";
-        // The folders a move makes: real folders of the user's own, never links.
-        auto isOwnFolder = [&](const fs::path& path) {
-            auto info = fileInfo(path);
-            return info && info->isDirectory() && info->owner == environment_.userId;
-        };
-        auto shared = fileInfo(mount.mountPoint / ".Trash");
-        if (shared && shared->isDirectory() && (shared->mode & S_ISVTX) && isOwnFolder(mount.mountPoint / ".Trash" / uid))
-            out.push_back({.path = mount.mountPoint / ".Trash" / uid, .displayName = display, .isHomeTrash = false});
-        if (isOwnFolder(mount.mountPoint / (".Trash-" + uid)))
-            out.push_back({.path = mount.mountPoint / (".Trash-" + uid), .displayName = display, .isHomeTrash = false});
+        // The folders a move would use, checked as a move checks them.
+        const trash_walk::Descriptor top(::open(mount.mountPoint.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!top)
+            continue;
+        for (auto open : {trash_access::openSharedTrash, trash_access::openUserTrash}) {
+            auto opened = open(top.get(), mount.mountPoint, environment_.userId, false);
+            if (opened.trash)
+                out.push_back({.path = opened.trash->path, .displayName = display, .isHomeTrash = false});
+        }
     }
     return out;
 }

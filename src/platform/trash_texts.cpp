@@ -126,6 +126,25 @@ std::string infoReasonFor(int error)
     return std::string("its Trash information could not be written (") + std::strerror(error) + ").";
 }
 
+std::string trashRefusalReason(trash_access::Refusal refusal, const fs::path& refused, bool onVolume)
+{
+    using trash_access::Refusal;
+    const std::string stays = " It was left where it is.";
+    const std::string folder = "the Trash folder \u201C" + displayName(refused) + "\u201D";
+    switch (refusal) {
+    case Refusal::link: return folder + " is a link." + stays;
+    case Refusal::notFolder: return folder + " is not a folder." + stays;
+    case Refusal::otherOwner: return folder + " belongs to another user." + stays;
+    case Refusal::notPrivate: return folder + " is open to other users." + stays;
+    case Refusal::notSticky: return folder + " is not protected for shared use." + stays;
+    case Refusal::otherMount: return folder + " is another volume." + stays;
+    case Refusal::none:
+    case Refusal::missing:
+    case Refusal::failed: break;
+    }
+    return onVolume ? "its volume has no Trash that can be used." + stays : "the Trash folder could not be created.";
+}
+
 std::string crossMountReason(const fs::path& mountsFile, const fs::path& item, const fs::path& trash)
 {
     const std::string advice = " Move it from the folder where its disk is mounted instead.";

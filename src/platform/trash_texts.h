@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/trash_folder_access.h"
+
 // What the Trash writes: the names of its entries and the sentences a move reports. For the
 // Trash's own sources.
 namespace ormelin::platform::trash_texts {
@@ -21,6 +23,10 @@ std::string changedSinceScan(const std::filesystem::path& item);
 std::string reasonFor(int error);
 // Why the .trashinfo that must go with the item could not be written.
 std::string infoReasonFor(int error);
+// Why no Trash folder could be used: the refusal of the last one tried, for the folder
+// `refused` (relative to the volume's top, or the home Trash's path), on a volume or in the
+// user's data folder.
+std::string trashRefusalReason(trash_access::Refusal refusal, const std::filesystem::path& refused, bool onVolume);
 // Why a rename between two folders of one file system fails with EXDEV: one of them is
 // reached through another mount of that file system (a bind mount).
 std::string crossMountReason(const std::filesystem::path& mountsFile, const std::filesystem::path& item,

@@ -1,10 +1,18 @@
 #include "platform/user_defaults.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QSettings>
+
+#include "platform/file_system.h"
+#include "platform/log_categories.h"
 
 namespace ormelin::platform {
 
@@ -16,7 +24,33 @@ QString settingsPath(const std::filesystem::path& path)
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
+// Whether the settings file may be handed to QSettings, which opens it blocking: true when
+// it is missing or a regular file (links followed, as a user may keep it elsewhere). It is
+// opened without blocking to look, so a FIFO in its place cannot stop the caller.
+bool isReadableWithoutWaiting(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno != ENXIO;  // missing or unreadable: QSettings finds that out itself
+    struct stat st;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
+
 }  // namespace
+
+bool UserDefaults::usable() const
+{
+    if (isReadableWithoutWaiting(filePath_))
+        return true;
+    if (!refusalReported_) {
+        refusalReported_ = true;
+        qCWarning(platformLog).noquote() << "The settings file" << QString::fromStdString(displayName(filePath_))
+                                         << "is not a regular file, so it is neither read nor written.";
+    }
+    return false;
+}
 
 UserDefaults::UserDefaults(const Environment& environment)
     : filePath_(environment.configHome / "Ormelin" / "Ormelin.conf")
@@ -25,6 +59,8 @@ UserDefaults::UserDefaults(const Environment& environment)
 
 std::optional<QByteArray> UserDefaults::data(const QString& key) const
 {
+    if (!usable())
+        return std::nullopt;
     QSettings settings(settingsPath(filePath_), QSettings::IniFormat);
     const QVariant value = settings.value(key);
     if (!value.isValid())
@@ -34,6 +70,8 @@ std::optional<QByteArray> UserDefaults::data(const QString& key) const
 
 bool UserDefaults::setData(const QString& key, const QByteArray& value)
 {
+    if (!usable())
+        return false;
     QSettings settings(settingsPath(filePath_), QSettings::IniFormat);
     settings.setValue(key, value);
     settings.sync();

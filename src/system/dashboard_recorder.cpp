@@ -39,33 +39,33 @@ std::vector<ActivityEntry> DashboardRecorder::activity() const
     return list ? std::move(*list) : std::vector<ActivityEntry>{};
 }
 
-void DashboardRecorder::changeWeek(const std::function<void(WeeklyStats&)>& change)
+bool DashboardRecorder::changeWeek(const std::function<void(WeeklyStats&)>& change)
 {
     WeeklyStats week = weekly();
     change(week);
-    defaults_.setData(QLatin1String(DashboardCoordinator::weeklyKey), week.toJson());
+    return defaults_.setData(QLatin1String(DashboardCoordinator::weeklyKey), week.toJson());
 }
 
-void DashboardRecorder::addFreedBytes(std::int64_t bytes)
+bool DashboardRecorder::addFreedBytes(std::int64_t bytes)
 {
     if (bytes <= 0)
-        return;
-    changeWeek([bytes](WeeklyStats& week) { week.bytesFreed = saturatingSum(week.bytesFreed, bytes); });
+        return true;
+    return changeWeek([bytes](WeeklyStats& week) { week.bytesFreed = saturatingSum(week.bytesFreed, bytes); });
 }
 
-void DashboardRecorder::addScan()
+bool DashboardRecorder::addScan()
 {
-    changeWeek([](WeeklyStats& week) { week.scansRun = saturatingSum(week.scansRun, 1); });
+    return changeWeek([](WeeklyStats& week) { week.scansRun = saturatingSum(week.scansRun, 1); });
 }
 
-void DashboardRecorder::addThreats(std::int64_t count)
+bool DashboardRecorder::addThreats(std::int64_t count)
 {
     if (count <= 0)
-        return;
-    changeWeek([count](WeeklyStats& week) { week.threatsFound = saturatingSum(week.threatsFound, count); });
+        return true;
+    return changeWeek([count](WeeklyStats& week) { week.threatsFound = saturatingSum(week.threatsFound, count); });
 }
 
-void DashboardRecorder::addActivity(const Activity& activity)
+bool DashboardRecorder::addActivity(const Activity& activity)
 {
     // A stored list that cannot be read is replaced: the Dashboard could not show it either.
     auto list = this->activity();
@@ -77,7 +77,7 @@ void DashboardRecorder::addActivity(const Activity& activity)
                                             .symbol = activity.symbol});
     if (list.size() > activityCapacity)
         list.resize(activityCapacity);
-    defaults_.setData(QLatin1String(DashboardCoordinator::activityKey), ActivityEntry::listToJson(list));
+    return defaults_.setData(QLatin1String(DashboardCoordinator::activityKey), ActivityEntry::listToJson(list));
 }
 
 }  // namespace ormelin::system

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -36,21 +37,26 @@ public:
     // the week calendar given.
     explicit DashboardRecorder(platform::Environment environment, WeekCalendar calendar = WeekCalendar::current());
 
+    // Each of these returns false when the changed record could not be written (a full
+    // disk, a settings file that cannot be written): what it added is then lost.
     // Adds to the week's freed bytes; a count of 0 or less changes nothing.
-    void addFreedBytes(std::int64_t bytes);
+    bool addFreedBytes(std::int64_t bytes);
     // Counts one finished scan.
-    void addScan();
+    bool addScan();
     // Adds to the week's threats; a count of 0 or less changes nothing.
-    void addThreats(std::int64_t count);
+    bool addThreats(std::int64_t count);
     // Puts an entry dated now at the head of the activity list.
-    void addActivity(const Activity& activity);
+    bool addActivity(const Activity& activity);
+
+    // Where the record is kept.
+    std::filesystem::path filePath() const { return defaults_.filePath(); }
 
     // What the Dashboard would read now.
     WeeklyStats weekly() const;
     std::vector<ActivityEntry> activity() const;
 
 private:
-    void changeWeek(const std::function<void(WeeklyStats&)>& change);
+    bool changeWeek(const std::function<void(WeeklyStats&)>& change);
 
     platform::Environment environment_;
     WeekCalendar calendar_;

@@ -2,6 +2,7 @@
 // coordinators, which know nothing of it.
 #include <gtest/gtest.h>
 
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -13,6 +14,7 @@
 #include "cleanup/engine/junk_scanner.h"
 #include "cleanup/engine/scanner_registry.h"
 #include "platform/file_system.h"
+#include "platform/tmpfs_mount.h"
 #include "support/test_environment.h"
 #include "system/dashboard_coordinator.h"
 #include "system/launch_agent_fixtures.h"
@@ -175,6 +177,49 @@ TEST_F(DashboardRecordingTest, AToolThatSucceededIsAnEntryAndOneThatFailedIsNot)
         5000));
     EXPECT_EQ(activity().size(), 1u);
     EXPECT_EQ(weekly().bytesFreed, 0);
+}
+
+QMutex loggedLock;
+QStringList* logged = nullptr;
+
+void recordSystemWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    QMutexLocker lock(&loggedLock);
+    if (logged && type == QtWarningMsg && context.category && QLatin1String(context.category) == "ormelin.system")
+        logged->append(message);
+}
+
+// A record that cannot be written (the disk of the settings is full) is not passed over:
+// the failure is logged with what was lost, and the Dashboard is told, once.
+TEST_F(DashboardRecordingTest, ARecordThatCannotBeSavedIsReported)
+{
+    ormelin::test::TmpfsMount disk(env.home() / ".config");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    disk.fill();
+    QStringList messages;
+    {
+        QMutexLocker lock(&loggedLock);
+        logged = &messages;
+    }
+    const auto previous = qInstallMessageHandler(recordSystemWarning);
+    QSignalSpy notSaved(recording.get(), &DashboardRecording::recordNotSavedChanged);
+    EXPECT_FALSE(recording->recordNotSaved());
+
+    toolkit->run(system::ToolItem::flushDNS);
+    const bool reported = QTest::qWaitFor([&] { return recording->recordNotSaved(); }, 5000);
+    qInstallMessageHandler(previous);
+    {
+        QMutexLocker lock(&loggedLock);
+        logged = nullptr;
+    }
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(notSaved.count(), 1);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages[0].startsWith("Could not save the Dashboard's record in " + QString::fromStdString(
+                                           (env.home() / ".config/Ormelin/Ormelin.conf").native())))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Flush DNS")) << messages[0].toStdString();
 }
 
 TEST_F(DashboardRecordingTest, StashAndDiskMapMovesAreRecorded)

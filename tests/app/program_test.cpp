@@ -2,12 +2,16 @@
 // the desktop's menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
 
 #include "app/module.h"
 #include "app/single_instance.h"
+#include "support/fifo.h"
 #include "support/test_environment.h"
 
 namespace ormelin::app {
@@ -51,6 +55,35 @@ TEST(Program, AnswersHelpVersionAndMistakesWithoutADisplay)
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.standardError.contains(QStringLiteral("no module \"Cleaner\""))) << unknown.standardError.toStdString();
     EXPECT_TRUE(unknown.standardOutput.isEmpty());
+}
+
+// A FIFO in the settings file's place does not keep the window from coming up, and the log
+// line about it shows the path as the screens show names: the line break and the terminal
+// escape in the folder's name are written as what they are.
+TEST(Program, StartsWithAFifoForItsSettingsAndLogsItsPathVisibly)
+{
+    ormelin::test::TestEnvironment env;
+    const auto config = env.base() / "conf\normelin.app: forged line\x1b[2J";
+    ormelin::test::makeFifo(config / "Ormelin/Ormelin.conf");
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QFile::decodeName(QByteArray::fromStdString(config.native())));
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    const auto shot = QFile::decodeName(QByteArray::fromStdString((env.base() / "dashboard.png").native()));
+
+    const auto run = runProgram({QStringLiteral("--screenshot"), shot, QStringLiteral("--module"), QStringLiteral("Dashboard")},
+                                environment);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_TRUE(QFile::exists(shot));
+    const auto lines = run.standardError.split(QLatin1Char('\n'));
+    const auto fifoLine = std::find_if(lines.begin(), lines.end(),
+                                       [](const QString& line) { return line.contains(QStringLiteral("regular file")); });
+    ASSERT_NE(fifoLine, lines.end()) << run.standardError.toStdString();
+    EXPECT_TRUE(fifoLine->contains(QStringLiteral("conf\u23CEormelin.app: forged line\u27E8U+001B\u27E9[2J")))
+        << fifoLine->toStdString();
+    EXPECT_FALSE(run.standardError.contains(QChar(0x1B)));
+    for (const auto& line : lines)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("ormelin.app: forged"))) << line.toStdString();
 }
 
 TEST(Program, ASecondStartBringsTheFirstWindowForwardAndEnds)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 #include <sys/mount.h>
 
 namespace ormelin::test {
@@ -53,6 +56,18 @@ class TmpfsMount : public ScopedMount {
 public:
     explicit TmpfsMount(std::filesystem::path at)
         : ScopedMount("tmpfs", std::move(at), "tmpfs", 0, "size=8m,mode=0755") {}
+
+    // Fills it, as a full disk is: a file takes every block left, so no write that needs
+    // one more succeeds (ENOSPC).
+    void fill() const
+    {
+        const int fd = ::open((path() / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        static const std::string block(64 * 1024, 'x');
+        while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
 };
 
 // A folder of the fixture seen a second time through a bind mount: the same disk, another

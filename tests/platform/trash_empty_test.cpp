@@ -5,9 +5,11 @@
 #include "platform/walker.h"
 #include "support/enforced_permissions.h"
 #include "support/test_environment.h"
+#include "support/trash_reader.h"
 #include "tmpfs_mount.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +94,7 @@ TEST_F(TrashEmptyTest, AVolumeTrashFromTheMountTable)
     test::writeFixtureEntry(volumeTrash, {"files/a", 1 * MiB});
     test::writeFixtureEntry(volumeTrash, {"info/a.trashinfo", Text{"[Trash Info]\nPath=a\n"}});
     test::writeFixtureEntry(volume, {"documents/b", Text{"stays"}});
+    ::chmod(volumeTrash.c_str(), 0700);
     env.addProc({"self/mounts", Text{"/dev/vda / ext4 rw 0 0\n/dev/sdb1 " + volume.native() + " ext4 rw 0 0\n"}});
 
     auto result = trash().empty(volumeTrash);
@@ -209,8 +212,12 @@ TEST_F(TrashEmptyTest, InformationGoesOnlyWithItsItem)
     // Information of nothing, and a move in progress: its information is written first,
     // its item arrives after the measuring.
     env.addHome({".local/share/Trash/info/orphan.txt.trashinfo", Text{"[Trash Info]\nPath=/orphan.txt\n"}});
-    env.addHome({".local/share/Trash/info/arriving.txt.trashinfo", Text{"[Trash Info]\nPath=/arriving.txt\n"}});
+    const auto arriving =
+        env.addHome({".local/share/Trash/info/arriving.txt.trashinfo", Text{"[Trash Info]\nPath=/arriving.txt\n"}});
+    const int moveUnderWay = ::open(arriving.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(moveUnderWay, LOCK_EX), 0);  // what a move holds while its item is on the way
     const auto measured = trash().contents(homeTrash());
+    ::close(moveUnderWay);
     env.addHome({".local/share/Trash/files/arriving.txt", Text{"a"}});
     trashItem({"during.txt", Text{"d"}});  // trashed while the Trash is emptied
 
@@ -223,6 +230,73 @@ TEST_F(TrashEmptyTest, InformationGoesOnlyWithItsItem)
         EXPECT_TRUE(platform::exists(files / name));
         EXPECT_TRUE(platform::exists(info / (std::string(name) + ".trashinfo")));  // still restorable
     }
+}
+
+// What a move killed part way leaves is tidied by the next measuring of a listed Trash
+// folder: its temporary information files and information whose item never arrived. What a
+// move under way holds (locked) stays, and so does every item, with or without its
+// information, and anything of another program's.
+TEST_F(TrashEmptyTest, MeasuringTidiesWhatAMoveCutShortLeft)
+{
+    trashItem({"kept.txt", Text{"k"}});
+    const auto info = homeTrash() / "info";
+    const std::string whole = "[Trash Info]\nPath=/home/x\nDeletionDate=2025-01-01T10:00:00\n";
+    env.addHome({".local/share/Trash/files/stray.txt", Text{"the user's data"}});
+    env.addHome({".local/share/Trash/info/never-arrived.txt.trashinfo", Text{whole}});
+    env.addHome({".local/share/Trash/info/.ormelin-info-4242-7", Text{"[Trash Info]\nPa"}});
+    env.addHome({".local/share/Trash/info/notes.txt", Text{"another program's"}});
+    const auto busyTemporary = env.addHome({".local/share/Trash/info/.ormelin-info-4243-0", Text{whole}});
+    const auto busyInformation = env.addHome({".local/share/Trash/info/on-its-way.txt.trashinfo", Text{whole}});
+    std::vector<int> held;
+    for (const auto& path : {busyTemporary, busyInformation}) {
+        held.push_back(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
+    }
+    // A copy of the Trash that is not a Trash folder is measured, never tidied.
+    const auto copy = env.base() / "copy";
+    fs::create_directories(copy);
+    fs::copy(homeTrash(), copy, fs::copy_options::recursive);
+    const auto copyBefore = listDirectory(copy / "info").size();
+    trash().contents(copy);
+    EXPECT_EQ(listDirectory(copy / "info").size(), copyBefore);
+
+    const auto measured = trash().contents(homeTrash());
+    for (int fd : held)
+        ::close(fd);
+    EXPECT_FALSE(platform::exists(info / "never-arrived.txt.trashinfo"));
+    EXPECT_FALSE(platform::exists(info / ".ormelin-info-4242-7"));
+    for (const auto& stays : {busyTemporary, busyInformation, info / "notes.txt", info / "kept.txt.trashinfo"})
+        EXPECT_TRUE(platform::exists(stays)) << stays;
+    EXPECT_EQ(readFile(homeTrash() / "files/stray.txt"), "the user's data");
+    EXPECT_EQ(measured.itemCount(), 2);  // kept.txt and the stray item
+    const auto listing = test::listTrash(homeTrash());
+    EXPECT_EQ(listing.strays, std::vector<std::string>{"stray.txt"});
+}
+
+// Emptying removes an entry's information before its item: a kill between the two leaves
+// an item without information (still the user's, emptied next time), never information
+// without its item. An item that stays gets its information back.
+TEST_F(TrashEmptyTest, AnItemThatStaysKeepsItsInformation)
+{
+    trashItem({"Theirs/kept.txt", Text{"k"}});
+    const auto files = homeTrash() / "files";
+    const auto before = readFile(homeTrash() / "info/Theirs.trashinfo");
+    ASSERT_EQ(::chown((files / "Theirs/kept.txt").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((files / "Theirs").c_str(), 65534, 65534), 0);
+    ::chmod((files / "Theirs").c_str(), 0555);
+    EmptyResult result;
+    {
+        test::EnforcedPermissions enforced;
+        if (!enforced.enforced())
+            GTEST_SKIP() << "permission bits cannot be made to apply here";
+        result = trash().empty(homeTrash());
+    }
+    EXPECT_EQ(result.failedCount, 1);
+    EXPECT_EQ(readFile(homeTrash() / "info/Theirs.trashinfo"), before);
+    const auto listing = test::listTrash(homeTrash());
+    ASSERT_EQ(listing.entries.size(), 1u);
+    EXPECT_TRUE(listing.entries[0].restorable());
+    EXPECT_TRUE(listing.others.empty());
 }
 
 TEST_F(TrashEmptyTest, MountsInsideTheTrashAreLeftInPlaceAndReported)

@@ -5,6 +5,7 @@
 #include "platform/walker.h"
 #include "support/enforced_permissions.h"
 #include "support/test_environment.h"
+#include "support/trash_reader.h"
 #include "tmpfs_mount.h"
 
 #include <fcntl.h>
@@ -26,40 +27,7 @@ using test::MiB;
 using test::Symlink;
 using test::TestEnvironment;
 using test::Text;
-
-struct TrashInfo {
-    std::string path;  // decoded bytes
-    std::string deletionDate;
-};
-
-// Reads a .trashinfo the way a file manager restoring the item would.
-std::optional<TrashInfo> readTrashInfo(const fs::path& file)
-{
-    auto text = readFile(file);
-    if (!text || text->rfind("[Trash Info]\n", 0) != 0)
-        return std::nullopt;
-    TrashInfo info;
-    std::size_t pos = 0;
-    while (pos < text->size()) {
-        auto end = text->find('\n', pos);
-        auto line = text->substr(pos, end - pos);
-        pos = end == std::string::npos ? text->size() : end + 1;
-        if (line.rfind("Path=", 0) == 0) {
-            auto encoded = line.substr(5);
-            for (std::size_t i = 0; i < encoded.size(); ++i) {
-                if (encoded[i] == '%' && i + 2 < encoded.size()) {
-                    info.path.push_back(char(std::stoi(encoded.substr(i + 1, 2), nullptr, 16)));
-                    i += 2;
-                } else {
-                    info.path.push_back(encoded[i]);
-                }
-            }
-        } else if (line.rfind("DeletionDate=", 0) == 0) {
-            info.deletionDate = line.substr(13);
-        }
-    }
-    return info;
-}
+using test::readTrashInfo;
 
 std::string localDate(std::chrono::system_clock::time_point when)
 {
@@ -478,6 +446,7 @@ TEST_F(TrashTest, ErrorsSayWhatStandsInTheWay)
                            "bind mount \u201C" + view.path().native() + "\u201D, and the Trash of its disk cannot be "
                            "reached from there. Move it from the folder where its disk is mounted instead.");
     EXPECT_TRUE(platform::exists(photo));
+    EXPECT_EQ(listDirectory(homeTrash() / "info").size(), 1u);  // its information was taken back
     EXPECT_TRUE(trash().move(photo).ok());  // from its own folder it goes
 }
 
@@ -564,6 +533,104 @@ TEST_F(TrashTest, ASharedTrashThatIsALinkOrNotStickyIsNotUsed)
     EXPECT_TRUE(listDirectory(volume.path() / "elsewhere").empty());
 }
 
+// Every Trash folder of a volume is checked as it is opened: the shared .Trash must be the
+// administrator's (or the user's) and sticky, the user's folders real folders of theirs
+// that no one else may open. A shared Trash that fails is passed over for .Trash-<uid>;
+// a .Trash-<uid> that fails keeps the item where it is, with the reason.
+TEST_F(TrashTest, AVolumesTrashFoldersAreCheckedBeforeUse)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give folders to another user";
+    constexpr uid_t otherUser = 60002;
+    fs::path top;
+    const auto uid = std::to_string(::getuid());
+    const auto own = ".Trash-" + uid;
+    auto folder = [&](const fs::path& path, mode_t mode, uid_t owner = ::getuid()) {
+        fs::create_directories(path);
+        ::chmod(path.c_str(), mode);
+        ::lchown(path.c_str(), owner, owner);
+    };
+    auto stays = [](const std::string& reason) {
+        return "\u201Cnote.txt\u201D could not be moved to the Trash because " + reason + " It was left where it is.";
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        fs::path usedTrash;  // relative to the volume's top; empty: the item stays
+        std::string error = {};
+    };
+    const std::vector<Case> cases{
+        {"a shared .Trash of another user", [&] { folder(top / ".Trash", 01777, otherUser); }, own},
+        {"the user's folder in .Trash is another user's",
+         [&] {
+             folder(top / ".Trash", 01777, 0);
+             folder(top / ".Trash" / uid, 0700, otherUser);
+         },
+         own},
+        {"the user's folder in .Trash is open to others",
+         [&] {
+             folder(top / ".Trash", 01777, 0);
+             folder(top / ".Trash" / uid, 0755);
+         },
+         own},
+        {"the user's folder in .Trash is a link",
+         [&] {
+             folder(top / ".Trash", 01777, 0);
+             folder(top / "elsewhere", 0700);
+             fs::create_directory_symlink("../elsewhere", top / ".Trash" / uid);
+         },
+         own},
+        {"the administrator's sticky .Trash", [&] { folder(top / ".Trash", 01777, 0); }, fs::path(".Trash") / uid},
+        {".Trash-<uid> a link",
+         [&] {
+             folder(top / "elsewhere", 0700);
+             fs::create_directory_symlink("elsewhere", top / own);
+         },
+         {}, stays("the Trash folder \u201C" + own + "\u201D is a link.")},
+        {".Trash-<uid> of another user", [&] { folder(top / own, 0700, otherUser); }, {},
+         stays("the Trash folder \u201C" + own + "\u201D belongs to another user.")},
+        {".Trash-<uid> open to others", [&] { folder(top / own, 0755); }, {},
+         stays("the Trash folder \u201C" + own + "\u201D is open to other users.")},
+        {"its files/ a link",
+         [&] {
+             folder(top / own, 0700);
+             folder(top / "elsewhere", 0700);
+             fs::create_directory_symlink("../elsewhere", top / own / "files");
+         },
+         {}, stays("the Trash folder \u201C" + own + "/files\u201D is a link.")},
+        {"its info/ a file",
+         [&] {
+             folder(top / own, 0700);
+             test::writeFixtureEntry(top / own, {"info", Text{"not a folder"}});
+         },
+         {}, stays("the Trash folder \u201C" + own + "/info\u201D is not a folder.")},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tmpfs volume(env.base() / "media" / ("Shared " + std::to_string(++round)));
+        if (!volume.mounted())
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+        top = volume.path();
+        c.prepare();
+        const auto item = test::writeFixtureEntry(top, {"Docs/note.txt", Text{"n"}});
+        const auto moved = trash().move(item);
+        if (c.usedTrash.empty()) {
+            EXPECT_EQ(moved.error, c.error);
+            EXPECT_TRUE(platform::exists(item));
+        } else {
+            const auto used = top / c.usedTrash;
+            ASSERT_TRUE(moved.ok()) << moved.error;
+            EXPECT_EQ(moved.trashed, used / "files/note.txt");
+            EXPECT_TRUE(platform::exists(used / "files/note.txt"));
+            EXPECT_TRUE(readTrashInfo(used / "info/note.txt.trashinfo"));
+            EXPECT_EQ(fileInfo(used)->mode & 07777, 0700u);
+        }
+        // Nothing went through a link.
+        EXPECT_TRUE(!platform::exists(top / "elsewhere") || listDirectory(top / "elsewhere").empty());
+    }
+}
+
 TEST_F(TrashTest, AcrossDevicesWithoutAUsableTrashTheItemStays)
 {
     if (!test::permissionsEnforced())
@@ -587,15 +654,26 @@ TEST_F(TrashTest, AcrossDevicesWithoutAUsableTrashTheItemStays)
 TEST_F(TrashTest, TrashFoldersFromTheMountTable)
 {
     const auto uid = std::to_string(::getuid());
+    constexpr uid_t otherUser = 60002;
     auto backup = env.base() / "vol/Backup Disk";
     auto stick = env.base() / "vol/Stick";
     auto empty = env.base() / "vol/Empty";
     auto same = env.base() / "vol/HomeAgain";
     auto ram = env.base() / "vol/ram";
+    auto shared = env.base() / "vol/Shared";
     for (const auto& p : {backup / (".Trash-" + uid), backup / ".Trash" / uid, stick / ".Trash" / uid, empty,
-                          same / (".Trash-" + uid), ram / (".Trash-" + uid)})
+                          same / (".Trash-" + uid), ram / (".Trash-" + uid), shared / ".Trash" / uid,
+                          shared / (".Trash-" + uid)})
         fs::create_directories(p);
+    for (const auto& p : {backup / (".Trash-" + uid), backup / ".Trash" / uid, stick / ".Trash" / uid,
+                          same / (".Trash-" + uid), ram / (".Trash-" + uid), shared / ".Trash" / uid})
+        ::chmod(p.c_str(), 0700);
     ::chmod((backup / ".Trash").c_str(), 01777);  // stick's shared Trash is not sticky: not used
+    // On the shared disk another user owns .Trash, and the user's own folder is open to
+    // everyone: neither is a Trash folder of the user's.
+    ::chmod((shared / ".Trash").c_str(), 01777);
+    if (::chown((shared / ".Trash").c_str(), otherUser, otherUser) != 0)
+        ::chmod((shared / ".Trash" / uid).c_str(), 0755);  // no other user here: open to all instead
     env.addProc({"self/mounts",
                  Text{"/dev/vda / ext4 rw,relatime 0 0\n"
                       "proc /proc proc rw 0 0\n"
@@ -604,6 +682,7 @@ TEST_F(TrashTest, TrashFoldersFromTheMountTable)
                       "/dev/sdd1 " + empty.native() + " exfat rw 0 0\n"
                       "/dev/vda " + same.native() + " ext4 rw 0 0\n"
                       "tmpfs " + ram.native() + " tmpfs rw 0 0\n"
+                      "/dev/sde1 " + shared.native() + " ext4 rw 0 0\n"
                       "/dev/sdb1 " + env.base().native() + "/vol/Backup\\040Disk ext4 rw 0 0\n"}});
 
     EXPECT_EQ(trash().trashFolders().size(), 3u);  // no home Trash yet

@@ -45,4 +45,33 @@ private:
     bool lowered_ = false;
 };
 
+// The opposite, for a test run as root that sets up or inspects files of other users: the
+// calling thread may bypass permission bits while the object lives (the test process gives
+// that right up at its start), as the superuser normally can.
+class FileAccessOverride {
+public:
+    FileAccessOverride()
+    {
+        header_ = {_LINUX_CAPABILITY_VERSION_3, 0};
+        if (::geteuid() != 0 || ::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct raised[2] = {saved_[0], saved_[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            raised[cap / 32].effective |= raised[cap / 32].permitted & (1u << (cap % 32));
+        raised_ = ::syscall(SYS_capset, &header_, raised) == 0;
+    }
+    ~FileAccessOverride()
+    {
+        if (raised_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+    FileAccessOverride(const FileAccessOverride&) = delete;
+    FileAccessOverride& operator=(const FileAccessOverride&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool raised_ = false;
+};
+
 }  // namespace ormelin::test

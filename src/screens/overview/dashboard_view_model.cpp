@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 #include "screens/overview/dashboard_presentation.h"
 
 namespace ormelin::screens::overview {
@@ -25,6 +27,12 @@ void DashboardViewModel::setClock(std::function<Clock::time_point()> clock)
 {
     clock_ = std::move(clock);
     emit changed();
+}
+
+void DashboardViewModel::setRecordNotSaved(bool notSaved)
+{
+    if (std::exchange(recordNotSaved_, notSaved) != notSaved)
+        emit changed();
 }
 
 void DashboardViewModel::startRefreshing()

@@ -39,6 +39,10 @@ class DashboardViewModel : public ui::CoordinatorViewModelOf<system::DashboardCo
     Q_PROPERTY(QList<ormelin::screens::overview::ActivityRow> activityRows READ activityRows NOTIFY changed)
     Q_PROPERTY(bool hasActivity READ hasActivity NOTIFY changed)
     Q_PROPERTY(QString activityCount READ activityCount NOTIFY changed)
+    // Set while the shell could not write something done into the record; `recordNotice`
+    // then says so (empty otherwise).
+    Q_PROPERTY(bool recordNotSaved READ recordNotSaved WRITE setRecordNotSaved NOTIFY changed)
+    Q_PROPERTY(QString recordNotice READ recordNotice NOTIFY changed)
 
 public:
     using Clock = std::chrono::system_clock;
@@ -69,6 +73,9 @@ public:
     QList<ActivityRow> activityRows() const;
     bool hasActivity() const { return coordinator() && !coordinator()->activity().empty(); }
     QString activityCount() const;
+    bool recordNotSaved() const { return recordNotSaved_; }
+    void setRecordNotSaved(bool notSaved);
+    QString recordNotice() const { return recordNotSaved_ ? dashboardTexts().notSaved : QString(); }
 
 signals:
     void changed();
@@ -78,6 +85,7 @@ private:
     void coordinatorReplaced() override { emit changed(); }
 
     std::function<Clock::time_point()> clock_;
+    bool recordNotSaved_ = false;
 };
 
 }  // namespace ormelin::screens::overview

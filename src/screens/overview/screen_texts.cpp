@@ -27,6 +27,7 @@ DashboardTexts dashboardTexts()
         .activity = QStringLiteral("Recent Activity"),
         .emptyTitle = QStringLiteral("Nothing yet"),
         .emptyMessage = QStringLiteral("Run a Deep Clean or Quick Boost to see your wins here."),
+        .notSaved = QStringLiteral("Some recent activity could not be saved."),
     };
 }
 

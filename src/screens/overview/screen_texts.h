@@ -34,6 +34,7 @@ struct DashboardTexts {
     Q_PROPERTY(QString activity MEMBER activity)
     Q_PROPERTY(QString emptyTitle MEMBER emptyTitle)
     Q_PROPERTY(QString emptyMessage MEMBER emptyMessage)
+    Q_PROPERTY(QString notSaved MEMBER notSaved)
 
 public:
     QString eyebrow;        // above the title
@@ -44,6 +45,7 @@ public:
     QString activity;       // the recent activity's section
     QString emptyTitle;     // an empty activity list
     QString emptyMessage;
+    QString notSaved;       // something done could not be written into the record
 };
 DashboardTexts dashboardTexts();
 

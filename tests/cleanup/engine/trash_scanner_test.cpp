@@ -30,6 +30,13 @@ protected:
         return mountPoint;
     }
     std::string trashName() const { return ".Trash-" + std::to_string(env.environment().userId); }
+    // The user's Trash folder of a volume holding `entry`: private to the user, as a
+    // volume's Trash folder must be to be used.
+    void addToVolumeTrash(const std::filesystem::path& volume, const ormelin::test::FixtureEntry& entry)
+    {
+        writeFixtureEntry(volume / trashName(), entry);
+        std::filesystem::permissions(volume / trashName(), std::filesystem::perms::owner_all);
+    }
 
     std::vector<JunkNode> scan(LocationLog* log = nullptr)
     {
@@ -54,9 +61,9 @@ TEST_F(TrashScannerTest, OffersNonEmptyTrashesLargestFirst)
 {
     env.addHome({".local/share/Trash/files/old.bin", 10 * MiB});
     auto backup = addVolume("Backup", "/dev/vdb1");
-    writeFixtureEntry(backup, {trashName() + "/files/movie.bin", 20 * MiB});
+    addToVolumeTrash(backup, {"files/movie.bin", 20 * MiB});
     auto spare = addVolume("Spare", "/dev/vdc1");
-    writeFixtureEntry(spare, {trashName() + "/files", Folder{}});
+    addToVolumeTrash(spare, {"files", Folder{}});
     addVolume("NoTrash", "/dev/vdd1");
 
     LocationLog log;
@@ -79,7 +86,7 @@ TEST_F(TrashScannerTest, EqualSizesKeepHomeTrashFirst)
 {
     env.addHome({".local/share/Trash/files/a.bin", 4 * MiB});
     auto backup = addVolume("Backup", "/dev/vdb1");
-    writeFixtureEntry(backup, {trashName() + "/files/a.bin", 4 * MiB});
+    addToVolumeTrash(backup, {"files/a.bin", 4 * MiB});
     EXPECT_EQ(names(scan()), (std::vector<std::string>{"Local Trash", "Backup Trash"}));
 }
 

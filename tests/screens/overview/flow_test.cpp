@@ -11,6 +11,7 @@
 #include "cleanup/engine/cleanup_category.h"
 #include "platform/file_system.h"
 #include "platform/system_commands.h"
+#include "platform/tmpfs_mount.h"
 #include "support/fake_program.h"
 #include "support/screen_harness.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -180,6 +181,39 @@ TEST(OverviewFlow, FindingButtonsLeadToTheirModules)
     ASSERT_TRUE(driver.waitGone("overviewConfirmDialog"));
     driver.spin(100ms);
     EXPECT_TRUE(platform::exists(home.junkFolder));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// The settings' disk is full: the Toolkit's Flush DNS works, but what it would add to the
+// Dashboard's record cannot be written, and the Dashboard says so.
+TEST(OverviewFlow, TheDashboardSaysWhatCouldNotBeSaved)
+{
+    test::OverviewHome home;
+    ormelin::test::TmpfsMount disk(home.env.home() / ".config");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const auto bin = home.env.base() / "bin";
+    ormelin::test::writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    ormelin::test::writeDispatchingAdministratorHelper(bin);
+    ormelin::test::writeRecordingProgram(bin, "resolvectl");
+    ormelin::test::ScreenHarness harness(home.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    harness.root().toolkit()->setRunner(system::ToolkitCoordinator::runnerFor(
+        platform::SystemCommands(home.env.environment(), {bin}, {}, bin / "ormelin-admin-helper")));
+    auto& driver = harness.driver();
+    harness.show("Dashboard");
+    ASSERT_TRUE(driver.waitFor("dashboardScreen"));
+    EXPECT_FALSE(driver.find("dashboardRecordNotice"));  // not shown
+
+    disk.fill();
+    harness.show("Toolkit");
+    ASSERT_TRUE(driver.press("toolRun:flushDNS")) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.waitUntil([&] { return textOf(driver, "toolStatusText:flushDNS") == "DNS cache flushed."; }, 20s));
+    ASSERT_TRUE(driver.waitUntil([&] { return harness.root().dashboardRecordNotSaved(); }));
+    harness.show("Dashboard");
+    ASSERT_TRUE(driver.waitFor("dashboardRecordNotice"));
+    EXPECT_EQ(textOf(driver, "dashboardRecordNoticeTitle"), "Some recent activity could not be saved.");
+    harness.grab("dashboard-not-saved");
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

@@ -215,5 +215,16 @@ TEST(DashboardViewModel, ReadsItsCoordinatorAndStopsItsRefreshWhenItGoes)
     EXPECT_TRUE(watched.isNull());  // owned by the screen's view model, gone with it
 }
 
+TEST(DashboardViewModel, SaysWhenTheRecordCouldNotBeSaved)
+{
+    DashboardViewModel model;
+    QSignalSpy changed(&model, &DashboardViewModel::changed);
+    EXPECT_EQ(model.recordNotice(), "");
+    model.setRecordNotSaved(true);
+    EXPECT_EQ(model.recordNotice(), "Some recent activity could not be saved.");
+    model.setRecordNotSaved(true);
+    EXPECT_EQ(changed.count(), 1);
+}
+
 }  // namespace
 }  // namespace ormelin::screens::overview

@@ -12,7 +12,10 @@ Item {
     property RootViewModel root
 
     // A coordinator of its own for every visit, so the stored figures are read anew.
-    DashboardViewModel { id: screenModel }
+    DashboardViewModel {
+        id: screenModel
+        recordNotSaved: screen.root ? screen.root.dashboardRecordNotSaved : false
+    }
     Component.onCompleted: {
         if (screen.root)
             screenModel.coordinator = screen.root.createDashboard(screenModel)
@@ -42,6 +45,13 @@ Item {
             DashboardHealthCard {
                 Layout.fillWidth: true
                 vm: screenModel
+            }
+
+            Banner {
+                objectName: "dashboardRecordNotice"
+                Layout.fillWidth: true
+                tone: Banner.Warning
+                title: screenModel.recordNotice
             }
 
             RowLayout {
