@@ -15,6 +15,10 @@ const PlatformWords& platformWords()
         .thumbnailCache = QStringLiteral("thumbnail cache"),
         .thumbnailCacheTitle = QStringLiteral("Thumbnail Cache"),
         .terminal = QStringLiteral("a terminal"),
+        .userServicesTitle = QStringLiteral("User Services"),
+        .systemServicesTitle = QStringLiteral("System Services"),
+        .systemServices = QStringLiteral("system services"),
+        .systemServiceBadge = QStringLiteral("system"),
     };
     return words;
 }

@@ -20,6 +20,12 @@ struct PlatformWords {
     QString thumbnailCache;      // the desktop's cache of file previews (~/.cache/thumbnails)
     QString thumbnailCacheTitle; // the same in a title
     QString terminal;            // where a user types commands
+    // What starts in the background: per user at login (launch agents; here systemd user
+    // units and their like), and for the whole system (daemons; here system services).
+    QString userServicesTitle;   // a group title: "User Services"
+    QString systemServicesTitle; // a group title: "System Services"
+    QString systemServices;      // in a sentence: "system services"
+    QString systemServiceBadge;  // the short tag of one in a list: "system"
 };
 
 const PlatformWords& platformWords();

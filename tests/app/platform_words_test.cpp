@@ -21,6 +21,9 @@ TEST(PlatformWords, TheCheckFindsAnotherPlatformsWordsAndPassesPathsOver)
         {"Re-index Spotlight", {"Spotlight"}},
         {"Clear Quick Look Cache", {"Quick Look"}},
         {"One-tap macOS housekeeping.", {"macOS"}},
+        {"LAUNCH AGENTS", {"LAUNCH AGENTS"}},
+        {"Daemons are system services", {"Daemons"}},
+        {"Launch Agent", {"Launch Agent"}},
         {"Your computer needs attention", {}},
         {"MacBook Pro charger.pdf", {}},
         {"/Applications/Editor.app/Contents/MacOS/Editor", {}},
@@ -35,7 +38,8 @@ TEST(PlatformWords, TheTableNamesThisPlatform)
     const auto& words = platform::platformWords();
     for (const auto& word : {words.computer, words.computerTitle, words.systemName, words.fileManager,
                              words.showInFileManager, words.fileIndex, words.fileIndexTitle, words.thumbnailCache,
-                             words.thumbnailCacheTitle, words.terminal}) {
+                             words.thumbnailCacheTitle, words.terminal, words.userServicesTitle,
+                             words.systemServicesTitle, words.systemServices, words.systemServiceBadge}) {
         EXPECT_FALSE(word.isEmpty());
         EXPECT_TRUE(test::foreignPlatformWords(word).isEmpty()) << word.toStdString();
     }

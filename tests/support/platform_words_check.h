@@ -1,7 +1,8 @@
 #pragma once
 
 // The check that every text a user reads names this platform's things: no "Mac", "macOS",
-// "Finder", "Spotlight" or "Quick Look". Paths and names from outside (a program path of a
+// "Finder", "Spotlight" or "Quick Look", and no "Launch Agents" or "Daemons" (as titles, or
+// upper-cased as headers) where this platform has user and system services. Paths and names from outside (a program path of a
 // sample agent, ".../Contents/MacOS/Editor") are no text of ours and are passed over.
 
 #include <QRegularExpression>
@@ -21,9 +22,14 @@ inline QStringList foreignPlatformWords(const QString& text)
         for (auto it = words.globalMatch(token); it.hasNext();)
             found << it.next().captured(1);
     }
-    // "Quick Look" spans two tokens.
+    // "Quick Look" and "Launch Agents" span two tokens.
     if (!text.contains(QLatin1Char('/')) && text.contains(QStringLiteral("Quick Look")))
         found << QStringLiteral("Quick Look");
+    static const QRegularExpression services(
+        QStringLiteral("\\b(Launch Agents?|LAUNCH AGENTS?|Daemons?|DAEMONS?)\\b"));
+    if (!text.contains(QLatin1Char('/')))
+        for (auto it = services.globalMatch(text); it.hasNext();)
+            found << it.next().captured(1);
     return found;
 }
 

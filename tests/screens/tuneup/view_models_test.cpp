@@ -594,7 +594,7 @@ TEST_F(TuneUpViewModels, LoginItemsGroupedWithSwitchesOnlyWhereTheyWork)
     ASSERT_EQ(logins.rows()->rowCount(), 2);
     EXPECT_EQ(at(logins.rows(), 0, LoginItemRole::section), "APPS");
     EXPECT_TRUE(at(logins.rows(), 0, LoginItemRole::canToggle).toBool()) << "this application's own item";
-    EXPECT_EQ(at(logins.rows(), 1, LoginItemRole::section), "LAUNCH AGENTS");
+    EXPECT_EQ(at(logins.rows(), 1, LoginItemRole::section), "USER SERVICES");
     EXPECT_EQ(at(logins.rows(), 1, LoginItemRole::name), "com.example.sync");
     EXPECT_TRUE(at(logins.rows(), 1, LoginItemRole::isEnabled).toBool());
 
