@@ -65,16 +65,16 @@ protected:
         }
         // Each fake adds a line to the log: who ran it, then its command line.
         const std::string log = "echo \"$(id -u) $(basename \"$0\") $*\" >> \"$FAKE_LOG\"\n";
-        test::writeFakeProgram(bin, "basename", "n=${1##*/}; echo \"$n\"");
-        test::writeFakeProgram(bin, "nproc", "echo 2");
-        test::writeFakeProgram(bin, "apt-get", log);
-        test::writeFakeProgram(bin, "sudo", log + "exec \"$@\"");
-        test::writeFakeProgram(bin, "ctest", log);
+        ormelin::test::writeFakeProgram(bin, "basename", "n=${1##*/}; echo \"$n\"");
+        ormelin::test::writeFakeProgram(bin, "nproc", "echo 2");
+        ormelin::test::writeFakeProgram(bin, "apt-get", log);
+        ormelin::test::writeFakeProgram(bin, "sudo", log + "exec \"$@\"");
+        ormelin::test::writeFakeProgram(bin, "ctest", log);
         // Installed unless named in FAKE_MISSING.
-        test::writeFakeProgram(bin, "dpkg-query", "for p in $FAKE_MISSING; do [ \"$p\" = \"$4\" ] && exit 1; done\n"
+        ormelin::test::writeFakeProgram(bin, "dpkg-query", "for p in $FAKE_MISSING; do [ \"$p\" = \"$4\" ] && exit 1; done\n"
                                                   "printf 'install ok installed'");
         // Configuring writes the cache; building puts the real program where it is built.
-        test::writeFakeProgram(bin, "cmake", log +
+        ormelin::test::writeFakeProgram(bin, "cmake", log +
                                                  "case \"$1\" in\n"
                                                  "  -S) mkdir -p \"$4\" && touch \"$4/CMakeCache.txt\" ;;\n"
                                                  "  --build) mkdir -p \"$2/src/app\" && ln -sf '" ORMELIN_PROGRAM
@@ -131,7 +131,7 @@ protected:
         EXPECT_TRUE(process.waitForFinished(60'000));
         ScriptRun result{process.exitCode(), process.readAllStandardOutput().toStdString(),
                    process.readAllStandardError().toStdString()};
-        std::istringstream lines(test::readText(log));
+        std::istringstream lines(ormelin::test::readText(log));
         for (std::string line; std::getline(lines, line);)
             result.calls.push_back(line);
         if (fs::exists(log))
@@ -150,7 +150,7 @@ protected:
         return someUser;
     }
 
-    test::ScratchFolder scratch_;
+    ormelin::test::ScratchFolder scratch_;
     fs::path clone_;
     fs::path withSudo_;
     fs::path withoutSudo_;
@@ -256,7 +256,7 @@ TEST_F(RunCommands, ABuildFolderLeftByRootIsNamedNotFailedIn)
     // Root's earlier run left the build folder; everything else is the user's.
     handTo(someUser);
     fs::create_directories(clone_ / "build");
-    test::writeFakeProgram(clone_ / "build", "CMakeCache.txt", "", fs::perms(0644));
+    ormelin::test::writeFakeProgram(clone_ / "build", "CMakeCache.txt", "", fs::perms(0644));
     const auto result = runScript("run.sh", {}, someUser, "");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.standardError.find("The build folder build belongs to another user (an earlier run as root?)"),

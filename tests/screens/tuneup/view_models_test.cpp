@@ -234,7 +234,8 @@ TEST_F(TuneUpViewModels, OverviewWithoutSnapshotShowsProgressThenTheSnapshotFace
 
     ASSERT_EQ(overview.sectionRows().size(), 4);
     EXPECT_EQ(overview.sectionRows()[0].subtitle.left(17), "Top: Web Content ");
-    EXPECT_EQ(overview.sectionRows()[1].subtitle, "2 items at login");
+    EXPECT_EQ(overview.sectionRows()[1].subtitle, "1 item at login")
+        << "the agent that runs at load; the program itself is listed, but off";
     EXPECT_EQ(overview.sectionRows()[2].subtitle, "4 total · 1 suspicious");
     EXPECT_EQ(overview.sectionRows()[3].action, "Open");
 
