@@ -47,7 +47,16 @@ class RunCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        clone_ = scratch_.path() / "ormelin";
+        // The tests' root works without overriding permissions, as a user would: the top
+        // folder is opened to all, the work folder goes to whoever runs the scripts, and the
+        // logs stay root's, open to all for writing.
+        fs::permissions(scratch_.path(), fs::perms(0755));
+        work_ = scratch_.path() / "work";
+        logs_ = scratch_.path() / "logs";
+        fs::create_directories(logs_);
+        fs::permissions(logs_, fs::perms(0777));
+        clone_ = work_ / "ormelin";
+        fs::create_directories(clone_ / "scripts");
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(ORMELIN_SOURCE_DIR) / "scripts")) {
             const auto relative = fs::relative(entry.path(), ORMELIN_SOURCE_DIR);
             if (entry.is_directory())
@@ -56,7 +65,7 @@ protected:
                 fs::copy_file(entry.path(), clone_ / relative);
         }
 
-        const auto bin = scratch_.path() / "bin";
+        const auto bin = work_ / "bin";
         for (const char* tool : plainTools) {
             const auto found = platform::ChildProcessRunner({"/usr/bin", "/bin"}).find(tool);
             ASSERT_TRUE(found) << tool;
@@ -71,7 +80,7 @@ protected:
         ormelin::test::writeFakeProgram(bin, "sudo", log + "exec \"$@\"");
         ormelin::test::writeFakeProgram(bin, "ctest", log);
         // Installed unless named in FAKE_MISSING.
-        ormelin::test::writeFakeProgram(bin, "dpkg-query", "for p in $FAKE_MISSING; do [ \"$p\" = \"$4\" ] && exit 1; done\n"
+        ormelin::test::writeFakeProgram(bin, "dpkg-query", "for p in $FAKE_MISSING; do [ \"$p\" = \"$3\" ] && exit 1; done\n"
                                                   "printf 'install ok installed'");
         // Configuring writes the cache; building puts the real program where it is built.
         ormelin::test::writeFakeProgram(bin, "cmake", log +
@@ -81,24 +90,32 @@ protected:
                                                  "' \"$2/src/app/ormelin\" ;;\n"
                                                  "esac");
         withSudo_ = bin;
-        withoutSudo_ = scratch_.path() / "bin-without-sudo";
+        withoutSudo_ = work_ / "bin-without-sudo";
         fs::create_directories(withoutSudo_);
         for (const auto& entry : fs::directory_iterator(bin))
             if (entry.path().filename() != "sudo")
                 fs::copy(entry.path(), withoutSudo_ / entry.path().filename(), fs::copy_options::copy_symlinks);
     }
 
-    // Gives the copy, the fakes and the log to the user.
-    void handTo(uid_t user)
+    void TearDown() override
     {
-        if (::chown(scratch_.path().c_str(), user, user) != 0)
+        if (::getuid() == 0)
+            handTo(0);  // so the scratch folder can be removed
+    }
+
+    // Gives the copy and the fakes to the user, but for `kept` and what it holds.
+    void handTo(uid_t user, const fs::path& kept = {})
+    {
+        for (auto it = fs::recursive_directory_iterator(work_); it != fs::recursive_directory_iterator(); ++it) {
+            if (it->path() == kept) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            if (::lchown(it->path().c_str(), user, user) != 0)
+                ADD_FAILURE() << it->path();
+        }
+        if (::chown(work_.c_str(), user, user) != 0)
             ADD_FAILURE() << "cannot hand the copy to user " << user;
-        for (const auto& entry : fs::recursive_directory_iterator(scratch_.path()))
-            if (::lchown(entry.path().c_str(), user, user) != 0)
-                ADD_FAILURE() << entry.path();
-        ::close(::open((scratch_.path() / "calls.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-        if (::chown((scratch_.path() / "calls.log").c_str(), user, user) != 0)
-            ADD_FAILURE() << "cannot hand the log to user " << user;
     }
 
     // Runs `bash scripts/<script> arguments…` in the copy as `user` (this process's own id
@@ -106,14 +123,17 @@ protected:
     ScriptRun runScript(const std::string& script, const QStringList& arguments, uid_t user, const std::string& missing,
             bool sudo = true)
     {
-        struct ::stat scratch {};
-        if (::stat(scratch_.path().c_str(), &scratch) != 0 || scratch.st_uid != user)
+        struct ::stat work {};
+        if (::stat(work_.c_str(), &work) != 0 || work.st_uid != user)
             handTo(user);
-        const auto log = scratch_.path() / "calls.log";
+        const auto log = logs_ / ("run-" + std::to_string(++runs_) + ".log");
+        const int created = ::open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        EXPECT_EQ(::fchmod(created, 0666), 0);
+        ::close(created);
 
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("PATH"), QString::fromStdString((sudo ? withSudo_ : withoutSudo_).native()));
-        environment.insert(QStringLiteral("HOME"), QString::fromStdString(scratch_.path().native()));
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString(work_.native()));
         environment.insert(QStringLiteral("FAKE_LOG"), QString::fromStdString(log.native()));
         environment.insert(QStringLiteral("FAKE_MISSING"), QString::fromStdString(missing));
         QStringList command{QStringLiteral("/bin/bash"), QStringLiteral("scripts/") + QString::fromStdString(script)};
@@ -134,8 +154,6 @@ protected:
         std::istringstream lines(ormelin::test::readText(log));
         for (std::string line; std::getline(lines, line);)
             result.calls.push_back(line);
-        if (fs::exists(log))
-            fs::resize_file(log, 0);
         return result;
     }
 
@@ -151,6 +169,9 @@ protected:
     }
 
     ormelin::test::ScratchFolder scratch_;
+    fs::path work_;
+    fs::path logs_;
+    int runs_ = 0;
     fs::path clone_;
     fs::path withSudo_;
     fs::path withoutSudo_;
@@ -241,6 +262,7 @@ TEST_F(RunCommands, TheTestCommandInstallsTheTestsPackagesToo)
     }
     if (::getuid() == 0) {
         SCOPED_TRACE("as root");
+        handTo(0);
         fs::remove_all(clone_ / "build");
         const auto result = runScript("test.sh", {}, 0, "xvfb");
         EXPECT_EQ(result.exitCode, 0) << result.standardError;
@@ -254,9 +276,9 @@ TEST_F(RunCommands, ABuildFolderLeftByRootIsNamedNotFailedIn)
     if (::getuid() != 0 || !aUser())
         GTEST_SKIP() << "needs root, to leave a build folder of root's, and setpriv";
     // Root's earlier run left the build folder; everything else is the user's.
-    handTo(someUser);
     fs::create_directories(clone_ / "build");
     ormelin::test::writeFakeProgram(clone_ / "build", "CMakeCache.txt", "", fs::perms(0644));
+    handTo(someUser, clone_ / "build");
     const auto result = runScript("run.sh", {}, someUser, "");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.standardError.find("The build folder build belongs to another user (an earlier run as root?)"),
