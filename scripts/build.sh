@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds into a build folder:
 #   scripts/build.sh [--sanitize] [build-dir]   the program, tests, benchmarks and fuzzers
-#   scripts/build.sh --program [build-dir]      the program and its administrator helper only
+#   scripts/build.sh --program [build-dir] [target…]
+#                                               the program and its administrator helper only
+#                                               (and the targets named)
 # Each folder's sources are compiled in batches (ORMELIN_UNITY_BUILD): a build from scratch
 # takes far less time; a plain `cmake` configure leaves it off for one-file rebuilds.
 set -euo pipefail
@@ -12,6 +14,16 @@ case "${1:-}" in
   --program) mode=program; shift ;;
 esac
 build="${1:-build}"
+shift $(( $# > 0 ? 1 : 0 ))
+# A folder left by a run as root cannot be written by a user: say so before cmake fails.
+for owned in "$build" "$build/CMakeCache.txt" "$build/.ninja_log"; do
+  if [ -e "$owned" ] && [ ! -w "$owned" ]; then
+    echo "The build folder $build belongs to another user (an earlier run as root?): give it back with" >&2
+    echo "  sudo chown -R \"\$(id -u):\$(id -g)\" $build" >&2
+    echo "or remove it, then run this again." >&2
+    exit 1
+  fi
+done
 case "$mode" in
   program)
     # A new folder leaves out what only the tests need (a folder already set up keeps its
@@ -19,7 +31,7 @@ case "$mode" in
     if [ ! -f "$build/CMakeCache.txt" ]; then
       cmake -S . -B "$build" -G Ninja -DORMELIN_BUILD_TESTS=OFF -DORMELIN_BUILD_BENCH=OFF -DORMELIN_UNITY_BUILD=ON >/dev/null
     fi
-    cmake --build "$build" --target ormelin ormelin-admin-helper
+    cmake --build "$build" --target ormelin ormelin-admin-helper "$@"
     ;;
   sanitize)
     # The checked build runs the tests only: the benchmarks are built once, in the plain build.

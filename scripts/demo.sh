@@ -4,14 +4,14 @@
 #   scripts/demo.sh [program arguments…]     e.g. scripts/demo.sh --module "Deep Clean"
 # DEMO_DIR chooses another folder, DEMO_BUILD another build folder; DEMO_FRESH=1 writes the
 # demo tree anew first.
-# Without a display: QT_QPA_PLATFORM=offscreen scripts/demo.sh --screenshot shot.png
+# Without a display: scripts/demo.sh --screenshot shot.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 demo="${DEMO_DIR:-/tmp/ormelin-demo}"
 build="${DEMO_BUILD:-build}"
 
-cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target ormelin ormelin-demo-tree
+# Only the program and the demo tree builder: the tests' packages need not be installed.
+bash scripts/build.sh --program "$build" ormelin-demo-tree
 
 # Only a folder the demo builder wrote (it holds the marker) is ever cleared.
 if [ "${DEMO_FRESH:-0}" = 1 ] && [ -f "$demo/.ormelin-demo" ]; then

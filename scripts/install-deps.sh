@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing. Safe to run again: apt-get skips what is
-# already there.
+# Installs the Debian packages that are missing. Safe to run again: nothing is done when all
+# are there.
 #   scripts/install-deps.sh             everything: the program, its tests, benchmarks and fuzzers
 #   scripts/install-deps.sh --program   only what the program needs to build and run
+# The names are Debian 12's ("bookworm"); another distribution needs its own names for the
+# same packages. As root (a container, CI) it runs apt-get itself; as another user it says
+# once which packages are missing and why, then installs them through sudo apt-get, which
+# asks for that user's password.
 set -euo pipefail
 
 program=(
@@ -38,14 +42,38 @@ tests=(
 )
 
 packages=("${program[@]}")
-if [ "${1:-}" != "--program" ]; then packages+=("${tests[@]}"); fi
+purpose="to build and run Ormelin"
+if [ "${1:-}" != "--program" ]; then
+  packages+=("${tests[@]}")
+  purpose="to build and run Ormelin and its tests"
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "These Debian 12 packages are needed $purpose and are missing: ${missing[*]}" >&2
+  echo "This system has no apt-get: install the same packages with its own package manager." >&2
+  exit 1
+fi
+if [ "$(id -u)" = 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update
   apt-get install -y --no-install-recommends "${missing[@]}"
+  exit 0
 fi
+if ! command -v sudo >/dev/null 2>&1; then
+  echo "These Debian packages are needed $purpose and are missing: ${missing[*]}" >&2
+  echo "Install them as root, then run this again:" >&2
+  echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+  exit 1
+fi
+echo "These Debian packages are needed $purpose and are missing: ${missing[*]}" >&2
+echo "Installing them with sudo apt-get (sudo may ask for your password)." >&2
+sudo apt-get update
+sudo apt-get install -y --no-install-recommends "${missing[@]}"

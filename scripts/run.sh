@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the program needs, builds only the program and starts it. Extra arguments
-# go to it, e.g. scripts/run.sh --module "Disk Map". Without a display: QT_QPA_PLATFORM=offscreen.
+# Installs what the program needs (through sudo when run as a user, see install-deps.sh),
+# builds only the program and starts it as the user who ran this. Extra arguments go to it,
+# e.g. scripts/run.sh --module "Disk Map". Without a display: --screenshot FILE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ "$(id -u)" = 0 ]; then bash scripts/install-deps.sh --program; fi
+bash scripts/install-deps.sh --program
 bash scripts/build.sh --program build
 exec ./build/src/app/ormelin "$@"

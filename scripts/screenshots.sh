@@ -14,8 +14,7 @@ build="${SHOTS_BUILD:-build}"
 pattern="${1:-*}"
 out="docs/screenshots"
 
-cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target ormelin ormelin-demo-tree >/dev/null
+bash scripts/build.sh --program "$build" ormelin-demo-tree >/dev/null
 mkdir -p "$out"
 
 shoot() {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: scripts/test.sh [--sanitize]
+# Installs what is missing (through sudo when run as a user, see install-deps.sh), builds
+# and runs every test as the user who ran this: scripts/test.sh [--sanitize]
 # With --sanitize the suite is built with -fsanitize=address,undefined in build-asan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ "$(id -u)" = 0 ]; then bash scripts/install-deps.sh; fi
+bash scripts/install-deps.sh
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   bash scripts/build.sh --sanitize "$build"

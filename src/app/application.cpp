@@ -14,12 +14,16 @@
 #include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/kit.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlContext>
 #include <QQmlEngine>
 
 #include "platform/log_categories.h"
+
+#include <cstdio>
 
 namespace ormelin::app {
 
@@ -61,6 +65,34 @@ void bringToFront(QWindow* window)
     window->show();
     window->raise();
     window->requestActivate();
+}
+
+bool notifyDesktop(const QString& summary, const QString& body, int timeoutMs)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    auto message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    message << QStringLiteral("Ormelin") << uint(0) << QStringLiteral(ORMELIN_BUNDLE_ID) << summary << body
+            << QStringList() << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral(ORMELIN_BUNDLE_ID)}}
+            << int(-1);
+    const QDBusMessage reply = bus.call(message, QDBus::Block, timeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+QString windowElsewhereText(const QString& display)
+{
+    return display.isEmpty() ? QStringLiteral("Ormelin is already open on another display")
+                             : QStringLiteral("Ormelin is already open on display %1").arg(display);
+}
+
+void sayWindowIsElsewhere(const QString& display)
+{
+    const QString text = windowElsewhereText(display);
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    notifyDesktop(text);
 }
 
 std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root, const QVariantMap& initialProperties)

@@ -27,4 +27,14 @@ void setApplicationIdentity();
 // Shows the window in front of the others, restored if it was minimised.
 void bringToFront(QWindow* window);
 
+// Shows a desktop notification through the session bus's notification service
+// (org.freedesktop.Notifications), waiting at most `timeoutMs` for it to answer. False when
+// no service answers. Needs an application object, not a display.
+bool notifyDesktop(const QString& summary, const QString& body = QString(), int timeoutMs = 2000);
+
+// What a start says when the running window is on another display, where this process
+// cannot show it: one line on standard error, and the same as a desktop notification.
+QString windowElsewhereText(const QString& display);
+void sayWindowIsElsewhere(const QString& display);
+
 }  // namespace ormelin::app

@@ -104,7 +104,31 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (!steps)
         return failure(program, stepError);
     commandLine.steps = *steps;
+    if (parser.isSet(QStringLiteral("platform")))
+        commandLine.qtPlatform = parser.value(QStringLiteral("platform"));
+    if (parser.isSet(QStringLiteral("display")))
+        commandLine.qtDisplay = parser.value(QStringLiteral("display"));
     return commandLine;
+}
+
+DisplayEnvironment DisplayEnvironment::fromProcess()
+{
+    return {.qtPlatform = qEnvironmentVariable("QT_QPA_PLATFORM"),
+            .x11Display = qEnvironmentVariable("DISPLAY"),
+            .waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY"),
+            .waylandSocket = qEnvironmentVariable("WAYLAND_SOCKET")};
+}
+
+WindowPlatform windowPlatform(const CommandLine& commandLine, const DisplayEnvironment& environment)
+{
+    // A platform named by the user is Qt's to find, whatever it needs.
+    if (commandLine.qtPlatform || !environment.qtPlatform.isEmpty())
+        return WindowPlatform::chosen;
+    if (commandLine.screenshot)
+        return WindowPlatform::offscreen;
+    const bool display = !environment.x11Display.isEmpty() || !environment.waylandDisplay.isEmpty() ||
+                         !environment.waylandSocket.isEmpty() || commandLine.qtDisplay;
+    return display ? WindowPlatform::chosen : WindowPlatform::noDisplay;
 }
 
 }  // namespace ormelin::app

@@ -26,7 +26,30 @@ struct CommandLine {
     std::optional<QString> module;      // one of the module titles
     std::optional<QString> screenshot;  // the PNG file to render to
     QList<UiStep> steps;
+    std::optional<QString> qtPlatform;  // Qt's own -platform, when given
+    std::optional<QString> qtDisplay;   // Qt's own -display (an X display), when given
 };
+
+// The variables of the process environment that say where a window can be shown.
+struct DisplayEnvironment {
+    QString qtPlatform;      // QT_QPA_PLATFORM
+    QString x11Display;      // DISPLAY
+    QString waylandDisplay;  // WAYLAND_DISPLAY
+    QString waylandSocket;   // WAYLAND_SOCKET (a connection handed over by the compositor)
+
+    static DisplayEnvironment fromProcess();
+};
+
+// Where the window is drawn.
+enum class WindowPlatform {
+    chosen,     // where Qt chooses: the platform named by QT_QPA_PLATFORM or -platform, else the display
+    offscreen,  // a screenshot with no platform named: drawn offscreen
+    noDisplay,  // a window with no platform named and no display to show it on
+};
+WindowPlatform windowPlatform(const CommandLine& commandLine, const DisplayEnvironment& environment);
+
+// The one line said when a window has nowhere to be shown.
+inline constexpr const char* noDisplayText = "no display: set DISPLAY or WAYLAND_DISPLAY, or use --screenshot";
 
 // Reads the arguments (the program's name first). The options Qt's own start-up takes
 // (-platform, -reverse, …) are accepted and left for it.

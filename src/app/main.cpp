@@ -17,6 +17,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(OrmelinPlugin)
 
@@ -45,6 +46,9 @@ void scheduleScreenshot(QQuickWindow* window, const QString& file, const QList<a
     });
 }
 
+char platformOption[] = "-platform";
+char offscreenPlatform[] = "offscreen";
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -68,18 +72,26 @@ int main(int argc, char* argv[])
         break;
     }
 
-    QGuiApplication application(argc, argv);
-    platform::sizeSharedThreadPool();
-    app::setApplicationIdentity();
-
     const auto environment = platform::Environment::fromProcess();
     const bool interactive = !commandLine.screenshot;
-    // One window per user and home: a second start hands its request to the first and ends.
+    const auto displays = app::DisplayEnvironment::fromProcess();
+    const app::SessionDisplay session{.x11 = commandLine.qtDisplay.value_or(displays.x11Display),
+                                      .wayland = displays.waylandDisplay};
+
+    // One window per user and home: a second start hands its request to the first and ends,
+    // before it opens a display of its own (it may have none).
     app::SingleInstance instance(app::SingleInstance::serverName(environment));
     if (interactive) {
-        switch (instance.claim(commandLine.module.value_or(QString()))) {
+        switch (instance.claim({.module = commandLine.module.value_or(QString()), .display = session})) {
         case app::SingleInstance::Role::forwarded:
             return 0;
+        case app::SingleInstance::Role::elsewhere: {
+            // The notification service is reached over the session bus, which needs an
+            // application object, but no display.
+            QCoreApplication core(argc, argv);
+            app::sayWindowIsElsewhere(instance.runningDisplay());
+            return 1;
+        }
         case app::SingleInstance::Role::unanswered:
             return 1;
         case app::SingleInstance::Role::primary:
@@ -87,6 +99,27 @@ int main(int argc, char* argv[])
             break;
         }
     }
+
+    // Qt ends the program with an abort when it finds no display: say so plainly instead.
+    // A screenshot is drawn offscreen unless a platform is named.
+    std::vector<char*> qtArguments(argv, argv + argc);
+    switch (app::windowPlatform(commandLine, displays)) {
+    case app::WindowPlatform::noDisplay:
+        std::fprintf(stderr, "ormelin: %s\n", app::noDisplayText);
+        return 1;
+    case app::WindowPlatform::offscreen:
+        qtArguments.insert(qtArguments.begin() + 1, {platformOption, offscreenPlatform});
+        break;
+    case app::WindowPlatform::chosen:
+        break;
+    }
+    int qtArgumentCount = int(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    QGuiApplication application(qtArgumentCount, qtArguments.data());
+    platform::sizeSharedThreadPool();
+    app::setApplicationIdentity();
+    if (interactive)
+        instance.serve(app::SessionDisplay::shownOn(QGuiApplication::platformName(), session));
 
     app::RootViewModel root(environment);
     if (commandLine.module)
@@ -103,7 +136,7 @@ int main(int argc, char* argv[])
         return application.exec();
     }
     placement.restoreState(window);
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, window, [&placement, window] { placement.save(window); });
+    placement.track(window);
     QObject::connect(&instance, &app::SingleInstance::activationRequested, window, [&root, window](const QString& module) {
         if (!module.isEmpty())
             root.setSelection(module);

@@ -4,45 +4,92 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 #include "platform/environment.h"
 
 namespace ormelin::app {
 
+// Where a window is shown, or where a start was made from: the X display (":0") and the
+// Wayland display ("wayland-0"), each empty when there is none.
+struct SessionDisplay {
+    QString x11;
+    QString wayland;
+
+    // The display the window of a process on Qt's platform `platformName` is on: the X
+    // display for "xcb", the Wayland display for "wayland…" ("wayland-0" when none is
+    // named), and none for a platform without one (offscreen and the like).
+    static SessionDisplay shownOn(const QString& platformName, const SessionDisplay& session);
+    // True when a window on `window` can be brought forward for a start made from `start`:
+    // the same X display (screen numbers aside) or the same Wayland display. A window on no
+    // display of its own is brought forward for any start, as nothing tells them apart.
+    static bool sameDisplay(const SessionDisplay& window, const SessionDisplay& start);
+    // The display's name as a person knows it: the X display, else the Wayland display.
+    QString name() const { return x11.isEmpty() ? wayland : x11; }
+
+    bool operator==(const SessionDisplay&) const = default;
+};
+
 // Keeps one window per user and home. The first start listens on a local socket named for
 // the user and the folders it works on (home, data, settings, system root); a later start
-// connects, hands over the module it was asked for, and ends once the first has answered.
+// connects, hands over the module it was asked for and the display it was made from, and
+// ends once the first has answered. The first brings its window forward when the start came
+// from its own display; from another display it leaves the window as it is and answers
+// where it is, since one process shows its windows on one display.
 //
-// The socket is in the kernel's abstract namespace: nothing is written to disk, so a
-// crashed instance leaves nothing stale behind. Both ends check the other's user id
-// (SO_PEERCRED): another user's process is neither obeyed nor told anything.
+// The name is claimed and handed over with plain sockets, before the program has an
+// application object: a later start never needs a display. The socket is in the kernel's
+// abstract namespace: nothing is written to disk, so a crashed instance leaves nothing
+// stale behind. Both ends check the other's user id (SO_PEERCRED): another user's process
+// is neither obeyed nor told anything.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
     enum class Role {
-        primary,     // this process listens: it shows the window
-        forwarded,   // the running instance took the request: end with status 0
+        primary,     // this process holds the name: it shows the window (call serve)
+        forwarded,   // the running instance brought its window forward: end with status 0
+        elsewhere,   // the running instance's window is on another display (runningDisplay)
         unanswered,  // an instance of this user runs but did not answer in time
         alone,       // the name is taken by someone else: run without the guarantee
+    };
+
+    struct Request {
+        QString module;  // a title, or empty
+        SessionDisplay display;  // where this start was made
     };
 
     static QString serverName(const platform::Environment& environment);
 
     explicit SingleInstance(QString name, QObject* parent = nullptr);
+    ~SingleInstance() override;
 
-    // Becomes the primary instance, or hands `module` (a title, or empty) to the running one.
-    // A running window answers from its event loop, which may still be busy loading the window.
-    Role claim(const QString& module, int timeoutMs = 10000);
+    // Becomes the primary instance, or hands the request to the running one. Needs no
+    // application object. A running window answers from its event loop, which may still be
+    // busy loading the window.
+    Role claim(const Request& request, int timeoutMs = 10000);
+    // After `elsewhere`: the display the running window is on, as it named it.
+    QString runningDisplay() const { return runningDisplay_; }
+
+    // After claim() made this process primary, once the application object exists: answers
+    // later starts from the event loop. `here` is the display the window is shown on.
+    bool serve(const SessionDisplay& here);
 
 signals:
-    // A later start asked for the window, with the module it was given (or empty).
+    // A later start from this window's display asked for the window, with the module it was
+    // given (or empty).
     void activationRequested(const QString& module);
 
 private:
-    void serve();
+    std::optional<Role> handOver(const Request& request, int timeoutMs);
+    void answer();
 
     QString name_;
-    QLocalServer server_;
+    int listening_ = -1;  // the claimed socket, until serve() hands it to the server
+    SessionDisplay here_;
+    QString runningDisplay_;
+    std::unique_ptr<QLocalServer> server_;
 };
 
 }  // namespace ormelin::app

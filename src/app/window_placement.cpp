@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -111,6 +112,21 @@ void WindowPlacement::save(const QWindow* window)
     if (!defaults_.setData(key, QJsonDocument(object).toJson(QJsonDocument::Compact)))
         qCWarning(appLog, "could not keep the window's size and position in %s",
                   defaults_.filePath().c_str());
+}
+
+void WindowPlacement::track(QWindow* window, std::chrono::milliseconds delay)
+{
+    auto* pending = new QTimer(window);
+    pending->setSingleShot(true);
+    pending->setInterval(delay);
+    QObject::connect(pending, &QTimer::timeout, window, [this, window] { save(window); });
+    const auto later = [pending] { pending->start(); };
+    QObject::connect(window, &QWindow::xChanged, pending, later);
+    QObject::connect(window, &QWindow::yChanged, pending, later);
+    QObject::connect(window, &QWindow::widthChanged, pending, later);
+    QObject::connect(window, &QWindow::heightChanged, pending, later);
+    QObject::connect(window, &QWindow::windowStateChanged, pending, later);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [this, window] { save(window); });
 }
 
 }  // namespace ormelin::app

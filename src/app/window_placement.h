@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <QWindow>
 
+#include <chrono>
 #include <optional>
 
 #include "platform/environment.h"
@@ -40,6 +41,11 @@ public:
     // Stores the window's placement. A maximised window keeps the frame stored before, so it
     // comes back to that size when it is restored.
     void save(const QWindow* window);
+    // Keeps the window's placement stored while it lives: saved once the window has kept
+    // still for `delay` after a move, a resize or a change of state, so a session that ends
+    // without an orderly quit keeps it too, and saved again when the program quits. This
+    // object must outlive the window.
+    void track(QWindow* window, std::chrono::milliseconds delay = std::chrono::milliseconds(500));
 
 private:
     platform::UserDefaults defaults_;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ormelin::platform {
 
@@ -40,6 +41,12 @@ bool isPlainName(const std::string& name)
     return true;
 }
 
+bool isRegularFile(const std::filesystem::path& path)
+{
+    struct ::stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     struct ::stat first {}, second {};
@@ -53,6 +60,17 @@ MainAppLoginItem::MainAppLoginItem(const Environment& environment, std::string b
                                    std::vector<std::filesystem::path> searchPath)
     : entry_(environment.configHome / "autostart" / (bundleIdentifier + ".desktop")), searchPath_(std::move(searchPath))
 {
+    for (const auto& dir : environment.configDirs)
+        if (!dir.empty() && dir.is_absolute())
+            systemEntries_.push_back(dir / "autostart" / (bundleIdentifier + ".desktop"));
+}
+
+std::optional<std::filesystem::path> MainAppLoginItem::systemEntryPath() const
+{
+    for (const auto& path : systemEntries_)
+        if (isRegularFile(path))
+            return path;
+    return std::nullopt;
 }
 
 std::vector<std::filesystem::path> MainAppLoginItem::processSearchPath()
@@ -78,13 +96,20 @@ std::filesystem::path MainAppLoginItem::entryPath() const
 
 MainAppLoginItem::Status MainAppLoginItem::status() const
 {
-    auto text = readFile(entry_, 1 << 20);
+    // The user's entry decides; without one, the system's.
+    const auto system = systemEntryPath();
+    const bool own = platform::exists(entry_);
+    auto text = own ? readFile(entry_, 1 << 20) : system ? readFile(*system, 1 << 20) : std::nullopt;
     if (!text)
         return Status::notRegistered;
     const auto entry = DesktopEntry::parse(*text);
-    if (entry.boolean("Hidden") == true)
+    if (entry.boolean("Hidden") == true || entry.boolean("X-GNOME-Autostart-enabled") == false)
         return Status::notRegistered;
-    const auto program = DesktopEntry::execProgram(entry.string("Exec").value_or(std::string()));
+    auto exec = entry.string("Exec");
+    if (!exec && own && system)
+        if (auto below = readFile(*system, 1 << 20))
+            exec = DesktopEntry::parse(*below).string("Exec");
+    const auto program = DesktopEntry::execProgram(exec.value_or(std::string()));
     return ChildProcessRunner(searchPath_).find(program) ? Status::enabled : Status::notFound;
 }
 
@@ -150,13 +175,20 @@ void MainAppLoginItem::registerItem(const std::filesystem::path& executable, std
 
 void MainAppLoginItem::unregisterItem() const
 {
-    auto text = readFile(entry_, 1 << 20);
-    if (!text) {
-        if (!platform::exists(entry_))
-            return;
-        throw PlatformError(domain, EACCES, "Could not read the login item.");
+    const auto system = systemEntryPath();
+    if (!system) {
+        // The program's own entry: nothing of it stays behind.
+        if (::unlink(entry_.c_str()) != 0 && errno != ENOENT)
+            throw PlatformError(domain, errno, std::string("Could not remove the login item: ") + std::strerror(errno));
+        return;
     }
-    if (isHiddenEntry(*text))
+    // The system's entry is switched off for this user by an entry of the same name marked
+    // hidden: the user's own, edited, or a copy of the system's.
+    const bool own = platform::exists(entry_);
+    auto text = readFile(own ? entry_ : *system, 1 << 20);
+    if (!text)
+        throw PlatformError(domain, EACCES, "Could not read the login item.");
+    if (own && isHiddenEntry(*text))
         return;
     writeEntry(entry_, DesktopEntry::withValue(*text, "Hidden", "true"));
 }

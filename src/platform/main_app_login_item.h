@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,11 +11,15 @@
 namespace ormelin::platform {
 
 // This application's own login item: the XDG autostart entry
-// $XDG_CONFIG_HOME/autostart/<bundle identifier>.desktop. It is enabled when the entry is
-// present, not marked Hidden=true, and the program it starts is there (an entry left behind
-// by a program that was moved or removed starts nothing, and shows as not found). Switching
-// it off marks the entry hidden instead of deleting it, as the freedesktop.org autostart
-// rules provide.
+// $XDG_CONFIG_HOME/autostart/<bundle identifier>.desktop, which the program writes, or an
+// entry of that name that the system provides in <dir>/autostart for a folder of
+// $XDG_CONFIG_DIRS (the user's entry decides where both are). It is enabled when the entry
+// that decides is present, not marked Hidden=true nor X-GNOME-Autostart-enabled=false, and
+// the program it starts is there (an entry left behind by a program that was moved or
+// removed starts nothing, and shows as not found). Switching it off removes the program's
+// own entry; only an entry the system provides is switched off by a user entry marked
+// Hidden=true, as the freedesktop.org autostart rules provide, since the system's file is
+// not the user's to change.
 class MainAppLoginItem {
 public:
     enum class Status { notRegistered, enabled, requiresApproval, notFound };
@@ -33,9 +38,12 @@ public:
     // be written or the path cannot be written into one (a line break or bytes that are not
     // UTF-8).
     void registerItem(const std::filesystem::path& executable, std::string_view name) const;
-    // Marks an existing entry Hidden=true; nothing to do when there is none. Throws
-    // PlatformError when the entry cannot be rewritten.
+    // Removes the user's entry, or, where the system provides an entry, writes the user's
+    // entry marked Hidden=true; nothing to do when there is none. Throws PlatformError when
+    // the entry cannot be removed or written.
     void unregisterItem() const;
+    // The entry of this name the system provides, if any.
+    std::optional<std::filesystem::path> systemEntryPath() const;
 
     // The Exec value that runs the executable with no arguments, quoted and escaped as the
     // freedesktop.org desktop entry format requires. Throws PlatformError for a path it cannot carry.
@@ -50,6 +58,7 @@ public:
 
 private:
     std::filesystem::path entry_;
+    std::vector<std::filesystem::path> systemEntries_;  // where the system may provide one, in order
     std::vector<std::filesystem::path> searchPath_;
 };
 

@@ -19,6 +19,10 @@ const PlatformWords& platformWords()
         .softwareCentre = QStringLiteral("Software Centre"),
         .appFrameworks = QStringLiteral("libraries"),
         .appBundles = QStringLiteral("installed applications"),
+        .userServicesTitle = QStringLiteral("User Services"),
+        .systemServicesTitle = QStringLiteral("System Services"),
+        .systemServices = QStringLiteral("system services"),
+        .systemServiceBadge = QStringLiteral("system"),
     };
     return words;
 }

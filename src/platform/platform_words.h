@@ -25,6 +25,12 @@ struct PlatformWords {
     QString softwareCentre;      // the desktop's program that shows an app's store page
     QString appFrameworks;       // what installed applications bring with them: "libraries"
     QString appBundles;          // where applications keep their files (language files inside them)
+    // What starts in the background: per user at login (launch agents; here systemd user
+    // units and their like), and for the whole system (daemons; here system services).
+    QString userServicesTitle;   // a group title: "User Services"
+    QString systemServicesTitle; // a group title: "System Services"
+    QString systemServices;      // in a sentence: "system services"
+    QString systemServiceBadge;  // the short tag of one in a list: "system"
 };
 
 const PlatformWords& platformWords();

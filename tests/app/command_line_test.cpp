@@ -93,5 +93,43 @@ TEST(CommandLine, MistakesAreUsageErrors)
         EXPECT_TRUE(line.text.contains(moduleTitle(module)));
 }
 
+TEST(CommandLine, WhereTheWindowIsDrawn)
+{
+    using enum WindowPlatform;
+    const DisplayEnvironment none;
+    const DisplayEnvironment x11{.x11Display = QStringLiteral(":0")};
+    const DisplayEnvironment wayland{.waylandDisplay = QStringLiteral("wayland-0")};
+    const DisplayEnvironment handedOver{.waylandSocket = QStringLiteral("7")};
+    const DisplayEnvironment offscreenNamed{.qtPlatform = QStringLiteral("offscreen")};
+    const DisplayEnvironment xcbNamed{.qtPlatform = QStringLiteral("xcb")};
+    const QStringList window{};
+    const QStringList screenshot{QStringLiteral("--screenshot"), QStringLiteral("a.png")};
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        DisplayEnvironment environment;
+        WindowPlatform platform;
+    };
+    const Case cases[] = {
+        {"a window on X", window, x11, chosen},
+        {"a window on Wayland", window, wayland, chosen},
+        {"a window on a connection the compositor handed over", window, handedOver, chosen},
+        {"a window with no display", window, none, noDisplay},
+        {"a window on the platform QT_QPA_PLATFORM names", window, offscreenNamed, chosen},
+        {"a window on X named without a display: Qt's to report", window, xcbNamed, chosen},
+        {"a window on -platform", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, none, chosen},
+        {"a window on -display", {QStringLiteral("-display"), QStringLiteral(":3")}, none, chosen},
+        {"a screenshot with no display", screenshot, none, offscreen},
+        {"a screenshot with a display", screenshot, x11, offscreen},
+        {"a screenshot on the platform QT_QPA_PLATFORM names", screenshot, xcbNamed, chosen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto line = parse(c.arguments);
+        ASSERT_EQ(line.action, Action::run) << line.text.toStdString();
+        EXPECT_EQ(windowPlatform(line, c.environment), c.platform);
+    }
+}
+
 }  // namespace
 }  // namespace ormelin::app

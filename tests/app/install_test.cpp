@@ -1,8 +1,11 @@
-// `cmake --install` into a temporary prefix: the program, its administrator helper, and
-// what ties them into the desktop, each checked by the desktop's own validators.
+// `cmake --install --strip` into a temporary prefix, as the README says: the program, its
+// administrator helper, and what ties them into the desktop, each checked by the desktop's
+// own validators.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -18,6 +21,8 @@
 #include "platform/administrator_runner.h"
 #include "platform/child_process_runner.h"
 #include "platform/desktop_entry.h"
+#include "platform/file_system.h"
+#include "platform/main_app_login_item.h"
 #include "support/fake_program.h"
 #include "support/test_environment.h"
 
@@ -70,7 +75,7 @@ protected:
         if (lock >= 0)
             ::flock(lock, LOCK_EX);
         installed = new platform::ProcessOutput(
-            ChildProcessRunner().run(ORMELIN_CMAKE, {"--install", ORMELIN_BUILD_DIR, "--prefix", prefix->native()}));
+            ChildProcessRunner().run(ORMELIN_CMAKE, {"--install", ORMELIN_BUILD_DIR, "--strip", "--prefix", prefix->native()}));
         if (lock >= 0)
             ::close(lock);
     }
@@ -106,6 +111,9 @@ TEST_F(InstallTest, InstallsTheProgramAndItsDesktopFilesAndNothingElse)
         "bin/ormelin",
         "libexec/ormelin/ormelin-admin-helper",
         "share/applications/com.drune.ormelin.desktop",
+        "share/icons/hicolor/48x48/apps/com.drune.ormelin.png",
+        "share/icons/hicolor/128x128/apps/com.drune.ormelin.png",
+        "share/icons/hicolor/256x256/apps/com.drune.ormelin.png",
         "share/icons/hicolor/scalable/apps/com.drune.ormelin.svg",
         "share/metainfo/com.drune.ormelin.metainfo.xml",
         "share/polkit-1/actions/com.drune.ormelin.policy",
@@ -134,6 +142,64 @@ TEST_F(InstallTest, TheInstalledProgramIgnoresTheSystemRootVariable)
     EXPECT_NE(run.output.find("ORMELIN_SYSTEM_ROOT is set but ignored"), std::string::npos) << run.output;
 }
 
+TEST_F(InstallTest, TheProgramsAreStrippedAndCarryNoSearchPathOfTheirOwn)
+{
+    ASSERT_EQ(installed->exitStatus, 0) << installed->output;
+    const auto readelf = ChildProcessRunner().find("readelf");
+    if (!readelf)
+        GTEST_SKIP() << "readelf is not installed (package binutils, part of build-essential)";
+    for (const char* program : {"bin/ormelin", "libexec/ormelin/ormelin-admin-helper"}) {
+        SCOPED_TRACE(program);
+        const auto file = (*prefix / program).native();
+        const auto sections = ChildProcessRunner().run(*readelf, {"--section-headers", "--wide", file});
+        ASSERT_EQ(sections.exitStatus, 0) << sections.output;
+        EXPECT_NE(sections.output.find(".text"), std::string::npos) << "the section list was read";
+        EXPECT_EQ(sections.output.find(".symtab"), std::string::npos) << "no symbol table";
+        EXPECT_EQ(sections.output.find(".debug_"), std::string::npos) << "no debugging information";
+
+        const auto dynamic = ChildProcessRunner().run(*readelf, {"--dynamic", file});
+        ASSERT_EQ(dynamic.exitStatus, 0) << dynamic.output;
+        EXPECT_NE(dynamic.output.find("(NEEDED)"), std::string::npos) << "the dynamic section was read";
+        EXPECT_EQ(dynamic.output.find("(RUNPATH)"), std::string::npos) << dynamic.output;
+        EXPECT_EQ(dynamic.output.find("(RPATH)"), std::string::npos) << dynamic.output;
+    }
+}
+
+TEST_F(InstallTest, TheIconComesAsPicturesOfTheSizesDesktopsAskFor)
+{
+    ASSERT_EQ(installed->exitStatus, 0) << installed->output;
+    for (int size : {48, 128, 256}) {
+        SCOPED_TRACE(size);
+        const auto file = *prefix / ("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                                     "/apps/com.drune.ormelin.png");
+        QImageReader reader(QString::fromStdString(file.native()));
+        EXPECT_EQ(reader.format(), "png");
+        const QImage picture = reader.read();
+        ASSERT_FALSE(picture.isNull()) << reader.errorString().toStdString();
+        EXPECT_EQ(picture.size(), QSize(size, size));
+        EXPECT_TRUE(picture.hasAlphaChannel());
+        // Drawn from the SVG: the corners are clear, the middle is the tile's colour.
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(picture.pixel(size / 2, size / 2)), 255);
+    }
+}
+
+TEST_F(InstallTest, LaunchAtLoginStartsTheInstalledProgramAndSwitchedOffLeavesNothing)
+{
+    ASSERT_EQ(installed->exitStatus, 0) << installed->output;
+    ormelin::test::TestEnvironment env;
+    const platform::MainAppLoginItem item(env.environment(), ORMELIN_BUNDLE_ID, {*prefix / "bin"});
+    item.registerItem(*prefix / "bin/ormelin", "Ormelin");
+    EXPECT_EQ(item.status(), platform::MainAppLoginItem::Status::enabled);
+    const auto entry = platform::DesktopEntry::parse(test::readText(item.entryPath()));
+    EXPECT_EQ(entry.string("Exec"), "ormelin") << "the installed program, found on the PATH";
+
+    item.unregisterItem();
+    EXPECT_EQ(item.status(), platform::MainAppLoginItem::Status::notRegistered);
+    EXPECT_FALSE(platform::exists(item.entryPath())) << "the program's own entry is removed";
+    EXPECT_TRUE(fs::is_empty(item.entryPath().parent_path()));
+}
+
 TEST_F(InstallTest, TheDesktopEntryIsValidAndStartsTheInstalledProgram)
 {
     ASSERT_EQ(installed->exitStatus, 0) << installed->output;
@@ -156,6 +222,8 @@ TEST_F(InstallTest, TheMetainfoIsValidAndDescribesThisVersion)
     const auto file = *prefix / "share/metainfo/com.drune.ormelin.metainfo.xml";
     const auto text = test::readText(file);
     EXPECT_NE(text.find("<launchable type=\"desktop-id\">com.drune.ormelin.desktop</launchable>"), std::string::npos);
+    EXPECT_NE(text.find("<binary>ormelin</binary>"), std::string::npos) << "the program it provides";
+    EXPECT_NE(text.find("<content_rating type=\"oars-1.1\""), std::string::npos);
     EXPECT_NE(text.find("<release version=\"" ORMELIN_VERSION "\""), std::string::npos)
         << "the newest release is the project's version";
 

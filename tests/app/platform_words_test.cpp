@@ -23,6 +23,9 @@ TEST(PlatformWords, TheCheckFindsAnotherPlatformsWordsAndPassesPathsOver)
         {"One-tap macOS housekeeping.", {"macOS"}},
         {"Current v1.2 · via App Store", {"App Store"}},
         {"Localization files for languages you don't use, inside app bundles.", {"app bundle"}},
+        {"LAUNCH AGENTS", {"LAUNCH AGENTS"}},
+        {"Daemons are system services", {"Daemons"}},
+        {"Launch Agent", {"Launch Agent"}},
         {"Your computer needs attention", {}},
         {"MacBook Pro charger.pdf", {}},
         {"/Applications/Editor.app/Contents/MacOS/Editor", {}},
@@ -38,7 +41,8 @@ TEST(PlatformWords, TheTableNamesThisPlatform)
     for (const auto& word : {words.computer, words.computerTitle, words.systemName, words.fileManager,
                              words.showInFileManager, words.fileIndex, words.fileIndexTitle, words.thumbnailCache,
                              words.thumbnailCacheTitle, words.terminal, words.appStore, words.softwareCentre,
-                             words.appFrameworks, words.appBundles}) {
+                             words.appFrameworks, words.appBundles, words.userServicesTitle,
+                             words.systemServicesTitle, words.systemServices, words.systemServiceBadge}) {
         EXPECT_FALSE(word.isEmpty());
         EXPECT_TRUE(test::foreignPlatformWords(word).isEmpty()) << word.toStdString();
     }

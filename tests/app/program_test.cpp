@@ -1,17 +1,22 @@
 // The installed program as a person starts it: from a shell without a display, twice from
-// the desktop's menu.
+// the desktop's menu, and once more from another display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include <QDBusConnection>
 #include <QFile>
+#include <QImage>
 #include <QLocalSocket>
+#include <QObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "app/module.h"
 #include "app/single_instance.h"
 #include "support/fifo.h"
+#include "support/private_bus.h"
 #include "support/test_environment.h"
 
 namespace ormelin::app {
@@ -33,6 +38,56 @@ Finished runProgram(const QStringList& arguments, const QProcessEnvironment& env
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "it must not abort";
     return Finished{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                     QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The notification service of a desktop: remembers what it was asked to show.
+class FakeNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QStringList summaries;
+
+public slots:
+    uint Notify(const QString& application, uint replaces, const QString& icon, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
+    {
+        Q_UNUSED(application);
+        Q_UNUSED(replaces);
+        Q_UNUSED(icon);
+        Q_UNUSED(body);
+        Q_UNUSED(actions);
+        Q_UNUSED(hints);
+        Q_UNUSED(timeout);
+        summaries.append(summary);
+        return uint(summaries.size());
+    }
+};
+
+// A shell of the test's home with nothing of a display: no DISPLAY, WAYLAND_DISPLAY,
+// QT_QPA_PLATFORM or session bus.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment bare;
+    bare.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "ORMELIN_SYSTEM_ROOT"})
+        if (qEnvironmentVariableIsSet(name))
+            bare.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    return bare;
+}
+
+// True once the running program listens for later starts on the name.
+bool listens(const QProcess& program, const QString& name)
+{
+    return QTest::qWaitFor(
+               [&] {
+                   QLocalSocket probe;
+                   probe.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+                   probe.connectToServer(name);
+                   return probe.waitForConnected(100) || program.state() == QProcess::NotRunning;
+               },
+               60'000) &&
+           program.state() == QProcess::Running;
 }
 
 TEST(Program, AnswersHelpVersionAndMistakesWithoutADisplay)
@@ -86,6 +141,23 @@ TEST(Program, StartsWithAFifoForItsSettingsAndLogsItsPathVisibly)
         EXPECT_FALSE(line.startsWith(QStringLiteral("ormelin.app: forged"))) << line.toStdString();
 }
 
+TEST(Program, WithoutADisplayAWindowSaysSoAndAScreenshotIsDrawnOffscreen)
+{
+    ormelin::test::TestEnvironment env;
+    const auto window = runProgram({QStringLiteral("--module"), QStringLiteral("Disk Map")}, withoutDisplay());
+    EXPECT_EQ(window.exitCode, 1);
+    EXPECT_EQ(window.standardError,
+              QStringLiteral("ormelin: no display: set DISPLAY or WAYLAND_DISPLAY, or use --screenshot\n"))
+        << "one clear line, no abort";
+
+    const QString shot = QString::fromStdString((env.base() / "shot.png").native());
+    const auto screenshot =
+        runProgram({QStringLiteral("--screenshot"), shot, QStringLiteral("--module"), QStringLiteral("Toolkit")},
+                   withoutDisplay());
+    EXPECT_EQ(screenshot.exitCode, 0) << screenshot.standardError.toStdString();
+    EXPECT_FALSE(QImage(shot).isNull()) << "drawn offscreen without being told";
+}
+
 TEST(Program, ASecondStartBringsTheFirstWindowForwardAndEnds)
 {
     ormelin::test::TestEnvironment env;
@@ -97,20 +169,11 @@ TEST(Program, ASecondStartBringsTheFirstWindowForwardAndEnds)
     first.setProcessEnvironment(environment);
     first.start(QStringLiteral(ORMELIN_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted());
-    // The first listens once its window is up.
-    const QString name = SingleInstance::serverName(env.environment());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QLocalSocket probe;
-            probe.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-            probe.connectToServer(name);
-            return probe.waitForConnected(100) || first.state() == QProcess::NotRunning;
-        },
-        60'000));
-    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(listens(first, SingleInstance::serverName(env.environment()))) << first.readAllStandardError().toStdString();
 
+    // The second start hands over before it looks for a display: it needs none.
     QProcess second;
-    second.setProcessEnvironment(environment);
+    second.setProcessEnvironment(withoutDisplay());
     second.start(QStringLiteral(ORMELIN_PROGRAM), {QStringLiteral("--module"), QStringLiteral("Disk Map")});
     ASSERT_TRUE(second.waitForFinished(30'000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
@@ -131,5 +194,110 @@ TEST(Program, ASecondStartBringsTheFirstWindowForwardAndEnds)
     EXPECT_TRUE(first.waitForFinished(30'000));
 }
 
+TEST(Program, ASecondStartFromAnotherDisplaySaysWhereTheWindowIs)
+{
+    ormelin::test::PrivateBus bus;
+    if (!bus.running())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    FakeNotifications notifications;
+    auto service = bus.connect(QStringLiteral("test-service"));
+    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+    // This test is the first start, its window on display :98; the program starts on :99.
+    // It answers from the event loop, so the program is waited for without blocking it.
+    ormelin::test::TestEnvironment env;
+    const SessionDisplay here{.x11 = QStringLiteral(":98")};
+    SingleInstance first(SingleInstance::serverName(env.environment()));
+    ASSERT_EQ(first.claim({.display = here}), SingleInstance::Role::primary);
+    ASSERT_TRUE(first.serve(here));
+    auto environment = withoutDisplay();
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(ORMELIN_PROGRAM), {QStringLiteral("--module"), QStringLiteral("Apps")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 30'000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1) << "no window was shown where it was asked for";
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()),
+              QStringLiteral("Ormelin is already open on display :98\n"));
+    EXPECT_EQ(notifications.summaries, QStringList{QStringLiteral("Ormelin is already open on display :98")});
+}
+
+// The first start on a real X display: a start from that display brings it forward, one
+// from another display is told which display it is on. (The later starts never open their
+// display, so one X server is enough.)
+TEST(Program, TheWindowOnAnXDisplayKnowsWhichDisplayItIsOn)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+    QProcess server;
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x800x24")});
+    ASSERT_TRUE(server.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.canReadLine() || server.state() == QProcess::NotRunning; }, 30'000));
+    const QString display = QLatin1Char(':') + QString::fromUtf8(server.readLine()).trimmed();
+    ASSERT_NE(display, QStringLiteral(":"));
+
+    ormelin::test::TestEnvironment env;
+    auto environment = withoutDisplay();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(ORMELIN_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(listens(first, SingleInstance::serverName(env.environment()))) << first.readAllStandardError().toStdString();
+    QString heard;
+    const auto hear = [&](const QString& what) {
+        return QTest::qWaitFor(
+            [&] {
+                heard += QString::fromUtf8(first.readAllStandardError());
+                return heard.contains(what) || first.state() == QProcess::NotRunning;
+            },
+            60'000) &&
+               heard.contains(what);
+    };
+
+    struct Case {
+        const char* name;
+        QString startedOn;
+        int exitCode;
+        QString said;
+    };
+    const Case cases[] = {
+        {"its own display", display + QStringLiteral(".0"), 0, QString()},
+        {"another display", QStringLiteral(":1") + display.mid(1), 1,
+         QStringLiteral("Ormelin is already open on display ") + display + QLatin1Char('\n')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto from = withoutDisplay();
+        from.insert(QStringLiteral("DISPLAY"), c.startedOn);
+        QProcess later;
+        later.setProcessEnvironment(from);
+        later.start(QStringLiteral(ORMELIN_PROGRAM), {QStringLiteral("--module"), QStringLiteral("Apps")});
+        ASSERT_TRUE(later.waitForFinished(30'000));
+        const Finished second{later.exitCode(), QString::fromUtf8(later.readAllStandardOutput()),
+                              QString::fromUtf8(later.readAllStandardError())};
+        EXPECT_EQ(second.exitCode, c.exitCode) << second.standardError.toStdString();
+        EXPECT_EQ(second.standardError, c.said);
+    }
+    EXPECT_TRUE(hear(QStringLiteral("asked for the window (module \"Apps\")"))) << heard.toStdString();
+    EXPECT_TRUE(hear(QStringLiteral("which is on display ") + display)) << heard.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    EXPECT_TRUE(first.waitForFinished(30'000));
+    server.terminate();
+    server.waitForFinished(10'000);
+}
+
 }  // namespace
 }  // namespace ormelin::app
+
+#include "program_test.moc"

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -29,11 +30,17 @@ QString uniqueName()
     return QStringLiteral("com.drune.ormelin.test.") + QUuid::createUuid().toString(QUuid::Id128);
 }
 
+SingleInstance::Request request(const QString& module, SessionDisplay display = {})
+{
+    return {.module = module, .display = std::move(display)};
+}
+
 TEST(SingleInstance, TheSecondStartHandsItsModuleToTheFirst)
 {
     const QString name = uniqueName();
     SingleInstance first(name);
-    ASSERT_EQ(first.claim(QString()), Role::primary);
+    ASSERT_EQ(first.claim(request(QString())), Role::primary);
+    ASSERT_TRUE(first.serve({}));
     QSignalSpy requests(&first, &SingleInstance::activationRequested);
 
     // The second claim waits for the first's answer, which needs the first's event loop:
@@ -41,18 +48,80 @@ TEST(SingleInstance, TheSecondStartHandsItsModuleToTheFirst)
     Role second = Role::alone;
     std::thread later([&] {
         SingleInstance instance(name);
-        second = instance.claim(QStringLiteral("Disk Map"));
+        second = instance.claim(request(QStringLiteral("Disk Map")));
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, 10'000));
     later.join();
     EXPECT_EQ(second, Role::forwarded);
     EXPECT_EQ(requests.at(0).at(0).toString(), QStringLiteral("Disk Map"));
 
-    std::thread plain([&] { second = SingleInstance(name).claim(QString()); });
+    std::thread plain([&] { second = SingleInstance(name).claim(request(QString())); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 2; }, 10'000));
     plain.join();
     EXPECT_EQ(second, Role::forwarded);
     EXPECT_EQ(requests.at(1).at(0).toString(), QString());
+}
+
+TEST(SingleInstance, AStartFromAnotherDisplayIsToldWhereTheWindowIs)
+{
+    struct Case {
+        const char* name;
+        SessionDisplay window;
+        SessionDisplay start;
+        bool brought;  // forward, else told where it is
+    };
+    const SessionDisplay x0{.x11 = QStringLiteral(":0")};
+    const SessionDisplay wayland0{.wayland = QStringLiteral("wayland-0")};
+    const Case cases[] = {
+        {"the same X display", x0, {.x11 = QStringLiteral(":0")}, true},
+        {"the same X display, another screen", x0, {.x11 = QStringLiteral(":0.1")}, true},
+        {"the same X display, by its socket", x0, {.x11 = QStringLiteral("unix:0.0")}, true},
+        {"a Wayland session with X beside it", x0, {.x11 = QStringLiteral(":0"), .wayland = QStringLiteral("wayland-0")}, true},
+        {"another X display", x0, {.x11 = QStringLiteral(":1")}, false},
+        {"X forwarded over ssh", x0, {.x11 = QStringLiteral("localhost:10.0")}, false},
+        {"no display", x0, {}, false},
+        {"the same Wayland display", wayland0, {.x11 = QStringLiteral(":0"), .wayland = QStringLiteral("wayland-0")}, true},
+        {"another Wayland display", wayland0, {.wayland = QStringLiteral("wayland-1")}, false},
+        {"only X, the window on Wayland", wayland0, {.x11 = QStringLiteral(":0")}, false},
+        {"a window on no display of its own", {}, {.x11 = QStringLiteral(":5")}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SessionDisplay::sameDisplay(c.window, c.start), c.brought);
+    }
+
+    // Over the socket: the window stays as it is, and the start hears the display's name.
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    ASSERT_EQ(first.claim(request(QString(), x0)), Role::primary);
+    ASSERT_TRUE(first.serve(x0));
+    QSignalSpy requests(&first, &SingleInstance::activationRequested);
+    Role second = Role::alone;
+    QString where;
+    std::atomic<bool> answered = false;
+    std::thread later([&] {
+        SingleInstance instance(name);
+        second = instance.claim(request(QStringLiteral("Apps"), {.x11 = QStringLiteral(":1")}));
+        where = instance.runningDisplay();
+        answered = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, 10'000));
+    later.join();
+    EXPECT_EQ(second, Role::elsewhere);
+    EXPECT_EQ(where, QStringLiteral(":0"));
+    EXPECT_EQ(requests.count(), 0) << "the window is left as it is";
+}
+
+TEST(SingleInstance, TheDisplayAWindowIsOnFollowsItsPlatform)
+{
+    const SessionDisplay session{.x11 = QStringLiteral(":3"), .wayland = QStringLiteral("wayland-1")};
+    EXPECT_EQ(SessionDisplay::shownOn(QStringLiteral("xcb"), session), SessionDisplay{.x11 = QStringLiteral(":3")});
+    EXPECT_EQ(SessionDisplay::shownOn(QStringLiteral("wayland"), session),
+              SessionDisplay{.wayland = QStringLiteral("wayland-1")});
+    EXPECT_EQ(SessionDisplay::shownOn(QStringLiteral("wayland-egl"), {}),
+              SessionDisplay{.wayland = QStringLiteral("wayland-0")})
+        << "Qt's default Wayland display";
+    EXPECT_EQ(SessionDisplay::shownOn(QStringLiteral("offscreen"), session), SessionDisplay{});
 }
 
 TEST(SingleInstance, NothingIsLeftBehindWhenTheFirstEnds)
@@ -60,10 +129,11 @@ TEST(SingleInstance, NothingIsLeftBehindWhenTheFirstEnds)
     const QString name = uniqueName();
     {
         SingleInstance first(name);
-        ASSERT_EQ(first.claim(QString()), Role::primary);
+        ASSERT_EQ(first.claim(request(QString())), Role::primary);
+        ASSERT_TRUE(first.serve({}));
     }
     SingleInstance next(name);
-    EXPECT_EQ(next.claim(QString()), Role::primary);
+    EXPECT_EQ(next.claim(request(QString())), Role::primary);
 }
 
 TEST(SingleInstance, AFirstThatNeverAnswersIsNotTakenForAnAnswer)
@@ -73,7 +143,7 @@ TEST(SingleInstance, AFirstThatNeverAnswersIsNotTakenForAnAnswer)
     silent.setSocketOptions(QLocalServer::AbstractNamespaceOption);
     ASSERT_TRUE(silent.listen(name));
     SingleInstance second(name);
-    EXPECT_EQ(second.claim(QStringLiteral("Apps"), 300), Role::unanswered);
+    EXPECT_EQ(second.claim(request(QStringLiteral("Apps")), 300), Role::unanswered);
 }
 
 TEST(SingleInstance, TheNameDependsOnTheUserAndTheFoldersItWorksOn)
@@ -200,7 +270,7 @@ TEST(SingleInstance, AnotherUsersListenerIsToldNothing)
     OtherUser squatter(name, OtherUser::Mode::listen);
     ASSERT_TRUE(squatter.ready());
     SingleInstance mine(name);
-    EXPECT_EQ(mine.claim(QStringLiteral("Apps")), Role::alone);
+    EXPECT_EQ(mine.claim(request(QStringLiteral("Apps"))), Role::alone);
     EXPECT_EQ(squatter.report(), "nothing");
 }
 
@@ -214,7 +284,8 @@ TEST(SingleInstance, AnotherUsersRequestIsRefused)
         SCOPED_TRACE(mode == OtherUser::Mode::connect ? "sends a request" : "sends nothing");
         const QString name = uniqueName();
         SingleInstance first(name);
-        ASSERT_EQ(first.claim(QString()), Role::primary);
+        ASSERT_EQ(first.claim(request(QString())), Role::primary);
+        ASSERT_TRUE(first.serve({}));
         QSignalSpy requests(&first, &SingleInstance::activationRequested);
         OtherUser intruder(name, mode);
         ASSERT_TRUE(intruder.ready());

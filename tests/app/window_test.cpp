@@ -101,6 +101,37 @@ TEST(WindowPlacement, TheNextRunOpensWhereThisOneClosed)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowStates().testFlag(Qt::WindowMaximized); }, 2000));
 }
 
+TEST(WindowPlacement, ChangesAreKeptWithoutAnOrderlyQuit)
+{
+    ormelin::test::TestEnvironment env;
+    auto root = test::makeRoot(env.environment());
+    auto engine = loadMainWindow(root.get());
+    ASSERT_TRUE(engine);
+    auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+    WindowPlacement placement(env.environment());
+    placement.track(window, std::chrono::milliseconds(50));
+
+    // Each change is stored a moment after the window keeps still, with no save called:
+    // a session that ends now keeps it.
+    window->setGeometry(60, 70, 1100, 720);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == QRect(60, 70, 1100, 720); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto stored = WindowPlacement(env.environment()).stored();
+            return stored && stored->frame == QRect(60, 70, 1100, 720) && !stored->maximized;
+        },
+        5000));
+    window->showMaximized();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto stored = WindowPlacement(env.environment()).stored();
+            return stored && stored->maximized;
+        },
+        5000));
+    EXPECT_EQ(WindowPlacement(env.environment()).stored()->frame, QRect(60, 70, 1100, 720))
+        << "the frame to restore to stays";
+}
+
 TEST(Window, ControlWClosesTheWindowAndControlQQuits)
 {
     ormelin::test::TestEnvironment env;

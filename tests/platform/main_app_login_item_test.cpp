@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/desktop_entry.h"
 #include "platform/file_system.h"
 #include "platform/main_app_login_item.h"
 #include "platform/platform_error.h"
 #include "support/fake_program.h"
 #include "support/test_environment.h"
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -15,7 +18,7 @@ namespace fs = std::filesystem;
 using test::TestEnvironment;
 using test::Text;
 
-TEST(MainAppLoginItem, RegisterWritesAnAutostartEntryAndUnregisterHidesIt)
+TEST(MainAppLoginItem, RegisterWritesAnAutostartEntryAndUnregisterRemovesIt)
 {
     TestEnvironment env;
     const auto program = test::writeFakeProgram(env.base() / "opt/Ormelin", "ormelin", "exit 0");
@@ -31,7 +34,8 @@ TEST(MainAppLoginItem, RegisterWritesAnAutostartEntryAndUnregisterHidesIt)
 
     item.unregisterItem();
     EXPECT_EQ(item.status(), MainAppLoginItem::Status::notRegistered);
-    EXPECT_TRUE(platform::exists(item.entryPath())) << "switched off by Hidden=true, not deleted";
+    EXPECT_FALSE(platform::exists(item.entryPath())) << "the program's own entry leaves nothing behind";
+    EXPECT_NO_THROW(item.unregisterItem()) << "nothing to remove";
 
     item.registerItem(program, "Ormelin");
     EXPECT_EQ(item.status(), MainAppLoginItem::Status::enabled);
@@ -102,20 +106,74 @@ TEST(MainAppLoginItem, AnEntryWhoseProgramIsGoneShowsAsNotFoundAndIsWrittenAnew)
     EXPECT_EQ(text->find("/tmp/gone"), std::string::npos) << *text;
 }
 
-TEST(MainAppLoginItem, UnregisterKeepsTheRestOfAUserEditedEntry)
+TEST(MainAppLoginItem, AnEntryTheSystemProvidesIsSwitchedOffByAHiddenUserEntry)
+{
+    const std::string system = "[Desktop Entry]\nType=Application\nName=Ormelin\nExec=ormelin --minimized\n";
+    const std::string edited = "[Desktop Entry]\nName=Ormelin\nHidden=false\nExec=ormelin\n[Desktop Action x]\nHidden=false\n";
+    struct Case {
+        const char* name;
+        std::optional<std::string> user;  // the user's entry before, if any
+        std::optional<std::string> after;  // the user's entry after switching off, if any
+    };
+    const Case cases[] = {
+        {"the system's alone: a hidden copy of it", std::nullopt,
+         "[Desktop Entry]\nType=Application\nName=Ormelin\nExec=ormelin --minimized\nHidden=true\n"},
+        {"the user's over it: kept, hidden", edited,
+         "[Desktop Entry]\nName=Ormelin\nHidden=true\nExec=ormelin\n[Desktop Action x]\nHidden=false\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment env;
+        test::writeFakeProgram(env.base() / "bin", "ormelin", "exit 0");
+        env.addSystem({"etc/xdg/autostart/com.drune.ormelin.desktop", Text{system}});
+        if (c.user)
+            env.addHome({".config/autostart/com.drune.ormelin.desktop", Text{*c.user}});
+        MainAppLoginItem item(env.environment(), "com.drune.ormelin", {env.base() / "bin"});
+        EXPECT_EQ(item.systemEntryPath(), env.systemRoot() / "etc/xdg/autostart/com.drune.ormelin.desktop");
+        EXPECT_EQ(item.status(), MainAppLoginItem::Status::enabled);
+        item.unregisterItem();
+        EXPECT_EQ(item.status(), MainAppLoginItem::Status::notRegistered);
+        EXPECT_EQ(readFile(item.entryPath()), c.after);
+        EXPECT_EQ(readFile(*item.systemEntryPath()), system) << "the system's file is never changed";
+    }
+}
+
+TEST(MainAppLoginItem, WhatDecidesWhetherItIsOn)
 {
     TestEnvironment env;
-    auto path = env.addHome({".config/autostart/com.drune.ormelin.desktop",
-                             Text{"[Desktop Entry]\nName=Ormelin\nHidden=false\nExec=ormelin\n[Desktop Action x]\nHidden=false\n"}});
     test::writeFakeProgram(env.base() / "bin", "ormelin", "exit 0");
-    MainAppLoginItem item(env.environment(), "com.drune.ormelin", {env.base() / "bin"});
-    EXPECT_EQ(item.status(), MainAppLoginItem::Status::enabled);
-    item.unregisterItem();
-    EXPECT_EQ(readFile(path), "[Desktop Entry]\nName=Ormelin\nHidden=true\nExec=ormelin\n[Desktop Action x]\nHidden=false\n");
-
-    MainAppLoginItem missing(env.environment(), "com.other");
-    EXPECT_NO_THROW(missing.unregisterItem());
-    EXPECT_FALSE(platform::exists(missing.entryPath()));
+    const std::string head = "[Desktop Entry]\nType=Application\nName=Ormelin\n";
+    struct Case {
+        const char* name;
+        std::optional<std::string> system;
+        std::optional<std::string> user;
+        MainAppLoginItem::Status status;
+    };
+    using enum MainAppLoginItem::Status;
+    const Case cases[] = {
+        {"none", std::nullopt, std::nullopt, notRegistered},
+        {"the system's", head + "Exec=ormelin\n", std::nullopt, enabled},
+        {"the system's, switched off by GNOME's key", head + "Exec=ormelin\nX-GNOME-Autostart-enabled=false\n",
+         std::nullopt, notRegistered},
+        {"the system's, hidden by the user's", head + "Exec=ormelin\n", "[Desktop Entry]\nHidden=true\n", notRegistered},
+        {"the user's, hidden, nothing below: left by an older version", std::nullopt,
+         head + "Exec=ormelin\nHidden=true\n", notRegistered},
+        {"the user's without Exec takes the system's", head + "Exec=ormelin\n", head, enabled},
+        {"the user's decides over the system's", head + "Exec=ormelin\n", head + "Exec=gone-program\n", notFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto system = env.systemRoot() / "etc/xdg/autostart/com.drune.ormelin.desktop";
+        const auto user = env.home() / ".config/autostart/com.drune.ormelin.desktop";
+        for (const auto& [path, text] : {std::pair{system, c.system}, std::pair{user, c.user}}) {
+            std::filesystem::create_directories(path.parent_path());
+            if (text)
+                ASSERT_EQ(replaceFileContents(path, *text), 0);
+            else
+                std::filesystem::remove(path);
+        }
+        EXPECT_EQ(MainAppLoginItem(env.environment(), "com.drune.ormelin", {env.base() / "bin"}).status(), c.status);
+    }
 }
 
 TEST(MainAppLoginItem, HiddenIsReadFromTheMainGroupOnly)

@@ -1,5 +1,5 @@
 // Only the platform Trash code may delete files, and only to empty a Trash folder the user
-// chose to clean. This test reads every source file and fails on any other call that removes
+// chose to clean; besides, the program removes the autostart entry it wrote itself. This test reads every source file and fails on any other call that removes
 // files or folders.
 #include <gtest/gtest.h>
 
@@ -16,11 +16,13 @@ namespace {
 
 const fs::path sourceDir = ORMELIN_SOURCE_DIR;
 
-// The one place allowed to remove files.
+// The places allowed to remove files: the Trash code, and the program's own login item,
+// whose autostart entry the program wrote and removes when launch at login is switched off.
 bool isTrashSource(const fs::path& relative)
 {
     auto s = relative.generic_string();
-    return s == "src/platform/trash.cpp" || s == "src/platform/trash_empty.cpp";
+    return s == "src/platform/trash.cpp" || s == "src/platform/trash_empty.cpp" ||
+           s == "src/platform/main_app_login_item.cpp";
 }
 
 std::string withoutComments(const std::string& text)

@@ -1,7 +1,9 @@
 #pragma once
 
 // The check that every text a user reads names this platform's things: no "Mac", "macOS",
-// "Finder", "Spotlight", "Quick Look", "App Store" or "app bundles". Paths and names from outside (a program path of a
+// "Finder", "Spotlight", "Quick Look", "App Store" or "app bundles", and no "Launch Agents" or
+// "Daemons" (as titles, or upper-cased as headers) where this platform has user and system
+// services. Paths and names from outside (a program path of a
 // sample agent, ".../Contents/MacOS/Editor") are no text of ours and are passed over.
 
 #include <QRegularExpression>
@@ -26,6 +28,11 @@ inline QStringList foreignPlatformWords(const QString& text)
         for (const char* words : {"Quick Look", "App Store", "app bundle"})
             if (text.contains(QLatin1String(words)))
                 found << QString::fromLatin1(words);
+    static const QRegularExpression services(
+        QStringLiteral("\\b(Launch Agents?|LAUNCH AGENTS?|Daemons?|DAEMONS?)\\b"));
+    if (!text.contains(QLatin1Char('/')))
+        for (auto it = services.globalMatch(text); it.hasNext();)
+            found << it.next().captured(1);
     return found;
 }
 

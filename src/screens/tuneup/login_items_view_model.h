@@ -37,7 +37,7 @@ struct LoginItemRow {
 std::vector<LoginItemRow> loginItemRows(const std::vector<system::LoginItem>& items,
                                         const std::function<bool(const system::LoginItem&)>& canToggle);
 
-// The login items of the snapshot, grouped by kind (Apps, Launch Agents, Helpers, Daemons)
+// The login items of the snapshot, grouped by kind (Apps, user services, helpers, system services)
 // and sorted by name in each group. A switch shows the published state only; one the
 // coordinator would ignore is shown disabled with the reason as its tooltip.
 class LoginItemsViewModel : public PerformanceCoordinatorViewModel {

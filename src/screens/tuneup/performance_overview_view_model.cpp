@@ -4,6 +4,8 @@
 #include "screens/tuneup/chart_geometry.h"
 #include "ui/kit/visible_text.h"
 
+#include <algorithm>
+
 #include <malloc.h>
 
 namespace ormelin::screens::tuneup {
@@ -151,7 +153,9 @@ void PerformanceOverviewViewModel::rebuild()
 
         sections = {
             {"Top processes", topProcessSubtitle(snapshot->topProcesses), "cpu", "See all", Section::processes},
-            {"Login items", loginItemsSubtitle(snapshot->loginItems.size()), "person.crop.circle.badge.checkmark",
+            {"Login items", loginItemsSubtitle(std::size_t(std::count_if(
+                 snapshot->loginItems.begin(), snapshot->loginItems.end(),
+                 [](const system::LoginItem& item) { return item.isEnabled; }))), "person.crop.circle.badge.checkmark",
              "Manage", Section::loginItems},
             {"Services & timers",
              launchAgentsSubtitle(snapshot->launchAgents.size(), snapshot->suspiciousLaunchAgentCount()),

@@ -65,7 +65,7 @@ LaunchAgentLook launchAgentLook(const system::LaunchAgentItem& item, bool folder
         look.scopeColor = withOpacity(c.teal, 0.85f);
         break;
     case Scope::globalDaemon:
-        look.scopeBadge = QStringLiteral("daemon");
+        look.scopeBadge = platform::platformWords().systemServiceBadge;
         look.scopeColor = withOpacity(c.purple, 0.85f);
         break;
     }
@@ -100,7 +100,8 @@ LaunchAgentLook launchAgentLook(const system::LaunchAgentItem& item, bool folder
     // A rename needs a folder this user may write, whatever the scope.
     look.buttonEnabled = folderWritable;
     if (item.scope == Scope::globalDaemon)
-        look.tooltip = QStringLiteral("Global daemons usually need administrator privileges to modify.");
+        look.tooltip = QStringLiteral("Changing ") + platform::platformWords().systemServices +
+                       QStringLiteral(" usually needs administrator privileges.");
     else if (!folderWritable)
         look.tooltip = QStringLiteral("You don't have permission to change files in this folder.");
     else if (item.isDisabled)
@@ -129,11 +130,11 @@ LoginItemKindLook loginItemKindLook(system::LoginItem::Kind kind)
     case Kind::app:
         return {QStringLiteral("Apps"), QStringLiteral("app.badge")};
     case Kind::launchAgent:
-        return {QStringLiteral("Launch Agents"), QStringLiteral("gearshape.2")};
+        return {platform::platformWords().userServicesTitle, QStringLiteral("gearshape.2")};
     case Kind::helper:
         return {QStringLiteral("Helpers"), QStringLiteral("wrench.and.screwdriver")};
     case Kind::daemon:
-        return {QStringLiteral("Daemons"), QStringLiteral("shield")};
+        return {platform::platformWords().systemServicesTitle, QStringLiteral("shield")};
     }
     return {QStringLiteral("Apps"), QStringLiteral("app.badge")};
 }
@@ -171,7 +172,7 @@ QString loginItemSwitchTooltip(const system::LoginItem& item, bool toggleable)
     case Kind::helper:
         return QStringLiteral("Helpers start with the app they belong to and can't be changed here.");
     case Kind::daemon:
-        return QStringLiteral("Daemons are system services and can't be changed here.");
+        return QStringLiteral("The ") + platform::platformWords().systemServices + QStringLiteral(" can't be changed here.");
     }
     return {};
 }

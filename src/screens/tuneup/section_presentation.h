@@ -64,12 +64,13 @@ QString toggleFailureText(const QString& label, const QString& reason);
 // --- login items ---
 
 struct LoginItemKindLook {
-    QString sectionTitle;  // "Apps", "Launch Agents", "Helpers", "Daemons"
+    QString sectionTitle;  // "Apps", "User Services", "Helpers", "System Services"
     QString symbol;
 };
 LoginItemKindLook loginItemKindLook(system::LoginItem::Kind kind);
-// The items grouped by kind in the order Apps, Launch Agents, Helpers, Daemons (kinds
-// without items left out), each group sorted by lower-cased name, ties in list order.
+// The items grouped by kind in the order apps, user services (launch agents), helpers and
+// system services (daemons), kinds without items left out, each group sorted by lower-cased
+// name, ties in list order.
 std::vector<std::pair<system::LoginItem::Kind, std::vector<system::LoginItem>>> groupLoginItems(
     const std::vector<system::LoginItem>& items);
 // Why a switch is off limits ("" for one that can be turned): `toggleable` says whether the

@@ -47,7 +47,7 @@ TEST(ProcessPresentation, QuitButtonAndConfirmation)
 TEST(LaunchAgentPresentation, RowByScopeStateAndFolder)
 {
     const auto& c = colours();
-    const QString daemonTip = "Global daemons usually need administrator privileges to modify.";
+    const QString daemonTip = "Changing system services usually needs administrator privileges.";
     const QString restoreTip = "Restore filename and re-enable on next login.";
     const QString renameTip = "Rename plist to .disabled.";
     const QString lockedTip = "You don't have permission to change files in this folder.";
@@ -69,9 +69,9 @@ TEST(LaunchAgentPresentation, RowByScopeStateAndFolder)
         {"disabled user agent in a folder this user cannot write", Scope::userAgent, true, false,
          {"user", atOpacity(c.blue, 0.85f), "Enable", c.green, false, lockedTip, "", "disabled"}},
         {"daemon in a writable folder", Scope::globalDaemon, false, true,
-         {"daemon", atOpacity(c.purple, 0.85f), "Disable", c.red, true, daemonTip}},
+         {"system", atOpacity(c.purple, 0.85f), "Disable", c.red, true, daemonTip}},
         {"disabled daemon in a locked folder", Scope::globalDaemon, true, false,
-         {"daemon", atOpacity(c.purple, 0.85f), "Enable", c.green, false, daemonTip, "", "disabled"}},
+         {"system", atOpacity(c.purple, 0.85f), "Enable", c.green, false, daemonTip, "", "disabled"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -165,11 +165,11 @@ TEST(LoginItemPresentation, GroupsInKindOrderSortedByLowerCasedName)
 
     EXPECT_EQ(loginItemKindLook(Kind::app).sectionTitle, "Apps");
     EXPECT_EQ(loginItemKindLook(Kind::app).symbol, "app.badge");
-    EXPECT_EQ(loginItemKindLook(Kind::launchAgent).sectionTitle, "Launch Agents");
+    EXPECT_EQ(loginItemKindLook(Kind::launchAgent).sectionTitle, "User Services");
     EXPECT_EQ(loginItemKindLook(Kind::launchAgent).symbol, "gearshape.2");
     EXPECT_EQ(loginItemKindLook(Kind::helper).sectionTitle, "Helpers");
     EXPECT_EQ(loginItemKindLook(Kind::helper).symbol, "wrench.and.screwdriver");
-    EXPECT_EQ(loginItemKindLook(Kind::daemon).sectionTitle, "Daemons");
+    EXPECT_EQ(loginItemKindLook(Kind::daemon).sectionTitle, "System Services");
     EXPECT_EQ(loginItemKindLook(Kind::daemon).symbol, "shield");
 }
 

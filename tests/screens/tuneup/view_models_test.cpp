@@ -234,7 +234,8 @@ TEST_F(TuneUpViewModels, OverviewWithoutSnapshotShowsProgressThenTheSnapshotFace
 
     ASSERT_EQ(overview.sectionRows().size(), 4);
     EXPECT_EQ(overview.sectionRows()[0].subtitle.left(17), "Top: Web Content ");
-    EXPECT_EQ(overview.sectionRows()[1].subtitle, "2 items at login");
+    EXPECT_EQ(overview.sectionRows()[1].subtitle, "1 item at login")
+        << "the agent that runs at load; the program itself is listed, but off";
     EXPECT_EQ(overview.sectionRows()[2].subtitle, "4 total · 1 suspicious");
     EXPECT_EQ(overview.sectionRows()[3].action, "Open");
 
@@ -598,7 +599,7 @@ TEST_F(TuneUpViewModels, LoginItemsGroupedWithSwitchesOnlyWhereTheyWork)
     ASSERT_EQ(logins.rows()->rowCount(), 2);
     EXPECT_EQ(at(logins.rows(), 0, LoginItemRole::section), "APPS");
     EXPECT_TRUE(at(logins.rows(), 0, LoginItemRole::canToggle).toBool()) << "this application's own item";
-    EXPECT_EQ(at(logins.rows(), 1, LoginItemRole::section), "LAUNCH AGENTS");
+    EXPECT_EQ(at(logins.rows(), 1, LoginItemRole::section), "USER SERVICES");
     EXPECT_EQ(at(logins.rows(), 1, LoginItemRole::name), "com.example.sync");
     EXPECT_TRUE(at(logins.rows(), 1, LoginItemRole::isEnabled).toBool());
 

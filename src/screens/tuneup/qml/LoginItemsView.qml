@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
-// What starts at login, grouped by kind (Apps, Launch Agents, Helpers, Daemons) with a
+// What starts at login, grouped by kind (apps, user services, helpers, system services) with a
 // switch per item. A switch shows what the last reading found; one the system cannot
 // change is shown disabled, with the reason as its tooltip. The list takes the keyboard:
 // the arrows move through the items, Space or Enter turns the current one's switch.

@@ -1,0 +1,291 @@
+// The README's two commands, `bash scripts/run.sh` and `bash scripts/test.sh`, in a fresh
+// copy of the scripts with no build folder, as a clone has them: run by a user, what is
+// missing is installed through sudo apt-get, said once with the reason, and the build and
+// the program run as that user; run by root (a container, CI), apt-get runs directly.
+//
+// Nothing is installed or built: apt-get, sudo, dpkg-query, cmake and ctest are recording
+// fakes, and PATH holds only them and the few plain tools the scripts use, so no real
+// package tool can be reached. The fake build links the program built beside this test into
+// the copy, so the program the script starts is the real one.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/child_process_runner.h"
+#include "support/fake_program.h"
+#include "support/fixture_tree.h"
+
+namespace ormelin::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A user id with no account: what a CI machine's root runs the user's side as.
+constexpr uid_t someUser = 4242;
+
+// The plain tools the scripts and the fakes call.
+const char* const plainTools[] = {"bash", "sh", "dirname", "grep", "id", "mkdir", "ln", "touch"};
+
+struct ScriptRun {
+    int exitCode = -1;
+    std::string standardOutput;
+    std::string standardError;
+    std::vector<std::string> calls;  // "<uid> <program> <arguments>", in order
+};
+
+class RunCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The tests' root works without overriding permissions, as a user would: the top
+        // folder is opened to all, the work folder goes to whoever runs the scripts, and the
+        // logs stay root's, open to all for writing.
+        fs::permissions(scratch_.path(), fs::perms(0755));
+        work_ = scratch_.path() / "work";
+        logs_ = scratch_.path() / "logs";
+        fs::create_directories(logs_);
+        fs::permissions(logs_, fs::perms(0777));
+        clone_ = work_ / "ormelin";
+        fs::create_directories(clone_ / "scripts");
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(ORMELIN_SOURCE_DIR) / "scripts")) {
+            const auto relative = fs::relative(entry.path(), ORMELIN_SOURCE_DIR);
+            if (entry.is_directory())
+                fs::create_directories(clone_ / relative);
+            else if (entry.is_regular_file())
+                fs::copy_file(entry.path(), clone_ / relative);
+        }
+
+        const auto bin = work_ / "bin";
+        for (const char* tool : plainTools) {
+            const auto found = platform::ChildProcessRunner({"/usr/bin", "/bin"}).find(tool);
+            ASSERT_TRUE(found) << tool;
+            fs::create_directories(bin);
+            fs::create_symlink(*found, bin / tool);
+        }
+        // Each fake adds a line to the log: who ran it, then its command line.
+        const std::string log = "echo \"$(id -u) $(basename \"$0\") $*\" >> \"$FAKE_LOG\"\n";
+        ormelin::test::writeFakeProgram(bin, "basename", "n=${1##*/}; echo \"$n\"");
+        ormelin::test::writeFakeProgram(bin, "nproc", "echo 2");
+        ormelin::test::writeFakeProgram(bin, "apt-get", log);
+        ormelin::test::writeFakeProgram(bin, "sudo", log + "exec \"$@\"");
+        ormelin::test::writeFakeProgram(bin, "ctest", log);
+        // Installed unless named in FAKE_MISSING.
+        ormelin::test::writeFakeProgram(bin, "dpkg-query", "for p in $FAKE_MISSING; do [ \"$p\" = \"$3\" ] && exit 1; done\n"
+                                                  "printf 'install ok installed'");
+        // Configuring writes the cache; building puts the real program where it is built.
+        ormelin::test::writeFakeProgram(bin, "cmake", log +
+                                                 "case \"$1\" in\n"
+                                                 "  -S) mkdir -p \"$4\" && touch \"$4/CMakeCache.txt\" ;;\n"
+                                                 "  --build) mkdir -p \"$2/src/app\" && ln -sf '" ORMELIN_PROGRAM
+                                                 "' \"$2/src/app/ormelin\" ;;\n"
+                                                 "esac");
+        withSudo_ = bin;
+        withoutSudo_ = work_ / "bin-without-sudo";
+        fs::create_directories(withoutSudo_);
+        for (const auto& entry : fs::directory_iterator(bin))
+            if (entry.path().filename() != "sudo")
+                fs::copy(entry.path(), withoutSudo_ / entry.path().filename(), fs::copy_options::copy_symlinks);
+    }
+
+    void TearDown() override
+    {
+        if (::getuid() == 0)
+            handTo(0);  // so the scratch folder can be removed
+    }
+
+    // Gives the copy and the fakes to the user, but for `kept` and what it holds.
+    void handTo(uid_t user, const fs::path& kept = {})
+    {
+        for (auto it = fs::recursive_directory_iterator(work_); it != fs::recursive_directory_iterator(); ++it) {
+            if (it->path() == kept) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            if (::lchown(it->path().c_str(), user, user) != 0)
+                ADD_FAILURE() << it->path();
+        }
+        if (::chown(work_.c_str(), user, user) != 0)
+            ADD_FAILURE() << "cannot hand the copy to user " << user;
+    }
+
+    // Runs `bash scripts/<script> arguments…` in the copy as `user` (this process's own id
+    // unless it is root), with the packages named in `missing` not installed.
+    ScriptRun runScript(const std::string& script, const QStringList& arguments, uid_t user, const std::string& missing,
+            bool sudo = true)
+    {
+        struct ::stat work {};
+        if (::stat(work_.c_str(), &work) != 0 || work.st_uid != user)
+            handTo(user);
+        const auto log = logs_ / ("run-" + std::to_string(++runs_) + ".log");
+        const int created = ::open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        EXPECT_EQ(::fchmod(created, 0666), 0);
+        ::close(created);
+
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), QString::fromStdString((sudo ? withSudo_ : withoutSudo_).native()));
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString(work_.native()));
+        environment.insert(QStringLiteral("FAKE_LOG"), QString::fromStdString(log.native()));
+        environment.insert(QStringLiteral("FAKE_MISSING"), QString::fromStdString(missing));
+        QStringList command{QStringLiteral("/bin/bash"), QStringLiteral("scripts/") + QString::fromStdString(script)};
+        command += arguments;
+        if (user != ::getuid())
+            command = QStringList{QStringLiteral("/usr/bin/setpriv"), QStringLiteral("--reuid=%1").arg(user),
+                                  QStringLiteral("--regid=%1").arg(user), QStringLiteral("--clear-groups"),
+                                  QStringLiteral("--")} +
+                      command;
+
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QString::fromStdString(clone_.native()));
+        process.start(command.takeFirst(), command);
+        EXPECT_TRUE(process.waitForFinished(60'000));
+        ScriptRun result{process.exitCode(), process.readAllStandardOutput().toStdString(),
+                   process.readAllStandardError().toStdString()};
+        std::istringstream lines(ormelin::test::readText(log));
+        for (std::string line; std::getline(lines, line);)
+            result.calls.push_back(line);
+        return result;
+    }
+
+    // The user whose side is tried: this process's own, or, for root, a user id without
+    // privileges; nullopt when neither can be had.
+    static std::optional<uid_t> aUser()
+    {
+        if (::getuid() != 0)
+            return ::getuid();
+        if (!fs::exists("/usr/bin/setpriv"))
+            return std::nullopt;
+        return someUser;
+    }
+
+    ormelin::test::ScratchFolder scratch_;
+    fs::path work_;
+    fs::path logs_;
+    int runs_ = 0;
+    fs::path clone_;
+    fs::path withSudo_;
+    fs::path withoutSudo_;
+};
+
+std::string as(uid_t user, const std::string& call)
+{
+    return std::to_string(user) + " " + call;
+}
+
+const std::string configureProgram =
+    "cmake -S . -B build -G Ninja -DORMELIN_BUILD_TESTS=OFF -DORMELIN_BUILD_BENCH=OFF -DORMELIN_UNITY_BUILD=ON";
+const std::string buildProgram = "cmake --build build --target ormelin ormelin-admin-helper";
+
+TEST_F(RunCommands, AUserGetsWhatIsMissingThroughSudoAndRunsTheProgramAsThemself)
+{
+    const auto user = aUser();
+    if (!user)
+        GTEST_SKIP() << "running as root without setpriv: no way to run the scripts as a user";
+    const auto result = runScript("run.sh", {QStringLiteral("--version")}, *user, "qt6-svg-dev pkexec");
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput, "Ormelin " ORMELIN_VERSION "\n") << "the program the script built, started with its arguments";
+    const std::string said = "These Debian packages are needed to build and run Ormelin and are missing: qt6-svg-dev pkexec\n"
+                             "Installing them with sudo apt-get (sudo may ask for your password).\n";
+    EXPECT_EQ(result.standardError, said) << "which and why, once";
+    const std::string install = "apt-get install -y --no-install-recommends qt6-svg-dev pkexec";
+    EXPECT_EQ(result.calls, (std::vector<std::string>{as(*user, "sudo apt-get update"), as(*user, "apt-get update"),
+                                                   as(*user, "sudo " + install), as(*user, install),
+                                                   as(*user, configureProgram), as(*user, buildProgram)}));
+    struct ::stat build {};
+    ASSERT_EQ(::stat((clone_ / "build").c_str(), &build), 0);
+    EXPECT_EQ(build.st_uid, *user) << "the build folder is the user's";
+}
+
+TEST_F(RunCommands, NothingMissingNothingIsSaidOrInstalled)
+{
+    const auto user = aUser();
+    if (!user)
+        GTEST_SKIP() << "running as root without setpriv: no way to run the scripts as a user";
+    const auto result = runScript("run.sh", {QStringLiteral("--version")}, *user, "");
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(result.calls, (std::vector<std::string>{as(*user, configureProgram), as(*user, buildProgram)}));
+}
+
+TEST_F(RunCommands, WithoutSudoTheUserIsToldWhatToInstallAndNothingIsBuilt)
+{
+    const auto user = aUser();
+    if (!user)
+        GTEST_SKIP() << "running as root without setpriv: no way to run the scripts as a user";
+    const auto result = runScript("run.sh", {}, *user, "pkexec", false);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardError, "These Debian packages are needed to build and run Ormelin and are missing: pkexec\n"
+                                 "Install them as root, then run this again:\n"
+                                 "  apt-get install --no-install-recommends pkexec\n");
+    EXPECT_TRUE(result.calls.empty()) << result.calls.front();
+}
+
+TEST_F(RunCommands, RootInstallsDirectly)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root";
+    const auto result = runScript("run.sh", {QStringLiteral("--version")}, 0, "qt6-svg-dev");
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput, "Ormelin " ORMELIN_VERSION "\n");
+    EXPECT_EQ(result.calls, (std::vector<std::string>{as(0, "apt-get update"),
+                                                   as(0, "apt-get install -y --no-install-recommends qt6-svg-dev"),
+                                                   as(0, configureProgram), as(0, buildProgram)}));
+}
+
+TEST_F(RunCommands, TheTestCommandInstallsTheTestsPackagesToo)
+{
+    const std::string configureAll = "cmake -S . -B build -G Ninja -DORMELIN_SANITIZE=OFF -DORMELIN_BUILD_TESTS=ON "
+                                     "-DORMELIN_BUILD_BENCH=ON -DORMELIN_UNITY_BUILD=ON";
+    const std::string ctest = "ctest --test-dir build --output-on-failure -j 2";
+    const std::string install = "apt-get install -y --no-install-recommends xvfb";
+    if (const auto user = aUser()) {
+        SCOPED_TRACE("as a user");
+        const auto result = runScript("test.sh", {}, *user, "xvfb");
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_EQ(result.standardError,
+                  "These Debian packages are needed to build and run Ormelin and its tests and are missing: xvfb\n"
+                  "Installing them with sudo apt-get (sudo may ask for your password).\n");
+        EXPECT_EQ(result.calls, (std::vector<std::string>{
+                                 as(*user, "sudo apt-get update"), as(*user, "apt-get update"),
+                                 as(*user, "sudo " + install), as(*user, install), as(*user, configureAll),
+                                 as(*user, "cmake --build build"), as(*user, ctest)}));
+    }
+    if (::getuid() == 0) {
+        SCOPED_TRACE("as root");
+        handTo(0);
+        fs::remove_all(clone_ / "build");
+        const auto result = runScript("test.sh", {}, 0, "xvfb");
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_EQ(result.calls, (std::vector<std::string>{as(0, "apt-get update"), as(0, install), as(0, configureAll),
+                                                       as(0, "cmake --build build"), as(0, ctest)}));
+    }
+}
+
+TEST_F(RunCommands, ABuildFolderLeftByRootIsNamedNotFailedIn)
+{
+    if (::getuid() != 0 || !aUser())
+        GTEST_SKIP() << "needs root, to leave a build folder of root's, and setpriv";
+    // Root's earlier run left the build folder; everything else is the user's.
+    fs::create_directories(clone_ / "build");
+    ormelin::test::writeFakeProgram(clone_ / "build", "CMakeCache.txt", "", fs::perms(0644));
+    handTo(someUser, clone_ / "build");
+    const auto result = runScript("run.sh", {}, someUser, "");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.standardError.find("The build folder build belongs to another user (an earlier run as root?)"),
+              std::string::npos)
+        << result.standardError;
+    EXPECT_TRUE(result.calls.empty()) << result.calls.front();
+}
+
+}  // namespace
+}  // namespace ormelin::app
