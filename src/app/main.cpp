@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/resource_limits.h"
 #include "app/root_view_model.h"
 #include "app/single_instance.h"
 #include "app/ui_driver.h"
@@ -66,6 +67,7 @@ int main(int argc, char* argv[])
     }
 
     QGuiApplication application(argc, argv);
+    app::chooseRenderer();
     platform::sizeSharedThreadPool();
     app::setApplicationIdentity();
 
@@ -94,6 +96,7 @@ int main(int argc, char* argv[])
     if (!engine)
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+    app::releaseFreedMemory(window, &root);
 
     if (!interactive) {
         scheduleScreenshot(window, *commandLine.screenshot, commandLine.steps);
