@@ -4,6 +4,7 @@
 #include "platform/log_categories.h"
 
 #include <QGuiApplication>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTimer>
@@ -60,7 +61,15 @@ void releaseFreedMemory(QQuickWindow* window, RootViewModel* root)
     auto* settled = new QTimer(window);
     settled->setSingleShot(true);
     settled->setInterval(screenChangeSettleMs);
-    QObject::connect(settled, &QTimer::timeout, window, [] { ::malloc_trim(0); });
+    QObject::connect(settled, &QTimer::timeout, window, [window] {
+        // The screens not shown are gone; the compiled types only they used go too (a
+        // later visit reads them again from the program), then the allocator's free pages.
+        if (auto* engine = qmlEngine(window)) {
+            engine->collectGarbage();
+            engine->trimComponentCache();
+        }
+        ::malloc_trim(0);
+    });
     QObject::connect(root, &RootViewModel::selectionChanged, settled, qOverload<>(&QTimer::start));
 }
 

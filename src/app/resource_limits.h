@@ -26,7 +26,8 @@ void chooseRenderer();
 
 // Hands the memory that the allocator keeps free back to the system once the window has
 // drawn its first frame, and again each time a module's screen has been shown and the one
-// before it released. Start-up and a screen's construction free far more than they keep.
+// before it released (with the compiled QML types that no screen on show uses). Start-up
+// and a screen's construction free far more than they keep.
 void releaseFreedMemory(QQuickWindow* window, RootViewModel* root);
 
 }  // namespace ormelin::app
