@@ -16,7 +16,8 @@
 # them); TSV=FILE also writes the rows as tab-separated values (program, state, VmRSS MB,
 # VmHWM MB, RssAnon MB, RssFile MB, threads) for a script that gathers tables; EXTRA_ENV
 # assignments given to every program started (EXTRA_ENV=QT_QUICK_BACKEND=rhi keeps our
-# window on OpenGL where it would choose the software renderer).
+# window on OpenGL where it would choose the software renderer); PROGRAM another build of
+# the program to measure (default BUILD_DIR/src/app/ormelin).
 # MB are MiB (kB of /proc / 1024). The system root is the real one, as a user's would be:
 # the program reads it when a module is shown and changes nothing.
 set -euo pipefail
@@ -29,7 +30,7 @@ peers="${PEERS-gnome-system-monitor filelight}"
 for tool in Xvfb python3; do
     command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb python3)" >&2; exit 1; }
 done
-ormelin="$build/src/app/ormelin"
+ormelin="${PROGRAM:-$build/src/app/ormelin}"
 [ -x "$ormelin" ] || ninja -C "$build" ormelin >/dev/null
 mapfile -t modules < <("$ormelin" --help | sed -n '/^Modules/,$p' | tail -n +2 | sed 's/^ *//' | grep -v '^$')
 start_module="${modules[0]}"
