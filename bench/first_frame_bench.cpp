@@ -6,7 +6,10 @@
 // system root, so nothing of this machine's settings is read or written.
 // The processor time the child used until then is given too: on a busy machine it says how
 // much of the wait was the program's own work.
-//   ninja -C <build> first_frame_bench && <build>/bench/first_frame_bench [runs] [module title | none]
+// The window is drawn offscreen unless a platform plugin is named: `xcb` draws on the X
+// display of the environment (`xvfb-run -a first_frame_bench 20 "" xcb`), with the renderer
+// the program chooses there (QT_QUICK_BACKEND=rhi in the environment keeps OpenGL).
+//   ninja -C <build> first_frame_bench && <build>/bench/first_frame_bench [runs] [module title | none] [platform]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/resource_limits.h"
 #include "app/root_view_model.h"
 #include "platform/environment.h"
 
@@ -42,6 +46,7 @@ int runChild(int argc, char** argv)
     QElapsedTimer inside;
     inside.start();
     QGuiApplication app(argc, argv);
+    ormelin::app::chooseRenderer();
     QGuiApplication::setApplicationName(QStringLiteral("Ormelin"));
     QGuiApplication::setOrganizationName(QStringLiteral("Ormelin"));
     ormelin::app::RootViewModel root(ormelin::platform::Environment::fromProcess());
@@ -94,6 +99,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
     const QString module = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const QString platform = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("offscreen");
     QTemporaryDir base;
     if (!base.isValid())
         return 1;
@@ -108,11 +114,11 @@ int main(int argc, char** argv)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     environment.insert(QStringLiteral("ORMELIN_SYSTEM_ROOT"), systemRoot);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     if (!module.isEmpty())
         environment.insert(QString::fromLatin1(moduleVariable), module);
 
-    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    std::printf("platform %s; load average before: %s\n", qPrintable(platform), qPrintable(loadAverage()));
     std::vector<double> total;
     std::vector<double> inside;
     std::vector<double> cpu;

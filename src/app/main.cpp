@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/log_text.h"
+#include "app/resource_limits.h"
 #include "app/root_view_model.h"
 #include "app/single_instance.h"
 #include "app/ui_driver.h"
@@ -116,6 +117,7 @@ int main(int argc, char* argv[])
     int qtArgumentCount = int(qtArguments.size());
     qtArguments.push_back(nullptr);
     QGuiApplication application(qtArgumentCount, qtArguments.data());
+    app::chooseRenderer();
     platform::sizeSharedThreadPool();
     app::setApplicationIdentity();
     if (interactive)
@@ -130,6 +132,7 @@ int main(int argc, char* argv[])
     if (!engine)
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+    app::releaseFreedMemory(window, &root);
 
     if (!interactive) {
         scheduleScreenshot(window, *commandLine.screenshot, commandLine.steps);
