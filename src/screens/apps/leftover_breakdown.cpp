@@ -72,7 +72,7 @@ const std::vector<LeftoverCategory>& leftoverCategories()
         {QStringLiteral("Logs"), QStringLiteral("doc.text"), QStringLiteral("gray")},
         {QStringLiteral("Application Support"), QStringLiteral("folder.fill"), QStringLiteral("blue")},
         {QStringLiteral("Saved State"), QStringLiteral("clock.arrow.circlepath"), QStringLiteral("teal")},
-        {QStringLiteral("Launch Agents"), QStringLiteral("bolt.fill"), QStringLiteral("orange")},
+        {QStringLiteral("Login Items"), QStringLiteral("bolt.fill"), QStringLiteral("orange")},
         {QStringLiteral("Other support files"), QStringLiteral("doc.fill.badge.ellipsis"), QStringLiteral("gray")},
     };
     return categories;

@@ -40,8 +40,8 @@ TEST(LeftoverBreakdown, ClassifiesByTheFolderBelowTheLibrary)
         {library / "Application Support/Notes", library, "Application Support"},
         {library / "Containers/com.example.Notes", library, "Application Support"},
         {library / "Saved Application State/com.example.Notes.savedState", library, "Saved State"},
-        {library / "LaunchAgents/com.example.Notes.helper.plist", library, "Launch Agents"},
-        {library / "LaunchDaemons/com.example.Notes.plist", library, "Launch Agents"},
+        {library / "LaunchAgents/com.example.Notes.helper.plist", library, "Login Items"},
+        {library / "LaunchDaemons/com.example.Notes.plist", library, "Login Items"},
         {library / "Group Containers/group.com.example.Notes", library, "Other support files"},
         {library / "HTTPStorages/com.example.Notes", library, "Other support files"},
         {library / "WebKit/com.example.Notes", library, "Other support files"},
@@ -77,7 +77,7 @@ TEST(LeftoverBreakdown, CategoriesInTableOrderWithTheirSymbolsAndTints)
         {"Logs", "doc.text", "gray"},
         {"Application Support", "folder.fill", "blue"},
         {"Saved State", "clock.arrow.circlepath", "teal"},
-        {"Launch Agents", "bolt.fill", "orange"},
+        {"Login Items", "bolt.fill", "orange"},
         {"Other support files", "doc.fill.badge.ellipsis", "gray"},
     };
     EXPECT_EQ(leftoverCategories(), expected);
