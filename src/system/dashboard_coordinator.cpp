@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include "platform/file_system.h"
+#include "platform/log_categories.h"
 #include "system/health_history.h"
 
 namespace ormelin::system {
@@ -86,7 +88,11 @@ void DashboardCoordinator::appendHistory(int score)
 
 void DashboardCoordinator::saveHistory()
 {
-    defaults_.setData(QLatin1String(historyKey), HealthHistory::toJson(healthHistory_));
+    if (defaults_.setData(QLatin1String(historyKey), HealthHistory::toJson(healthHistory_)) || historyNotSaved_)
+        return;
+    historyNotSaved_ = true;
+    qCWarning(systemLog).noquote() << "Could not save the Dashboard's health history in"
+                                   << QString::fromStdString(platform::displayName(defaults_.filePath()));
 }
 
 void DashboardCoordinator::startRefreshing()

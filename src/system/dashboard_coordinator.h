@@ -79,6 +79,9 @@ public:
     const WeeklyStats& weekly() const { return weekly_; }
     const std::vector<int>& healthHistory() const { return healthHistory_; }
     const std::vector<ActivityEntry>& activity() const { return activity_; }
+    // True once a health score could not be written to the settings file (a full disk): the
+    // failure is logged once and the Dashboard says its record was not saved.
+    bool historyNotSaved() const { return historyNotSaved_; }
 
     // Refreshes once at once, then every refreshInterval until stopRefreshing. Calling it
     // again replaces the running timer.
@@ -137,6 +140,7 @@ private:
     WeeklyStats weekly_;
     std::vector<int> healthHistory_;
     std::vector<ActivityEntry> activity_;
+    bool historyNotSaved_ = false;
 
     QPointer<QTimer> refreshTimer_;
     std::chrono::milliseconds refreshInterval_{5000};

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "platform/user_defaults.h"
+#include "platform/tmpfs_mount.h"
 #include "support/test_environment.h"
 #include "system/dashboard_coordinator.h"
 #include "system/health_history.h"
@@ -172,6 +173,22 @@ TEST_F(DashboardCoordinatorTest, StoredHistoryIsKeptToThirtyScores)
         EXPECT_EQ(dashboard->healthHistory(), c.expected);
         EXPECT_EQ(storedHistory(), c.expected);
     }
+}
+
+// A score that cannot be written (the settings' disk is full) is not passed over: the
+// coordinator says so, and the Dashboard shows that its record was not saved.
+TEST_F(DashboardCoordinatorTest, AHistoryThatCannotBeSavedIsReported)
+{
+    test::TmpfsMount disk(env.home() / ".config");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    auto dashboard = make();
+    EXPECT_FALSE(dashboard->historyNotSaved());
+    disk.fill();
+    dashboard->startRefreshing();
+    dashboard->stopRefreshing();
+    EXPECT_TRUE(dashboard->historyNotSaved());
+    EXPECT_EQ(dashboard->healthHistory().size(), 2u);
 }
 
 TEST_F(DashboardCoordinatorTest, RefreshingAppendsAScoreAtOnceAndOnEveryTick)

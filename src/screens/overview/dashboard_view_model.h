@@ -73,9 +73,11 @@ public:
     QList<ActivityRow> activityRows() const;
     bool hasActivity() const { return coordinator() && !coordinator()->activity().empty(); }
     QString activityCount() const;
-    bool recordNotSaved() const { return recordNotSaved_; }
+    // Set when the window's activity record could not be saved, or when the coordinator could
+    // not save its health history.
+    bool recordNotSaved() const { return recordNotSaved_ || (coordinator() && coordinator()->historyNotSaved()); }
     void setRecordNotSaved(bool notSaved);
-    QString recordNotice() const { return recordNotSaved_ ? dashboardTexts().notSaved : QString(); }
+    QString recordNotice() const { return recordNotSaved() ? dashboardTexts().notSaved : QString(); }
 
 signals:
     void changed();
