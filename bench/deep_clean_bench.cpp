@@ -254,8 +254,8 @@ void BM_DeepCleanScanAndClean(benchmark::State& state)
         left = 0;
         for (auto& [category, nodes] : result) {
             for (auto& node : nodes)
-                node = ormelin::cleanup::CleanupCoordinator::applyDefaultSelection(std::move(node));
-            const auto outcome = cleaner.clean(nodes);
+                node = ormelin::cleanup::CleanupCoordinator::applyDefaultSelection(std::move(node), category);
+            const auto outcome = cleaner.clean(nodes, category);
             reclaimed += outcome.reclaimedBytes;
             items += outcome.itemCount;
             left += int(outcome.left.size());

@@ -52,9 +52,9 @@ AdministratorRefusal refused(std::string message)
     return {.kind = AdministratorRefusal::Kind::refused, .message = std::move(message)};
 }
 
-AdministratorRefusal unavailable(std::string message)
+AdministratorRefusal unavailable(std::string message, std::string tool = {})
 {
-    return {.kind = AdministratorRefusal::Kind::unavailable, .message = std::move(message)};
+    return {.kind = AdministratorRefusal::Kind::unavailable, .message = std::move(message), .tool = std::move(tool)};
 }
 
 using Steps = std::vector<AdministratorStep>;
@@ -64,7 +64,7 @@ AdministratorPlan oneTool(const AdministratorSystem& system, const char* program
 {
     auto found = system.tools.find(program);
     if (!found)
-        return unavailable(missing);
+        return unavailable(missing, program);
     return Steps{ToolStep{.program = *found, .arguments = std::move(arguments)}};
 }
 
@@ -72,7 +72,8 @@ AdministratorPlan maintenance(const AdministratorSystem& system)
 {
     auto runParts = system.tools.find("run-parts");
     if (!runParts)
-        return unavailable("Running the maintenance scripts needs run-parts, which this system does not have.");
+        return unavailable("Running the maintenance scripts needs run-parts, which this system does not have.",
+                           "run-parts");
     Steps steps;
     for (const char* period : {"etc/cron.daily", "etc/cron.weekly", "etc/cron.monthly"}) {
         const auto folder = system.root / period;
@@ -107,7 +108,8 @@ AdministratorPlan packageRemoval(const AdministratorSystem& system, const std::v
     auto dpkgQuery = system.tools.find("dpkg-query");
     auto aptGet = system.tools.find("apt-get");
     if (!dpkgQuery || !aptGet)
-        return unavailable("Removing a package needs apt-get and dpkg-query, which this system does not have.");
+        return unavailable("Removing a package needs apt-get and dpkg-query, which this system does not have.",
+                           aptGet ? "dpkg-query" : "apt-get");
     return Steps{PackageRemovalCheck{.dpkgQuery = *dpkgQuery, .aptGet = *aptGet, .packages = arguments},
                  ToolStep{.program = *aptGet, .arguments = aptGetRemovalArguments(arguments, /*simulate=*/false)}};
 }

@@ -74,6 +74,7 @@ struct AdministratorRefusal {
     enum class Kind { refused, unavailable };
     Kind kind = Kind::refused;
     std::string message;
+    std::string tool = {};  // unavailable: the program this system lacks, when it is one
 };
 
 // The folders the administrator commands take their programs from, pkexec included:

@@ -78,23 +78,26 @@ std::optional<fs::path> AdministratorRunner::helper() const
     return runner_.find(helperName);
 }
 
-std::string AdministratorRunner::run(AdministratorAction action, const std::vector<std::string>& arguments) const
+CommandOutcome AdministratorRunner::attempt(AdministratorAction action, const std::vector<std::string>& arguments) const
 {
     const std::string name(administratorActionName(action));
     const auto plan = planAdministratorCommand(name, arguments,
                                                AdministratorSystem{.tools = runner_, .root = root_, .procRoot = procRoot_});
-    if (const auto* refusal = std::get_if<AdministratorRefusal>(&plan))
-        throw PlatformError(errorDomain, -1, refusal->message);
+    if (const auto* refusal = std::get_if<AdministratorRefusal>(&plan)) {
+        if (refusal->kind == AdministratorRefusal::Kind::unavailable)
+            return CommandOutcome::toolMissing(refusal->tool, refusal->message);
+        return CommandOutcome::failed(-1, refusal->message);
+    }
     auto pkexec = runner_.find("pkexec");
     if (!pkexec)
-        throw PlatformError(errorDomain, -1,
-                            "Administrator rights are not available: this system has no pkexec (polkit). Install "
-                            "the pkexec package.");
+        return CommandOutcome::toolMissing(
+            "pkexec",
+            "Administrator rights are not available: this system has no pkexec (polkit). Install the pkexec package.");
     const auto helperProgram = helper();
     if (!helperProgram)
-        throw PlatformError(errorDomain, -1,
-                            "Administrator rights are not available: the administrator helper (ormelin-admin-helper) "
-                            "is not installed beside this program.");
+        return CommandOutcome::toolMissing(helperName,
+                                           "Administrator rights are not available: the administrator helper "
+                                           "(ormelin-admin-helper) is not installed beside this program.");
 
     std::vector<std::string> pkexecArguments{helperProgram->native(), name};
     pkexecArguments.insert(pkexecArguments.end(), arguments.begin(), arguments.end());
@@ -105,14 +108,21 @@ std::string AdministratorRunner::run(AdministratorAction action, const std::vect
     auto result = runner_.run(*pkexec, pkexecArguments);
     const bool started = takeStartLine(result.output);
     if (result.exitStatus == 0)
-        return result.text();
-    if (!started && result.exitStatus == pkexecDismissed)
-        throw PlatformError(errorDomain, cancelledCode, "Cancelled.");
+        return CommandOutcome::done(result.text());
     std::string message(trimmed(result.text()));
-    if (message.empty())
-        message = !started && result.exitStatus == pkexecNotAuthorized ? "Administrator rights could not be obtained."
-                                                                        : "The command exited with a non-zero status.";
-    throw PlatformError(errorDomain, result.exitStatus, message);
+    if (!started && result.exitStatus == pkexecDismissed)
+        return CommandOutcome::dismissed();
+    if (!started && result.exitStatus == pkexecNotAuthorized)
+        return CommandOutcome::notAuthorized(std::move(message));
+    return CommandOutcome::failed(result.exitStatus, std::move(message));
+}
+
+std::string AdministratorRunner::run(AdministratorAction action, const std::vector<std::string>& arguments) const
+{
+    const auto outcome = attempt(action, arguments);
+    if (!outcome.succeeded())
+        throw PlatformError(errorDomain, outcome.errorCode(), outcome.description());
+    return outcome.message;
 }
 
 }  // namespace ormelin::platform

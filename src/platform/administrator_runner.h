@@ -7,6 +7,7 @@
 
 #include "platform/administrator_action.h"
 #include "platform/child_process_runner.h"
+#include "platform/command_outcome.h"
 
 namespace ormelin::platform {
 
@@ -29,7 +30,7 @@ namespace ormelin::platform {
 // whatever the runner is given. Tests give folders of fakes, which are kept.
 class AdministratorRunner {
 public:
-    // The code of a dismissed authentication prompt.
+    // The code of a dismissed authentication prompt (CommandOutcome::errorCode).
     static constexpr int cancelledCode = -128;
     static constexpr const char* helperName = "ormelin-admin-helper";
 
@@ -45,14 +46,23 @@ public:
                                  std::optional<std::filesystem::path> helper = std::nullopt,
                                  std::filesystem::path root = "/", std::filesystem::path procRoot = "/proc");
 
-    // Runs one command and returns its output. Throws PlatformError (domain
-    // "AdministratorRunner"):
-    //   -1    the request is not one of the fixed command lines, this system lacks a tool
-    //         it needs, pkexec is not installed, or the helper is missing (the text says which)
+    // Runs one command and says how it ended (done with its output, the start line taken
+    // out):
+    //   toolMissing    this system lacks a tool the command needs, pkexec, or the helper
+    //                  (with the tool's name and a sentence that says so)
+    //   failed (-1)    the request is not one of the fixed command lines
+    //   dismissed      the prompt was dismissed
+    //   notAuthorized  pkexec refused the rights, with its words
+    //   failed (n)     the command exited with status n (126 and 127 included), with its output
+    // Throws PlatformError (domain "ChildProcessRunner") only when pkexec cannot be started.
+    CommandOutcome attempt(AdministratorAction action, const std::vector<std::string>& arguments) const;
+
+    // attempt(), returning the output of a command that is done and throwing PlatformError
+    // (domain "AdministratorRunner") for any other outcome, with its description as text:
+    //   -1    a missing tool, pkexec or helper, or a refused request
     //   -128  "Cancelled." when the prompt was dismissed
     //   127   "Administrator rights could not be obtained." when pkexec refused
-    //   n     the command's exit status (126 and 127 included), with its output (or a
-    //         fixed sentence) as text
+    //   n     the command's exit status
     std::string run(AdministratorAction action, const std::vector<std::string>& arguments) const;
 
     // The helper run() starts, or nullopt when there is none.

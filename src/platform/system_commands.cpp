@@ -1,12 +1,12 @@
 #include "platform/system_commands.h"
 
 #include <cstdlib>
+#include <exception>
 
-#include "platform/apple_script.h"
+#include <malloc.h>
+
 #include "platform/counted_text.h"
 #include "platform/file_system.h"
-#include "platform/platform_error.h"
-#include "platform/text_trim.h"
 #include "platform/trash.h"
 
 namespace ormelin::platform {
@@ -14,10 +14,6 @@ namespace ormelin::platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const appleScriptDomain = "AppleScript";
-// AppleScript's number for a script it cannot compile.
-constexpr int syntaxErrorNumber = -2741;
 
 template <class... Ts>
 struct Overloaded : Ts... {
@@ -36,9 +32,10 @@ fs::path cacheHomeFromProcess()
 
 SystemCommands::SystemCommands(Environment environment, std::vector<fs::path> searchPath, fs::path cacheHome,
                                std::optional<fs::path> administratorHelper)
-    : translation_(std::move(environment), ChildProcessRunner(searchPath), std::move(cacheHome)),
-      administrator_(ChildProcessRunner(searchPath), std::move(administratorHelper),
-                     translation_.environment().systemRoot, translation_.environment().procRoot)
+    : environment_(std::move(environment)),
+      cacheHome_(std::move(cacheHome)),
+      administrator_(ChildProcessRunner(std::move(searchPath)), std::move(administratorHelper),
+                     environment_.systemRoot, environment_.procRoot)
 {
 }
 
@@ -47,76 +44,44 @@ SystemCommands SystemCommands::forProcess()
     return SystemCommands(Environment::fromProcess(), ChildProcessRunner::systemSearchPath(), cacheHomeFromProcess());
 }
 
-ProcessOutput SystemCommands::runProgram(const std::string& executable, const std::vector<std::string>& arguments) const
+fs::path SystemCommands::cacheFolder(std::string_view name) const
 {
-    const auto plan = translation_.program(executable, arguments);
-    return std::visit(
-        Overloaded{
-            [&](const RunProgram& run) { return translation_.tools().run(run.program, run.arguments); },
-            [&](const RunAppleScript& script) {
-                try {
-                    executeAppleScript(script.source);
-                    return ProcessOutput{};
-                } catch (const PlatformError& error) {
-                    return ProcessOutput{.exitStatus = 1,
-                                         .output = std::string("execution error: ") + error.what() + " (" +
-                                                   std::to_string(error.code()) + ")\n"};
-                }
-            },
-            [&](const MoveToTrash& move) {
-                try {
-                    moveToTrash(move.item);
-                    return ProcessOutput{};
-                } catch (const std::exception& error) {
-                    return ProcessOutput{.exitStatus = 1, .output = std::string(error.what()) + "\n"};
-                }
-            },
-            [](const NothingToDo&) { return ProcessOutput{}; },
-            [&](const Unavailable& missing) -> ProcessOutput {
-                throw PlatformError("SystemCommands", -1, missing.message);
-            },
-        },
-        plan);
+    const auto cache = cacheHome_.empty() ? environment_.home / ".cache" : cacheHome_;
+    return cache / name;
 }
 
-void SystemCommands::executeAppleScript(const std::string& source) const
+CommandOutcome SystemCommands::run(HousekeepingCommand command) const
 {
-    const auto statement = parseAppleScript(source);
-    if (!statement)
-        throw PlatformError(appleScriptDomain, syntaxErrorNumber, "This script is not supported on this system.");
-    if (std::holds_alternative<EmptyTrashStatement>(*statement)) {
-        emptyAllTrashes();
-        return;
-    }
-    const auto& shell = std::get<ShellScriptStatement>(*statement);
-    runShellLine(shell.commandLine, shell.withAdministratorPrivileges);
-}
-
-void SystemCommands::runShellLine(const std::string& macCommandLine, bool administrator) const
-{
-    if (administrator) {
-        const auto request = CommandTranslation::administratorRequest(macCommandLine);
-        if (!request)
-            throw PlatformError(appleScriptDomain, -1,
-                                "This command cannot be run with administrator rights on this system.");
-        try {
-            administrator_.run(request->action, request->arguments);
-        } catch (const PlatformError& error) {
-            throw PlatformError(appleScriptDomain, error.code(), error.what());
-        }
-        return;
-    }
-    const auto result = translation_.tools().run("/bin/sh", {"-c", macCommandLine});
-    if (result.exitStatus != 0) {
-        const std::string message(trimmed(result.text()));
-        throw PlatformError(appleScriptDomain, result.exitStatus,
-                            message.empty() ? "The command exited with a non-zero status." : message);
+    try {
+        return carryOut(describe(command).route);
+    } catch (const std::exception& error) {
+        return CommandOutcome::failed(-1, error.what());
+    } catch (...) {
+        return CommandOutcome::failed(-1, "The command failed.");
     }
 }
 
-void SystemCommands::emptyAllTrashes() const
+CommandOutcome SystemCommands::carryOut(const CommandRoute& route) const
 {
-    const Trash trash(translation_.environment());
+    return std::visit(Overloaded{
+                          [&](const AsAdministrator& step) { return administrator_.attempt(step.action, {}); },
+                          [&](const CacheFolderToTrash& step) { return moveToTrash(cacheFolder(step.folder)); },
+                          [&](const EmptyEveryTrash&) { return emptyEveryTrash(); },
+                          [](const TrimOwnMemory&) {
+                              ::malloc_trim(0);
+                              return CommandOutcome::done();
+                          },
+                          [](const NotOnThisSystem& missing) {
+                              return CommandOutcome::toolMissing(std::string(missing.tool),
+                                                                 std::string(missing.message));
+                          },
+                      },
+                      route);
+}
+
+CommandOutcome SystemCommands::emptyEveryTrash() const
+{
+    const Trash trash(environment_);
     std::int64_t failed = 0;
     for (const auto& folder : trash.trashFolders()) {
         try {
@@ -126,18 +91,18 @@ void SystemCommands::emptyAllTrashes() const
         }
     }
     if (failed > 0)
-        throw PlatformError(appleScriptDomain, -1,
-                            countedNoun(failed, "item", "items") + " could not be removed from the Trash.");
+        return CommandOutcome::failed(-1, countedNoun(failed, "item", "items") + " could not be removed from the Trash.");
+    return CommandOutcome::done();
 }
 
-void SystemCommands::moveToTrash(const fs::path& item) const
+CommandOutcome SystemCommands::moveToTrash(const fs::path& item) const
 {
     if (!platform::exists(item))
-        return;
-    const Trash trash(translation_.environment());
-    const auto moved = trash.move(item);
+        return CommandOutcome::done();
+    const auto moved = Trash(environment_).move(item);
     if (!moved.ok())
-        throw PlatformError("SystemCommands", -1, moved.error);
+        return CommandOutcome::failed(-1, moved.error);
+    return CommandOutcome::done();
 }
 
 }  // namespace ormelin::platform

@@ -2,24 +2,25 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/administrator_runner.h"
 #include "platform/child_process_runner.h"
-#include "platform/command_translation.h"
+#include "platform/command_outcome.h"
 #include "platform/environment.h"
+#include "platform/housekeeping_command.h"
 
 namespace ormelin::platform {
 
-// Carries out the macOS programs and AppleScript statements the system was designed
-// around, through the translation table: the Linux equivalent where there is one, a clear
-// PlatformError naming what is missing where there is none.
+// Runs the housekeeping commands (housekeeping_command.h) the way the table says, for the
+// Toolkit and Tune Up alike. Holds no state besides where it finds things, so copies may run
+// commands on several threads at once.
 class SystemCommands {
 public:
-    // searchPath: where programs (pkexec, resolvectl, …) are looked up; cacheHome as for
-    // CommandTranslation; administratorHelper: what pkexec starts for an administrator
-    // command (found as AdministratorRunner finds it when not given).
+    // searchPath: where pkexec and the programs the administrator commands need are looked
+    // up (only the distribution's folders of the system's: see AdministratorRunner);
+    // cacheHome: $XDG_CACHE_HOME, or an empty path for home/.cache; administratorHelper:
+    // what pkexec starts (found as AdministratorRunner finds it when not given).
     SystemCommands(Environment environment,
                    std::vector<std::filesystem::path> searchPath = ChildProcessRunner::systemSearchPath(),
                    std::filesystem::path cacheHome = {},
@@ -29,28 +30,22 @@ public:
     // folders and $XDG_CACHE_HOME.
     static SystemCommands forProcess();
 
-    // Does what the program would do when started as a child process, and returns its exit
-    // status and output. osascript answers like osascript: status 1 and
-    // "execution error: <message> (<number>)" when the statement fails.
-    // Throws PlatformError when the program cannot be started or this system lacks it.
-    ProcessOutput runProgram(const std::string& executable, const std::vector<std::string>& arguments) const;
+    // Carries out one command and says how it ended. Blocking, and a command with
+    // administrator rights waits on the password prompt: run it off the GUI thread, on a
+    // thread of its own (commandThreads()). Never throws: whatever goes wrong is the outcome.
+    CommandOutcome run(HousekeepingCommand command) const;
 
-    // Executes one AppleScript statement in this process. Throws PlatformError of domain
-    // "AppleScript" whose code is the AppleScript error number (-128 for a dismissed
-    // administrator prompt) and whose text is the AppleScript error message.
-    void executeAppleScript(const std::string& source) const;
-
-    const CommandTranslation& translation() const { return translation_; }
-    // Runs the administrator commands (a unit switch, a package removal, …) with the same
-    // programs and helper as the translated ones.
-    const AdministratorRunner& administrator() const { return administrator_; }
+    const Environment& environment() const { return environment_; }
+    // The folder of the cache home that a CacheFolderToTrash command moves.
+    std::filesystem::path cacheFolder(std::string_view name) const;
 
 private:
-    void runShellLine(const std::string& macCommandLine, bool administrator) const;
-    void emptyAllTrashes() const;
-    void moveToTrash(const std::filesystem::path& item) const;
+    CommandOutcome carryOut(const CommandRoute& route) const;
+    CommandOutcome emptyEveryTrash() const;
+    CommandOutcome moveToTrash(const std::filesystem::path& item) const;
 
-    CommandTranslation translation_;
+    Environment environment_;
+    std::filesystem::path cacheHome_;
     AdministratorRunner administrator_;
 };
 

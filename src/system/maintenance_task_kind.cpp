@@ -4,14 +4,7 @@ namespace ormelin::system {
 
 std::string_view rawValue(MaintenanceTaskKind kind)
 {
-    switch (kind) {
-    case MaintenanceTaskKind::freeUpRAM: return "freeUpRAM";
-    case MaintenanceTaskKind::flushDNSCache: return "flushDNSCache";
-    case MaintenanceTaskKind::reindexSpotlight: return "reindexSpotlight";
-    case MaintenanceTaskKind::verifyDisk: return "verifyDisk";
-    case MaintenanceTaskKind::runPeriodicScripts: return "runPeriodicScripts";
-    }
-    return {};
+    return describe(kind).rawValue;
 }
 
 QString identifier(MaintenanceTaskKind kind)
@@ -22,9 +15,9 @@ QString identifier(MaintenanceTaskKind kind)
 
 std::optional<MaintenanceTaskKind> maintenanceTaskKindFromRawValue(std::string_view raw)
 {
-    for (auto kind : allMaintenanceTaskKinds)
-        if (rawValue(kind) == raw)
-            return kind;
+    for (const auto& row : maintenanceTaskDescriptors)
+        if (row.rawValue == raw)
+            return row.kind;
     return std::nullopt;
 }
 

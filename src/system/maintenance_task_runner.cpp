@@ -3,14 +3,10 @@
 #include <exception>
 #include <variant>
 
-#include <malloc.h>
-
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotimer.h>
 
-#include "platform/apple_script.h"
 #include "platform/command_threads.h"
 #include "platform/event_loop_turn.h"
 #include "platform/platform_error.h"
@@ -18,24 +14,7 @@
 
 namespace ormelin::system {
 
-namespace {
-
-// AppleScript's number for a statement it cannot compile.
-constexpr int appleScriptSyntaxError = -2741;
-
-const std::string flushDNSCommand = "dscacheutil -flushcache; killall -HUP mDNSResponder";
-const std::string reindexCommand = "/usr/bin/mdutil -E / >/dev/null 2>&1; /usr/bin/mdutil -i on /";
-const std::string periodicCommand = "/usr/sbin/periodic daily weekly monthly";
-const std::string diskutil = "/usr/sbin/diskutil";
-
-}  // namespace
-
 MaintenanceTaskRunner::MaintenanceTaskRunner(platform::SystemCommands commands) : commands_(std::move(commands)) {}
-
-std::string MaintenanceTaskRunner::appleScriptSource(const std::string& commandLine)
-{
-    return platform::administratorShellScript(commandLine);
-}
 
 QString MaintenanceTaskRunner::verifyDiskSummary(const std::string& output)
 {
@@ -43,28 +22,32 @@ QString MaintenanceTaskRunner::verifyDiskSummary(const std::string& output)
     return lines.isEmpty() ? QStringLiteral("Volume verified.") : lines.last();
 }
 
-QString MaintenanceTaskRunner::run(MaintenanceTaskKind kind) const
+QString MaintenanceTaskRunner::resultText(MaintenanceTaskKind kind, const std::string& output)
 {
     switch (kind) {
     case MaintenanceTaskKind::freeUpRAM:
         // Only this program's own unused memory goes back: the system's file caches stay.
-        ::malloc_trim(0);
         return QStringLiteral("Returned Ormelin's unused memory to the system. To drop the system's file caches "
                               "too, use Free RAM in the Toolkit.");
     case MaintenanceTaskKind::flushDNSCache:
-        runAdmin(flushDNSCommand);
         return QStringLiteral("DNS cache flushed.");
     case MaintenanceTaskKind::reindexSpotlight:
-        // The translated command (updatedb) has finished when the runner returns.
-        runAdmin(reindexCommand);
+        // The command (updatedb) has finished when it is done.
         return QStringLiteral("The ") + platform::platformWords().fileIndex + QStringLiteral(" was rebuilt.");
     case MaintenanceTaskKind::verifyDisk:
-        return verifyDiskSummary(runUnprivileged(diskutil, {"verifyVolume", "/"}));
+        return verifyDiskSummary(output);
     case MaintenanceTaskKind::runPeriodicScripts:
-        runAdmin(periodicCommand);
         return QStringLiteral("Daily, weekly, and monthly maintenance scripts completed.");
     }
     return {};
+}
+
+QString MaintenanceTaskRunner::run(MaintenanceTaskKind kind) const
+{
+    const auto outcome = commands_.run(describe(kind).command);
+    if (!outcome.succeeded())
+        throw platform::PlatformError(errorDomain, outcome.errorCode(), outcome.description());
+    return resultText(kind, outcome.message);
 }
 
 namespace {
@@ -96,33 +79,6 @@ QCoro::Task<QString> MaintenanceTaskRunner::runAsync(MaintenanceTaskRunner runne
             return std::current_exception();
         }
     }));
-}
-
-void MaintenanceTaskRunner::runAdmin(const std::string& commandLine) const
-{
-    try {
-        commands_.executeAppleScript(appleScriptSource(commandLine));
-    } catch (const platform::PlatformError& error) {
-        if (error.code() == appleScriptSyntaxError)
-            throw platform::PlatformError(errorDomain, -1, "Failed to build AppleScript.");
-        if (error.code() == -128)
-            throw platform::PlatformError(errorDomain, -128, "Cancelled.");
-        const std::string message = error.what();
-        throw platform::PlatformError(errorDomain, error.code(), message.empty() ? "AppleScript error." : message);
-    }
-}
-
-std::string MaintenanceTaskRunner::runUnprivileged(const std::string& launchPath,
-                                                   const std::vector<std::string>& arguments) const
-{
-    const auto result = commands_.runProgram(launchPath, arguments);
-    const auto output = result.text();
-    if (result.exitStatus != 0) {
-        throw platform::PlatformError(
-            errorDomain, result.exitStatus,
-            output.empty() ? launchPath + " exited with status " + std::to_string(result.exitStatus) : output);
-    }
-    return output;
 }
 
 }  // namespace ormelin::system

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -11,18 +10,18 @@
 
 namespace ormelin::system {
 
-// Carries out the Tune Up maintenance tasks: a memory relief inside this process, a disk
-// check run as the user, and three shell command lines run with administrator rights
-// through a "do shell script" AppleScript statement (the system's authentication prompt
-// comes first). Holds no state besides the platform commands it runs through, so copies
-// may run tasks at the same time.
+// Carries out the Tune Up maintenance tasks: each task's housekeeping command (its row in
+// maintenance_task_kind.h), run by the platform's commands as the Toolkit's tools are, and
+// the text the task shows. Holds no state besides the platform commands, so copies may run
+// tasks at the same time.
 //
-// Failures are platform::PlatformError of domain "MaintenanceTaskRunner":
-//   -1                 "Failed to build AppleScript." (the statement is not understood)
-//   -128               "Cancelled." (the authentication prompt was dismissed)
-//   the script's code  its message, or "AppleScript error."
-//   the exit status    the disk check's output, or "<launch path> exited with status <n>"
-// A program that cannot be started fails with the platform's own error instead.
+// A task that does not end done fails with platform::PlatformError of domain
+// "MaintenanceTaskRunner", whose code and text are the outcome's (CommandOutcome::errorCode
+// and description):
+//   -128               "Cancelled." (the password prompt was dismissed)
+//   127                pkexec's words, or "Administrator rights could not be obtained."
+//   -1                 what this system lacks (no pkexec, no updatedb, no way to verify a disk)
+//   the exit status    the command's own words, or "The command exited with a non-zero status."
 class MaintenanceTaskRunner {
 public:
     static constexpr const char* errorDomain = "MaintenanceTaskRunner";
@@ -36,14 +35,8 @@ public:
     // the error is rethrown there.
     static QCoro::Task<QString> runAsync(MaintenanceTaskRunner runner, MaintenanceTaskKind kind);
 
-    // Runs one shell command line with administrator rights.
-    void runAdmin(const std::string& commandLine) const;
-    // Runs a program as the current user; returns all it wrote to standard output and
-    // standard error.
-    std::string runUnprivileged(const std::string& launchPath, const std::vector<std::string>& arguments) const;
-
-    // do shell script "<command line, each " as \">" with administrator privileges
-    static std::string appleScriptSource(const std::string& commandLine);
+    // The text a task shows once its command is done; `output` is what the command printed.
+    static QString resultText(MaintenanceTaskKind kind, const std::string& output);
     // The last non-blank line of the disk check's output, or "Volume verified.".
     static QString verifyDiskSummary(const std::string& output);
 

@@ -13,28 +13,10 @@ namespace {
 
 const QString dash = QStringLiteral("\u2014");
 
-// The case identifier of a Deep Clean category.
-const char* caseName(cleanup::CleanupCategory category)
-{
-    using C = cleanup::CleanupCategory;
-    switch (category) {
-    case C::systemJunk: return "systemJunk";
-    case C::userCaches: return "userCaches";
-    case C::userLogs: return "userLogs";
-    case C::trashBins: return "trashBins";
-    case C::mailAttachments: return "mailAttachments";
-    case C::xcodeJunk: return "xcodeJunk";
-    case C::browserCaches: return "browserCaches";
-    case C::downloads: return "downloads";
-    case C::languageFiles: return "languageFiles";
-    }
-    return "";
-}
-
 // First letter upper case, the rest lower case: the identifier is one word.
-QString capitalised(const char* identifier)
+QString capitalised(std::string_view identifier)
 {
-    const QString word = QString::fromLatin1(identifier).toLower();
+    const QString word = QString::fromLatin1(identifier.data(), qsizetype(identifier.size())).toLower();
     return word.isEmpty() ? word : word.left(1).toUpper() + word.mid(1);
 }
 
@@ -169,7 +151,7 @@ QString QuickBoostFinding::junkDetail(const cleanup::CleanupState& state)
     if (const auto* ready = state.as<cleanup::CleanupState::Ready>()) {
         for (const auto& [category, nodes] : ready->results)
             if (!nodes.empty())
-                names << capitalised(caseName(category));
+                names << capitalised(cleanup::describe(category).name);
     }
     return names.join(QStringLiteral(" \u00B7 "));
 }

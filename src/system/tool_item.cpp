@@ -6,15 +6,7 @@ namespace ormelin::system {
 
 std::string_view rawValue(ToolItem tool)
 {
-    switch (tool) {
-    case ToolItem::freeRAM: return "freeRAM";
-    case ToolItem::flushDNS: return "flushDNS";
-    case ToolItem::reindexSpotlight: return "reindexSpotlight";
-    case ToolItem::emptyAllTrashes: return "emptyAllTrashes";
-    case ToolItem::clearQuickLookCache: return "clearQuickLookCache";
-    case ToolItem::runMaintenance: return "runMaintenance";
-    }
-    return {};
+    return describe(tool).rawValue;
 }
 
 QString identifier(ToolItem tool)
@@ -25,9 +17,9 @@ QString identifier(ToolItem tool)
 
 std::optional<ToolItem> toolItemFromRawValue(std::string_view raw)
 {
-    for (auto tool : allToolItems)
-        if (rawValue(tool) == raw)
-            return tool;
+    for (const auto& row : toolDescriptors)
+        if (row.rawValue == raw)
+            return row.tool;
     return std::nullopt;
 }
 

@@ -7,21 +7,16 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
-#include "platform/apple_script.h"
 #include "platform/command_threads.h"
 #include "platform/event_loop_turn.h"
 #include "platform/platform_words.h"
 #include "platform/log_categories.h"
 #include "platform/proc_readers.h"
 #include "platform/trash.h"
-#include "system/tool_runner.h"
 
 namespace ormelin::system {
 
 namespace {
-
-const std::string osascript = "/usr/bin/osascript";
-const std::string qlmanage = "/usr/bin/qlmanage";
 
 // Everything a tool's steps need, copied to the worker thread.
 struct Steps {
@@ -29,43 +24,39 @@ struct Steps {
     ToolkitCoordinator::FreeMemoryReading freeMemory;
     ToolkitCoordinator::MemoryByteCountText memoryText;
 
-    void asAdministrator(const std::string& commandLine) const
-    {
-        runner(osascript, {"-e", ToolkitCoordinator::administratorScript(commandLine)});
-    }
-
-    QString perform(ToolItem tool) const
+    // The text a tool shows once its command is done; freed: the memory that came free.
+    QString resultText(ToolItem tool, std::int64_t freed) const
     {
         switch (tool) {
-        case ToolItem::freeRAM: {
-            // The first reading comes before the password prompt.
-            const std::int64_t before = freeMemory();
-            asAdministrator("/usr/sbin/purge");
-            const std::int64_t after = freeMemory();
-            const std::int64_t freed = after - before;
+        case ToolItem::freeRAM:
             if (freed <= 0)
                 return QStringLiteral("The system's file caches were dropped.");
             return QStringLiteral("Freed ") + memoryText(freed) + QStringLiteral(" of memory.");
-        }
         case ToolItem::flushDNS:
-            asAdministrator("/usr/bin/dscacheutil -flushcache && /usr/bin/killall -HUP mDNSResponder");
             return QStringLiteral("DNS cache flushed.");
         case ToolItem::reindexSpotlight:
-            asAdministrator("/usr/bin/mdutil -E /");
             return QStringLiteral("The ") + platform::platformWords().fileIndex + QStringLiteral(" was rebuilt.");
         case ToolItem::emptyAllTrashes:
-            runner(osascript, {"-e", "tell application \"Finder\" to empty trash"});
             return QStringLiteral("All trashes emptied.");
         case ToolItem::clearQuickLookCache:
-            runner(qlmanage, {"-r", "cache"});
-            runner(qlmanage, {"-r"});
             return QStringLiteral("The ") + platform::platformWords().thumbnailCache
                    + QStringLiteral(" was moved to the Trash. New thumbnails will be made as files are shown.");
         case ToolItem::runMaintenance:
-            asAdministrator("/usr/sbin/periodic daily weekly monthly");
             return QStringLiteral("Maintenance scripts completed.");
         }
         return {};
+    }
+
+    ToolkitCoordinator::ToolOutcome perform(ToolItem tool) const
+    {
+        const auto& descriptor = describe(tool);
+        // The first reading comes before the password prompt.
+        const std::int64_t before = descriptor.measuresFreedMemory ? freeMemory() : 0;
+        auto outcome = runner(descriptor.command);
+        if (!outcome.succeeded())
+            return {{}, std::move(outcome)};
+        const std::int64_t freed = descriptor.measuresFreedMemory ? freeMemory() - before : 0;
+        return {resultText(tool, freed), std::move(outcome)};
     }
 };
 
@@ -74,18 +65,15 @@ struct Steps {
 ToolkitCoordinator::ToolkitCoordinator(platform::SystemCommands commands, MemoryByteCountText memoryText,
                                        QObject* parent)
     : ToolkitCoordinator(runnerFor(commands),
-                         [environment = commands.translation().environment()] { return freeMemoryBytes(environment); },
+                         [environment = commands.environment()] { return freeMemoryBytes(environment); },
                          std::move(memoryText), parent)
 {
-    trashSize_ = [environment = commands.translation().environment()] { return allTrashesSize(environment); };
+    trashSize_ = [environment = commands.environment()] { return allTrashesSize(environment); };
 }
 
 ToolkitCoordinator::Runner ToolkitCoordinator::runnerFor(platform::SystemCommands commands)
 {
-    return [runner = ToolRunner(std::move(commands))](const std::string& executable,
-                                                      const std::vector<std::string>& arguments) {
-        return runner.run(executable, arguments);
-    };
+    return [commands = std::move(commands)](platform::HousekeepingCommand command) { return commands.run(command); };
 }
 
 std::int64_t ToolkitCoordinator::allTrashesSize(const platform::Environment& environment)
@@ -113,11 +101,6 @@ ToolkitCoordinator::ToolkitCoordinator(Runner runner, FreeMemoryReading freeMemo
                                        QObject* parent)
     : QObject(parent), runner_(std::move(runner)), freeMemory_(std::move(freeMemory)), memoryText_(std::move(memoryText))
 {
-}
-
-std::string ToolkitCoordinator::administratorScript(const std::string& commandLine)
-{
-    return platform::administratorShellScript(commandLine);
 }
 
 std::int64_t ToolkitCoordinator::freeMemoryBytes(const platform::Environment& environment)
@@ -171,11 +154,11 @@ QFuture<ToolkitCoordinator::ToolOutcome> ToolkitCoordinator::perform(ToolItem to
     // A tool may wait on a password prompt: it gets a thread of its own.
     return QtConcurrent::run(&platform::commandThreads(), [steps, tool]() -> ToolOutcome {
         try {
-            return ToolOutcome{steps.perform(tool), true};
+            return steps.perform(tool);
         } catch (const std::exception& error) {
-            return ToolOutcome{QString::fromUtf8(error.what()), false};
+            return ToolOutcome{{}, platform::CommandOutcome::failed(-1, error.what())};
         } catch (...) {
-            return ToolOutcome{QStringLiteral("The command failed."), false};
+            return ToolOutcome{{}, platform::CommandOutcome::failed(-1, "The command failed.")};
         }
     });
 }
@@ -190,14 +173,14 @@ QCoro::Task<> ToolkitCoordinator::finish(ToolItem tool, QFuture<ToolOutcome> wor
     // The screen may have released the coordinator while the tool ran.
     if (!self)
         co_return;
-    if (outcome.succeeded) {
+    if (outcome.command.succeeded()) {
         status_[tool] = ToolStatus::success(outcome.text);
         emit statusChanged();
         lastMessage_ = title(tool) + QStringLiteral(": ") + outcome.text;
     } else {
-        status_[tool] = ToolStatus::failure(outcome.text);
+        status_[tool] = ToolStatus::failure(outcome.command);
         emit statusChanged();
-        lastMessage_ = title(tool) + QStringLiteral(" failed: ") + outcome.text;
+        lastMessage_ = title(tool) + QStringLiteral(" failed: ") + status_[tool].message;
         qCWarning(systemLog).noquote() << *lastMessage_;
     }
     emit lastMessageChanged();

@@ -13,7 +13,9 @@
 #include <QVariantMap>
 #include <qcoro/qcorotask.h>
 
+#include "platform/command_outcome.h"
 #include "platform/environment.h"
+#include "platform/housekeeping_command.h"
 #include "platform/system_commands.h"
 #include "system/tool_item.h"
 #include "system/tool_status.h"
@@ -29,25 +31,29 @@ class ToolkitCoordinator : public QObject {
     Q_PROPERTY(bool hasLastMessage READ hasLastMessage NOTIFY lastMessageChanged)
 
 public:
-    // Runs a program to its end and returns its output; throws a std::exception whose
-    // what() is the failure's description. Called off the GUI thread.
-    using Runner = std::function<QString(const std::string& executable, const std::vector<std::string>& arguments)>;
+    // Carries out one housekeeping command and says how it ended. Called off the GUI thread.
+    using Runner = std::function<platform::CommandOutcome(platform::HousekeepingCommand command)>;
     // Free plus inactive memory in bytes; 0 when it cannot be read. Called off the GUI thread.
     using FreeMemoryReading = std::function<std::int64_t()>;
     // A byte count as text in the formatter's memory style ("1 GB" for 1,073,741,824).
     using MemoryByteCountText = std::function<QString(std::int64_t bytes)>;
     // What every Trash folder holds, in allocated bytes. Called off the GUI thread.
     using TrashSizeReading = std::function<std::int64_t()>;
+    // What one run of a tool came to.
+    struct ToolOutcome {
+        QString text;                      // the result text, once the command is done
+        platform::CommandOutcome command;  // how the tool's command ended
+    };
 
-    // Runs the tools through ToolRunner over these commands and reads memory from their
+    // Runs the tools' commands through these commands and reads memory from their
     // environment's /proc.
     ToolkitCoordinator(platform::SystemCommands commands, MemoryByteCountText memoryText, QObject* parent = nullptr);
     ToolkitCoordinator(Runner runner, FreeMemoryReading freeMemory, MemoryByteCountText memoryText,
                        QObject* parent = nullptr);
 
-    // The runner of the first constructor: ToolRunner over these commands.
+    // The runner of the first constructor: SystemCommands::run of these commands.
     static Runner runnerFor(platform::SystemCommands commands);
-    // Replaces how the tools' programs run (tests point it at fake programs); tools already
+    // Replaces how the tools' commands run (tests point it at fake programs); tools already
     // running finish with the runner they started with.
     void setRunner(Runner runner) { runner_ = std::move(runner); }
     // Replaces how the Trash is measured (by default: every Trash folder of the commands'
@@ -62,7 +68,7 @@ public:
     // A tool without an entry has not been started since the coordinator was created.
     const std::map<ToolItem, ToolStatus>& status() const { return status_; }
     // The summary line of the last tool that finished: "<title>: <message>" or
-    // "<title> failed: <description>".
+    // "<title> failed: <description>" (the description of the command's outcome).
     const std::optional<QString>& lastMessage() const { return lastMessage_; }
 
     // Starts the tool unless it is running; returns at once.
@@ -74,8 +80,6 @@ public:
 
     // MemFree + Inactive of /proc/meminfo in bytes, 0 when it cannot be read.
     static std::int64_t freeMemoryBytes(const platform::Environment& environment);
-    // do shell script "<command line, each " as \">" with administrator privileges
-    static std::string administratorScript(const std::string& commandLine);
 
     QString lastMessageText() const { return lastMessage_.value_or(QString()); }
     bool hasLastMessage() const { return lastMessage_.has_value(); }
@@ -85,11 +89,6 @@ signals:
     void lastMessageChanged();
 
 private:
-    struct ToolOutcome {
-        QString text;  // the result text, or the error's description
-        bool succeeded = false;
-    };
-
     // Starts the tool's steps on a thread of its own (platform::commandThreads).
     QFuture<ToolOutcome> perform(ToolItem tool) const;
     // Waits for them and records the outcome.

@@ -67,10 +67,8 @@ protected:
         quickBoost->setFindingsRebuildDelay(2ms);
         quickBoost->setMemoryRelief([] {});
         toolkit = std::make_unique<system::ToolkitCoordinator>(
-            [this](const std::string&, const std::vector<std::string>&) -> QString {
-                if (toolFails)
-                    throw std::runtime_error("Command failed (1)");
-                return {};
+            [this](platform::HousekeepingCommand) {
+                return toolFails ? platform::CommandOutcome::failed(1, "") : platform::CommandOutcome::done();
             },
             [] { return std::int64_t(0); }, [](std::int64_t) { return QString(); });
         stash = std::make_unique<storage::StashCoordinator>(env.environment());

@@ -60,8 +60,8 @@ protected:
 TEST_F(DiagnosticsTest, AFailedToolIsLoggedWithItsWholeMessage)
 {
     const QString long_ = QStringLiteral("resolvectl: Failed to flush caches: ") + QString(400, QLatin1Char('x'));
-    root->toolkit()->setRunner([&](const std::string&, const std::vector<std::string>&) -> QString {
-        throw std::runtime_error(long_.toStdString());
+    root->toolkit()->setRunner([&](platform::HousekeepingCommand) {
+        return platform::CommandOutcome::failed(1, long_.toStdString());
     });
     root->toolkit()->run(system::ToolItem::flushDNS);
     ASSERT_TRUE(QTest::qWaitFor([&] { return wasLogged(QStringLiteral("ormelin.system"), long_); }, 10'000));

@@ -169,6 +169,11 @@ TEST_F(AdministratorRunnerTest, RequestsThatCannotRunNeverBringUpAPrompt)
         const auto error = failure(c.action, c.arguments);
         EXPECT_EQ(error.code(), -1);
         EXPECT_NE(std::string(error.what()).find(c.inMessage), std::string::npos) << error.what();
+        // Typed: a refused request fails before it runs; a missing tool is named.
+        const auto outcome = runner.attempt(c.action, c.arguments);
+        EXPECT_EQ(outcome.kind, c.removeTool.empty() ? CommandOutcome::Kind::failed : CommandOutcome::Kind::toolMissing);
+        EXPECT_EQ(outcome.tool, c.removeTool);
+        EXPECT_EQ(outcome.description(), error.what());
         if (!c.removeTool.empty())
             fs::rename(base / c.removeTool, bin / c.removeTool);
     }

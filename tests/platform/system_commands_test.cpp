@@ -2,7 +2,6 @@
 
 #include "support/fake_program.h"
 #include "platform/file_system.h"
-#include "platform/platform_error.h"
 #include "platform/system_commands.h"
 #include "support/test_environment.h"
 
@@ -16,8 +15,6 @@ using test::writeFakeAdministratorHelper;
 using test::writeFakeProgram;
 using test::writeRecordingProgram;
 
-const std::string emptyTrash = R"(tell application "Finder" to empty trash)";
-
 class SystemCommandsTest : public ::testing::Test {
 protected:
     test::TestEnvironment env;
@@ -25,132 +22,148 @@ protected:
     fs::path helper = bin / "ormelin-admin-helper";
     SystemCommands commands{env.environment(), {bin}, {}, helper};
 
-    PlatformError appleScriptFailure(const std::string& source)
+    void SetUp() override
     {
-        try {
-            commands.executeAppleScript(source);
-        } catch (const PlatformError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "expected a failure";
-        return PlatformError("", 0, "");
+        for (const char* tool : {"resolvectl", "updatedb", "run-parts"})
+            writeFakeProgram(bin, tool, "exit 0");
+        fs::create_directories(env.systemRoot() / "etc/cron.daily");
     }
 };
 
-TEST_F(SystemCommandsTest, AdministratorStatementRunsTheTranslatedCommandThroughPkexecAndTheHelper)
+TEST_F(SystemCommandsTest, OnlyTheAdministratorCommandsAskForThePasswordEachWithItsHelperAction)
 {
+    struct Case {
+        HousekeepingCommand command;
+        std::string action;  // the helper's action; empty for a command run without a prompt
+    };
+    const Case cases[] = {
+        {HousekeepingCommand::flushDnsCache, "flush-dns"},
+        {HousekeepingCommand::dropFileCaches, "relieve-memory"},
+        {HousekeepingCommand::rebuildFileIndex, "search-index"},
+        {HousekeepingCommand::runPeriodicScripts, "maintenance"},
+        {HousekeepingCommand::emptyTrashFolders, ""},
+        {HousekeepingCommand::clearThumbnailCache, ""},
+        {HousekeepingCommand::returnUnusedMemory, ""},
+        {HousekeepingCommand::verifyStartupVolume, ""},
+    };
+    ASSERT_EQ(std::size(cases), housekeepingCommands.size());
     writeRecordingProgram(bin, "pkexec");
     writeFakeAdministratorHelper(bin);
-    writeFakeProgram(bin, "resolvectl", "exit 0");
-    commands.executeAppleScript(
-        R"(do shell script "dscacheutil -flushcache; killall -HUP mDNSResponder" with administrator privileges)");
-    EXPECT_EQ(readText(bin / "pkexec.args"), helper.native() + "\nflush-dns\n");
+    int prompts = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action.empty() ? "no prompt" : c.action);
+        EXPECT_EQ(needsAdministrator(c.command), !c.action.empty());
+        const auto outcome = commands.run(c.command);
+        if (c.action.empty()) {
+            EXPECT_EQ(callCount(bin, "pkexec"), prompts);
+            continue;
+        }
+        EXPECT_EQ(outcome, CommandOutcome::done());
+        EXPECT_EQ(callCount(bin, "pkexec"), ++prompts);
+        EXPECT_EQ(readText(bin / "pkexec.args"), helper.native() + "\n" + c.action + "\n");
+    }
 }
 
-TEST_F(SystemCommandsTest, AnUnknownAdministratorLineNeverRunsAsRoot)
-{
-    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
-    writeFakeAdministratorHelper(bin);
-    const auto out = env.base() / "out.txt";
-    const auto error = appleScriptFailure("do shell script \"touch '" + out.native() + "'\" with administrator privileges");
-    EXPECT_EQ(error.code(), -1);
-    EXPECT_NE(std::string(error.what()).find("cannot be run with administrator rights"), std::string::npos);
-    EXPECT_EQ(callCount(bin, "ormelin-admin-helper"), 0);
-    EXPECT_FALSE(platform::exists(out));
-}
-
-TEST_F(SystemCommandsTest, AppleScriptFailures)
+TEST_F(SystemCommandsTest, HowAnAdministratorCommandEnds)
 {
     struct Case {
         const char* name;
-        int pkexecStatus;  // -1: no pkexec
-        std::string source;
-        int code;
-        std::string inMessage;
+        int pkexecStatus;      // -1: no pkexec
+        std::string output;    // what pkexec prints
+        std::string removeTool;  // taken out of the search path first
+        CommandOutcome outcome;
+        std::string description;
     };
-    const std::string flush = R"(do shell script "/usr/sbin/purge" with administrator privileges)";
+    const std::string refused = "Error executing command as another user: Not authorized\n\nThis incident has been reported.";
     const Case cases[] = {
-        {"dismissed prompt", 126, flush, -128, "Cancelled."},
-        {"command failed", 4, flush, 4, "The command exited with a non-zero status."},
-        {"no pkexec", -1, flush, -1, "pkexec"},
-        {"unsupported statement", 0, R"(display dialog "x")", -2741, "not supported"},
-        {"no equivalent tool", 0, R"(do shell script "/usr/bin/mdutil -E /" with administrator privileges)", -1,
-         "updatedb"},
+        {"done", 0, "", "", CommandOutcome::done(), ""},
+        {"dismissed prompt", 126, "", "", CommandOutcome::dismissed(), "Cancelled."},
+        {"rights refused", 127, refused, "", CommandOutcome::notAuthorized(refused), refused},
+        {"rights refused silently", 127, "", "", CommandOutcome::notAuthorized(""),
+         "Administrator rights could not be obtained."},
+        {"no pkexec", -1, "", "",
+         CommandOutcome::toolMissing(
+             "pkexec",
+             "Administrator rights are not available: this system has no pkexec (polkit). Install the pkexec package."),
+         "Administrator rights are not available: this system has no pkexec (polkit). Install the pkexec package."},
+        {"no resolvectl", 0, "", "resolvectl",
+         CommandOutcome::toolMissing(
+             "resolvectl", "Flushing the DNS cache needs systemd-resolved (resolvectl), which this system does not have."),
+         "Flushing the DNS cache needs systemd-resolved (resolvectl), which this system does not have."},
     };
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto caseBin = bin / std::to_string(index++);
         writeFakeAdministratorHelper(caseBin);
+        if (c.removeTool.empty())
+            writeFakeProgram(caseBin, "resolvectl", "exit 0");
         if (c.pkexecStatus >= 0)
-            writeRecordingProgram(caseBin, "pkexec", c.pkexecStatus);
-        commands = SystemCommands(env.environment(), {caseBin}, {}, caseBin / "ormelin-admin-helper");
-        const auto error = appleScriptFailure(c.source);
-        EXPECT_EQ(error.domain(), "AppleScript");
-        EXPECT_EQ(error.code(), c.code);
-        EXPECT_NE(std::string(error.what()).find(c.inMessage), std::string::npos) << error.what();
+            writeRecordingProgram(caseBin, "pkexec", c.pkexecStatus, c.output);
+        const SystemCommands here(env.environment(), {caseBin}, {}, caseBin / "ormelin-admin-helper");
+        const auto outcome = here.run(HousekeepingCommand::flushDnsCache);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(outcome.description(), c.description);
+        if (!c.removeTool.empty())
+            EXPECT_EQ(callCount(caseBin, "pkexec"), 0) << "no prompt for what cannot run";
     }
 }
 
-TEST_F(SystemCommandsTest, OsascriptAnswersLikeOsascript)
+TEST_F(SystemCommandsTest, AFailingCommandKeepsItsStatusAndItsOwnWords)
 {
-    writeRecordingProgram(bin, "pkexec", 126);
-    writeFakeAdministratorHelper(bin);
-    const auto cancelled = commands.runProgram(
-        "/usr/bin/osascript", {"-e", R"(do shell script "/usr/sbin/purge" with administrator privileges)"});
-    EXPECT_EQ(cancelled.exitStatus, 1);
-    EXPECT_EQ(cancelled.output, "execution error: Cancelled. (-128)\n");
+    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    writeFakeAdministratorHelper(bin, 1, "run-parts: /etc/cron.daily/a exited with return code 1\n\n");
+    EXPECT_EQ(commands.run(HousekeepingCommand::runPeriodicScripts),
+              CommandOutcome::failed(1, "run-parts: /etc/cron.daily/a exited with return code 1"));
 
-    writeRecordingProgram(bin, "pkexec", 0);
-    const auto done = commands.runProgram(
-        "/usr/bin/osascript", {"-e", R"(do shell script "/usr/sbin/purge" with administrator privileges)"});
-    EXPECT_EQ(done.exitStatus, 0);
-    EXPECT_EQ(done.output, "");
+    writeFakeAdministratorHelper(bin, 4);
+    const auto silent = commands.run(HousekeepingCommand::runPeriodicScripts);
+    EXPECT_EQ(silent, CommandOutcome::failed(4, ""));
+    EXPECT_EQ(silent.description(), "The command exited with a non-zero status.");
 }
 
-TEST_F(SystemCommandsTest, FinderEmptyTrashEmptiesTheTrashFoldersWithoutAPrompt)
+TEST_F(SystemCommandsTest, EmptyingTheTrashFoldersTakesNoPrompt)
 {
     writeRecordingProgram(bin, "pkexec");
     const auto trash = env.home() / ".local/share/Trash";
     env.addHome({".local/share/Trash/files/old.txt", test::Text{"x"}});
     env.addHome({".local/share/Trash/files/folder/inner.bin", 4 * test::KiB});
     env.addHome({".local/share/Trash/info/old.txt.trashinfo", test::Text{"[Trash Info]\n"}});
-    const auto result = commands.runProgram("/usr/bin/osascript", {"-e", emptyTrash});
-    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(commands.run(HousekeepingCommand::emptyTrashFolders), CommandOutcome::done());
     EXPECT_TRUE(listDirectory(trash / "files").empty());
     EXPECT_TRUE(listDirectory(trash / "info").empty());
     EXPECT_EQ(callCount(bin, "pkexec"), 0);
 }
 
-TEST_F(SystemCommandsTest, QuickLookCacheResetMovesThumbnailsToTheTrash)
+TEST_F(SystemCommandsTest, TheThumbnailCacheGoesToTheTrash)
 {
     env.addHome({".cache/thumbnails/normal/a.png", test::Text{"png"}});
-    const auto reset = commands.runProgram("/usr/bin/qlmanage", {"-r", "cache"});
-    EXPECT_EQ(reset.exitStatus, 0) << reset.output;
+    EXPECT_EQ(commands.run(HousekeepingCommand::clearThumbnailCache), CommandOutcome::done());
     EXPECT_FALSE(platform::exists(env.home() / ".cache/thumbnails"));
     EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/thumbnails/normal/a.png"));
+    // With nothing cached there is nothing to do.
+    EXPECT_EQ(commands.run(HousekeepingCommand::clearThumbnailCache), CommandOutcome::done());
 
-    // Nothing cached, and the server restart, succeed without doing anything.
-    EXPECT_EQ(commands.runProgram("/usr/bin/qlmanage", {"-r", "cache"}).exitStatus, 0);
-    EXPECT_EQ(commands.runProgram("/usr/bin/qlmanage", {"-r"}).exitStatus, 0);
+    // The cache home the program was given, not the home's .cache.
+    env.addHome({"cache/thumbnails/large/b.png", test::Text{"png"}});
+    env.addHome({".cache/thumbnails/normal/kept.png", test::Text{"png"}});
+    const SystemCommands elsewhere(env.environment(), {bin}, env.home() / "cache", helper);
+    EXPECT_EQ(elsewhere.cacheFolder("thumbnails"), env.home() / "cache/thumbnails");
+    EXPECT_EQ(elsewhere.run(HousekeepingCommand::clearThumbnailCache), CommandOutcome::done());
+    EXPECT_FALSE(platform::exists(env.home() / "cache/thumbnails"));
+    EXPECT_TRUE(platform::exists(env.home() / ".cache/thumbnails/normal/kept.png"));
 }
 
-TEST_F(SystemCommandsTest, ProgramWithoutEquivalentFailsClearly)
+TEST_F(SystemCommandsTest, WhatThisSystemCannotDoSaysWhatItLacks)
 {
-    try {
-        commands.runProgram("/usr/sbin/diskutil", {"verifyVolume", "/"});
-        ADD_FAILURE() << "expected a failure";
-    } catch (const PlatformError& error) {
-        EXPECT_NE(std::string(error.what()).find("diskutil"), std::string::npos);
-    }
-}
-
-TEST_F(SystemCommandsTest, OtherProgramsRunAsGiven)
-{
-    const auto tool = writeFakeProgram(bin, "tool", "printf \"$1\"; exit 5");
-    const auto result = commands.runProgram(tool.native(), {"arg"});
-    EXPECT_EQ(result.exitStatus, 5);
-    EXPECT_EQ(result.output, "arg");
+    writeRecordingProgram(bin, "pkexec");
+    const auto outcome = commands.run(HousekeepingCommand::verifyStartupVolume);
+    EXPECT_EQ(outcome.kind, CommandOutcome::Kind::toolMissing);
+    EXPECT_EQ(outcome.tool, "diskutil");
+    EXPECT_EQ(outcome.description(), "Verifying a volume is not available: this system has no diskutil, and its "
+                                     "startup volume cannot be checked while it is mounted.");
+    EXPECT_EQ(commands.run(HousekeepingCommand::returnUnusedMemory), CommandOutcome::done());
+    EXPECT_EQ(callCount(bin, "pkexec"), 0);
 }
 
 }  // namespace

@@ -67,14 +67,6 @@ TEST(MaintenanceTaskStatus, ComparesMessagesOfResultsOnly)
     EXPECT_NE(S::idle(), S::running());
 }
 
-TEST(MaintenanceTaskRunnerText, AppleScriptSourceEscapesOnlyQuotes)
-{
-    EXPECT_EQ(MaintenanceTaskRunner::appleScriptSource("dscacheutil -flushcache; killall -HUP mDNSResponder"),
-              "do shell script \"dscacheutil -flushcache; killall -HUP mDNSResponder\" with administrator privileges");
-    EXPECT_EQ(MaintenanceTaskRunner::appleScriptSource(R"(echo "a\b" 'c')"),
-              R"(do shell script "echo \"a\b\" 'c'" with administrator privileges)");
-}
-
 TEST(MaintenanceTaskRunnerText, VerifyDiskSummaryIsTheLastNonBlankLine)
 {
     struct Case {
@@ -92,6 +84,29 @@ TEST(MaintenanceTaskRunnerText, VerifyDiskSummaryIsTheLastNonBlankLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
         EXPECT_EQ(MaintenanceTaskRunner::verifyDiskSummary(c.output), c.summary);
+    }
+}
+
+TEST(MaintenanceTaskKind, OnlyThreeTasksAskForThePassword)
+{
+    struct Case {
+        MaintenanceTaskKind kind;
+        platform::HousekeepingCommand command;
+        bool password;
+    };
+    using Command = platform::HousekeepingCommand;
+    const Case cases[] = {
+        {MaintenanceTaskKind::freeUpRAM, Command::returnUnusedMemory, false},
+        {MaintenanceTaskKind::flushDNSCache, Command::flushDnsCache, true},
+        {MaintenanceTaskKind::reindexSpotlight, Command::rebuildFileIndex, true},
+        {MaintenanceTaskKind::verifyDisk, Command::verifyStartupVolume, false},
+        {MaintenanceTaskKind::runPeriodicScripts, Command::runPeriodicScripts, true},
+    };
+    ASSERT_EQ(std::size(cases), allMaintenanceTaskKinds.size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.kind));
+        EXPECT_EQ(describe(c.kind).command, c.command);
+        EXPECT_EQ(needsAdministrator(c.kind), c.password);
     }
 }
 
@@ -140,6 +155,7 @@ TEST_F(MaintenanceTaskRunnerTest, AdministratorFailures)
     };
     const Case cases[] = {
         {"cancelled prompt", 126, "", -128, "Cancelled."},
+        {"rights refused", 127, "", 127, "Administrator rights could not be obtained."},
         {"command failed", 1, "Failed to flush caches: Access denied\n", 1, "Failed to flush caches: Access denied"},
         {"command failed silently", 3, "", 3, "The command exited with a non-zero status."},
     };
@@ -171,52 +187,6 @@ TEST_F(MaintenanceTaskRunnerTest, MissingPieces)
     // No way to verify a mounted volume here.
     error = failure([&] { runner.run(MaintenanceTaskKind::verifyDisk); });
     EXPECT_NE(std::string(error.what()).find("diskutil"), std::string::npos);
-}
-
-TEST_F(MaintenanceTaskRunnerTest, OnlyTheTablesCommandLinesRunAsAdministrator)
-{
-    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
-    const auto out = env.base() / "out.txt";
-    const auto error = failure([&] { runner.runAdmin("printf '%s' 'a \"quoted\" word' > '" + out.native() + "'"); });
-    EXPECT_EQ(error.domain(), "MaintenanceTaskRunner");
-    EXPECT_EQ(error.code(), -1);
-    EXPECT_EQ(callCount(bin, "ormelin-admin-helper"), 0);
-    EXPECT_FALSE(fs::exists(out));
-}
-
-TEST_F(MaintenanceTaskRunnerTest, UnprivilegedCommands)
-{
-    struct Case {
-        const char* name;
-        std::string body;
-        bool fails;
-        int code;
-        std::string text;  // the output, or the error's description
-    };
-    const auto path = (bin / "check").native();
-    const Case cases[] = {
-        {"output kept untrimmed", "printf 'line 1\\nline 2\\n\\n'", false, 0, "line 1\nline 2\n\n"},
-        {"stderr counts as output", "printf 'warn' >&2", false, 0, "warn"},
-        {"failure with output", "printf 'Error: bad volume\\n' >&2; exit 1", true, 1, "Error: bad volume\n"},
-        {"failure without output", "exit 1", true, 1, path + " exited with status 1"},
-        {"failure with unreadable bytes", "printf '\\377'; exit 2", true, 2, path + " exited with status 2"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeFakeProgram(bin, "check", c.body);
-        if (!c.fails) {
-            EXPECT_EQ(runner.runUnprivileged(path, {"verifyVolume", "/"}), c.text);
-            continue;
-        }
-        const auto error = failure([&] { runner.runUnprivileged(path, {}); });
-        EXPECT_EQ(error.domain(), "MaintenanceTaskRunner");
-        EXPECT_EQ(error.code(), c.code);
-        EXPECT_EQ(std::string(error.what()), c.text);
-    }
-
-    const auto launch = failure([&] { runner.runUnprivileged((bin / "absent").native(), {}); });
-    EXPECT_EQ(launch.domain(), "ChildProcessRunner");
-    EXPECT_EQ(launch.code(), ENOENT);
 }
 
 TEST_F(MaintenanceTaskRunnerTest, TasksWaitingOnAPromptLeaveTheSharedPoolFree)

@@ -12,7 +12,6 @@
 #include <QTest>
 
 #include "support/fake_program.h"
-#include "platform/platform_error.h"
 #include "platform/trash.h"
 #include "support/test_environment.h"
 #include "system/toolkit_coordinator.h"
@@ -21,47 +20,33 @@ namespace ormelin::system {
 namespace {
 
 namespace fs = std::filesystem;
-using Args = std::vector<std::string>;
+using platform::CommandOutcome;
+using platform::HousekeepingCommand;
 
-struct Call {
-    std::string executable;
-    Args arguments;
-    friend bool operator==(const Call&, const Call&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Call& call)
-    {
-        out << call.executable;
-        for (const auto& a : call.arguments)
-            out << " [" << a << "]";
-        return out;
-    }
-};
-
-// Stands in for the tool runner: records each call, answers from a script of outcomes
-// (an empty text succeeds), and can hold calls back until the test opens the gate.
+// Stands in for the platform's commands: records each command, answers from a script of
+// outcomes (done when the script is empty), and can hold calls back until the test opens
+// the gate.
 struct FakeRunner {
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<Call> calls;
-    std::deque<std::optional<std::string>> failures;  // per call: nullopt succeeds, a text fails
+    std::vector<HousekeepingCommand> calls;
+    std::deque<CommandOutcome> outcomes;
     bool gated = false;
     int waiting = 0;
 
-    QString run(const std::string& executable, const Args& arguments)
+    CommandOutcome run(HousekeepingCommand command)
     {
         std::unique_lock lock(mutex);
-        calls.push_back({executable, arguments});
+        calls.push_back(command);
         ++waiting;
         changed.notify_all();
         changed.wait(lock, [&] { return !gated; });
         --waiting;
-        std::optional<std::string> failure;
-        if (!failures.empty()) {
-            failure = failures.front();
-            failures.pop_front();
-        }
-        if (failure)
-            throw platform::PlatformError("ToolRunner", 1, *failure);
-        return QStringLiteral("output");
+        if (outcomes.empty())
+            return CommandOutcome::done("output");
+        auto outcome = outcomes.front();
+        outcomes.pop_front();
+        return outcome;
     }
     void open()
     {
@@ -69,7 +54,7 @@ struct FakeRunner {
         gated = false;
         changed.notify_all();
     }
-    std::vector<Call> recorded()
+    std::vector<HousekeepingCommand> recorded()
     {
         std::lock_guard lock(mutex);
         return calls;
@@ -85,7 +70,7 @@ struct Fixture {
     std::shared_ptr<FakeRunner> runner = std::make_shared<FakeRunner>();
     std::shared_ptr<std::deque<std::int64_t>> memory = std::make_shared<std::deque<std::int64_t>>();
     std::unique_ptr<ToolkitCoordinator> coordinator = std::make_unique<ToolkitCoordinator>(
-        [r = runner](const std::string& e, const Args& a) { return r->run(e, a); },
+        [r = runner](HousekeepingCommand command) { return r->run(command); },
         [m = memory]() -> std::int64_t {
             if (m->empty())
                 return 0;
@@ -106,11 +91,6 @@ struct Fixture {
     }
 };
 
-std::string admin(const std::string& line)
-{
-    return "do shell script \"" + line + "\" with administrator privileges";
-}
-
 TEST(ToolkitCoordinator, StartsEmpty)
 {
     Fixture f;
@@ -118,61 +98,64 @@ TEST(ToolkitCoordinator, StartsEmpty)
     EXPECT_EQ(f.coordinator->lastMessage(), std::nullopt);
 }
 
-TEST(ToolkitCoordinator, EachToolRunsItsCommandsAndReportsItsText)
+TEST(ToolkitCoordinator, EachToolRunsItsCommandAndReportsItsText)
 {
     struct Case {
         ToolItem tool;
-        std::vector<Call> calls;
+        HousekeepingCommand command;
         QString message;
     };
-    const std::string osascript = "/usr/bin/osascript";
-    const std::string qlmanage = "/usr/bin/qlmanage";
     const Case cases[] = {
-        {ToolItem::freeRAM, {{osascript, {"-e", admin("/usr/sbin/purge")}}}, "The system's file caches were dropped."},
-        {ToolItem::flushDNS,
-         {{osascript, {"-e", admin("/usr/bin/dscacheutil -flushcache && /usr/bin/killall -HUP mDNSResponder")}}},
-         "DNS cache flushed."},
-        {ToolItem::reindexSpotlight, {{osascript, {"-e", admin("/usr/bin/mdutil -E /")}}},
-         "The file index was rebuilt."},
-        {ToolItem::emptyAllTrashes, {{osascript, {"-e", "tell application \"Finder\" to empty trash"}}},
-         "All trashes emptied."},
-        {ToolItem::clearQuickLookCache, {{qlmanage, {"-r", "cache"}}, {qlmanage, {"-r"}}},
+        {ToolItem::freeRAM, HousekeepingCommand::dropFileCaches, "The system's file caches were dropped."},
+        {ToolItem::flushDNS, HousekeepingCommand::flushDnsCache, "DNS cache flushed."},
+        {ToolItem::reindexSpotlight, HousekeepingCommand::rebuildFileIndex, "The file index was rebuilt."},
+        {ToolItem::emptyAllTrashes, HousekeepingCommand::emptyTrashFolders, "All trashes emptied."},
+        {ToolItem::clearQuickLookCache, HousekeepingCommand::clearThumbnailCache,
          "The thumbnail cache was moved to the Trash. New thumbnails will be made as files are shown."},
-        {ToolItem::runMaintenance, {{osascript, {"-e", admin("/usr/sbin/periodic daily weekly monthly")}}},
-         "Maintenance scripts completed."},
+        {ToolItem::runMaintenance, HousekeepingCommand::runPeriodicScripts, "Maintenance scripts completed."},
     };
+    ASSERT_EQ(std::size(cases), allToolItems.size());
     for (const auto& c : cases) {
         SCOPED_TRACE(rawValue(c.tool));
         Fixture f;
         f.coordinator->run(c.tool);
         EXPECT_EQ(f.coordinator->status().at(c.tool), ToolStatus::running());
         ASSERT_TRUE(f.finished(c.tool));
-        EXPECT_EQ(f.runner->recorded(), c.calls);
+        EXPECT_EQ(f.runner->recorded(), std::vector{c.command});
         EXPECT_EQ(f.coordinator->status().at(c.tool), ToolStatus::success(c.message));
         EXPECT_EQ(f.coordinator->lastMessage(), title(c.tool) + ": " + c.message);
         EXPECT_EQ(f.coordinator->status().size(), 1u);
     }
 }
 
-TEST(ToolkitCoordinator, FailureSetsStatusAndSummary)
+TEST(ToolkitCoordinator, AFailureKeepsHowTheCommandEndedAndSaysItInTheSummary)
 {
-    Fixture f;
-    f.runner->failures = {std::string("execution error: Cancelled. (-128)\n")};
-    f.coordinator->run(ToolItem::reindexSpotlight);
-    ASSERT_TRUE(f.finished(ToolItem::reindexSpotlight));
-    EXPECT_EQ(f.coordinator->status().at(ToolItem::reindexSpotlight),
-              ToolStatus::failure("execution error: Cancelled. (-128)\n"));
-    EXPECT_EQ(f.coordinator->lastMessage(), QString("Rebuild File Index failed: execution error: Cancelled. (-128)\n"));
-}
-
-TEST(ToolkitCoordinator, QuickLookStopsAfterAFailedFirstCall)
-{
-    Fixture f;
-    f.runner->failures = {std::string("Command failed (1)")};
-    f.coordinator->run(ToolItem::clearQuickLookCache);
-    ASSERT_TRUE(f.finished(ToolItem::clearQuickLookCache));
-    EXPECT_EQ(f.runner->recorded().size(), 1u);
-    EXPECT_EQ(f.coordinator->status().at(ToolItem::clearQuickLookCache), ToolStatus::failure("Command failed (1)"));
+    struct Case {
+        const char* name;
+        CommandOutcome outcome;
+        QString summary;
+    };
+    const Case cases[] = {
+        {"a dismissed prompt", CommandOutcome::dismissed(), "Rebuild File Index failed: Cancelled."},
+        {"a missing tool",
+         CommandOutcome::toolMissing("updatedb", "Rebuilding the file index needs updatedb (plocate or mlocate), "
+                                                 "which this system does not have."),
+         "Rebuild File Index failed: Rebuilding the file index needs updatedb (plocate or mlocate), which this "
+         "system does not have."},
+        {"the command's own words", CommandOutcome::failed(1, "updatedb: cannot open a temporary file"),
+         "Rebuild File Index failed: updatedb: cannot open a temporary file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.runner->outcomes = {c.outcome};
+        f.coordinator->run(ToolItem::reindexSpotlight);
+        ASSERT_TRUE(f.finished(ToolItem::reindexSpotlight));
+        const auto& status = f.coordinator->status().at(ToolItem::reindexSpotlight);
+        EXPECT_EQ(status, ToolStatus::failure(c.outcome));
+        EXPECT_EQ(status.reason, c.outcome);
+        EXPECT_EQ(f.coordinator->lastMessage(), c.summary);
+    }
 }
 
 TEST(ToolkitCoordinator, FreeRamMeasuresBeforeAndAfter)
@@ -203,10 +186,10 @@ TEST(ToolkitCoordinator, FailedPurgeShowsNoFigure)
 {
     Fixture f;
     *f.memory = {1'000'000, 9'000'000};
-    f.runner->failures = {std::string("Command failed (1)")};
+    f.runner->outcomes = {CommandOutcome::failed(1, "")};
     f.coordinator->run(ToolItem::freeRAM);
     ASSERT_TRUE(f.finished(ToolItem::freeRAM));
-    EXPECT_EQ(f.coordinator->lastMessage(), QString("Free RAM failed: Command failed (1)"));
+    EXPECT_EQ(f.coordinator->lastMessage(), QString("Free RAM failed: The command exited with a non-zero status."));
 }
 
 TEST(ToolkitCoordinator, RunningToolIsNotStartedTwiceButOthersRunAlongside)
@@ -268,7 +251,7 @@ TEST(ToolkitCoordinator, ToolsWaitingOnAPromptLeaveTheSharedPoolFree)
 TEST(ToolkitCoordinator, QmlHelpersReadTheSameState)
 {
     Fixture f;
-    f.runner->failures = {std::string("nope")};
+    f.runner->outcomes = {CommandOutcome::failed(-1, "nope")};
     f.coordinator->run(QStringLiteral("emptyAllTrashes"));
     f.coordinator->run(QStringLiteral("notATool"));
     ASSERT_TRUE(f.finished(ToolItem::emptyAllTrashes));
@@ -303,8 +286,7 @@ TEST(ToolkitCoordinator, FreeMemoryIsFreePlusInactiveFromProc)
 
 TEST(ToolkitCoordinator, WiredToTheSystemCommands)
 {
-    // The whole path with fake programs: the translation table turns Finder's empty trash
-    // into emptying the Trash folders here.
+    // The whole path: the tool's command empties the Trash folders here, without a prompt.
     test::TestEnvironment env;
     const auto bin = env.base() / "bin";
     test::writeRecordingProgram(bin, "pkexec");
@@ -354,7 +336,7 @@ TEST(ToolkitCoordinator, ARunnerSetLaterRunsTheNextTools)
 {
     Fixture f;
     auto other = std::make_shared<FakeRunner>();
-    f.coordinator->setRunner([other](const std::string& e, const Args& a) { return other->run(e, a); });
+    f.coordinator->setRunner([other](HousekeepingCommand command) { return other->run(command); });
     f.coordinator->run(ToolItem::flushDNS);
     ASSERT_TRUE(f.finished(ToolItem::flushDNS));
     EXPECT_TRUE(f.runner->recorded().empty());

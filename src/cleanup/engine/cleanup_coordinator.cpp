@@ -162,7 +162,7 @@ QCoro::Task<> CleanupCoordinator::runScan(std::uint64_t scanNumber)
     } else {
         for (auto& [category, nodes] : outcome->results)
             for (auto& node : nodes)
-                node = applyDefaultSelection(std::move(node));
+                node = applyDefaultSelection(std::move(node), category);
         setState(CleanupState::Ready{std::move(outcome->results)});
     }
     scanRunning_ = false;
@@ -209,7 +209,7 @@ void CleanupCoordinator::setAllSelected(bool selected, CleanupCategory category)
     auto changed = state_.take<CleanupState::Ready>().results;
     for (auto& node : changed[category]) {
         if (selected)
-            node = applyDefaultSelection(std::move(node));
+            node = applyDefaultSelection(std::move(node), category);
         else
             node.setSelected(false);
     }
@@ -249,7 +249,8 @@ QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
 
     QPointer<CleanupCoordinator> self(this);
     const SelectionCleaner cleaner(environment_);
-    auto future = QtConcurrent::run([cleaner, cleaning] { return cleaner.clean(cleaning->selection); });
+    auto future =
+        QtConcurrent::run([cleaner, cleaning, category] { return cleaner.clean(cleaning->selection, category); });
     // The outcome always arrives from the event loop, never inside the call that started
     // the work, even when the work ends before it is awaited.
     auto firstTurn = platform::nextEventLoopTurn();
@@ -286,14 +287,18 @@ QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
         setState(CleanupState::Ready{std::move(results)});
 }
 
-JunkNode CleanupCoordinator::applyDefaultSelection(JunkNode node)
+JunkNode CleanupCoordinator::applyDefaultSelection(JunkNode node, CleanupCategory category)
 {
     if (node.isLeaf()) {
-        node.isSelected = !node.isExcludedByRule;
+        switch (describe(category).defaultSelection) {
+        case DefaultSelection::everyItemNoRuleExcludes:
+            node.isSelected = !node.isExcludedByRule;
+            break;
+        }
         return node;
     }
     for (auto& child : node.children)
-        child = applyDefaultSelection(std::move(child));
+        child = applyDefaultSelection(std::move(child), category);
     return node;
 }
 

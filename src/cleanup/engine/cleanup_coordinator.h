@@ -70,7 +70,7 @@ public:
     std::int64_t totalFoundBytes() const;
     std::int64_t totalSelectedBytes() const;
 
-    // "All" (true) re-applies the default selection to the category; "None" (false)
+    // "All" (true) re-applies the category's default selection; "None" (false)
     // deselects it and lifts its exclusions. Nothing happens unless ready with the category.
     void setAllSelected(bool selected, CleanupCategory category);
     // Selects or deselects the node with the id and its subtree, lifting exclusions.
@@ -122,8 +122,9 @@ public:
     QString reviewCategoryTitle() const;
     void setReviewCategoryTitle(const QString& title);
 
-    // Every leaf not excluded by a rule selected, every excluded leaf not.
-    static JunkNode applyDefaultSelection(JunkNode node);
+    // The category's default selection (CategoryDescriptor::defaultSelection) applied to the
+    // node's leaves: every leaf not excluded by a rule selected, every excluded leaf not.
+    static JunkNode applyDefaultSelection(JunkNode node, CleanupCategory category);
     // Drops the selected, unexcluded leaves and the inner nodes left without children.
     static std::optional<JunkNode> prune(JunkNode node);
     // The same after a clean that left the leaves `stayed`: those stay listed, deselected,

@@ -81,16 +81,20 @@ void JunkNode::setSelected(bool selected)
     }
 }
 
-std::int64_t JunkNode::selectedItemCount() const
+std::int64_t JunkNode::selectedItemCount(CleanMethod method) const
 {
     std::int64_t count = 0;
     forEachLeaf([&](const JunkNode& leaf) {
-        if (!leaf.isSelected || leaf.isExcludedByRule)
+        if (!countsForClean(leaf))
             return;
-        if (leaf.kind == Kind::trashItem)
-            count += leaf.trashContents ? leaf.trashContents->itemCount() : 0;
-        else
+        switch (method) {
+        case CleanMethod::moveToTrash:
             ++count;
+            break;
+        case CleanMethod::emptyTrashFolders:
+            count += leaf.trashContents ? leaf.trashContents->itemCount() : 0;
+            break;
+        }
     });
     return count;
 }
@@ -134,11 +138,11 @@ std::int64_t selectedBytes(const std::vector<JunkNode>& nodes)
     return total;
 }
 
-std::int64_t selectedItemCount(const std::vector<JunkNode>& nodes)
+std::int64_t selectedItemCount(const std::vector<JunkNode>& nodes, CleanupCategory category)
 {
     std::int64_t count = 0;
     for (const auto& node : nodes)
-        count += node.selectedItemCount();
+        count += node.selectedItemCount(describe(category).clean);
     return count;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cleanup/engine/cleanup_category.h"
 #include "cleanup/engine/selection_state.h"
 #include "platform/listed_item.h"
 #include "platform/walker.h"
@@ -53,8 +54,8 @@ struct JunkNode {
     std::vector<JunkNode> children = {};
     bool isSelected = false;
     bool isExcludedByRule = false;
-    // For a Trash folder (kind trashItem): its entries as the scan measured them. A clean
-    // removes these and nothing that reached the Trash after the scan.
+    // For a Trash folder (the Trash Bins' leaves, kind trashItem): its entries as the scan
+    // measured them. A clean removes these and nothing that reached the Trash after the scan.
     std::shared_ptr<const platform::TrashContents> trashContents = {};
     // For a leaf: where the scan found it and what it was. A clean moves this very item or
     // leaves it; a leaf without a record (made by hand) is moved as its url names it now.
@@ -72,9 +73,9 @@ struct JunkNode {
     SelectionState selectionState() const;
     // Locations of the selected, unexcluded leaves, depth first in child order.
     std::vector<std::filesystem::path> selectedURLs() const;
-    // How many items a clean would take: a selected, unexcluded leaf counts one, a Trash
-    // folder each entry the scan measured in it.
-    std::int64_t selectedItemCount() const;
+    // How many items a clean by `method` would take: a selected, unexcluded leaf counts one;
+    // for Trash folders emptied, each entry the scan measured in the folder.
+    std::int64_t selectedItemCount(CleanMethod method) const;
 
     // Selects or deselects the node and its whole subtree, lifting every exclusion in it.
     void setSelected(bool selected);
@@ -93,7 +94,9 @@ std::optional<JunkNode::Kind> junkNodeKindFromName(std::string_view name);
 std::int64_t totalBytes(const std::vector<JunkNode>& nodes);
 std::int64_t selectedBytes(const std::vector<JunkNode>& nodes);
 std::vector<std::filesystem::path> selectedURLs(const std::vector<JunkNode>& nodes);
-std::int64_t selectedItemCount(const std::vector<JunkNode>& nodes);
+// The items a clean of the category would take (JunkNode::selectedItemCount with its clean
+// method).
+std::int64_t selectedItemCount(const std::vector<JunkNode>& nodes, CleanupCategory category);
 
 }  // namespace ormelin::cleanup
 

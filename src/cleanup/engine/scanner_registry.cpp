@@ -12,22 +12,45 @@ namespace ormelin::cleanup {
 
 namespace {
 
+// The scanner of a category that a scanner of its own fills; none for those filled inside
+// another category's scanner (CategoryDescriptor::filledInside), made with that one.
+std::shared_ptr<JunkScanner> scannerFor(CleanupCategory category, const platform::Environment& environment,
+                                        const std::shared_ptr<RunningAppRegistry>& runningApps)
+{
+    switch (category) {
+    case CleanupCategory::systemJunk:
+        return std::make_shared<SystemJunkScanner>(
+            category,
+            std::make_unique<CacheScanner>(CleanupCategory::userCaches, ScannerRegistry::neverTouchCaches(),
+                                           environment, runningApps),
+            std::make_unique<LogScanner>(CleanupCategory::userLogs, environment, runningApps), environment);
+    case CleanupCategory::userCaches:
+    case CleanupCategory::userLogs:
+        return nullptr;
+    case CleanupCategory::trashBins:
+        return std::make_shared<TrashScanner>(category, environment);
+    case CleanupCategory::mailAttachments:
+        return std::make_shared<MailAttachmentScanner>(category, environment);
+    case CleanupCategory::xcodeJunk:
+        return std::make_shared<XcodeJunkScanner>(category, environment);
+    case CleanupCategory::browserCaches:
+        return std::make_shared<BrowserCacheScanner>(environment, runningApps);
+    case CleanupCategory::downloads:
+        return std::make_shared<DownloadsScanner>(category, environment);
+    case CleanupCategory::languageFiles:
+        return std::make_shared<LanguageFilesScanner>(category, environment);
+    }
+    return nullptr;
+}
+
 std::vector<std::shared_ptr<JunkScanner>> defaultScanners(const platform::Environment& environment,
                                                           const std::shared_ptr<RunningAppRegistry>& runningApps)
 {
-    auto caches = std::make_unique<CacheScanner>(CleanupCategory::userCaches, ScannerRegistry::neverTouchCaches(),
-                                                 environment, runningApps);
-    auto logs = std::make_unique<LogScanner>(CleanupCategory::userLogs, environment, runningApps);
-    return {
-        std::make_shared<SystemJunkScanner>(CleanupCategory::systemJunk, std::move(caches), std::move(logs),
-                                            environment),
-        std::make_shared<TrashScanner>(CleanupCategory::trashBins, environment),
-        std::make_shared<MailAttachmentScanner>(CleanupCategory::mailAttachments, environment),
-        std::make_shared<XcodeJunkScanner>(CleanupCategory::xcodeJunk, environment),
-        std::make_shared<BrowserCacheScanner>(environment, runningApps),
-        std::make_shared<DownloadsScanner>(CleanupCategory::downloads, environment),
-        std::make_shared<LanguageFilesScanner>(CleanupCategory::languageFiles, environment),
-    };
+    std::vector<std::shared_ptr<JunkScanner>> scanners;
+    for (const auto& row : cleanupCategories)
+        if (!row.filledInside)
+            scanners.push_back(scannerFor(row.category, environment, runningApps));
+    return scanners;
 }
 
 }  // namespace

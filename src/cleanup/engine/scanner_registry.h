@@ -11,8 +11,9 @@
 
 namespace ormelin::cleanup {
 
-// The fixed list of junk scanners a Deep Clean scan runs, in order: System Junk, Trash,
-// Mail Attachments, Xcode, Browser Caches, Old Large Downloads, Unused Languages.
+// The fixed list of junk scanners a Deep Clean scan runs: one per category that a scanner of
+// its own fills, in category order: System Junk (with the user's caches and logs inside),
+// Trash, Mail Attachments, Xcode, Browser Caches, Old Large Downloads, Unused Languages.
 class ScannerRegistry {
 public:
     // Cache folders never offered, whatever their size.

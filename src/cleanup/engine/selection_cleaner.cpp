@@ -45,23 +45,10 @@ void addWhatStays(const platform::EmptyResult& result, const std::string& folder
         left.push_back({.name = folderName, .reason = mounts.substr(1)});
 }
 
-}  // namespace
-
-SelectionCleaner::Outcome SelectionCleaner::clean(const std::vector<JunkNode>& selection) const
+SelectionCleaner::Outcome emptyFolders(const platform::Trash& trash, const std::vector<const JunkNode*>& folders)
 {
-    std::vector<const JunkNode*> trashFolders;
-    std::vector<const JunkNode*> items;
-    for (const auto& node : selection) {
-        node.forEachLeaf([&](const JunkNode& leaf) {
-            if (!leaf.isSelected || leaf.isExcludedByRule)
-                return;
-            (leaf.kind == JunkNode::Kind::trashItem ? trashFolders : items).push_back(&leaf);
-        });
-    }
-
-    Outcome outcome;
-    const platform::Trash trash(environment_);
-    for (const auto* folder : trashFolders) {
+    SelectionCleaner::Outcome outcome;
+    for (const auto* folder : folders) {
         try {
             // A Trash item without the scan's measurement removes nothing: only what was
             // measured is ever removed.
@@ -79,6 +66,12 @@ SelectionCleaner::Outcome SelectionCleaner::clean(const std::vector<JunkNode>& s
             outcome.stayed.insert(folder->id);
         }
     }
+    return outcome;
+}
+
+SelectionCleaner::Outcome moveItems(const platform::Trash& trash, const std::vector<const JunkNode*>& items)
+{
+    SelectionCleaner::Outcome outcome;
     for (const auto* item : items) {
         const auto moved = trash.moveListed(item->listing, item->url);
         if (moved.ok()) {
@@ -90,6 +83,28 @@ SelectionCleaner::Outcome SelectionCleaner::clean(const std::vector<JunkNode>& s
         }
     }
     return outcome;
+}
+
+}  // namespace
+
+SelectionCleaner::Outcome SelectionCleaner::clean(const std::vector<JunkNode>& selection,
+                                                  CleanupCategory category) const
+{
+    std::vector<const JunkNode*> leaves;
+    for (const auto& node : selection) {
+        node.forEachLeaf([&](const JunkNode& leaf) {
+            if (leaf.isSelected && !leaf.isExcludedByRule)
+                leaves.push_back(&leaf);
+        });
+    }
+    const platform::Trash trash(environment_);
+    switch (describe(category).clean) {
+    case CleanMethod::emptyTrashFolders:
+        return emptyFolders(trash, leaves);
+    case CleanMethod::moveToTrash:
+        return moveItems(trash, leaves);
+    }
+    return {};
 }
 
 }  // namespace ormelin::cleanup

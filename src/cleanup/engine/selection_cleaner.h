@@ -13,11 +13,12 @@
 
 namespace ormelin::cleanup {
 
-// Carries out the clean of a selection, off the GUI thread. Selected Trash folders cannot
-// go to the Trash themselves: the entries the scan measured in them are removed for good
-// (the folders kept, anything trashed since the scan left alone), each removed entry
-// counting as one item. Every other selected, unexcluded leaf is moved to the Trash, one
-// after the other, and only while it is what the scan listed. Whatever cannot be taken
+// Carries out the clean of a selection of one category, off the GUI thread, as the
+// category's clean method says. Trash folders (CleanMethod::emptyTrashFolders) cannot go to
+// the Trash themselves: the entries the scan measured in each selected folder are removed
+// for good (the folders kept, anything trashed since the scan left alone), each removed
+// entry counting as one item. Otherwise every selected, unexcluded leaf is moved to the
+// Trash, one after the other, and only while it is what the scan listed. Whatever cannot be taken
 // stays where it is and is named in the outcome with its reason, and the clean goes on
 // with the rest: an item that changed since the scan, one that could not be moved (no
 // permission, a full volume, …), a Trash entry that could not be removed. An item that is
@@ -33,7 +34,7 @@ public:
 
     explicit SelectionCleaner(platform::Environment environment);
 
-    Outcome clean(const std::vector<JunkNode>& selection) const;
+    Outcome clean(const std::vector<JunkNode>& selection, CleanupCategory category) const;
 
 private:
     const platform::Environment environment_;

@@ -1,6 +1,7 @@
 #include "screens/cleanup/category_presentation.h"
 
 #include "platform/platform_words.h"
+#include "screens/cleanup/clean_confirmation.h"
 #include "ui/kit/theme.h"
 
 namespace ormelin::screens::cleanup {
@@ -14,57 +15,48 @@ QColor Tint::color() const
 
 CategoryPresentation presentation(CleanupCategory category)
 {
-    const QString title = categoryTitle(category);
+    const auto& descriptor = ormelin::cleanup::describe(category);
+    auto look = [&](const char* symbol, const char* colour, const QString& description,
+                    CleanQuestion question = nullptr) {
+        return CategoryPresentation{.title = categoryTitle(category),
+                                    .symbol = QString::fromUtf8(symbol),
+                                    .colour = QString::fromUtf8(colour),
+                                    .description = description,
+                                    .cardButton = descriptor.cleanedFromReviewOnly ? QStringLiteral("Review")
+                                                                                   : QStringLiteral("Clean"),
+                                    .question = question};
+    };
     switch (category) {
     case CleanupCategory::systemJunk:
-        return {title, "gearshape.2", "indigo",
-                "Clean up all of the system junk to free up space and improve performance.", "Clean"};
+        return look("gearshape.2", "indigo",
+                    "Clean up all of the system junk to free up space and improve performance.");
     case CleanupCategory::userCaches:
-        return {title, "archivebox", "blue", "Application caches that can be safely regenerated.", "Clean"};
+        return look("archivebox", "blue", "Application caches that can be safely regenerated.");
     case CleanupCategory::userLogs:
-        return {title, "doc.text", "teal", "Log files from apps and system services.", "Clean"};
+        return look("doc.text", "teal", "Log files from apps and system services.");
     case CleanupCategory::trashBins:
-        return {title, "trash", "gray", "Items you've already deleted on all volumes.", "Clean"};
+        return look("trash", "gray", "Items you've already deleted on all volumes.", emptyTrashConfirmation);
     case CleanupCategory::mailAttachments:
-        return {title, "envelope.open", "orange", "Downloaded email attachments older than 30 days.", "Clean"};
+        return look("envelope.open", "orange", "Downloaded email attachments older than 30 days.");
     case CleanupCategory::xcodeJunk:
-        return {title, "hammer", "purple", "Derived data, archives, and device support files.", "Review",
-                CardAction::review};
+        return look("hammer", "purple", "Derived data, archives, and device support files.");
     case CleanupCategory::browserCaches:
-        return {title, "safari", "cyan",
-                QString::fromUtf8("Cached files from web browsers \u2014 safe to remove; sites will reload fresh."),
-                "Clean"};
+        return look("safari", "cyan",
+                    QString::fromUtf8("Cached files from web browsers \u2014 safe to remove; sites will reload fresh."));
     case CleanupCategory::downloads:
-        return {title, "arrow.down.circle", "pink", "Files in Downloads larger than 100 MB and older than 30 days.",
-                "Clean"};
+        return look("arrow.down.circle", "pink", "Files in Downloads larger than 100 MB and older than 30 days.");
     case CleanupCategory::languageFiles:
-        return {title, "globe", "green",
-                QStringLiteral("Localization files for languages you don't use, inside ") +
-                    platform::platformWords().appBundles + QLatin1Char('.'),
-                "Clean"};
+        return look("globe", "green",
+                    QStringLiteral("Localization files for languages you don't use, inside ") +
+                        platform::platformWords().appBundles + QLatin1Char('.'));
     }
-    return {title, "doc", "gray", {}, "Clean"};
+    return look("doc", "gray", {});
 }
 
 QString categoryTitle(CleanupCategory category)
 {
     const auto text = ormelin::cleanup::title(category);
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-bool isReviewFirst(CleanupCategory category)
-{
-    return category == CleanupCategory::xcodeJunk || category == CleanupCategory::downloads;
-}
-
-bool isLeftOutOfCleanAll(CleanupCategory category)
-{
-    return category == CleanupCategory::trashBins || category == CleanupCategory::xcodeJunk;
-}
-
-bool cleaningDeletesForGood(CleanupCategory category)
-{
-    return category == CleanupCategory::trashBins;
 }
 
 }  // namespace ormelin::screens::cleanup

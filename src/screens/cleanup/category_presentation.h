@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QColor>
 #include <QString>
 
 #include "cleanup/engine/cleanup_category.h"
+#include "ui/kit/confirmation_prompt.h"
 
 namespace ormelin::screens::cleanup {
 
@@ -18,32 +21,25 @@ struct Tint {
     friend bool operator==(const Tint&, const Tint&) = default;
 };
 
-// What a category card's button does.
-enum class CardAction {
-    clean,   // cleans the category (asking first when that deletes for good)
-    review,  // opens its review: the category is only cleaned from there
-};
+// The question a clean of a category that asks first puts (CategoryDescriptor::asksFirst),
+// built from the size of its selection.
+using CleanQuestion = ui::Confirmation (*)(std::int64_t selectedBytes);
 
 // How a junk category looks wherever the Deep Clean screens show it: the overview's cards
-// and scan preview and the review screen's header.
+// and scan preview and the review screen's header. What a category is and how it is cleaned
+// (in the "Review first" group, left out of "Clean All", cleaned from its review only,
+// deleted for good) is its descriptor's (cleanup/engine/cleanup_category.h).
 struct CategoryPresentation {
     QString title;
     QString symbol;
     QString colour;        // palette name, full opacity
     QString description;
-    QString cardButton;    // the card button's label: "Clean", or "Review"
-    CardAction cardAction = CardAction::clean;
+    QString cardButton;    // the card button's label: "Clean", or "Review" for a category cleaned from its review only
+    CleanQuestion question = nullptr;  // for a category that asks first
 };
 
+// One case per category (-Wswitch is an error): a category without its look does not compile.
 CategoryPresentation presentation(CleanupCategory category);
 QString categoryTitle(CleanupCategory category);
-
-// Listed under "Review first" on the overview (Xcode Junk, Old Large Downloads).
-bool isReviewFirst(CleanupCategory category);
-// Passed over by "Clean All" (Trash Bins, Xcode Junk).
-bool isLeftOutOfCleanAll(CleanupCategory category);
-// Cleaning the category removes files for good instead of moving them to the Trash: the
-// user confirms first.
-bool cleaningDeletesForGood(CleanupCategory category);
 
 }  // namespace ormelin::screens::cleanup

@@ -1,7 +1,6 @@
 #include "screens/cleanup/clean_actions.h"
 
 #include "screens/cleanup/category_presentation.h"
-#include "screens/cleanup/clean_confirmation.h"
 #include "screens/cleanup/junk_results.h"
 
 namespace ormelin::screens::cleanup {
@@ -23,11 +22,16 @@ void cleanCategory(CleanupCoordinator* coordinator, CleanupCategory category, ui
     const auto selected = selectedSize(readyResults(coordinator->state()), category);
     if (selected < 1)
         return;
-    if (!cleaningDeletesForGood(category)) {
+    if (!ormelin::cleanup::describe(category).asksFirst) {
         coordinator->clean(category);
         return;
     }
-    prompt.ask(CleanAction::emptyTrash, emptyTrashConfirmation(selected),
+    // Every category that asks first has its question (the presentation's test walks them);
+    // without one nothing is cleaned unasked.
+    const auto question = presentation(category).question;
+    if (!question)
+        return;
+    prompt.ask(CleanAction::cleanCategory, question(selected),
                [coordinator = QPointer<CleanupCoordinator>(coordinator), category] {
                    if (coordinator)
                        coordinator->clean(category);

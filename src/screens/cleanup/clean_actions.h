@@ -16,8 +16,8 @@ using ormelin::cleanup::CleanupCoordinator;
 
 // The questions Deep Clean asks before it cleans.
 enum class CleanAction {
-    cleanAll,    // "Clean All": every category it covers, to the Trash
-    emptyTrash,  // a clean that empties Trash folders for good
+    cleanAll,       // "Clean All": every category it covers, to the Trash
+    cleanCategory,  // the clean of a category that asks first (the Trash Bins: emptied for good)
 };
 
 // "Clean All": cleans the categories one after another, each clean awaited to its very end
@@ -27,8 +27,9 @@ enum class CleanAction {
 // started it is gone; ends when the state holder is.
 QCoro::Task<> cleanCategoriesInTurn(QPointer<CleanupCoordinator> coordinator, std::vector<CleanupCategory> categories);
 
-// The clean of one category from a card or the review: started at once, or, when it would
-// remove files for good (the Trash), only once the user agrees to the prompt's question.
+// The clean of one category from a card or the review: started at once, or, for a category
+// that asks first (the Trash Bins, which are emptied for good), only once the user agrees to
+// the category's question.
 // Nothing when the category holds no selection.
 void cleanCategory(CleanupCoordinator* coordinator, CleanupCategory category, ui::ConfirmationPrompt& prompt);
 

@@ -27,8 +27,7 @@ ui::Confirmation cleanAllConfirmation(const std::vector<PlannedClean>& plan)
             {.label = categoryTitle(entry.category), .value = itemsAndSize(entry.selectedItems, entry.selectedBytes)});
         total += entry.selectedBytes;
         items += entry.selectedItems;
-        ownFiles = ownFiles || entry.category == CleanupCategory::downloads ||
-                   entry.category == CleanupCategory::mailAttachments;
+        ownFiles = ownFiles || ormelin::cleanup::describe(entry.category).holdsOwnFiles;
     }
     confirmation.lines.push_back({.label = "Total", .value = itemsAndSize(items, total)});
     if (ownFiles)

@@ -165,14 +165,10 @@ void CleanupOverviewModel::pressCard(CleanupCategory category)
 {
     if (!coordinator())
         return;
-    switch (presentation(category).cardAction) {
-    case CardAction::review:
+    if (ormelin::cleanup::describe(category).cleanedFromReviewOnly)
         coordinator()->setReviewCategory(category);
-        return;
-    case CardAction::clean:
+    else
         cleanCategory(coordinator(), category, *prompt_);
-        return;
-    }
 }
 
 }  // namespace ormelin::screens::cleanup

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "screens/cleanup/category_presentation.h"
 
 namespace ormelin::screens::cleanup {
 
@@ -55,7 +54,7 @@ CategoryGroups categoryGroups(const std::vector<CleanupCategory>& found)
 {
     CategoryGroups groups;
     for (auto category : found)
-        (isReviewFirst(category) ? groups.reviewFirst : groups.safe).push_back(category);
+        (ormelin::cleanup::describe(category).reviewFirst ? groups.reviewFirst : groups.safe).push_back(category);
     return groups;
 }
 
@@ -75,11 +74,11 @@ std::vector<PlannedClean> cleanAllPlan(const ScanResult* results)
     if (!results)
         return plan;
     for (const auto& [category, nodes] : *results) {
-        if (isLeftOutOfCleanAll(category))
+        if (!ormelin::cleanup::describe(category).inCleanAll)
             continue;
         const auto selected = ormelin::cleanup::selectedBytes(nodes);
         if (selected >= 1)
-            plan.push_back({category, selected, ormelin::cleanup::selectedItemCount(nodes)});
+            plan.push_back({category, selected, ormelin::cleanup::selectedItemCount(nodes, category)});
     }
     return plan;
 }

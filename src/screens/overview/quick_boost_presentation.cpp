@@ -285,7 +285,7 @@ ui::Confirmation careConfirmation(CareScope scope, const std::vector<SelectedCat
     ui::Confirmation confirmation;
     std::int64_t total = 0;
     std::int64_t items = 0;
-    bool emptiesTrash = false;
+    QStringList forGood;  // the categories whose clean deletes for good
     const auto itemsAndSize = [&fileText](std::int64_t count, std::int64_t bytes) {
         return platform::countedText(count, "item", "items") + separator + fileText(bytes);
     };
@@ -294,16 +294,19 @@ ui::Confirmation careConfirmation(CareScope scope, const std::vector<SelectedCat
             continue;
         total += entry.selectedBytes;
         items += entry.selectedItems;
-        emptiesTrash = emptiesTrash || entry.category == ormelin::cleanup::CleanupCategory::trashBins;
-        confirmation.lines.push_back({.label = QString::fromUtf8(ormelin::cleanup::title(entry.category)),
+        const QString title = QString::fromUtf8(ormelin::cleanup::title(entry.category));
+        if (ormelin::cleanup::describe(entry.category).deletesForGood())
+            forGood << title;
+        confirmation.lines.push_back({.label = title,
                                       .value = itemsAndSize(entry.selectedItems, entry.selectedBytes)});
     }
     const bool nothing = confirmation.lines.empty();
     if (!nothing)
         confirmation.lines.push_back({.label = QStringLiteral("Total"), .value = itemsAndSize(items, total)});
-    confirmation.destructive = emptiesTrash;
-    const QString trashNote =
-        emptiesTrash ? QStringLiteral(" What the Trash Bins hold is deleted for good.") : QString();
+    confirmation.destructive = !forGood.isEmpty();
+    const QString trashNote = forGood.isEmpty() ? QString()
+                                                : QStringLiteral(" What the ") + forGood.join(QStringLiteral(" and "))
+                                                      + QStringLiteral(" hold is deleted for good.");
 
     if (scope == CareScope::all) {
         confirmation.title = QStringLiteral("Apply all fixes?");

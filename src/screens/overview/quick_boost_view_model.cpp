@@ -225,7 +225,8 @@ std::vector<SelectedCategory> QuickBoostViewModel::selectedCategories() const
     if (!results)
         return selected;
     for (const auto& [category, nodes] : *results)
-        selected.push_back({category, ormelin::cleanup::selectedBytes(nodes), ormelin::cleanup::selectedItemCount(nodes)});
+        selected.push_back(
+            {category, ormelin::cleanup::selectedBytes(nodes), ormelin::cleanup::selectedItemCount(nodes, category)});
     return selected;
 }
 

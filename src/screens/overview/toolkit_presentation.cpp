@@ -1,49 +1,59 @@
 #include "screens/overview/toolkit_presentation.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
-#include "platform/administrator_runner.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::overview {
 
 ToolCardInfo toolCard(ToolItem tool)
 {
-    auto card = [tool](const char* subtitle, const char* symbol, const char* tint) {
-        return ToolCardInfo{.tool = tool,
-                            .title = system::title(tool),
-                            .subtitle = QString::fromUtf8(subtitle),
-                            .symbol = QString::fromUtf8(symbol),
-                            .tint = QString::fromUtf8(tint)};
-    };
-    switch (tool) {
-    case ToolItem::freeRAM:
-        return card("Purge inactive memory", "memorychip.fill", "orange");
-    case ToolItem::flushDNS:
-        return card("Fix slow / stuck websites", "wind", "teal");
-    case ToolItem::reindexSpotlight:
-        return card("Repair broken search", "magnifyingglass.circle.fill", "pink");
-    case ToolItem::emptyAllTrashes:
-        return card("Including external drives", "trash.fill", "red");
-    case ToolItem::clearQuickLookCache:
-        return card("Restore broken previews", "eye.fill", "indigo");
-    case ToolItem::runMaintenance:
-        return card("Daily / weekly / monthly scripts", "wrench.adjustable.fill", "blue");
-    }
-    return card("", "", "gray");
+    const auto& look = toolLooks[std::size_t(tool)];
+    return ToolCardInfo{.tool = tool,
+                        .title = system::title(tool),
+                        .subtitle = QString::fromUtf8(look.subtitle),
+                        .symbol = QString::fromUtf8(look.symbol),
+                        .tint = QString::fromUtf8(look.tint)};
 }
+
+namespace {
+
+// "Requires admin password" when every tool asks for it; else "No password needed", with
+// the tools that do ask named: "…, except for Flush DNS".
+QString passwordCaption(const std::vector<ToolItem>& tools)
+{
+    QStringList asking;
+    for (auto tool : tools)
+        if (system::needsAdministrator(tool))
+            asking << system::title(tool);
+    if (!tools.empty() && asking.size() == qsizetype(tools.size()))
+        return QStringLiteral("Requires admin password");
+    QString caption = QStringLiteral("No password needed");
+    if (asking.isEmpty())
+        return caption;
+    const QString last = asking.takeLast();
+    caption += QStringLiteral(", except for ");
+    if (!asking.isEmpty())
+        caption += asking.join(QStringLiteral(", ")) + QStringLiteral(" and ");
+    return caption + last;
+}
+
+ToolkitSection section(QString title, QString symbol, std::vector<ToolItem> tools)
+{
+    const QString caption = passwordCaption(tools);
+    return {std::move(title), std::move(symbol), caption, std::move(tools)};
+}
+
+}  // namespace
 
 const std::array<ToolkitSection, 2>& toolkitSections()
 {
-    // Flush DNS asks for the administrator password like the tools of "Advanced" do; the
-    // caption says so instead of promising that nothing here needs one.
-    static const std::array<ToolkitSection, 2> sections = {{
-        {QStringLiteral("Quick Fixes"), QString(), QStringLiteral("No password needed, except for Flush DNS"),
-         {ToolItem::emptyAllTrashes, ToolItem::clearQuickLookCache, ToolItem::flushDNS}},
-        {QStringLiteral("Advanced"), QStringLiteral("lock.fill"), QStringLiteral("Requires admin password"),
-         {ToolItem::freeRAM, ToolItem::reindexSpotlight, ToolItem::runMaintenance}},
-    }};
+    static const std::array<ToolkitSection, 2> sections = {
+        section(QStringLiteral("Quick Fixes"), QString(),
+                {ToolItem::emptyAllTrashes, ToolItem::clearQuickLookCache, ToolItem::flushDNS}),
+        section(QStringLiteral("Advanced"), QStringLiteral("lock.fill"),
+                {ToolItem::freeRAM, ToolItem::reindexSpotlight, ToolItem::runMaintenance}),
+    };
     return sections;
 }
 
@@ -53,43 +63,28 @@ ToolStatus statusOf(const std::map<ToolItem, ToolStatus>& statuses, ToolItem too
     return found == statuses.end() ? ToolStatus::idle() : found->second;
 }
 
-QString toolFailureReason(const QString& message)
+QString toolFailureReason(const platform::CommandOutcome& reason)
 {
-    static const QRegularExpression wrapped(QStringLiteral(R"(^\s*execution error: (.*) \((-?\d+)\)\s*$)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression exitedWithout(QStringLiteral(R"(^Command failed \((-?\d+)\)$)"));
-    static const QRegularExpression shellPrefix(QStringLiteral(R"(^(?:/bin/)?(?:ba|da)?sh: (?:line )?\d+: )"));
-    static const QRegularExpression notFound(QStringLiteral(R"(^(\S+): (?:command )?not found$)"));
-    const auto exitStatus = [](const QString& code) {
-        return QStringLiteral("The command failed with exit status %1.").arg(code);
-    };
-
-    QString text = message.trimmed();
-    if (const auto match = wrapped.match(text); match.hasMatch()) {
-        const QString code = match.captured(2);
-        if (code.toInt() == platform::AdministratorRunner::cancelledCode)
-            return QStringLiteral("The password prompt was dismissed, so nothing was changed.");
-        text = match.captured(1).trimmed();
-        if (text == QLatin1String("The command exited with a non-zero status."))
-            return exitStatus(code);
-    }
-    if (const auto match = exitedWithout.match(text); match.hasMatch())
-        return exitStatus(match.captured(1));
-    if (text.contains(QLatin1String("Not authorized")))
+    using Kind = platform::CommandOutcome::Kind;
+    switch (reason.kind) {
+    case Kind::dismissed:
+        return QStringLiteral("The password prompt was dismissed, so nothing was changed.");
+    case Kind::notAuthorized:
         return QStringLiteral("Administrator rights were not granted.");
-
+    case Kind::failed:
+        if (reason.message.empty())
+            return reason.exitStatus > 0 ? QStringLiteral("The command failed with exit status %1.").arg(reason.exitStatus)
+                                         : QStringLiteral("The command failed.");
+        break;
+    case Kind::toolMissing:
+    case Kind::done:
+        break;
+    }
     QStringList lines;
-    for (QString line : text.split(QLatin1Char('\n'))) {
+    for (QString line : QString::fromStdString(reason.description()).split(QLatin1Char('\n'))) {
         line = line.trimmed();
-        const bool fromShell = line.contains(shellPrefix);
-        line.remove(shellPrefix);
-        if (line.isEmpty())
-            continue;
-        if (const auto match = notFound.match(line); match.hasMatch())
-            line = QStringLiteral("%1 is not installed on this system.").arg(match.captured(1));
-        else if (fromShell)
-            line[0] = line[0].toUpper();  // the shell's sentence, now at the start of the line
-        lines << line;
+        if (!line.isEmpty())
+            lines << line;
     }
     return lines.isEmpty() ? QStringLiteral("The command failed.") : lines.join(QLatin1Char('\n'));
 }
@@ -105,7 +100,7 @@ ToolStatusLine toolStatusLine(const ToolStatus& status)
         return {true, QStringLiteral("checkmark.circle.fill"), QStringLiteral("green"), status.message};
     case ToolStatus::Kind::failure:
         return {true, QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("orange"),
-                toolFailureReason(status.message)};
+                toolFailureReason(status.reason)};
     }
     return {};
 }
@@ -136,7 +131,7 @@ QString widestToolButtonLabel()
 {
     QString widest;
     for (const auto& status : {ToolStatus::idle(), ToolStatus::running(), ToolStatus::success(QString()),
-                               ToolStatus::failure(QString())})
+                               ToolStatus::failure({})})
         if (const auto label = toolButton(status).label; label.size() > widest.size())
             widest = label;
     return widest;

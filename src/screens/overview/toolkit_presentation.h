@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/command_outcome.h"
+#include "platform/enum_table.h"
 #include "system/tool_item.h"
 #include "system/tool_status.h"
 #include "ui/kit/confirmation_prompt.h"
@@ -17,7 +19,40 @@ namespace ormelin::screens::overview {
 using system::ToolItem;
 using system::ToolStatus;
 
-// The fixed look of one tool's card. The title is the coordinator's title of the tool.
+// The fixed look of each tool, in the order of ToolItem (system/tool_item.h keeps what each
+// tool is and does). A question is asked by the tools that ask first: it is built from the
+// size of what they delete, -1 while that is not known, and whether it is being measured.
+using ToolQuestion = ui::Confirmation (*)(std::int64_t bytes, bool measuring);
+struct ToolLook {
+    ToolItem tool;
+    const char* subtitle;
+    const char* symbol;
+    const char* tint;                  // a palette name
+    ToolQuestion question = nullptr;   // what the tool asks first; none for a tool that does not
+};
+
+// The question "Empty All Trashes" asks first, destructive: the size of every Trash, or -1
+// while it is not known; it cannot be agreed to while the size is being measured.
+ui::Confirmation trashConfirmation(std::int64_t trashBytes, bool measuring);
+
+inline constexpr std::array toolLooks = {
+    ToolLook{ToolItem::freeRAM, "Purge inactive memory", "memorychip.fill", "orange"},
+    ToolLook{ToolItem::flushDNS, "Fix slow / stuck websites", "wind", "teal"},
+    ToolLook{ToolItem::reindexSpotlight, "Repair broken search", "magnifyingglass.circle.fill", "pink"},
+    ToolLook{ToolItem::emptyAllTrashes, "Including external drives", "trash.fill", "red", trashConfirmation},
+    ToolLook{ToolItem::clearQuickLookCache, "Restore broken previews", "eye.fill", "indigo"},
+    ToolLook{ToolItem::runMaintenance, "Daily / weekly / monthly scripts", "wrench.adjustable.fill", "blue"},
+};
+static_assert(platform::oneRowPerValue(toolLooks, &ToolLook::tool, system::isToolItem),
+              "one look per tool, in the enum's order");
+
+static_assert(platform::everyRow(toolLooks,
+                                 [](const ToolLook& look) {
+                                     return system::describe(look.tool).asksFirst == (look.question != nullptr);
+                                 }),
+              "a question for each tool that asks first, and none for the rest");
+
+// One tool's card: the coordinator's title of the tool and its look.
 struct ToolCardInfo {
     ToolItem tool = ToolItem::freeRAM;
     QString title = {};
@@ -27,7 +62,8 @@ struct ToolCardInfo {
 };
 ToolCardInfo toolCard(ToolItem tool);
 
-// One section of the Toolkit screen.
+// One section of the Toolkit screen. Its caption says which of its tools ask for the
+// administrator password.
 struct ToolkitSection {
     Q_GADGET
     Q_PROPERTY(QString title MEMBER title)
@@ -45,12 +81,10 @@ const std::array<ToolkitSection, 2>& toolkitSections();
 // A tool's status on screen: its entry, or idle when it has none.
 ToolStatus statusOf(const std::map<ToolItem, ToolStatus>& statuses, ToolItem tool);
 
-// A failed tool's reason as the user reads it: without the technical wrapping the command
-// runner adds (the "execution error: " prefix and the error number after the text, the
-// shell's "sh: 1: " before each line), with the failures it knows said in plain words (a
-// dismissed password prompt, rights not granted, a program that is not installed, an exit
-// status with no text) and blank lines dropped.
-QString toolFailureReason(const QString& message);
+// A failed tool's reason as the user reads it: a dismissed password prompt and rights not
+// granted in plain words; otherwise what the command or this system said, each line trimmed
+// and blank lines dropped, or, when nothing was said, the exit status.
+QString toolFailureReason(const platform::CommandOutcome& reason);
 
 // The card's status line; an idle tool shows none; a failure shows its reason as above.
 struct ToolStatusLine {
@@ -82,9 +116,5 @@ struct ToolkitHeroButton {
     bool enabled = true;
 };
 ToolkitHeroButton toolkitHeroButton(const ToolStatus& freeRAMStatus);
-
-// The question "Empty All Trashes" asks first, destructive: the size of every Trash, or -1
-// while it is not known; it cannot be agreed to while the size is being measured.
-ui::Confirmation trashConfirmation(std::int64_t trashBytes, bool measuring);
 
 }  // namespace ormelin::screens::overview

@@ -130,33 +130,38 @@ void ToolkitViewModel::run(ToolItem tool)
 {
     if (!coordinator() || statusOf(coordinator()->status(), tool).kind == ToolStatus::Kind::running)
         return;
-    if (tool == ToolItem::emptyAllTrashes) {
-        askBeforeEmptyingTrash();
+    if (system::describe(tool).asksFirst) {
+        askFirst(tool);
         return;
     }
     coordinator()->run(tool);
 }
 
-void ToolkitViewModel::askBeforeEmptyingTrash()
+void ToolkitViewModel::askFirst(ToolItem tool)
 {
-    const auto question = ++trashQuestion_;
+    const auto question = ++question_;
+    const auto ask = toolLooks[std::size_t(tool)].question;
+    // What a tool deletes for good is measured first (the Trash), so the question can say
+    // how much goes; until then it cannot be agreed to.
+    const bool measuring = system::describe(tool).deletesForGood;
     QPointer<system::ToolkitCoordinator> coordinator = this->coordinator();
-    prompt_->ask(Question::emptyAllTrashes, trashConfirmation(-1, true), [coordinator] {
+    prompt_->ask(tool, ask(-1, measuring), [coordinator, tool] {
         if (coordinator)
-            coordinator->run(ToolItem::emptyAllTrashes);
+            coordinator->run(tool);
     });
-    measureTrash(question);
+    if (measuring)
+        measureTrash(tool, question);
 }
 
-QCoro::Task<> ToolkitViewModel::measureTrash(std::uint64_t generation)
+QCoro::Task<> ToolkitViewModel::measureTrash(ToolItem tool, std::uint64_t generation)
 {
     QPointer<ToolkitViewModel> self(this);
     auto future = coordinator()->measureTrashSize();
     const std::int64_t bytes = co_await future;
     // The answer of an earlier question, or one the user has already closed, is dropped.
-    if (!self || generation != trashQuestion_ || !prompt_->pending())
+    if (!self || generation != question_ || !prompt_->pending())
         co_return;
-    prompt_->update(trashConfirmation(bytes, false));
+    prompt_->update(toolLooks[std::size_t(tool)].question(bytes, false));
 }
 
 }  // namespace ormelin::screens::overview

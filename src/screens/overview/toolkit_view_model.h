@@ -58,7 +58,8 @@ private:
 };
 
 // The Toolkit screen: the two sections with their cards, the hero bound to Free RAM, and the
-// question "Empty All Trashes" asks before it deletes the Trash for good.
+// question a tool that asks first puts before it runs ("Empty All Trashes", before it deletes
+// the Trash for good).
 class ToolkitViewModel : public ui::CoordinatorViewModelOf<system::ToolkitCoordinator> {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::overview::ToolkitTexts texts READ texts CONSTANT)
@@ -73,12 +74,10 @@ class ToolkitViewModel : public ui::CoordinatorViewModelOf<system::ToolkitCoordi
     Q_PROPERTY(ormelin::ui::ConfirmationPrompt* prompt READ prompt CONSTANT)
 
 public:
-    // The questions the screen asks.
-    enum class Question { emptyAllTrashes };
-
     explicit ToolkitViewModel(QObject* parent = nullptr);
 
-    // A card's button or the hero's: starts the tool, after asking for "Empty All Trashes".
+    // A card's button or the hero's: starts the tool, after its question for a tool that asks
+    // first.
     Q_INVOKABLE void run(ormelin::system::ToolItem tool);
     // The hero's "Run Now": Free RAM.
     Q_INVOKABLE void pressHero() { run(ToolItem::freeRAM); }
@@ -100,13 +99,13 @@ signals:
 private:
     void watch(system::ToolkitCoordinator& coordinator) override;
     void coordinatorReplaced() override;
-    void askBeforeEmptyingTrash();
-    QCoro::Task<> measureTrash(std::uint64_t generation);
+    void askFirst(ToolItem tool);
+    QCoro::Task<> measureTrash(ToolItem tool, std::uint64_t generation);
 
     ToolCardListModel* quickFixes_;
     ToolCardListModel* advanced_;
     ui::ConfirmationPrompt* prompt_;
-    std::uint64_t trashQuestion_ = 0;
+    std::uint64_t question_ = 0;
 };
 
 }  // namespace ormelin::screens::overview

@@ -32,7 +32,7 @@ QVariant readMaintenance(const MaintenanceRow& row, MaintenanceRole role)
     case MaintenanceRole::details:
         return maintenanceTaskLook(row.kind).description;
     case MaintenanceRole::locked:
-        return maintenanceTaskLook(row.kind).locked;
+        return system::needsAdministrator(row.kind);
     case MaintenanceRole::running:
         return maintenanceStatusLook(row.status).running;
     case MaintenanceRole::statusLine:

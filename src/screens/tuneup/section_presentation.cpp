@@ -179,27 +179,27 @@ QString loginItemSwitchTooltip(const system::LoginItem& item, bool toggleable)
 
 // --- maintenance ---
 
+// One case per task (-Wswitch is an error): a task without its look does not compile.
 MaintenanceTaskLook maintenanceTaskLook(system::MaintenanceTaskKind kind)
 {
     using Kind = system::MaintenanceTaskKind;
-    auto look = [](const char* symbol, const QString& title, const char* hint, const QString& description, bool locked) {
+    auto look = [](const char* symbol, const QString& title, const char* hint, const QString& description) {
         return MaintenanceTaskLook{QString::fromUtf8(symbol), title, QStringLiteral("· ") + QString::fromUtf8(hint),
-                                   description, locked};
+                                   description};
     };
     switch (kind) {
     case Kind::freeUpRAM:
-        return look("memorychip", "Free up RAM", "instant", "Return Ormelin's unused memory to the system.", false);
+        return look("memorychip", "Free up RAM", "instant", "Return Ormelin's unused memory to the system.");
     case Kind::flushDNSCache:
-        return look("globe", "Flush DNS cache", "~5 s", "Clear stale DNS resolver entries.", true);
+        return look("globe", "Flush DNS cache", "~5 s", "Clear stale DNS resolver entries.");
     case Kind::reindexSpotlight:
         return look("magnifyingglass", QStringLiteral("Rebuild ") + platform::platformWords().fileIndex, "minutes",
-                    QStringLiteral("Rebuild the index of file names that locate searches (updatedb)."), true);
+                    QStringLiteral("Rebuild the index of file names that locate searches (updatedb)."));
     case Kind::verifyDisk:
-        return look("internaldrive", "Verify startup disk", "~30 s", "Check the boot volume for filesystem issues.",
-                    false);
+        return look("internaldrive", "Verify startup disk", "~30 s", "Check the boot volume for filesystem issues.");
     case Kind::runPeriodicScripts:
         return look("clock.arrow.circlepath", "Run periodic scripts", "~30 s",
-                    "Run the system's daily, weekly, and monthly maintenance scripts (cron).", true);
+                    "Run the system's daily, weekly, and monthly maintenance scripts (cron).");
     }
     return {};
 }

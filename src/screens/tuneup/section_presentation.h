@@ -79,12 +79,13 @@ QString loginItemSwitchTooltip(const system::LoginItem& item, bool toggleable);
 
 // --- maintenance ---
 
+// The look of each task (system/maintenance_task_kind.h keeps what each task does, and so
+// whether it asks for the administrator password: the row's lock).
 struct MaintenanceTaskLook {
     QString symbol;
     QString title;
     QString timeHint;     // "· instant"
     QString description;
-    bool locked = false;  // needs the administrator password
 };
 MaintenanceTaskLook maintenanceTaskLook(system::MaintenanceTaskKind kind);
 

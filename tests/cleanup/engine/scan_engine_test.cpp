@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QtTest/QTest>
@@ -31,6 +33,9 @@ TEST(ScannerRegistry, HoldsTheSevenScannersInOrder)
                               CleanupCategory::mailAttachments, CleanupCategory::xcodeJunk,
                               CleanupCategory::browserCaches, CleanupCategory::downloads,
                               CleanupCategory::languageFiles}));
+    // One scanner for each category that is not filled inside another's.
+    for (const auto& row : cleanupCategories)
+        EXPECT_EQ(std::count(categories.begin(), categories.end(), row.category), row.filledInside ? 0 : 1) << row.name;
     EXPECT_EQ(ScannerRegistry::neverTouchCaches(),
               (std::set<std::string>{"com.apple.bird", "com.apple.akd", "com.apple.WebKit.PluginCache",
                                      "com.apple.Safari"}));

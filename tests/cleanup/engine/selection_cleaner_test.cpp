@@ -33,7 +33,7 @@ JunkNode trashLeaf(const TestEnvironment& env, const std::filesystem::path& fold
     return node;
 }
 
-TEST(SelectionCleaner, EmptiesTrashFoldersFirstThenMovesTheRest)
+TEST(SelectionCleaner, TheCategorysCleanMethodDecidesWhatIsDeletedForGood)
 {
     TestEnvironment env;
     const auto trash = env.home() / ".local/share/Trash";
@@ -45,16 +45,25 @@ TEST(SelectionCleaner, EmptiesTrashFoldersFirstThenMovesTheRest)
     auto selected = trashLeaf(env, trash);
     auto unselected = selected;
     unselected.isSelected = false;
+    EXPECT_EQ(selectedItemCount({selected}, CleanupCategory::trashBins), 2);  // the entries it empties
+    EXPECT_EQ(selectedItemCount({itemLeaf}, CleanupCategory::downloads), 1);
 
-    auto outcome = SelectionCleaner(env.environment()).clean({group("g", {selected, itemLeaf})});
+    // The Trash Bins are emptied: the two entries the scan measured are deleted for good.
+    auto outcome = SelectionCleaner(env.environment()).clean({group("g", {selected})}, CleanupCategory::trashBins);
     ASSERT_TRUE(outcome.left.empty()) << outcome.left.front().reason;
-    EXPECT_EQ(outcome.itemCount, 3);  // two Trash entries removed, one item moved
-    EXPECT_EQ(outcome.reclaimedBytes, selected.sizeBytes + MiB);
+    EXPECT_EQ(outcome.itemCount, 2);
+    EXPECT_EQ(outcome.reclaimedBytes, selected.sizeBytes);
     EXPECT_FALSE(platform::exists(trash / "files/old.bin"));
-    EXPECT_FALSE(platform::exists(item));
-    EXPECT_TRUE(platform::exists(trash / "files/big.iso"));  // moved after the measuring, so kept
 
-    EXPECT_EQ(SelectionCleaner(env.environment()).clean({unselected}).itemCount, 0);
+    // Any other category moves its items to the Trash, where they can be put back.
+    outcome = SelectionCleaner(env.environment()).clean({itemLeaf}, CleanupCategory::downloads);
+    EXPECT_EQ(outcome.itemCount, 1);
+    EXPECT_EQ(outcome.reclaimedBytes, MiB);
+    EXPECT_FALSE(platform::exists(item));
+    EXPECT_TRUE(platform::exists(trash / "files/big.iso"));
+
+    // An unselected Trash folder is not emptied: the item trashed since stays too.
+    EXPECT_EQ(SelectionCleaner(env.environment()).clean({unselected}, CleanupCategory::trashBins).itemCount, 0);
     EXPECT_TRUE(platform::exists(trash / "files/big.iso"));
 }
 
@@ -63,7 +72,8 @@ TEST(SelectionCleaner, NeverEmptiesAFolderThatIsNotATrash)
     TestEnvironment env;
     env.addHome({".local/share/Trash/files", ormelin::test::Folder{}});
     auto precious = env.addHome({"Documents/thesis.tex", 4 * KiB});
-    auto outcome = SelectionCleaner(env.environment()).clean({trashLeaf(env, env.home() / "Documents")});
+    auto outcome =
+        SelectionCleaner(env.environment()).clean({trashLeaf(env, env.home() / "Documents")}, CleanupCategory::trashBins);
     ASSERT_EQ(outcome.left.size(), 1u);
     EXPECT_EQ(outcome.left[0].name, "Local Trash");
     EXPECT_TRUE(outcome.left[0].reason.starts_with("Failed to empty the Trash: ")) << outcome.left[0].reason;
@@ -82,7 +92,7 @@ TEST(SelectionCleaner, RemovesOnlyWhatTheScanMeasured)
     ASSERT_TRUE(platformTrash.move(env.addHome({"just-trashed.txt", ormelin::test::Text{"keep"}})).ok());
     ASSERT_TRUE(platformTrash.move(env.addHome({"later.bin", MiB})).ok());
 
-    auto outcome = SelectionCleaner(env.environment()).clean({measured});
+    auto outcome = SelectionCleaner(env.environment()).clean({measured}, CleanupCategory::trashBins);
     ASSERT_TRUE(outcome.left.empty()) << outcome.left.front().reason;
     EXPECT_EQ(outcome.itemCount, 2);
     EXPECT_EQ(outcome.reclaimedBytes, measured.sizeBytes);
@@ -94,7 +104,7 @@ TEST(SelectionCleaner, RemovesOnlyWhatTheScanMeasured)
     // A Trash item without the scan's measurement removes nothing.
     auto unmeasured = measured;
     unmeasured.trashContents.reset();
-    outcome = SelectionCleaner(env.environment()).clean({unmeasured});
+    outcome = SelectionCleaner(env.environment()).clean({unmeasured}, CleanupCategory::trashBins);
     EXPECT_TRUE(outcome.left.empty());
     EXPECT_EQ(outcome.itemCount, 0);
     EXPECT_TRUE(platform::exists(trash / "files/later.bin"));
@@ -109,7 +119,7 @@ TEST(SelectionCleaner, SaysWhatStaysInTheTrashAndWhy)
     if (!mount.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here";
     ormelin::test::writeFixtureEntry(mount.path(), {"data.bin", 64 * KiB});
-    auto outcome = SelectionCleaner(env.environment()).clean({trashLeaf(env, trash)});
+    auto outcome = SelectionCleaner(env.environment()).clean({trashLeaf(env, trash)}, CleanupCategory::trashBins);
     EXPECT_EQ(outcome.left, (std::vector<LeftItem>{
                                 {"Project", "\u201CProject\u201D in Local Trash could not be removed. "
                                             "Another file system is mounted at \u201C" + mount.path().native() +
@@ -170,7 +180,8 @@ TEST(SelectionCleaner, WhatCannotBeMovedStaysWithItsReasonAndTheRestGoOn)
             continue;
         }
 
-        const auto outcome = SelectionCleaner(env.environment()).clean({group("g", {firstLeaf, gone, secondLeaf})});
+        const auto outcome = SelectionCleaner(env.environment())
+                                 .clean({group("g", {firstLeaf, gone, secondLeaf})}, CleanupCategory::systemJunk);
         ::chmod(first.parent_path().c_str(), 0755);
         ASSERT_EQ(outcome.left.size(), 1u);
         EXPECT_EQ(outcome.left[0].name, *name);
@@ -206,7 +217,7 @@ TEST(SelectionCleaner, AVolumeThatFillsUpLeavesTheRestWithTheReason)
     const std::int64_t room = std::int64_t(volume.f_bavail) * std::int64_t(volume.f_frsize);
     env.addHome({"filler.bin", room - 3 * std::int64_t(volume.f_frsize)});
 
-    const auto outcome = SelectionCleaner(env.environment()).clean({group("logs", leaves)});
+    const auto outcome = SelectionCleaner(env.environment()).clean({group("logs", leaves)}, CleanupCategory::systemJunk);
     EXPECT_GE(outcome.itemCount, 1);
     EXPECT_GE(outcome.left.size(), 1u);
     EXPECT_EQ(outcome.itemCount + int(outcome.left.size()), 6);

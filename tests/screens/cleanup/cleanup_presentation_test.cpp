@@ -4,6 +4,7 @@
 
 #include "cleanup/engine/junk_node.h"
 #include "screens/cleanup/category_presentation.h"
+#include "screens/cleanup/clean_confirmation.h"
 #include "screens/cleanup/hero_content.h"
 #include "screens/cleanup/junk_row.h"
 #include "ui/kit/symbol_map.h"
@@ -14,41 +15,66 @@ namespace {
 using ormelin::cleanup::allCleanupCategories;
 using Kind = JunkNode::Kind;
 
-TEST(CategoryPresentation, EveryCategoryHasItsSymbolColourAndButton)
+// One row per category: what it is and how it is cleaned (its descriptor), and how it looks.
+TEST(CategoryPresentation, EveryCategoryHasItsPolicyAndItsLook)
 {
     struct Case {
         CleanupCategory category;
-        const char *title, *symbol, *colour, *button;
-        bool reviewFirst, leftOutOfCleanAll, deletesForGood;
+        const char *name, *title, *symbol, *colour, *button;
+        bool deletesForGood, asksFirst, inCleanAll, reviewFirst, ownFiles;
+        std::optional<CleanupCategory> filledInside = std::nullopt;
     };
+    const auto systemJunk = CleanupCategory::systemJunk;
     const Case cases[] = {
-        {CleanupCategory::systemJunk, "System Junk", "gearshape.2", "indigo", "Clean", false, false, false},
-        {CleanupCategory::userCaches, "User Cache Files", "archivebox", "blue", "Clean", false, false, false},
-        {CleanupCategory::userLogs, "User Log Files", "doc.text", "teal", "Clean", false, false, false},
-        {CleanupCategory::trashBins, "Trash Bins", "trash", "gray", "Clean", false, true, true},
-        {CleanupCategory::mailAttachments, "Mail Attachments", "envelope.open", "orange", "Clean", false, false, false},
-        {CleanupCategory::xcodeJunk, "Xcode Junk", "hammer", "purple", "Review", true, true, false},
-        {CleanupCategory::browserCaches, "Browser Caches", "safari", "cyan", "Clean", false, false, false},
-        {CleanupCategory::downloads, "Old Large Downloads", "arrow.down.circle", "pink", "Clean", true, false, false},
-        {CleanupCategory::languageFiles, "Unused Languages", "globe", "green", "Clean", false, false, false},
+        {CleanupCategory::systemJunk, "systemJunk", "System Junk", "gearshape.2", "indigo", "Clean",
+         false, false, true, false, false},
+        {CleanupCategory::userCaches, "userCaches", "User Cache Files", "archivebox", "blue", "Clean",
+         false, false, true, false, false, systemJunk},
+        {CleanupCategory::userLogs, "userLogs", "User Log Files", "doc.text", "teal", "Clean",
+         false, false, true, false, false, systemJunk},
+        {CleanupCategory::trashBins, "trashBins", "Trash Bins", "trash", "gray", "Clean",
+         true, true, false, false, false},
+        {CleanupCategory::mailAttachments, "mailAttachments", "Mail Attachments", "envelope.open", "orange", "Clean",
+         false, false, true, false, true},
+        {CleanupCategory::xcodeJunk, "xcodeJunk", "Xcode Junk", "hammer", "purple", "Review",
+         false, false, false, true, false},
+        {CleanupCategory::browserCaches, "browserCaches", "Browser Caches", "safari", "cyan", "Clean",
+         false, false, true, false, false},
+        {CleanupCategory::downloads, "downloads", "Old Large Downloads", "arrow.down.circle", "pink", "Clean",
+         false, false, true, true, true},
+        {CleanupCategory::languageFiles, "languageFiles", "Unused Languages", "globe", "green", "Clean",
+         false, false, true, false, false},
     };
     ASSERT_EQ(std::size(cases), allCleanupCategories.size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
+        const auto& policy = ormelin::cleanup::describe(c.category);
+        EXPECT_EQ(policy.category, c.category);
+        EXPECT_EQ(policy.name, c.name);
+        EXPECT_EQ(policy.title, c.title);
+        EXPECT_EQ(policy.deletesForGood(), c.deletesForGood);
+        EXPECT_EQ(policy.asksFirst, c.asksFirst);
+        EXPECT_EQ(policy.inCleanAll, c.inCleanAll);
+        EXPECT_EQ(policy.reviewFirst, c.reviewFirst);
+        EXPECT_EQ(policy.cleanedFromReviewOnly, std::string(c.button) == "Review");
+        EXPECT_EQ(policy.holdsOwnFiles, c.ownFiles);
+        EXPECT_EQ(policy.filledInside, c.filledInside);
+
+        // The look agrees with the descriptor it is keyed by.
         const auto look = presentation(c.category);
         EXPECT_EQ(look.title, c.title);
         EXPECT_EQ(look.symbol, c.symbol);
         EXPECT_EQ(look.colour, c.colour);
         EXPECT_EQ(look.cardButton, c.button);
         EXPECT_FALSE(look.description.isEmpty());
-        EXPECT_EQ(isReviewFirst(c.category), c.reviewFirst);
-        EXPECT_EQ(isLeftOutOfCleanAll(c.category), c.leftOutOfCleanAll);
-        EXPECT_EQ(cleaningDeletesForGood(c.category), c.deletesForGood);
+        // A category that asks first has its question, and only such a category has one.
+        EXPECT_EQ(look.question != nullptr, c.asksFirst);
     }
     EXPECT_EQ(presentation(CleanupCategory::browserCaches).description,
               QString::fromUtf8("Cached files from web browsers \u2014 safe to remove; sites will reload fresh."));
     EXPECT_EQ(presentation(CleanupCategory::languageFiles).description,
               "Localization files for languages you don't use, inside installed applications.");
+    EXPECT_EQ(presentation(CleanupCategory::trashBins).question(1000), emptyTrashConfirmation(1000));
 }
 
 TEST(JunkRow, KindSymbols)

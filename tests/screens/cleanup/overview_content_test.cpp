@@ -159,11 +159,6 @@ TEST(CategoryCards, EachCardCarriesItsCategoryAndAButtonLabelledForWhatItDoes)
     EXPECT_EQ(cards[1].category, C::userLogs);
     EXPECT_EQ(cards[1].actionText, "Clean");
     EXPECT_EQ(cards[1].subtitle, cardSubtitle(&results, C::userLogs));
-    for (auto category : ormelin::cleanup::allCleanupCategories) {
-        SCOPED_TRACE(std::string(ormelin::cleanup::title(category)));
-        const auto look = presentation(category);
-        EXPECT_EQ(look.cardAction == CardAction::review, look.cardButton == "Review");
-    }
     // Before a scan: a chip per category, in category order, without sizes or buttons.
     const auto chips = previewChips();
     ASSERT_EQ(chips.size(), qsizetype(ormelin::cleanup::allCleanupCategories.size()));

@@ -101,8 +101,8 @@ TEST(OverviewHostileNames, AToolsReasonIsShownAsPlainText)
     ormelin::test::ScreenHarness harness(home.env.environment());
     ASSERT_TRUE(harness.loaded());
     const QString reason = hostile.texts().at(1) + QStringLiteral(" ") + hostile.texts().at(0);
-    harness.root().toolkit()->setRunner([reason](const std::string&, const std::vector<std::string>&) -> QString {
-        throw std::runtime_error(reason.toStdString());
+    harness.root().toolkit()->setRunner([reason](platform::HousekeepingCommand) {
+        return platform::CommandOutcome::failed(1, reason.toStdString());
     });
     auto& driver = harness.driver();
     harness.show("Toolkit");

@@ -96,9 +96,9 @@ TEST(OverviewAccessibility, DashboardAndToolkitNameTheirControls)
     ScreenHarness harness(home.env.environment());
     ASSERT_TRUE(harness.loaded());
     auto gate = std::make_shared<QSemaphore>(0);
-    harness.root().toolkit()->setRunner([gate](const std::string&, const std::vector<std::string>&) -> QString {
+    harness.root().toolkit()->setRunner([gate](platform::HousekeepingCommand) {
         gate->acquire();
-        return {};
+        return platform::CommandOutcome::done();
     });
     auto& driver = harness.driver();
 

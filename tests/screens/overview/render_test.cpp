@@ -194,11 +194,12 @@ TEST(OverviewRender, ToolkitInEveryStatus)
     ormelin::test::ScreenHarness harness(home.env.environment());
     ASSERT_TRUE(harness.loaded());
     auto gate = std::make_shared<QSemaphore>(0);
-    harness.root().toolkit()->setRunner([gate](const std::string&, const std::vector<std::string>& arguments) -> QString {
+    harness.root().toolkit()->setRunner([gate](platform::HousekeepingCommand command) {
         gate->acquire();
-        if (arguments.size() == 2 && arguments[1].find("mdutil") != std::string::npos)
-            throw std::runtime_error("Rebuilding the file index needs updatedb, which this system does not have.");
-        return {};
+        if (command == platform::HousekeepingCommand::rebuildFileIndex)
+            return platform::CommandOutcome::toolMissing(
+                "updatedb", "Rebuilding the file index needs updatedb, which this system does not have.");
+        return platform::CommandOutcome::done();
     });
     auto& driver = harness.driver();
     harness.show("Toolkit");
@@ -240,7 +241,7 @@ TEST(OverviewRender, ToolCardsHangFromTheirRowAndKeepTheirHeightAfterARun)
     test::OverviewHome home;
     ormelin::test::ScreenHarness harness(home.env.environment());
     ASSERT_TRUE(harness.loaded());
-    harness.root().toolkit()->setRunner([](const std::string&, const std::vector<std::string>&) { return QString(); });
+    harness.root().toolkit()->setRunner([](platform::HousekeepingCommand) { return platform::CommandOutcome::done(); });
     auto& driver = harness.driver();
     harness.show("Toolkit");
     const QStringList quickFixes = {"emptyAllTrashes", "clearQuickLookCache", "flushDNS"};

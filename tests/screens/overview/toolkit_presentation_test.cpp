@@ -8,25 +8,48 @@
 namespace ormelin::screens::overview {
 namespace {
 
-TEST(ToolkitCards, FixedLookOfEveryTool)
+// One row per tool: what it runs and whether it asks (its descriptor), and how it looks.
+TEST(ToolkitCards, EveryToolHasItsPolicyAndItsLook)
 {
+    using Command = platform::HousekeepingCommand;
     struct Case {
         ToolItem tool;
+        const char* rawValue;
+        Command command;
+        bool password;
+        bool deletesForGood;  // and so asks first
         const char* title;
         const char* subtitle;
         const char* symbol;
         const char* tint;
     };
     const Case cases[] = {
-        {ToolItem::freeRAM, "Free RAM", "Purge inactive memory", "memorychip.fill", "orange"},
-        {ToolItem::flushDNS, "Flush DNS", "Fix slow / stuck websites", "wind", "teal"},
-        {ToolItem::reindexSpotlight, "Rebuild File Index", "Repair broken search", "magnifyingglass.circle.fill", "pink"},
-        {ToolItem::emptyAllTrashes, "Empty All Trashes", "Including external drives", "trash.fill", "red"},
-        {ToolItem::clearQuickLookCache, "Clear Thumbnail Cache", "Restore broken previews", "eye.fill", "indigo"},
-        {ToolItem::runMaintenance, "Run Maintenance", "Daily / weekly / monthly scripts", "wrench.adjustable.fill", "blue"},
+        {ToolItem::freeRAM, "freeRAM", Command::dropFileCaches, true, false, "Free RAM", "Purge inactive memory",
+         "memorychip.fill", "orange"},
+        {ToolItem::flushDNS, "flushDNS", Command::flushDnsCache, true, false, "Flush DNS", "Fix slow / stuck websites",
+         "wind", "teal"},
+        {ToolItem::reindexSpotlight, "reindexSpotlight", Command::rebuildFileIndex, true, false, "Rebuild File Index",
+         "Repair broken search", "magnifyingglass.circle.fill", "pink"},
+        {ToolItem::emptyAllTrashes, "emptyAllTrashes", Command::emptyTrashFolders, false, true, "Empty All Trashes",
+         "Including external drives", "trash.fill", "red"},
+        {ToolItem::clearQuickLookCache, "clearQuickLookCache", Command::clearThumbnailCache, false, false,
+         "Clear Thumbnail Cache", "Restore broken previews", "eye.fill", "indigo"},
+        {ToolItem::runMaintenance, "runMaintenance", Command::runPeriodicScripts, true, false, "Run Maintenance",
+         "Daily / weekly / monthly scripts", "wrench.adjustable.fill", "blue"},
     };
+    ASSERT_EQ(std::size(cases), system::allToolItems.size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
+        const auto& policy = system::describe(c.tool);
+        EXPECT_EQ(policy.tool, c.tool);
+        EXPECT_EQ(policy.rawValue, c.rawValue);
+        EXPECT_EQ(system::toolItemFromRawValue(c.rawValue), c.tool);
+        EXPECT_EQ(policy.command, c.command);
+        EXPECT_EQ(system::needsAdministrator(c.tool), c.password);
+        EXPECT_EQ(policy.deletesForGood, c.deletesForGood);
+        EXPECT_EQ(policy.asksFirst, c.deletesForGood);
+
+        // The look agrees with the descriptor it is keyed by.
         const auto card = toolCard(c.tool);
         EXPECT_EQ(card.tool, c.tool);
         EXPECT_EQ(card.title, QString::fromUtf8(c.title));
@@ -34,7 +57,10 @@ TEST(ToolkitCards, FixedLookOfEveryTool)
         EXPECT_EQ(card.subtitle, QString::fromUtf8(c.subtitle));
         EXPECT_EQ(card.symbol, QString::fromUtf8(c.symbol));
         EXPECT_EQ(card.tint, QString::fromUtf8(c.tint));
+        EXPECT_EQ(toolLooks[std::size_t(c.tool)].question != nullptr, policy.asksFirst);
     }
+    for (const char* bad : {"", "FreeRAM", "freeram", "flushDNS "})
+        EXPECT_EQ(system::toolItemFromRawValue(bad), std::nullopt) << bad;
 }
 
 TEST(ToolkitSections, OrderNeverChanges)
@@ -69,7 +95,7 @@ TEST(ToolkitCards, StatusLineButtonAndHeroPerStatus)
         {"success", ToolStatus::success("Freed 1 GB of memory."),
          {true, "checkmark.circle.fill", "green", "Freed 1 GB of memory."},
          {"Run Again", false, true, "green", 0.15, "green"}, {"Run Now", false, true}},
-        {"failure", ToolStatus::failure("Command failed (1)"),
+        {"failure", ToolStatus::failure(platform::CommandOutcome::failed(1, "")),
          {true, "exclamationmark.triangle.fill", "orange", "The command failed with exit status 1."},
          {"Retry", false, true, "red", 0.15, "red"}, {"Run Now", false, true}},
     };
@@ -99,44 +125,44 @@ TEST(ToolkitCards, StatusLineButtonAndHeroPerStatus)
 
 TEST(ToolkitCards, AFailedToolSaysWhyInPlainWords)
 {
+    using platform::CommandOutcome;
     struct Case {
         const char* name;
-        const char* message;  // as the coordinator recorded it
-        const char* reason;
+        CommandOutcome reason;  // how the tool's command ended
+        const char* text;
     };
     const Case cases[] = {
-        {"the runner's prefix and number go",
-         "execution error: Flushing the DNS cache needs systemd-resolved (resolvectl), which this system does not "
-         "have. (-1)\n",
-         "Flushing the DNS cache needs systemd-resolved (resolvectl), which this system does not have."},
-        {"a dismissed password prompt", "execution error: Cancelled. (-128)\n",
+        {"a dismissed password prompt", CommandOutcome::dismissed(),
          "The password prompt was dismissed, so nothing was changed."},
-        {"a failing command with no words of its own", "execution error: The command exited with a non-zero status. (3)\n",
-         "The command failed with exit status 3."},
-        {"a program that printed nothing", "Command failed (2)", "The command failed with exit status 2."},
-        {"rights refused", "execution error: Error executing command as another user: Not authorized\n\nThis incident "
-                           "has been reported. (127)\n",
+        {"rights refused",
+         CommandOutcome::notAuthorized(
+             "Error executing command as another user: Not authorized\n\nThis incident has been reported."),
          "Administrator rights were not granted."},
-        {"the shell's own prefix", "execution error: sh: 1: cannot create /proc/sys/vm/drop_caches: Permission denied (2)",
-         "Cannot create /proc/sys/vm/drop_caches: Permission denied"},
-        {"a program that is not there", "execution error: /bin/sh: 1: updatedb: not found (127)",
+        {"a missing tool, in this system's words",
+         CommandOutcome::toolMissing(
+             "resolvectl", "Flushing the DNS cache needs systemd-resolved (resolvectl), which this system does not have."),
+         "Flushing the DNS cache needs systemd-resolved (resolvectl), which this system does not have."},
+        {"a missing tool with no words", CommandOutcome::toolMissing("updatedb", ""),
          "updatedb is not installed on this system."},
+        {"a failing command with no words of its own", CommandOutcome::failed(3, ""),
+         "The command failed with exit status 3."},
+        {"a failure of this program's own with no words", CommandOutcome::failed(-1, ""), "The command failed."},
         {"every line kept, blank ones dropped",
-         "execution error: run-parts: /etc/cron.daily/a exited with return code 1\n\n"
-         "run-parts: /etc/cron.daily/b exited with return code 2 (1)",
+         CommandOutcome::failed(1, "run-parts: /etc/cron.daily/a exited with return code 1\n\n"
+                                   "  run-parts: /etc/cron.daily/b exited with return code 2"),
          "run-parts: /etc/cron.daily/a exited with return code 1\nrun-parts: /etc/cron.daily/b exited with return code 2"},
-        {"a reason that is plain already", "\u201Ccache\u201D could not be moved to the Trash because it no longer exists.\n",
-         "\u201Ccache\u201D could not be moved to the Trash because it no longer exists."},
-        {"a number in brackets that is part of the text stays", "Needs version (2) of the tool.",
+        {"a reason that is plain already",
+         CommandOutcome::failed(-1, "\u201Cthumbnails\u201D could not be moved to the Trash: the volume is full."),
+         "\u201Cthumbnails\u201D could not be moved to the Trash: the volume is full."},
+        {"a number in brackets that is part of the text stays", CommandOutcome::failed(2, "Needs version (2) of the tool."),
          "Needs version (2) of the tool."},
-        {"nothing at all", "  \n", "The command failed."},
+        {"nothing but blank space", CommandOutcome::failed(-1, "  \n"), "The command failed."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(toolFailureReason(QString::fromUtf8(c.message)), QString::fromUtf8(c.reason));
+        EXPECT_EQ(toolFailureReason(c.reason), QString::fromUtf8(c.text));
+        EXPECT_EQ(toolStatusLine(ToolStatus::failure(c.reason)).text, QString::fromUtf8(c.text));
     }
-    EXPECT_EQ(toolStatusLine(ToolStatus::failure("execution error: Cancelled. (-128)")).text,
-              "The password prompt was dismissed, so nothing was changed.");
 }
 
 TEST(ToolkitTrashConfirmation, SaysItIsPermanentWithTheSize)

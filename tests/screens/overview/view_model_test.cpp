@@ -142,9 +142,9 @@ TEST(ToolkitViewModel, EmptyingTheTrashAsksWithItsSizeAndCancelRunsNothing)
     home.env.addHome({".local/share/Trash/info/old.iso.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/old.iso\n"}});
     auto root = app::test::makeRoot(home.env.environment());
     std::atomic<int> runs = 0;
-    root->toolkit()->setRunner([&runs](const std::string&, const std::vector<std::string>&) {
+    root->toolkit()->setRunner([&runs](platform::HousekeepingCommand) {
         ++runs;
-        return QString();
+        return platform::CommandOutcome::done();
     });
     // The measuring waits until the test has seen the question without a size.
     auto measured = std::make_shared<QSemaphore>(0);

@@ -200,13 +200,15 @@ TEST(MaintenancePresentation, FixedRowsInDeclarationOrder)
         {MaintenanceTaskKind::verifyDisk, "internaldrive", "Verify startup disk", "· ~30 s", false},
         {MaintenanceTaskKind::runPeriodicScripts, "clock.arrow.circlepath", "Run periodic scripts", "· ~30 s", true},
     };
+    ASSERT_EQ(std::size(cases), system::allMaintenanceTaskKinds.size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         const auto look = maintenanceTaskLook(c.kind);
         EXPECT_EQ(look.symbol, c.symbol);
         EXPECT_EQ(look.title, c.title);
         EXPECT_EQ(look.timeHint, QString::fromUtf8(c.hint));
-        EXPECT_EQ(look.locked, c.locked);
+        // The lock: the task's command asks for the administrator password.
+        EXPECT_EQ(system::needsAdministrator(c.kind), c.locked);
         EXPECT_FALSE(look.description.isEmpty());
         EXPECT_EQ(ormelin::test::foreignPlatformWords(look.title + QLatin1Char(' ') + look.description), QStringList());
     }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+namespace ormelin::platform {
+
+// How a housekeeping or administrator command ended. Nothing ran unless the outcome is done
+// or failed.
+struct CommandOutcome {
+    enum class Kind {
+        done,           // the command did its work
+        dismissed,      // the password prompt was dismissed
+        notAuthorized,  // the administrator rights were not granted (a wrong password, a refusing policy)
+        toolMissing,    // this system lacks what the command needs
+        failed,         // the command failed, or was refused before it ran
+    };
+
+    Kind kind = Kind::done;
+    // toolMissing: the program this system lacks ("pkexec", "updatedb", …); empty when
+    // what is missing is no program.
+    std::string tool = {};
+    // done: the command's output. Otherwise the words of the tool (the command's own, or
+    // pkexec's) or this system's, without surrounding blank space; may be empty.
+    std::string message = {};
+    // failed: the command's exit status, or -1 when no program's status applies (a request
+    // refused before it ran, a failure of this program's own work).
+    int exitStatus = 0;
+
+    static CommandOutcome done(std::string output = {}) { return {.kind = Kind::done, .message = std::move(output)}; }
+    static CommandOutcome dismissed() { return {.kind = Kind::dismissed}; }
+    static CommandOutcome notAuthorized(std::string message)
+    {
+        return {.kind = Kind::notAuthorized, .message = std::move(message)};
+    }
+    static CommandOutcome toolMissing(std::string tool, std::string message)
+    {
+        return {.kind = Kind::toolMissing, .tool = std::move(tool), .message = std::move(message)};
+    }
+    static CommandOutcome failed(int exitStatus, std::string message)
+    {
+        return {.kind = Kind::failed, .message = std::move(message), .exitStatus = exitStatus};
+    }
+
+    bool succeeded() const { return kind == Kind::done; }
+
+    // What went wrong in one sentence, as errors describe it: "Cancelled." for a dismissed
+    // prompt; otherwise the message, or when it is empty "Administrator rights could not be
+    // obtained." (not authorized), "<tool> is not installed on this system." (a missing
+    // tool) or "The command exited with a non-zero status." (failed). Empty when done.
+    std::string description() const;
+
+    // The code of the error that stands for the outcome: -128 for a dismissed prompt (the
+    // number other platforms give a cancelled one), 127 when pkexec refused the rights, -1
+    // for a missing tool, the exit status for a failure; 0 when done.
+    int errorCode() const;
+
+    friend bool operator==(const CommandOutcome&, const CommandOutcome&) = default;
+};
+
+}  // namespace ormelin::platform
