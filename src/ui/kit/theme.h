@@ -31,6 +31,9 @@ struct Palette {
     QColor sidebarBackground{0xE3, 0xE3, 0xE6};
     QColor separator{0xD1, 0xD1, 0xD6};
     QColor warning{0xE8, 0x8A, 0x00};
+    // The keyboard's focus ring: at least 3:1 against the window's light surfaces and the
+    // Disk Map's dark frame (white over coloured cards).
+    QColor focusRing{0x00, 0x66, 0xDD};
 
     // A colour by its design name ("green", "mint", "TextPrimary", "Warning", …); gray for
     // a name it does not know.
@@ -38,5 +41,8 @@ struct Palette {
 };
 
 const Palette& palette();
+
+// The contrast ratio of two opaque colours as WCAG 2 measures it: 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
 
 }  // namespace ormelin::ui
