@@ -27,4 +27,10 @@ void setApplicationIdentity();
 // Shows the window in front of the others, restored if it was minimised.
 void bringToFront(QWindow* window);
 
+// Ends the engine of the main window: the window and every item of it are hidden first, so
+// that tearing the items down changes what no one sees. Qt 6.4 makes the orphaned children
+// of a hidden item visible again while their parent is destroyed, and a screen reader
+// listening to the window then brings the program down as it quits.
+void closeMainWindow(std::unique_ptr<QQmlApplicationEngine>& engine);
+
 }  // namespace ormelin::app

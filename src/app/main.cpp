@@ -97,7 +97,9 @@ int main(int argc, char* argv[])
 
     if (!interactive) {
         scheduleScreenshot(window, *commandLine.screenshot, commandLine.steps);
-        return application.exec();
+        const int status = application.exec();
+        app::closeMainWindow(engine);
+        return status;
     }
     placement.restoreState(window);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, window, [&placement, window] { placement.save(window); });
@@ -106,5 +108,7 @@ int main(int argc, char* argv[])
             root.setSelection(module);
         app::bringToFront(window);
     });
-    return application.exec();
+    const int status = application.exec();
+    app::closeMainWindow(engine);
+    return status;
 }

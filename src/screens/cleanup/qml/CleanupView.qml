@@ -20,6 +20,7 @@ Item {
     property Component toolbarNavigation: Component {
         ToolbarButton {
             objectName: "startOverButton"
+            back: true
             symbol: "arrow.backward"
             text: screenModel.review.texts.startOver
             visible: screenModel.reviewing
@@ -46,7 +47,7 @@ Item {
             onOpenSettings: screen.root.openFullDiskAccessSettings()
         }
 
-        Loader {
+        PageLoader {
             Layout.fillWidth: true
             Layout.fillHeight: true
             sourceComponent: screenModel.reviewing ? reviewScreen : overviewScreen
