@@ -52,8 +52,11 @@ Item {
             anchors.fill: parent
             enabled: panel.open
             onClicked: panel.close()
+            // The pointer's way out; the panel's own close button is the keyboard's and the
+            // screen reader's.
             Accessible.role: Accessible.Button
             Accessible.name: panel.controller.texts.close
+            Accessible.ignored: true
         }
     }
 

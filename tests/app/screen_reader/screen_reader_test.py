@@ -3,7 +3,8 @@
 list: the state walker (state_walker.cpp) shows each state on the display and says what the
 window shows; this reads the same window as Orca does and checks, state by state, that
 
-  - every showing object a person can act on has a name and a role that is not generic;
+  - every showing object a person can act on has a name and a role that is not generic, and
+    no two controls share a name (which of five "Uninstall" buttons removes what?);
   - every control stands for what it is: a checkbox is a check box with its checked state,
     a chip a radio button checked when chosen, a tab a selected page tab, a button a push
     button, each with a press action;
@@ -174,11 +175,15 @@ def within(node, ancestor):
 
 
 class Reader:
-    def __init__(self, desktop, walker):
+    """Listens as a screen reader does. Made before the walker starts: an application learns
+    which events are listened to as it joins the bus, and may miss a listener that comes later."""
+
+    def __init__(self, desktop):
         self.desktop = desktop
-        self.walker = walker
+        self.walker = None
         self.focused = []
         pyatspi.Registry.registerEventListener(self.on_focus, "object:state-changed:focused")
+        pump(0.2)
 
     def on_focus(self, event):
         if event.detail1 == 1:
@@ -247,6 +252,28 @@ class State:
         self.check_tab(frame, width, height)
 
     def check_named(self, nodes):
+        # What a person can reach now: the open dialog, the panel that holds the keyboard, or
+        # the whole window.
+        reachable = [n for n in nodes if n.showing()]
+        dialogs = [n for n in reachable if n.role == "dialog" and n.rect is not None]
+        if dialogs:
+            reachable = [n for n in reachable if within(n, dialogs[-1])]
+        names = {}
+        if self.answer.get("holder"):
+            # The panel covers the screen, whose controls the tree keeps: what lies in the
+            # panel, as the window counts it.
+            for name in self.answer.get("reachableNames", []):
+                names.setdefault(name.strip(), []).append("control")
+        else:
+            for node in reachable:
+                if node.role in ACTIONABLE_ROLES and node.role != "list item":
+                    names.setdefault(node.name.strip(), []).append(node.role)
+        for name, alike in names.items():
+            words = name.split()
+            if len(words) > 1 and words[0].casefold() == words[1].casefold():
+                self.fail("a %s is called %r, the word twice" % (alike[0], name))
+            if name and len(alike) > 1:
+                self.fail("%d controls are called %r alike: which does what is not said" % (len(alike), name))
         for node in nodes:
             if not node.showing():
                 continue
@@ -403,10 +430,11 @@ def main():
         print("usage: screen_reader_test.py WALKER", file=sys.stderr)
         return 2
     desktop = start_registry()
+    reader = Reader(desktop)
     walker = Walker(sys.argv[1])
+    reader.walker = walker
     failures = 0
     try:
-        reader = Reader(desktop, walker)
         names = walker.ask("states")["states"]
         only = os.environ.get("ORMELIN_SCREEN_READER_STATES", "")
         for index, name in enumerate(names):

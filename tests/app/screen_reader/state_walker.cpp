@@ -154,6 +154,7 @@ void collect(QQuickItem* item, const QString& iconFont, QJsonArray& texts, QJson
         if (item->isEnabled() && interactive(item)) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
             QJsonObject entry{
+                {QStringLiteral("id"), qint64(reinterpret_cast<quintptr>(static_cast<QObject*>(item)))},
                 {QStringLiteral("object"), item->objectName()},
                 {QStringLiteral("type"), QString::fromLatin1(item->metaObject()->className())},
                 {QStringLiteral("name"), accessible ? accessible->text(QAccessible::Name) : QString()},
@@ -222,21 +223,28 @@ QJsonObject openConfirmation(QQuickWindow* window)
     return {};
 }
 
-// The item that holds the keyboard (the advisor's open panel), in window coordinates; empty
-// when none does.
-QJsonArray keyboardHolderRect(QQuickItem* item)
+// The item that holds the keyboard (the advisor's open panel), or null when none does.
+QQuickItem* keyboardHolder(QQuickItem* item)
 {
     if (!item || !item->isVisible())
-        return {};
+        return nullptr;
     if (item->property("holdsKeyboard").toBool())
-        return rectJson(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        return item;
     const auto children = item->childItems();
     for (QQuickItem* child : children) {
-        const QJsonArray found = keyboardHolderRect(child);
-        if (!found.isEmpty())
+        if (QQuickItem* found = keyboardHolder(child))
             return found;
     }
-    return {};
+    return nullptr;
+}
+
+bool below(const QQuickItem* item, const QQuickItem* ancestor)
+{
+    for (const QQuickItem* at = item; at; at = at->parentItem()) {
+        if (at == ancestor)
+            return true;
+    }
+    return false;
 }
 
 QJsonObject focusJson(QQuickWindow* window)
@@ -364,13 +372,24 @@ private:
         QJsonArray texts;
         QJsonArray controls;
         collect(window->contentItem(), ui::iconFontFamily(), texts, controls);
+        // The controls inside the panel that holds the keyboard are all a person reaches.
+        QQuickItem* holder = keyboardHolder(window->contentItem());
+        const QJsonArray holderRect =
+            holder ? rectJson(holder->mapRectToScene(QRectF(0, 0, holder->width(), holder->height()))) : QJsonArray();
+        QJsonArray reachable;
+        for (const QJsonValue& control : std::as_const(controls)) {
+            auto* item = qobject_cast<QQuickItem*>(reinterpret_cast<QObject*>(control[QStringLiteral("id")].toInteger()));
+            if (item && !attached(item, "Accessible.ignored").toBool() && (!holder || below(item, holder)))
+                reachable.append(control[QStringLiteral("name")]);
+        }
         return {{QStringLiteral("state"), name},
                 {QStringLiteral("window"), rectJson(QRectF(0, 0, window->width(), window->height()))},
                 {QStringLiteral("texts"), texts},
                 {QStringLiteral("controls"), controls},
                 {QStringLiteral("confirmation"), openConfirmation(window)},
                 {QStringLiteral("popupOpen"), popupOpen(window)},
-                {QStringLiteral("holder"), keyboardHolderRect(window->contentItem())},
+                {QStringLiteral("holder"), holderRect},
+                {QStringLiteral("reachableNames"), reachable},
                 {QStringLiteral("focus"), focusJson(window)},
                 {QStringLiteral("warnings"), QJsonArray::fromStringList(harness_->takeWarnings())}};
     }

@@ -54,7 +54,8 @@ Item {
             objectName: "leftoverRowCheck:" + row.name
             display: AbstractButton.IconOnly
             focusPolicy: Qt.NoFocus
-            text: row.selectText
+            // Leftovers of one application may share a name: the folder tells them apart.
+            text: row.detail.length > 0 ? row.selectText + ", " + row.detail : row.selectText
             checkState: row.selected ? Qt.Checked : Qt.Unchecked
             onClicked: row.toggled()
         }

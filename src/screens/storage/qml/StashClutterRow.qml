@@ -98,6 +98,8 @@ Item {
             objectName: "stashRowReveal:" + row.folder + "/" + row.name
             symbol: "arrow.up.right.square"
             text: Kit.words.showInFileManager
+            // Which item it shows: the rows' buttons are told apart.
+            Accessible.name: Kit.words.showInFileManager + ": " + row.name
             // By keyboard: Enter on the list's current row.
             focusPolicy: Qt.NoFocus
             onClicked: row.revealed()

@@ -100,6 +100,8 @@ Rectangle {
                     tint: row.quitTint
                     text: row.quitName
                     tip: row.quitTooltip
+                    // Processes may share a name: the id tells their buttons apart.
+                    Accessible.name: row.quitName + ", " + row.pid
                     enabled: row.quitEnabled
                     // The table is the one Tab stop: Space asks to quit the current row's.
                     focusPolicy: Qt.NoFocus
