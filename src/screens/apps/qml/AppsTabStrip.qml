@@ -18,9 +18,11 @@ RowLayout {
         Accessible.name: strip.vm.texts.tabs
         Repeater {
             id: tabs
-            model: strip.vm.tabs
+            // By count: the same delegates show the new choice, so the keyboard stays on the one it is on.
+            model: strip.vm.tabs.length
             delegate: UiTab {
-                required property var modelData
+                required property int index
+                readonly property var modelData: strip.vm.tabs[index]
                 objectName: "appsTab:" + modelData.title
                 text: modelData.title
                 badge: modelData.badge
