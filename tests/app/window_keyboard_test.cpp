@@ -3,8 +3,9 @@
 // page has Back; after every action the keyboard lands on the next sensible control (the
 // first control of a new page, the control a page had when it was left, the button that
 // opened a dialog, the choice the arrows made); the advisor's panel holds the keyboard while
-// open; Space and the arrows act alike in every list, whose current row a screen reader
-// hears; Enter in a destructive confirmation cancels it; and one focus ring shows at a time.
+// open; F10 opens the menu, whose entries a screen reader hears by name; Space and the arrows
+// act alike in every list, whose current row a screen reader hears; Enter in a destructive
+// confirmation cancels it; and one focus ring shows at a time.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -106,6 +107,27 @@ TEST_F(WindowKeyboard, F6AndCtrlTabMoveBetweenTheModuleListAndThePage)
         keys().press(step.key, step.modifiers);
         EXPECT_EQ(keys().focused(), QStringLiteral("suggestionCard:1"));
     }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(WindowKeyboard, F10OpensTheMenuAndEscapeGivesTheKeyboardBack)
+{
+    auto& harness = open(demoState(QStringLiteral("Toolkit")));
+    ASSERT_TRUE(keys().tabTo(QStringLiteral("toolRun:emptyAllTrashes")));
+    auto* menu = harness.window()->findChild<QObject*>(QStringLiteral("mainMenu"));
+    ASSERT_TRUE(menu);
+    keys().press(Qt::Key_F10);
+    ASSERT_TRUE(ui().waitUntil([&] { return menu->property("opened").toBool(); }));
+    // The menu has the keyboard: Down reaches its first entry, which a screen reader hears.
+    keys().press(Qt::Key_Down);
+    QAccessible::setActive(true);
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(focused());
+    ASSERT_TRUE(entry) << keys().focused().toStdString();
+    EXPECT_EQ(entry->role(), QAccessible::MenuItem) << entry->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(entry->text(QAccessible::Name), QStringLiteral("Ask AI…"));
+    keys().press(Qt::Key_Escape);
+    EXPECT_TRUE(ui().waitUntil([&] { return !menu->property("visible").toBool(); }));
+    EXPECT_TRUE(landsIn(QStringLiteral("toolRun:emptyAllTrashes")));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
@@ -250,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Destructive{"EmptyAllTrashes", "Toolkit",
                     {QStringLiteral("press:toolRun:emptyAllTrashes"), QStringLiteral("wait:overviewConfirmDialog")},
-                    "overviewConfirmDialog", {".local/share/Trash/files"}},
+                    "overviewConfirmDialog", {".local/share/Trash/files/Old Project/src/main.c"}},
         Destructive{"Uninstall", "Apps",
                     appsList + QStringList{QStringLiteral("press:appRowCheck:Editor"),
                                            QStringLiteral("press:appsFooterButton"),

@@ -98,7 +98,13 @@ ApplicationWindow {
         }
         Menu {
             id: mainMenu
+            objectName: "mainMenu"
             title: "Ormelin"
+            // An entry made for an Action has no name of its own for assistive tools.
+            delegate: MenuItem {
+                Accessible.name: text
+                Accessible.onPressAction: if (enabled) clicked()
+            }
             Action {
                 text: "Ask AI…"
                 shortcut: "Ctrl+Shift+A"
