@@ -29,6 +29,7 @@ QColor Palette::named(const QString& name) const
     if (name == QLatin1String("sidebar")) return sidebarBackground;
     if (name == QLatin1String("separator")) return separator;
     if (name == QLatin1String("focusRing")) return focusRing;
+    if (name == QLatin1String("focusRingEdge")) return focusRingEdge;
     return gray;
 }
 

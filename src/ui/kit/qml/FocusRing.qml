@@ -3,7 +3,8 @@ import Ormelin
 
 // The focus ring of the kit's controls: a solid outline 2 wide, 3 outside the control's
 // shape, in the focus colour (at least 3:1 against the window's light and dark surfaces), or
-// white over a coloured card (`onColor`). A control (anything with `visualFocus`) shows it
+// over a coloured card (`onColor`) white with a dark edge outside it, so that it stands out
+// from a light card (yellow, cyan) as from a dark one. A control (anything with `visualFocus`) shows it
 // while it has the focus from the keyboard (Tab, not a click); any other item (a list's row)
 // while it has the focus and the keyboard moved last. A control puts one in its background
 // and gives it its corner radius.
@@ -21,4 +22,14 @@ Rectangle {
     color: "transparent"
     border.width: 2
     border.color: onColor ? "white" : Kit.color("focusRing")
+
+    Rectangle {
+        visible: ring.onColor
+        anchors.fill: parent
+        anchors.margins: -1
+        radius: ring.radius + 1
+        color: "transparent"
+        border.width: 1
+        border.color: Kit.color("focusRingEdge")
+    }
 }
