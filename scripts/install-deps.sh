@@ -37,6 +37,8 @@ tests=(
   procps xvfb xauth
   # a private session bus for the test of revealing files in the file manager
   dbus-daemon
+  # the screen-reader test: the AT-SPI bus and registry, pyatspi (Debian's python3), a session bus
+  at-spi2-core python3-pyatspi dbus-x11
   # the validators of the installed desktop entry and metainfo
   desktop-file-utils appstream
 )

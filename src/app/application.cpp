@@ -20,6 +20,10 @@
 #include <QIcon>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <functional>
 
 #include "platform/log_categories.h"
 
@@ -57,6 +61,32 @@ void setApplicationIdentity()
     QGuiApplication::setDesktopFileName(QStringLiteral(ORMELIN_BUNDLE_ID));
     QGuiApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral(ORMELIN_BUNDLE_ID), QIcon(QStringLiteral(":/icons/" ORMELIN_BUNDLE_ID ".svg"))));
+}
+
+void closeMainWindow(std::unique_ptr<QQmlApplicationEngine>& engine)
+{
+    if (!engine)
+        return;
+    const auto roots = engine->rootObjects();
+    for (QObject* root : roots) {
+        auto* window = qobject_cast<QQuickWindow*>(root);
+        if (!window)
+            continue;
+        window->hide();
+        // Every item of the window, those of closed popups and menus too (theirs are not in
+        // the window's item tree while closed).
+        const auto items = window->findChildren<QQuickItem*>();
+        for (QQuickItem* item : items)
+            item->setVisible(false);
+        std::function<void(QQuickItem*)> hideTree = [&](QQuickItem* item) {
+            const auto children = item->childItems();
+            for (QQuickItem* child : children)
+                hideTree(child);
+            item->setVisible(false);
+        };
+        hideTree(window->contentItem());
+    }
+    engine.reset();
 }
 
 void bringToFront(QWindow* window)

@@ -37,4 +37,10 @@ bool notifyDesktop(const QString& summary, const QString& body = QString(), int 
 QString windowElsewhereText(const QString& display);
 void sayWindowIsElsewhere(const QString& display);
 
+// Ends the engine of the main window: the window and every item of it are hidden first, so
+// that tearing the items down changes what no one sees. Qt 6.4 makes the orphaned children
+// of a hidden item visible again while their parent is destroyed, and a screen reader
+// listening to the window then brings the program down as it quits.
+void closeMainWindow(std::unique_ptr<QQmlApplicationEngine>& engine);
+
 }  // namespace ormelin::app

@@ -136,7 +136,9 @@ int main(int argc, char* argv[])
 
     if (!interactive) {
         scheduleScreenshot(window, *commandLine.screenshot, commandLine.steps);
-        return application.exec();
+        const int status = application.exec();
+        app::closeMainWindow(engine);
+        return status;
     }
     placement.restoreState(window);
     placement.track(window);
@@ -145,5 +147,7 @@ int main(int argc, char* argv[])
             root.setSelection(module);
         app::bringToFront(window);
     });
-    return application.exec();
+    const int status = application.exec();
+    app::closeMainWindow(engine);
+    return status;
 }

@@ -54,9 +54,12 @@ TEST(ShellKeyboard, TheSidebarTakesTheFocusAndChangesModuleWithTheArrowKeys)
     ScreenHarness harness(env.environment());
     ASSERT_TRUE(harness.loaded());
     harness.show("Quick Boost");
-    harness.window()->contentItem()->forceActiveFocus();
-    // Tab reaches the list at its selected row.
-    ASSERT_TRUE(tabTo(harness, "sidebarRow:Quick Boost", 5));
+    // The window opens with the list focused, at its selected row; Tab leaves it and comes
+    // back to it there.
+    ASSERT_EQ(focusedName(harness), "sidebarRow:Quick Boost");
+    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    ASSERT_NE(focusedName(harness), "sidebarRow:Quick Boost");
+    ASSERT_TRUE(tabTo(harness, "sidebarRow:Quick Boost", 40));
 
     struct Step {
         Qt::Key key;

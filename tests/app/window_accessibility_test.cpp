@@ -2,8 +2,9 @@
 // control of the window (its menus and open popups included) says what it is and what it is
 // called, and where no popup or panel holds the keyboard, Tab from the sidebar goes on into
 // the screen, reaches each of its controls (and the toolbar's) and reads them in the order
-// a person reads them; Shift+Tab from the last one reaches them all again, in the reverse
-// order. The states are the layout test's (support/window_states.h), so a new screenshot
+// a person reads them, each scrolled into view with its focus ring the only one shown;
+// Shift+Tab from the last one reaches them all again, in the reverse order. The states are
+// the layout test's (support/window_states.h), so a new screenshot
 // state or module is looked at here too.
 #include <gtest/gtest.h>
 
@@ -119,10 +120,16 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
                                          << names(chain).toStdString();
     };
     sidebar->forceActiveFocus(Qt::TabFocusReason);
-    const QList<QQuickItem*> forward = test::tabChain(window, detail);
+    // At each stop the focused control is in view, and its ring is the only one.
+    QStringList unseen;
+    const QList<QQuickItem*> forward = test::tabChain(window, detail, false, 200, [&](QQuickItem*) {
+        harness.driver().spin(UiDriver::Timeout{10});
+        unseen += test::focusSeenProblems(window);
+    });
     {
         SCOPED_TRACE("Tab from the sidebar");
         expectReadsInOrder(forward);
+        EXPECT_TRUE(unseen.isEmpty()) << unseen.join(QStringLiteral("\n")).toStdString();
     }
     if (!forward.isEmpty()) {
         SCOPED_TRACE("Shift+Tab from the last control, read backwards");

@@ -106,7 +106,8 @@ QList<QQuickItem*> keyboardControls(QQuickItem* root)
     return found;
 }
 
-QList<QQuickItem*> tabChain(QQuickWindow* window, QQuickItem* within, bool backwards, int limit)
+QList<QQuickItem*> tabChain(QQuickWindow* window, QQuickItem* within, bool backwards, int limit,
+                            const std::function<void(QQuickItem*)>& each)
 {
     QList<QQuickItem*> chain;
     // A chain that closes on itself comes back to the item it started from: stop there too.
@@ -126,9 +127,56 @@ QList<QQuickItem*> tabChain(QQuickWindow* window, QQuickItem* within, bool backw
         entered = true;
         if (chain.contains(focused))
             break;
+        if (each)
+            each(focused);
         chain.append(focused);
     }
     return chain;
+}
+
+QList<QQuickItem*> itemsBelow(QQuickItem* item)
+{
+    QList<QQuickItem*> found;
+    if (!item)
+        return found;
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        found.append(child);
+        found += itemsBelow(child);
+    }
+    return found;
+}
+
+int focusRingsShown(QQuickWindow* window)
+{
+    int rings = 0;
+    for (const QQuickItem* item : itemsBelow(window->contentItem())) {
+        if (QByteArray(item->metaObject()->className()).startsWith("FocusRing") && shown(item))
+            ++rings;
+    }
+    return rings;
+}
+
+QStringList focusSeenProblems(QQuickWindow* window)
+{
+    QStringList problems;
+    QQuickItem* focused = window->activeFocusItem();
+    if (!focused)
+        return {QStringLiteral("nothing has the focus")};
+    const QRectF rect = focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
+    QRectF seen = rect & QRectF(0, 0, window->width(), window->height());
+    for (const QQuickItem* at = focused->parentItem(); at; at = at->parentItem()) {
+        if (at->clip())
+            seen &= at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
+    }
+    if (!shown(focused))
+        problems << describeItem(focused) + QStringLiteral(" has the focus but is hidden");
+    else if (seen.width() < rect.width() - 1 || seen.height() < rect.height() - 1)
+        problems << describeItem(focused) + QStringLiteral(" has the focus outside the window or its view");
+    const int rings = focusRingsShown(window);
+    if (rings != 1)
+        problems << QStringLiteral("%1 focus rings show with %2 focused").arg(rings).arg(describeItem(focused));
+    return problems;
 }
 
 QStringList outOfReadingOrder(const QList<QQuickItem*>& chain)

@@ -9,6 +9,8 @@
 #include <QQuickWindow>
 #include <QStringList>
 
+#include <functional>
+
 namespace ormelin::test {
 
 // The visible, enabled interactive items below `root` (popups included when `root` is the
@@ -25,12 +27,26 @@ QList<QQuickItem*> keyboardControls(QQuickItem* root);
 
 // The items that take the keyboard focus one after another when Tab is pressed (Shift+Tab
 // with `backwards`), from the item that has it now, as long as they lie below `within` (or
-// in a popup); at most `limit` presses.
-QList<QQuickItem*> tabChain(QQuickWindow* window, QQuickItem* within, bool backwards = false, int limit = 200);
+// in a popup); at most `limit` presses. `each` (when given) looks at the window after every
+// press that lands below `within`.
+QList<QQuickItem*> tabChain(QQuickWindow* window, QQuickItem* within, bool backwards = false, int limit = 200,
+                            const std::function<void(QQuickItem*)>& each = {});
+
+// What a keyboard user sees of the focus after a press: the problems, each as a sentence;
+// none when the focused item is shown, lies wholly inside the window and inside every item
+// that clips it (scrolled into view), and exactly one focus ring shows.
+QStringList focusSeenProblems(QQuickWindow* window);
 
 // Neighbours in `chain` whose order goes against reading order (top to bottom, then left to
 // right on a line), each as "first → second".
 QStringList outOfReadingOrder(const QList<QQuickItem*>& chain);
+
+// Every item below `item` in the item tree (a list's rows too, which are not its QObject
+// children), depth first.
+QList<QQuickItem*> itemsBelow(QQuickItem* item);
+
+// How many focus rings the window shows.
+int focusRingsShown(QQuickWindow* window);
 
 // "objectName (type)" for messages.
 QString describeItem(const QQuickItem* item);

@@ -63,6 +63,13 @@ ScreenHarness::~ScreenHarness()
     capturedWarnings = nullptr;
 }
 
+void ScreenHarness::close()
+{
+    driver_.reset();
+    window_ = nullptr;
+    app::closeMainWindow(engine_);
+}
+
 void ScreenHarness::show(const QString& moduleTitle)
 {
     root_->setSelection(moduleTitle);

@@ -31,6 +31,10 @@ public:
     QQuickWindow* window() const { return window_; }
     app::UiDriver& driver() { return *driver_; }
 
+    // Closes the window as the program does when it quits (app::closeMainWindow); nothing
+    // else may be called after.
+    void close();
+
     // Selects the module and lets its entrance settle.
     void show(const QString& moduleTitle);
     // The screen the detail area shows now.

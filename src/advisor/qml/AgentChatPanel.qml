@@ -6,13 +6,16 @@ import Ormelin
 // The advisor's chat: a 420 wide opaque column that slides in from the trailing edge over a
 // light dimming layer. Everything it shows comes from the controller; everything it does is
 // a call on it. Its content is built anew each time it opens, with the keyboard focus in
-// the composer; Escape closes it and gives the focus back to where it was.
+// the composer; while open it holds the keyboard (Tab and Shift+Tab go round its own
+// controls, never to the screen behind it); Escape closes it and gives the focus back to
+// where it was.
 Item {
     id: panel
     objectName: "agentChatPanel"
     property AgentController controller: agent
 
     readonly property bool open: controller.isPresented
+    readonly property bool holdsKeyboard: open
     property bool closing: false
     property Item focusBefore: null
 
@@ -49,8 +52,11 @@ Item {
             anchors.fill: parent
             enabled: panel.open
             onClicked: panel.close()
+            // The pointer's way out; the panel's own close button is the keyboard's and the
+            // screen reader's.
             Accessible.role: Accessible.Button
             Accessible.name: panel.controller.texts.close
+            Accessible.ignored: true
         }
     }
 

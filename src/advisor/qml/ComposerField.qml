@@ -60,4 +60,5 @@ Rectangle {
             FontMetrics { id: metrics; font: area.font }
         }
     }
+    FocusRing { control: area; controlRadius: field.radius }
 }

@@ -18,6 +18,19 @@ Item {
     id: area
     required property RootViewModel root
     readonly property alias currentScreen: host.current
+    // Alt+Left (the desktop's Back key) presses the back button the screen shows, in the
+    // navigation slot or on the page (a kit button with `back` set), while this holds.
+    property bool backEnabled: true
+
+    Shortcut {
+        sequences: [StandardKey.Back]
+        enabled: area.backEnabled
+        onActivated: {
+            const button = Kit.backButton(area)
+            if (button)
+                button.clicked()
+        }
+    }
 
     OrmelinBackground { anchors.fill: parent }
 

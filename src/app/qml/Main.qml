@@ -14,11 +14,97 @@ ApplicationWindow {
     color: Kit.color("windowBackground")
     font.family: Kit.uiFont
 
+    // The keyboard's way through the window: the focused control is always scrolled into
+    // view; a control that had the keyboard and went off or out of sight (its own press
+    // disabled it) hands it on to its `focusAfter` or the next control, so it is never lost;
+    // F6 and Ctrl+Tab (with Shift, the other way) move between the sidebar and the page, back
+    // to the control the page had last. The window opens with the module list.
+    property Item lastFocus: null
+    property Item lastPageFocus: null
+    onActiveFocusItemChanged: {
+        const item = activeFocusItem
+        if (item && !Kit.contains(item, lastFocus)) {
+            Kit.reveal(item)
+            lastFocus = item
+            watchFocus(item)
+            if (Kit.contains(detail, item))
+                lastPageFocus = item
+        } else if (lastFocus) {
+            // The focus fell back to a scope or to nothing.
+            recovery.restart()
+        }
+    }
+    // A focused control that goes off or out of sight may keep Qt's focus without a word:
+    // it is watched while it has the focus.
+    property Item watchedFocus: null
+    function watchFocus(item) {
+        if (watchedFocus) {
+            watchedFocus.visibleChanged.disconnect(focusWentOff)
+            watchedFocus.enabledChanged.disconnect(focusWentOff)
+        }
+        watchedFocus = item
+        if (item) {
+            item.visibleChanged.connect(focusWentOff)
+            item.enabledChanged.connect(focusWentOff)
+        }
+    }
+    function focusWentOff() {
+        if (!window)
+            return  // the window is being torn down
+        const item = window.lastFocus
+        if (item && (!item.visible || !item.enabled))
+            recovery.restart()
+    }
+    Timer {
+        id: recovery
+        interval: 0
+        onTriggered: {
+            const lost = window.lastFocus
+            const focused = window.activeFocusItem
+            if (!lost || (focused && !Kit.contains(focused, lost)) || (lost.enabled && lost.visible))
+                return
+            const after = lost.focusAfter
+            Kit.passFocusOn(lost, typeof after === "function" ? after() : (after ? after : null))
+        }
+    }
+    function switchRegion() {
+        if (Kit.contains(sidebar, activeFocusItem)) {
+            if (!Kit.placeFocus(lastPageFocus))
+                Kit.focusFirst(detail)
+        } else {
+            sidebar.focusList()
+        }
+    }
+    // F10 opens the menu, as the desktop's menu bars do.
+    Shortcut {
+        sequence: "F10"
+        enabled: !agentPanel.holdsKeyboard
+        onActivated: mainMenu.popup(bar.itemAt(0), 0, bar.height)
+    }
+    Shortcut {
+        sequences: ["F6", "Shift+F6", "Ctrl+Tab", "Ctrl+Shift+Tab", "Ctrl+Backtab", "Ctrl+Shift+Backtab"]
+        enabled: !agentPanel.holdsKeyboard
+        onActivated: window.switchRegion()
+    }
+    Component.onCompleted: sidebar.focusList()
+
     menuBar: MenuBar {
-        // A menu's title is what assistive tools call its entry in the bar.
-        delegate: MenuBarItem { Accessible.name: text }
+        id: bar
+        // A menu's title is what assistive tools call its entry in the bar, and their "press"
+        // opens it.
+        delegate: MenuBarItem {
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+        }
         Menu {
+            id: mainMenu
+            objectName: "mainMenu"
             title: "Ormelin"
+            // An entry made for an Action has no name of its own for assistive tools.
+            delegate: MenuItem {
+                Accessible.name: text
+                Accessible.onPressAction: if (enabled) clicked()
+            }
             Action {
                 text: "Ask AI…"
                 shortcut: "Ctrl+Shift+A"
@@ -47,6 +133,7 @@ ApplicationWindow {
         handle: Separator { vertical: true }
 
         Sidebar {
+            id: sidebar
             SplitView.minimumWidth: 200
             SplitView.preferredWidth: 220
             SplitView.maximumWidth: 260
@@ -54,13 +141,16 @@ ApplicationWindow {
         }
 
         DetailArea {
+            id: detail
             objectName: "detailArea"
+            backEnabled: !agentPanel.holdsKeyboard
             SplitView.fillWidth: true
             root: rootModel
         }
     }
 
     AgentChatPanel {
+        id: agentPanel
         anchors.fill: parent
         z: 10
     }

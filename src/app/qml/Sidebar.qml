@@ -5,13 +5,16 @@ import Ormelin
 // The module list in two sections, with the health footer pinned below it. The list takes
 // the keyboard focus with Tab and changes module with Up and Down (Home and End for the
 // first and last). The selected row holds the focus inside the list and carries the focus
-// ring, so a screen reader announces each module as it is chosen.
+// ring, so a screen reader announces each module as it is chosen. `focusList()` gives the
+// list the keyboard (the window's F6).
 Rectangle {
     id: sidebar
     objectName: "sidebar"
     required property RootViewModel root
 
     color: Kit.color("sidebar")
+
+    function focusList() { list.forceActiveFocus(Kit.keyboardNavigation ? Qt.TabFocusReason : Qt.OtherFocusReason) }
 
     ColumnLayout {
         anchors.fill: parent
@@ -20,9 +23,6 @@ Rectangle {
         ListView {
             id: list
             objectName: "sidebarList"
-            // The focus ring follows the list's keyboard focus (nothing but the keyboard
-            // gives it the focus).
-            readonly property bool visualFocus: activeFocus
             Layout.fillWidth: true
             Layout.fillHeight: true
             topMargin: 12

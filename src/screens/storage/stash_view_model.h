@@ -128,11 +128,12 @@ public:
     Q_INVOKABLE void reveal(const QString& itemId) const;
 
     // The list's own selection, over the rows of `items` (a group's header row is not one
-    // to select). A click on a row ticks or unticks it, as its checkbox does; with Ctrl it
-    // does the same, with Shift it selects the range from the last row clicked. Ctrl+A
-    // selects every row shown; the arrow keys, Home and End move and select, with Shift
-    // extend, with Ctrl only move; Space ticks the row the keyboard is on. Items the search
-    // hides keep their selection whatever the list does. `modifiers` are Qt's.
+    // to select), as every list of checkboxes selects (ListSelection::Style::checkList): a
+    // click on a row ticks or unticks it, as its checkbox does; with Ctrl it does the same,
+    // with Shift it ticks the range from the last row clicked. Ctrl+A ticks every row shown;
+    // the arrow keys, Home and End move the current row, with Shift tick the rows they pass;
+    // Space ticks or unticks the row the keyboard is on. Items the search hides keep their
+    // selection whatever the list does. `modifiers` are Qt's.
     Q_INVOKABLE void pressRow(int row, int modifiers);
     Q_INVOKABLE void toggleRow(int row);
     Q_INVOKABLE void selectAllRows();
@@ -165,7 +166,7 @@ private:
 
     StashVisibleItemsModel* items_;
     ui::ConfirmationPrompt* prompt_;
-    ui::ListSelection listSelection_;
+    ui::ListSelection listSelection_{ui::ListSelection::Style::checkList};
     QString search_;
     int currentRow_ = -1;
 };

@@ -41,8 +41,15 @@ QVariant readMaintenance(const MaintenanceRow& row, MaintenanceRole role)
         return !maintenanceStatusLook(row.status).statusLine.isEmpty();
     case MaintenanceRole::statusColor:
         return maintenanceStatusLook(row.status).statusColor;
-    case MaintenanceRole::runName:
-        return maintenanceTasksTexts().run + QLatin1Char(' ') + maintenanceTaskLook(row.kind).title;
+    case MaintenanceRole::runName: {
+        // "Run Free up RAM"; a task whose title begins with the word is named by its title
+        // ("Run periodic scripts", not "Run Run periodic scripts").
+        const QString run = maintenanceTasksTexts().run;
+        const QString title = maintenanceTaskLook(row.kind).title;
+        if (title.startsWith(run + QLatin1Char(' '), Qt::CaseInsensitive))
+            return title;
+        return run + QLatin1Char(' ') + title;
+    }
     }
     return {};
 }

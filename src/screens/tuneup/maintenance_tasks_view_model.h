@@ -21,7 +21,7 @@ enum class MaintenanceRole {
     statusLine,  // "" for no line
     hasStatusLine,
     statusColor,
-    runName,     // the button's accessible name: "Run <title>"
+    runName,     // the button's accessible name: "Run <title>", or the title that begins with "Run"
 };
 
 struct MaintenanceRow {

@@ -6,6 +6,7 @@
 #include "ui/kit/card_background.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/focus_navigation.h"
 #include "ui/kit/line_chart.h"
 #include "ui/kit/proportion_bar.h"
 #include "ui/kit/relative_date_formatter.h"
@@ -14,11 +15,17 @@
 #include "ui/kit/theme.h"
 
 #include <QFontDatabase>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
 
 namespace ormelin::ui {
 
-Kit::Kit(QObject* parent) : QObject(parent), words_(new KitWords(this)) {}
+Kit::Kit(QObject* parent) : QObject(parent), words_(new KitWords(this)), input_(new InputTracker(this))
+{
+    connect(input_, &InputTracker::keyboardNavigationChanged, this, &Kit::keyboardNavigationChanged);
+}
 
 QString Kit::iconFont() const
 {
@@ -110,6 +117,124 @@ int Kit::gridColumns(qreal available, qreal minimum, qreal maximum, qreal spacin
 qreal Kit::gridColumnWidth(qreal available, qreal minimum, qreal maximum, qreal spacing) const
 {
     return adaptiveColumns(available, minimum, maximum, spacing).width;
+}
+
+bool Kit::keyboardNavigation() const
+{
+    return input_->keyboardNavigation();
+}
+
+bool Kit::contains(QQuickItem* ancestor, QQuickItem* item) const
+{
+    return ancestor && item && isWithin(item, ancestor);
+}
+
+void Kit::reveal(QQuickItem* item) const
+{
+    revealItem(item);
+}
+
+QQuickItem* Kit::activeFocusItem(QQuickItem* item) const
+{
+    return item && item->window() ? item->window()->activeFocusItem() : nullptr;
+}
+
+bool Kit::placeFocus(QQuickItem* item) const
+{
+    if (!item || !item->window() || !item->isEnabled() || !isShown(item))
+        return false;
+    item->forceActiveFocus(keyboardNavigation() ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    return item->hasActiveFocus();
+}
+
+bool Kit::focusFirst(QQuickItem* container, bool last) const
+{
+    const QList<QQuickItem*> stops = tabStopsWithin(container);
+    if (stops.isEmpty())
+        return false;
+    return placeFocus(last ? stops.last() : stops.first());
+}
+
+QQuickItem* Kit::findShown(QQuickItem* container, const QString& objectName) const
+{
+    return ui::findShown(container, objectName);
+}
+
+QQuickItem* Kit::backButton(QQuickItem* container) const
+{
+    return findFlagged(container, "back");
+}
+
+void Kit::passFocusOn(QQuickItem* item, QQuickItem* preferred) const
+{
+    if (!item || !item->window())
+        return;
+    QQuickItem* focused = item->window()->activeFocusItem();
+    // Focus that fell back to an ancestor (the scope or the window) was lost; anything else
+    // took it on purpose.
+    if (focused && focused != item && !isWithin(item, focused))
+        return;
+    if (placeFocus(preferred))
+        return;
+    QQuickItem* at = item;
+    for (int step = 0; step < 1000; ++step) {
+        at = at->nextItemInFocusChain(true);
+        if (!at || at == item)
+            return;
+        if (at->activeFocusOnTab() && at->isEnabled() && isShown(at)) {
+            placeFocus(at);
+            return;
+        }
+    }
+}
+
+void Kit::chooseAdjacent(QQuickItem* item, int step) const
+{
+    QQuickItem* next = adjacentSibling(item, step);
+    if (!next)
+        return;
+    // Taken before the press: the owner may make the row anew in answer.
+    QPointer<QQuickItem> row = item->parentItem();
+    QPointer<QQuickItem> chosen = next;
+    const QByteArray kind = item->metaObject()->className();
+    QMetaObject::invokeMethod(next, "clicked");
+    // At once, so the next arrow goes on from there; where the owner made the row anew, the
+    // keyboard follows the choice into the new row.
+    if (chosen)
+        placeFocus(chosen);
+    followChoiceIn(row, kind, item->window());
+}
+
+void Kit::followChoice(QQuickItem* item) const
+{
+    if (item)
+        followChoiceIn(item->parentItem(), item->metaObject()->className(), item->window());
+}
+
+void Kit::followChoiceIn(QQuickItem* row, const QByteArray& kind, QQuickWindow* window) const
+{
+    if (!row || !window)
+        return;
+    // The row made anew shows its choices once laid out: look a few times, until the
+    // keyboard is on the chosen one or has gone elsewhere.
+    QPointer<QQuickItem> watched = row;
+    QPointer<QQuickWindow> shownIn = window;
+    auto* timer = new QTimer(const_cast<Kit*>(this));
+    timer->setInterval(20);
+    connect(timer, &QTimer::timeout, this, [this, timer, watched, shownIn, kind, tries = 0]() mutable {
+        QQuickItem* focused = shownIn ? shownIn->activeFocusItem() : nullptr;
+        QQuickItem* chosen = chosenChild(watched, kind);
+        // The keyboard still on the row, or fallen back to what holds it (the row made anew).
+        const bool onRow = watched && (!focused || isWithin(focused, watched) || isWithin(watched, focused));
+        const bool done = !onRow || (chosen && isWithin(focused, chosen)) || ++tries > 25;
+        if (!done && chosen)
+            placeFocus(chosen);
+        if (done || (chosen && shownIn && isWithin(shownIn->activeFocusItem(), chosen))) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
 }
 
 void registerKitTypes()

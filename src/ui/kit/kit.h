@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QDateTime>
 #include <QObject>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 
 #include "ui/kit/check_box_look.h"
@@ -27,15 +29,19 @@ public:
     QString showInFileManager() const;
 };
 
+class InputTracker;
+
 // What every QML file of the interface reads from C++: formatters, the symbol map, the
-// palette and the few geometry rules of the shared components. Registered as the QML
-// singleton "Kit".
+// palette, the few geometry rules of the shared components and the keyboard's way through a
+// window (focus_navigation.h). Registered as the QML singleton "Kit".
 class Kit : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString iconFont READ iconFont CONSTANT)
     Q_PROPERTY(QString uiFont READ uiFont CONSTANT)
     Q_PROPERTY(QString monospaceFont READ monospaceFont CONSTANT)
     Q_PROPERTY(ormelin::ui::KitWords* words READ words CONSTANT)
+    // The keyboard moved last, not the pointer: focus rings show.
+    Q_PROPERTY(bool keyboardNavigation READ keyboardNavigation NOTIFY keyboardNavigationChanged)
 
 public:
     explicit Kit(QObject* parent = nullptr);
@@ -44,6 +50,7 @@ public:
     QString uiFont() const { return interfaceFontFamily(); }
     QString monospaceFont() const { return monospaceFontFamily(); }
     KitWords* words() const { return words_; }
+    bool keyboardNavigation() const;
 
     Q_INVOKABLE QString bytes(qint64 count) const;        // file style
     Q_INVOKABLE QString memoryBytes(qint64 count) const;  // memory style
@@ -62,8 +69,42 @@ public:
     Q_INVOKABLE int gridColumns(qreal available, qreal minimum, qreal maximum, qreal spacing) const;
     Q_INVOKABLE qreal gridColumnWidth(qreal available, qreal minimum, qreal maximum, qreal spacing) const;
 
+    // The keyboard's way through the window (see focus_navigation.h).
+    Q_INVOKABLE bool contains(QQuickItem* ancestor, QQuickItem* item) const;
+    Q_INVOKABLE void reveal(QQuickItem* item) const;
+    // The item with the keyboard focus in the window of `item` (null when none has it).
+    Q_INVOKABLE QQuickItem* activeFocusItem(QQuickItem* item) const;
+    // Gives `item` the keyboard focus, with its focus ring when the keyboard moved last; false
+    // (and nothing changes) when it is gone, hidden or disabled.
+    Q_INVOKABLE bool placeFocus(QQuickItem* item) const;
+    // The same for the first control below `container` that Tab reaches (the last with
+    // `last`); false when it has none.
+    Q_INVOKABLE bool focusFirst(QQuickItem* container, bool last = false) const;
+    // The first shown item below `container` named `objectName`, or null.
+    Q_INVOKABLE QQuickItem* findShown(QQuickItem* container, const QString& objectName) const;
+    // The back button the window's Back key (Alt+Left) presses in `container`: the first shown
+    // and enabled one with `back` set; null when none is.
+    Q_INVOKABLE QQuickItem* backButton(QQuickItem* container) const;
+    // For a control that had the keyboard and went off or out of sight: unless the keyboard
+    // has gone elsewhere meanwhile, it goes to `preferred` if that can take it, else on to
+    // the next control Tab reaches after the control.
+    Q_INVOKABLE void passFocusOn(QQuickItem* item, QQuickItem* preferred = nullptr) const;
+    // A row of choices (tabs, chips) is one Tab stop, its chosen one: the arrows choose the
+    // choice beside `item` (`step` −1 or 1, in reading order) by pressing it, and the keyboard
+    // follows the choice.
+    Q_INVOKABLE void chooseAdjacent(QQuickItem* item, int step) const;
+    // Once the row of `item` has taken in a choice (and perhaps been made anew), gives the
+    // keyboard to its chosen one; for a choice pressed or made anew while it had the focus.
+    Q_INVOKABLE void followChoice(QQuickItem* item) const;
+
+signals:
+    void keyboardNavigationChanged();
+
 private:
+    void followChoiceIn(QQuickItem* row, const QByteArray& kind, QQuickWindow* window) const;
+
     KitWords* words_;
+    InputTracker* input_;
 };
 
 // Registers Kit, the type scale, the confirmation prompt and the painted components

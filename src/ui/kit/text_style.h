@@ -9,7 +9,7 @@ namespace ormelin::ui {
 // The type scale: the few named styles every text of the interface is set in. A style is
 // a size in pixels (Inter at N pixels stands for the system font at N points), a weight
 // that a text may still raise for emphasis, and, for the eyebrow line above a title,
-// capitals with a letter spacing. QML reads the names as TextStyle.Body, TextStyle.Title, …
+// capitals with a letter spacing. The title styles are headings to a screen reader. QML reads the names as TextStyle.Body, TextStyle.Title, …
 // and UiText takes one.
 struct TextStyle {
     Q_GADGET
@@ -17,6 +17,7 @@ struct TextStyle {
     Q_PROPERTY(int weight MEMBER weight)
     Q_PROPERTY(double letterSpacing MEMBER letterSpacing)
     Q_PROPERTY(bool capitals MEMBER capitals)
+    Q_PROPERTY(bool heading MEMBER heading)
 
 public:
     enum Name {
@@ -40,6 +41,7 @@ public:
     int weight = QFont::Normal;
     double letterSpacing = 0;
     bool capitals = false;
+    bool heading = false;  // a title: a screen reader's heading
 
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };

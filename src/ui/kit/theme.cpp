@@ -1,5 +1,8 @@
 #include "ui/kit/theme.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ormelin::ui {
 
 QColor Palette::named(const QString& name) const
@@ -25,6 +28,8 @@ QColor Palette::named(const QString& name) const
     if (name == QLatin1String("windowBackground")) return windowBackground;
     if (name == QLatin1String("sidebar")) return sidebarBackground;
     if (name == QLatin1String("separator")) return separator;
+    if (name == QLatin1String("focusRing")) return focusRing;
+    if (name == QLatin1String("focusRingEdge")) return focusRingEdge;
     return gray;
 }
 
@@ -32,6 +37,19 @@ const Palette& palette()
 {
     static const Palette p;
     return p;
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 }  // namespace ormelin::ui

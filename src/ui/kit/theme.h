@@ -31,6 +31,11 @@ struct Palette {
     QColor sidebarBackground{0xE3, 0xE3, 0xE6};
     QColor separator{0xD1, 0xD1, 0xD6};
     QColor warning{0xE8, 0x8A, 0x00};
+    // The keyboard's focus ring: at least 3:1 against the window's light surfaces and the
+    // Disk Map's dark frame. Over coloured cards it is white edged with `focusRingEdge`: one of
+    // the two stands out 3:1 from any colour, light (yellow, cyan) or dark (indigo).
+    QColor focusRing{0x00, 0x66, 0xDD};
+    QColor focusRingEdge{0x1D, 0x1D, 0x1F};
 
     // A colour by its design name ("green", "mint", "TextPrimary", "Warning", …); gray for
     // a name it does not know.
@@ -38,5 +43,8 @@ struct Palette {
 };
 
 const Palette& palette();
+
+// The contrast ratio of two opaque colours as WCAG 2 measures it: 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
 
 }  // namespace ormelin::ui

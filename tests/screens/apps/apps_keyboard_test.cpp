@@ -5,6 +5,8 @@
 // test Trash.
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include <QThreadPool>
 
 #include "apps_screen_fixture.h"
@@ -39,14 +41,21 @@ protected:
         EXPECT_TRUE(screenItemsWithoutRoleOrName(harness).isEmpty())
             << state << ": " << screenItemsWithoutRoleOrName(harness).join('\n').toStdString();
     }
-    // Tab from where the focus is reaches every control of the screen, top to bottom.
+    // Tab from the top of the screen reaches every control of it, top to bottom.
     void expectTabReachesEveryControlInReadingOrder(const char* state)
     {
         SCOPED_TRACE(state);
         QQuickItem* screen = harness.screen();
+        QQuickItem* focused = harness.window()->activeFocusItem();
+        screen->forceActiveFocus();
+        const auto restore = qScopeGuard([&] {
+            if (focused)
+                focused->forceActiveFocus(Qt::TabFocusReason);
+        });
         const QList<QQuickItem*> chain = tabChain(harness.window(), screen);
+        // A list takes the focus onto its current row: reaching the row reaches the list.
         for (QQuickItem* control : keyboardControls(screen))
-            EXPECT_TRUE(chain.contains(control)) << "Tab never reaches " << describeItem(control).toStdString();
+            EXPECT_FALSE(itemsWithin(chain, control).isEmpty()) << "Tab never reaches " << describeItem(control).toStdString();
         const QList<QQuickItem*> inScreen = itemsWithin(chain, screen);
         EXPECT_TRUE(outOfReadingOrder(inScreen).isEmpty()) << outOfReadingOrder(inScreen).join('\n').toStdString();
     }
@@ -97,13 +106,16 @@ TEST_F(AppsKeyboard, EveryStateNamesItsControlsAndLeftoversAreMovedByKeysAlone)
     ASSERT_TRUE(ui.waitUntil([&] { return ui.find("leftoverBreakdown:Notes") || ui.find("leftoverBreakdown:Paint"); }));
     expectNamed("list, a row unfolded");
 
-    // The Leftovers tab: the arrows move, Space checks, Shift with the arrows checks a range.
-    ASSERT_TRUE(keys.tabTo("appsTab:Leftovers"));
-    keys.press(Qt::Key_Return);
+    // The Leftovers tab, two to the right of the one shown (the tabs are one Tab stop): the
+    // arrows move, Space checks, Shift with the arrows checks a range.
+    ASSERT_TRUE(keys.tabTo("appsTab:Uninstaller"));
+    keys.press(Qt::Key_Right);
+    keys.press(Qt::Key_Right);
     ASSERT_TRUE(ui.waitFor("appsLeftoversList"));
+    EXPECT_EQ(keys.focused(), "appsTab:Leftovers");
     expectNamed("leftovers");
     expectTabReachesEveryControlInReadingOrder("leftovers");
-    ASSERT_TRUE(keys.tabTo("appsLeftoversList"));
+    ASSERT_TRUE(keys.tabInto("appsLeftoversList"));
     auto* list = ui.find("appsLeftoversList");
     auto* rows = qobject_cast<QAbstractItemModel*>(list->property("model").value<QObject*>());
     ASSERT_TRUE(rows);
@@ -111,7 +123,8 @@ TEST_F(AppsKeyboard, EveryStateNamesItsControlsAndLeftoversAreMovedByKeysAlone)
     QStringList shown;
     for (int row = 0; row < rows->rowCount(); ++row)
         shown << rows->index(row, 0).data(rows->roleNames().key("title")).toString();
-    keys.press(Qt::Key_Down);   // the first row
+    // The list takes the keyboard at its first row.
+    EXPECT_EQ(keys.focused(), "leftoverRow:" + shown[0]);
     keys.press(Qt::Key_Space);  // checked
     keys.press(Qt::Key_Down);
     keys.press(Qt::Key_Down, Qt::ShiftModifier);  // the second and third rows too
@@ -128,7 +141,8 @@ TEST_F(AppsKeyboard, EveryStateNamesItsControlsAndLeftoversAreMovedByKeysAlone)
         if (apps.selectedOrphanIDs().contains(orphan.id))
             chosen.push_back(orphan.url);
 
-    // The question: named, withdrawn with Escape, asked again and answered with Enter.
+    // The question: named, withdrawn with Escape, asked again and answered with Enter on
+    // its button that goes ahead (it removes: Cancel is its default, which Enter would take).
     ASSERT_TRUE(keys.tabTo("appsFooterButton"));
     keys.press(Qt::Key_Space);
     ASSERT_TRUE(ui.waitFor("appsRemovalConfirm"));
@@ -140,6 +154,8 @@ TEST_F(AppsKeyboard, EveryStateNamesItsControlsAndLeftoversAreMovedByKeysAlone)
     ASSERT_TRUE(keys.tabTo("appsFooterButton"));
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(ui.waitFor("appsRemovalConfirm"));
+    ASSERT_TRUE(ui.waitUntil([&] { return keys.focused() == "appsRemovalCancel"; }));
+    ASSERT_TRUE(keys.tabTo("appsRemovalConfirm"));
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(ui.waitFor("appsRemovalReport"));
     expectNamed("report");

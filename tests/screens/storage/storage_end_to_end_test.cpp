@@ -239,8 +239,11 @@ TEST(StorageEndToEnd, StashListSelectsByClicksKeysAndCheckboxesThenMovesTheSelec
     keys.press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(ticked(), rows);
     EXPECT_EQ(textOf(driver, "stashStat:SELECTED"), "4");
-    keys.press(Qt::Key_Home);
-    keys.press(Qt::Key_Down, Qt::ShiftModifier);
+    // The arrows move, Space unticks the row they reach.
+    keys.press(Qt::Key_End);
+    keys.press(Qt::Key_Space);
+    keys.press(Qt::Key_Up);
+    keys.press(Qt::Key_Space);
     EXPECT_EQ(ticked(), (QStringList{rows[0], rows[1]}));
     EXPECT_EQ(textOf(driver, "stashStat:SELECTED"), "2");
 

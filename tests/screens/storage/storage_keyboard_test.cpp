@@ -50,8 +50,9 @@ protected:
         screen->forceActiveFocus();
         const auto forward = tabChain(harness.window(), screen);
         ASSERT_FALSE(forward.isEmpty());
+        // A list takes the focus onto its current row: reaching the row reaches the list.
         for (auto* control : controls)
-            EXPECT_TRUE(forward.contains(control))
+            EXPECT_FALSE(itemsWithin(forward, control).isEmpty())
                 << describeItem(control).toStdString() << " is never reached; reached: " << describeItems(forward).toStdString();
         const auto breaks = outOfReadingOrder(forward);
         EXPECT_TRUE(breaks.isEmpty()) << breaks.join('\n').toStdString();

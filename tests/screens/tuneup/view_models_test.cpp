@@ -652,6 +652,9 @@ TEST_F(TuneUpViewModels, MaintenanceRowsFollowTheirStatus)
     }
     EXPECT_EQ(at(tasks.rows(), 0, MaintenanceRole::kind), "freeUpRAM");
     EXPECT_EQ(at(tasks.rows(), 4, MaintenanceRole::kind), "runPeriodicScripts");
+    // Each run button says which task it runs, the word "Run" once.
+    EXPECT_EQ(at(tasks.rows(), 0, MaintenanceRole::runName), "Run Free up RAM");
+    EXPECT_EQ(at(tasks.rows(), 4, MaintenanceRole::runName), "Run periodic scripts");
 
     tasks.run(3);
     EXPECT_TRUE(at(tasks.rows(), 3, MaintenanceRole::running).toBool()) << "running before run returns";

@@ -34,8 +34,8 @@ Item {
         name: "ConfirmDialog"
         when: windowShown
 
-        function ask() {
-            var prompt = createTemporaryObject(promptComponent, root)
+        function ask(destructive) {
+            var prompt = createTemporaryObject(promptComponent, root, { destructive: destructive === true })
             var dialog = createTemporaryObject(dialogComponent, root, { prompt: prompt })
             prompt.pending = true
             tryCompare(dialog, "opened", true)
@@ -48,12 +48,15 @@ Item {
                 { tag: "cancel pressed", confirms: 0, cancels: 1 },
                 { tag: "escape", confirms: 0, cancels: 1 },
                 { tag: "enter", confirms: 1, cancels: 0 },
+                // A question that deletes for good: Enter takes Cancel, its default.
+                { tag: "enter, destructive", destructive: true, confirms: 0, cancels: 1 },
                 { tag: "enter on cancel, reached with tab", confirms: 0, cancels: 1 },
+                { tag: "enter on the proceed button, reached with tab, destructive", destructive: true, confirms: 1, cancels: 0 },
                 { tag: "question withdrawn", confirms: 0, cancels: 0 },
             ]
         }
         function test_eachWayOfAnsweringAnswersOnce(data) {
-            var asked = ask()
+            var asked = ask(data.destructive)
             var dialog = asked.dialog, prompt = asked.prompt
             var proceed = findChild(dialog.contentItem, "testConfirmProceed")
             var cancel = findChild(dialog.contentItem, "testConfirmCancel")
@@ -64,8 +67,12 @@ Item {
                 mouseClick(cancel)
             else if (data.tag === "escape")
                 keyClick(Qt.Key_Escape)
-            else if (data.tag === "enter")
+            else if (data.tag.startsWith("enter,") || data.tag === "enter")
                 keyClick(Qt.Key_Return)
+            else if (data.tag.startsWith("enter on the proceed button")) {
+                proceed.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Return)
+            }
             else if (data.tag === "enter on cancel, reached with tab") {
                 cancel.forceActiveFocus(Qt.TabFocusReason)
                 keyClick(Qt.Key_Return)

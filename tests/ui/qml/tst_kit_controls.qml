@@ -21,6 +21,38 @@ Item {
     Component { id: tileComponent; CategoryTile { x: 40; y: 40; title: "Junk"; systemImage: "trash" } }
     Component { id: sectionComponent; SectionHeader { x: 40; y: 40; width: 300; title: "Apps"; seeAllAction: function() {} } }
     Component { id: chipComponent; FilterChip { x: 40; y: 40; text: "Unused"; symbol: "clock"; badge: "12" } }
+    Component { id: switchComponent; UiSwitch { x: 40; y: 40; accessibleName: "Launch at login" } }
+    Component { id: tabComponent; UiTab { x: 40; y: 40; text: "Updater"; badge: "3"; selected: true } }
+    Component {
+        id: scrollComponent
+        Flickable {
+            property alias low: low
+            x: 300; width: 200; height: 100
+            contentHeight: 600
+            clip: true
+            Rectangle { id: low; y: 450; width: 50; height: 30 }
+        }
+    }
+    // A row of chips as a screen shows one: the owner moves the choice.
+    Component {
+        id: chipRowComponent
+        Row {
+            id: chipRow
+            property int chosen: 1
+            x: 40; y: 120
+            spacing: 4
+            Repeater {
+                model: 3
+                delegate: FilterChip {
+                    required property int index
+                    objectName: "chip" + index
+                    text: "Chip " + index
+                    selected: chipRow.chosen === index
+                    onClicked: chipRow.chosen = index
+                }
+            }
+        }
+    }
     Component { id: searchComponent; SearchField { x: 40; y: 40; placeholderText: "Search…" } }
     Component { id: tipComponent; UiToolTip { } }
     Component { id: bannerComponent; Banner { x: 40; y: 40; width: 400; title: "Careful"; actionText: "Fix"; dismissible: true } }
@@ -74,7 +106,10 @@ Item {
                 { tag: "pill", component: pillComponent, signal: "activated" },
                 { tag: "checkbox", component: checkBoxComponent },
                 { tag: "category tile", component: tileComponent, signal: "tapped" },
-                { tag: "filter chip", component: chipComponent },
+                // A chip and a tab are Tab stops while chosen (the one stop of their row).
+                { tag: "filter chip", component: chipComponent, properties: { selected: true } },
+                { tag: "tab", component: tabComponent },
+                { tag: "switch", component: switchComponent },
             ]
         }
 
@@ -214,13 +249,75 @@ Item {
         function test_aFilterChipNamesItsCountAndChoice() {
             var chip = createTemporaryObject(chipComponent, root)
             compare(chip.Accessible.name, "Unused, 12")
-            compare(chip.Accessible.role, Accessible.RadioButton)
-            verify(!chip.Accessible.checked)
+            verify(!chip.checked)
             var narrow = chip.implicitWidth
             chip.badge = "1234"
             tryVerify(function() { return chip.implicitWidth > narrow })
             chip.selected = true
-            verify(chip.Accessible.checked)
+            verify(chip.checked, "checked, as a radio button, while chosen")
+            chip.selected = false
+            verify(!chip.checked)
+        }
+
+        // A row of chips is one Tab stop, the chosen chip; the arrows choose the chip beside
+        // it and the keyboard follows; a press on the chosen chip leaves it chosen.
+        function test_aRowOfChipsIsOneTabStopWithArrowsInside() {
+            var row = createTemporaryObject(chipRowComponent, root)
+            var chips = [findByName(row, "chip0"), findByName(row, "chip1"), findByName(row, "chip2")]
+            before.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(chips[1].activeFocus, "Tab reaches the chosen chip")
+            keyClick(Qt.Key_Right)
+            compare(row.chosen, 2)
+            tryVerify(function() { return chips[2].activeFocus })
+            keyClick(Qt.Key_Right)
+            compare(row.chosen, 2, "no chip after the last")
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            compare(row.chosen, 0)
+            tryVerify(function() { return chips[0].activeFocus })
+            keyClick(Qt.Key_Space)
+            compare(row.chosen, 0)
+            verify(chips[0].checked && !chips[1].checked && !chips[2].checked)
+            keyClick(Qt.Key_Tab)
+            verify(!chips[1].activeFocus && !chips[2].activeFocus, "Tab leaves the row")
+        }
+
+        // A switch moves only when its owner says: a press asks, and a refused change leaves
+        // it where it was.
+        function test_aSwitchShowsOnlyWhatItIsGiven() {
+            var made = make({ component: switchComponent })
+            var control = made.control
+            verify(!control.checked)
+            mouseClick(control)
+            compare(made.presses.count, 1)
+            verify(!control.checked, "the owner did not agree")
+            control.on = true
+            verify(control.checked)
+            compare(control.Accessible.name, "Launch at login")
+        }
+
+        // A tab says its count and that it is the one shown.
+        function test_aTabNamesItsCountAndSelection() {
+            var tab = createTemporaryObject(tabComponent, root)
+            compare(tab.Accessible.name, "Updater, 3")
+            verify(tab.checked && tab.Accessible.selected)
+            tab.selected = false
+            verify(!tab.checked && !tab.Accessible.selected)
+        }
+
+        // The window keeps the focused control in view this way: the least scroll that shows
+        // it whole, with room for its ring; nothing moves when it shows already.
+        function test_revealScrollsAControlIntoView() {
+            var view = createTemporaryObject(scrollComponent, root)
+            Kit.reveal(view.low)
+            verify(view.contentY <= 450 - 8 + 0.5 && view.contentY + view.height >= 450 + 30 + 8 - 0.5, view.contentY)
+            var shown = view.contentY
+            Kit.reveal(view.low)
+            compare(view.contentY, shown)
+            view.contentY = 500
+            Kit.reveal(view.low)
+            compare(view.contentY, 442, "back up to its top edge and its ring")
         }
 
         function test_escapeEmptiesTheSearchFieldAndThenPassesOn() {

@@ -111,6 +111,8 @@ Item {
                 kind: UiButton.Primary
                 busy: page.removal.busy
                 text: page.vm.footerButton
+                // Nothing left to remove: the keyboard goes back to the list.
+                focusAfter: function() { return Kit.findShown(page, page.vm.body === ApplicationsListViewModel.Orphans ? "appsLeftoversList" : "appsList") }
                 onClicked: page.vm.pressFooter()
             }
         }

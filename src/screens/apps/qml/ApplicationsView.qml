@@ -16,7 +16,7 @@ Item {
 
     Rectangle { anchors.fill: parent; color: Kit.color("windowBackground") }
 
-    Loader {
+    PageLoader {
         anchors.fill: parent
         sourceComponent: screenModel.seeAll ? listPage : startPage
     }

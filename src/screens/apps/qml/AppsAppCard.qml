@@ -61,7 +61,8 @@ Item {
                     objectName: "appCardUninstall:" + card.app.name
                     text: card.uninstallText
                     enabled: !card.busy
-                    Accessible.description: card.app.name
+                    // "Uninstall Firefox": each card's pill says which application it removes.
+                    Accessible.name: card.uninstallText + " " + card.app.name
                     onActivated: card.uninstall()
                 }
                 UiText {

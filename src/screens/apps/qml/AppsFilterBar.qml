@@ -21,9 +21,11 @@ RowLayout {
         Accessible.role: Accessible.Grouping
         Accessible.name: bar.vm.texts.filters
         Repeater {
-            model: bar.vm.chips
+            // By count: the same delegates show the new choice, so the keyboard stays on the one it is on.
+            model: bar.vm.chips.length
             delegate: FilterChip {
-                required property var modelData
+                required property int index
+                readonly property var modelData: bar.vm.chips[index]
                 objectName: "appsFilterChip:" + modelData.label
                 text: modelData.label
                 symbol: modelData.symbol

@@ -35,7 +35,7 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: title
-    Accessible.description: subtitle
+    Accessible.description: badge.length > 0 ? badge + ": " + subtitle : subtitle
     Keys.onReturnPressed: card.clicked()
     Keys.onEnterPressed: card.clicked()
 

@@ -7,7 +7,7 @@ import Ormelin
 // the Trash with the footer's button. The list selects as the desktop's lists do
 // (LeftoverSelection): a click or the checkbox toggles a row, Shift-click checks a range,
 // Ctrl+A every row shown; with the keyboard, the arrows move, Space toggles, Shift with the
-// arrows checks as it goes.
+// arrows checks as it goes. The current row holds the keyboard focus.
 Item {
     id: tab
     required property ApplicationsListViewModel vm
@@ -35,6 +35,8 @@ Item {
             Accessible.name: tab.vm.texts.leftovers
 
             Keys.onPressed: (event) => { event.accepted = tab.selection.keyPressed(event.key, event.modifiers) }
+            // Reached with Tab before any row was: the first row becomes the current one.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) tab.selection.keyPressed(Qt.Key_Home, 0)
             onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
 
             delegate: LeftoverListRow {
@@ -46,12 +48,12 @@ Item {
                 required property string sizeText
                 required property bool isSelected
                 width: ListView.view.width
+                focus: ListView.isCurrentItem
                 name: title
                 detail: detailText
                 detailTip: fullPath
                 size: sizeText
                 selected: isSelected
-                current: list.activeFocus && list.currentIndex === index
                 selectText: tab.vm.texts.select.arg(title)
                 onPressed: function(modifiers) {
                     list.forceActiveFocus(Qt.MouseFocusReason)

@@ -19,6 +19,7 @@ ColumnLayout {
 
         UiButton {
             objectName: "appsBackButton"
+            back: true
             symbol: "chevron.backward"
             text: header.vm.texts.back
             onClicked: header.back()

@@ -6,7 +6,8 @@ import Ormelin
 // The Uninstaller tab's list: one expandable row per visible application, or the
 // no-match message when the filter and search leave none. The list is one stop for Tab:
 // Up and Down move through the rows, Space selects or deselects the row, Right and Left
-// unfold and fold its leftovers.
+// unfold and fold its leftovers. The current row holds the keyboard focus, so a screen
+// reader announces each application, selected for removal or not, as the arrows reach it.
 Item {
     id: tab
     required property ApplicationsListViewModel vm
@@ -46,6 +47,15 @@ Item {
             required property bool isSelected
             width: ListView.view.width
             spacing: 0
+            focus: ListView.isCurrentItem
+            Accessible.role: Accessible.ListItem
+            Accessible.name: displayName + ", " + totalText
+            Accessible.selectable: true
+            Accessible.selected: isSelected
+            Accessible.checkable: true
+            Accessible.checked: isSelected
+            Accessible.onPressAction: tab.vm.toggleApp(key)
+            Accessible.onToggleAction: tab.vm.toggleApp(key)
 
             ExpandableAppRow {
                 Layout.fillWidth: true
@@ -58,7 +68,7 @@ Item {
                 totalText: entry.totalText
                 leftoverText: entry.leftoverText
                 isSelected: entry.isSelected
-                isCurrent: list.activeFocus && list.currentIndex === entry.index
+                keyboardItem: entry
                 isExpanded: tab.vm.expandedKey === entry.key
                 breakdown: isExpanded ? tab.vm.breakdown(entry.key) : []
                 selectText: tab.vm.texts.select.arg(entry.displayName)

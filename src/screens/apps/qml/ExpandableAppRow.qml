@@ -6,7 +6,8 @@ import Ormelin
 // One application of the Uninstaller list: checkbox, icon, name with its tags, detail line,
 // sizes and a chevron that unfolds the leftover breakdown under the row. A click on the row
 // outside the checkbox and the chevron toggles the selection; the chevron only expands.
-// The list gives the keyboard to its rows: `isCurrent` rings the row it is on.
+// The list gives the keyboard to its rows: the row rings itself while `keyboardItem` (the
+// list's current entry) has the keyboard focus.
 ColumnLayout {
     id: row
     property string name
@@ -18,7 +19,7 @@ ColumnLayout {
     property string totalText
     property string leftoverText
     property bool isSelected: false
-    property bool isCurrent: false
+    property Item keyboardItem: null
     property bool isExpanded: false
     property var breakdown: []
     property string selectText
@@ -34,18 +35,17 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: content.implicitHeight + 20
         color: row.isSelected ? Kit.color("accent", 0.06) : (hover.containsMouse ? Kit.color("secondary", 0.05) : "transparent")
-        border.width: row.isCurrent ? 2 : 0
-        border.color: Kit.color("accent", 0.65)
 
-        // The row as assistive tools meet it: the line that a click selects.
+        FocusRing { control: row.keyboardItem; anchors.margins: 2; controlRadius: 4 }
+
+        // The line that a click selects; to a screen reader, the list's entry speaks for it.
         MouseArea {
             id: hover
             anchors.fill: parent
             hoverEnabled: true
             Accessible.role: Accessible.ListItem
             Accessible.name: row.name
-            Accessible.selectable: true
-            Accessible.selected: row.isSelected
+            Accessible.ignored: true
             onClicked: row.toggle()
         }
 

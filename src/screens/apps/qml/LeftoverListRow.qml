@@ -5,7 +5,8 @@ import Ormelin
 
 // One orphaned leftover: checkbox, document symbol, inferred identifier, folder and path
 // (its whole path on hover), size. A click anywhere reports `pressed` with the keys held;
-// the checkbox reports `toggled`. The list rings the row the keyboard is on (`current`).
+// the checkbox reports `toggled`. The list's current row holds the keyboard focus (a screen
+// reader announces it, checked or not) and is ringed while the keyboard moved last.
 Item {
     id: row
     property string name
@@ -13,30 +14,35 @@ Item {
     property string detailTip
     property string size
     property bool selected: false
-    property bool current: false
     property string selectText
     signal pressed(int modifiers)
     signal toggled()
 
     objectName: "leftoverRow:" + name
     implicitHeight: line.implicitHeight + 8
+    Accessible.role: Accessible.ListItem
+    Accessible.name: name + ", " + size
+    Accessible.description: detailTip
+    Accessible.selectable: true
+    Accessible.selected: selected
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: row.toggled()
+    Accessible.onToggleAction: row.toggled()
 
     Rectangle {
         anchors.fill: parent
         radius: 6
         color: row.selected ? Kit.color("accent", 0.08) : "transparent"
-        border.width: row.current ? 2 : 0
-        border.color: Kit.color("accent", 0.65)
+        FocusRing { control: row; anchors.margins: 2; controlRadius: 4 }
     }
 
-    // The row as assistive tools meet it: the line that a click checks.
+    // The line that a click checks; to a screen reader, the row speaks for it.
     MouseArea {
         anchors.fill: parent
         Accessible.role: Accessible.ListItem
         Accessible.name: row.name
-        Accessible.description: row.detailTip
-        Accessible.selectable: true
-        Accessible.selected: row.selected
+        Accessible.ignored: true
         onClicked: (mouse) => row.pressed(mouse.modifiers)
     }
 
@@ -48,7 +54,8 @@ Item {
             objectName: "leftoverRowCheck:" + row.name
             display: AbstractButton.IconOnly
             focusPolicy: Qt.NoFocus
-            text: row.selectText
+            // Leftovers of one application may share a name: the folder tells them apart.
+            text: row.detail.length > 0 ? row.selectText + ", " + row.detail : row.selectText
             checkState: row.selected ? Qt.Checked : Qt.Unchecked
             onClicked: row.toggled()
         }

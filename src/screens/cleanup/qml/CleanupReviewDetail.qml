@@ -88,7 +88,7 @@ ColumnLayout {
             width: tree.width
             icons: detail.vm.icons
             current: ListView.isCurrentItem
-            keyboardFocus: tree.activeFocus
+            focus: ListView.isCurrentItem
             onRowTapped: (row) => { tree.currentIndex = row; detail.vm.tree.tapRow(row) }
             onCheckboxTapped: (row) => { tree.currentIndex = row; detail.vm.tree.tapCheckbox(row) }
         }
@@ -117,6 +117,7 @@ ColumnLayout {
                 tint: detail.vm.cleanUpColor
                 enabled: detail.vm.cleanUpEnabled
                 text: detail.vm.cleanUpTitle
+                focusAfter: tree
                 onClicked: detail.vm.cleanUp()
             }
         }

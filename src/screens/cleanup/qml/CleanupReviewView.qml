@@ -55,9 +55,13 @@ Item {
                         width: sidebarScroll.availableWidth - 24
                         spacing: 8
                         Repeater {
-                            model: review.vm.sidebarRows
+                            // By count: the same delegates show the new choice, so the keyboard stays on the one it is on.
+                            model: review.vm.sidebarRows.length
                             delegate: CleanupSidebarRow {
-                                required property var modelData
+                                required property int index
+                                // Blank for the moment a row past a shorter list lasts.
+                                readonly property var modelData: review.vm.sidebarRows[index]
+                                                                 ?? ({title: "", sizeText: "", highlighted: false, category: 0})
                                 objectName: "sidebarCategory:" + modelData.title
                                 Layout.fillWidth: true
                                 title: modelData.title

@@ -1,26 +1,36 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Ormelin
 
 // A found category in the review's sidebar: its title over its size, highlighted while it
-// is the one reviewed; a press reviews it.
-AbstractButton {
+// is the one reviewed; a press reviews it. To a screen reader a list item, selected while
+// reviewed. The rows are one Tab stop, the reviewed one; Up and Down review the category
+// beside it, and the keyboard follows.
+T.ItemDelegate {
     id: row
     property string title
     property string sizeText
-    property bool highlighted: false
+    readonly property bool selected: highlighted
 
     text: title
     implicitHeight: label.implicitHeight + 24
+    padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.TabFocus
-    Accessible.role: Accessible.Button
+    // The reviewed one is the Tab stop; the one the keyboard is on stays one until it leaves.
+    focusPolicy: highlighted || activeFocus ? Qt.TabFocus : Qt.NoFocus
     Accessible.name: title + ", " + sizeText
-    Accessible.checkable: true
-    Accessible.checked: highlighted
+    Accessible.selectable: true
+    Accessible.selected: highlighted
+    Accessible.onPressAction: row.clicked()
     Keys.onReturnPressed: row.clicked()
     Keys.onEnterPressed: row.clicked()
+    Keys.onUpPressed: Kit.chooseAdjacent(row, -1)
+    Keys.onDownPressed: Kit.chooseAdjacent(row, 1)
+    // The rows are made anew when the choice changes: the keyboard stays on the choice.
+    onClicked: if (activeFocus) Kit.followChoice(row)
+    Component.onDestruction: if (activeFocus) Kit.followChoice(row)
 
     background: Rectangle {
         radius: 10

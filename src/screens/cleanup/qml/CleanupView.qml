@@ -21,6 +21,7 @@ Item {
     property Component toolbarNavigation: Component {
         ToolbarButton {
             objectName: "startOverButton"
+            back: true
             symbol: "arrow.backward"
             text: screenModel.review.texts.startOver
             visible: screenModel.reviewing
@@ -51,7 +52,7 @@ Item {
             onActionTriggered: screen.root.showUnreadableFolder()
         }
 
-        Loader {
+        PageLoader {
             Layout.fillWidth: true
             Layout.fillHeight: true
             sourceComponent: screenModel.reviewing ? reviewScreen : overviewScreen

@@ -6,9 +6,10 @@ import Ormelin
 // One row of the review tree: indentation by depth, the tri-state checkbox, the application
 // icon or the kind symbol, name and bundle identifier, size, "Ask AI" and, for a node with
 // children, the chevron. A tap on the row expands or collapses it; the checkbox reports its
-// tap; the row decides nothing itself. The tree's keys act on its `current` row, which is
-// drawn with the focus ring while the tree has the keyboard focus; only the current row's
-// "Ask AI" is reached with Tab (its checkbox answers Space on the tree).
+// tap; the row decides nothing itself. The tree's keys act on its `current` row, which holds
+// the keyboard focus while the tree has it (a screen reader announces it, checked, partly or
+// not) and is drawn with the focus ring; only the current row's "Ask AI" is reached with Tab
+// (its checkbox answers Space on the tree).
 Item {
     id: row
     required property int index
@@ -29,7 +30,6 @@ Item {
     required property string askPrompt
     property AppIconCache icons: null
     property bool current: false
-    property bool keyboardFocus: false
     signal rowTapped(int row)
     signal checkboxTapped(int row)
 
@@ -38,7 +38,14 @@ Item {
     // The row is what the tree's keyboard focus is on, and what a screen reader reads.
     Accessible.role: Accessible.TreeItem
     Accessible.name: displayName + ", " + sizeText
+    Accessible.description: excluded ? "Left out by a rule" : ""
+    Accessible.selectable: true
     Accessible.selected: current
+    Accessible.checkable: true
+    Accessible.checked: checkState === Qt.Checked
+    Accessible.checkStateMixed: checkState === Qt.PartiallyChecked
+    Accessible.onPressAction: row.rowTapped(row.index)
+    Accessible.onToggleAction: row.checkboxTapped(row.index)
 
     // The whole row line takes taps; the checkbox and "Ask AI" take their own first. It is
     // the row itself to a screen reader.
@@ -53,7 +60,7 @@ Item {
 
     FocusRing {
         objectName: "junkRowFocus:" + row.displayName
-        visible: row.current && row.keyboardFocus
+        control: row
         anchors.margins: 2
         controlRadius: 6
     }

@@ -73,7 +73,13 @@ Card {
                     text: card.buttonLabel
                     busy: card.buttonSpinner
                     enabled: card.buttonEnabled
-                    Accessible.name: (text.length > 0 ? text : card.statusText) + " " + card.title
+                    // "Run Flush DNS cache"; a title that begins with the word alone ("Run
+                    // Maintenance", not "Run Run Maintenance").
+                    Accessible.name: {
+                        const verb = text.length > 0 ? text : card.statusText
+                        return card.title.toLowerCase().startsWith(verb.toLowerCase() + " ") ? card.title
+                                                                                              : verb + " " + card.title
+                    }
                     onClicked: card.run(card.tool)
                 }
                 // Measures the widest label; never shown.

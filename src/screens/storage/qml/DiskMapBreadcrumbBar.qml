@@ -20,11 +20,14 @@ Rectangle {
 
         UiButton {
             objectName: "diskMapBack"
+            back: true
             kind: UiButton.Icon
             onColor: true
             symbol: "chevron.left"
             text: bar.vm.texts.back
             enabled: bar.vm.canGoBack
+            // At the top folder there is no way back: the keyboard goes to the list.
+            focusAfter: function() { return Kit.findShown(bar.parent, "diskMapContents") }
             onClicked: bar.vm.back()
         }
 

@@ -5,7 +5,8 @@ import Ormelin
 
 // The focused folder's entries, largest first, each with its slice colour, share bar,
 // size and mark; a menu on each. By keyboard: the arrow keys move between rows, Space
-// marks, Enter drills into a folder and the menu key opens the row's menu.
+// marks, Enter drills into a folder and the menu key opens the row's menu. The list is one
+// Tab stop; its current row holds the keyboard focus, so a screen reader announces it.
 Rectangle {
     id: pane
     required property DiskMapViewModel vm
@@ -51,9 +52,6 @@ Rectangle {
             model: pane.vm.contents
             Accessible.role: Accessible.List
             Accessible.name: pane.vm.texts.contents
-            // The list keeps the keyboard focus itself (not its current row), so Tab and
-            // Shift+Tab stop on the list and the arrow keys move its current row.
-            onCurrentItemChanged: if (currentItem) currentItem.focus = false
             Keys.onPressed: (event) => {
                 event.accepted = false
                 const row = list.currentItem
@@ -73,7 +71,7 @@ Rectangle {
             delegate: DiskMapRow {
                 width: list.width
                 vm: pane.vm
-                current: list.activeFocus && ListView.isCurrentItem
+                focus: ListView.isCurrentItem
                 onActivated: list.currentIndex = index
             }
         }

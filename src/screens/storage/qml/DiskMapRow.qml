@@ -5,8 +5,8 @@ import Ormelin
 
 // One entry of the focused folder: its colour, name, share bar, size, item count and mark.
 // A click marks it, a double click drills in, a secondary click opens its menu, which
-// follows the explorer's dark look. `current` outlines the row the keyboard is on; a click
-// makes it the current row (`activated`).
+// follows the explorer's dark look. The list's current row holds the keyboard focus and is
+// outlined while the keyboard moved last; a click makes it the current row (`activated`).
 Item {
     id: row
     required property int index
@@ -23,7 +23,6 @@ Item {
     required property bool isPurgeable
     required property bool canDrill
     required property DiskMapViewModel vm
-    property bool current: false
     signal activated()
 
     function openMenu(x, y) {
@@ -36,6 +35,7 @@ Item {
     Accessible.name: itemsText.length > 0 ? name + ", " + sizeText + ", " + itemsText : name + ", " + sizeText
     Accessible.selectable: true
     Accessible.selected: marked
+    Accessible.onPressAction: row.vm.tapped(row.entityId)
 
     Rectangle {
         x: 60
@@ -49,8 +49,7 @@ Item {
         anchors.fill: parent
         color: row.hovered ? Qt.rgba(1, 1, 1, 0.04)
                            : (row.marked ? Qt.rgba(row.colour.r, row.colour.g, row.colour.b, 0.08) : "transparent")
-        border.width: row.current ? 2 : 0
-        border.color: Kit.color("accent", 0.8)
+        FocusRing { control: row; anchors.margins: 2 }
     }
 
     RowLayout {
@@ -140,9 +139,10 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        // The pointer's way to the row: read out as the row itself.
+        // The pointer's way to the row; to a screen reader, the row speaks for it.
         Accessible.role: Accessible.ListItem
         Accessible.name: row.Accessible.name
+        Accessible.ignored: true
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onEntered: row.vm.rowEntered(row.entityId)

@@ -55,6 +55,8 @@ Rectangle {
             symbol: "trash.fill"
             text: bar.vm.texts.collect
             enabled: bar.vm.collectEnabled && !bar.vm.outcome.isTrashing
+            // Nothing left marked: the keyboard goes back to the list.
+            focusAfter: function() { return Kit.findShown(bar.parent, "diskMapContents") }
             onClicked: bar.vm.askToCollect()
         }
     }

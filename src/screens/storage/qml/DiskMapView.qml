@@ -19,7 +19,7 @@ Item {
         coordinator: screen.root ? screen.root.diskMap : null
     }
 
-    Loader {
+    PageLoader {
         anchors.fill: parent
         sourceComponent: mapModel.showsReady ? readyFrame
                          : mapModel.showsScanning ? scanningPanel

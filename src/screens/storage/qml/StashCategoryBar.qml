@@ -19,9 +19,11 @@ RowLayout {
     Layout.bottomMargin: 10
 
     Repeater {
-        model: bar.vm.chips
+        // By count: the same delegates show the new choice, so the keyboard stays on the one it is on.
+        model: bar.vm.chips.length
         delegate: FilterChip {
-            required property var modelData
+            required property int index
+            readonly property var modelData: bar.vm.chips[index]
             objectName: "stashChip:" + modelData.title
             Layout.minimumWidth: implicitWidth
             text: modelData.title

@@ -6,8 +6,8 @@ import Ormelin
 // One Stash item: checkbox, the file's kind, its name and folder, a note when it has not
 // been opened for months, its size and a button that shows it in the file manager. A click
 // anywhere but on the two buttons is a press on the row (`pressed` with the keys held); the
-// checkbox emits `toggled`. Selected rows are washed with the accent colour, and the row
-// the keyboard is on (`current`) is outlined.
+// checkbox emits `toggled`. Selected rows are washed with the accent colour; the list's
+// current row holds the keyboard focus and is ringed while the keyboard moved last.
 Item {
     id: row
     property string name
@@ -16,7 +16,6 @@ Item {
     property string ageText
     property string symbol
     property bool selected
-    property bool current
     signal pressed(int modifiers)
     signal toggled()
     signal revealed()
@@ -28,20 +27,24 @@ Item {
     Accessible.description: folder
     Accessible.selectable: true
     Accessible.selected: selected
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: row.toggled()
+    Accessible.onToggleAction: row.toggled()
 
     Rectangle {
         anchors.fill: parent
         radius: 6
         color: row.selected ? Kit.color("accent", 0.08) : "transparent"
-        border.width: row.current ? 2 : 0
-        border.color: Kit.color("accent", 0.65)
+        FocusRing { control: row; anchors.margins: 2; controlRadius: 4 }
     }
 
     MouseArea {
         anchors.fill: parent
-        // The pointer's way to the row: read out as the row itself.
+        // The pointer's way to the row; to a screen reader, the row speaks for it.
         Accessible.role: Accessible.ListItem
         Accessible.name: row.Accessible.name
+        Accessible.ignored: true
         onClicked: (mouse) => row.pressed(mouse.modifiers)
     }
 
@@ -95,6 +98,8 @@ Item {
             objectName: "stashRowReveal:" + row.folder + "/" + row.name
             symbol: "arrow.up.right.square"
             text: Kit.words.showInFileManager
+            // Which item it shows: the rows' buttons are told apart.
+            Accessible.name: Kit.words.showInFileManager + ": " + row.name
             // By keyboard: Enter on the list's current row.
             focusPolicy: Qt.NoFocus
             onClicked: row.revealed()

@@ -56,6 +56,7 @@ Item {
         }
         UiButton {
             objectName: "stashBack"
+            back: true
             kind: UiButton.Plain
             contentColor: Kit.color("secondary")
             text: actions.vm.texts.back

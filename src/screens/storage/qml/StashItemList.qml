@@ -6,13 +6,12 @@ import Ormelin
 // The items of the category that match the search, on an inset card; in the grouped
 // categories each group opens with its header. The list selects as the desktop's lists do
 // (see StashViewModel): clicks with Shift or Ctrl, Ctrl+A, the arrow keys and Space; the
-// rows' checkboxes show the same selection. The list is one Tab stop; Enter shows the
-// current row's item in the file manager.
+// rows' checkboxes show the same selection. The list is one Tab stop; its current row holds
+// the keyboard focus, so a screen reader announces each item as the arrows reach it. Enter
+// shows the current row's item in the file manager.
 Item {
     id: area
     required property StashViewModel vm
-    // The keyboard moved last (not the pointer): the current row is outlined.
-    property bool keyboardUsed: false
 
     Card {
         anchors.fill: parent
@@ -34,8 +33,6 @@ Item {
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             Accessible.role: Accessible.List
             Accessible.name: area.vm.texts.listName
-            // The list keeps the keyboard focus itself, not its current row.
-            onCurrentItemChanged: if (currentItem) currentItem.focus = false
             Keys.onPressed: (event) => {
                 const entry = list.currentItem
                 if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && entry && !entry.isHeader) {
@@ -44,10 +41,10 @@ Item {
                     return
                 }
                 event.accepted = area.vm.keyPressed(event.key, event.modifiers)
-                if (event.accepted)
-                    area.keyboardUsed = true
             }
             onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+            // Reached with Tab before any row was: the first row becomes the current one.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) area.vm.keyPressed(Qt.Key_Home, 0)
 
             delegate: Loader {
                 id: entry
@@ -64,6 +61,7 @@ Item {
                 required property var symbol
                 required property var selected
                 width: list.width
+                focus: ListView.isCurrentItem && !isHeader
                 sourceComponent: isHeader ? header : row
 
                 Component {
@@ -100,9 +98,8 @@ Item {
                         ageText: entry.ageText
                         symbol: entry.symbol
                         selected: entry.selected
-                        current: area.keyboardUsed && list.activeFocus && entry.index === list.currentIndex
+                        focus: true
                         onPressed: (modifiers) => {
-                            area.keyboardUsed = false
                             list.forceActiveFocus(Qt.MouseFocusReason)
                             area.vm.pressRow(entry.index, modifiers)
                         }

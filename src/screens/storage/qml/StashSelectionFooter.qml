@@ -36,6 +36,8 @@ RowLayout {
         size: UiButton.Regular
         enabled: footer.vm.moveEnabled
         text: footer.vm.moveTitle
+        // Nothing left selected: the keyboard goes back to the list.
+        focusAfter: function() { return Kit.findShown(footer.parent, "stashList") }
         onActivated: footer.vm.askToMove()
     }
 }

@@ -14,7 +14,7 @@ Rectangle {
         coordinator: screen.root ? screen.root.stash : null
     }
 
-    Loader {
+    PageLoader {
         anchors.fill: parent
         sourceComponent: stashModel.showsHome ? home : detail
     }

@@ -35,9 +35,14 @@ Rectangle {
     color: current ? Kit.color("accent", 0.14) : "transparent"
     Accessible.role: Accessible.ListItem
     Accessible.name: label
-    Accessible.description: [scopeBadge, stateBadge].filter(function(s) { return s.length > 0 }).join(", ")
+    Accessible.description: [[scopeBadge, stateBadge].filter(function(s) { return s.length > 0 }).join(", "),
+                             hasProgramPath ? programPath : "", hasEffectNote ? effectNote : "", plistPath]
+                            .filter(function(s) { return s.length > 0 }).join(". ")
     Accessible.selectable: true
     Accessible.selected: current
+    Accessible.onPressAction: if (hasSwitch && buttonEnabled) row.toggled()
+
+    FocusRing { control: row; anchors.margins: 1; controlRadius: 6 }
 
     RowLayout {
         id: content
@@ -125,6 +130,8 @@ Rectangle {
                 text: row.buttonTitle
                 tip: row.tooltip
                 enabled: row.buttonEnabled
+                // The list is the one Tab stop: Space presses the current item's button.
+                focusPolicy: Qt.NoFocus
                 Accessible.name: row.toggleName
                 onClicked: row.toggled()
             }

@@ -7,7 +7,7 @@ import Ormelin
 // where a system root has them): label, scope and state badges, program and unit-file paths,
 // the suspicious marker, and a button that disables an item or enables it again. The list
 // takes the keyboard: the arrows move through the items, Space or Enter presses the current
-// one's button.
+// one's button. The current item holds the keyboard focus, so a screen reader announces it.
 Item {
     id: screen
     objectName: "launchAgentsView"
@@ -77,6 +77,7 @@ Item {
 
             delegate: LaunchAgentRow {
                 width: list.width
+                focus: ListView.isCurrentItem
                 current: ListView.isCurrentItem && list.activeFocus
                 onToggled: screen.vm.toggle(index)
             }

@@ -6,7 +6,8 @@ import Ormelin
 // What starts at login, grouped by kind (apps, user services, helpers, system services) with a
 // switch per item. A switch shows what the last reading found; one the system cannot
 // change is shown disabled, with the reason as its tooltip. The list takes the keyboard:
-// the arrows move through the items, Space or Enter turns the current one's switch.
+// the arrows move through the items, Space or Enter turns the current one's switch. The
+// current item holds the keyboard focus, so a screen reader announces it, on or off.
 Item {
     id: screen
     objectName: "loginItemsView"
@@ -82,10 +83,19 @@ Item {
                 implicitHeight: rowContent.implicitHeight + 8 + 8
                 radius: 6
                 color: current ? Kit.color("accent", 0.14) : "transparent"
+                focus: ListView.isCurrentItem
                 Accessible.role: Accessible.ListItem
                 Accessible.name: name
+                Accessible.description: [hasSourcePath ? sourcePath : "", canToggle ? "" : tooltip]
+                                        .filter(function(s) { return s.length > 0 }).join(". ")
                 Accessible.selectable: true
                 Accessible.selected: current
+                Accessible.checkable: true
+                Accessible.checked: isEnabled
+                Accessible.onPressAction: if (canToggle) screen.vm.toggle(index)
+                Accessible.onToggleAction: if (canToggle) screen.vm.toggle(index)
+
+                FocusRing { control: row; anchors.margins: 1; controlRadius: 6 }
 
                 RowLayout {
                     id: rowContent
@@ -119,23 +129,16 @@ Item {
                     }
                     TipArea {
                         tip: row.tooltip
-                        Switch {
-                            id: toggle
+                        UiSwitch {
                             objectName: "loginItemSwitch:" + row.itemId
                             // The switch shows the published state only; a click asks for the
                             // change, and the position follows once the items are read again.
-                            checkable: false
-                            checked: row.isEnabled
+                            // The list is the one Tab stop: Space turns the current item's.
+                            on: row.isEnabled
                             enabled: row.canToggle
-                            padding: 0
-                            focusPolicy: Qt.TabFocus
-                            Accessible.name: row.name
-                            Accessible.checkable: true
-                            Accessible.checked: row.isEnabled
-                            Keys.onReturnPressed: toggle.clicked()
-                            Keys.onEnterPressed: toggle.clicked()
+                            focusPolicy: Qt.NoFocus
+                            accessibleName: row.name
                             onClicked: screen.vm.toggle(row.index)
-                            FocusRing { control: toggle; controlRadius: height / 2 }
                         }
                     }
                 }

@@ -18,6 +18,7 @@ Item {
     property Component toolbarNavigation: Component {
         ToolbarButton {
             objectName: "tuneUpBackButton"
+            back: true
             symbol: "arrow.backward"
             text: screenModel.texts.back
             visible: screenModel.showsBackButton
@@ -25,7 +26,7 @@ Item {
         }
     }
 
-    Loader {
+    PageLoader {
         id: page
         objectName: "tuneUpPage"
         anchors.fill: parent

@@ -6,7 +6,8 @@ import Ormelin
 // The heaviest processes of the last inspection in a table sorted by a column header
 // (resident size, largest first, to begin with), each with a button that quits it after a
 // confirmation. A quit that fails says why above the table. The table takes the keyboard:
-// the arrows move through the rows, Space or Enter asks to quit the current one.
+// the arrows move through the rows, Space or Enter asks to quit the current one. The current
+// row holds the keyboard focus, so a screen reader announces each process.
 Item {
     id: screen
     objectName: "processListView"
@@ -54,7 +55,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                Accessible.role: Accessible.Table
+                Accessible.role: Accessible.List
                 Accessible.name: screen.vm.texts.title
 
                 onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
@@ -68,6 +69,7 @@ Item {
 
                 delegate: ProcessTableRow {
                     width: table.width
+                    focus: ListView.isCurrentItem
                     current: ListView.isCurrentItem && table.activeFocus
                     onQuitRequested: screen.vm.requestQuit(pid)
                 }
@@ -84,5 +86,6 @@ Item {
         cancelName: "quitDialogCancel"
         alternativeName: "quitDialogForce"
         confirmName: "quitDialogTerm"
+        focusAfter: table
     }
 }

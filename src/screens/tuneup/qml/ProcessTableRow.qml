@@ -24,10 +24,13 @@ Rectangle {
     objectName: "processRow:" + pid
     implicitHeight: Math.max(30, cells.implicitHeight + 8)
     color: current ? Kit.color("accent", 0.14) : (index % 2 === 1 ? Kit.color("primary", 0.025) : "transparent")
-    Accessible.role: Accessible.Row
+    Accessible.role: Accessible.ListItem
     Accessible.name: name + ", " + pid + ", " + rssText
     Accessible.selectable: true
     Accessible.selected: current
+    Accessible.onPressAction: if (quitEnabled) row.quitRequested()
+
+    FocusRing { control: row; anchors.margins: 1 }
 
     RowLayout {
         id: cells
@@ -97,7 +100,11 @@ Rectangle {
                     tint: row.quitTint
                     text: row.quitName
                     tip: row.quitTooltip
+                    // Processes may share a name: the id tells their buttons apart.
+                    Accessible.name: row.quitName + ", " + row.pid
                     enabled: row.quitEnabled
+                    // The table is the one Tab stop: Space asks to quit the current row's.
+                    focusPolicy: Qt.NoFocus
                     onClicked: row.quitRequested()
                 }
             }

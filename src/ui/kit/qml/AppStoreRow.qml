@@ -73,7 +73,8 @@ Rectangle {
             visible: root.action.length > 0
             text: root.action
             prominent: true
-            Accessible.description: root.title
+            // "Clean System Junk": each row's pill says what it acts on.
+            Accessible.name: root.action + " " + root.title
             onActivated: root.tapped()
         }
     }

@@ -9,11 +9,18 @@ import Ormelin
 // "Cancel" and the button that goes ahead, red when the action is destructive.
 //
 // Open while `asking` holds. Each question is answered once: "Cancel" or Escape emits
-// `cancelled`, the button that goes ahead (or Enter, unless another button has the focus)
-// emits `confirmed`, and the dialog closes; the owner clears `asking` in its handler. With an
-// `alternativeText` a second button between the two goes ahead the other way and emits
-// `alternativeChosen`. When `asking` turns false unanswered (the question was withdrawn), the
-// dialog closes without a word.
+// `cancelled`, the button that goes ahead emits `confirmed`, and the dialog closes; the owner
+// clears `asking` in its handler. With an `alternativeText` a second button between the two
+// goes ahead the other way and emits `alternativeChosen`. When `asking` turns false
+// unanswered (the question was withdrawn), the dialog closes without a word.
+//
+// Enter takes the default button, which holds the keyboard when the dialog opens: the one
+// that goes ahead, but "Cancel" when the action is `destructive` (it deletes for good or
+// removes), so Enter never does what cannot be undone; a button reached with Tab takes its
+// own Enter. A screen reader meets a dialog named by the title and described by the message,
+// its lines as text. Once closed, the keyboard goes back to the control that had it before
+// (the button that asked), or to `focusAfter` when that one is gone, hidden or disabled.
+// A kit button that had it and goes off later (the removal done) passes it on the same way.
 //
 // Given a `prompt` (a ConfirmationPrompt: pending, title, message, lines, note,
 // confirmText, destructive, confirmEnabled, alternativeText, alternativeDestructive,
@@ -33,6 +40,11 @@ Popup {
     property bool confirmEnabled: prompt ? prompt.confirmEnabled !== false : true
     property string alternativeText: prompt && prompt.alternativeText !== undefined ? prompt.alternativeText : ""
     property bool alternativeDestructive: prompt ? prompt.alternativeDestructive === true : false
+    // Where the keyboard goes once the dialog closes when the control that had it before
+    // cannot take it again: an item, or a function that finds it (the list a removal left).
+    property var focusAfter: null
+    // Read from the prompt itself: opening may come before the bindings above follow it.
+    readonly property bool cancelIsDefault: prompt ? prompt.destructive === true : destructive
     signal confirmed()
     signal alternativeChosen()
     signal cancelled()
@@ -55,6 +67,7 @@ Popup {
     QtObject {
         id: question
         property bool answered: true    // nothing asked yet
+        property Item opener: null      // the control that had the keyboard before
     }
 
     enum Answer { Cancel, Confirm, Alternative }
@@ -70,6 +83,12 @@ Popup {
         else
             cancelled()
     }
+    function pressDefault() {
+        if (cancelIsDefault)
+            answer(ConfirmDialog.Cancel)
+        else if (confirmEnabled)
+            answer(ConfirmDialog.Confirm)
+    }
     function follow() {
         question.answered = !asking
         if (asking)
@@ -78,8 +97,35 @@ Popup {
             close()
     }
     onAskingChanged: follow()
-    Component.onCompleted: if (asking) follow()
-    onClosed: answer(ConfirmDialog.Cancel)   // Escape; a no-op after any other close
+    Component.onCompleted: {
+        // The dialog as a screen reader meets it: its title and its message.
+        contentItem.parent.Accessible.name = Qt.binding(function() { return dialog.title })
+        contentItem.parent.Accessible.description = Qt.binding(function() { return dialog.message })
+        if (asking)
+            follow()
+    }
+    onAboutToShow: question.opener = Kit.activeFocusItem(contentItem.parent.parent)
+    onOpened: Qt.callLater(focusDefault)
+    onClosed: {
+        answer(ConfirmDialog.Cancel)   // Escape; a no-op after any other close
+        const opener = question.opener
+        question.opener = null
+        Qt.callLater(function() {
+            if (!Kit.placeFocus(opener))
+                Kit.placeFocus(typeof dialog.focusAfter === "function" ? dialog.focusAfter() : dialog.focusAfter)
+        })
+    }
+    onConfirmEnabledChanged: if (opened) focusDefault()
+
+    // The default button takes the keyboard, unless another button has it.
+    function focusDefault() {
+        const focused = Kit.activeFocusItem(contentItem)
+        if (focused === cancelButton || focused === alternativeButton)
+            return
+        const enabled = prompt ? prompt.confirmEnabled !== false && dialog.confirmEnabled : dialog.confirmEnabled
+        const target = dialog.cancelIsDefault ? cancelButton : (enabled ? confirmButton : content)
+        target.forceActiveFocus(Qt.OtherFocusReason)
+    }
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -97,12 +143,13 @@ Popup {
     }
 
     contentItem: ColumnLayout {
+        id: content
         objectName: dialog.contentName
         spacing: 12
         focus: true
-        // Enter takes the default button; a button reached with Tab takes its own Enter first.
-        Keys.onReturnPressed: if (dialog.confirmEnabled) dialog.answer(ConfirmDialog.Confirm)
-        Keys.onEnterPressed: if (dialog.confirmEnabled) dialog.answer(ConfirmDialog.Confirm)
+        // Enter takes the default button; a button with the keyboard takes its own Enter first.
+        Keys.onReturnPressed: dialog.pressDefault()
+        Keys.onEnterPressed: dialog.pressDefault()
 
         RowLayout {
             spacing: 10
@@ -214,12 +261,14 @@ Popup {
             spacing: 10
             Item { Layout.fillWidth: true }
             UiButton {
+                id: cancelButton
                 objectName: dialog.cancelName
                 Layout.minimumWidth: 84
                 text: "Cancel"
                 onClicked: dialog.answer(ConfirmDialog.Cancel)
             }
             UiButton {
+                id: alternativeButton
                 objectName: dialog.alternativeName
                 visible: dialog.alternativeText.length > 0
                 Layout.minimumWidth: 84
@@ -229,6 +278,7 @@ Popup {
                 onClicked: dialog.answer(ConfirmDialog.Alternative)
             }
             UiButton {
+                id: confirmButton
                 objectName: dialog.confirmName
                 Layout.minimumWidth: 84
                 kind: UiButton.Primary

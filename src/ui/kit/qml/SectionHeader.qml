@@ -6,7 +6,8 @@ import Ormelin
 // `caption`: at the trailing edge ("12 events"), or with `captionAfterTitle` right after the
 // title ("· refreshing every 5s"). When `seeAllAction` is given (a function), a button at
 // the trailing edge calls it: "See All" unless `actionText` says otherwise, in
-// `actionTint`. The caption's object name is `captionName` (objectName + "Caption").
+// `actionTint`; a screen reader hears it with the section's title ("See All Biggest Apps").
+// The caption's object name is `captionName` (objectName + "Caption").
 RowLayout {
     id: root
     property string title
@@ -56,6 +57,8 @@ RowLayout {
         kind: UiButton.Plain
         size: UiButton.Small
         text: root.actionText
+        // "See All Biggest Apps": each section's button says what it shows.
+        Accessible.name: root.title.length > 0 ? root.actionText + " " + root.title : root.actionText
         contentColor: root.actionTint
         Layout.alignment: Qt.AlignVCenter
         onClicked: root.seeAllAction()

@@ -15,9 +15,11 @@ import Ormelin
 // UiButton.Small, Regular or Large: 26, 28 or 32 high (an icon button 22, 24 or 28).
 // `symbol` goes before the label (after it with `symbolAfter`, as a "See all" chevron),
 // `symbolSize` big (the label's size unless told); while
-// `busy` a spinner stands in for it and presses are ignored. `tip` is a tooltip.
+// `busy` a spinner stands in for it and presses are ignored. `tip` is a tooltip. `back`
+// makes it the page's back button, which the window's Back key (Alt+Left) presses.
 //
-// Reached with Tab and drawn with the focus ring; Space and Enter press it like a click.
+// Reached with Tab and drawn with the focus ring; Space and Enter press it like a click, and
+// so does a screen reader's "press".
 AbstractButton {
     id: button
 
@@ -35,6 +37,8 @@ AbstractButton {
     property real symbolSize: iconOnly ? Math.round(implicitHeight * 0.54) : labelText.font.pixelSize
     property bool busy: false
     property string tip
+    // The page's back button: the window's Back key (Alt+Left) presses it.
+    property bool back: false
     property color contentColor: {
         if (onColor)
             return kind === UiButton.Primary ? tint : "white"
@@ -64,7 +68,14 @@ AbstractButton {
 
     Accessible.role: Accessible.Button
     Accessible.name: text.length > 0 ? text : tip
-    Accessible.description: tip
+    Accessible.description: text.length > 0 ? tip : ""
+    // A screen reader's "press" presses it as a click does.
+    Accessible.onPressAction: if (enabled && !busy) button.clicked()
+
+    // Where the keyboard goes when the button had it and goes off or out of sight (the last
+    // step back, a removal that left nothing selected): an item, or a function that finds it
+    // (the list the removal left). Unset, the next control Tab reaches after it.
+    property var focusAfter: null
 
     // The kit's tooltip: a label may carry a name from the disk, shown as plain text.
     UiToolTip { visible: button.hovered && button.tipText.length > 0; text: button.tipText }
@@ -98,7 +109,7 @@ AbstractButton {
         border.color: Kit.color("primary", 0.14)
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutCubic } }
 
-        FocusRing { control: button; controlRadius: button.cornerRadius }
+        FocusRing { control: button; controlRadius: button.cornerRadius; onColor: button.onColor }
     }
 
     contentItem: Item {

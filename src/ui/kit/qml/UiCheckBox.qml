@@ -1,37 +1,40 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Ormelin
 
 // A checkbox that shows the state its owner gives it and asks for changes: a press (click,
-// Space or Enter) emits `clicked`, and the box changes only when the owner passes the new
-// `checkState` (Qt.Unchecked, Qt.PartiallyChecked or Qt.Checked). An `excluded` box shows
-// that a rule keeps the item out, and its presses still reach the owner, who decides.
-// `text` is drawn beside the box unless `display` is AbstractButton.IconOnly, and is the
-// accessible name either way.
-AbstractButton {
+// Space, Enter, or a screen reader's "press" or "toggle") emits `clicked`, and the box
+// changes only when the owner passes the new `checkState` (Qt.Unchecked,
+// Qt.PartiallyChecked or Qt.Checked). An `excluded` box shows that a rule keeps the item
+// out, and its presses still reach the owner, who decides. `text` is drawn beside the box
+// unless `display` is AbstractButton.IconOnly, and is the accessible name either way; a
+// screen reader hears a check box, checked, not checked or partly checked.
+T.CheckBox {
     id: box
-    property int checkState: Qt.Unchecked
     property bool excluded: false
     property real boxSize: 16
     readonly property var look: Kit.checkBoxLook(checkState, excluded)
 
-    checkable: false
-    checked: checkState === Qt.Checked
+    // The owner decides: a press never changes the state by itself.
+    nextCheckState: function() { return box.checkState }
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
+    padding: 0
     opacity: enabled ? 1 : 0.45
     implicitWidth: mark.width + (caption.visible ? 6 + caption.implicitWidth : 0)
     implicitHeight: Math.max(mark.height, caption.visible ? caption.implicitHeight : 0)
 
-    Accessible.role: Accessible.CheckBox
     Accessible.name: text
-    Accessible.checkable: true
-    Accessible.checked: checkState === Qt.Checked
-    Accessible.description: excluded ? "Left out by a rule" : (checkState === Qt.PartiallyChecked ? "Partly selected" : "")
+    Accessible.checkStateMixed: checkState === Qt.PartiallyChecked
+    Accessible.description: excluded ? "Left out by a rule" : ""
+    Accessible.onPressAction: box.clicked()
+    Accessible.onToggleAction: box.clicked()
 
     Keys.onReturnPressed: box.clicked()
     Keys.onEnterPressed: box.clicked()
 
+    indicator: null
     background: null
     contentItem: Item {
         Item {

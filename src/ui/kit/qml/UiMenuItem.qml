@@ -17,6 +17,8 @@ MenuItem {
     rightPadding: 12
     Accessible.role: Accessible.MenuItem
     Accessible.name: text
+    // A screen reader's "press" chooses it as a click does.
+    Accessible.onPressAction: if (enabled) item.clicked()
 
     indicator: SymbolIcon {
         x: 10

@@ -5,6 +5,10 @@ import Ormelin
 // whose size and weight it takes unless the text raises the weight for emphasis; `tone` is
 // a palette name (primary, secondary, tertiary, accent, …); `monospace` sets it in the
 // monospaced face. Plain text by default: outside names are never read as markup.
+//
+// A screen reader reads it as it stands: a heading in the title styles (LargeTitle, Title,
+// Title2, Title3, unless `heading` says otherwise), else static text. A text that is part of
+// a control (a button's label) is `Accessible.ignored`: the control names itself.
 Text {
     property int textStyle: TextStyle.Body
     readonly property var styleSpec: Kit.textStyle(textStyle)
@@ -12,6 +16,7 @@ Text {
     property int weight: styleSpec.weight
     property string tone: "primary"
     property bool monospace: false
+    property bool heading: styleSpec.heading
 
     textFormat: Text.PlainText
     font.family: monospace ? Kit.monospaceFont : Kit.uiFont
@@ -20,4 +25,7 @@ Text {
     font.letterSpacing: styleSpec.letterSpacing
     font.capitalization: styleSpec.capitals ? Font.AllUppercase : Font.MixedCase
     color: Kit.color(tone)
+
+    Accessible.role: heading ? Accessible.Heading : Accessible.StaticText
+    Accessible.name: text
 }

@@ -1,0 +1,469 @@
+#!/usr/bin/python3
+"""What a screen reader reads of the window, through AT-SPI, in every state of the window-state
+list: the state walker (state_walker.cpp) shows each state on the display and says what the
+window shows; this reads the same window as Orca does and checks, state by state, that
+
+  - every showing object a person can act on has a name and a role that is not generic, and
+    no two controls share a name (which of five "Uninstall" buttons removes what?);
+  - every control stands for what it is: a checkbox is a check box with its checked state,
+    a chip a radio button checked when chosen, a tab a selected page tab, a button a push
+    button, each with a press action;
+  - every text the window shows is in the tree, titles as headings;
+  - an open confirmation is a dialog named by its title and described by its message, with
+    its lines; Enter in a destructive one closes it and leaves every file where it was;
+  - Tab moves the focus only to showing objects inside the window, each named, each scrolled
+    into view.
+
+Run by run.sh under Xvfb and a private session bus. ORMELIN_SCREEN_READER_STATES (a
+substring of the states' names) narrows the walk; ORMELIN_SCREEN_READER_DUMP=1 prints the
+tree of each state.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+SKIPPED = 77
+TAB_PRESSES = 40
+# Roles a control must not have: they say nothing of what it is.
+GENERIC_ROLES = {"unknown", "filler", "panel", "invalid", "redundant object", "client"}
+# Roles of what a person acts on, named or not.
+ACTIONABLE_ROLES = {"push button", "check box", "radio button", "toggle button", "page tab", "menu item",
+                    "check menu item", "radio menu item", "list item", "link", "combo box", "entry",
+                    "spin button", "slider", "switch", "password text"}
+PRESS_ACTIONS = {"Press", "Toggle", "Click", "press", "click", "toggle"}
+
+
+def log(*parts):
+    print(*parts, file=sys.stderr, flush=True)
+
+
+def skip(reason):
+    print("SKIPPED: " + reason, flush=True)
+    sys.exit(SKIPPED)
+
+
+def start_registry():
+    """Starts the AT-SPI bus and registry on the session bus, or skips the test."""
+    try:
+        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                        "org.a11y.Bus.GetAddress"], check=True, stdout=subprocess.DEVNULL, timeout=20)
+    except (subprocess.SubprocessError, OSError) as error:
+        skip("the AT-SPI bus does not start (org.a11y.Bus): %s" % error)
+    try:
+        desktop = pyatspi.Registry.getDesktop(0)
+        desktop.childCount  # the registry answers
+    except Exception as error:  # pylint: disable=broad-except
+        skip("the AT-SPI registry does not answer: %s" % error)
+    return desktop
+
+
+class Walker:
+    """The state walker process, one command and one JSON answer at a time."""
+
+    def __init__(self, program):
+        env = dict(os.environ)
+        env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1", "QT_QPA_PLATFORM": "xcb"})
+        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env,
+                                        text=True, bufsize=1)
+        self.read()
+
+    def read(self):
+        line = self.process.stdout.readline()
+        if not line:
+            raise RuntimeError("the state walker ended (exit %s)" % self.process.poll())
+        return json.loads(line)
+
+    def ask(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        answer = self.read()
+        if "error" in answer:
+            raise RuntimeError("%s: %s" % (command, answer["error"]))
+        return answer
+
+    def close(self):
+        try:
+            self.process.stdin.write("quit\n")
+            self.process.stdin.flush()
+            self.process.wait(timeout=30)
+        except (OSError, subprocess.SubprocessError):
+            self.process.kill()
+
+
+def pump(seconds=0.0):
+    """Lets AT-SPI events arrive."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.01)
+
+
+def normalised(text):
+    return " ".join((text or "").split()).casefold()
+
+
+class Node:
+    """One object of the tree, read once."""
+
+    def __init__(self, accessible, parent):
+        self.accessible = accessible
+        self.parent = parent
+        self.role = accessible.getRoleName()
+        self.name = accessible.name or ""
+        self.description = accessible.description or ""
+        self.states = accessible.getState()
+        try:
+            extents = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            self.rect = (extents.x, extents.y, extents.width, extents.height)
+        except NotImplementedError:
+            self.rect = None
+        try:
+            action = accessible.queryAction()
+            self.actions = [action.getName(i) for i in range(action.nActions)]
+        except NotImplementedError:
+            self.actions = []
+
+    def has(self, state):
+        return self.states.contains(state)
+
+    def showing(self):
+        return self.has(pyatspi.STATE_SHOWING)
+
+    def __str__(self):
+        return "%s %r" % (self.role, self.name)
+
+
+def read_tree(frame):
+    nodes = []
+
+    def visit(accessible, parent):
+        node = Node(accessible, parent)
+        nodes.append(node)
+        if not node.showing() and node.role != "frame":
+            return
+        for index in range(accessible.childCount):
+            child = accessible.getChildAtIndex(index)
+            if child is not None:
+                visit(child, node)
+
+    visit(frame, None)
+    return nodes
+
+
+def inside(rect, outer):
+    x, y, w, h = rect
+    ox, oy, ow, oh = outer
+    return x >= ox - 1 and y >= oy - 1 and x + w <= ox + ow + 1 and y + h <= oy + oh + 1
+
+
+def within(node, ancestor):
+    while node is not None:
+        if node is ancestor:
+            return True
+        node = node.parent
+    return False
+
+
+class Reader:
+    """Listens as a screen reader does. Made before the walker starts: an application learns
+    which events are listened to as it joins the bus, and may miss a listener that comes later."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.walker = None
+        self.focused = []
+        pyatspi.Registry.registerEventListener(self.on_focus, "object:state-changed:focused")
+        pump(0.2)
+
+    def on_focus(self, event):
+        if event.detail1 == 1:
+            self.focused.append(event.source)
+
+    def application(self):
+        pid = self.walker.process.pid
+        for _ in range(200):
+            for app in self.desktop:
+                if app is not None and app.get_process_id() == pid:
+                    return app
+            time.sleep(0.05)
+        raise RuntimeError("the state walker is not in the AT-SPI tree")
+
+    def frame(self, size):
+        """The window of the state: the showing frame of the walker's size."""
+        app = self.application()
+        for _ in range(200):
+            frames = [app.getChildAtIndex(i) for i in range(app.childCount)]
+            frames = [f for f in frames if f is not None and f.getRoleName() == "frame"
+                      and f.getState().contains(pyatspi.STATE_SHOWING)]
+            if len(frames) == 1:
+                return frames[0]
+            pump(0.05)
+        raise RuntimeError("no single showing window in the AT-SPI tree (%d)" % len(frames))
+
+
+class State:
+    def __init__(self, name, reader, walker, answer):
+        self.name = name
+        self.reader = reader
+        self.walker = walker
+        self.answer = answer
+        self.failures = []
+
+    def fail(self, message):
+        self.failures.append(message)
+
+    def check(self):
+        width, height = self.answer["window"][2], self.answer["window"][3]
+        frame = self.reader.frame((width, height))
+        nodes = read_tree(frame)
+        if os.environ.get("ORMELIN_SCREEN_READER_DUMP"):
+            for node in nodes:
+                depth = 0
+                at = node.parent
+                while at is not None:
+                    depth += 1
+                    at = at.parent
+                flags = ",".join(pyatspi.stateToString(s) for s in node.states.getStates()
+                                 if s in (pyatspi.STATE_CHECKED, pyatspi.STATE_SELECTED, pyatspi.STATE_FOCUSED,
+                                          pyatspi.STATE_INDETERMINATE, pyatspi.STATE_SHOWING))
+                log("  " * depth + "%s %r %r [%s] %s %s" % (node.role, node.name, node.description, flags,
+                                                           node.rect, node.actions))
+        self.check_named(nodes)
+        self.check_controls(nodes)
+        if self.missing_texts(nodes, self.answer["texts"]):
+            # Live figures may have moved on between the two readings: read both again.
+            self.answer["texts"] = self.walker.ask("describe")["texts"]
+            nodes = read_tree(frame)
+        for problem in self.missing_texts(nodes, self.answer["texts"]):
+            self.fail(problem)
+        self.check_confirmation(nodes)
+        for warning in self.answer.get("warnings", []):
+            self.fail("QML warning: " + warning)
+        self.check_tab(frame, width, height)
+
+    def check_named(self, nodes):
+        # What a person can reach now: the open dialog, the panel that holds the keyboard, or
+        # the whole window.
+        reachable = [n for n in nodes if n.showing()]
+        dialogs = [n for n in reachable if n.role == "dialog" and n.rect is not None]
+        if dialogs:
+            reachable = [n for n in reachable if within(n, dialogs[-1])]
+        names = {}
+        if self.answer.get("holder"):
+            # The panel covers the screen, whose controls the tree keeps: what lies in the
+            # panel, as the window counts it.
+            for name in self.answer.get("reachableNames", []):
+                names.setdefault(name.strip(), []).append("control")
+        else:
+            for node in reachable:
+                if node.role in ACTIONABLE_ROLES and node.role != "list item":
+                    names.setdefault(node.name.strip(), []).append(node.role)
+        for name, alike in names.items():
+            words = name.split()
+            if len(words) > 1 and words[0].casefold() == words[1].casefold():
+                self.fail("a %s is called %r, the word twice" % (alike[0], name))
+            if name and len(alike) > 1:
+                self.fail("%d controls are called %r alike: which does what is not said" % (len(alike), name))
+        for node in nodes:
+            if not node.showing():
+                continue
+            acts = any(action in PRESS_ACTIONS for action in node.actions)
+            if not acts and node.role not in ACTIONABLE_ROLES:
+                continue
+            if node.role in GENERIC_ROLES:
+                self.fail("an object that acts has the generic role %s (%r)" % (node.role, node.name))
+            elif not node.name.strip():
+                self.fail("a %s has no name (at %s)" % (node.role, node.rect))
+
+    def check_controls(self, nodes):
+        showing = [n for n in nodes if n.showing()]
+        for control in self.answer["controls"]:
+            expect = control["expect"]
+            if not expect:
+                continue
+            node = self.find_control(showing, control)
+            described = "%s %r (%s)" % (control["object"] or "(unnamed)", control["name"], control["type"])
+            if node is None:
+                self.fail("%s: a screen reader does not find it (showing, named so)" % described)
+                continue
+            if node.role not in expect["roles"]:
+                self.fail("%s: a screen reader hears a %s, not a %s" % (described, node.role,
+                                                                        " or ".join(expect["roles"])))
+                continue
+            if "checked" in expect and node.has(pyatspi.STATE_CHECKED) != expect["checked"]:
+                self.fail("%s: a screen reader hears it %s" % (
+                    described, "checked" if node.has(pyatspi.STATE_CHECKED) else "not checked"))
+            if expect.get("mixed") and not node.has(pyatspi.STATE_INDETERMINATE):
+                self.fail("%s: a screen reader does not hear it partly checked" % described)
+            if "selected" in expect and node.has(pyatspi.STATE_SELECTED) != expect["selected"]:
+                self.fail("%s: a screen reader hears it %s" % (
+                    described, "selected" if node.has(pyatspi.STATE_SELECTED) else "not selected"))
+            if "chosen" in expect:
+                chosen = node.has(pyatspi.STATE_CHECKED) or node.has(pyatspi.STATE_SELECTED)
+                if chosen != expect["chosen"]:
+                    self.fail("%s: a screen reader hears it %s" % (described, "chosen" if chosen else "not chosen"))
+            if not any(action in PRESS_ACTIONS for action in node.actions):
+                self.fail("%s: no press action (%s)" % (described, ", ".join(node.actions) or "none"))
+
+    @staticmethod
+    def find_control(showing, control):
+        """The object of the tree that is the control: of its name, the nearest to its place
+        (a popup's objects report places of their own)."""
+        x, y, w, h = control["rect"]
+        named = [n for n in showing if n.name == control["name"]]
+        if not named:
+            return None
+
+        def distance(node):
+            if node.rect is None:
+                return float("inf")
+            nx, ny, nw, nh = node.rect
+            return abs(nx - x) + abs(ny - y) + abs(nw - w) + abs(nh - h)
+
+        return min(named, key=distance)
+
+    @staticmethod
+    def missing_texts(nodes, texts):
+        said = [normalised(n.name) for n in nodes] + [normalised(n.description) for n in nodes]
+        headings = {normalised(n.name) for n in nodes if n.role == "heading"}
+        problems = []
+        for text in texts:
+            wanted = normalised(text["text"])
+            if not any(wanted in line for line in said):
+                problems.append("the text %r (%s) is not in the tree" % (text["text"], text["name"] or "unnamed"))
+            elif text["heading"] and not text["ignored"] and wanted not in headings:
+                problems.append("the title %r is not a heading" % text["text"])
+        return problems
+
+    def check_confirmation(self, nodes):
+        question = self.answer.get("confirmation") or {}
+        if not question:
+            return
+        dialogs = [n for n in nodes if n.role in ("dialog", "alert") and n.showing()]
+        named = [n for n in dialogs if n.name == question["title"]]
+        if not named:
+            self.fail("the confirmation %r is not a dialog of that name (dialogs: %s)" % (
+                question["title"], ", ".join(str(d) for d in dialogs) or "none"))
+            return
+        dialog = named[0]
+        if normalised(dialog.description) != normalised(question["message"]):
+            self.fail("the confirmation %r is described as %r, not by its message" % (
+                question["title"], dialog.description))
+        inside = [normalised(n.name) for n in nodes if within(n, dialog)]
+        for line in question["lines"]:
+            for part in (line["label"], line["value"]):
+                if part and not any(normalised(part) in said for said in inside):
+                    self.fail("the confirmation's line %r is not read (%r)" % (line["label"], part))
+        if question["destructive"]:
+            result = self.walker.ask("enter-destroys")
+            if not result["closed"]:
+                self.fail("Enter left the destructive confirmation %r open" % question["title"])
+            if result["changed"]:
+                self.fail("Enter in %r changed files: %s" % (question["title"], ", ".join(result["changed"][:5])))
+
+    def focused_node(self, wait=1.0):
+        """The object that took the focus last, as the focus events said; waits for one."""
+        deadline = time.monotonic() + wait
+        pump()
+        while not self.reader.focused and time.monotonic() < deadline:
+            pump(0.01)
+        pump(0.02)
+        events = self.reader.focused
+        self.reader.focused = []
+        return events[-1] if events else None
+
+    def check_tab(self, frame, width, height):
+        if self.answer.get("confirmation") or self.answer.get("popupOpen"):
+            return  # a dialog or a menu holds the keyboard; a confirmation's Enter was checked above
+        holder = self.answer.get("holder") or []
+        self.focused_node(wait=0.1)
+        seen = set()
+        start = self.answer.get("focus") or {}
+        previous = (start.get("object"), tuple(start.get("rect", []))) if start else None
+        for press in range(TAB_PRESSES):
+            qt_focus = self.walker.ask("key Tab")["focus"]
+            if not qt_focus:
+                self.fail("Tab %d: no control has the focus" % (press + 1))
+                break
+            key = (qt_focus["object"], tuple(qt_focus["rect"]))
+            if key == previous:
+                break  # the only stop there is: the focus stays, and nothing is announced
+            accessible = self.focused_node()
+            where = "%s (%s)" % (qt_focus["object"] or "(unnamed)", qt_focus["type"])
+            if not qt_focus["shown"]:
+                self.fail("Tab %d focuses %s, which is hidden" % (press + 1, where))
+            elif not qt_focus["inView"]:
+                self.fail("Tab %d focuses %s outside the window or its view (%s)" % (
+                    press + 1, where, qt_focus["rect"]))
+            elif holder and not inside(qt_focus["rect"], holder):
+                self.fail("Tab %d leaves the panel that holds the keyboard for %s" % (press + 1, where))
+            if accessible is None:
+                self.fail("Tab %d: a screen reader hears no focus on %s" % (press + 1, where))
+            else:
+                node = Node(accessible, None)
+                if not node.name.strip() or node.role in GENERIC_ROLES:
+                    self.fail("Tab %d focuses %s, heard as %s" % (press + 1, where, node))
+                if not node.showing():
+                    self.fail("Tab %d focuses %s, which a screen reader hears as not showing" % (press + 1, node))
+                elif node.rect is not None:
+                    x, y, w, h = node.rect
+                    if x < 0 or y < 0 or x + w > width or y + h > height:
+                        self.fail("Tab %d focuses %s outside the window (%s)" % (press + 1, node, node.rect))
+            if key in seen:
+                break
+            seen.add(key)
+            previous = key
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: screen_reader_test.py WALKER", file=sys.stderr)
+        return 2
+    desktop = start_registry()
+    reader = Reader(desktop)
+    walker = Walker(sys.argv[1])
+    reader.walker = walker
+    failures = 0
+    try:
+        names = walker.ask("states")["states"]
+        only = os.environ.get("ORMELIN_SCREEN_READER_STATES", "")
+        for index, name in enumerate(names):
+            if only and only not in name:
+                continue
+            started = time.monotonic()
+            try:
+                answer = walker.ask("enter %d" % index)
+                pump(0.2)
+                state = State(name, reader, walker, answer)
+                state.check()
+                problems = state.failures
+            except Exception as error:  # pylint: disable=broad-except
+                problems = ["%s: %s" % (type(error).__name__, error)]
+            spent = time.monotonic() - started
+            if problems:
+                failures += 1
+                print("FAIL %s (%.1f s)" % (name, spent), flush=True)
+                for problem in problems:
+                    print("  " + problem, flush=True)
+            else:
+                print("ok   %s (%.1f s)" % (name, spent), flush=True)
+            walker.ask("leave")
+            pump(0.1)
+    finally:
+        walker.close()
+    print("%d of the states fail" % failures if failures else "every state reads well", flush=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,368 @@
+// The window by keyboard alone: it opens with the module list focused; F6 and Ctrl+Tab move
+// between the list and the page and back to where the page was; Alt+Left goes back where a
+// page has Back; after every action the keyboard lands on the next sensible control (the
+// first control of a new page, the control a page had when it was left, the button that
+// opened a dialog, the choice the arrows made); the advisor's panel holds the keyboard while
+// open; F10 opens the menu, whose entries a screen reader hears by name; Space and the arrows
+// act alike in every list, whose current row a screen reader hears; Enter in a destructive
+// confirmation cancels it; and one focus ring shows at a time.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "advisor/agent_controller.h"
+#include "platform/file_system.h"
+#include "support/accessibility_walk.h"
+#include "support/keyboard.h"
+#include "support/screen_harness.h"
+#include "support/window_states.h"
+
+#include <QThreadPool>
+
+#include <cstdlib>
+#include <ostream>
+#include <filesystem>
+#include <vector>
+
+namespace ormelin::app {
+namespace {
+
+using test::Keyboard;
+using test::ScreenHarness;
+using test::WindowState;
+
+// A state of the window by the screenshot steps, in a demo tree.
+WindowState demoState(const QString& module, const QStringList& steps = {})
+{
+    return {.name = module, .module = module, .demo = true, .steps = steps};
+}
+
+class WindowKeyboard : public ::testing::Test {
+protected:
+    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+
+    // Shows the state in a new window; the keyboard is the harness's.
+    ScreenHarness& open(const WindowState& state)
+    {
+        harness_ = std::make_unique<ScreenHarness>(test::windowStateEnvironment(state, env));
+        EXPECT_TRUE(harness_->loaded());
+        keys_ = std::make_unique<Keyboard>(*harness_, UiDriver::Timeout{40});
+        const auto entered = test::enterWindowState(*harness_, state);
+        EXPECT_TRUE(entered) << entered.message();
+        return *harness_;
+    }
+    Keyboard& keys() { return *keys_; }
+    UiDriver& ui() { return harness_->driver(); }
+
+    QQuickItem* focused() const { return harness_->window()->activeFocusItem(); }
+    // Whether the keyboard is on the item named `name`, or inside it.
+    bool focusIn(const QString& name) const
+    {
+        for (const QQuickItem* at = focused(); at; at = at->parentItem())
+            if (at->objectName() == name)
+                return true;
+        return false;
+    }
+    // Waits for the keyboard to land inside the item named `name`.
+    ::testing::AssertionResult landsIn(const QString& name)
+    {
+        if (ui().waitUntil([&] { return focusIn(name); }, UiDriver::Timeout{3000}))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the keyboard is on " << test::describeItems({focused()}).toStdString()
+                                             << ", not in " << name.toStdString();
+    }
+    // The focus rings shown now.
+    int ringsShown() const { return test::focusRingsShown(harness_->window()); }
+
+    test::TestEnvironment env;
+
+private:
+    std::unique_ptr<ScreenHarness> harness_;
+    std::unique_ptr<Keyboard> keys_;
+};
+
+TEST_F(WindowKeyboard, F6AndCtrlTabMoveBetweenTheModuleListAndThePage)
+{
+    auto& harness = open(demoState(QStringLiteral("AI Assistant")));
+    // The window opens with the module list.
+    EXPECT_TRUE(focusIn(QStringLiteral("sidebarList"))) << keys().focused().toStdString();
+
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Step& step : {Step{Qt::Key_F6, Qt::NoModifier}, Step{Qt::Key_F6, Qt::ShiftModifier},
+                             Step{Qt::Key_Tab, Qt::ControlModifier},
+                             Step{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}}) {
+        SCOPED_TRACE(QKeySequence(int(step.key) | int(step.modifiers)).toString().toStdString());
+        harness.driver().find(QStringLiteral("sidebarList"))->forceActiveFocus(Qt::TabFocusReason);
+        keys().press(step.key, step.modifiers);
+        EXPECT_TRUE(focusIn(QStringLiteral("detailArea"))) << keys().focused().toStdString();
+        // Into the page, on to its second card, back to the list and to that card again.
+        ASSERT_TRUE(keys().tabTo(QStringLiteral("suggestionCard:1")));
+        keys().press(step.key, step.modifiers);
+        EXPECT_TRUE(focusIn(QStringLiteral("sidebarList"))) << keys().focused().toStdString();
+        keys().press(step.key, step.modifiers);
+        EXPECT_EQ(keys().focused(), QStringLiteral("suggestionCard:1"));
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(WindowKeyboard, F10OpensTheMenuAndEscapeGivesTheKeyboardBack)
+{
+    auto& harness = open(demoState(QStringLiteral("Toolkit")));
+    ASSERT_TRUE(keys().tabTo(QStringLiteral("toolRun:emptyAllTrashes")));
+    auto* menu = harness.window()->findChild<QObject*>(QStringLiteral("mainMenu"));
+    ASSERT_TRUE(menu);
+    keys().press(Qt::Key_F10);
+    ASSERT_TRUE(ui().waitUntil([&] { return menu->property("opened").toBool(); }));
+    // The menu has the keyboard: Down reaches its first entry, which a screen reader hears.
+    keys().press(Qt::Key_Down);
+    QAccessible::setActive(true);
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(focused());
+    ASSERT_TRUE(entry) << keys().focused().toStdString();
+    EXPECT_EQ(entry->role(), QAccessible::MenuItem) << entry->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(entry->text(QAccessible::Name), QStringLiteral("Ask AI…"));
+    keys().press(Qt::Key_Escape);
+    EXPECT_TRUE(ui().waitUntil([&] { return !menu->property("visible").toBool(); }));
+    EXPECT_TRUE(landsIn(QStringLiteral("toolRun:emptyAllTrashes")));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// Each action by keys, and where the keyboard must land after it.
+struct KeyStep {
+    const char* tabTo;  // the control Tab goes to first; null: the keyboard stays where it is
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+struct Action {
+    const char* what;
+    const char* module;
+    QStringList steps;          // the state before, by the screenshot steps
+    std::vector<KeyStep> keys;  // then these, one after the other
+    const char* shows;          // the page that shows after
+    const char* lands;          // the control the keyboard is on (or inside) after
+};
+
+void PrintTo(const Action& action, std::ostream* out)
+{
+    *out << action.what;
+}
+
+class FocusAfterActions : public WindowKeyboard, public ::testing::WithParamInterface<Action> {};
+
+TEST_P(FocusAfterActions, TheKeyboardLandsOnTheNextSensibleControl)
+{
+    const Action& action = GetParam();
+    auto& harness = open(demoState(QString::fromUtf8(action.module), action.steps));
+    for (const KeyStep& step : action.keys) {
+        if (step.tabTo)
+            ASSERT_TRUE(keys().tabInto(QString::fromUtf8(step.tabTo))) << step.tabTo << ": " << keys().focused().toStdString();
+        keys().press(step.key, step.modifiers);
+        ui().spin(UiDriver::Timeout{300});
+    }
+    EXPECT_TRUE(ui().waitFor(QString::fromUtf8(action.shows), UiDriver::Timeout{10'000}));
+    EXPECT_TRUE(landsIn(QString::fromUtf8(action.lands)));
+    // The keyboard is seen where it is, with one ring, inside the window.
+    ui().spin(UiDriver::Timeout{300});
+    EXPECT_EQ(ringsShown(), 1) << "with " << test::describeItems({focused()}).toStdString() << " focused";
+    const QRectF rect = focused()->mapRectToScene(QRectF(0, 0, focused()->width(), focused()->height()));
+    EXPECT_TRUE(QRectF(0, 0, harness.window()->width(), harness.window()->height()).contains(rect))
+        << "the focused control lies at " << rect.x() << "," << rect.y();
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+const QStringList scanned = {QStringLiteral("press:heroButton:Scan"), QStringLiteral("wait:heroCard:ready")};
+const QStringList reviewing = scanned + QStringList{QStringLiteral("press:reviewButton"),
+                                                    QStringLiteral("wait:reviewContent"),
+                                                    QStringLiteral("press:sidebarCategory:System Junk")};
+const QStringList appsScanned = {QStringLiteral("press:appsHeroPrimaryPill"), QStringLiteral("wait:appsLeftoversSection")};
+const QStringList appsList = appsScanned + QStringList{QStringLiteral("press:appsHeroPrimaryPill"),
+                                                       QStringLiteral("wait:appsListView")};
+const QStringList inspected = {QStringLiteral("press:tuneUpInspect"), QStringLiteral("wait:tuneUpMemoryRing")};
+const QStringList duplicates = {QStringLiteral("press:stashFeatured:Find duplicate files"),
+                                QStringLiteral("wait:stashRescan")};
+const QStringList mapped = {QStringLiteral("press:diskMapChoice:Home"), QStringLiteral("wait:diskMapExplorer")};
+const Qt::KeyboardModifiers alt = Qt::AltModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, FocusAfterActions,
+    ::testing::Values(
+        Action{"Review opens the review at its category", "Deep Clean", scanned, {{"reviewButton", Qt::Key_Space}},
+               "reviewContent", "reviewSidebar"},
+        Action{"Alt+Left goes back to the Review button", "Deep Clean", scanned,
+               {{"reviewButton", Qt::Key_Space}, {nullptr, Qt::Key_Left, alt}}, "cleanupOverview", "reviewButton"},
+        Action{"the arrows choose a category and the keyboard follows", "Deep Clean", reviewing,
+               {{"sidebarCategory:System Junk", Qt::Key_Down}}, "reviewContent", "sidebarCategory:Browser Caches"},
+        Action{"See All opens the list at its first control", "Apps", appsScanned,
+               {{"appsHeroPrimary", Qt::Key_Space}}, "appsListView", "appsBackButton"},
+        Action{"Alt+Left goes back to See All", "Apps", appsScanned,
+               {{"appsHeroPrimary", Qt::Key_Space}, {nullptr, Qt::Key_Left, alt}}, "appsHeroPrimary",
+               "appsHeroPrimary"},
+        Action{"the arrows switch the Apps tabs and the keyboard follows", "Apps", appsList,
+               {{"appsTab:Uninstaller", Qt::Key_Right}}, "appsTab:Updater", "appsTab:Updater"},
+        Action{"a Stash category opens at its first control", "Stash", {},
+               {{"stashFeatured:Find duplicate files", Qt::Key_Return}}, "stashDetail", "stashDetail"},
+        Action{"the arrows choose a Stash category and the keyboard follows", "Stash", duplicates,
+               {{"stashChip:Duplicates", Qt::Key_Right}}, "stashDetail", "stashChip:Similar Images"},
+        Action{"a Tune Up section opens at its first control", "Tune Up", inspected,
+               {{"tuneUpSectionOpen:Login items", Qt::Key_Return}}, "loginItemsView", "loginItemsView"},
+        Action{"Alt+Left goes back from a Tune Up section to the control that opened it", "Tune Up", inspected,
+               {{"tuneUpSectionOpen:Login items", Qt::Key_Return}, {nullptr, Qt::Key_Left, alt}}, "tuneUpOverview",
+               "tuneUpSectionOpen:Login items"},
+        Action{"Disk Map Back leaves the keyboard in the list", "Disk Map",
+               mapped + QStringList{QStringLiteral("double:diskMapRow:Library"), QStringLiteral("wait:diskMapCrumb:1")},
+               {{"diskMapBack", Qt::Key_Space}}, "diskMapContents", "diskMapContents"}),
+    [](const ::testing::TestParamInfo<Action>& info) {
+        std::string name;
+        for (const char* at = info.param.what; *at; ++at)
+            name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+        return name;
+    });
+
+TEST_F(WindowKeyboard, EscapeGivesTheKeyboardBackToTheButtonThatAsked)
+{
+    open(demoState(QStringLiteral("Toolkit")));
+    ASSERT_TRUE(keys().tabTo(QStringLiteral("toolRun:emptyAllTrashes")));
+    keys().press(Qt::Key_Space);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("overviewConfirmDialog")));
+    // The question is destructive: its default, and the keyboard's, is Cancel.
+    EXPECT_TRUE(landsIn(QStringLiteral("overviewConfirmCancel")));
+    keys().press(Qt::Key_Escape);
+    ASSERT_TRUE(ui().waitGone(QStringLiteral("overviewConfirmDialog")));
+    EXPECT_TRUE(landsIn(QStringLiteral("toolRun:emptyAllTrashes")));
+}
+
+// Enter in a question that deletes for good or removes takes Cancel: nothing goes.
+struct Destructive {
+    const char* what;
+    const char* module;
+    QStringList steps;
+    const char* dialog;
+    std::vector<const char*> kept;  // below the home, what must stay where it is
+};
+
+void PrintTo(const Destructive& question, std::ostream* out)
+{
+    *out << question.what;
+}
+
+class DestructiveQuestions : public WindowKeyboard, public ::testing::WithParamInterface<Destructive> {};
+
+TEST_P(DestructiveQuestions, EnterCancels)
+{
+    const Destructive& question = GetParam();
+    auto& harness = open(demoState(QString::fromUtf8(question.module), question.steps));
+    ASSERT_TRUE(ui().waitFor(QString::fromUtf8(question.dialog)));
+    const auto environment = harness.root().environment();
+    ui().spin(UiDriver::Timeout{300});
+    keys().press(Qt::Key_Return);
+    EXPECT_TRUE(ui().waitGone(QString::fromUtf8(question.dialog)));
+    ui().spin(UiDriver::Timeout{1500});
+    QThreadPool::globalInstance()->waitForDone();
+    for (const char* path : question.kept)
+        EXPECT_TRUE(platform::exists(environment.home / path) || platform::exists(environment.systemRoot / path))
+            << path << " went";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, DestructiveQuestions,
+    ::testing::Values(
+        Destructive{"EmptyAllTrashes", "Toolkit",
+                    {QStringLiteral("press:toolRun:emptyAllTrashes"), QStringLiteral("wait:overviewConfirmDialog")},
+                    "overviewConfirmDialog", {".local/share/Trash/files/Old Project/src/main.c"}},
+        Destructive{"Uninstall", "Apps",
+                    appsList + QStringList{QStringLiteral("press:appRowCheck:Editor"),
+                                           QStringLiteral("press:appsFooterButton"),
+                                           QStringLiteral("wait:appsRemovalConfirm")},
+                    "appsRemovalConfirm", {"Applications/Editor.app", "Library/Caches/com.example.editor"}}),
+    [](const ::testing::TestParamInfo<Destructive>& info) { return std::string(info.param.what); });
+
+TEST_F(WindowKeyboard, TheAdvisorsPanelHoldsTheKeyboardUntilEscape)
+{
+    auto& harness = open(demoState(QStringLiteral("Tune Up"), {QStringLiteral("press:tuneUpInspect"),
+                                                               QStringLiteral("wait:tuneUpMemoryRing")}));
+    ASSERT_TRUE(keys().tabTo(QStringLiteral("tuneUpAskAI")));
+    keys().press(Qt::Key_Space);
+    auto* agent = harness.root().agent();
+    ASSERT_TRUE(ui().waitUntil([&] { return agent->isPresented(); }));
+    ASSERT_TRUE(landsIn(QStringLiteral("agentChatComposer")));
+    // Round and round its own controls, both ways; F6 and Alt+Left stay in it too.
+    for (const auto modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        for (int press = 0; press < 12; ++press) {
+            keys().press(Qt::Key_Tab, modifiers);
+            EXPECT_TRUE(focusIn(QStringLiteral("agentChatPanel"))) << "Tab " << press << " left for " << keys().focused().toStdString();
+        }
+    }
+    keys().press(Qt::Key_F6);
+    keys().press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(focusIn(QStringLiteral("agentChatPanel"))) << keys().focused().toStdString();
+    EXPECT_TRUE(agent->isPresented());
+    keys().press(Qt::Key_Escape);
+    EXPECT_FALSE(agent->isPresented());
+    EXPECT_TRUE(landsIn(QStringLiteral("tuneUpAskAI")));
+}
+
+// Every list by keys: Tab reaches it, the arrows move its current row, which holds the
+// keyboard (a screen reader hears it), and Space ticks (or unticks) the row they reached.
+struct ListCase {
+    const char* what;
+    const char* module;
+    QStringList steps;
+    const char* list;
+};
+
+void PrintTo(const ListCase& list, std::ostream* out)
+{
+    *out << list.what;
+}
+
+class EveryList : public WindowKeyboard, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(EveryList, DownSpaceDownSpaceChangesTwoRows)
+{
+    const ListCase& list = GetParam();
+    open(demoState(QString::fromUtf8(list.module), list.steps));
+    ASSERT_TRUE(keys().tabInto(QString::fromUtf8(list.list)));
+    QAccessible::setActive(true);
+    const auto ticked = [&] {
+        int count = 0;
+        for (QQuickItem* row : test::itemsBelow(ui().find(QString::fromUtf8(list.list)))) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row);
+            if (row->isVisible() && accessible && accessible->role() == QAccessible::ListItem &&
+                accessible->state().checked)
+                ++count;
+        }
+        return count;
+    };
+    const int before = ticked();
+    QString rowsHeard;
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Space}) {
+        keys().press(key);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused());
+        ASSERT_TRUE(accessible);
+        // The row the arrows reached has the keyboard, and says what it is.
+        EXPECT_EQ(accessible->role(), QAccessible::ListItem) << keys().focused().toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
+        EXPECT_TRUE(accessible->state().focused);
+        rowsHeard += accessible->text(QAccessible::Name) + QLatin1Char('|');
+    }
+    // Two rows changed: ticked, or unticked where the list starts with every row ticked.
+    EXPECT_EQ(std::abs(ticked() - before), 2) << "heard " << rowsHeard.toStdString();
+    EXPECT_EQ(ringsShown(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, EveryList,
+    ::testing::Values(ListCase{"AppsUninstaller", "Apps", appsList, "appsList"},
+                      ListCase{"AppsLeftovers", "Apps",
+                               appsList + QStringList{QStringLiteral("press:appsTab:Leftovers"),
+                                                      QStringLiteral("wait:appsLeftoversList")},
+                               "appsLeftoversList"},
+                      ListCase{"Stash", "Stash", duplicates, "stashList"}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace ormelin::app
