@@ -20,6 +20,8 @@
 #include <QIcon>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include "platform/log_categories.h"
 
@@ -112,6 +114,13 @@ std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root, const
     if (engine->rootObjects().isEmpty()) {
         qCCritical(appLog, "the window's QML could not be loaded");
         return nullptr;
+    }
+    // The advisor looks for its tool once the window is up, not while it is being made.
+    if (auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst())) {
+        auto* agent = root->agent();
+        QObject::connect(window, &QQuickWindow::frameSwapped, agent, [agent] {
+            QTimer::singleShot(0, agent, &advisor::AgentController::lookUpTool);
+        }, Qt::SingleShotConnection);
     }
     return engine;
 }
