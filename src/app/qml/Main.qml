@@ -19,6 +19,9 @@ ApplicationWindow {
         delegate: MenuBarItem { Accessible.name: text }
         Menu {
             title: "Ormelin"
+            // No entry opens a submenu or carries a check mark: without the style's arrow
+            // and check images no picture is read (nor every image plugin loaded) at start.
+            delegate: MenuItem { arrow: null; indicator: null }
             Action {
                 text: "Ask AI…"
                 shortcut: "Ctrl+Shift+A"
