@@ -15,6 +15,7 @@
 
 #include <QFontDatabase>
 #include <QQmlEngine>
+#include <QThreadPool>
 
 namespace ormelin::ui {
 
@@ -118,8 +119,14 @@ void registerKitTypes()
     if (done)
         return;
     done = true;
-    QFontDatabase::addApplicationFont(
-        QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    // Added on a worker thread: the first font call reads fontconfig's configuration and
+    // caches, a good share of the work before the window's first frame, which this way
+    // overlaps with loading the window's QML. The font database holds its lock meanwhile,
+    // so text laid out in the meantime waits for that work instead of doing it twice.
+    QThreadPool::globalInstance()->start([] {
+        QFontDatabase::addApplicationFont(
+            QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    });
     qmlRegisterSingletonType<Kit>("Ormelin", 1, 0, "Kit", [](QQmlEngine*, QJSEngine*) -> QObject* { return new Kit; });
     qmlRegisterType<FlowLayout>("Ormelin", 1, 0, "FlowLayout");
     qmlRegisterType<RingGauge>("Ormelin", 1, 0, "RingGauge");
