@@ -123,7 +123,11 @@ void registerKitTypes()
     // caches, a good share of the work before the window's first frame, which this way
     // overlaps with loading the window's QML. The font database holds its lock meanwhile,
     // so text laid out in the meantime waits for that work instead of doing it twice.
+    // The database is filled first so that the file added here is the one the family's
+    // glyphs come from (the one registered last): fontconfig also lists the same font as a
+    // WOFF2 file, which would be decompressed (Brotli) when first drawn.
     QThreadPool::globalInstance()->start([] {
+        QFontDatabase::families();
         QFontDatabase::addApplicationFont(
             QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
     });
