@@ -20,7 +20,8 @@ program=(
   qml6-module-qtqml-workerscript qml6-module-qtquick-templates qml6-module-qt-labs-folderlistmodel
   qml6-module-qtqml-models qml6-module-qt5compat-graphicaleffects
   # libraries
-  qcoro-qt6-dev libplist-dev libplist++-dev libheif-dev
+  # (libheif1 is opened at the first HEIF image, not linked: named here as well as its headers)
+  qcoro-qt6-dev libplist-dev libplist++-dev libheif-dev libheif1
   # fonts
   fonts-inter fonts-dejavu-core fonts-material-design-icons-iconfont
   # the administrator password prompt of the maintenance commands (polkit)

@@ -37,7 +37,6 @@ AgentController::AgentController(std::unique_ptr<ClaudeAgentService> service, QO
     // A reply still running when the application quits is ended with it.
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { service_->cancelAll(); });
-    service_->lookUpTool();
 }
 
 AgentController::~AgentController()
@@ -66,6 +65,9 @@ void AgentController::setPresented(bool presented)
     if (isPresented_ == presented)
         return;
     isPresented_ = presented;
+    // The panel's install notice needs the answer: search now if nobody has asked yet.
+    if (presented)
+        lookUpTool();
     emit isPresentedChanged();
 }
 

@@ -78,6 +78,11 @@ public:
     void setInput(const QString& input);
     void setLastError(std::optional<QString> error);
     void setScreenContext(std::optional<AgentContext> context);
+    // Starts the search for the AI tool, once: the window asks for it after its first frame
+    // (the search may start a login shell, which would compete with the start), and opening
+    // the panel or sending a question asks for it too. toolMissingChanged() follows when
+    // the tool is not found.
+    void lookUpTool() { service_->lookUpTool(); }
 
     // Opens the panel with the screen's context (and its chip), or with none.
     Q_INVOKABLE void present();

@@ -22,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <functional>
 
@@ -142,6 +143,13 @@ std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root, const
     if (engine->rootObjects().isEmpty()) {
         qCCritical(appLog, "the window's QML could not be loaded");
         return nullptr;
+    }
+    // The advisor looks for its tool once the window is up, not while it is being made.
+    if (auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst())) {
+        auto* agent = root->agent();
+        QObject::connect(window, &QQuickWindow::frameSwapped, agent, [agent] {
+            QTimer::singleShot(0, agent, &advisor::AgentController::lookUpTool);
+        }, Qt::SingleShotConnection);
     }
     return engine;
 }

@@ -1,13 +1,17 @@
 #include "storage/heif_source.h"
 
+// Only the types and signatures: the library itself is opened at the first HEIF file.
 #include <libheif/heif.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <unistd.h>
 #include <sys/stat.h>
+
+#include "platform/log_categories.h"
 
 namespace ormelin::storage {
 
@@ -21,6 +25,82 @@ struct HeifSource::Reader {
 };
 
 namespace {
+
+constexpr const char* heifLibraryName = "libheif.so.1";
+
+// libheif, opened at the first HEIF file rather than linked: with the codecs it links (x265,
+// aom, dav1d, de265) it takes tens of milliseconds to load and 1.5 MB resident, which every
+// start would pay for a format most runs never meet. Only the functions used here are
+// looked up; the handle is never closed.
+struct HeifLibrary {
+    decltype(&heif_context_alloc) contextAlloc = nullptr;
+    decltype(&heif_context_free) contextFree = nullptr;
+    decltype(&heif_context_set_maximum_image_size_limit) setMaximumImageSizeLimit = nullptr;
+    decltype(&heif_context_set_max_decoding_threads) setMaxDecodingThreads = nullptr;
+    decltype(&heif_context_read_from_reader) readFromReader = nullptr;
+    decltype(&heif_context_get_primary_image_handle) primaryImageHandle = nullptr;
+    decltype(&heif_image_handle_release) handleRelease = nullptr;
+    decltype(&heif_image_handle_get_width) handleWidth = nullptr;
+    decltype(&heif_image_handle_get_height) handleHeight = nullptr;
+    decltype(&heif_image_handle_get_list_of_thumbnail_IDs) thumbnailIds = nullptr;
+    decltype(&heif_image_handle_get_thumbnail) thumbnail = nullptr;
+    decltype(&heif_decode_image) decodeImage = nullptr;
+    decltype(&heif_image_release) imageRelease = nullptr;
+    decltype(&heif_image_get_width) imageWidth = nullptr;
+    decltype(&heif_image_get_height) imageHeight = nullptr;
+    decltype(&heif_image_get_plane_readonly) planeReadonly = nullptr;
+    QString error;  // why it cannot be used; empty when it can
+};
+
+template <typename Function>
+void resolve(void* handle, const char* name, Function& function, QString& error)
+{
+    function = reinterpret_cast<Function>(::dlsym(handle, name));
+    if (!function && error.isEmpty())
+        error = QStringLiteral("%1 lacks %2").arg(QLatin1String(heifLibraryName), QLatin1String(name));
+}
+
+HeifLibrary openHeifLibrary()
+{
+    HeifLibrary library;
+    void* handle = ::dlopen(heifLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* reason = ::dlerror();
+        library.error = QString::fromLocal8Bit(reason ? reason : heifLibraryName);
+        return library;
+    }
+    QString& error = library.error;
+    resolve(handle, "heif_context_alloc", library.contextAlloc, error);
+    resolve(handle, "heif_context_free", library.contextFree, error);
+    resolve(handle, "heif_context_set_maximum_image_size_limit", library.setMaximumImageSizeLimit, error);
+    resolve(handle, "heif_context_set_max_decoding_threads", library.setMaxDecodingThreads, error);
+    resolve(handle, "heif_context_read_from_reader", library.readFromReader, error);
+    resolve(handle, "heif_context_get_primary_image_handle", library.primaryImageHandle, error);
+    resolve(handle, "heif_image_handle_release", library.handleRelease, error);
+    resolve(handle, "heif_image_handle_get_width", library.handleWidth, error);
+    resolve(handle, "heif_image_handle_get_height", library.handleHeight, error);
+    resolve(handle, "heif_image_handle_get_list_of_thumbnail_IDs", library.thumbnailIds, error);
+    resolve(handle, "heif_image_handle_get_thumbnail", library.thumbnail, error);
+    resolve(handle, "heif_decode_image", library.decodeImage, error);
+    resolve(handle, "heif_image_release", library.imageRelease, error);
+    resolve(handle, "heif_image_get_width", library.imageWidth, error);
+    resolve(handle, "heif_image_get_height", library.imageHeight, error);
+    resolve(handle, "heif_image_get_plane_readonly", library.planeReadonly, error);
+    return library;
+}
+
+// The library once opened; null (said once in the log) when it cannot be used.
+const HeifLibrary* heif()
+{
+    static const HeifLibrary library = [] {
+        HeifLibrary opened = openHeifLibrary();
+        if (!opened.error.isEmpty())
+            qCWarning(storageLog).noquote() << "HEIF images cannot be read:" << opened.error
+                                            << "(the package libheif1 provides it)";
+        return opened;
+    }();
+    return library.error.isEmpty() ? &library : nullptr;
+}
 
 // The longest width or height an image's header may state (libheif's own default).
 constexpr int maxHeaderEdge = 32768;
@@ -70,11 +150,12 @@ heif_reader_grow_status growTo(int64_t target, void* userdata)
     return target > r->length ? heif_reader_grow_status_size_beyond_eof : heif_reader_grow_status_size_reached;
 }
 
+// Handles and images exist only where the library was opened.
 struct HandleDeleter {
-    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+    void operator()(heif_image_handle* h) const { heif()->handleRelease(h); }
 };
 struct ImageDeleter {
-    void operator()(heif_image* i) const { heif_image_release(i); }
+    void operator()(heif_image* i) const { heif()->imageRelease(i); }
 };
 using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
 using Image = std::unique_ptr<heif_image, ImageDeleter>;
@@ -82,7 +163,7 @@ using Image = std::unique_ptr<heif_image, ImageDeleter>;
 Handle primary(heif_context* context)
 {
     heif_image_handle* handle = nullptr;
-    if (heif_context_get_primary_image_handle(context, &handle).code != heif_error_Ok)
+    if (heif()->primaryImageHandle(context, &handle).code != heif_error_Ok)
         return {};
     return Handle(handle);
 }
@@ -95,19 +176,20 @@ Handle primary(heif_context* context)
 QImage decode(heif_context* context, const heif_image_handle* handle, std::int64_t maxPixels)
 {
     const int edge = int(std::sqrt(double(std::max<std::int64_t>(maxPixels, 0))));
-    const int width = heif_image_handle_get_width(handle);
-    const int height = heif_image_handle_get_height(handle);
+    const HeifLibrary& lib = *heif();
+    const int width = lib.handleWidth(handle);
+    const int height = lib.handleHeight(handle);
     if (width <= 0 || height <= 0 || width > edge || height > edge)
         return {};
-    heif_context_set_maximum_image_size_limit(context, edge + 1);
+    lib.setMaximumImageSizeLimit(context, edge + 1);
     heif_image* raw = nullptr;
-    if (heif_decode_image(handle, &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code != heif_error_Ok)
+    if (lib.decodeImage(handle, &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code != heif_error_Ok)
         return {};
     Image image(raw);
-    const int w = heif_image_get_width(raw, heif_channel_interleaved);
-    const int h = heif_image_get_height(raw, heif_channel_interleaved);
+    const int w = lib.imageWidth(raw, heif_channel_interleaved);
+    const int h = lib.imageHeight(raw, heif_channel_interleaved);
     int stride = 0;
-    const uint8_t* plane = heif_image_get_plane_readonly(raw, heif_channel_interleaved, &stride);
+    const uint8_t* plane = lib.planeReadonly(raw, heif_channel_interleaved, &stride);
     if (!plane || w <= 0 || h <= 0 || std::int64_t(stride) < std::int64_t(w) * 3)
         return {};
     // Deep copy: the plane goes away with the heif image.
@@ -128,7 +210,7 @@ HeifSource& HeifSource::operator=(HeifSource&& other) noexcept
 {
     if (this != &other) {
         if (context_)
-            heif_context_free(context_);
+            heif()->contextFree(context_);
         reader_ = std::move(other.reader_);
         context_ = other.context_;
         other.context_ = nullptr;
@@ -139,7 +221,7 @@ HeifSource& HeifSource::operator=(HeifSource&& other) noexcept
 HeifSource::~HeifSource()
 {
     if (context_)
-        heif_context_free(context_);
+        heif()->contextFree(context_);
 }
 
 std::optional<HeifSource> HeifSource::fromDescriptor(int fd)
@@ -163,16 +245,19 @@ std::optional<HeifSource> HeifSource::fromData(QByteArrayView data)
 
 std::optional<HeifSource> HeifSource::parse(HeifSource source)
 {
+    const HeifLibrary* lib = heif();
+    if (!lib)
+        return std::nullopt;
     source.reader_->callbacks = heif_reader{1, position, readBytes, seekTo, growTo};
-    source.context_ = heif_context_alloc();
+    source.context_ = lib->contextAlloc();
     if (!source.context_)
         return std::nullopt;
     // Limits first: nothing is read before they are set. Parsing allocates nothing by an
     // image's size; decoding lowers the size limit further (see decode). Tiles are decoded
     // one after another on the calling thread: scans already decode files side by side.
-    heif_context_set_maximum_image_size_limit(source.context_, maxHeaderEdge);
-    heif_context_set_max_decoding_threads(source.context_, 0);
-    if (heif_context_read_from_reader(source.context_, &source.reader_->callbacks, source.reader_.get(), nullptr).code
+    lib->setMaximumImageSizeLimit(source.context_, maxHeaderEdge);
+    lib->setMaxDecodingThreads(source.context_, 0);
+    if (lib->readFromReader(source.context_, &source.reader_->callbacks, source.reader_.get(), nullptr).code
         != heif_error_Ok)
         return std::nullopt;
     return source;
@@ -183,8 +268,8 @@ std::optional<std::pair<int, int>> HeifSource::primarySize() const
     auto handle = primary(context_);
     if (!handle)
         return std::nullopt;
-    int w = heif_image_handle_get_width(handle.get());
-    int h = heif_image_handle_get_height(handle.get());
+    int w = heif()->handleWidth(handle.get());
+    int h = heif()->handleHeight(handle.get());
     if (w <= 0 || h <= 0)
         return std::nullopt;
     return std::pair{w, h};
@@ -195,20 +280,20 @@ QImage HeifSource::preview(std::int64_t maxPixels) const
     auto handle = primary(context_);
     if (!handle)
         return {};
+    const HeifLibrary& lib = *heif();
     heif_item_id thumbnailId = 0;
-    if (heif_image_handle_get_list_of_thumbnail_IDs(handle.get(), &thumbnailId, 1) == 1) {
+    if (lib.thumbnailIds(handle.get(), &thumbnailId, 1) == 1) {
         heif_image_handle* raw = nullptr;
-        if (heif_image_handle_get_thumbnail(handle.get(), thumbnailId, &raw).code == heif_error_Ok) {
+        if (lib.thumbnail(handle.get(), thumbnailId, &raw).code == heif_error_Ok) {
             Handle thumbnail(raw);
-            const std::int64_t pixels = std::int64_t(heif_image_handle_get_width(raw)) * heif_image_handle_get_height(raw);
+            const std::int64_t pixels = std::int64_t(lib.handleWidth(raw)) * lib.handleHeight(raw);
             if (pixels > 0 && pixels <= maxPixels) {
                 if (auto image = decode(context_, thumbnail.get(), maxPixels); !image.isNull())
                     return image;
             }
         }
     }
-    const std::int64_t pixels = std::int64_t(heif_image_handle_get_width(handle.get()))
-                              * heif_image_handle_get_height(handle.get());
+    const std::int64_t pixels = std::int64_t(lib.handleWidth(handle.get())) * lib.handleHeight(handle.get());
     if (pixels <= 0 || pixels > maxPixels)
         return {};
     return decode(context_, handle.get(), maxPixels);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -95,6 +96,7 @@ TEST_F(AgentControllerTest, StartsClosedAndEmpty)
     EXPECT_FALSE(c.screenContext());
     EXPECT_EQ(c.headerSubtitle(), "Powered by Claude on this computer");
     EXPECT_FALSE(c.toolMissing());
+    controller_->lookUpTool();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller_->service().toolLookupDone(); }, waitMs));
     EXPECT_FALSE(c.toolMissing());
 }
@@ -317,12 +319,36 @@ TEST_F(AgentControllerTest, FailedReplies)
     }
 }
 
-TEST_F(AgentControllerTest, AMissingToolIsReported)
+// The search starts when asked (the window asks after its first frame), when the panel
+// opens, or with the first question, and never while the controller is being made: it may
+// start a login shell, which would compete with the window's start.
+TEST_F(AgentControllerTest, AMissingToolIsReportedOnceTheSearchIsAskedFor)
 {
-    start(std::nullopt);
-    QSignalSpy missing(controller_.get(), &AgentController::toolMissingChanged);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller_->toolMissing(); }, waitMs));
-    EXPECT_EQ(missing.count(), 1);
+    const struct {
+        const char* name;
+        std::function<void(AgentController&)> trigger;
+    } cases[] = {
+        {"asked", [](AgentController& c) { c.lookUpTool(); }},
+        {"panel opened", [](AgentController& c) { c.present(); }},
+        {"asked about an item", [](AgentController& c) { c.askAbout("Caches", "2 GB of caches"); }},
+        {"question sent", [](AgentController& c) {
+             c.setInput("Q");
+             c.send();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(std::nullopt);
+        QSignalSpy missing(controller_.get(), &AgentController::toolMissingChanged);
+        // A search started by the constructor would have ended by now: nothing is installed.
+        QTest::qWait(100);
+        EXPECT_FALSE(controller_->service().toolLookupDone());
+        EXPECT_FALSE(controller_->toolMissing());
+        c.trigger(*controller_);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller_->toolMissing(); }, waitMs));
+        EXPECT_EQ(missing.count(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller_->isThinking(); }, waitMs));
+    }
 }
 
 TEST_F(AgentControllerTest, AnEmptySuccessfulReplyLeavesTheQuestionAlone)

@@ -111,6 +111,29 @@ TEST_F(ChatPanelTest, AssistantScreenCardAsksThroughThePanel)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !agent()->isThinking(); }, 10'000));
 }
 
+// The window looks for the AI tool once its first frame is out, not while it is being made
+// and not only when the panel opens: the panel opened later shows the install notice from
+// its first frame instead of bringing it in after a while.
+TEST(ChatPanelNotice, TheMissingToolIsKnownBeforeThePanelOpens)
+{
+    ormelin::test::TestEnvironment env;
+    auto root = ormelin::app::test::makeRoot(env.environment());
+    auto* agent = root->agent();
+    auto engine = ormelin::app::loadMainWindow(root.get());
+    ASSERT_TRUE(engine);
+    auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(agent->service().toolLookupDone());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return agent->toolMissing(); }, 10'000));
+    EXPECT_FALSE(agent->isPresented());
+
+    agent->present();
+    QQuickItem* notice = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (notice = findItem(window->contentItem(), "text", agent->texts().installTool)) != nullptr; }, 3000));
+    EXPECT_TRUE(notice->isVisible());
+}
+
 // An answer is text: markup in it is shown as its characters, fetching and opening nothing.
 TEST(ChatPanelAnswers, MarkupInAnAnswerIsShownAsItsCharacters)
 {

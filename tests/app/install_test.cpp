@@ -162,6 +162,8 @@ TEST_F(InstallTest, TheProgramsAreStrippedAndCarryNoSearchPathOfTheirOwn)
         EXPECT_NE(dynamic.output.find("(NEEDED)"), std::string::npos) << "the dynamic section was read";
         EXPECT_EQ(dynamic.output.find("(RUNPATH)"), std::string::npos) << dynamic.output;
         EXPECT_EQ(dynamic.output.find("(RPATH)"), std::string::npos) << dynamic.output;
+        // libheif and its codecs are opened at the first HEIF image, not at every start.
+        EXPECT_EQ(dynamic.output.find("libheif"), std::string::npos) << dynamic.output;
     }
 }
 

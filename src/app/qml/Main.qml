@@ -100,8 +100,12 @@ ApplicationWindow {
             id: mainMenu
             objectName: "mainMenu"
             title: "Ormelin"
-            // An entry made for an Action has no name of its own for assistive tools.
+            // An entry made for an Action has no name of its own for assistive tools. No entry
+            // opens a submenu or carries a check mark: without the style's arrow and check
+            // images no picture is read (nor every image plugin loaded) at start.
             delegate: MenuItem {
+                arrow: null
+                indicator: null
                 Accessible.name: text
                 Accessible.onPressAction: if (enabled) clicked()
             }

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace ormelin::ui {
@@ -243,8 +244,18 @@ void registerKitTypes()
     if (done)
         return;
     done = true;
-    QFontDatabase::addApplicationFont(
-        QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    // Added on a worker thread: the first font call reads fontconfig's configuration and
+    // caches, a good share of the work before the window's first frame, which this way
+    // overlaps with loading the window's QML. The font database holds its lock meanwhile,
+    // so text laid out in the meantime waits for that work instead of doing it twice.
+    // The database is filled first so that the file added here is the one the family's
+    // glyphs come from (the one registered last): fontconfig also lists the same font as a
+    // WOFF2 file, which would be decompressed (Brotli) when first drawn.
+    QThreadPool::globalInstance()->start([] {
+        QFontDatabase::families();
+        QFontDatabase::addApplicationFont(
+            QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    });
     qmlRegisterSingletonType<Kit>("Ormelin", 1, 0, "Kit", [](QQmlEngine*, QJSEngine*) -> QObject* { return new Kit; });
     qmlRegisterType<FlowLayout>("Ormelin", 1, 0, "FlowLayout");
     qmlRegisterType<RingGauge>("Ormelin", 1, 0, "RingGauge");

@@ -26,9 +26,26 @@ Item {
         builder: function() { return { title: screenModel.agentTitle, systemBrief: screenModel.agentBrief } }
     }
 
-    ConfirmDialog {
-        prompt: screenModel.prompt
-        namePrefix: "overview"
+    // Made when the first question is asked and kept for the ones after (it closes with its
+    // own transition): the window's first frame does not wait for a dialog nobody sees.
+    Loader {
+        id: confirmation
+        active: false
+        function follow() {
+            if (screenModel.prompt.pending)
+                active = true
+        }
+        Component.onCompleted: follow()
+        Connections {
+            target: screenModel.prompt
+            function onChanged() { confirmation.follow() }
+        }
+        sourceComponent: Item {
+            ConfirmDialog {
+                prompt: screenModel.prompt
+                namePrefix: "overview"
+            }
+        }
     }
 
     ScrollView {
@@ -54,26 +71,37 @@ Item {
                 vm: screenModel
             }
 
-            // What care-all could not take, each with its reason.
-            Banner {
-                objectName: "quickBoostLeftItems"
+            // What care-all could not take, each with its reason. This and the findings
+            // are made only while they have something to show.
+            Loader {
                 Layout.fillWidth: true
-                tone: Banner.Warning
-                title: screenModel.leftTitle
-                details: screenModel.leftDetails
-                detailNamePrefix: "quickBoostLeftItem:"
+                active: screenModel.leftTitle.length > 0
+                visible: active
+                sourceComponent: Banner {
+                    objectName: "quickBoostLeftItems"
+                    tone: Banner.Warning
+                    title: screenModel.leftTitle
+                    details: screenModel.leftDetails
+                    detailNamePrefix: "quickBoostLeftItem:"
+                }
             }
 
-            SectionHeader {
-                objectName: "quickBoostFindingsHeader"
-                visible: screenModel.hasFindings
+            Loader {
                 Layout.fillWidth: true
-                title: screenModel.texts.findings
-            }
-            QuickBoostFindingsList {
-                visible: screenModel.hasFindings
-                Layout.fillWidth: true
-                vm: screenModel
+                active: screenModel.hasFindings
+                visible: active
+                sourceComponent: ColumnLayout {
+                    spacing: 24
+                    SectionHeader {
+                        objectName: "quickBoostFindingsHeader"
+                        Layout.fillWidth: true
+                        title: screenModel.texts.findings
+                    }
+                    QuickBoostFindingsList {
+                        Layout.fillWidth: true
+                        vm: screenModel
+                    }
+                }
             }
 
             SectionHeader {
