@@ -370,7 +370,10 @@ private:
             entry.device = result.device;
             entry.inode = result.inode;
             entry.links = result.links;
+            entry.mode = result.mode;
+            entry.owner = result.owner;
             entry.modified = result.modified;
+            entry.accessed = result.accessed;
             entry.changed = result.changed;
         }
     }

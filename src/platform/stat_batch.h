@@ -27,7 +27,10 @@ public:
         dev_t device = 0;
         ino_t inode = 0;
         std::uint32_t links = 0;  // hard links to the inode
+        mode_t mode = 0;
+        uid_t owner = 0;
         std::chrono::system_clock::time_point modified = {};
+        std::chrono::system_clock::time_point accessed = {};
         std::chrono::system_clock::time_point changed = {};
     };
 
