@@ -62,10 +62,16 @@ StatBatch::Result fromStatx(const struct ::statx& stx)
             .changed = timeOf(stx.stx_ctime.tv_sec, stx.stx_ctime.tv_nsec)};
 }
 
+// An empty name stands for the open folder itself.
+int flagsFor(const char* name)
+{
+    return name[0] == 0 ? AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW : AT_SYMLINK_NOFOLLOW;
+}
+
 StatBatch::Result statOne(int folderFd, const char* name)
 {
     struct ::stat st;
-    return ::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? fromStat(st) : StatBatch::Result{};
+    return ::fstatat(folderFd, name, &st, flagsFor(name)) == 0 ? fromStat(st) : StatBatch::Result{};
 }
 
 template <typename T>
@@ -192,7 +198,7 @@ bool StatBatch::runOnRing(Folders folders, std::span<const char* const> names, s
         sqe.addr = reinterpret_cast<std::uintptr_t>(names[i]);
         sqe.len = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_INO | STATX_NLINK | STATX_UID
                   | STATX_MTIME | STATX_ATIME | STATX_CTIME;
-        sqe.statx_flags = AT_SYMLINK_NOFOLLOW;
+        sqe.statx_flags = flagsFor(names[i]);
         sqe.off = reinterpret_cast<std::uintptr_t>(&ring.buffers[i]);
         sqe.user_data = i;
         ring.sqArray[slot] = slot;

@@ -40,7 +40,8 @@ public:
     StatBatch(const StatBatch&) = delete;
     StatBatch& operator=(const StatBatch&) = delete;
 
-    // Fills results[i] for the NUL-terminated names[i], relative to folderFd.
+    // Fills results[i] for the NUL-terminated names[i], relative to folderFd; an empty name
+    // stands for the folder itself.
     void run(int folderFd, std::span<const char* const> names, std::span<Result> results);
     // The same for names of several folders at once: names[i] is relative to folderFds[i].
     // Each system call then serves several small folders.
