@@ -18,7 +18,10 @@
 #   Idle memory: bench/idle_memory.sh, when there is one, prints its own rows.
 #
 # BUILD_DIR defaults to build/ of the checkout (a Release or RelWithDebInfo build; the bench
-# targets are built when missing). Environment: RUNS (default 5) runs per tool and setting,
+# targets are built when missing). BASELINE, when set, is a second build folder (of another
+# commit) whose disk_map_bench and duplicates_bench are measured in the same rounds, as the
+# tool "before": a before-and-after comparison under the same load. Environment: RUNS
+# (default 5) runs per tool and setting,
 # WORK (default /tmp/ormelin-compare) where the trees are generated once and kept, CORES
 # (default: the first two processors this shell may use) for the pinned runs, NICE (default
 # 0) the niceness every measured run gets: on a machine busy with other work, -20 (as root)
@@ -50,6 +53,12 @@ for target in disk_map_bench duplicates_bench; do
 done
 map_bench="$build/bench/disk_map_bench"
 dup_bench="$build/bench/duplicates_bench"
+baseline="${BASELINE:-}"
+if [ -n "$baseline" ]; then
+    for target in disk_map_bench duplicates_bench; do
+        [ -x "$baseline/bench/$target" ] || { echo "no $baseline/bench/$target" >&2; exit 1; }
+    done
+fi
 if [ -z "${CORES:-}" ]; then
     CORES=$(python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:2])))')
 fi
@@ -184,6 +193,7 @@ round() {
     case $tree in
     map)
         measure map "$setting" ours "$map_bench" scan "$map"
+        [ -z "$baseline" ] || measure map "$setting" before "$baseline/bench/disk_map_bench" scan "$map"
         measure map "$setting" gdu gdu -n -p -c -x "$map"
         measure map "$setting" ncdu ncdu -x -o /dev/null "$map"
         measure map "$setting" du du -s -x -B1 "$map"
@@ -191,16 +201,19 @@ round() {
     dups-*)
         local dups="$work/duplicates-${tree#dups-}"
         measure "$tree" "$setting" ours "$dup_bench" "$dups"
+        [ -z "$baseline" ] || measure "$tree" "$setting" before "$baseline/bench/duplicates_bench" "$dups"
         measure "$tree" "$setting" jdupes jdupes -r -q -X size+=:61441 "$dups"
         measure "$tree" "$setting" rdfind rdfind -dryrun true -minsize 61441 -outputname "$results/rdfind.out" "$dups" ;;
     sparse)
-        measure sparse "$setting" ours "$dup_bench" "$sparse" ;;
+        measure sparse "$setting" ours "$dup_bench" "$sparse"
+        [ -z "$baseline" ] || measure sparse "$setting" before "$baseline/bench/duplicates_bench" "$sparse" ;;
     esac
 }
 # Each Disk Map tool's peak memory on an empty folder: what it holds whatever it scans.
 empty="$work/empty"
 mkdir -p "$empty"
 measure base all ours "$map_bench" scan "$empty"
+[ -z "$baseline" ] || measure base all before "$baseline/bench/disk_map_bench" scan "$empty"
 measure base all gdu gdu -n -p -c -x "$empty"
 measure base all ncdu ncdu -x -o /dev/null "$empty"
 measure base all du du -s -x -B1 "$empty"
@@ -229,10 +242,11 @@ tree_kb=""
 for scale in $scales; do tree_kb="$tree_kb $scale:$(du -sk "$work/duplicates-$scale/" | cut -f1)"; done
 
 python3 - "$results" "$map_entries" "$runs" "$CORES" "$load_before" "$load_after" "$nice" "$grouping" \
-    "$cache_kb" "$tree_kb" $trees <<'PY'
+    "$cache_kb" "$tree_kb" "${baseline:+before}" $trees <<'PY'
 import os, statistics, sys
-results, entries, runs, cores, before, after, nice, grouping, cache_kb, tree_kb = sys.argv[1:11]
-trees = sys.argv[11:]
+results, entries, runs, cores, before, after, nice, grouping, cache_kb, tree_kb, baseline = sys.argv[1:12]
+trees = sys.argv[12:]
+ours = ["ours", "before"] if baseline else ["ours"]
 entries = int(entries)
 tree_kb = dict(item.split(":") for item in tree_kb.split())
 def median(tree, setting, tool):
@@ -246,14 +260,14 @@ print(f"{'tree':<30} {'cores':<5} {'tool':<7} {'time s':>8} {'cpu s':>7} {'peak 
       f"{'ours/tool':>9} {'cpu ratio':>9}")
 def title(tree):
     if tree == "map":
-        return f"Disk Map, {entries:,} entries", ["ours", "gdu", "ncdu", "du", "find"]
+        return f"Disk Map, {entries:,} entries", ours + ["gdu", "ncdu", "du", "find"]
     if tree.startswith("dups-"):
         scale = tree[5:]
         name = "duplicates" if scale == "1" else f"duplicates x{scale}"
         if int(tree_kb[scale]) > int(cache_kb):
             name += " (> cache)"
-        return name, ["ours", "jdupes", "rdfind"]
-    return "sparse, 3 x 20 GiB", ["ours"]
+        return name, ours + ["jdupes", "rdfind"]
+    return "sparse, 3 x 20 GiB", ours
 for tree in trees:
     label, tools = title(tree)
     for setting in ("all", "two"):
