@@ -54,7 +54,7 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
         if (!seen.emplace(entry.info.device, entry.info.inode).second)
             return;
         const auto index = files.size();
-        files.push_back({entry.path, entry.info});
+        files.push_back({std::move(entry.path), entry.info});
         if (scanRoots.empty() || scanRoots.back() != entry.root)
             scanRoots.push_back(entry.root);
         rootOf.push_back(std::uint32_t(scanRoots.size() - 1));

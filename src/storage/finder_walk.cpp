@@ -177,7 +177,7 @@ bool walkFinderRoots(const std::vector<fs::path>& roots, const FinderWalkRule& r
             if (text.empty() || text.back() != '/')
                 text.push_back('/');
             text.append(entry.name);
-            const fs::path path(text);
+            fs::path path(text);
             accept(FinderEntry{path, entry.info, scanRoot});
         }
     }

@@ -41,7 +41,7 @@ struct FinderWalkRule {
 };
 
 struct FinderEntry {
-    const std::filesystem::path& path;
+    std::filesystem::path& path;  // made for this entry alone: accept may move it away
     const platform::FileInfo& info;  // lstat of the entry, taken while listing its folder
     const std::shared_ptr<const platform::ScanRoot>& root;  // the root it was found below
 
