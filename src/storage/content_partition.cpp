@@ -260,7 +260,9 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const 
             if (run.length >= 0 && file->length() != run.length)
                 continue;  // callers pass sets of one length; a different one cannot match
             run.length = file->length();
-            if (run.length > chunkBytes)
+            // A longer read-ahead pays where a file takes several reads from the disk; for a
+            // shorter one (or one in the page cache) the hint is a system call for nothing.
+            if (run.length > 4 * chunkBytes)
                 file->adviseSequential();
             members.push_back(std::make_unique<Member>(Member{s, i, std::move(*file)}));
             run.members.push_back(members.back().get());
