@@ -22,7 +22,8 @@
 # commit) whose disk_map_bench and duplicates_bench are measured in the same rounds, as the
 # tool "before": a before-and-after comparison under the same load. Environment: RUNS
 # (default 5) runs per tool and setting,
-# WORK (default /tmp/ormelin-compare) where the trees are generated once and kept, CORES
+# SETTINGS (default "all two") the settings measured: on all processors, pinned to two, or
+# one of them, WORK (default /tmp/ormelin-compare) where the trees are generated once and kept, CORES
 # (default: the first two processors this shell may use) for the pinned runs, NICE (default
 # 0) the niceness every measured run gets: on a machine busy with other work, -20 (as root)
 # gives the measured tool its processors nearly to itself, as on a quiet machine. Where the
@@ -45,6 +46,7 @@ work="${WORK:-/tmp/ormelin-compare}"
 entries="${ENTRIES:-1000000}"
 scales="${SCALES:-1 10}"
 deep_clean="${DEEP_CLEAN:-1}"
+settings="${SETTINGS:-all two}"
 for tool in gdu ncdu jdupes rdfind python3 taskset /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "needs $tool (bash bench/install-tools.sh)" >&2; exit 1; }
 done
@@ -127,7 +129,9 @@ print("\n".join(sorted("\t".join(sorted(g)) for g in groups)))' "$1" "$2"
 }
 for scale in $scales; do
     dups="$work/duplicates-$scale"
-    python3 - "$dups" >"$results/truth-$scale.txt" <<'PY'
+    # The byte comparison's answer is kept beside its tree, which is generated once too.
+    if [ ! -f "$work/truth-$scale.txt" ]; then
+        python3 - "$dups" >"$work/truth-$scale.tmp" <<'PY'
 import filecmp, hashlib, os, sys
 by_size = {}
 for d, _, files in os.walk(sys.argv[1]):
@@ -149,6 +153,9 @@ for size, paths in by_size.items():
             lines.append("\t".join(same))
 print("\n".join(sorted(lines)))
 PY
+        mv "$work/truth-$scale.tmp" "$work/truth-$scale.txt"
+    fi
+    cp "$work/truth-$scale.txt" "$results/truth-$scale.txt"
     "$dup_bench" "$dups" >"$results/ours-all.raw" 2>/dev/null
     taskset -c "$CORES" "$dup_bench" "$dups" >"$results/ours-two.raw" 2>/dev/null
     jdupes -r -q -X size+=:61441 "$dups" >"$results/jdupes.raw"
@@ -226,12 +233,10 @@ for scale in $scales; do trees="$trees dups-$scale"; done
 trees="$trees sparse"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for tree in $trees; do
-    round "$tree" all
-    round "$tree" two
+    for setting in $settings; do round "$tree" "$setting"; done
     rm -f "$results/$tree".*
     for _ in $(seq "$runs"); do
-        round "$tree" all
-        round "$tree" two
+        for setting in $settings; do round "$tree" "$setting"; done
     done
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -242,10 +247,11 @@ tree_kb=""
 for scale in $scales; do tree_kb="$tree_kb $scale:$(du -sk "$work/duplicates-$scale/" | cut -f1)"; done
 
 python3 - "$results" "$map_entries" "$runs" "$CORES" "$load_before" "$load_after" "$nice" "$grouping" \
-    "$cache_kb" "$tree_kb" "${baseline:+before}" $trees <<'PY'
+    "$cache_kb" "$tree_kb" "${baseline:+before}" "$settings" $trees <<'PY'
 import os, statistics, sys
-results, entries, runs, cores, before, after, nice, grouping, cache_kb, tree_kb, baseline = sys.argv[1:12]
-trees = sys.argv[12:]
+results, entries, runs, cores, before, after, nice, grouping, cache_kb, tree_kb, baseline, settings = sys.argv[1:13]
+trees = sys.argv[13:]
+settings = settings.split()
 ours = ["ours", "before"] if baseline else ["ours"]
 entries = int(entries)
 tree_kb = dict(item.split(":") for item in tree_kb.split())
@@ -270,13 +276,13 @@ def title(tree):
     return "sparse, 3 x 20 GiB", ours
 for tree in trees:
     label, tools = title(tree)
-    for setting in ("all", "two"):
+    for setting in settings:
         ours_time, ours_cpu, _ = median(tree, setting, "ours")
         for tool in tools:
             t, c, m = median(tree, setting, tool)
             base = median("base", "all", tool)[2] if tree == "map" else 0
             per_entry = f"{(m - base) * 1024 * 1024 / entries:8.1f}" if tree == "map" else f"{'':8}"
-            shown = label if setting == "all" and tool == tools[0] else ""
+            shown = label if setting == settings[0] and tool == tools[0] else ""
             print(f"{shown:<30} {setting:<5} {tool:<7} {t:8.3f} {c:7.3f} {m:8.1f} {per_entry} "
                   f"{ours_time / t:9.2f} {ours_cpu / c:9.2f}")
 PY
