@@ -7,6 +7,7 @@
 //
 // Figures per run:
 //   scan: from the press on "Scan" to the ready results in the window;
+//   scan cpu: the processor time the whole program spent meanwhile (every thread);
 //   updates: how many times the state holder published the scan's progress, and how many a
 //          second;
 //   apply: from the state holder publishing its ready results to the last of the screens'
@@ -126,9 +127,9 @@ int main(int argc, char* argv[])
         environment.systemRoot = benchRoot;
     }
 
-    std::printf("%-4s %-10s %-8s %-10s %-11s %-15s %-15s %-15s %-19s %-9s %-14s\n", "run", "scan (ms)", "updates",
-                "updates/s", "apply (ms)", "apply cpu (ms)", "scan block (ms)", "block cpu (ms)", "longest block (ms)",
-                "peak MB", "found (bytes)");
+    std::printf("%-4s %-10s %-14s %-8s %-10s %-11s %-15s %-15s %-15s %-19s %-9s %-14s\n", "run", "scan (ms)",
+                "scan cpu (ms)", "updates", "updates/s", "apply (ms)", "apply cpu (ms)", "scan block (ms)",
+                "block cpu (ms)", "longest block (ms)", "peak MB", "found (bytes)");
     double worstApply = 0, worstApplyCpu = 0, worstBlock = 0, worstScanBlock = 0, worstScanBlockCpu = 0,
            worstRate = 0;
     for (int run = 1; run <= runs; ++run) {
@@ -169,9 +170,11 @@ int main(int argc, char* argv[])
         std::optional<Clock::duration> apply;
         Clock::time_point readyShown;
         double applyCpu = 0;
+        double readyCpu = 0;  // the program's processor time then
         QObject::connect(coordinator, &ormelin::cleanup::CleanupCoordinator::stateChanged, [&] {
             if (timing && !apply) {
                 readyShown = Clock::now();
+                readyCpu = processCpuMs();
                 apply = readyShown - emitted;
                 applyCpu = threadCpuMs() - emittedCpu;
             }
@@ -182,8 +185,10 @@ int main(int argc, char* argv[])
         // A press while the screen's entrance still moves the button can miss it: pressed
         // again until the scan has started.
         Clock::time_point pressed;
+        double pressedCpu = 0;
         for (int attempt = 0; attempt < 10 && coordinator->state().is<CleanupState::Idle>(); ++attempt) {
             pressed = Clock::now();
+            pressedCpu = processCpuMs();
             if (!driver.press("heroButton:Scan"))
                 return 1;
             if (coordinator->state().is<CleanupState::Idle>())
@@ -196,6 +201,7 @@ int main(int argc, char* argv[])
             return 1;
         }
         const auto scanTime = readyShown - pressed;
+        const double scanCpu = readyCpu - pressedCpu;
         const auto found = coordinator->totalFoundBytes();
         heartbeat.stop();
         const auto scanBlock = heartbeat.longest();
@@ -236,9 +242,9 @@ int main(int argc, char* argv[])
         const double rate = updates / (ms(scanTime) / 1000.0);
         worstRate = std::max(worstRate, rate);
         worstScanBlockCpu = std::max(worstScanBlockCpu, scanBlockCpu);
-        std::printf("%-4d %-10.1f %-8d %-10.1f %-11.2f %-15.2f %-15.2f %-15.2f %-19.2f %-9.1f %lld\n", run,
-                    ms(scanTime), updates, rate, ms(apply.value_or(Clock::duration{})), applyCpu, ms(scanBlock),
-                    scanBlockCpu, ms(block), peakMemoryMB(), (long long)found);
+        std::printf("%-4d %-10.1f %-14.1f %-8d %-10.1f %-11.2f %-15.2f %-15.2f %-15.2f %-19.2f %-9.1f %lld\n", run,
+                    ms(scanTime), scanCpu, updates, rate, ms(apply.value_or(Clock::duration{})), applyCpu,
+                    ms(scanBlock), scanBlockCpu, ms(block), peakMemoryMB(), (long long)found);
         engine.reset();
         QThreadPool::globalInstance()->waitForDone();
     }

@@ -28,6 +28,14 @@ inline double threadCpuMs()
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
+// Processor time of the whole process (every thread), in milliseconds.
+inline double processCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
 // The peak resident set of this process in MB (VmHWM), 0 when unreadable.
 inline double peakMemoryMB()
 {

@@ -43,36 +43,56 @@ constexpr std::size_t maxRelative = PATH_MAX - NAME_MAX - 2;
 
 std::atomic<int> openat2Support{0};  // 0 unknown, 1 works, -1 missing
 
-int openFolderAt(int dirFd, const char* relative)
+int openat2(int dirFd, const char* relative, std::uint64_t resolve)
 {
-    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = resolve;
+    int fd;
+    do {
+        fd = int(::syscall(SYS_openat2, dirFd, relative, &how, sizeof how));
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A folder opened below an open ancestor. `onMount` tells whether it is known to lie on the
+// mount the ancestor lies on (so on its device): then no fstat is needed to check.
+struct OpenedFolder {
+    int fd = -1;
+    bool onMount = false;
+};
+
+OpenedFolder openFolderAt(int dirFd, const char* relative, bool sameMount)
+{
     if (openat2Support.load(std::memory_order_relaxed) >= 0) {
         // No symbolic link anywhere on the way: a folder swapped for a link after it was
-        // listed cannot lead the walk elsewhere.
-        open_how how{};
-        how.flags = flags;
-        how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-        int fd;
-        do {
-            fd = int(::syscall(SYS_openat2, dirFd, relative, &how, sizeof how));
-        } while (fd < 0 && errno == EINTR);
+        // listed cannot lead the walk elsewhere. Where only one mount is wanted, a mount
+        // point refuses the open (EXDEV), and only then is the folder opened again and its
+        // device compared: a bind mount of the same disk is still walked, as du -x does.
+        constexpr std::uint64_t noLinks = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        int fd = openat2(dirFd, relative, sameMount ? noLinks | RESOLVE_NO_XDEV : noLinks);
         if (fd >= 0 || (errno != ENOSYS && errno != EPERM && errno != E2BIG)) {
             openat2Support.store(1, std::memory_order_relaxed);
-            return fd;
+            if (fd >= 0 || errno != EXDEV || !sameMount)
+                return {fd, sameMount && fd >= 0};
+            return {openat2(dirFd, relative, noLinks), false};
         }
         openat2Support.store(-1, std::memory_order_relaxed);
     }
     int fd;
     do {
-        fd = ::openat(dirFd, relative, flags);
+        fd = ::openat(dirFd, relative, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    return fd;
+    return {fd, false};
 }
 
 // Folders a worker lists before their files are statted together: several small folders
 // then share one system call, and the kernel threads that stat for the ring wake once for
 // them all rather than once per folder.
 constexpr std::size_t foldersPerBatch = 8;
+
+// Stands for a folder's own name in a batch of stats (it is no entry of its listing).
+constexpr std::size_t ownEntry = std::size_t(-1);
 
 // Per-thread buffers, reused for every batch of folders.
 struct Scratch {
@@ -94,13 +114,15 @@ struct Scratch {
         dev_t device = 0;
         ino_t inode = 0;
         std::int64_t allocatedSize = 0;  // the folder's own blocks
+        bool statted = false;            // device, inode and blocks known (else read with the entries)
     };
     std::vector<Listed> folders;
     FolderVisit visit;
     StatBatch stat;
     std::vector<int> statFolders;          // the folder of each name
     std::vector<const char*> statNames;
-    std::vector<std::size_t> statEntries;  // entries[] index of each name
+    std::vector<std::size_t> statEntries;  // entries[] index of each name, ownEntry for a folder's own
+    std::vector<std::pair<std::size_t, std::size_t>> statSelves;  // (name index, folders[] index) of a folder's own
     std::vector<StatBatch::Result> statResults;
 };
 
@@ -222,19 +244,29 @@ private:
         scratch.names.clear();
         scratch.raw.clear();
         for (auto& folder : scratch.folders) {
-            if (folder.fd < 0 && !stop_.stop_requested())
-                folder.fd = openFolderAt(folder.item.anchor->fd, folder.item.relative.c_str());
-            struct stat st {};
-            if (folder.fd >= 0
-                && (::fstat(folder.fd, &st) != 0 || (options_.stayOnDevice && st.st_dev != rootDevice_)
-                    || !S_ISDIR(st.st_mode))) {
-                ::close(folder.fd);
-                folder.fd = -1;
+            // A folder opened on its ancestor's mount lies on the root's device: its own
+            // sizes are read with its entries, through the ring. Any other is checked now,
+            // before it is listed.
+            bool onMount = false;
+            if (folder.fd < 0 && !stop_.stop_requested()) {
+                const auto opened =
+                    openFolderAt(folder.item.anchor->fd, folder.item.relative.c_str(), options_.stayOnDevice);
+                folder.fd = opened.fd;
+                onMount = opened.onMount;
             }
-            if (folder.fd >= 0) {
-                folder.device = st.st_dev;
-                folder.inode = st.st_ino;
-                folder.allocatedSize = std::int64_t(st.st_blocks) * 512;
+            folder.statted = false;
+            if (folder.fd >= 0 && !onMount) {
+                struct stat st {};
+                if (::fstat(folder.fd, &st) != 0 || (options_.stayOnDevice && st.st_dev != rootDevice_)
+                    || !S_ISDIR(st.st_mode)) {
+                    ::close(folder.fd);
+                    folder.fd = -1;
+                } else {
+                    folder.device = st.st_dev;
+                    folder.inode = st.st_ino;
+                    folder.allocatedSize = std::int64_t(st.st_blocks) * 512;
+                    folder.statted = true;
+                }
             }
             folder.first = scratch.raw.size();
             if (folder.fd >= 0)
@@ -243,6 +275,15 @@ private:
         }
         statAll(scratch);
         for (auto& folder : scratch.folders) {
+            if (folder.fd >= 0 && !folder.statted) {
+                // The ring could not read it: the plain way.
+                struct stat st {};
+                if (::fstat(folder.fd, &st) == 0) {
+                    folder.device = st.st_dev;
+                    folder.inode = st.st_ino;
+                    folder.allocatedSize = std::int64_t(st.st_blocks) * 512;
+                }
+            }
             if (folder.fd >= 0) {
                 scratch.visit.begin(folder.item.token,
                                     std::span(scratch.entries).subspan(folder.first, folder.end - folder.first),
@@ -339,7 +380,15 @@ private:
         scratch.statFolders.clear();
         scratch.statNames.clear();
         scratch.statEntries.clear();
-        for (const auto& folder : scratch.folders) {
+        scratch.statSelves.clear();
+        for (std::size_t f = 0; f < scratch.folders.size(); ++f) {
+            const auto& folder = scratch.folders[f];
+            if (folder.fd >= 0 && !folder.statted) {  // the folder itself, by its descriptor
+                scratch.statFolders.push_back(folder.fd);
+                scratch.statNames.push_back("");
+                scratch.statEntries.push_back(ownEntry);
+                scratch.statSelves.push_back({scratch.statNames.size() - 1, f});
+            }
             for (auto r = folder.first; r < folder.end; ++r) {
                 const auto& raw = scratch.raw[r];
                 FolderEntry entry;
@@ -358,9 +407,19 @@ private:
         }
         scratch.statResults.resize(scratch.statNames.size());
         scratch.stat.run(scratch.statFolders, scratch.statNames, scratch.statResults);
+        for (const auto& [i, f] : scratch.statSelves) {
+            const auto& result = scratch.statResults[i];
+            auto& folder = scratch.folders[f];
+            if (!result.ok || result.type != FileType::directory)
+                continue;
+            folder.device = result.device;
+            folder.inode = result.inode;
+            folder.allocatedSize = result.allocatedSize;
+            folder.statted = true;
+        }
         for (std::size_t i = 0; i < scratch.statNames.size(); ++i) {
             const auto& result = scratch.statResults[i];
-            if (!result.ok)
+            if (!result.ok || scratch.statEntries[i] == ownEntry)
                 continue;
             auto& entry = scratch.entries[scratch.statEntries[i]];
             entry.hasInfo = true;
@@ -370,7 +429,10 @@ private:
             entry.device = result.device;
             entry.inode = result.inode;
             entry.links = result.links;
+            entry.mode = result.mode;
+            entry.owner = result.owner;
             entry.modified = result.modified;
+            entry.accessed = result.accessed;
             entry.changed = result.changed;
         }
     }

@@ -35,7 +35,10 @@ struct FolderEntry {
     dev_t device = 0;
     ino_t inode = 0;
     std::uint32_t links = 0;           // hard links to the inode
+    mode_t mode = 0;
+    uid_t owner = 0;
     std::chrono::system_clock::time_point modified = {};
+    std::chrono::system_clock::time_point accessed = {};
     std::chrono::system_clock::time_point changed = {};
 
     // What a move to the Trash checks the entry against (meaningful when hasInfo).
@@ -43,6 +46,13 @@ struct FolderEntry {
     {
         return {.type = type, .device = device, .inode = inode, .size = logicalSize, .modified = modified,
                 .changed = changed};
+    }
+    // The entry as lstat gave it (meaningful when hasInfo).
+    FileInfo info() const
+    {
+        return {.type = type, .logicalSize = logicalSize, .allocatedSize = allocatedSize, .modified = modified,
+                .accessed = accessed, .changed = changed, .device = device, .inode = inode, .links = links,
+                .mode = mode, .owner = owner};
     }
 };
 

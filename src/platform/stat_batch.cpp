@@ -39,7 +39,10 @@ StatBatch::Result fromStat(const struct ::stat& st)
             .device = st.st_dev,
             .inode = st.st_ino,
             .links = std::uint32_t(st.st_nlink),
+            .mode = st.st_mode,
+            .owner = st.st_uid,
             .modified = timeOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec),
+            .accessed = timeOf(st.st_atim.tv_sec, st.st_atim.tv_nsec),
             .changed = timeOf(st.st_ctim.tv_sec, st.st_ctim.tv_nsec)};
 }
 
@@ -52,14 +55,23 @@ StatBatch::Result fromStatx(const struct ::statx& stx)
             .device = makedev(stx.stx_dev_major, stx.stx_dev_minor),
             .inode = stx.stx_ino,
             .links = std::uint32_t(stx.stx_nlink),
+            .mode = stx.stx_mode,
+            .owner = stx.stx_uid,
             .modified = timeOf(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec),
+            .accessed = timeOf(stx.stx_atime.tv_sec, stx.stx_atime.tv_nsec),
             .changed = timeOf(stx.stx_ctime.tv_sec, stx.stx_ctime.tv_nsec)};
+}
+
+// An empty name stands for the open folder itself.
+int flagsFor(const char* name)
+{
+    return name[0] == 0 ? AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW : AT_SYMLINK_NOFOLLOW;
 }
 
 StatBatch::Result statOne(int folderFd, const char* name)
 {
     struct ::stat st;
-    return ::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? fromStat(st) : StatBatch::Result{};
+    return ::fstatat(folderFd, name, &st, flagsFor(name)) == 0 ? fromStat(st) : StatBatch::Result{};
 }
 
 template <typename T>
@@ -184,9 +196,9 @@ bool StatBatch::runOnRing(Folders folders, std::span<const char* const> names, s
         sqe.opcode = IORING_OP_STATX;
         sqe.fd = folders[i];
         sqe.addr = reinterpret_cast<std::uintptr_t>(names[i]);
-        sqe.len = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_INO | STATX_NLINK | STATX_MTIME
-                  | STATX_CTIME;
-        sqe.statx_flags = AT_SYMLINK_NOFOLLOW;
+        sqe.len = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_INO | STATX_NLINK | STATX_UID
+                  | STATX_MTIME | STATX_ATIME | STATX_CTIME;
+        sqe.statx_flags = flagsFor(names[i]);
         sqe.off = reinterpret_cast<std::uintptr_t>(&ring.buffers[i]);
         sqe.user_data = i;
         ring.sqArray[slot] = slot;

@@ -27,7 +27,10 @@ public:
         dev_t device = 0;
         ino_t inode = 0;
         std::uint32_t links = 0;  // hard links to the inode
+        mode_t mode = 0;
+        uid_t owner = 0;
         std::chrono::system_clock::time_point modified = {};
+        std::chrono::system_clock::time_point accessed = {};
         std::chrono::system_clock::time_point changed = {};
     };
 
@@ -37,7 +40,8 @@ public:
     StatBatch(const StatBatch&) = delete;
     StatBatch& operator=(const StatBatch&) = delete;
 
-    // Fills results[i] for the NUL-terminated names[i], relative to folderFd.
+    // Fills results[i] for the NUL-terminated names[i], relative to folderFd; an empty name
+    // stands for the folder itself.
     void run(int folderFd, std::span<const char* const> names, std::span<Result> results);
     // The same for names of several folders at once: names[i] is relative to folderFds[i].
     // Each system call then serves several small folders.

@@ -5,6 +5,10 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <new>
+#include <utility>
+
+#include <sys/mman.h>
 
 #include "storage/listed_file.h"
 #include "storage/content_digest.h"
@@ -27,7 +31,30 @@ struct EqualRun {
     std::int64_t length = 0;
     std::unique_ptr<ContentDigest> hash;
     bool hashIntact = false;
+    bool endsFirst = false;  // its files' last bytes are compared before the rest
 };
+
+// Reads `count` bytes at `offset` of each member into its buffer and splits the members by
+// those bytes, in the order of their first members. A member that cannot be read is left out.
+std::vector<std::vector<Member*>> partByBytes(const std::vector<Member*>& members, std::int64_t offset,
+                                              std::int64_t count)
+{
+    std::vector<std::vector<Member*>> parts;
+    for (auto* m : members) {
+        if (m->file.dataFrom(offset) >= offset + count)
+            std::memset(m->buffer, 0, std::size_t(count));  // a hole here, data further on
+        else if (m->file.readAt(offset, m->buffer, count) != count)
+            continue;  // shrank or failed: left out
+        auto same = std::find_if(parts.begin(), parts.end(), [&](const std::vector<Member*>& part) {
+            return std::memcmp(part.front()->buffer, m->buffer, std::size_t(count)) == 0;
+        });
+        if (same == parts.end())
+            parts.push_back({m});
+        else
+            same->push_back(m);
+    }
+    return parts;
+}
 
 bool byFirstMember(const ContentGroup& a, const ContentGroup& b)
 {
@@ -53,6 +80,44 @@ std::uint64_t fingerprint(const char* data, std::size_t size, std::uint64_t seed
 
 }  // namespace
 
+ContentPartition::ReadBuffer::~ReadBuffer()
+{
+    if (data_)
+        ::munmap(data_, size_);
+}
+
+ContentPartition::ReadBuffer::ReadBuffer(ReadBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
+{
+}
+
+ContentPartition::ReadBuffer& ContentPartition::ReadBuffer::operator=(ReadBuffer&& other) noexcept
+{
+    if (this != &other) {
+        if (data_)
+            ::munmap(data_, size_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+char* ContentPartition::ReadBuffer::reserve(std::size_t bytes)
+{
+    if (data_ && size_ >= bytes)
+        return data_;
+    const std::size_t page = 4096;
+    const std::size_t size = (std::max({bytes, 2 * size_, page}) + page - 1) / page * page;
+    if (data_)
+        ::munmap(data_, size_);
+    void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    data_ = static_cast<char*>(mapped);
+    size_ = size;
+    return data_;
+}
+
 std::optional<std::uint64_t> ContentPartition::sample(const ContentCandidate& candidate) const
 {
     auto file = ListedFile::open(candidate.path, candidate.info);
@@ -73,13 +138,13 @@ std::optional<std::string> ContentPartition::digest(const ContentCandidate& cand
                                                     Buffers* buffers) const
 {
     Buffers own;
-    auto& buffer = (buffers ? *buffers : own).whole;
     auto file = ListedFile::open(candidate.path, candidate.info);
     if (!file || file->length() <= 0)
         return std::nullopt;
     file->adviseSequential();
     ContentDigest hash;
-    buffer.resize(std::max<std::size_t>(buffer.size(), std::size_t(std::max<std::int64_t>(chunkBytes, 4096))));
+    const std::int64_t bufferSize = std::max<std::int64_t>(chunkBytes, 4096);
+    char* buffer = (buffers ? *buffers : own).whole.reserve(std::size_t(bufferSize));
     const std::int64_t length = file->length();
     std::int64_t offset = 0;
     while (offset < length) {
@@ -90,10 +155,10 @@ std::optional<std::string> ContentPartition::digest(const ContentCandidate& cand
             offset = data;
             continue;
         }
-        auto n = file->readAt(offset, buffer.data(), std::min<std::int64_t>(std::int64_t(buffer.size()), length - offset));
+        auto n = file->readAt(offset, buffer, std::min(bufferSize, length - offset));
         if (n <= 0)
             return std::nullopt;  // a read error, or the file shrank
-        hash.addData(buffer.data(), std::size_t(n));
+        hash.addData(buffer, std::size_t(n));
         offset += n;
     }
     if (!file->unchanged())
@@ -110,7 +175,7 @@ std::vector<ContentGroup> ContentPartition::groups(const CandidateSet& files, st
     auto& use = buffers ? *buffers : own;
     if (files.size() > maxOpenFiles)
         return groupsByDigest(files, stop, use);
-    return std::move(groupsSideBySide({&files}, stop, use).front());
+    return std::move(groupsSideBySide({&files}, {true}, stop, use).front());
 }
 
 std::vector<ContentGroup> ContentPartition::groups(const std::vector<ContentCandidate>& files, std::stop_token stop,
@@ -123,23 +188,26 @@ std::vector<ContentGroup> ContentPartition::groups(const std::vector<ContentCand
 }
 
 std::vector<std::vector<ContentGroup>> ContentPartition::groupsOfEach(const std::vector<CandidateSet>& sets,
-                                                                    std::stop_token stop, Buffers* buffers) const
+                                                                    std::stop_token stop, Buffers* buffers,
+                                                                    const std::vector<bool>& sampled) const
 {
     Buffers own;
     auto& use = buffers ? *buffers : own;
     std::vector<std::vector<ContentGroup>> result(sets.size());
     std::vector<std::size_t> together;
     std::vector<const CandidateSet*> sideBySide;
+    std::vector<bool> endsFirst;
     for (std::size_t s = 0; s < sets.size(); ++s) {
         if (sets[s].size() > maxOpenFiles) {
             result[s] = groupsByDigest(sets[s], stop, use);
         } else if (sets[s].size() >= 2) {
             together.push_back(s);
             sideBySide.push_back(&sets[s]);
+            endsFirst.push_back(s >= sampled.size() || !sampled[s]);
         }
     }
     if (!sideBySide.empty()) {
-        auto found = groupsSideBySide(sideBySide, stop, use);
+        auto found = groupsSideBySide(sideBySide, endsFirst, stop, use);
         for (std::size_t k = 0; k < together.size(); ++k)
             result[together[k]] = std::move(found[k]);
     }
@@ -168,10 +236,13 @@ std::vector<ContentGroup> ContentPartition::groupsByDigest(const CandidateSet& f
 }
 
 // Reads all files of all sets in step, a chunk at a time, and splits each set wherever its
-// files' bytes differ. Every file is read once; the digest of a group is taken from the bytes
-// already read (two groups' bytes hashed at once), except for a group split off from a larger
-// one, whose first member is hashed again.
+// files' bytes differ (the sets marked endsFirst first by the last bytes of their files).
+// Every file is read once; the digest of a group is taken from the bytes already read (two
+// groups' bytes hashed at once), except for a group split off from a larger one, whose first
+// member is hashed again. A file is checked against its listing once it has been read (the
+// groups hold only files found unchanged then), not when it is opened.
 std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const std::vector<const CandidateSet*>& sets,
+                                                                        const std::vector<bool>& endsFirst,
                                                                         std::stop_token stop, Buffers& buffers) const
 {
     std::vector<std::vector<ContentGroup>> result(sets.size());
@@ -183,13 +254,15 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const 
         run.length = -1;
         for (std::size_t i = 0; i < sets[s]->size(); ++i) {
             const auto& candidate = *(*sets[s])[i];
-            auto file = ListedFile::open(candidate.path, candidate.info);
+            auto file = ListedFile::openUnchecked(candidate.path, candidate.info);
             if (!file || file->length() <= 0)
                 continue;
             if (run.length >= 0 && file->length() != run.length)
                 continue;  // callers pass sets of one length; a different one cannot match
             run.length = file->length();
-            if (run.length > chunkBytes)
+            // A longer read-ahead pays where a file takes several reads from the disk; for a
+            // shorter one (or one in the page cache) the hint is a system call for nothing.
+            if (run.length > 4 * chunkBytes)
                 file->adviseSequential();
             members.push_back(std::make_unique<Member>(Member{s, i, std::move(*file)}));
             run.members.push_back(members.back().get());
@@ -198,15 +271,40 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const 
             continue;
         run.hash = std::make_unique<ContentDigest>();
         run.hashIntact = true;
+        run.endsFirst = endsFirst[s];
         longest = std::max(longest, run.length);
         runs.push_back(std::move(run));
     }
 
     const std::int64_t chunk = std::max<std::int64_t>(chunkBytes, 4096);
-    const auto window = std::size_t(std::min(chunk, longest));
-    buffers.sideBySide.resize(std::max(buffers.sideBySide.size(), window * members.size()));
+    const std::int64_t tail = std::max<std::int64_t>(sampleBytes, 1);
+    const auto window = std::size_t(std::min(std::max(chunk, tail), longest));
+    char* const buffer = buffers.sideBySide.reserve(window * members.size());
     for (std::size_t i = 0; i < members.size(); ++i)
-        members[i]->buffer = buffers.sideBySide.data() + i * window;
+        members[i]->buffer = buffer + i * window;
+
+    // The last bytes first: files of one length often differ only near their end. No byte is
+    // hashed yet, so every part keeps a whole hash.
+    std::vector<EqualRun> split;
+    for (auto& run : runs) {
+        if (!run.endsFirst) {
+            split.push_back(std::move(run));
+            continue;
+        }
+        const std::int64_t n = std::min(tail, run.length);
+        const std::int64_t from = run.length - n;
+        for (auto& part : partByBytes(run.members, from, n)) {
+            if (part.size() < 2)
+                continue;
+            EqualRun kept;
+            kept.members = std::move(part);
+            kept.length = run.length;
+            kept.hash = std::make_unique<ContentDigest>();
+            kept.hashIntact = true;
+            split.push_back(std::move(kept));
+        }
+    }
+    runs = std::move(split);
 
     std::vector<EqualRun> done;  // compared to their end
     struct Hashing {
@@ -242,20 +340,7 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const 
         hashing.clear();
         for (auto& run : runs) {
             const std::int64_t n = std::min(chunk, run.length - offset);
-            std::vector<std::vector<Member*>> parts;
-            for (auto* m : run.members) {
-                if (m->file.dataFrom(offset) >= offset + n)
-                    std::memset(m->buffer, 0, std::size_t(n));  // a hole here, data further on
-                else if (m->file.readAt(offset, m->buffer, n) != n)
-                    continue;  // shrank or failed: left out
-                auto same = std::find_if(parts.begin(), parts.end(), [&](const std::vector<Member*>& part) {
-                    return std::memcmp(part.front()->buffer, m->buffer, std::size_t(n)) == 0;
-                });
-                if (same == parts.end())
-                    parts.push_back({m});
-                else
-                    same->push_back(m);
-            }
+            auto parts = partByBytes(run.members, offset, n);
             for (std::size_t p = 0; p < parts.size(); ++p) {
                 if (parts[p].size() < 2)
                     continue;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/listed_item.h"
 
 namespace ormelin::storage {
 
@@ -17,7 +16,6 @@ namespace ormelin::storage {
 struct ContentCandidate {
     std::filesystem::path path;
     platform::FileInfo info;
-    platform::ListedItem listing = {};  // for a move to the Trash
 };
 
 // Files to compare, by reference: the candidates themselves stay where the caller keeps them.
@@ -40,11 +38,29 @@ public:
     std::int64_t chunkBytes = 256 * 1024;   // compared at a time
     std::size_t maxOpenFiles = 32;          // files of one length compared side by side
 
+    // Memory to read file contents into, kept from call to call. It is mapped with its pages
+    // in place at once: on a virtual machine, taking a page fault for each page of a large
+    // buffer costs more than reading the file into it.
+    class ReadBuffer {
+    public:
+        ReadBuffer() = default;
+        ~ReadBuffer();
+        ReadBuffer(ReadBuffer&& other) noexcept;
+        ReadBuffer& operator=(ReadBuffer&& other) noexcept;
+        // At least `bytes` bytes whose contents are undefined (those of an earlier call are
+        // not kept when it grows); never null.
+        char* reserve(std::size_t bytes);
+
+    private:
+        char* data_ = nullptr;
+        std::size_t size_ = 0;
+    };
+
     // Read buffers one thread can keep from call to call (so large buffers are not mapped
     // and unmapped for every group).
     struct Buffers {
-        std::vector<char> sideBySide;
-        std::vector<char> whole;
+        ReadBuffer sideBySide;
+        ReadBuffer whole;
     };
 
     // A quick fingerprint of a file's first and last bytes and its length: files whose
@@ -52,8 +68,8 @@ public:
     std::optional<std::uint64_t> sample(const ContentCandidate& file) const;
 
     // Splits files of one length into groups of two or more with identical content,
-    // comparing them byte for byte (or, for more files than maxOpenFiles, by the digest of
-    // each). Groups are ordered by their first member. Empty when stopped.
+    // comparing them byte for byte, their ends first (or, for more files than maxOpenFiles,
+    // by the digest of each). Groups are ordered by their first member. Empty when stopped.
     std::vector<ContentGroup> groups(const CandidateSet& files, std::stop_token stop = {},
                                      Buffers* buffers = nullptr) const;
     std::vector<ContentGroup> groups(const std::vector<ContentCandidate>& files, std::stop_token stop = {},
@@ -62,8 +78,12 @@ public:
     // groups() of each of several sets, in one call: the sets of up to maxOpenFiles files are
     // compared side by side together, so two of them can be hashed at once (about a third
     // less time than one after the other). All empty when stopped.
+    // Side by side, the last sampleBytes of each file are compared before the rest, so files
+    // that differ only near their end are not read whole; `sampled` (one flag per set, or
+    // empty for none) marks the sets whose files were sampled already and need not be.
     std::vector<std::vector<ContentGroup>> groupsOfEach(const std::vector<CandidateSet>& sets,
-                                                        std::stop_token stop = {}, Buffers* buffers = nullptr) const;
+                                                        std::stop_token stop = {}, Buffers* buffers = nullptr,
+                                                        const std::vector<bool>& sampled = {}) const;
 
     // The digest of a file's whole content, read to its end; none when it cannot be read or
     // changes while it is read.
@@ -72,7 +92,8 @@ public:
 
 private:
     std::vector<std::vector<ContentGroup>> groupsSideBySide(const std::vector<const CandidateSet*>& sets,
-                                                            std::stop_token stop, Buffers& buffers) const;
+                                                            const std::vector<bool>& endsFirst, std::stop_token stop,
+                                                            Buffers& buffers) const;
     std::vector<ContentGroup> groupsByDigest(const CandidateSet& files, std::stop_token stop, Buffers& buffers) const;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
 #include <tuple>
 
@@ -30,43 +32,58 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
                                                       std::stop_token stop) const
 {
     // Listing: every regular file big enough, each file once however many paths lead to it.
-    // Files can only be equal when they have the same allocated size and the same length;
-    // their first and last bytes, sampled meanwhile, tell most files of one size apart.
+    // Files can only be equal when they have the same allocated size and the same length.
+    // Where more files share a size than are compared side by side, their first and last
+    // bytes, sampled meanwhile, tell most of them apart; fewer are compared side by side at
+    // once, their last bytes first, which tells as much without opening them twice.
     const ContentPartition partition;
     const int nThreads = workerCount(threads);
+    const std::size_t sampleFrom = partition.maxOpenFiles + 1;
     ContentSampler sampler(partition, nThreads - 1, stop);
     // A deque, so that the files keep their place while the sampler reads them.
     std::deque<ContentCandidate> files;
+    // The root each file was found below, for the record a move to the Trash checks (made
+    // for the files reported only).
+    std::vector<std::shared_ptr<const platform::ScanRoot>> scanRoots;
+    std::vector<std::uint32_t> rootOf;
     std::set<std::pair<dev_t, ino_t>> seen;
     std::map<std::pair<std::int64_t, std::int64_t>, Set> bySize;
-    FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {}};
+    FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {},
+                        .minAllocatedSize = minBytes, .threads = threads};
     bool walked = walkFinderRoots(roots, rule, [&](const FinderEntry& entry) {
-        if (entry.info.allocatedSize < minBytes)
-            return;
         if (!seen.emplace(entry.info.device, entry.info.inode).second)
             return;
         const auto index = files.size();
-        files.push_back({entry.path, entry.info, entry.listing()});
+        files.push_back({std::move(entry.path), entry.info});
+        if (scanRoots.empty() || scanRoots.back() != entry.root)
+            scanRoots.push_back(entry.root);
+        rootOf.push_back(std::uint32_t(scanRoots.size() - 1));
         if (entry.info.logicalSize <= 0)
             return;
         auto& set = bySize[{entry.info.allocatedSize, entry.info.logicalSize}];
         set.push_back(index);
-        if (set.size() == 2)
-            sampler.add(set.front(), files[set.front()]);
-        if (set.size() >= 2)
+        if (set.size() == sampleFrom) {
+            for (auto i : set)
+                sampler.add(i, files[i]);
+        } else if (set.size() > sampleFrom) {
             sampler.add(index, files[index]);
+        }
     }, stop);
     const auto samples = sampler.finish(files.size());
     if (!walked || stop.stop_requested())
         return {};
-    std::vector<Set> sizeSets;
+    struct CompareSet {
+        Set files;
+        bool sampled = false;
+    };
+    std::vector<CompareSet> sets;
     for (auto& [size, set] : bySize) {
-        if (set.size() >= 2)
-            sizeSets.push_back(std::move(set));
-    }
-
-    std::vector<Set> sets;
-    for (const auto& set : sizeSets) {
+        if (set.size() < 2)
+            continue;
+        if (set.size() < sampleFrom) {
+            sets.push_back({std::move(set), false});
+            continue;
+        }
         std::map<std::uint64_t, Set> bySample;
         for (auto i : set) {
             if (samples[i])
@@ -74,59 +91,67 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
         }
         for (auto& [sample, same] : bySample) {
             if (same.size() >= 2)
-                sets.push_back(std::move(same));
+                sets.push_back({std::move(same), true});
         }
     }
+    // A group of equal files as reported: the members whose paths still name what was read.
+    auto report = [&](const Set& set, const ContentGroup& group, std::vector<ClutterItem>& out, std::mutex& hookMutex) {
+        if (beforeReport) {
+            std::vector<std::filesystem::path> paths;
+            for (auto m : group.members)
+                paths.push_back(files[set[m]].path);
+            std::lock_guard lock(hookMutex);
+            beforeReport(paths);
+        }
+        // An editor or rsync writes a temporary file and renames it over the original; a
+        // member so replaced, or rewritten in place, no longer holds what was compared.
+        std::vector<std::size_t> still;
+        for (auto m : group.members) {
+            if (ListedFile::stillNamedBy(files[set[m]].path, files[set[m]].info))
+                still.push_back(set[m]);
+        }
+        if (still.size() < 2)
+            return;
+        for (auto i : still) {
+            const auto& file = files[i];
+            out.push_back(makeClutterItem(file.path, file.info.allocatedSize, file.info.modified, file.info.accessed,
+                                          ClutterCategory::duplicates, group.key,
+                                          platform::ListedItem::below(scanRoots[rootOf[i]], file.path, file.info)));
+        }
+    };
     // Largest work first, so one big set does not finish last on its own.
-    std::stable_sort(sets.begin(), sets.end(), [&](const Set& a, const Set& b) {
-        return files[a.front()].info.logicalSize * std::int64_t(a.size())
-             > files[b.front()].info.logicalSize * std::int64_t(b.size());
+    std::stable_sort(sets.begin(), sets.end(), [&](const CompareSet& a, const CompareSet& b) {
+        return files[a.files.front()].info.logicalSize * std::int64_t(a.files.size())
+             > files[b.files.front()].info.logicalSize * std::int64_t(b.files.size());
     });
 
     // Whole content, byte for byte, two sets side by side, so that their contents are hashed
-    // together.
-    std::vector<std::vector<ContentGroup>> found(sets.size());
+    // together; each group is checked and its items made on the thread that found it.
+    std::vector<std::vector<ClutterItem>> found(sets.size());
     std::vector<ContentPartition::Buffers> buffers(std::size_t(std::max(nThreads, 1)));
+    std::mutex reportMutex;
     forEachParallel((sets.size() + 1) / 2, nThreads, stop, [&](std::size_t pair, std::size_t worker) {
         std::vector<CandidateSet> both;
+        std::vector<bool> sampled;
         for (auto k = 2 * pair; k < std::min(sets.size(), 2 * pair + 2); ++k) {
             auto& set = both.emplace_back();
-            for (auto i : sets[k])
+            for (auto i : sets[k].files)
                 set.push_back(&files[i]);
+            sampled.push_back(sets[k].sampled);
         }
-        auto groups = partition.groupsOfEach(both, stop, &buffers[worker]);
-        for (std::size_t j = 0; j < groups.size(); ++j)
-            found[2 * pair + j] = std::move(groups[j]);
+        auto groups = partition.groupsOfEach(both, stop, &buffers[worker], sampled);
+        for (std::size_t j = 0; j < groups.size(); ++j) {
+            const auto k = 2 * pair + j;
+            for (const auto& group : groups[j])
+                report(sets[k].files, group, found[k], reportMutex);
+        }
     });
     if (stop.stop_requested())
         return {};
 
     std::vector<ClutterItem> items;
-    for (std::size_t k = 0; k < sets.size(); ++k) {
-        for (const auto& group : found[k]) {
-            if (beforeReport) {
-                std::vector<std::filesystem::path> paths;
-                for (auto m : group.members)
-                    paths.push_back(files[sets[k][m]].path);
-                beforeReport(paths);
-            }
-            // An editor or rsync writes a temporary file and renames it over the original; a
-            // member so replaced, or rewritten in place, no longer holds what was compared.
-            std::vector<const ContentCandidate*> still;
-            for (auto m : group.members) {
-                const auto& file = files[sets[k][m]];
-                if (ListedFile::stillNamedBy(file.path, file.info))
-                    still.push_back(&file);
-            }
-            if (still.size() < 2)
-                continue;
-            for (const auto* file : still) {
-                items.push_back(makeClutterItem(file->path, file->info.allocatedSize, file->info.modified,
-                                                file->info.accessed, ClutterCategory::duplicates, group.key,
-                                                file->listing));
-            }
-        }
-    }
+    for (auto& setItems : found)
+        std::move(setItems.begin(), setItems.end(), std::back_inserter(items));
     // Largest first, then by key; the members of a group stay in walk order.
     std::stable_sort(items.begin(), items.end(), [](const ClutterItem& a, const ClutterItem& b) {
         if (a.sizeBytes != b.sizeBytes)

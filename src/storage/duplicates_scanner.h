@@ -27,7 +27,8 @@ public:
     int threads = 0;  // files read at once; 0: half the usable processors, 2 to 4 (workerCount)
 
     // Called with the paths of each group found, after their content was compared and
-    // before the group is checked again and reported (lets tests change files right then).
+    // before the group is checked again and reported (lets tests change files right then);
+    // called from the comparing threads, one call at a time.
     std::function<void(const std::vector<std::filesystem::path>&)> beforeReport;
 
     std::vector<ClutterItem> scan(const platform::Environment& environment, std::stop_token stop = {}) const;

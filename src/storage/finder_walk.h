@@ -34,10 +34,14 @@ struct FinderWalkRule {
     // Lower-case path extensions an entry must have to be handed over; empty: any entry.
     // Tested on the name alone, before anything else is looked at.
     std::vector<std::string_view> extensions;
+    // Entries with fewer bytes allocated are not handed over (nor kept while the walk runs).
+    std::int64_t minAllocatedSize = 0;
+    // Threads that list folders; 0: workerCount's choice.
+    int threads = 0;
 };
 
 struct FinderEntry {
-    const std::filesystem::path& path;
+    std::filesystem::path& path;  // made for this entry alone: accept may move it away
     const platform::FileInfo& info;  // lstat of the entry, taken while listing its folder
     const std::shared_ptr<const platform::ScanRoot>& root;  // the root it was found below
 
@@ -49,12 +53,16 @@ struct FinderEntry {
 std::vector<std::filesystem::path> existingHomeRoots(const platform::Environment& environment,
                                                      std::initializer_list<std::string_view> names);
 
-// Walks each root in order, depth first with siblings in listing order, and hands over
-// every accepted entry. Hidden entries are neither handed over nor entered; a package is
-// never entered; entries deeper than maxDepth are not looked at. A root that is a
-// symbolic link to a folder is walked at its target, and its entries are handed over under
-// the root's own path (root/name…), as the Downloads finder lists them; the root is
-// recorded as named, by the folder it leads to. Returns false when stopped.
+// Walks each root in order and hands over every accepted entry, in the order of a walk
+// depth first with siblings in listing order (a folder's entries right after its place). The
+// folders are listed by several threads and their entries' sizes read in batches; the
+// entries are handed over, on the calling thread, once a root has been listed. Hidden
+// entries are neither handed over nor entered; a package is never entered; entries deeper
+// than maxDepth are not looked at; the walk stays on the root's device and never enters
+// /proc, /sys or /dev. A root that is a symbolic link to a folder is walked at its target,
+// and its entries are handed over under the root's own path (root/name…), as the Downloads
+// finder lists them; the root is recorded as named, by the folder it leads to. Returns false
+// when stopped (also from within accept).
 bool walkFinderRoots(const std::vector<std::filesystem::path>& roots, const FinderWalkRule& rule,
                      const std::function<void(const FinderEntry&)>& accept, std::stop_token stop = {});
 

@@ -8,11 +8,10 @@ std::vector<ClutterItem> LargeFilesScanner::scan(const platform::Environment& en
                                                  std::stop_token stop) const
 {
     auto roots = existingHomeRoots(environment, {"Downloads", "Desktop", "Documents", "Movies"});
-    FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::nonDirectoriesAreFiles, .extensions = {}};
+    FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::nonDirectoriesAreFiles, .extensions = {},
+                        .minAllocatedSize = minBytes};
     std::vector<ClutterItem> items;
     walkFinderRoots(roots, rule, [&](const FinderEntry& entry) {
-        if (entry.info.allocatedSize < minBytes)
-            return;
         items.push_back(makeClutterItem(entry.path, entry.info.allocatedSize, entry.info.modified,
                                         entry.info.accessed, ClutterCategory::largeFiles, std::nullopt, entry.listing()));
     }, stop);

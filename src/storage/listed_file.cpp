@@ -24,29 +24,33 @@ bool sameFile(const struct ::stat& st, const platform::FileInfo& listed)
     return sameFile(platform::fileInfoFromStat(st), listed);
 }
 
-int openForReading(const std::filesystem::path& path)
+// The access date is left alone where the system allows it (for the file's owner): asking
+// for that on another user's file would fail and cost a second open.
+int openForReading(const std::filesystem::path& path, uid_t owner)
 {
     constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    int fd = ::open(path.c_str(), flags | O_NOATIME);
-    if (fd < 0 && errno == EPERM)  // only the owner may leave the access date alone
-        fd = ::open(path.c_str(), flags);
-    return fd;
+    if (!platform::mayKeepAccessTime(owner))
+        return ::open(path.c_str(), flags);
+    return platform::openKeepingAccessTime(AT_FDCWD, path.c_str(), flags);
 }
 
 }  // namespace
 
 std::optional<ListedFile> ListedFile::open(const std::filesystem::path& path, const platform::FileInfo& listed)
 {
+    auto file = openUnchecked(path, listed);
+    if (file && !file->unchanged())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<ListedFile> ListedFile::openUnchecked(const std::filesystem::path& path, const platform::FileInfo& listed)
+{
     if (!listed.isRegular())
         return std::nullopt;
-    int fd = openForReading(path);
+    int fd = openForReading(path, listed.owner);
     if (fd < 0)
         return std::nullopt;
-    struct ::stat st;
-    if (::fstat(fd, &st) != 0 || !sameFile(st, listed)) {
-        ::close(fd);
-        return std::nullopt;
-    }
     return ListedFile(fd, listed);
 }
 

@@ -14,7 +14,13 @@ namespace ormelin::storage {
 // allows.
 class ListedFile {
 public:
+    // Opens the file and checks it against the listing at once.
     static std::optional<ListedFile> open(const std::filesystem::path& path, const platform::FileInfo& listed);
+    // Opens the file without checking it yet: for a caller that reads it and then asks
+    // unchanged() before it trusts what it read, which checks the same and saves a system
+    // call per file.
+    static std::optional<ListedFile> openUnchecked(const std::filesystem::path& path,
+                                                   const platform::FileInfo& listed);
 
     ListedFile(ListedFile&& other) noexcept;
     ListedFile& operator=(ListedFile&& other) noexcept;
@@ -33,8 +39,8 @@ public:
     // zeros; skipping it saves reading (and caching) gigabytes of them.
     std::int64_t dataFrom(std::int64_t offset);
 
-    // True while the file still has the length, modification and change times it was opened
-    // with.
+    // True while the open file is the one the listing saw (device and inode) and still has
+    // the length, modification and change times the listing gave.
     bool unchanged() const;
 
     // True when `path` still names the file a listing saw, unchanged: not renamed over by

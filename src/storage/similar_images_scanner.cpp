@@ -47,7 +47,7 @@ std::vector<ClutterItem> SimilarImagesScanner::scanRoots(const std::vector<std::
     std::vector<Image> images;
     std::map<std::string, std::vector<std::size_t>> byKey;
     FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::regularFilesOnly,
-                        .extensions = imageExtensions()};
+                        .extensions = imageExtensions(), .minAllocatedSize = 0, .threads = threads};
     // Each file once, however many paths lead to it: a file seen twice would look like its
     // own copy, and Smart Select would pick one of the two.
     std::set<std::pair<dev_t, ino_t>> seen;

@@ -6,8 +6,10 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 #include "support/fixture_tree.h"
+#include "tmpfs_mount.h"
 
 namespace ormelin::platform {
 namespace {
@@ -131,6 +133,61 @@ TEST(ParallelWalker, FoldersListedTogetherKeepTheirOwnEntries)
         seen.erase("");
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(r.visitOrder.size(), 1 + expected.size());
+    }
+}
+
+// Each visit tells the folder's own device, inode and blocks, as lstat gives them, whether
+// they were read when it was opened or with its entries.
+TEST(ParallelWalker, VisitsTellEachFolderAsItIs)
+{
+    FixtureTree t;
+    for (int f = 0; f < 30; ++f)
+        t.add({"d" + std::to_string(f % 3) + "/e" + std::to_string(f) + "/file", 4 * KiB});
+    for (int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        Recorder r;
+        auto record = r.visitor();
+        std::map<std::string, std::tuple<dev_t, ino_t, std::int64_t>> seen;
+        ParallelWalkOptions options;
+        options.threads = threads;
+        EXPECT_TRUE(ParallelWalker(options).run(t.root(), 0, [&](FolderVisit& v) {
+            record(v);
+            std::lock_guard lock(r.mutex);
+            seen[r.paths[v.token()]] = {v.device(), v.inode(), v.folderAllocatedSize()};
+        }));
+        EXPECT_EQ(seen.size(), 34u);
+        for (const auto& [path, identity] : seen) {
+            SCOPED_TRACE(path);
+            const auto info = fileInfo(t.root().native() + path);
+            ASSERT_TRUE(info);
+            EXPECT_EQ(identity, std::make_tuple(info->device, info->inode, info->allocatedSize));
+        }
+    }
+}
+
+// Like du -x: a folder on another device is not entered; a bind mount of the same disk is.
+TEST(ParallelWalker, StaysOnTheRootDevice)
+{
+    FixtureTree t{{"local/sub/file", 4 * KiB}, {"again", Folder{}}};
+    TmpfsMount other(t / "mounted");
+    if (!other.mounted())
+        GTEST_SKIP() << "cannot mount here";
+    writeFixtureEntry(other.path(), {"remote/file", 4 * KiB});
+    BindMount bound(t / "local", t / "again");
+    ASSERT_TRUE(bound.mounted());
+    for (bool stayOnDevice : {true, false}) {
+        SCOPED_TRACE(stayOnDevice);
+        Recorder r;
+        ParallelWalkOptions options;
+        options.threads = 2;
+        options.stayOnDevice = stayOnDevice;
+        EXPECT_TRUE(ParallelWalker(options).run(t.root(), 0, r.visitor()));
+        auto visited = r.visitOrder;
+        std::sort(visited.begin(), visited.end());
+        std::vector<std::string> expected = {"", "/again", "/again/sub", "/local", "/local/sub"};
+        if (!stayOnDevice)
+            expected = {"", "/again", "/again/sub", "/local", "/local/sub", "/mounted", "/mounted/remote"};
+        EXPECT_EQ(visited, expected);
     }
 }
 

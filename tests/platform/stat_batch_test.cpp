@@ -18,11 +18,11 @@ using namespace ormelin::test;
 
 // Both ways of statting (a ring where the system has one, and one fstatat per name) give what
 // lstat gives, for batches below, at and above the ring's size, with names that are missing,
-// links (not followed), folders and pipes among them.
+// links (not followed), folders, pipes and the folder itself (an empty name) among them.
 TEST(StatBatch, GivesWhatLstatGives)
 {
     FixtureTree t{{"sub", Folder{}}, {"link", Symlink{"f0"}}, {"dangling", Symlink{"nowhere"}}};
-    std::vector<std::string> names = {"sub", "link", "dangling", "missing", "pipe"};
+    std::vector<std::string> names = {"sub", "link", "", "dangling", "missing", "pipe"};
     ASSERT_EQ(::mkfifo((t / "pipe").c_str(), 0644), 0);
     for (int i = 0; i < 600; ++i) {
         names.push_back("f" + std::to_string(i));
@@ -45,13 +45,20 @@ TEST(StatBatch, GivesWhatLstatGives)
             for (std::size_t i = 0; i < count; ++i) {
                 SCOPED_TRACE(names[i]);
                 struct ::stat st;
-                const bool exists = ::fstatat(folder, names[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+                const int flags = names[i].empty() ? AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW : AT_SYMLINK_NOFOLLOW;
+                const bool exists = ::fstatat(folder, names[i].c_str(), &st, flags) == 0;
                 ASSERT_EQ(results[i].ok, exists);
                 if (!exists)
                     continue;
-                EXPECT_EQ(results[i].type, typeFromMode(st.st_mode));
-                EXPECT_EQ(results[i].allocatedSize, std::int64_t(st.st_blocks) * 512);
-                EXPECT_EQ(results[i].logicalSize, std::int64_t(st.st_size));
+                const auto info = fileInfoFromStat(st);
+                EXPECT_EQ(results[i].type, info.type);
+                EXPECT_EQ(results[i].allocatedSize, info.allocatedSize);
+                EXPECT_EQ(results[i].logicalSize, info.logicalSize);
+                EXPECT_EQ(results[i].inode, info.inode);
+                EXPECT_EQ(results[i].mode, info.mode);
+                EXPECT_EQ(results[i].owner, info.owner);
+                EXPECT_EQ(results[i].accessed, info.accessed);
+                EXPECT_EQ(results[i].changed, info.changed);
             }
         }
     }

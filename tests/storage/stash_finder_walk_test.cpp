@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/walker.h"
 #include "storage/finder_walk.h"
 #include "stash_fixtures.h"
 #include "support/fixture_tree.h"
@@ -60,6 +61,7 @@ TEST(StashFinderWalk, WhatTheWalkHandsOver)
         {"r/folder.jpg/inner.png", Text{"x"}},
         {"r/link.txt", Symlink{"a.txt"}},
         {"r/loop", Symlink{"."}},
+        {"r/big.bin", 64 * test::KiB},
     };
     ::mkfifo((t / "r/pipe.txt").c_str(), 0644);
     const auto root = t / "r";
@@ -73,25 +75,66 @@ TEST(StashFinderWalk, WhatTheWalkHandsOver)
     const Case cases[] = {
         {"files and others",
          {.maxDepth = 8, .directoryRule = DirectoryRule::nonDirectoriesAreFiles, .extensions = {}},
-         {"1/2/3/4/5/6/7/depth8.txt", "Photo.JPG", "a.txt", "folder.jpg/inner.png", "link.txt", "loop", "noext",
-          "photo.jpe", "pipe.txt", "scan.Tiff"}},
+         {"1/2/3/4/5/6/7/depth8.txt", "Photo.JPG", "a.txt", "big.bin", "folder.jpg/inner.png", "link.txt", "loop",
+          "noext", "photo.jpe", "pipe.txt", "scan.Tiff"}},
         {"regular files only",
          {.maxDepth = 8, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {}},
-         {"1/2/3/4/5/6/7/depth8.txt", "Photo.JPG", "a.txt", "folder.jpg/inner.png", "noext", "photo.jpe",
-          "scan.Tiff"}},
+         {"1/2/3/4/5/6/7/depth8.txt", "Photo.JPG", "a.txt", "big.bin", "folder.jpg/inner.png", "noext",
+          "photo.jpe", "scan.Tiff"}},
         {"image extensions, any case",
          {.maxDepth = 8, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = images},
          {"Photo.JPG", "folder.jpg/inner.png", "scan.Tiff"}},
         {"depth 9 allowed",
          {.maxDepth = 9, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {}},
-         {"1/2/3/4/5/6/7/8/depth9.txt", "1/2/3/4/5/6/7/depth8.txt", "Photo.JPG", "a.txt", "folder.jpg/inner.png",
-          "noext", "photo.jpe", "scan.Tiff"}},
+         {"1/2/3/4/5/6/7/8/depth9.txt", "1/2/3/4/5/6/7/depth8.txt", "Photo.JPG", "a.txt", "big.bin",
+          "folder.jpg/inner.png", "noext", "photo.jpe", "scan.Tiff"}},
+        {"at least 8 KiB allocated",
+         {.maxDepth = 8, .directoryRule = DirectoryRule::nonDirectoriesAreFiles, .extensions = {},
+          .minAllocatedSize = 8 * test::KiB},
+         {"big.bin"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto got = walked({root}, c.rule, root);
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, c.expected);
+    }
+}
+
+// Folders are listed by several threads, yet entries come in the order of a sequential walk
+// depth first, siblings in listing order: which of two hard links a finder keeps and the
+// order of a group's members depend on it.
+TEST(StashFinderWalk, HandsOverInTheOrderOfASequentialWalk)
+{
+    test::FixtureTree t;
+    for (int a = 0; a < 6; ++a) {
+        for (int b = 0; b < 5; ++b) {
+            const auto folder = "r/a" + std::to_string(a) + "/b" + std::to_string(b);
+            for (int f = 0; f < (a + b) % 4; ++f)
+                t.add({folder + "/f" + std::to_string(f), Text{"x"}});
+            t.add({folder + "/c/deep" + std::to_string(b), Text{"y"}});
+        }
+        t.add({"r/a" + std::to_string(a) + "/top", Text{"z"}});
+    }
+    t.add({"r/Tool.app/inside", Text{"p"}});
+    const auto root = t / "r";
+
+    platform::WalkOptions options;
+    options.skipHidden = true;
+    options.skipPackageContents = true;
+    options.maxDepth = 3;
+    std::vector<std::string> sequential;
+    platform::walk(root, options, [&](const platform::WalkEntry& e) {
+        if (!e.info.isDirectory())
+            sequential.push_back(e.path.lexically_relative(root).native());
+        return platform::WalkAction::proceed;
+    });
+    ASSERT_GT(sequential.size(), 40u);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        FinderWalkRule rule{.maxDepth = 3, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {},
+                            .minAllocatedSize = 0, .threads = threads};
+        EXPECT_EQ(walked({root}, rule, root), sequential);
     }
 }
 
