@@ -23,7 +23,7 @@ constexpr unsigned ringEntries = 256;
 // Kernel threads that may stat for one ring at once.
 constexpr unsigned ringWorkers = 2;
 
-std::chrono::system_clock::time_point timeOf(std::int64_t seconds, std::int64_t nanoseconds)
+std::chrono::system_clock::time_point timeFromStat(std::int64_t seconds, std::int64_t nanoseconds)
 {
     using namespace std::chrono;
     return system_clock::time_point(duration_cast<system_clock::duration>(
@@ -39,8 +39,8 @@ StatBatch::Result fromStat(const struct ::stat& st)
             .device = st.st_dev,
             .inode = st.st_ino,
             .links = std::uint32_t(st.st_nlink),
-            .modified = timeOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec),
-            .changed = timeOf(st.st_ctim.tv_sec, st.st_ctim.tv_nsec)};
+            .modified = timeFromStat(st.st_mtim.tv_sec, st.st_mtim.tv_nsec),
+            .changed = timeFromStat(st.st_ctim.tv_sec, st.st_ctim.tv_nsec)};
 }
 
 StatBatch::Result fromStatx(const struct ::statx& stx)
@@ -52,8 +52,8 @@ StatBatch::Result fromStatx(const struct ::statx& stx)
             .device = makedev(stx.stx_dev_major, stx.stx_dev_minor),
             .inode = stx.stx_ino,
             .links = std::uint32_t(stx.stx_nlink),
-            .modified = timeOf(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec),
-            .changed = timeOf(stx.stx_ctime.tv_sec, stx.stx_ctime.tv_nsec)};
+            .modified = timeFromStat(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec),
+            .changed = timeFromStat(stx.stx_ctime.tv_sec, stx.stx_ctime.tv_nsec)};
 }
 
 StatBatch::Result statOne(int folderFd, const char* name)
