@@ -70,21 +70,21 @@ heif_reader_grow_status growTo(int64_t target, void* userdata)
     return target > r->length ? heif_reader_grow_status_size_beyond_eof : heif_reader_grow_status_size_reached;
 }
 
-struct HandleDeleter {
+struct HeifHandleDeleter {
     void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
 };
-struct ImageDeleter {
+struct HeifImageDeleter {
     void operator()(heif_image* i) const { heif_image_release(i); }
 };
-using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
-using Image = std::unique_ptr<heif_image, ImageDeleter>;
+using HeifHandle = std::unique_ptr<heif_image_handle, HeifHandleDeleter>;
+using HeifImage = std::unique_ptr<heif_image, HeifImageDeleter>;
 
-Handle primary(heif_context* context)
+HeifHandle primary(heif_context* context)
 {
     heif_image_handle* handle = nullptr;
     if (heif_context_get_primary_image_handle(context, &handle).code != heif_error_Ok)
         return {};
-    return Handle(handle);
+    return HeifHandle(handle);
 }
 
 // Decodes one image (the primary image or a thumbnail) when it fits in a square of maxPixels.
@@ -103,7 +103,7 @@ QImage decode(heif_context* context, const heif_image_handle* handle, std::int64
     heif_image* raw = nullptr;
     if (heif_decode_image(handle, &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code != heif_error_Ok)
         return {};
-    Image image(raw);
+    HeifImage image(raw);
     const int w = heif_image_get_width(raw, heif_channel_interleaved);
     const int h = heif_image_get_height(raw, heif_channel_interleaved);
     int stride = 0;
@@ -199,7 +199,7 @@ QImage HeifSource::preview(std::int64_t maxPixels) const
     if (heif_image_handle_get_list_of_thumbnail_IDs(handle.get(), &thumbnailId, 1) == 1) {
         heif_image_handle* raw = nullptr;
         if (heif_image_handle_get_thumbnail(handle.get(), thumbnailId, &raw).code == heif_error_Ok) {
-            Handle thumbnail(raw);
+            HeifHandle thumbnail(raw);
             const std::int64_t pixels = std::int64_t(heif_image_handle_get_width(raw)) * heif_image_handle_get_height(raw);
             if (pixels > 0 && pixels <= maxPixels) {
                 if (auto image = decode(context_, thumbnail.get(), maxPixels); !image.isNull())
