@@ -14,9 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::PlatformError;
-using test::readText;
-using test::writeFakeProgram;
-using test::writeRecordingProgram;
+using ormelin::test::readText;
+using ormelin::test::writeFakeProgram;
+using ormelin::test::writeRecordingProgram;
 
 TEST(ToolItem, RawValuesAndTitles)
 {
@@ -48,7 +48,7 @@ TEST(ToolItem, RawValuesAndTitles)
 
 class ToolRunnerTest : public ::testing::Test {
 protected:
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     fs::path bin = env.base() / "bin";
     ToolRunner runner{platform::SystemCommands(env.environment(), {bin}, {}, bin / "ormelin-admin-helper")};
 
@@ -112,7 +112,7 @@ TEST_F(ToolRunnerTest, AdministratorScriptThroughOsascript)
 
     // The statement reaches the administrator helper as its command's name.
     writeFakeProgram(bin, "pkexec", "exec \"$@\"");
-    test::writeFakeAdministratorHelper(bin);
+    ormelin::test::writeFakeAdministratorHelper(bin);
     EXPECT_EQ(runner.run("/usr/bin/osascript", {"-e", ToolkitCoordinator::administratorScript("/usr/sbin/purge")}), "");
     EXPECT_EQ(readText(bin / "ormelin-admin-helper.args"), "relieve-memory\n");
 }
@@ -120,7 +120,7 @@ TEST_F(ToolRunnerTest, AdministratorScriptThroughOsascript)
 TEST_F(ToolRunnerTest, CancelledPromptFailsWithOsascriptsOutput)
 {
     writeRecordingProgram(bin, "pkexec", 126);
-    test::writeFakeAdministratorHelper(bin);
+    ormelin::test::writeFakeAdministratorHelper(bin);
     const auto error = failure("/usr/bin/osascript", {"-e", ToolkitCoordinator::administratorScript("/usr/sbin/purge")});
     EXPECT_EQ(error.domain(), "ToolRunner");
     EXPECT_EQ(error.code(), 1);

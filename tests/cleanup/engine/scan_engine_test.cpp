@@ -9,8 +9,10 @@
 #include "engine_test_support.h"
 #include "support/test_environment.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::TestEnvironment;
 
@@ -275,4 +277,4 @@ TEST(ScanEngine, DefaultRegistryNeverReportsCacheOrLogCategories)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup
