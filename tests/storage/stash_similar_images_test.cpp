@@ -21,7 +21,7 @@ struct Image {
     const char* format = "png";
 };
 
-std::vector<std::pair<std::string, std::string>> scanGroups(const ormelin::test::TestEnvironment& env)
+std::vector<std::pair<std::string, std::string>> similarImageGroups(const ormelin::test::TestEnvironment& env)
 {
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& item : SimilarImagesScanner{}.scan(env.environment()))
@@ -102,7 +102,7 @@ TEST(StashSimilarImages, WhatIsGrouped)
         ormelin::test::TestEnvironment env;
         for (const auto& image : c.images)
             add(env, image);
-        EXPECT_EQ(scanGroups(env), c.expected);
+        EXPECT_EQ(similarImageGroups(env), c.expected);
     }
 }
 
@@ -151,7 +151,7 @@ TEST(StashSimilarImages, AnImageReachedByTwoPathsIsNoCopyOfItself)
     add(env, {"Documents/Photos/other.png", 120, 90, 3, 10 * step});
     add(env, {"Documents/Photos/other copy.png", 120, 90, 3, 10 * step});
     std::filesystem::create_symlink(env.home() / "Documents/Photos", env.home() / "Pictures");
-    auto groups = scanGroups(env);
+    auto groups = similarImageGroups(env);
     std::sort(groups.begin(), groups.end());  // the two share size and key: listing order
     EXPECT_EQ(groups, (std::vector<std::pair<std::string, std::string>>{{"Pictures/other copy.png", "120x90:10"},
                                                                         {"Pictures/other.png", "120x90:10"}}));
