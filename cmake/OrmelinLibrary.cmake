@@ -7,7 +7,7 @@ function(ormelin_batch_sources target)
   if(NOT ORMELIN_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORMELIN_UNITY_BATCH_SIZE})
   # A batch includes its sources, so GCC takes a coroutine's frame holding a file-local type
   # for a header's and warns; each source is still its own file.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)

@@ -1,38 +1,7 @@
-# Sources compiled on their own in a batched (unity) build: a file-local name, a using
-# directive or an overload of theirs clashes with one of a neighbour in the same batch.
+# Sources compiled on their own in a batched (unity) build, each with the reason it cannot
+# share a batch. None is needed now: a helper two sources share has one home (src/platform,
+# or tests/support for the tests), and a file-local name is named for what it is, so it
+# cannot meet a neighbour's. A configure with -DORMELIN_UNITY_BATCH_SIZE=0 puts each
+# folder's sources in one batch and shows every clash a later batching could bring about.
 set(ORMELIN_UNITY_ALONE
-    src/advisor/streaming_process.cpp
-    src/platform/autostart_entries.cpp
-    src/platform/child_process_runner.cpp
-    src/platform/desktop_entry.cpp
-    src/platform/trash_contents.cpp
-    src/platform/trash_empty.cpp
-    src/screens/apps/apps_summary.cpp
-    src/screens/apps/leftover_breakdown.cpp
-    src/screens/overview/quick_boost_presentation.cpp
-    tests/advisor/ai_assistant_model_test.cpp
-    tests/advisor/claude_agent_service_test.cpp
-    tests/advisor/claude_locator_test.cpp
-    tests/app/dashboard_recording_test.cpp
-    tests/app/install_test.cpp
-    tests/app/window_accessibility_test.cpp
-    tests/app/window_layout_test.cpp
-    tests/cleanup/engine/downloads_scanner_test.cpp
-    tests/cleanup/engine/language_files_scanner_test.cpp
-    tests/cleanup/engine/mail_attachment_scanner_test.cpp
-    tests/cleanup/engine/scanner_stop_test.cpp
-    tests/screens/tuneup/presentation_test.cpp
-    tests/screens/tuneup/section_presentation_test.cpp
-    tests/storage/stash_coordinator_test.cpp
-    tests/storage/stash_downloads_test.cpp
-    tests/storage/stash_duplicates_test.cpp
-    tests/storage/stash_finder_walk_test.cpp
-    tests/storage/stash_image_dimensions_test.cpp
-    tests/storage/stash_large_files_test.cpp
-    tests/system/dashboard_recorder_test.cpp
-    tests/system/maintenance_task_runner_test.cpp
-    tests/system/memory_stats_scanner_test.cpp
-    tests/system/performance_coordinator_test.cpp
-    tests/system/process_scanner_test.cpp
-    tests/system/quick_boost_coordinator_test.cpp
 )

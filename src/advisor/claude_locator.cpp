@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include "advisor/process_spawn.h"
+#include "platform/deadline.h"
 #include "platform/environment.h"
+#include "platform/file_checks.h"
 
 namespace ormelin::advisor {
 
@@ -28,12 +30,6 @@ using Clock = std::chrono::steady_clock;
 // More than any path; output beyond this is not a path either.
 constexpr qsizetype maxShellOutput = 64 * 1024;
 
-int millisecondsUntil(Clock::time_point when)
-{
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count();
-    return left < 0 ? 0 : static_cast<int>(std::min<long long>(left, 60'000));
-}
-
 bool hasEnded(pid_t pid)
 {
     siginfo_t info{};
@@ -41,7 +37,7 @@ bool hasEnded(pid_t pid)
 }
 
 // Appends what the pipe holds now. False at end of file (or a read error).
-bool readAvailable(int fd, QByteArray& output)
+bool readShellAnswer(int fd, QByteArray& output)
 {
     char buffer[4096];
     for (;;) {
@@ -69,10 +65,10 @@ bool collectOutput(const SpawnedProcess& child, QByteArray& output, Clock::time_
             return false;
         if (hasEnded(child.pid)) {
             if (open)
-                readAvailable(child.standardOutput, output);
+                readShellAnswer(child.standardOutput, output);
             return output.size() <= maxShellOutput;
         }
-        int left = millisecondsUntil(deadline);
+        int left = platform::millisecondsUntil(deadline);
         if (left == 0)
             return false;
         pollfd fds[2];
@@ -90,7 +86,7 @@ bool collectOutput(const SpawnedProcess& child, QByteArray& output, Clock::time_
         if (::poll(fds, count, timeout) < 0 && errno != EINTR)
             return false;
         if (open && fds[0].revents)
-            open = readAvailable(child.standardOutput, output);
+            open = readShellAnswer(child.standardOutput, output);
     }
 }
 
@@ -146,11 +142,7 @@ std::filesystem::path ClaudeLocator::defaultLoginShell(const std::filesystem::pa
 
 bool ClaudeLocator::isExecutableFile(const std::filesystem::path& path)
 {
-    struct ::stat st;
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    // The effective user decides, as it does when the file is run.
-    return ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+    return platform::isExecutableFile(path);
 }
 
 std::optional<std::filesystem::path> ClaudeLocator::askLoginShell(const std::filesystem::path& shell,

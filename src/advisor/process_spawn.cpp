@@ -8,6 +8,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/file_descriptor.h"
+
 extern char** environ;
 
 namespace ormelin::advisor {
@@ -31,13 +33,6 @@ bool openPipe(Pipe& pipe, std::error_code& error)
     return true;
 }
 
-void closeFd(int& fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
-
 std::vector<char*> pointers(std::vector<std::string>& strings)
 {
     std::vector<char*> result;
@@ -57,8 +52,8 @@ std::optional<SpawnedProcess> spawnProcess(const SpawnRequest& request, std::err
     if (!openPipe(out, error))
         return std::nullopt;
     if (request.captureStandardError && !openPipe(err, error)) {
-        closeFd(out.read);
-        closeFd(out.write);
+        platform::closeDescriptor(out.read);
+        platform::closeDescriptor(out.write);
         return std::nullopt;
     }
 
@@ -99,12 +94,12 @@ std::optional<SpawnedProcess> spawnProcess(const SpawnRequest& request, std::err
                                envPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    closeFd(out.write);
-    closeFd(err.write);
+    platform::closeDescriptor(out.write);
+    platform::closeDescriptor(err.write);
     if (status != 0) {
         error = std::error_code(status, std::generic_category());
-        closeFd(out.read);
-        closeFd(err.read);
+        platform::closeDescriptor(out.read);
+        platform::closeDescriptor(err.read);
         return std::nullopt;
     }
 

@@ -13,18 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/deadline.h"
+#include "platform/file_descriptor.h"
+
 namespace ormelin::advisor {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void closeFd(int& fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
 
 // Appends what the pipe holds now to `into`. Closes the descriptor at end of file or on a
 // read error. Reads a bounded amount so a fast writer cannot starve the other checks.
@@ -41,14 +37,8 @@ void readAvailable(int& fd, QByteArray& into)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
-        closeFd(fd);
+        platform::closeDescriptor(fd);
     }
-}
-
-int millisecondsUntil(Clock::time_point when)
-{
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
 }
 
 }  // namespace
@@ -85,10 +75,10 @@ StreamingProcess::~StreamingProcess()
     terminate();
     if (reader_.joinable())
         reader_.join();
-    closeFd(wakeFd_);
-    closeFd(process_.pidfd);
-    closeFd(process_.standardOutput);
-    closeFd(process_.standardError);
+    platform::closeDescriptor(wakeFd_);
+    platform::closeDescriptor(process_.pidfd);
+    platform::closeDescriptor(process_.standardOutput);
+    platform::closeDescriptor(process_.standardError);
 }
 
 void StreamingProcess::terminate()
@@ -155,7 +145,7 @@ void StreamingProcess::run()
         // Without a pidfd the end of the child is noticed by looking every 50 ms.
         int timeout = process_.pidfd >= 0 ? -1 : 50;
         if (killAt && !killed) {
-            int left = millisecondsUntil(*killAt);
+            int left = platform::millisecondsUntil(*killAt);
             timeout = timeout < 0 ? left : std::min(timeout, left);
         }
         if (::poll(fds, count, timeout) < 0 && errno != EINTR)
@@ -187,7 +177,7 @@ void StreamingProcess::run()
     // What the child wrote just before it ended may still be in the pipes.
     const auto drainUntil = Clock::now() + timing_.drainLimit;
     while (process_.standardOutput >= 0 || process_.standardError >= 0) {
-        int left = millisecondsUntil(drainUntil);
+        int left = platform::millisecondsUntil(drainUntil);
         pollfd fds[2];
         nfds_t count = 0;
         if (process_.standardOutput >= 0)
@@ -204,8 +194,8 @@ void StreamingProcess::run()
         deliver(bytes);
         readAvailable(process_.standardError, standardError);
     }
-    closeFd(process_.standardOutput);
-    closeFd(process_.standardError);
+    platform::closeDescriptor(process_.standardOutput);
+    platform::closeDescriptor(process_.standardError);
 
     Outcome outcome;
     {

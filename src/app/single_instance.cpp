@@ -1,5 +1,7 @@
 #include "app/single_instance.h"
 
+#include "platform/deadline.h"
+#include "platform/file_descriptor.h"
 #include "platform/log_categories.h"
 
 #include <QCryptographicHash>
@@ -32,24 +34,6 @@ constexpr qint64 longestRequest = 4096;
 constexpr qsizetype longestAnswer = 512;
 constexpr int requestLines = 4;
 
-// A socket descriptor closed when it goes out of scope, unless released.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 // The abstract-namespace address of the name, as QLocalServer and QLocalSocket spell it:
 // a zero byte, then the name, no terminator.
 socklen_t abstractAddress(const QString& name, sockaddr_un* address)
@@ -77,19 +61,13 @@ bool isOwnUser(qintptr fd)
     return peerUserId(fd) == qint64(::getuid());
 }
 
-int millisecondsLeft(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return int(std::clamp<long long>(left, 0, 60'000));
-}
-
 // Reads up to the first line break, or what came before the deadline.
 QByteArray readLine(int fd, Clock::time_point deadline)
 {
     QByteArray text;
     while (!text.contains('\n') && text.size() < longestAnswer) {
         pollfd readable{fd, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, millisecondsLeft(deadline));
+        const int ready = ::poll(&readable, 1, platform::millisecondsUntil(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
@@ -170,7 +148,7 @@ SingleInstance::~SingleInstance()
 std::optional<SingleInstance::Role> SingleInstance::handOver(const Request& request, int timeoutMs)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    platform::FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.get() < 0)
         return std::nullopt;
     // A listener whose queue is full keeps a connect waiting: no longer than the answer may take.
@@ -216,7 +194,7 @@ SingleInstance::Role SingleInstance::claim(const Request& request, int timeoutMs
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (auto role = handOver(request, timeoutMs))
             return *role;
-        Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        platform::FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         sockaddr_un address;
         const socklen_t length = abstractAddress(name_, &address);
         if (socket.get() >= 0 && ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0 &&

@@ -13,11 +13,6 @@ namespace ormelin::apps {
 
 namespace {
 
-QString lowered(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size()))).toLower();
-}
-
 bool endsWith(const std::string& text, std::string_view suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -83,7 +78,7 @@ std::vector<OrphanLeftover> AppLeftoversScanner::scan(const platform::Environmen
             if (stop.stop_requested())
                 return found;
             const auto candidate = candidateIdentifier(entry.name());
-            const auto key = lowered(candidate);
+            const auto key = lowerCaseName(candidate);
             if (!key.contains(QLatin1Char('.')) || key.startsWith(QLatin1String("com.apple.")) ||
                 key.startsWith(QLatin1String("apple.")) || known.contains(key) || isOwnIdentifier(key) ||
                 isInstalledName(key))

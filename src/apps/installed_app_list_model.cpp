@@ -4,16 +4,13 @@
 #include <QVariantMap>
 
 #include "apps/record_key.h"
+#include "platform/date_time.h"
+#include "platform/decoded_name.h"
 #include "platform/file_system.h"
 
 namespace ormelin::apps {
 
 namespace {
-
-QString display(const std::filesystem::path& path)
-{
-    return QString::fromStdString(platform::displayName(path));
-}
 
 QVariantList leftoverBreakdown(const InstalledApp& app)
 {
@@ -21,9 +18,9 @@ QVariantList leftoverBreakdown(const InstalledApp& app)
     for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i) {
         const auto& path = app.leftoverPaths[i];
         list.append(QVariantMap{
-            {QStringLiteral("name"), display(path.filename())},
-            {QStringLiteral("folder"), display(path.parent_path().filename())},
-            {QStringLiteral("location"), display(path)},
+            {QStringLiteral("name"), platform::decodedName(path.filename())},
+            {QStringLiteral("folder"), platform::decodedName(path.parent_path().filename())},
+            {QStringLiteral("location"), platform::decodedName(path)},
             {QStringLiteral("sizeBytes"), qint64(i < app.leftoverSizes.size() ? app.leftoverSizes[i] : 0)},
         });
     }
@@ -45,15 +42,14 @@ QVariant InstalledAppListModel::data(const QModelIndex& index, int role) const
     case Role::name: return app.name;
     case Role::bundleIdentifier: return app.bundleIdentifier ? QString::fromStdString(*app.bundleIdentifier) : QString();
     case Role::version: return app.shortVersion ? *app.shortVersion : app.version.value_or(QString());
-    case Role::location: return display(app.bundleURL);
+    case Role::location: return platform::decodedName(app.bundleURL);
     case Role::isAppStore: return app.isAppStore;
     case Role::isSystem: return app.isSystem;
     case Role::isRunning: return app.isRunning;
     case Role::lastOpened:
         if (!app.lastOpened)
             return QDateTime();
-        return QDateTime::fromMSecsSinceEpoch(
-            std::chrono::duration_cast<std::chrono::milliseconds>(app.lastOpened->time_since_epoch()).count());
+        return platform::toDateTime(*app.lastOpened);
     case Role::bundleSizeBytes: return qint64(app.bundleSizeBytes);
     case Role::leftoverSizeBytes: return qint64(app.leftoverSizeBytes);
     case Role::totalSizeBytes: return qint64(app.bundleSizeBytes + app.leftoverSizeBytes);

@@ -11,6 +11,7 @@
 #include "apps/last_use.h"
 #include "apps/linux_apps_scanner.h"
 #include "apps/running_set.h"
+#include "platform/decoded_name.h"
 #include "platform/file_system.h"
 #include "platform/property_list.h"
 #include "platform/running_applications.h"
@@ -20,11 +21,6 @@ namespace ormelin::apps {
 namespace fs = std::filesystem;
 
 namespace {
-
-QString decoded(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
-}
 
 std::optional<QString> textValue(const QVariantMap& info, const char* key)
 {
@@ -175,7 +171,7 @@ std::optional<InstalledApp> InstalledAppsScanner::makeApp(const platform::Enviro
     if (!name)
         name = textValue(info, "CFBundleName");
     if (!name)
-        name = decoded(bundle.stem().native());
+        name = platform::decodedName(bundle.stem());
 
     InstalledApp app;
     app.id = identifier ? *identifier : bundle.native();

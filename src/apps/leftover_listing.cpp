@@ -5,6 +5,7 @@
 
 #include "apps/installed_apps_scanner.h"
 #include "apps/item_allocated_size.h"
+#include "apps/leftover_owners.h"
 #include "platform/file_system.h"
 
 namespace ormelin::apps {
@@ -13,16 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString lowerName(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size()))).toLower();
-}
-
 void addFolder(LeftoverListing& listing, const fs::path& folder)
 {
     const auto root = platform::ScanRoot::of(folder);
     for (auto& entry : platform::listDirectory(folder, {.skipHidden = true, .withInfo = true}))
-        listing.entries.push_back({entry.path, lowerName(entry.name()), platform::ListedItem::below(root, entry.path, *entry.info),
+        listing.entries.push_back({entry.path, lowerCaseName(entry.name()), platform::ListedItem::below(root, entry.path, *entry.info),
                                    entry.info->modified});
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "apps/leftover_listing.h"
+#include "platform/decoded_name.h"
 #include "platform/file_system.h"
 #include "platform/flatpak_apps.h"
 
@@ -10,12 +11,12 @@ namespace ormelin::apps {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-QString lowerNameOf(std::string_view bytes)
+QString lowerCaseName(const std::filesystem::path& name)
 {
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size()))).toLower();
+    return platform::decodedName(name).toLower();
 }
+
+namespace {
 
 // The file name of an entry's program: "vim" for "vim" and for "/usr/bin/vim".
 std::string programFileName(const std::string& program)
@@ -69,7 +70,7 @@ void LeftoverOwners::claimSystem(const platform::Environment& environment, const
 {
     for (const auto& package : database.packages())
         if (package.isInstalled())
-            claim(lowerNameOf(package.name), "package:" + (package.source.empty() ? package.name : package.source));
+            claim(lowerCaseName(package.name), "package:" + (package.source.empty() ? package.name : package.source));
 
     // Who claimed a name of the form "flatpak:<id>" or "appimage:<path>" so far.
     std::set<std::string> known;
@@ -92,13 +93,13 @@ void LeftoverOwners::claimSystem(const platform::Environment& environment, const
     };
 
     auto claimEntry = [&](const platform::ApplicationEntry& entry, const std::string& claimant) {
-        const QString id = lowerNameOf(entry.id);
+        const QString id = lowerCaseName(entry.id);
         claim(id, claimant);
         if (const auto dot = id.lastIndexOf(QLatin1Char('.')); dot >= 0)
             claim(id.mid(dot + 1), claimant);
         for (const auto& program : {entry.program, entry.tryExec})
             if (!program.empty())
-                claim(lowerNameOf(programFileName(program)), claimant);
+                claim(lowerCaseName(programFileName(program)), claimant);
     };
 
     // Entries of a package, a Flatpak or an AppImage first; an entry of no one (a user's copy
@@ -132,7 +133,7 @@ LeftoverOwners LeftoverOwners::ofSystem(const platform::Environment& environment
     for (const auto& folder : {environment.dataHome / "flatpak/app", environment.systemPath("/var/lib/flatpak/app")})
         for (const auto& app : platform::listDirectory(folder, {.skipHidden = true}))
             if (platform::isValidFlatpakId(app.name()))
-                owners.claim(lowerNameOf(app.name()), "flatpak:" + app.name());
+                owners.claim(lowerCaseName(app.name()), "flatpak:" + app.name());
 
     std::vector<platform::ApplicationEntry> entries;
     for (const auto& folder : entryFolders(environment))

@@ -14,6 +14,9 @@
 
 namespace ormelin::apps {
 
+// A name as ownership compares it: decoded, letter case aside.
+QString lowerCaseName(const std::filesystem::path& name);
+
 // Who names what among the entries of the XDG folders. A leftover belongs to an application
 // only by a name the application owns (its Flatpak id, a desktop file id of its, its
 // program's file name or its package's name), compared whole with the entry's name, letter

@@ -13,6 +13,7 @@
 #include "platform/app_images.h"
 #include "platform/application_entries.h"
 #include "platform/apt_policy.h"
+#include "platform/decoded_name.h"
 #include "platform/dpkg_database.h"
 #include "platform/file_system.h"
 #include "platform/flatpak_apps.h"
@@ -24,16 +25,6 @@ namespace ormelin::apps {
 namespace fs = std::filesystem;
 
 namespace {
-
-QString decodedName(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
-}
-
-QString lowerCaseName(const std::string& bytes)
-{
-    return decodedName(bytes).toLower();
-}
 
 // What the scan sees of an item found in its folder, for a move that acts on it or on nothing.
 platform::ListedItem listed(const fs::path& item)
@@ -165,7 +156,7 @@ void addAppImages(Scan& scan, std::vector<Found>& out)
         Found found{.app = {
                         .id = file.native(),
                         .bundleURL = file,
-                        .name = decodedName(platform::appImageName(file.filename().native())),
+                        .name = platform::decodedName(platform::appImageName(file.filename().native())),
                         .kind = AppKind::appImage,
                         .executable = file,
                     },

@@ -6,17 +6,14 @@
 
 #include "platform/dpkg_database.h"
 #include "platform/platform_error.h"
+#include "platform/utf8_text.h"
 
 namespace ormelin::apps {
 
 namespace {
 
 using platform::SimulatedAction;
-
-QString text(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
+using platform::utf8Text;
 
 std::string baseName(const std::string& qualifiedName)
 {
@@ -35,7 +32,7 @@ QString listedPackages(const std::vector<std::string>& packages)
 {
     QStringList names;
     for (const auto& package : packages)
-        names << text(package);
+        names << utf8Text(package);
     return listed(names);
 }
 
@@ -52,7 +49,7 @@ QString otherChanges(const std::vector<SimulatedAction>& actions)
         for (const auto& action : actions)
             if (action.kind == kind && std::find(seen.begin(), seen.end(), action.package) == seen.end()) {
                 seen.push_back(action.package);
-                packages << text(action.package);
+                packages << utf8Text(action.package);
             }
         if (!packages.isEmpty())
             parts << QStringLiteral("%1: %2").arg(QLatin1String(verb), packages.join(QStringLiteral(", ")));
@@ -73,21 +70,21 @@ RemovalPlan packagePlan(const InstalledApp& app, const platform::Environment& en
     const auto database = platform::DpkgDatabase::read(environment);
     const std::string package = app.packageName.value_or(std::string());
     if (!platform::isValidPackageName(package) || !database.installed(package)) {
-        plan.refusal = QStringLiteral("%1 is not an installed package.").arg(text(package));
+        plan.refusal = QStringLiteral("%1 is not an installed package.").arg(utf8Text(package));
         return plan;
     }
     platform::SimulatedRemoval simulation;
     try {
         simulation = tools.simulateRemoval(package);
     } catch (const platform::PlatformError& error) {
-        plan.refusal = text(error.what());
+        plan.refusal = utf8Text(error.what());
         return plan;
     }
     plan.actions = simulation.actions;
     plan.packages = simulation.removedPackages();
     if (std::none_of(plan.packages.begin(), plan.packages.end(),
                      [&](const std::string& taken) { return baseName(taken) == baseName(package); })) {
-        plan.refusal = QStringLiteral("The package manager would not remove %1.").arg(text(package));
+        plan.refusal = QStringLiteral("The package manager would not remove %1.").arg(utf8Text(package));
         return plan;
     }
 
@@ -97,23 +94,23 @@ RemovalPlan packagePlan(const InstalledApp& app, const platform::Environment& en
         if (!record) {
             if (unknown.isEmpty())
                 unknown = QStringLiteral("Removing %1 would remove %2, which dpkg does not list as installed.")
-                              .arg(text(package), text(taken));
+                              .arg(utf8Text(package), utf8Text(taken));
             continue;
         }
         plan.packageBytes += record->installedSizeBytes();
         if (!record->isSystemPackage() || !systemNeeds.isEmpty())
             continue;
         systemNeeds = record->name == baseName(package)
-                          ? QStringLiteral("%1 is a package the system needs.").arg(text(package))
+                          ? QStringLiteral("%1 is a package the system needs.").arg(utf8Text(package))
                           : QStringLiteral("Removing %1 would remove %2, a package the system needs.")
-                                .arg(text(package), text(taken));
+                                .arg(utf8Text(package), utf8Text(taken));
     }
     if (!systemNeeds.isEmpty())
         plan.refusal = systemNeeds;
     else if (const auto others = otherChanges(plan.actions); !others.isEmpty())
         plan.refusal = QStringLiteral("Removing %1 would also change other packages (%2). A removal that would "
                                       "install, upgrade or configure any package does not go ahead.")
-                           .arg(text(package), others);
+                           .arg(utf8Text(package), others);
     else
         plan.refusal = unknown;
     return plan;

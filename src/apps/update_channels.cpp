@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "apps/update_feed.h"
+#include "platform/utf8_text.h"
 
 namespace ormelin::apps {
 
 namespace {
+
+using platform::utf8Text;
 
 bool isNameCharacter(char c)
 {
@@ -39,11 +42,6 @@ std::vector<std::string_view> fieldsOf(std::string_view text)
     }
 }
 
-QString text(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
 // An archive's address as a person reads it: without its scheme and the slash it ends with.
 QString archiveText(const std::string& archive)
 {
@@ -54,7 +52,7 @@ QString archiveText(const std::string& archive)
         shown.remove_prefix(5);
     while (shown.size() > 1 && shown.back() == '/')
         shown.remove_suffix(1);
-    return text(shown);
+    return utf8Text(shown);
 }
 
 }  // namespace
@@ -63,15 +61,15 @@ std::optional<QString> softwareCentreAddress(std::string_view componentId)
 {
     if (!isPlainName(componentId))
         return std::nullopt;
-    return QStringLiteral("appstream:") + text(componentId);
+    return QStringLiteral("appstream:") + utf8Text(componentId);
 }
 
 UpdateChannel aptChannel(const platform::AptOrigin& origin, std::string_view componentId)
 {
     QString where = archiveText(origin.archive);
     if (!origin.suite.empty())
-        where += QLatin1Char(' ') + text(origin.suite) +
-                 (origin.component.empty() ? QString() : QLatin1Char('/') + text(origin.component));
+        where += QLatin1Char(' ') + utf8Text(origin.suite) +
+                 (origin.component.empty() ? QString() : QLatin1Char('/') + utf8Text(origin.component));
     return UpdateChannel{.kind = UpdateChannel::Kind::aptArchive,
                          .origin = where,
                          .address = softwareCentreAddress(componentId)};
@@ -80,7 +78,7 @@ UpdateChannel aptChannel(const platform::AptOrigin& origin, std::string_view com
 UpdateChannel flatpakChannel(std::string_view remote, std::string_view componentId)
 {
     return UpdateChannel{.kind = UpdateChannel::Kind::flatpakRemote,
-                         .origin = text(remote),
+                         .origin = utf8Text(remote),
                          .address = softwareCentreAddress(componentId)};
 }
 
@@ -92,19 +90,19 @@ std::optional<UpdateChannel> appImageChannel(std::string_view updateInformation)
         return std::nullopt;
     UpdateChannel channel{.kind = UpdateChannel::Kind::appImageFeed};
     if (kind == "gh-releases-zsync" && fields.size() >= 3 && isPlainName(fields[1]) && isPlainName(fields[2])) {
-        const QString project = text(fields[1]) + QLatin1Char('/') + text(fields[2]);
+        const QString project = utf8Text(fields[1]) + QLatin1Char('/') + utf8Text(fields[2]);
         channel.origin = QStringLiteral("github.com/") + project;
         channel.address = QStringLiteral("https://github.com/") + project + QStringLiteral("/releases");
-    } else if (kind == "zsync" && fields.size() >= 2 && isOpenableFeedURL(text(fields[1]))) {
-        const QUrl url(text(fields[1]), QUrl::StrictMode);
+    } else if (kind == "zsync" && fields.size() >= 2 && isOpenableFeedURL(utf8Text(fields[1]))) {
+        const QUrl url(utf8Text(fields[1]), QUrl::StrictMode);
         channel.origin = url.host();
         channel.address = url.toString(QUrl::FullyEncoded);
     } else if (kind == "pling-v1-zsync" && fields.size() >= 2 && !fields[1].empty() &&
                fields[1].find_first_not_of("0123456789") == std::string_view::npos) {
         channel.origin = QStringLiteral("pling.com");
-        channel.address = QStringLiteral("https://www.pling.com/p/") + text(fields[1]) + QLatin1Char('/');
+        channel.address = QStringLiteral("https://www.pling.com/p/") + utf8Text(fields[1]) + QLatin1Char('/');
     } else if (isPlainName(kind)) {
-        channel.origin = text(kind);  // a kind this system has no page for
+        channel.origin = utf8Text(kind);  // a kind this system has no page for
     } else {
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_checks.h"
 #include "platform/log_categories.h"
 #include "platform/main_bundle.h"
 #include "platform/platform_error.h"
@@ -30,12 +31,6 @@ bool takeStartLine(std::string& output)
         return false;
     output.erase(at, line.size());
     return true;
-}
-
-bool isExecutableFile(const fs::path& path)
-{
-    struct ::stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace

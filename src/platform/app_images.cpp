@@ -14,11 +14,12 @@ namespace ormelin::platform {
 
 namespace {
 
-constexpr std::string_view suffix = ".appimage";
+constexpr std::string_view appImageSuffix = ".appimage";
 
 bool hasAppImageSuffix(std::string_view name)
 {
-    return name.size() > suffix.size() && asciiLowerCase(std::string(name.substr(name.size() - suffix.size()))) == suffix;
+    return name.size() > appImageSuffix.size() &&
+           asciiLowerCase(std::string(name.substr(name.size() - appImageSuffix.size()))) == appImageSuffix;
 }
 
 bool isDigit(char c)
@@ -177,7 +178,7 @@ std::string appImageName(std::string_view fileName)
 {
     std::string_view stem = fileName;
     if (hasAppImageSuffix(stem))
-        stem.remove_suffix(suffix.size());
+        stem.remove_suffix(appImageSuffix.size());
     std::size_t end = 0;  // the name is stem[0, end)
     std::size_t start = 0;
     while (start <= stem.size()) {

@@ -12,9 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t maxEntryBytes = 1 << 20;
-constexpr std::string_view desktopSuffix = ".desktop";
-
 bool isAssignment(std::string_view word)
 {
     const auto equals = word.find('=');
@@ -54,7 +51,7 @@ std::optional<ApplicationEntry> readEntry(const fs::path& path, std::string id,
 {
     // The time first: reading the entry could set it.
     const auto info = fileInfo(path);
-    const auto text = readFile(path, maxEntryBytes, /*keepAccessTime=*/true);
+    const auto text = readFile(path, maxDesktopEntryBytes, /*keepAccessTime=*/true);
     if (!text)
         return std::nullopt;
     const auto entry = DesktopEntry::parse(*text);
@@ -96,10 +93,10 @@ std::vector<ApplicationEntry> applicationEntries(const std::vector<fs::path>& fo
     options.keepAccessTimes = true;
     for (const auto& folder : folders) {
         walk(folder, options, [&](const WalkEntry& item) {
-            if (item.info.isDirectory() || !item.name.ends_with(desktopSuffix))
+            if (item.info.isDirectory() || !item.name.ends_with(desktopEntrySuffix))
                 return WalkAction::proceed;
             auto id = item.path.lexically_relative(folder).native();
-            id.resize(id.size() - desktopSuffix.size());
+            id.resize(id.size() - desktopEntrySuffix.size());
             for (auto& c : id)
                 if (c == '/')
                     c = '-';

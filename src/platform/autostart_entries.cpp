@@ -1,6 +1,7 @@
 #include "platform/autostart_entries.h"
 
 #include "platform/desktop_entry.h"
+#include "platform/file_checks.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 
@@ -15,26 +16,18 @@ namespace ormelin::platform {
 
 namespace {
 
-const char* const domain = "AutostartEntry";
-constexpr std::size_t maximumEntrySize = 1 << 20;
-constexpr std::string_view suffix = ".desktop";
+const char* const autostartDomain = "AutostartEntry";
 
 struct Candidate {
     std::filesystem::path path;
     bool isUserEntry = false;
 };
 
-bool isRegularFile(const std::filesystem::path& path)
-{
-    struct ::stat st = {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::optional<DesktopEntry> readEntry(const std::filesystem::path& path)
+std::optional<DesktopEntry> readAutostartEntry(const std::filesystem::path& path)
 {
     if (!isRegularFile(path))
         return std::nullopt;
-    auto text = readFile(path, maximumEntrySize);
+    auto text = readFile(path, maxDesktopEntryBytes);
     if (!text)
         return std::nullopt;
     auto entry = DesktopEntry::parse(*text);
@@ -54,7 +47,7 @@ std::map<std::string, std::vector<Candidate>> candidates(const Environment& envi
             continue;
         for (const auto& entry : listDirectory(folder, {.skipHidden = true})) {
             const std::string name = entry.name();
-            if (name.size() <= suffix.size() || !name.ends_with(suffix))
+            if (name.size() <= desktopEntrySuffix.size() || !name.ends_with(desktopEntrySuffix))
                 continue;
             if (!isRegularFile(entry.path))
                 continue;  // a folder, a pipe or a dangling link of that name is no entry
@@ -82,7 +75,7 @@ struct Overlay {
 std::optional<AutostartEntry> describe(const std::vector<Candidate>& found, const Environment& environment)
 {
     const Candidate& decider = found.front();
-    auto top = readEntry(decider.path);
+    auto top = readAutostartEntry(decider.path);
     if (!top)
         return std::nullopt;
 
@@ -94,7 +87,7 @@ std::optional<AutostartEntry> describe(const std::vector<Candidate>& found, cons
         if (system != found.end()) {
             entry.overridden = system->path;
             // An entry that only switches the system's off ("Hidden=true") borrows the rest.
-            if (!top->rawValue("Name") && top->boolean("Hidden") == true && (below = readEntry(system->path)))
+            if (!top->rawValue("Name") && top->boolean("Hidden") == true && (below = readAutostartEntry(system->path)))
                 keys.below = &*below;
         }
     }
@@ -121,11 +114,11 @@ std::optional<AutostartEntry> describe(const std::vector<Candidate>& found, cons
     return entry;
 }
 
-std::string readText(const std::filesystem::path& path)
+std::string readEntryText(const std::filesystem::path& path)
 {
-    auto text = isRegularFile(path) ? readFile(path, maximumEntrySize) : std::nullopt;
+    auto text = isRegularFile(path) ? readFile(path, maxDesktopEntryBytes) : std::nullopt;
     if (!text)
-        throw PlatformError(domain, EIO, "Could not read the login item.");
+        throw PlatformError(autostartDomain, EIO, "Could not read the login item.");
     return *text;
 }
 
@@ -161,7 +154,7 @@ std::filesystem::path setAutostartEntryEnabled(const Environment& environment, c
     const auto entries = autostartEntries(environment);
     auto found = std::find_if(entries.begin(), entries.end(), [&](const AutostartEntry& e) { return e.path == entryPath; });
     if (found == entries.end())
-        throw PlatformError(domain, ENOENT, "The login item is no longer there.");
+        throw PlatformError(autostartDomain, ENOENT, "The login item is no longer there.");
     const AutostartEntry& entry = *found;
     if (enabled ? !entry.hidden && entry.autostartEnabled : entry.hidden)
         return entry.path;
@@ -169,15 +162,15 @@ std::filesystem::path setAutostartEntryEnabled(const Environment& environment, c
     const auto userPath = environment.configHome / "autostart" / entry.fileName();
     std::string text;
     if (entry.isUserEntry) {
-        text = readText(entry.path);
+        text = readEntryText(entry.path);
         // A bare "Hidden=true" entry becomes a whole copy of the system entry it hid.
         if (enabled && entry.overridden && !DesktopEntry::parse(text).rawValue("Name"))
-            text = readText(*entry.overridden);
+            text = readEntryText(*entry.overridden);
     } else {
         if (platform::exists(userPath))
-            throw PlatformError(domain, EEXIST,
+            throw PlatformError(autostartDomain, EEXIST,
                                 "The login item's file in the autostart folder cannot be read, so it is left as it is.");
-        text = readText(entry.path);
+        text = readEntryText(entry.path);
     }
 
     if (enabled) {
@@ -188,7 +181,7 @@ std::filesystem::path setAutostartEntryEnabled(const Environment& environment, c
         text = DesktopEntry::withValue(text, "Hidden", "true");
     }
     if (int error = replaceFileContents(userPath, text))
-        throw PlatformError(domain, error, std::string("Could not write the login item: ") + std::strerror(error));
+        throw PlatformError(autostartDomain, error, std::string("Could not write the login item: ") + std::strerror(error));
     return userPath;
 }
 

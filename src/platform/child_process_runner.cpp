@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/file_checks.h"
+#include "platform/file_descriptor.h"
 #include "platform/platform_error.h"
+#include "platform/utf8.h"
 
 extern char** environ;
 
@@ -19,35 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const errorDomain = "ChildProcessRunner";
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    void reset()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
-
-bool isExecutableFile(const fs::path& path)
-{
-    struct ::stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
+const char* const childProcessDomain = "ChildProcessRunner";
 
 [[noreturn]] void failToStart(const fs::path& program, int error)
 {
-    throw PlatformError(errorDomain, error,
+    throw PlatformError(childProcessDomain, error,
                         "Could not start " + program.native() + ": " + std::strerror(error) + ".");
 }
 
@@ -56,43 +35,6 @@ bool isExecutableFile(const fs::path& path)
 std::string ProcessOutput::text() const
 {
     return isValidUtf8(output) ? output : std::string();
-}
-
-bool isValidUtf8(std::string_view bytes)
-{
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = 0;
-        unsigned min = 0;
-        unsigned codePoint = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2, min = 0x80, codePoint = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3, min = 0x800, codePoint = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4, min = 0x10000, codePoint = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > n)
-            return false;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        if (codePoint < min || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
 }
 
 ChildProcessRunner::ChildProcessRunner(std::vector<fs::path> searchPath) : searchPath_(std::move(searchPath)) {}

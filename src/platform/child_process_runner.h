@@ -17,9 +17,6 @@ struct ProcessOutput {
     std::string text() const;
 };
 
-// True when the bytes are well-formed UTF-8.
-bool isValidUtf8(std::string_view bytes);
-
 // Starts programs as child processes of the current user with an explicit executable and
 // argument list (never through a shell), standard input from /dev/null and one pipe for
 // both standard output and standard error. A name without a slash is looked up in the

@@ -1,9 +1,7 @@
 #include "platform/desktop_entry.h"
 
 #include "platform/text_trim.h"
-
-#include <QByteArray>
-#include <QString>
+#include "platform/utf8.h"
 
 #include <atomic>
 #include <cerrno>
@@ -48,12 +46,6 @@ std::string_view keyOf(std::string_view line, std::string_view* value = nullptr)
     if (value)
         *value = trimmed(line.substr(equals + 1), lineBlanks);
     return trimmed(line.substr(0, equals), lineBlanks);
-}
-
-bool isValidUtf8(std::string_view text)
-{
-    QByteArray bytes(text.data(), qsizetype(text.size()));
-    return QString::fromUtf8(bytes).toUtf8() == bytes;
 }
 
 std::string unescaped(std::string_view raw)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,6 +9,11 @@
 #include <vector>
 
 namespace ormelin::platform {
+
+// The ending of a desktop entry file's name.
+inline constexpr std::string_view desktopEntrySuffix = ".desktop";
+// The largest desktop entry file read: more than any real one holds.
+inline constexpr std::size_t maxDesktopEntryBytes = 1 << 20;
 
 // The "[Desktop Entry]" group of a freedesktop.org desktop entry file (.desktop), read from
 // its text, and edits of one key in that text that keep every other line as it was.

@@ -10,7 +10,7 @@ namespace ormelin::platform {
 namespace {
 
 constexpr std::size_t maxStatusBytes = std::size_t(256) << 20;
-constexpr std::size_t maxListBytes = std::size_t(64) << 20;
+constexpr std::size_t maxDpkgListBytes = std::size_t(64) << 20;
 
 template <typename Visit>
 void forEachLine(std::string_view text, Visit visit)
@@ -118,7 +118,7 @@ std::map<std::string, std::string, std::less<>> DpkgDatabase::owners(const Envir
         const auto name = entry.name();
         if (name.size() <= listSuffix.size() || !name.ends_with(listSuffix) || entry.type == FileType::directory)
             continue;
-        const auto text = readFile(entry.path, maxListBytes);
+        const auto text = readFile(entry.path, maxDpkgListBytes);
         if (!text)
             continue;
         const auto package = name.substr(0, name.size() - listSuffix.size());
@@ -139,7 +139,7 @@ std::set<std::string, std::less<>> DpkgDatabase::files(const Environment& enviro
     if (owner.empty() || owner.find('/') != std::string_view::npos || owner.front() == '.')
         return paths;
     const auto text =
-        readFile(environment.systemPath("/var/lib/dpkg/info") / (std::string(owner) + std::string(listSuffix)), maxListBytes);
+        readFile(environment.systemPath("/var/lib/dpkg/info") / (std::string(owner) + std::string(listSuffix)), maxDpkgListBytes);
     if (!text)
         return paths;
     forEachLine(*text, [&](std::string_view line) {

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/decoded_name.h"
+
 #include <QFile>
 
 #include <array>
@@ -130,8 +132,7 @@ bool isPackage(const std::filesystem::path& path, bool isDir)
 
 std::string displayName(const std::filesystem::path& path)
 {
-    const auto& bytes = path.native();
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size()))).toStdString();
+    return decodedName(path).toStdString();
 }
 
 bool forEachDirectoryEntry(const std::filesystem::path& folder, ListOptions options, const EntryVisitor& visit,

@@ -2,10 +2,10 @@
 
 #include "platform/child_process_runner.h"
 #include "platform/desktop_entry.h"
+#include "platform/file_checks.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
-
-#include <QString>
+#include "platform/utf8.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,12 +19,12 @@ namespace ormelin::platform {
 
 namespace {
 
-const char* const domain = "MainAppLoginItem";
+const char* const loginItemDomain = "MainAppLoginItem";
 
 void writeEntry(const std::filesystem::path& path, const std::string& text)
 {
     if (int error = replaceFileContents(path, text))
-        throw PlatformError(domain, error, std::string("Could not write the login item: ") + std::strerror(error));
+        throw PlatformError(loginItemDomain, error, std::string("Could not write the login item: ") + std::strerror(error));
 }
 
 // A file name the Exec rules take as it is: no quoting, no field code, no option.
@@ -39,12 +39,6 @@ bool isPlainName(const std::string& name)
             return false;
     }
     return true;
-}
-
-bool isRegularFile(const std::filesystem::path& path)
-{
-    struct ::stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
@@ -99,7 +93,7 @@ MainAppLoginItem::Status MainAppLoginItem::status() const
     // The user's entry decides; without one, the system's.
     const auto system = systemEntryPath();
     const bool own = platform::exists(entry_);
-    auto text = own ? readFile(entry_, 1 << 20) : system ? readFile(*system, 1 << 20) : std::nullopt;
+    auto text = own ? readFile(entry_, maxDesktopEntryBytes) : system ? readFile(*system, maxDesktopEntryBytes) : std::nullopt;
     if (!text)
         return Status::notRegistered;
     const auto entry = DesktopEntry::parse(*text);
@@ -107,7 +101,7 @@ MainAppLoginItem::Status MainAppLoginItem::status() const
         return Status::notRegistered;
     auto exec = entry.string("Exec");
     if (!exec && own && system)
-        if (auto below = readFile(*system, 1 << 20))
+        if (auto below = readFile(*system, maxDesktopEntryBytes))
             exec = DesktopEntry::parse(*below).string("Exec");
     const auto program = DesktopEntry::execProgram(exec.value_or(std::string()));
     return ChildProcessRunner(searchPath_).find(program) ? Status::enabled : Status::notFound;
@@ -122,10 +116,9 @@ std::string MainAppLoginItem::execValue(const std::filesystem::path& executable)
 {
     const std::string& raw = executable.native();
     if (raw.empty() || raw.find_first_of("\n\r") != std::string::npos)
-        throw PlatformError(domain, EINVAL, "The application's path cannot be registered as a login item.");
-    QByteArray bytes(raw.data(), qsizetype(raw.size()));
-    if (QString::fromUtf8(bytes).toUtf8() != bytes)
-        throw PlatformError(domain, EILSEQ, "The application's path cannot be registered as a login item.");
+        throw PlatformError(loginItemDomain, EINVAL, "The application's path cannot be registered as a login item.");
+    if (!isValidUtf8(raw))
+        throw PlatformError(loginItemDomain, EILSEQ, "The application's path cannot be registered as a login item.");
 
     // Inside a quoted argument ", `, $ and \ take a backslash; then the value as a whole
     // escapes every backslash once more, and % doubles so it is no field code.
@@ -179,15 +172,15 @@ void MainAppLoginItem::unregisterItem() const
     if (!system) {
         // The program's own entry: nothing of it stays behind.
         if (::unlink(entry_.c_str()) != 0 && errno != ENOENT)
-            throw PlatformError(domain, errno, std::string("Could not remove the login item: ") + std::strerror(errno));
+            throw PlatformError(loginItemDomain, errno, std::string("Could not remove the login item: ") + std::strerror(errno));
         return;
     }
     // The system's entry is switched off for this user by an entry of the same name marked
     // hidden: the user's own, edited, or a copy of the system's.
     const bool own = platform::exists(entry_);
-    auto text = readFile(own ? entry_ : *system, 1 << 20);
+    auto text = readFile(own ? entry_ : *system, maxDesktopEntryBytes);
     if (!text)
-        throw PlatformError(domain, EACCES, "Could not read the login item.");
+        throw PlatformError(loginItemDomain, EACCES, "Could not read the login item.");
     if (own && isHiddenEntry(*text))
         return;
     writeEntry(entry_, DesktopEntry::withValue(*text, "Hidden", "true"));

@@ -9,7 +9,7 @@ namespace ormelin::platform {
 
 namespace {
 
-const char* const errorDomain = "PackageTools";
+const char* const packageToolsDomain = "PackageTools";
 
 // The last line a tool wrote: where apt-get and flatpak say what went wrong.
 std::string lastLine(const ProcessOutput& output, const std::string& fallback)
@@ -25,7 +25,7 @@ std::string lastLine(const ProcessOutput& output, const std::string& fallback)
 void checkPackageName(const std::string& package)
 {
     if (!isValidPackageName(package))
-        throw PlatformError(errorDomain, -1, "\"" + package + "\" is not a package name.");
+        throw PlatformError(packageToolsDomain, -1, "\"" + package + "\" is not a package name.");
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ ProcessOutput PackageTools::runTool(const char* program, const std::vector<std::
 {
     auto executable = runner_.find(program);
     if (!executable)
-        throw PlatformError(errorDomain, -1, std::string("This system has no ") + program + ".");
+        throw PlatformError(packageToolsDomain, -1, std::string("This system has no ") + program + ".");
     return runner_.run(*executable, arguments);
 }
 
@@ -48,7 +48,7 @@ SimulatedRemoval PackageTools::simulateRemoval(const std::string& package) const
     checkPackageName(package);
     const auto output = runTool("apt-get", aptGetRemovalArguments({package}, /*simulate=*/true));
     if (output.exitStatus != 0)
-        throw PlatformError(errorDomain, output.exitStatus,
+        throw PlatformError(packageToolsDomain, output.exitStatus,
                             lastLine(output, "apt-get could not work out the removal of " + package + "."));
     return SimulatedRemoval::parse(output.output);
 }
@@ -56,7 +56,7 @@ SimulatedRemoval PackageTools::simulateRemoval(const std::string& package) const
 void PackageTools::removePackages(const std::vector<std::string>& packages) const
 {
     if (packages.empty())
-        throw PlatformError(errorDomain, -1, "No package was named for removal.");
+        throw PlatformError(packageToolsDomain, -1, "No package was named for removal.");
     for (const auto& package : packages)
         checkPackageName(package);
     administrator_.run(AdministratorAction::removePackage, packages);
@@ -65,11 +65,11 @@ void PackageTools::removePackages(const std::vector<std::string>& packages) cons
 void PackageTools::uninstallFlatpak(const std::string& id, bool systemInstallation) const
 {
     if (!isValidFlatpakId(id))
-        throw PlatformError(errorDomain, -1, "\"" + id + "\" is not a Flatpak application id.");
+        throw PlatformError(packageToolsDomain, -1, "\"" + id + "\" is not a Flatpak application id.");
     const auto output =
         runTool("flatpak", {"uninstall", "--noninteractive", "--app", systemInstallation ? "--system" : "--user", id});
     if (output.exitStatus != 0)
-        throw PlatformError(errorDomain, output.exitStatus, lastLine(output, "flatpak could not uninstall " + id + "."));
+        throw PlatformError(packageToolsDomain, output.exitStatus, lastLine(output, "flatpak could not uninstall " + id + "."));
 }
 
 }  // namespace ormelin::platform

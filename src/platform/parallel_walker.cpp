@@ -27,13 +27,13 @@ namespace {
 
 // A folder kept open so that folders below it can be opened relative to it. Shared by the
 // pending items that refer to it and closed when the last of them is done.
-struct Anchor {
+struct SharedAnchor {
     int fd;
     std::atomic<int> refs;
 };
 
 struct Item {
-    Anchor* anchor = nullptr;  // holds one reference
+    SharedAnchor* anchor = nullptr;  // holds one reference
     std::string relative;      // path below the anchor
     std::uint64_t token = 0;
 };
@@ -227,7 +227,7 @@ private:
         }
     }
 
-    void release(Anchor* anchor)
+    void release(SharedAnchor* anchor)
     {
         if (anchor && anchor->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             ::close(anchor->fd);
@@ -307,7 +307,7 @@ private:
 
         // Subfolders are opened relative to this folder while descriptors are plentiful,
         // else relative to this folder's own anchor.
-        Anchor* own = nullptr;
+        SharedAnchor* own = nullptr;
         bool reserveAnchor = !item.anchor
             || openAnchors_.fetch_add(1, std::memory_order_relaxed) < anchorBudget_;
         if (item.anchor && !reserveAnchor)
@@ -315,7 +315,7 @@ private:
         if (reserveAnchor) {
             if (!item.anchor)
                 openAnchors_.fetch_add(1, std::memory_order_relaxed);
-            own = new Anchor{fd, 1};
+            own = new SharedAnchor{fd, 1};
         }
 
         const auto entries = scratch.visit.entries();
@@ -326,7 +326,7 @@ private:
             child.token = it->token;
             if (!own && item.relative.size() + 1 + name.size() > maxRelative) {
                 openAnchors_.fetch_add(1, std::memory_order_relaxed);
-                own = new Anchor{fd, 1};
+                own = new SharedAnchor{fd, 1};
             }
             if (own) {
                 own->refs.fetch_add(1, std::memory_order_relaxed);

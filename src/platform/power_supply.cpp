@@ -16,7 +16,7 @@ std::string_view withoutLineBreak(std::string_view text)
     return text;
 }
 
-std::string readText(const std::filesystem::path& folder, const char* attribute)
+std::string readAttribute(const std::filesystem::path& folder, const char* attribute)
 {
     auto text = readFile(folder / attribute, 4096);
     return text ? std::string(withoutLineBreak(*text)) : std::string();
@@ -52,11 +52,11 @@ std::vector<PowerSupply> powerSupplies(const Environment& environment)
         const auto& folder = entry.path;
         PowerSupply supply;
         supply.name = entry.name();
-        supply.type = readText(folder, "type");
+        supply.type = readAttribute(folder, "type");
         if (supply.type.empty())
             continue;
-        supply.scope = readText(folder, "scope");
-        supply.status = readText(folder, "status");
+        supply.scope = readAttribute(folder, "scope");
+        supply.status = readAttribute(folder, "status");
         if (auto online = readInteger(folder, "online"))
             supply.online = *online != 0;
         supply.capacity = readInteger(folder, "capacity");

@@ -12,9 +12,9 @@ namespace ormelin::platform {
 
 namespace {
 
-constexpr std::size_t maxListBytes = std::size_t(64) << 20;
+constexpr std::size_t maxRecentListBytes = std::size_t(64) << 20;
 
-std::optional<RecentlyUsed::TimePoint> timeOf(const QXmlStreamAttributes& attributes)
+std::optional<RecentlyUsed::TimePoint> visitTime(const QXmlStreamAttributes& attributes)
 {
     const auto modified = attributes.value(QLatin1String("modified"));
     if (!modified.isEmpty()) {
@@ -44,7 +44,7 @@ std::string programName(std::string exec)
 
 RecentlyUsed RecentlyUsed::read(const Environment& environment)
 {
-    const auto text = readFile(environment.dataHome / "recently-used.xbel", maxListBytes, /*keepAccessTime=*/true);
+    const auto text = readFile(environment.dataHome / "recently-used.xbel", maxRecentListBytes, /*keepAccessTime=*/true);
     return text ? parse(*text) : RecentlyUsed();
 }
 
@@ -56,7 +56,7 @@ RecentlyUsed RecentlyUsed::parse(std::string_view xbel)
         if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("application"))
             continue;
         const auto attributes = reader.attributes();
-        const auto when = timeOf(attributes);
+        const auto when = visitTime(attributes);
         if (!when)
             continue;
         used.record(attributes.value(QLatin1String("name")).toString().toStdString(), *when);

@@ -23,7 +23,7 @@ constexpr unsigned ringEntries = 256;
 // Kernel threads that may stat for one ring at once.
 constexpr unsigned ringWorkers = 2;
 
-std::chrono::system_clock::time_point timeOf(std::int64_t seconds, std::int64_t nanoseconds)
+std::chrono::system_clock::time_point timeFromStat(std::int64_t seconds, std::int64_t nanoseconds)
 {
     using namespace std::chrono;
     return system_clock::time_point(duration_cast<system_clock::duration>(
@@ -41,9 +41,9 @@ StatBatch::Result fromStat(const struct ::stat& st)
             .links = std::uint32_t(st.st_nlink),
             .mode = st.st_mode,
             .owner = st.st_uid,
-            .modified = timeOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec),
-            .accessed = timeOf(st.st_atim.tv_sec, st.st_atim.tv_nsec),
-            .changed = timeOf(st.st_ctim.tv_sec, st.st_ctim.tv_nsec)};
+            .modified = timeFromStat(st.st_mtim.tv_sec, st.st_mtim.tv_nsec),
+            .accessed = timeFromStat(st.st_atim.tv_sec, st.st_atim.tv_nsec),
+            .changed = timeFromStat(st.st_ctim.tv_sec, st.st_ctim.tv_nsec)};
 }
 
 StatBatch::Result fromStatx(const struct ::statx& stx)
@@ -57,9 +57,9 @@ StatBatch::Result fromStatx(const struct ::statx& stx)
             .links = std::uint32_t(stx.stx_nlink),
             .mode = stx.stx_mode,
             .owner = stx.stx_uid,
-            .modified = timeOf(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec),
-            .accessed = timeOf(stx.stx_atime.tv_sec, stx.stx_atime.tv_nsec),
-            .changed = timeOf(stx.stx_ctime.tv_sec, stx.stx_ctime.tv_nsec)};
+            .modified = timeFromStat(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec),
+            .accessed = timeFromStat(stx.stx_atime.tv_sec, stx.stx_atime.tv_nsec),
+            .changed = timeFromStat(stx.stx_ctime.tv_sec, stx.stx_ctime.tv_nsec)};
 }
 
 // An empty name stands for the open folder itself.

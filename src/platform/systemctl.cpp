@@ -7,7 +7,7 @@ namespace ormelin::platform {
 
 namespace {
 
-const char* const errorDomain = "Systemctl";
+const char* const systemctlDomain = "Systemctl";
 
 }  // namespace
 
@@ -21,10 +21,10 @@ void Systemctl::setEnabled(SystemdManager manager, const std::string& unit, bool
     // The name goes on a command line run with administrator rights: only a unit name, and
     // after "--", so it can never be read as an option.
     if (!isSystemdUnitName(unit))
-        throw PlatformError(errorDomain, -1, "\"" + unit + "\" is not a name of a systemd service or timer.");
+        throw PlatformError(systemctlDomain, -1, "\"" + unit + "\" is not a name of a systemd service or timer.");
     const auto systemctl = runner_.find("systemctl");
     if (!systemctl)
-        throw PlatformError(errorDomain, -1, "Switching systemd units needs systemctl, which this system does not have.");
+        throw PlatformError(systemctlDomain, -1, "Switching systemd units needs systemctl, which this system does not have.");
 
     const std::string verb = enabled ? "enable" : "disable";
     const bool otherRoot = !environment_.systemRoot.empty() && environment_.systemRoot != "/";
@@ -43,7 +43,7 @@ void Systemctl::setEnabled(SystemdManager manager, const std::string& unit, bool
         std::string message(trimmed(result.text()));
         if (message.empty())
             message = "systemctl " + verb + " exited with status " + std::to_string(result.exitStatus) + ".";
-        throw PlatformError(errorDomain, result.exitStatus, message);
+        throw PlatformError(systemctlDomain, result.exitStatus, message);
     }
 }
 

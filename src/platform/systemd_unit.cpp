@@ -2,9 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/text_trim.h"
-
-#include <QByteArray>
-#include <QString>
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <map>
@@ -80,8 +78,7 @@ std::string SystemdUnit::firstWord(std::string_view commandLine)
 
 std::optional<SystemdUnit> SystemdUnit::parse(std::string_view text)
 {
-    QByteArray bytes(text.data(), qsizetype(text.size()));
-    if (text.find('\0') != std::string_view::npos || QString::fromUtf8(bytes).toUtf8() != bytes)
+    if (text.find('\0') != std::string_view::npos || !isValidUtf8(text))
         return std::nullopt;
 
     SystemdUnit unit;

@@ -36,7 +36,6 @@ namespace {
 
 using trash_access::OpenTrash;
 using trash_info::PendingInfo;
-using trash_walk::Descriptor;
 
 std::optional<struct stat> lstatOf(const fs::path& path)
 {
@@ -59,7 +58,7 @@ bool nameTaken(const OpenTrash& trash, const std::string& name, int number)
 {
     const std::string candidate = candidateName(name, number);
     struct stat st {};
-    return ::fstatat(trash.info.get(), (candidate + std::string(trash_info::infoSuffix)).c_str(), &st,
+    return ::fstatat(trash.info.get(), (trash_info::infoNameOf(candidate)).c_str(), &st,
                      AT_SYMLINK_NOFOLLOW) == 0
         || ::fstatat(trash.files.get(), candidate.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
@@ -141,7 +140,7 @@ std::atomic<std::uint64_t> temporaryCounter{0};
 
 namespace trash_info {
 
-PendingInfo::PendingInfo(int infoFd, Descriptor file, std::string temporary)
+PendingInfo::PendingInfo(int infoFd, FileDescriptor file, std::string temporary)
     : infoFd_(infoFd), file_(std::move(file)), temporary_(std::move(temporary))
 {
 }
@@ -168,7 +167,7 @@ std::optional<PendingInfo> PendingInfo::write(int infoFd, const std::string& tex
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::string name = std::string(temporaryPrefix) + std::to_string(::getpid()) + "-"
             + std::to_string(temporaryCounter.fetch_add(1));
-        Descriptor file(::openat(infoFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        FileDescriptor file(::openat(infoFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file) {
             error = errno;
             if (error == EEXIST)
@@ -362,7 +361,7 @@ TrashMove Trash::moveReached(ReachedItem reached, const fs::path& shown) const
     constexpr int numberLimit = 100000;
     for (int number = firstFreeNumber(*trash, reached.name, numberLimit); number < numberLimit; ++number) {
         const std::string candidate = candidateName(reached.name, number);
-        if (const int error = info->place(candidate + std::string(trash_info::infoSuffix)); error != 0) {
+        if (const int error = info->place(trash_info::infoNameOf(candidate)); error != 0) {
             if (error == EEXIST)
                 continue;
             return fail(infoReasonFor(error));

@@ -2,6 +2,7 @@
 // was measured.
 #include "platform/trash.h"
 
+#include "platform/trash_info_file.h"
 #include "platform/trash_walk.h"
 
 #include <fcntl.h>
@@ -13,13 +14,10 @@
 namespace ormelin::platform {
 
 namespace fs = std::filesystem;
-namespace walk = trash_walk;
 
 namespace {
 
-constexpr std::string_view infoSuffix = ".trashinfo";
-
-TrashEntry entryFrom(TrashEntry::Place place, const std::string& name, const walk::EntryStat& st)
+TrashEntry entryFrom(TrashEntry::Place place, const std::string& name, const trash_walk::EntryStat& st)
 {
     return TrashEntry{
         .place = place,
@@ -34,16 +32,16 @@ TrashEntry entryFrom(TrashEntry::Place place, const std::string& name, const wal
 }
 
 // The entry's own blocks and everything below it; nothing when it is a mount point.
-std::int64_t entrySize(int folderFd, const std::string& name, const walk::EntryStat& st, const walk::Mount& mount,
-                       std::stop_token stop)
+std::int64_t entrySize(int folderFd, const std::string& name, const trash_walk::EntryStat& st,
+                       const trash_walk::Mount& mount, std::stop_token stop)
 {
     if (!st.on(mount) || st.isMountRoot)
         return 0;
     std::int64_t size = st.allocatedSize;
     if (st.type == FileType::directory) {
-        const walk::Descriptor fd(walk::openFolder(folderFd, name.c_str(), mount));
+        const FileDescriptor fd(trash_walk::openFolder(folderFd, name.c_str(), mount));
         if (fd)
-            size += walk::sizeBelow(fd.get(), mount, stop);
+            size += trash_walk::sizeBelow(fd.get(), mount, stop);
     }
     return size;
 }
@@ -77,15 +75,15 @@ int Trash::openTrashFolder(const fs::path& trashFolder) const
 TrashContents Trash::contents(const fs::path& trashFolder, std::stop_token stop) const
 {
     TrashContents out{.folder = trashFolder, .entries = {}};
-    const walk::Descriptor trashFd(openTrashFolder(trashFolder));
-    const auto mount = trashFd ? walk::mountOf(trashFd.get()) : std::nullopt;
+    const FileDescriptor trashFd(openTrashFolder(trashFolder));
+    const auto mount = trashFd ? trash_walk::mountOf(trashFd.get()) : std::nullopt;
     if (!mount)
         return out;
-    const walk::Descriptor filesFd(walk::openFolder(trashFd.get(), "files", *mount));
-    const walk::Descriptor infoFd(walk::openFolder(trashFd.get(), "info", *mount));
+    const FileDescriptor filesFd(trash_walk::openFolder(trashFd.get(), "files", *mount));
+    const FileDescriptor infoFd(trash_walk::openFolder(trashFd.get(), "info", *mount));
     if (filesFd && infoFd) {
         const auto identity = listedIdentity(trashFolder);
-        const auto st = walk::statOf(trashFd.get());
+        const auto st = trash_walk::statOf(trashFd.get());
         if (identity && st && st->device == identity->first && st->inode == identity->second
             && st->owner == environment_.userId)
             tidyInformation(filesFd.get(), infoFd.get());
@@ -93,18 +91,18 @@ TrashContents Trash::contents(const fs::path& trashFolder, std::stop_token stop)
     std::set<std::string> described;  // info/ names that describe an entry of files/
 
     if (filesFd) {
-        for (const auto& name : walk::entryNames(filesFd.get())) {
+        for (const auto& name : trash_walk::entryNames(filesFd.get())) {
             if (stop.stop_requested())
                 break;
-            auto st = walk::statAt(filesFd.get(), name.c_str());
+            auto st = trash_walk::statAt(filesFd.get(), name.c_str());
             if (!st)
                 continue;
             auto entry = entryFrom(TrashEntry::Place::files, name, *st);
             entry.sizeBytes = entrySize(filesFd.get(), name, *st, *mount, stop);
-            const std::string infoName = name + std::string(infoSuffix);
+            const std::string infoName = trash_info::infoNameOf(name);
             if (infoFd) {
-                auto infoStat = walk::statAt(infoFd.get(), infoName.c_str());
-                auto text = infoStat && infoStat->on(*mount) ? walk::readSmallFile(infoFd.get(), infoName.c_str())
+                auto infoStat = trash_walk::statAt(infoFd.get(), infoName.c_str());
+                auto text = infoStat && infoStat->on(*mount) ? trash_walk::readSmallFile(infoFd.get(), infoName.c_str())
                                                              : std::nullopt;
                 if (text) {
                     entry.infoHash = std::hash<std::string>{}(*text);
@@ -117,10 +115,10 @@ TrashContents Trash::contents(const fs::path& trashFolder, std::stop_token stop)
     }
     // Information without its item, and the other programs' leftovers in the Trash folder.
     auto addLoose = [&](int folderFd, TrashEntry::Place place, const std::set<std::string>& skip) {
-        for (const auto& name : walk::entryNames(folderFd)) {
+        for (const auto& name : trash_walk::entryNames(folderFd)) {
             if (stop.stop_requested() || skip.count(name))
                 continue;
-            auto st = walk::statAt(folderFd, name.c_str());
+            auto st = trash_walk::statAt(folderFd, name.c_str());
             if (!st)
                 continue;
             auto entry = entryFrom(place, name, *st);

@@ -19,11 +19,8 @@
 namespace ormelin::platform {
 
 namespace fs = std::filesystem;
-namespace walk = trash_walk;
 
 namespace {
-
-const std::string infoSuffix(trash_info::infoSuffix);
 
 // Removes entries of folders on one mount. A folder is emptied depth first without
 // recursion and without following any link: every folder is opened relative to its parent
@@ -33,7 +30,7 @@ const std::string infoSuffix(trash_info::infoSuffix);
 // time however deep the tree.
 class Remover {
 public:
-    Remover(walk::Mount mount, uid_t owner) : mount_(mount), owner_(owner) {}
+    Remover(trash_walk::Mount mount, uid_t owner) : mount_(mount), owner_(owner) {}
 
     // Removes the entry `name` of the open folder (whose path is `where`, for reports).
     // True when it is gone.
@@ -66,7 +63,7 @@ public:
             bool removedAny = false;
             std::string childName;
             auto& failed = levels.back().failed;
-            for (const auto& name : walk::entryNames(current)) {
+            for (const auto& name : trash_walk::entryNames(current)) {
                 if (failed.count(name))
                     continue;
                 const Step step = removeOne(current, name, here);
@@ -102,7 +99,7 @@ public:
             // This folder is as empty as it gets: go back up and remove it from its parent.
             Level done = std::move(levels.back());
             levels.pop_back();
-            int parent = walk::openParent(current, done.parentDevice, done.parentInode);
+            int parent = trash_walk::openParent(current, done.parentDevice, done.parentInode);
             ::close(current);
             if (parent < 0)
                 return false;
@@ -150,7 +147,7 @@ private:
             }
             // A folder of the user's own that was made read-only: given back its write
             // permission, as a file manager does before it deletes.
-            if (error == EACCES && !madeWritable && walk::makeFolderWritable(folderFd, mount_, owner_)) {
+            if (error == EACCES && !madeWritable && trash_walk::makeFolderWritable(folderFd, mount_, owner_)) {
                 madeWritable = true;
                 continue;
             }
@@ -161,7 +158,7 @@ private:
     int openChild(int folderFd, const std::string& name, const fs::path& where)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            int fd = walk::openFolder(folderFd, name.c_str(), mount_);
+            int fd = trash_walk::openFolder(folderFd, name.c_str(), mount_);
             if (fd >= 0)
                 return fd;
             if (errno == EXDEV) {
@@ -171,8 +168,8 @@ private:
             if (errno != EACCES)
                 return -1;
             // No search permission on the parent, or no read permission on the folder.
-            if (!walk::makeFolderWritable(folderFd, mount_, owner_)
-                && !walk::makeFolderWritable(folderFd, name.c_str(), mount_, owner_))
+            if (!trash_walk::makeFolderWritable(folderFd, mount_, owner_)
+                && !trash_walk::makeFolderWritable(folderFd, name.c_str(), mount_, owner_))
                 return -1;
         }
         return -1;
@@ -184,7 +181,7 @@ private:
             mountPoints_.push_back(path);
     }
 
-    const walk::Mount mount_;
+    const trash_walk::Mount mount_;
     const uid_t owner_;
     std::vector<fs::path> mountPoints_;
 };
@@ -193,11 +190,12 @@ private:
 // when it has some.
 bool isAsMeasured(int filesFd, int infoFd, const TrashEntry& entry, std::string& infoText)
 {
-    auto st = walk::statAt(filesFd, entry.name.c_str());
+    auto st = trash_walk::statAt(filesFd, entry.name.c_str());
     if (!st || st->type != entry.type)
         return false;
     if (entry.infoHash) {
-        auto text = infoFd >= 0 ? walk::readSmallFile(infoFd, (entry.name + infoSuffix).c_str()) : std::nullopt;
+        const std::string infoName = trash_info::infoNameOf(entry.name);
+        auto text = infoFd >= 0 ? trash_walk::readSmallFile(infoFd, infoName.c_str()) : std::nullopt;
         if (!text || std::hash<std::string>{}(*text) != *entry.infoHash)
             return false;
         infoText = std::move(*text);
@@ -225,12 +223,12 @@ bool restoreInformation(int infoFd, const std::string& name, const std::string& 
 
 // Opens an entry of info/ to look at it or take it away: a regular file, never through a
 // link, never waiting on a FIFO.
-walk::Descriptor openInformation(int infoFd, const std::string& name)
+FileDescriptor openInformation(int infoFd, const std::string& name)
 {
-    walk::Descriptor fd(::openat(infoFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::openat(infoFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st;
     if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))
-        return walk::Descriptor();
+        return FileDescriptor();
     return fd;
 }
 
@@ -244,7 +242,7 @@ bool namesFile(int folderFd, const std::string& name, int fd)
 
 bool isSameEntry(int folderFd, const TrashEntry& entry)
 {
-    auto st = walk::statAt(folderFd, entry.name.c_str());
+    auto st = trash_walk::statAt(folderFd, entry.name.c_str());
     return st && st->type == entry.type && st->device == entry.device && st->inode == entry.inode
         && st->changeTime == entry.changeTime;
 }
@@ -277,8 +275,8 @@ std::pair<dev_t, ino_t> Trash::checkListed(const fs::path& trashFolder) const
 
 int Trash::openListedTrashFolder(const fs::path& trashFolder, std::pair<dev_t, ino_t> identity) const
 {
-    walk::Descriptor fd(openTrashFolder(trashFolder));
-    auto st = fd ? walk::statOf(fd.get()) : std::nullopt;
+    FileDescriptor fd(openTrashFolder(trashFolder));
+    auto st = fd ? trash_walk::statOf(fd.get()) : std::nullopt;
     if (!st || st->device != identity.first || st->inode != identity.second || st->owner != environment_.userId)
         return -1;
     // A volume's Trash folder is the user's alone; the home Trash is wherever the user keeps it.
@@ -290,13 +288,14 @@ int Trash::openListedTrashFolder(const fs::path& trashFolder, std::pair<dev_t, i
 
 void Trash::tidyInformation(int filesFd, int infoFd)
 {
-    for (const auto& name : walk::entryNames(infoFd)) {
+    for (const auto& name : trash_walk::entryNames(infoFd)) {
         const bool temporary = name.starts_with(trash_info::temporaryPrefix);
-        const bool information = name.size() > infoSuffix.size() && name.ends_with(infoSuffix);
+        const auto infoItem = trash_info::itemOfInfoName(name);
+        const bool information = infoItem.has_value();
         if (!temporary && !information)
             continue;
-        const std::string item = information ? name.substr(0, name.size() - infoSuffix.size()) : std::string();
-        auto itemThere = [&] { return walk::statAt(filesFd, item.c_str()).has_value() || errno != ENOENT; };
+        const std::string item = information ? *infoItem : std::string();
+        auto itemThere = [&] { return trash_walk::statAt(filesFd, item.c_str()).has_value() || errno != ENOENT; };
         if (information && itemThere())
             continue;
         // Locked: a move is writing it or has yet to move its item. Once the lock is ours,
@@ -318,12 +317,12 @@ EmptyResult Trash::empty(const fs::path& trashFolder) const
 EmptyResult Trash::empty(const TrashContents& measured) const
 {
     const auto identity = checkListed(measured.folder);
-    const walk::Descriptor trashFd(openListedTrashFolder(measured.folder, identity));
-    const auto mount = trashFd ? walk::mountOf(trashFd.get()) : std::nullopt;
+    const FileDescriptor trashFd(openListedTrashFolder(measured.folder, identity));
+    const auto mount = trashFd ? trash_walk::mountOf(trashFd.get()) : std::nullopt;
     if (!mount)
         throw TrashError(measured.folder, "The Trash could not be opened, so it was not emptied.");
-    const walk::Descriptor filesFd(walk::openFolder(trashFd.get(), "files", *mount));
-    const walk::Descriptor infoFd(walk::openFolder(trashFd.get(), "info", *mount));
+    const FileDescriptor filesFd(trash_walk::openFolder(trashFd.get(), "files", *mount));
+    const FileDescriptor infoFd(trash_walk::openFolder(trashFd.get(), "info", *mount));
     Remover remover(*mount, environment_.userId);
     const fs::path filesPath = measured.folder / "files";
     const fs::path infoPath = measured.folder / "info";
@@ -337,7 +336,7 @@ EmptyResult Trash::empty(const TrashContents& measured) const
                 break;  // gone, or no longer what was measured: left alone
             // The information goes first: an entry is never listed without its item. Until
             // the item is gone the name stays taken, since a move never replaces an item.
-            const std::string infoName = entry.name + infoSuffix;
+            const std::string infoName = trash_info::infoNameOf(entry.name);
             const bool hadInfo = entry.infoHash.has_value();
             if ((!hadInfo || remover.removeSingle(infoFd.get(), infoName, infoPath))
                 && remover.remove(filesFd.get(), entry.name, filesPath)) {
@@ -345,7 +344,7 @@ EmptyResult Trash::empty(const TrashContents& measured) const
                 result.removedBytes += entry.sizeBytes;
             } else {
                 // Its information is kept or put back, so what stays can still be put back.
-                if (hadInfo && !walk::statAt(infoFd.get(), infoName.c_str()))
+                if (hadInfo && !trash_walk::statAt(infoFd.get(), infoName.c_str()))
                     restoreInformation(infoFd.get(), infoName, infoText);
                 ++result.failedCount;
                 result.notRemoved.push_back(entry.name);
@@ -357,9 +356,8 @@ EmptyResult Trash::empty(const TrashContents& measured) const
                 break;
             // Information whose item has appeared meanwhile, or that a move holds, belongs to
             // a move in progress: kept.
-            const bool isInfo = entry.name.size() > infoSuffix.size() && entry.name.ends_with(infoSuffix);
-            if (isInfo && filesFd
-                && walk::statAt(filesFd.get(), entry.name.substr(0, entry.name.size() - infoSuffix.size()).c_str()))
+            const auto infoItem = trash_info::itemOfInfoName(entry.name);
+            if (infoItem && filesFd && trash_walk::statAt(filesFd.get(), infoItem->c_str()))
                 break;
             if (entry.type == FileType::regular) {
                 const auto held = openInformation(infoFd.get(), entry.name);

@@ -52,7 +52,7 @@ int openEntry(int parentFd, const char* name, bool create)
 }
 
 struct Checked {
-    Descriptor fd;
+    FileDescriptor fd;
     EntryStat stat;
     Refusal refusal = Refusal::none;
     int error = 0;
@@ -61,7 +61,7 @@ struct Checked {
 Checked openChecked(int parentFd, const char* name, const Mount& mount, uid_t user, Owner owner, bool create)
 {
     Checked out;
-    out.fd = Descriptor(openEntry(parentFd, name, create));
+    out.fd = FileDescriptor(openEntry(parentFd, name, create));
     if (!out.fd) {
         out.error = errno;
         out.refusal = out.error == ENOENT ? Refusal::missing : Refusal::failed;
@@ -79,11 +79,11 @@ Checked openChecked(int parentFd, const char* name, const Mount& mount, uid_t us
 }
 
 // Opens files/ and info/ of an opened Trash folder, for a move.
-Opened openParts(Descriptor folder, const EntryStat& folderStat, fs::path path, const fs::path& shown, uid_t user,
+Opened openParts(FileDescriptor folder, const EntryStat& folderStat, fs::path path, const fs::path& shown, uid_t user,
                  bool create)
 {
     const Mount mount{.device = folderStat.device, .id = folderStat.mountId};
-    OpenTrash trash{.folder = std::move(folder), .files = Descriptor(), .info = Descriptor(), .path = std::move(path)};
+    OpenTrash trash{.folder = std::move(folder), .files = FileDescriptor(), .info = FileDescriptor(), .path = std::move(path)};
     if (!create)
         return Opened{.trash = std::move(trash), .refusal = Refusal::none, .error = 0, .refused = {}};
     for (const char* part : {"files", "info"}) {
@@ -116,11 +116,11 @@ Opened openPrivateFolder(int parentFd, const std::string& name, const fs::path& 
 Opened openHomeTrash(const fs::path& path, uid_t user, bool create)
 {
     // The user's own data folder may hold the Trash as a link of theirs: followed.
-    Descriptor folder(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    FileDescriptor folder(::open(path.c_str(), O_PATH | O_CLOEXEC));
     if (!folder && errno == ENOENT && create) {
         if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
             return refusedAs(Refusal::failed, path, errno);
-        folder = Descriptor(::open(path.c_str(), O_PATH | O_CLOEXEC));
+        folder = FileDescriptor(::open(path.c_str(), O_PATH | O_CLOEXEC));
     }
     if (!folder)
         return refusedAs(errno == ENOENT ? Refusal::missing : Refusal::failed, path, errno);
@@ -180,15 +180,15 @@ std::optional<VolumeTop> volumeTopOf(int folderFd, const fs::path& folderPath)
         up = next;
         ++levels;
     }
-    Descriptor current(up.empty() ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0)
+    FileDescriptor current(up.empty() ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0)
                                   : ::openat(folderFd, up.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     const auto opened = current ? trash_walk::statOf(current.get()) : std::nullopt;
     if (!opened || opened->device != top.device || opened->inode != top.inode) {
-        current = Descriptor(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+        current = FileDescriptor(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
         auto here = start;
         levels = 0;
         while (current && !here->isMountRoot) {
-            Descriptor parent(::openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            FileDescriptor parent(::openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
             auto above = parent ? trash_walk::statOf(parent.get()) : std::nullopt;
             if (!above || !above->on(Mount{.device = here->device, .id = here->mountId})
                 || (above->device == here->device && above->inode == here->inode))

@@ -16,8 +16,6 @@
 
 namespace ormelin::platform::trash_access {
 
-using trash_walk::Descriptor;
-
 // Why a Trash folder cannot be used.
 enum class Refusal {
     none,
@@ -34,9 +32,9 @@ enum class Refusal {
 // A Trash folder opened for a move, with its files/ and info/. The descriptors are O_PATH:
 // they serve as the folders of renameat, openat and fstatat calls.
 struct OpenTrash {
-    Descriptor folder;
-    Descriptor files;
-    Descriptor info;
+    FileDescriptor folder;
+    FileDescriptor files;
+    FileDescriptor info;
     std::filesystem::path path;  // where the folder is
 };
 
@@ -71,7 +69,7 @@ Opened openUserTrash(int topFd, const std::filesystem::path& top, uid_t user, bo
 // The top folder of the file system (the mount) holding an open folder, found by going up
 // through ".." from that folder; `folderPath` is where the folder is, to name the top.
 struct VolumeTop {
-    Descriptor fd;  // O_PATH
+    FileDescriptor fd;  // O_PATH
     std::filesystem::path path;
 };
 std::optional<VolumeTop> volumeTopOf(int folderFd, const std::filesystem::path& folderPath);

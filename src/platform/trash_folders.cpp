@@ -64,7 +64,7 @@ std::vector<TrashFolder> Trash::trashFolders() const
         auto name = mount.mountPoint.filename().native();
         const std::string display = displayName(fs::path(name)) + " Trash";
         // The folders a move would use, checked as a move checks them.
-        const trash_walk::Descriptor top(::open(mount.mountPoint.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const FileDescriptor top(::open(mount.mountPoint.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!top)
             continue;
         for (auto open : {trash_access::openSharedTrash, trash_access::openUserTrash}) {

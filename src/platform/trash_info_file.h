@@ -16,6 +16,19 @@
 namespace ormelin::platform::trash_info {
 
 inline constexpr std::string_view infoSuffix = ".trashinfo";
+// The name of the information file of the item `name` of files/.
+inline std::string infoNameOf(const std::string& name)
+{
+    return name + std::string(infoSuffix);
+}
+// The item an information file's name is for; nullopt for any other name (".trashinfo"
+// alone included).
+inline std::optional<std::string> itemOfInfoName(const std::string& name)
+{
+    if (name.size() <= infoSuffix.size() || !name.ends_with(infoSuffix))
+        return std::nullopt;
+    return name.substr(0, name.size() - infoSuffix.size());
+}
 // The start of a temporary name. It never ends in ".trashinfo", so no program lists it.
 inline constexpr std::string_view temporaryPrefix = ".ormelin-info-";
 
@@ -43,12 +56,12 @@ public:
     void withdraw();
 
 private:
-    PendingInfo(int infoFd, trash_walk::Descriptor file, std::string temporary);
+    PendingInfo(int infoFd, FileDescriptor file, std::string temporary);
     // Whether `name` in the folder is still this object's file.
     bool holds(const std::string& name) const;
 
     int infoFd_ = -1;
-    trash_walk::Descriptor file_;
+    FileDescriptor file_;
     std::string temporary_;
     std::string placed_;  // empty while under its temporary name
 };

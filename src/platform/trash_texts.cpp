@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/mount_table.h"
 #include "platform/trash.h"
+#include "platform/trash_info_file.h"
 
 namespace ormelin::platform {
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Longest name a Trash entry may have so that "<name>.trashinfo" still fits NAME_MAX.
-constexpr std::size_t maxTrashName = 255 - std::char_traits<char>::length(".trashinfo");
+constexpr std::size_t maxTrashName = 255 - trash_info::infoSuffix.size();
 
 // RFC 2396 escaping as the freedesktop.org Trash format asks: everything but unreserved
 // characters and "/" becomes %XX, so any byte sequence survives.

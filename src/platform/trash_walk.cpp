@@ -42,29 +42,6 @@ int retryOnInterrupt(auto call)
 
 }  // namespace
 
-Descriptor::~Descriptor()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-int Descriptor::release()
-{
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
 bool EntryStat::on(const Mount& mount) const
 {
     return device == mount.device && (mount.id == 0 || mountId == 0 || mountId == mount.id);

@@ -12,28 +12,10 @@
 
 #include <sys/types.h>
 
+#include "platform/file_descriptor.h"
 #include "platform/file_system.h"
 
 namespace ormelin::platform::trash_walk {
-
-// An open descriptor, closed when the object goes away. get() is -1 when none is held.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor();
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
-    Descriptor& operator=(Descriptor&& other) noexcept;
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    // Hands the descriptor over; this object then holds none.
-    int release();
-
-private:
-    int fd_;
-};
 
 // The mount a walk stays on. The kernel's mount id tells bind mounts of one disk apart,
 // which the device number cannot.

@@ -11,18 +11,13 @@
 #include <QFile>
 #include <QSettings>
 
+#include "platform/decoded_name.h"
 #include "platform/file_system.h"
 #include "platform/log_categories.h"
 
 namespace ormelin::platform {
 
 namespace {
-
-QString settingsPath(const std::filesystem::path& path)
-{
-    // QSettings takes a QString: the path is decoded the way Qt decodes file names.
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
 
 // Whether the settings file may be handed to QSettings, which opens it blocking: true when
 // it is missing or a regular file (links followed, as a user may keep it elsewhere). It is
@@ -61,7 +56,7 @@ std::optional<QByteArray> UserDefaults::data(const QString& key) const
 {
     if (!usable())
         return std::nullopt;
-    QSettings settings(settingsPath(filePath_), QSettings::IniFormat);
+    QSettings settings(decodedName(filePath_), QSettings::IniFormat);
     const QVariant value = settings.value(key);
     if (!value.isValid())
         return std::nullopt;
@@ -72,7 +67,7 @@ bool UserDefaults::setData(const QString& key, const QByteArray& value)
 {
     if (!usable())
         return false;
-    QSettings settings(settingsPath(filePath_), QSettings::IniFormat);
+    QSettings settings(decodedName(filePath_), QSettings::IniFormat);
     settings.setValue(key, value);
     settings.sync();
     return settings.status() == QSettings::NoError;

@@ -12,6 +12,7 @@
 
 #include <QCoroFuture>
 
+#include "platform/decoded_name.h"
 #include "storage/disk_map_path_rules.h"
 #include "platform/event_loop_turn.h"
 #include "platform/log_categories.h"
@@ -20,15 +21,9 @@ namespace ormelin::storage {
 
 namespace {
 
-QString displayPath(const std::filesystem::path& path)
-{
-    const auto& bytes = path.native();
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
-}
-
 QString displayNameOf(const std::filesystem::path& path)
 {
-    return path.has_filename() ? displayPath(path.filename()) : displayPath(path);
+    return path.has_filename() ? platform::decodedName(path.filename()) : platform::decodedName(path);
 }
 
 }  // namespace
@@ -110,7 +105,7 @@ void DiskMapCoordinator::folderPicked(const QUrl& folder)
 
 QUrl DiskMapCoordinator::pickerStartFolder() const
 {
-    return QUrl::fromLocalFile(displayPath(environment_.home));
+    return QUrl::fromLocalFile(platform::decodedName(environment_.home));
 }
 
 QString DiskMapCoordinator::missingFolderMessage(const std::filesystem::path& url)
@@ -138,7 +133,7 @@ std::string DiskMapCoordinator::protectionReason(const std::filesystem::path& ur
         text = QStringLiteral("“%1” is a system folder. System folders are never moved to the Trash.").arg(name);
     else
         text = QStringLiteral("“%1” is inside the system folder %2. System files are never moved to the Trash.")
-                   .arg(name, displayPath(*folder));
+                   .arg(name, platform::decodedName(*folder));
     return text.toStdString();
 }
 
@@ -437,7 +432,7 @@ qulonglong DiskMapCoordinator::scannedBytes() const
 QString DiskMapCoordinator::activePathText() const
 {
     if (const auto* s = std::get_if<Scanning>(&state_); s && s->progress.activePath)
-        return displayPath(*s->progress.activePath);
+        return platform::decodedName(*s->progress.activePath);
     return {};
 }
 

@@ -1,7 +1,6 @@
 #include "storage/fs_entity.h"
 
-#include <QFile>
-
+#include "platform/decoded_name.h"
 #include "storage/disk_map_tree.h"
 
 namespace ormelin::storage {
@@ -30,8 +29,7 @@ std::string_view FSEntity::name() const
 
 QString FSEntity::displayName() const
 {
-    const auto bytes = name();
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    return platform::decodedName(std::filesystem::path(name()));
 }
 
 bool FSEntity::isDirectory() const

@@ -151,21 +151,21 @@ heif_reader_grow_status growTo(int64_t target, void* userdata)
 }
 
 // Handles and images exist only where the library was opened.
-struct HandleDeleter {
+struct HeifHandleDeleter {
     void operator()(heif_image_handle* h) const { heif()->handleRelease(h); }
 };
-struct ImageDeleter {
+struct HeifImageDeleter {
     void operator()(heif_image* i) const { heif()->imageRelease(i); }
 };
-using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
-using Image = std::unique_ptr<heif_image, ImageDeleter>;
+using HeifHandle = std::unique_ptr<heif_image_handle, HeifHandleDeleter>;
+using HeifImage = std::unique_ptr<heif_image, HeifImageDeleter>;
 
-Handle primary(heif_context* context)
+HeifHandle primary(heif_context* context)
 {
     heif_image_handle* handle = nullptr;
     if (heif()->primaryImageHandle(context, &handle).code != heif_error_Ok)
         return {};
-    return Handle(handle);
+    return HeifHandle(handle);
 }
 
 // Decodes one image (the primary image or a thumbnail) when it fits in a square of maxPixels.
@@ -185,7 +185,7 @@ QImage decode(heif_context* context, const heif_image_handle* handle, std::int64
     heif_image* raw = nullptr;
     if (lib.decodeImage(handle, &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code != heif_error_Ok)
         return {};
-    Image image(raw);
+    HeifImage image(raw);
     const int w = lib.imageWidth(raw, heif_channel_interleaved);
     const int h = lib.imageHeight(raw, heif_channel_interleaved);
     int stride = 0;
@@ -285,7 +285,7 @@ QImage HeifSource::preview(std::int64_t maxPixels) const
     if (lib.thumbnailIds(handle.get(), &thumbnailId, 1) == 1) {
         heif_image_handle* raw = nullptr;
         if (lib.thumbnail(handle.get(), thumbnailId, &raw).code == heif_error_Ok) {
-            Handle thumbnail(raw);
+            HeifHandle thumbnail(raw);
             const std::int64_t pixels = std::int64_t(lib.handleWidth(raw)) * lib.handleHeight(raw);
             if (pixels > 0 && pixels <= maxPixels) {
                 if (auto image = decode(context_, thumbnail.get(), maxPixels); !image.isNull())

@@ -15,17 +15,9 @@
 #include "platform/file_system.h"
 #include "storage/stash_selection.h"
 #include "platform/log_categories.h"
+#include "platform/utf8_text.h"
 
 namespace ormelin::storage {
-
-namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-}  // namespace
 
 StashCoordinator::StashCoordinator(platform::Environment environment, QObject* parent)
     : QObject(parent), environment_(std::move(environment)), currentModel_(new StashItemListModel(selectedIDs_, this))
@@ -285,20 +277,20 @@ QString StashCoordinator::phaseName() const
 QString StashCoordinator::stageText() const
 {
     if (auto* scanning = std::get_if<Scanning>(&state_))
-        return fromUtf8(scanning->stage);
+        return platform::utf8Text(scanning->stage);
     return {};
 }
 
 QString StashCoordinator::errorMessage() const
 {
     if (auto* error = std::get_if<Error>(&state_))
-        return fromUtf8(error->message);
+        return platform::utf8Text(error->message);
     return {};
 }
 
 QString StashCoordinator::tabTitle() const
 {
-    return fromUtf8(rawValue(tab_));
+    return platform::utf8Text(rawValue(tab_));
 }
 
 void StashCoordinator::setTabTitle(const QString& title)
@@ -313,7 +305,7 @@ QVariantList StashCoordinator::categoriesForDisplay() const
     for (auto category : allClutterCategories) {
         auto it = items_.find(category);
         QVariantMap row;
-        row["title"] = fromUtf8(rawValue(category));
+        row["title"] = platform::utf8Text(rawValue(category));
         row["found"] = it != items_.end();
         row["count"] = it == items_.end() ? 0 : int(it->second.size());
         row["totalBytes"] = qint64(totalBytes(category));

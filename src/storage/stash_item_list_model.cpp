@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/date_time.h"
 #include "platform/file_system.h"
 
 namespace ormelin::storage {
@@ -15,8 +16,7 @@ QVariant displayDate(const std::optional<ClutterItem::TimePoint>& date)
 {
     if (!date)
         return {};
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(date->time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(qint64(ms));
+    return platform::toDateTime(*date);
 }
 
 }  // namespace

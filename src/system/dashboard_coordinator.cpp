@@ -2,21 +2,12 @@
 
 #include <QVariantMap>
 
+#include "platform/date_time.h"
 #include "platform/file_system.h"
 #include "platform/log_categories.h"
 #include "system/health_history.h"
 
 namespace ormelin::system {
-
-namespace {
-
-QDateTime toDateTime(std::chrono::system_clock::time_point time)
-{
-    using namespace std::chrono;
-    return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(time.time_since_epoch()).count(), Qt::UTC);
-}
-
-}  // namespace
 
 DashboardCoordinator::Probes DashboardCoordinator::Probes::system(const platform::Environment& environment)
 {
@@ -119,7 +110,7 @@ void DashboardCoordinator::stopRefreshing()
 
 QDateTime DashboardCoordinator::weekStartedAtDateTime() const
 {
-    return toDateTime(weekly_.weekStartedAt);
+    return platform::toUtcDateTime(weekly_.weekStartedAt);
 }
 
 QVariantList DashboardCoordinator::activityList() const
@@ -128,7 +119,7 @@ QVariantList DashboardCoordinator::activityList() const
     for (const auto& entry : activity_) {
         list.append(QVariantMap{
             {QStringLiteral("id"), entry.id.toString(QUuid::WithoutBraces)},
-            {QStringLiteral("date"), toDateTime(entry.date)},
+            {QStringLiteral("date"), platform::toUtcDateTime(entry.date)},
             {QStringLiteral("module"), entry.module},
             {QStringLiteral("title"), entry.title},
             {QStringLiteral("detail"), entry.detail},

@@ -1,8 +1,8 @@
 #include "system/launch_agent_property_list.h"
 
+#include "platform/decoded_name.h"
 #include "platform/property_list.h"
 
-#include <QFile>
 #include <QMetaType>
 #include <QVariantList>
 
@@ -49,7 +49,7 @@ QString LaunchAgentPropertyList::nameWithoutLastExtension(const std::filesystem:
     const std::string name = file.filename().native();
     auto dot = name.rfind('.');
     std::string base = (dot == std::string::npos || dot == 0) ? name : name.substr(0, dot);
-    return QFile::decodeName(QByteArray(base.data(), qsizetype(base.size())));
+    return platform::decodedName(base);
 }
 
 QByteArray LaunchAgentPropertyList::sortKey(const QString& text)

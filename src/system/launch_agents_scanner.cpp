@@ -1,10 +1,9 @@
 #include "system/launch_agents_scanner.h"
 
+#include "platform/decoded_name.h"
 #include "platform/file_system.h"
 #include "platform/systemd_units.h"
 #include "system/launch_agent_property_list.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cctype>
@@ -26,11 +25,6 @@ bool endsWithPlist(std::string_view name)
     return true;
 }
 
-QString displayPath(const std::filesystem::path& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
-
 // A unit of a service manager as an item.
 LaunchAgentItem unitItem(const platform::SystemdUnitListing& unit, const QString& home, const QStringList& linuxTrusted,
                          const QString& supportPath)
@@ -42,13 +36,13 @@ LaunchAgentItem unitItem(const platform::SystemdUnitListing& unit, const QString
                                                                          : Scope::globalAgent;
     std::optional<QString> program;
     if (unit.program) {
-        program = QFile::decodeName(QByteArray::fromStdString(*unit.program));
+        program = platform::decodedName(*unit.program);
         // In the user's own service manager "%h" is the home folder.
         if (scope != Scope::globalDaemon && program->startsWith(QStringLiteral("%h")))
             program = home + program->mid(2);
     }
     return LaunchAgentItem{
-        .label = QFile::decodeName(QByteArray::fromStdString(unit.name)),
+        .label = platform::decodedName(unit.name),
         .plistURL = unit.file,
         .programPath = program,
         .runAtLoad = unit.wantedByTarget,
@@ -87,8 +81,8 @@ QStringList LaunchAgentsScanner::linuxProgramFolders(const QString& home)
 
 std::vector<LaunchAgentItem> LaunchAgentsScanner::scan(const platform::Environment& environment)
 {
-    const QString supportPath = displayPath(environment.homePath("Library/Application Support"));
-    const QString home = displayPath(environment.home);
+    const QString supportPath = platform::decodedName(environment.homePath("Library/Application Support"));
+    const QString home = platform::decodedName(environment.home);
     const QStringList linuxTrusted = linuxProgramFolders(home);
     using Scope = LaunchAgentItem::Scope;
     const std::pair<std::filesystem::path, Scope> folders[] = {

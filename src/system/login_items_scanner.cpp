@@ -1,13 +1,13 @@
 #include "system/login_items_scanner.h"
 
 #include "platform/autostart_entries.h"
+#include "platform/decoded_name.h"
+#include "platform/desktop_entry.h"
 #include "platform/file_system.h"
 #include "platform/main_app_login_item.h"
 #include "platform/main_bundle.h"
 #include "platform/text_trim.h"
 #include "system/launch_agent_property_list.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -67,8 +67,8 @@ std::vector<LoginItem> LoginItemsScanner::scan(const platform::Environment& envi
 
     for (const auto& entry : platform::autostartEntries(environment)) {
         const std::string fileName = entry.fileName();
-        const std::string stem = fileName.substr(0, fileName.size() - std::string_view(".desktop").size());
-        const QString id = QFile::decodeName(QByteArray::fromStdString(stem));
+        const std::string stem = fileName.substr(0, fileName.size() - platform::desktopEntrySuffix.size());
+        const QString id = platform::decodedName(stem);
         if (known(id))
             continue;  // this application's own entry, or a name already listed
         items.push_back(LoginItem{.id = id,

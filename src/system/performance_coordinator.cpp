@@ -57,7 +57,7 @@ namespace {
 
 // The result of one reading on a worker thread: a value, or the failure's description.
 template <typename T>
-struct Outcome {
+struct ReadingOutcome {
     std::optional<T> value;
     QString error;
 };
@@ -67,14 +67,15 @@ template <typename ScannersPointer, typename Read>
 auto startReading(ScannersPointer scanners, std::string_view name, Read read)
 {
     using T = std::invoke_result_t<Read&>;
-    return QtConcurrent::run([scanners = std::move(scanners), name, read = std::move(read)]() mutable -> Outcome<T> {
+    return QtConcurrent::run([scanners = std::move(scanners), name,
+                              read = std::move(read)]() mutable -> ReadingOutcome<T> {
         try {
             scanners->beforeReading(name);
-            return Outcome<T>{read(), {}};
+            return ReadingOutcome<T>{read(), {}};
         } catch (const std::exception& e) {
-            return Outcome<T>{std::nullopt, QString::fromUtf8(e.what())};
+            return ReadingOutcome<T>{std::nullopt, QString::fromUtf8(e.what())};
         } catch (...) {
-            return Outcome<T>{std::nullopt, QStringLiteral("The reading failed.")};
+            return ReadingOutcome<T>{std::nullopt, QStringLiteral("The reading failed.")};
         }
     });
 }

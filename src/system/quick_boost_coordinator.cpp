@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <qcoro/qcorotimer.h>
 
+#include "platform/date_time.h"
 #include "platform/log_categories.h"
 
 namespace ormelin::system {
@@ -292,9 +293,7 @@ QDateTime QuickBoostCoordinator::lastScanAtDateTime() const
 {
     if (!lastScanAt_)
         return {};
-    using namespace std::chrono;
-    return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(lastScanAt_->time_since_epoch()).count(),
-                                          Qt::UTC);
+    return platform::toUtcDateTime(*lastScanAt_);
 }
 
 }  // namespace ormelin::system

@@ -11,6 +11,7 @@
 #include "advisor/agent_prompt.h"
 #include "fake_tool.h"
 #include "support/test_environment.h"
+#include "support/wait.h"
 
 namespace ormelin::advisor {
 namespace {
@@ -19,8 +20,7 @@ using namespace std::chrono_literals;
 using test::FakeTools;
 using test::serviceOptions;
 using Role = AgentMessage::Role;
-
-constexpr int waitMs = 10'000;
+using ormelin::test::waitMs;
 
 struct Shown {
     Role role;

@@ -6,11 +6,12 @@
 #include "advisor/ai_assistant_model.h"
 #include "fake_tool.h"
 #include "support/test_environment.h"
+#include "support/wait.h"
 
 namespace ormelin::advisor {
 namespace {
 
-constexpr int waitMs = 10'000;
+using ormelin::test::waitMs;
 
 class AIAssistantModelTest : public ::testing::Test {
 protected:

@@ -6,7 +6,9 @@
 
 #include "advisor/claude_agent_service.h"
 #include "fake_tool.h"
+#include "support/child_process.h"
 #include "support/test_environment.h"
+#include "support/wait.h"
 
 namespace ormelin::advisor {
 namespace {
@@ -15,13 +17,8 @@ using namespace std::chrono_literals;
 using test::Answer;
 using test::FakeTools;
 using test::serviceOptions;
-
-constexpr int waitMs = 10'000;
-
-bool processGone(pid_t pid)
-{
-    return ::kill(pid, 0) != 0;
-}
+using ormelin::test::processGone;
+using ormelin::test::waitMs;
 
 class ClaudeAgentServiceTest : public ::testing::Test {
 protected:

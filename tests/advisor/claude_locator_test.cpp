@@ -11,22 +11,19 @@
 
 #include "advisor/claude_locator.h"
 #include "fake_tool.h"
+#include "support/child_process.h"
 
 namespace ormelin::advisor {
 namespace {
 
 using namespace std::chrono_literals;
 using test::FakeTools;
+using ormelin::test::processGone;
 
 std::filesystem::path passwordDatabaseShell()
 {
     const passwd* entry = ::getpwuid(::getuid());
     return entry && entry->pw_shell ? entry->pw_shell : "";
-}
-
-bool processGone(pid_t pid)
-{
-    return ::kill(pid, 0) != 0;
 }
 
 TEST(ClaudeLocator, ExecutableFilesOnly)

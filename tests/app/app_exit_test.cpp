@@ -11,7 +11,7 @@
 #include "support/root_fixture.h"
 #include "support/test_environment.h"
 
-namespace ormelin::app::test {
+namespace ormelin::app {
 namespace {
 
 using ormelin::test::TestEnvironment;
@@ -40,7 +40,7 @@ TEST(AppExit, ClosingDuringTheScansOfALargeTreeEndsEveryWorkerWithinSeconds)
     for (const char* folder : {"Library/Caches/com.example.big", "Library/Logs/big", "Documents/big", "Downloads/big",
                                "Pictures/big", "Library/Application Support/com.example.gone"})
         fillFolder(env.home() / folder, 40, 170);
-    auto root = makeRoot(env.environment());
+    auto root = test::makeRoot(env.environment());
     root->cleanup()->startScan();
     root->stash()->scan();
     root->diskMap()->startScan(env.home());
@@ -57,4 +57,4 @@ TEST(AppExit, ClosingDuringTheScansOfALargeTreeEndsEveryWorkerWithinSeconds)
 }
 
 }  // namespace
-}  // namespace ormelin::app::test
+}  // namespace ormelin::app

@@ -15,6 +15,7 @@
 #include "support/root_fixture.h"
 #include "support/test_environment.h"
 
+namespace ormelin::app {
 namespace {
 
 // The first item below `item` whose property `name` holds `value`, or null.
@@ -33,11 +34,11 @@ class ChatPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = ormelin::app::test::makeRoot(env_.environment());
+        root_ = test::makeRoot(env_.environment());
         // A screen that hands the advisor no context (Quick Boost, the first one, does), so
         // the panel opens on its starter questions.
         root_->setSelection("AI Assistant");
-        engine_ = ormelin::app::loadMainWindow(root_.get());
+        engine_ = loadMainWindow(root_.get());
         ASSERT_TRUE(engine_);
         window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
         ASSERT_TRUE(window_);
@@ -54,7 +55,7 @@ protected:
     static void press(QQuickItem* button) { QMetaObject::invokeMethod(button, "clicked"); }
 
     ormelin::test::TestEnvironment env_;
-    std::unique_ptr<ormelin::app::RootViewModel> root_;
+    std::unique_ptr<RootViewModel> root_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow* window_ = nullptr;
 };
@@ -149,10 +150,10 @@ TEST(ChatPanelAnswers, MarkupInAnAnswerIsShownAsItsCharacters)
     options.locator = std::make_shared<ormelin::advisor::ClaudeLocator>(locator);
     options.home = env.environment().home;
     options.inheritedEnvironment = [] { return std::vector<std::string>{"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}; };
-    auto root = std::make_unique<ormelin::app::RootViewModel>(
+    auto root = std::make_unique<RootViewModel>(
         env.environment(), std::make_unique<ormelin::advisor::ClaudeAgentService>(std::move(options)));
     root->setSelection("AI Assistant");
-    auto engine = ormelin::app::loadMainWindow(root.get());
+    auto engine = loadMainWindow(root.get());
     ASSERT_TRUE(engine);
     auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
     ASSERT_TRUE(window);
@@ -175,3 +176,4 @@ TEST(ChatPanelAnswers, MarkupInAnAnswerIsShownAsItsCharacters)
 }
 
 }  // namespace
+}  // namespace ormelin::app

@@ -14,8 +14,8 @@
 #include "cleanup/engine/junk_scanner.h"
 #include "cleanup/engine/scanner_registry.h"
 #include "platform/file_system.h"
-#include "platform/tmpfs_mount.h"
 #include "support/test_environment.h"
+#include "support/tmpfs_mount.h"
 #include "system/dashboard_coordinator.h"
 #include "system/launch_agent_fixtures.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -28,7 +28,7 @@ using cleanup::CleanupCategory;
 using cleanup::CleanupState;
 using cleanup::JunkNode;
 using system::QuickBoostState;
-using test::Text;
+using ormelin::test::Text;
 
 class FixedScanner : public cleanup::JunkScanner {
 public:
@@ -51,11 +51,11 @@ protected:
         system::test::writeAgent(agents, "com.odd.plist", system::test::agent("com.odd", true, "/opt/odd"));
         system::test::writeAgent(agents, "com.odder.plist", system::test::agent("com.odder", false, "/tmp/odder"));
 
-        std::vector<JunkNode> caches{file("Library/Caches/a.bin", 8 * test::KiB), file("Library/Caches/b.bin", 4 * test::KiB)};
+        std::vector<JunkNode> caches{file("Library/Caches/a.bin", 8 * ormelin::test::KiB), file("Library/Caches/b.bin", 4 * ormelin::test::KiB)};
         auto registry = std::make_shared<cleanup::ScannerRegistry>(std::vector<std::shared_ptr<cleanup::JunkScanner>>{
             std::make_shared<FixedScanner>(CleanupCategory::systemJunk, caches),
             std::make_shared<FixedScanner>(CleanupCategory::downloads,
-                                           std::vector<JunkNode>{file("Downloads/old.dmg", 16 * test::KiB)})});
+                                           std::vector<JunkNode>{file("Downloads/old.dmg", 16 * ormelin::test::KiB)})});
         deepClean = std::make_unique<cleanup::CleanupCoordinator>(std::make_shared<cleanup::ScanEngine>(registry),
                                                                   env.environment());
         deepClean->setCleanedPause(1ms);
@@ -101,7 +101,7 @@ protected:
     system::WeeklyStats weekly() const { return recorder->weekly(); }
     std::vector<system::ActivityEntry> activity() const { return recorder->activity(); }
 
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     std::shared_ptr<system::DashboardRecorder> recorder = std::make_shared<system::DashboardRecorder>(env.environment());
     std::unique_ptr<cleanup::CleanupCoordinator> deepClean;
     std::unique_ptr<system::PerformanceCoordinator> tuneUp;
@@ -177,14 +177,14 @@ TEST_F(DashboardRecordingTest, AToolThatSucceededIsAnEntryAndOneThatFailedIsNot)
     EXPECT_EQ(weekly().bytesFreed, 0);
 }
 
-QMutex loggedLock;
-QStringList* logged = nullptr;
+QMutex systemWarningsLock;
+QStringList* systemWarnings = nullptr;
 
 void recordSystemWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    QMutexLocker lock(&loggedLock);
-    if (logged && type == QtWarningMsg && context.category && QLatin1String(context.category) == "ormelin.system")
-        logged->append(message);
+    QMutexLocker lock(&systemWarningsLock);
+    if (systemWarnings && type == QtWarningMsg && context.category && QLatin1String(context.category) == "ormelin.system")
+        systemWarnings->append(message);
 }
 
 // A record that cannot be written (the disk of the settings is full) is not passed over:
@@ -197,8 +197,8 @@ TEST_F(DashboardRecordingTest, ARecordThatCannotBeSavedIsReported)
     disk.fill();
     QStringList messages;
     {
-        QMutexLocker lock(&loggedLock);
-        logged = &messages;
+        QMutexLocker lock(&systemWarningsLock);
+        systemWarnings = &messages;
     }
     const auto previous = qInstallMessageHandler(recordSystemWarning);
     QSignalSpy notSaved(recording.get(), &DashboardRecording::recordNotSavedChanged);
@@ -208,8 +208,8 @@ TEST_F(DashboardRecordingTest, ARecordThatCannotBeSavedIsReported)
     const bool reported = QTest::qWaitFor([&] { return recording->recordNotSaved(); }, 5000);
     qInstallMessageHandler(previous);
     {
-        QMutexLocker lock(&loggedLock);
-        logged = nullptr;
+        QMutexLocker lock(&systemWarningsLock);
+        systemWarnings = nullptr;
     }
     ASSERT_TRUE(reported);
     EXPECT_EQ(notSaved.count(), 1);
@@ -222,8 +222,8 @@ TEST_F(DashboardRecordingTest, ARecordThatCannotBeSavedIsReported)
 
 TEST_F(DashboardRecordingTest, StashAndDiskMapMovesAreRecorded)
 {
-    const auto big = env.addHome({"Downloads/big.bin", 3 * test::MiB});
-    stash->largeFiles.minBytes = 2 * test::MiB;
+    const auto big = env.addHome({"Downloads/big.bin", 3 * ormelin::test::MiB});
+    stash->largeFiles.minBytes = 2 * ormelin::test::MiB;
     stash->scan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return stash->phaseName() == "ready"; }, 20000));
     EXPECT_EQ(weekly().scansRun, 1);
@@ -236,7 +236,7 @@ TEST_F(DashboardRecordingTest, StashAndDiskMapMovesAreRecorded)
     EXPECT_EQ(weekly().bytesFreed, stash->lastTrashOutcome().freedBytes);
 
     const auto folder = env.home() / "Projects";
-    env.addHome({"Projects/build.log", 64 * test::KiB});
+    env.addHome({"Projects/build.log", 64 * ormelin::test::KiB});
     diskMap->startScan(folder);
     ASSERT_TRUE(QTest::qWaitFor([&] { return diskMap->phaseName() == "ready"; }, 10000));
     EXPECT_EQ(weekly().scansRun, 2);
@@ -255,7 +255,7 @@ TEST_F(DashboardRecordingTest, AppsScanUninstallAndOrphanMoveAreRecorded)
 {
     const auto paint = apps::test::addBundle(
         env.systemRoot(), {.path = "Applications/Paint.app", .info = apps::test::appInfo("com.example.Paint", "Paint")});
-    env.addHome({"Library/Application Support/com.example.Gone/data.bin", 300 * test::KiB});  // big enough to list
+    env.addHome({"Library/Application Support/com.example.Gone/data.bin", 300 * ormelin::test::KiB});  // big enough to list
     applications->scan();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return applications->stateKind() == apps::ApplicationsCoordinator::StateKind::ready; }, 10000));

@@ -3,7 +3,8 @@
 #include "app/health.h"
 #include "app/sidebar_footer_model.h"
 
-using namespace ormelin::app;
+namespace ormelin::app {
+namespace {
 
 TEST(Health, FractionFromStorageReading)
 {
@@ -80,3 +81,6 @@ TEST(SidebarFooter, FailedReadingShowsFullHealthAndVersionFallback)
     EXPECT_EQ(footer.usageText(), "Zero KB used of 1 byte");
     EXPECT_EQ(footer.versionText(), "v0.1");
 }
+
+}  // namespace
+}  // namespace ormelin::app

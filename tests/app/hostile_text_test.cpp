@@ -15,10 +15,7 @@
 #include "support/hostile_text.h"
 #include "ui/kit/visible_text.h"
 
-using ormelin::test::HostileNames;
-using ormelin::test::showsLiterally;
-using ormelin::test::textsRenderingMarkup;
-
+namespace ormelin::test {
 namespace {
 
 // A window with one Text item showing `text` in the given format ("PlainText" or "AutoText").
@@ -43,8 +40,6 @@ struct OneText {
     }
     QQuickItem* root() const { return window->contentItem(); }
 };
-
-}  // namespace
 
 TEST(HostileText, MarkupShownAsRichTextIsCaughtWithWhatItFetchesAndOpens)
 {
@@ -83,3 +78,6 @@ TEST(HostileText, AHiddenReorderingOrALineBreakIsNotShownLiterally)
         EXPECT_FALSE(showsLiterally(text.root(), name));
     }
 }
+
+}  // namespace
+}  // namespace ormelin::test

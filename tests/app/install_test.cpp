@@ -133,7 +133,7 @@ TEST_F(InstallTest, InstallsTheProgramAndItsDesktopFilesAndNothingElse)
 TEST_F(InstallTest, TheInstalledProgramIgnoresTheSystemRootVariable)
 {
     ASSERT_EQ(installed->exitStatus, 0) << installed->output;
-    test::TestEnvironment env;  // HOME, the XDG folders and ORMELIN_SYSTEM_ROOT point into it
+    ormelin::test::TestEnvironment env;  // HOME, the XDG folders and ORMELIN_SYSTEM_ROOT point into it
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const auto shot = env.base() / "toolkit.png";
     const auto run =
@@ -193,7 +193,7 @@ TEST_F(InstallTest, LaunchAtLoginStartsTheInstalledProgramAndSwitchedOffLeavesNo
     const platform::MainAppLoginItem item(env.environment(), ORMELIN_BUNDLE_ID, {*prefix / "bin"});
     item.registerItem(*prefix / "bin/ormelin", "Ormelin");
     EXPECT_EQ(item.status(), platform::MainAppLoginItem::Status::enabled);
-    const auto entry = platform::DesktopEntry::parse(test::readText(item.entryPath()));
+    const auto entry = platform::DesktopEntry::parse(ormelin::test::readText(item.entryPath()));
     EXPECT_EQ(entry.string("Exec"), "ormelin") << "the installed program, found on the PATH";
 
     item.unregisterItem();
@@ -206,7 +206,7 @@ TEST_F(InstallTest, TheDesktopEntryIsValidAndStartsTheInstalledProgram)
 {
     ASSERT_EQ(installed->exitStatus, 0) << installed->output;
     const auto file = *prefix / "share/applications/com.drune.ormelin.desktop";
-    const auto entry = platform::DesktopEntry::parse(test::readText(file));
+    const auto entry = platform::DesktopEntry::parse(ormelin::test::readText(file));
     EXPECT_EQ(entry.string("Exec"), "ormelin");
     EXPECT_EQ(entry.string("Icon"), "com.drune.ormelin") << "the installed icon's name";
     EXPECT_EQ(entry.string("Name"), "Ormelin");
@@ -222,7 +222,7 @@ TEST_F(InstallTest, TheMetainfoIsValidAndDescribesThisVersion)
 {
     ASSERT_EQ(installed->exitStatus, 0) << installed->output;
     const auto file = *prefix / "share/metainfo/com.drune.ormelin.metainfo.xml";
-    const auto text = test::readText(file);
+    const auto text = ormelin::test::readText(file);
     EXPECT_NE(text.find("<launchable type=\"desktop-id\">com.drune.ormelin.desktop</launchable>"), std::string::npos);
     EXPECT_NE(text.find("<binary>ormelin</binary>"), std::string::npos) << "the program it provides";
     EXPECT_NE(text.find("<content_rating type=\"oars-1.1\""), std::string::npos);

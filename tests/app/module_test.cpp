@@ -2,18 +2,19 @@
 
 #include "app/module.h"
 
-using ormelin::app::Module;
+namespace ormelin::app {
+namespace {
 
 TEST(Module, TitlesSymbolsAndSectionsInSidebarOrder)
 {
     const char* titles[] = {"Quick Boost", "Deep Clean", "Tune Up", "Apps", "Stash", "Disk Map",
                             "Toolkit", "AI Assistant", "Dashboard"};
     const int sections[] = {1, 1, 1, 1, 1, 1, 2, 2, 2};
-    for (std::size_t i = 0; i < ormelin::app::allModules.size(); ++i) {
-        auto module = ormelin::app::allModules[i];
-        EXPECT_EQ(ormelin::app::moduleTitle(module).toStdString(), titles[i]);
-        EXPECT_EQ(ormelin::app::moduleSection(module), sections[i]);
-        EXPECT_FALSE(ormelin::app::moduleSymbol(module).isEmpty());
+    for (std::size_t i = 0; i < allModules.size(); ++i) {
+        auto module = allModules[i];
+        EXPECT_EQ(moduleTitle(module).toStdString(), titles[i]);
+        EXPECT_EQ(moduleSection(module), sections[i]);
+        EXPECT_FALSE(moduleSymbol(module).isEmpty());
     }
 }
 
@@ -30,6 +31,9 @@ TEST(Module, CreationFromTextAcceptsExactTitlesOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ormelin::app::moduleFromTitle(QString::fromUtf8(c.text)), c.expected);
+        EXPECT_EQ(moduleFromTitle(QString::fromUtf8(c.text)), c.expected);
     }
 }
+
+}  // namespace
+}  // namespace ormelin::app

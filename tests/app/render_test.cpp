@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
+namespace ormelin::app {
 namespace {
 
 QStringList* capturedWarnings = nullptr;
@@ -41,8 +41,8 @@ QStringList renderEveryModule(const ormelin::platform::Environment& environment)
     capturedWarnings = &warnings;
     auto previous = qInstallMessageHandler(captureWarnings);
     {
-        auto root = ormelin::app::test::makeRoot(environment);
-        auto engine = ormelin::app::loadMainWindow(root.get());
+        auto root = test::makeRoot(environment);
+        auto engine = loadMainWindow(root.get());
         EXPECT_TRUE(engine);
         if (engine) {
             auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
@@ -51,8 +51,8 @@ QStringList renderEveryModule(const ormelin::platform::Environment& environment)
             EXPECT_EQ(window->minimumWidth(), 980);
             EXPECT_EQ(window->minimumHeight(), 640);
 
-            for (auto module : ormelin::app::allModules) {
-                const QString title = ormelin::app::moduleTitle(module);
+            for (auto module : allModules) {
+                const QString title = moduleTitle(module);
                 SCOPED_TRACE(title.toStdString());
                 root->setSelection(title);
                 EXPECT_EQ(root->selection(), title);
@@ -87,8 +87,6 @@ QStringList renderEveryModule(const ormelin::platform::Environment& environment)
     return warnings;
 }
 
-}  // namespace
-
 TEST(MainWindow, EveryModuleRendersWithoutQmlWarnings)
 {
     ormelin::test::TestEnvironment env;
@@ -107,7 +105,7 @@ TEST(MainWindow, EveryModuleRendersTheDemoTreeWithoutQmlWarnings)
 TEST(MainWindow, SelectionStartsAtQuickBoostAndRejectsUnknownTitles)
 {
     ormelin::test::TestEnvironment env;
-    auto root = ormelin::app::test::makeRoot(env.environment());
+    auto root = test::makeRoot(env.environment());
     EXPECT_EQ(root->selection(), "Quick Boost");
     root->setSelection("quick boost");
     EXPECT_EQ(root->selection(), "Quick Boost");
@@ -117,3 +115,6 @@ TEST(MainWindow, SelectionStartsAtQuickBoostAndRejectsUnknownTitles)
     EXPECT_TRUE(root->selection().isEmpty());
     EXPECT_TRUE(root->screen().isEmpty());
 }
+
+}  // namespace
+}  // namespace ormelin::app

@@ -3,6 +3,9 @@
 #include "app/resource_limits.h"
 #include "support/fixture_tree.h"
 
+namespace ormelin::app {
+namespace {
+
 using ormelin::test::FixtureEntry;
 using ormelin::test::FixtureTree;
 using ormelin::test::Folder;
@@ -36,7 +39,10 @@ TEST(ResourceLimits, SoftwareRendererOnlyWithoutAGraphicsDevice)
         FixtureTree devices;
         for (const auto& entry : c.devices)
             devices.add(entry);
-        EXPECT_EQ(ormelin::app::prefersSoftwareRenderer(QString::fromLatin1(c.platform), c.rendererChosen, devices.root()),
+        EXPECT_EQ(prefersSoftwareRenderer(QString::fromLatin1(c.platform), c.rendererChosen, devices.root()),
                   c.expected);
     }
 }
+
+}  // namespace
+}  // namespace ormelin::app

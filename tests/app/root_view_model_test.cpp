@@ -9,7 +9,8 @@
 #include "support/test_environment.h"
 #include "ui/kit/symbol_map.h"
 
-using namespace ormelin::app;
+namespace ormelin::app {
+namespace {
 
 TEST(RootView, OwnsTheAdvisorAndTheSevenStateHolders)
 {
@@ -70,3 +71,6 @@ TEST(RootView, SymbolsNamedInCodeAreMapped)
         EXPECT_TRUE(ormelin::ui::hasSymbol(card.symbol));
     }
 }
+
+}  // namespace
+}  // namespace ormelin::app

@@ -11,6 +11,7 @@
 #include "support/root_fixture.h"
 #include "support/test_environment.h"
 
+namespace ormelin::app {
 namespace {
 
 using ormelin::advisor::AgentContext;
@@ -19,9 +20,9 @@ class ScreenHookTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ormelin::app::registerQmlTypes();
+        registerQmlTypes();
         engine_.addImportPath(QStringLiteral("qrc:/"));
-        root_ = ormelin::app::test::makeRoot(env_.environment());
+        root_ = test::makeRoot(env_.environment());
         engine_.rootContext()->setContextProperty(QStringLiteral("agent"), root_->agent());
         component_ = std::make_unique<QQmlComponent>(&engine_);
         component_->setData(R"(
@@ -48,7 +49,7 @@ protected:
 
     ormelin::test::TestEnvironment env_;
     QQmlEngine engine_;
-    std::unique_ptr<ormelin::app::RootViewModel> root_;
+    std::unique_ptr<RootViewModel> root_;
     std::unique_ptr<QQmlComponent> component_;
 };
 
@@ -88,17 +89,13 @@ TEST_F(ScreenHookTest, ALeavingScreenNeverWithdrawsTheNextScreensContext)
     EXPECT_FALSE(context());
 }
 
-}  // namespace
-
-namespace {
-
 class AskAIButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ormelin::app::registerQmlTypes();
+        registerQmlTypes();
         engine_.addImportPath(QStringLiteral("qrc:/"));
-        root_ = ormelin::app::test::makeRoot(env_.environment());
+        root_ = test::makeRoot(env_.environment());
         engine_.rootContext()->setContextProperty(QStringLiteral("agent"), root_->agent());
         component_ = std::make_unique<QQmlComponent>(&engine_);
         component_->setData("import Ormelin\nAskAIButton { contextTitle: \"Xcode\"; contextBrief: \"DerivedData 4 GB\" }",
@@ -113,7 +110,7 @@ protected:
 
     ormelin::test::TestEnvironment env_;
     QQmlEngine engine_;
-    std::unique_ptr<ormelin::app::RootViewModel> root_;
+    std::unique_ptr<RootViewModel> root_;
     std::unique_ptr<QQmlComponent> component_;
 };
 
@@ -145,3 +142,4 @@ TEST_F(AskAIButtonTest, PressOpensThePanelAboutTheItemWithoutSending)
 }
 
 }  // namespace
+}  // namespace ormelin::app

@@ -18,10 +18,10 @@
 #include "support/test_environment.h"
 #include "ui/kit/theme.h"
 
-using ormelin::app::UiDriver;
-using ormelin::test::ScreenHarness;
-
+namespace ormelin::app {
 namespace {
+
+using ormelin::test::ScreenHarness;
 
 QString focusedName(ScreenHarness& harness)
 {
@@ -45,8 +45,6 @@ void expectEveryControlNamed(ScreenHarness& harness, const char* state)
     const auto missing = ormelin::test::interactiveItemsWithoutRoleOrName(harness.window()->contentItem());
     EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
 }
-
-}  // namespace
 
 TEST(ShellKeyboard, TheSidebarTakesTheFocusAndChangesModuleWithTheArrowKeys)
 {
@@ -164,3 +162,6 @@ TEST(ChatPanelLook, ThePanelHidesTheScreenBehindIt)
     EXPECT_EQ(seen.rgb(), ormelin::ui::palette().windowBackground.rgb())
         << seen.name().toStdString() << " instead of " << ormelin::ui::palette().windowBackground.name().toStdString();
 }
+
+}  // namespace
+}  // namespace ormelin::app

@@ -11,11 +11,10 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
-using ormelin::app::UiDriver;
-using ormelin::app::UiStep;
-using ormelin::test::ScreenHarness;
-
+namespace ormelin::app {
 namespace {
+
+using ormelin::test::ScreenHarness;
 
 // Right after the switch, before any frame runs, the new screen stands at the trailing edge,
 // transparent; once the 0.25 s animation has run it fills the area. The old one fades out.
@@ -38,8 +37,6 @@ void expectSlideIn(ScreenHarness& harness, const QString& from, const QString& t
     EXPECT_DOUBLE_EQ(incoming->opacity(), 1.0);
     EXPECT_TRUE(!old || !old->isVisible() || old->opacity() < 0.01);
 }
-
-}  // namespace
 
 TEST(Shell, ModuleSwitchSlidesTheNewScreenInAlsoAfterNoScreen)
 {
@@ -100,7 +97,7 @@ TEST(Shell, ActivationReachesTheScreens)
     ormelin::test::TestEnvironment env;
     ScreenHarness harness(env.environment());
     int activations = 0;
-    QObject::connect(&harness.root(), &ormelin::app::RootViewModel::applicationActivated, [&] { ++activations; });
+    QObject::connect(&harness.root(), &RootViewModel::applicationActivated, [&] { ++activations; });
     harness.root().applicationBecameActive();
     EXPECT_EQ(activations, 1);
 }
@@ -166,7 +163,7 @@ TEST(UiSteps, ReadsEveryVerbAndRejectsWhatItCannotRead)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         QString error;
-        const auto steps = ormelin::app::parseUiSteps({c.text}, &error);
+        const auto steps = parseUiSteps({c.text}, &error);
         ASSERT_EQ(steps.has_value(), c.ok);
         if (!c.ok) {
             EXPECT_FALSE(error.isEmpty());
@@ -185,10 +182,13 @@ TEST(UiSteps, StopsAtTheFirstStepThatFailsAndSaysWhy)
     ormelin::test::TestEnvironment env;
     ScreenHarness harness(env.environment());
     ASSERT_TRUE(harness.loaded());
-    const auto steps = ormelin::app::parseUiSteps({"press:sidebarRow:Disk Map", "press:noSuchButton", "press:sidebarRow:Stash"});
+    const auto steps = parseUiSteps({"press:sidebarRow:Disk Map", "press:noSuchButton", "press:sidebarRow:Stash"});
     ASSERT_TRUE(steps);
     QString error;
-    EXPECT_FALSE(ormelin::app::runUiSteps(harness.driver(), *steps, 300, &error));
+    EXPECT_FALSE(runUiSteps(harness.driver(), *steps, 300, &error));
     EXPECT_TRUE(error.contains("noSuchButton")) << error.toStdString();
     EXPECT_EQ(harness.root().selection(), "Disk Map");
 }
+
+}  // namespace
+}  // namespace ormelin::app

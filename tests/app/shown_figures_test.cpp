@@ -5,10 +5,10 @@
 #include <QTest>
 
 #include "app/sidebar_footer_model.h"
-#include "platform/tmpfs_mount.h"
 #include "screens/overview/dashboard_presentation.h"
 #include "screens/tuneup/tune_up_presentation.h"
 #include "support/test_environment.h"
+#include "support/tmpfs_mount.h"
 #include "system/memory_stats_scanner.h"
 #include "system/performance_coordinator.h"
 #include "system/system_probe.h"

@@ -21,9 +21,9 @@
 namespace ormelin::app {
 namespace {
 
-using test::describeItem;
-using test::ScreenHarness;
-using test::WindowState;
+using ormelin::test::describeItem;
+using ormelin::test::ScreenHarness;
+using ormelin::test::WindowState;
 
 bool below(const QQuickItem* item, const QQuickItem* ancestor)
 {
@@ -68,13 +68,13 @@ QStringList againstReadingOrder(const QList<QQuickItem*>& chain)
             const QRectF before = sceneRect(column.last());
             const QRectF next = sceneRect(item);
             if (next.left() >= before.right() && next.top() < before.top()) {
-                found += test::outOfReadingOrder(column);
+                found += ormelin::test::outOfReadingOrder(column);
                 column.clear();
             }
         }
         column << item;
     }
-    return found + test::outOfReadingOrder(column);
+    return found + ormelin::test::outOfReadingOrder(column);
 }
 
 QString names(const QList<QQuickItem*>& items)
@@ -85,17 +85,17 @@ QString names(const QList<QQuickItem*>& items)
     return described.join(QStringLiteral(", "));
 }
 
-class WindowAccessibility : public test::WindowStateTest {};
+class WindowAccessibility : public ormelin::test::WindowStateTest {};
 
 TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
 {
     const WindowState& state = GetParam();
-    ScreenHarness harness(test::windowStateEnvironment(state, env));
+    ScreenHarness harness(ormelin::test::windowStateEnvironment(state, env));
     ASSERT_TRUE(harness.loaded());
     QQuickWindow* window = harness.window();
-    ASSERT_TRUE(test::enterWindowState(harness, state));
+    ASSERT_TRUE(ormelin::test::enterWindowState(harness, state));
 
-    const QStringList missing = test::interactiveItemsWithoutRoleOrName(window->contentItem());
+    const QStringList missing = ormelin::test::interactiveItemsWithoutRoleOrName(window->contentItem());
     EXPECT_TRUE(missing.isEmpty()) << "without an accessible role or name:\n  "
                                    << missing.join(QStringLiteral("\n  ")).toStdString();
 
@@ -106,7 +106,7 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     QQuickItem* sidebar = harness.driver().find(QStringLiteral("sidebarList"));
     QQuickItem* detail = harness.driver().find(QStringLiteral("detailArea"));
     ASSERT_TRUE(sidebar && detail);
-    const QList<QQuickItem*> controls = test::keyboardControls(detail);
+    const QList<QQuickItem*> controls = ormelin::test::keyboardControls(detail);
     // Reaches every control of the screen and its toolbar, in reading order.
     const auto expectReadsInOrder = [&](const QList<QQuickItem*>& chain) {
         // A list takes the focus onto its current row: reaching a row reaches the list.
@@ -122,9 +122,9 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     sidebar->forceActiveFocus(Qt::TabFocusReason);
     // At each stop the focused control is in view, and its ring is the only one.
     QStringList unseen;
-    const QList<QQuickItem*> forward = test::tabChain(window, detail, false, 200, [&](QQuickItem*) {
+    const QList<QQuickItem*> forward = ormelin::test::tabChain(window, detail, false, 200, [&](QQuickItem*) {
         harness.driver().spin(UiDriver::Timeout{10});
-        unseen += test::focusSeenProblems(window);
+        unseen += ormelin::test::focusSeenProblems(window);
     });
     {
         SCOPED_TRACE("Tab from the sidebar");
@@ -134,7 +134,7 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     if (!forward.isEmpty()) {
         SCOPED_TRACE("Shift+Tab from the last control, read backwards");
         forward.last()->forceActiveFocus(Qt::TabFocusReason);
-        QList<QQuickItem*> backward = test::tabChain(window, detail, true);
+        QList<QQuickItem*> backward = ormelin::test::tabChain(window, detail, true);
         backward.prepend(forward.last());
         std::reverse(backward.begin(), backward.end());
         expectReadsInOrder(backward);
@@ -142,8 +142,8 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryState, WindowAccessibility, ::testing::ValuesIn(test::windowStates()),
-                         test::windowStateCaseName);
+INSTANTIATE_TEST_SUITE_P(EveryState, WindowAccessibility, ::testing::ValuesIn(ormelin::test::windowStates()),
+                         ormelin::test::windowStateCaseName);
 
 }  // namespace
 }  // namespace ormelin::app

@@ -16,33 +16,33 @@
 namespace ormelin::app {
 namespace {
 
-using test::ScreenHarness;
-using test::WindowState;
+using ormelin::test::ScreenHarness;
+using ormelin::test::WindowState;
 
-class WindowLayout : public test::WindowStateTest {};
+class WindowLayout : public ormelin::test::WindowStateTest {};
 
 TEST_P(WindowLayout, NothingSpillsAndNoTextsOverlapAtTheSmallestSize)
 {
     const WindowState& state = GetParam();
-    ScreenHarness harness(test::windowStateEnvironment(state, env));
+    ScreenHarness harness(ormelin::test::windowStateEnvironment(state, env));
     ASSERT_TRUE(harness.loaded());
     QQuickWindow* window = harness.window();
     window->resize(window->minimumWidth(), window->minimumHeight());
-    ASSERT_TRUE(test::enterWindowState(harness, state));
+    ASSERT_TRUE(ormelin::test::enterWindowState(harness, state));
     ASSERT_EQ(window->size(), QSize(980, 640));
-    harness.grab(QStringLiteral("layout-") + QString::fromStdString(test::windowStateCaseName({state, 0})) +
+    harness.grab(QStringLiteral("layout-") + QString::fromStdString(ormelin::test::windowStateCaseName({state, 0})) +
                  (window->devicePixelRatio() > 1 ? QStringLiteral("@2x") : QString()));
 
-    const QStringList outside = test::itemsOutOfBounds(window);
+    const QStringList outside = ormelin::test::itemsOutOfBounds(window);
     EXPECT_TRUE(outside.isEmpty()) << "shown past an edge:\n  " << outside.join(QStringLiteral("\n  ")).toStdString();
-    const QStringList overlapping = test::overlappingTexts(window);
+    const QStringList overlapping = ormelin::test::overlappingTexts(window);
     EXPECT_TRUE(overlapping.isEmpty()) << "texts drawn over each other:\n  "
                                        << overlapping.join(QStringLiteral("\n  ")).toStdString();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryState, WindowLayout, ::testing::ValuesIn(test::windowStates()),
-                         test::windowStateCaseName);
+INSTANTIATE_TEST_SUITE_P(EveryState, WindowLayout, ::testing::ValuesIn(ormelin::test::windowStates()),
+                         ormelin::test::windowStateCaseName);
 
 }  // namespace
 }  // namespace ormelin::app

@@ -49,7 +49,7 @@ TEST(LinuxApps, EachSourceGivesItsRecords)
     EXPECT_FALSE(a->isSystemInstallation);
     EXPECT_EQ(a->shortVersion, "2.1");
     EXPECT_EQ(a->bundleSizeBytes, itemAllocatedSize(f.notes));
-    EXPECT_GE(a->bundleSizeBytes, 64 * test::KiB);
+    EXPECT_GE(a->bundleSizeBytes, 64 * ormelin::test::KiB);
     EXPECT_EQ(a->executable, f.notes / "x86_64/stable/0123abcd/files/bin/notes");
     EXPECT_TRUE(a->iconFile);
     EXPECT_EQ(a->leftoverPaths, std::vector<fs::path>{f.notesData});  // its data, found by id

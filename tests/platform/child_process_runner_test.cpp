@@ -8,6 +8,7 @@
 #include "support/fake_program.h"
 #include "platform/child_process_runner.h"
 #include "platform/platform_error.h"
+#include "platform/utf8.h"
 
 namespace ormelin::platform {
 namespace {

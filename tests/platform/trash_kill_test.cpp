@@ -8,8 +8,8 @@
 #include "platform/file_system.h"
 #include "platform/trash.h"
 #include "support/test_environment.h"
+#include "support/tmpfs_mount.h"
 #include "support/trash_reader.h"
-#include "tmpfs_mount.h"
 
 #include <linux/audit.h>
 #include <linux/filter.h>

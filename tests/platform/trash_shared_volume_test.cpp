@@ -7,7 +7,7 @@
 #include "platform/trash.h"
 #include "support/enforced_permissions.h"
 #include "support/test_environment.h"
-#include "tmpfs_mount.h"
+#include "support/tmpfs_mount.h"
 
 #include <fcntl.h>
 #include <grp.h>

@@ -5,8 +5,8 @@
 #include "platform/walker.h"
 #include "support/enforced_permissions.h"
 #include "support/test_environment.h"
+#include "support/tmpfs_mount.h"
 #include "support/trash_reader.h"
-#include "tmpfs_mount.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include "platform/user_defaults.h"
 #include "support/fifo.h"
 #include "support/test_environment.h"
-#include "tmpfs_mount.h"
+#include "support/tmpfs_mount.h"
 
 namespace ormelin::platform {
 namespace {

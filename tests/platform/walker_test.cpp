@@ -3,7 +3,7 @@
 #include "platform/walker.h"
 #include "support/fixture_tree.h"
 #include "support/test_environment.h"
-#include "tmpfs_mount.h"
+#include "support/tmpfs_mount.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -13,30 +13,28 @@
 #include "storage/stash_coordinator.h"
 #include "support/test_environment.h"
 
-using namespace ormelin;
-using namespace ormelin::storage;
+namespace ormelin::storage {
+namespace {
+
 using ormelin::test::KiB;
 using ormelin::test::MiB;
-namespace st = ormelin::test::stash;
 using SC = StashCoordinator;
-
-namespace {
 
 // A home with something for every category: two equal large files (also duplicates), a
 // group of three copies, two look-alike pictures, and Downloads entries. Files of 2 MiB
 // count as large here (see coordinator()).
 struct StashHome {
-    test::TestEnvironment env;
-    std::string copy = st::patternBytes(100'000, 99);
+    ormelin::test::TestEnvironment env;
+    std::string copy = test::patternBytes(100'000, 99);
     StashHome()
     {
         env.addHome({"Downloads/film.mov", 2 * MiB});
         env.addHome({"Documents/film copy.mov", 2 * MiB});
-        st::writeBytes(env.home() / "Documents/c1.bin", copy);
-        st::writeBytes(env.home() / "Documents/c2.bin", copy);
-        st::writeBytes(env.home() / "Downloads/c3.bin", copy);
+        test::writeBytes(env.home() / "Documents/c1.bin", copy);
+        test::writeBytes(env.home() / "Documents/c2.bin", copy);
+        test::writeBytes(env.home() / "Downloads/c3.bin", copy);
         for (const char* name : {"Pictures/p1.png", "Pictures/p2.png"})
-            st::writeBytes(env.home() / name, st::encode(st::picture(64, 48, 3), "png"), 3 * 16384);
+            test::writeBytes(env.home() / name, test::encode(test::picture(64, 48, 3), "png"), 3 * 16384);
         env.addHome({"Downloads/folder/inner.bin", 8 * KiB});
     }
     std::filesystem::path operator/(const char* rel) const { return env.home() / rel; }
@@ -65,7 +63,7 @@ void drainWorkers()
 
 std::vector<std::string> ids(const std::vector<ClutterItem>& items)
 {
-    return st::paths(items);
+    return test::paths(items);
 }
 
 // A mover to the home Trash that refuses one path with the given reason.
@@ -89,8 +87,6 @@ SC::TrashOutcome trash(SC& c)
     EXPECT_FALSE(c.isTrashing());
     return outcome.value_or(SC::TrashOutcome{});
 }
-
-}  // namespace
 
 TEST(StashCoordinator, StagesRunInOrderAndEachListArrivesAtOnce)
 {
@@ -122,7 +118,7 @@ TEST(StashCoordinator, StagesRunInOrderAndEachListArrivesAtOnce)
     EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), 5u);
     EXPECT_EQ(c.items().at(ClutterCategory::similarImages).size(), 2u);
     EXPECT_EQ(c.items().at(ClutterCategory::downloads).size(), 3u);
-    EXPECT_EQ(c.totalBytes(ClutterCategory::largeFiles), 2 * st::allocatedOf(home / "Downloads/film.mov"));
+    EXPECT_EQ(c.totalBytes(ClutterCategory::largeFiles), 2 * test::allocatedOf(home / "Downloads/film.mov"));
     EXPECT_EQ(c.phaseName(), "ready");
 }
 
@@ -192,9 +188,9 @@ TEST(StashCoordinator, SmartSelectOnlyInGroupedTabs)
 {
     StashHome home;
     const auto now = std::chrono::system_clock::now();
-    test::setModifiedTime(home / "Documents/c1.bin", now - std::chrono::hours(3));
-    test::setModifiedTime(home / "Documents/c2.bin", now - std::chrono::hours(1));  // newest
-    test::setModifiedTime(home / "Downloads/c3.bin", now - std::chrono::hours(2));
+    ormelin::test::setModifiedTime(home / "Documents/c1.bin", now - std::chrono::hours(3));
+    ormelin::test::setModifiedTime(home / "Documents/c2.bin", now - std::chrono::hours(1));  // newest
+    ormelin::test::setModifiedTime(home / "Downloads/c3.bin", now - std::chrono::hours(2));
     auto owner = coordinator(home);
     SC& c = *owner;
     c.scan();
@@ -232,7 +228,7 @@ TEST(StashCoordinator, TrashedItemsLeaveEveryCategory)
     c.scan();
     ASSERT_TRUE(waitUntilReady(c));
     const auto film = (home / "Downloads/film.mov").native();
-    const auto filmSize = st::allocatedOf(film);
+    const auto filmSize = test::allocatedOf(film);
 
     const auto filmCopy = (home / "Documents/film copy.mov").native();
     c.setTab(ClutterCategory::largeFiles);
@@ -277,14 +273,14 @@ TEST(StashCoordinator, AMoveActsOnlyOnWhatTheScanListed)
          }},
         {"a duplicate rewritten with other content", "Downloads/c3.bin",
          [](StashHome& home, const fs::path&) {
-             st::writeBytes(home / "Downloads/c3.bin", st::patternBytes(100'000, 7));
+             test::writeBytes(home / "Downloads/c3.bin", test::patternBytes(100'000, 7));
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StashHome home;
         const auto outside = home.env.base() / "outside";
-        st::writeBytes(outside / "c1.bin", "outside");
+        test::writeBytes(outside / "c1.bin", "outside");
         auto owner = coordinator(home);
         SC& stash = *owner;
         stash.scan();
@@ -336,7 +332,7 @@ TEST(StashCoordinator, FailedMovesAreReportedAndStayListedAndSelected)
         std::size_t duplicatesLeft;
     };
     const auto c2 = (home / "Documents/c2.bin").native();
-    const auto size = st::allocatedOf(refused);
+    const auto size = test::allocatedOf(refused);
     const Step steps[] = {
         {"every move fails", {refused}, 0, 1, 5},
         {"one fails, one moves", {c2}, size, 1, 4},  // refused is still selected
@@ -361,7 +357,7 @@ TEST(StashCoordinator, WhatTheScreensRead)
 {
     StashHome home;
     const std::string odd = "Downloads/caf\xe9.bin";
-    st::writeBytes(home / odd.c_str(), "x");
+    test::writeBytes(home / odd.c_str(), "x");
     auto owner = coordinator(home);
     SC& c = *owner;
     QSignalSpy tabs(&c, &SC::tabChanged);
@@ -404,10 +400,10 @@ TEST(StashCoordinator, WhatTheScreensRead)
 TEST(StashCoordinator, ALinkedRootGivesOneIdToAFileInEveryCategory)
 {
     // ~/Downloads is a link to a folder elsewhere, as when downloads go to a second disk.
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     const auto elsewhere = env.base() / "data/Downloads";
-    st::writeBytes(elsewhere / "film.mov", st::patternBytes(100'000, 7), 2 * MiB);
-    st::writeBytes(env.home() / "Documents/film copy.mov", st::patternBytes(100'000, 7), 2 * MiB);
+    test::writeBytes(elsewhere / "film.mov", test::patternBytes(100'000, 7), 2 * MiB);
+    test::writeBytes(env.home() / "Documents/film copy.mov", test::patternBytes(100'000, 7), 2 * MiB);
     std::filesystem::create_symlink(elsewhere, env.home() / "Downloads");
     SC c(env.environment());
     c.largeFiles.minBytes = 2 * MiB;
@@ -457,10 +453,10 @@ TEST(StashCoordinator, MovesRunOffTheGuiThreadAndReportProgress)
     StashHome home;
     // Smart Select keeps film copy.mov and c1.bin.
     const auto now = std::chrono::system_clock::now();
-    test::setModifiedTime(home / "Documents/film copy.mov", now);
-    test::setModifiedTime(home / "Documents/c1.bin", now);
+    ormelin::test::setModifiedTime(home / "Documents/film copy.mov", now);
+    ormelin::test::setModifiedTime(home / "Documents/c1.bin", now);
     for (const char* older : {"Downloads/film.mov", "Downloads/c3.bin", "Documents/c2.bin"})
-        test::setModifiedTime(home / older, now - std::chrono::hours(1));
+        ormelin::test::setModifiedTime(home / older, now - std::chrono::hours(1));
     auto owner = coordinator(home);
     SC& c = *owner;
     c.trashReportInterval = std::chrono::milliseconds(0);
@@ -523,3 +519,6 @@ TEST(StashCoordinator, MovesRunOffTheGuiThreadAndReportProgress)
     EXPECT_EQ(removed.count(), 2);
     EXPECT_EQ(model->count(), 3);
 }
+
+}  // namespace
+}  // namespace ormelin::storage

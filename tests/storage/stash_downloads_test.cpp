@@ -7,15 +7,16 @@
 #include "storage/downloads_folder_scanner.h"
 #include "support/test_environment.h"
 
-using namespace ormelin;
-using namespace ormelin::storage;
+namespace ormelin::storage {
+namespace {
+
 using ormelin::test::Folder;
 using ormelin::test::KiB;
 using ormelin::test::Text;
 
 TEST(StashDownloads, EveryVisibleTopEntryWithItsSize)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     env.addHome({"Downloads/note.txt", Text{"abc"}});
     env.addHome({"Downloads/empty", Folder{}});
     env.addHome({"Downloads/pair/one.bin", 8 * KiB});
@@ -27,11 +28,11 @@ TEST(StashDownloads, EveryVisibleTopEntryWithItsSize)
     auto items = DownloadsFolderScanner{}.scan(env.environment());
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].url, d / "pair");
-    EXPECT_EQ(items[0].sizeBytes, test::stash::allocatedOf(d / "pair/one.bin") + test::stash::allocatedOf(d / "pair/.two.bin"));
+    EXPECT_EQ(items[0].sizeBytes, test::allocatedOf(d / "pair/one.bin") + test::allocatedOf(d / "pair/.two.bin"));
     EXPECT_EQ(items[1].url, d / "Tool.app");
-    EXPECT_EQ(items[1].sizeBytes, test::stash::allocatedOf(d / "Tool.app/Contents/MacOS/tool"));
+    EXPECT_EQ(items[1].sizeBytes, test::allocatedOf(d / "Tool.app/Contents/MacOS/tool"));
     EXPECT_EQ(items[2].url, d / "note.txt");
-    EXPECT_EQ(items[2].sizeBytes, test::stash::allocatedOf(d / "note.txt"));
+    EXPECT_EQ(items[2].sizeBytes, test::allocatedOf(d / "note.txt"));
     EXPECT_GT(items[2].sizeBytes, 3);
     EXPECT_EQ(items[3].url, d / "empty");
     EXPECT_EQ(items[3].sizeBytes, 0);
@@ -46,15 +47,15 @@ TEST(StashDownloads, EveryVisibleTopEntryWithItsSize)
 
 TEST(StashDownloads, MissingFolderGivesNothing)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     EXPECT_TRUE(DownloadsFolderScanner{}.scan(env.environment()).empty());
 }
 
 TEST(StashDownloads, EntriesWhoseDetailsCannotBeReadAreListedWithoutThem)
 {
-    if (!test::permissionsEnforced())
+    if (!ormelin::test::permissionsEnforced())
         GTEST_SKIP() << "permissions are not enforced for this user";
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     env.addHome({"Downloads/a.bin", 8 * KiB});
     env.addHome({"Downloads/b", Folder{}});
     ::chmod((env.home() / "Downloads").c_str(), 0644);  // listable, but nothing in it can be looked at
@@ -70,19 +71,19 @@ TEST(StashDownloads, EntriesWhoseDetailsCannotBeReadAreListedWithoutThem)
 
 TEST(StashDownloads, FolderSizeOfOddAndUnreadableTrees)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     const auto d = env.home() / "Downloads";
     env.addHome({"Downloads/odd/" + std::string("\xff\xfe.bin"), 8 * KiB});
-    env.addHome({"Downloads/odd/loop", test::Symlink{".."}});
+    env.addHome({"Downloads/odd/loop", ormelin::test::Symlink{".."}});
     env.addHome({"Downloads/odd/locked/inner.bin", 8 * KiB});
-    if (test::permissionsEnforced())
+    if (ormelin::test::permissionsEnforced())
         ::chmod((d / "odd/locked").c_str(), 0);
     const auto size = DownloadsFolderScanner::folderSize(d / "odd");
-    if (test::permissionsEnforced())
+    if (ormelin::test::permissionsEnforced())
         ::chmod((d / "odd/locked").c_str(), 0755);
-    std::int64_t expected = test::stash::allocatedOf(d / "odd" / "\xff\xfe.bin") + test::stash::allocatedOf(d / "odd/loop");
-    if (!test::permissionsEnforced())
-        expected += test::stash::allocatedOf(d / "odd/locked/inner.bin");
+    std::int64_t expected = test::allocatedOf(d / "odd" / "\xff\xfe.bin") + test::allocatedOf(d / "odd/loop");
+    if (!ormelin::test::permissionsEnforced())
+        expected += test::allocatedOf(d / "odd/locked/inner.bin");
     EXPECT_EQ(size, expected);
     EXPECT_EQ(DownloadsFolderScanner::folderSize(d / "missing"), 0);
     ::unlink((d / "odd" / "\xff\xfe.bin").c_str());  // the temporary folder's own cleanup cannot name it
@@ -95,8 +96,11 @@ TEST(StashDownloads, FolderSizeOfAFiveThousandLevelTree)
     QTemporaryDir dir(QDir("/dev/shm").exists() ? "/dev/shm/stash-deep-XXXXXX" : QString());
     ASSERT_TRUE(dir.isValid());
     const std::filesystem::path root(dir.path().toStdString());
-    test::stash::DeepChain chain(root, 5000, "bottom.bin");
-    test::stash::writeBytes(root / "d/top.bin", std::string(100, 'x'));
-    EXPECT_GE(DownloadsFolderScanner::folderSize(root), test::stash::allocatedOf(root / "d/top.bin"));
+    test::DeepChain chain(root, 5000, "bottom.bin");
+    test::writeBytes(root / "d/top.bin", std::string(100, 'x'));
+    EXPECT_GE(DownloadsFolderScanner::folderSize(root), test::allocatedOf(root / "d/top.bin"));
     ::unlink((root / "d/top.bin").c_str());
 }
+
+}  // namespace
+}  // namespace ormelin::storage

@@ -13,13 +13,11 @@
 #include "storage/duplicates_scanner.h"
 #include "support/test_environment.h"
 
-using namespace ormelin;
-using namespace ormelin::storage;
+namespace ormelin::storage {
+namespace {
+
 using ormelin::test::KiB;
 using ormelin::test::MiB;
-namespace st = ormelin::test::stash;
-
-namespace {
 
 struct File {
     std::string path;  // home-relative
@@ -42,7 +40,7 @@ std::vector<std::pair<std::string, std::vector<ContentGroup>>> groupsEachWay(con
 }
 
 // The scan result as (home-relative path, group key) pairs.
-std::vector<std::pair<std::string, std::string>> scanGroups(const test::TestEnvironment& env,
+std::vector<std::pair<std::string, std::string>> scanGroups(const ormelin::test::TestEnvironment& env,
                                                             const DuplicatesScanner& scanner = {})
 {
     std::vector<std::pair<std::string, std::string>> out;
@@ -51,19 +49,17 @@ std::vector<std::pair<std::string, std::string>> scanGroups(const test::TestEnvi
     return out;
 }
 
-}  // namespace
-
 TEST(StashDuplicates, GroupsFilesWithTheSameContent)
 {
-    const std::string a = st::patternBytes(100'000, 1);
-    const std::string b = st::patternBytes(100'000, 2);
-    const std::string big = st::patternBytes(3 * MiB, 3);
+    const std::string a = test::patternBytes(100'000, 1);
+    const std::string b = test::patternBytes(100'000, 2);
+    const std::string big = test::patternBytes(3 * MiB, 3);
     std::string bigTailDiffers = big;
     bigTailDiffers.back() ^= 1;
     std::string bigMiddleDiffers = big;
     bigMiddleDiffers[MiB + MiB / 2] ^= 1;
-    const std::string small = st::patternBytes(60 * KiB, 4);
-    const std::string at = st::patternBytes(64 * KiB, 5);
+    const std::string small = test::patternBytes(60 * KiB, 4);
+    const std::string at = test::patternBytes(64 * KiB, 5);
 
     struct Case {
         const char* name;
@@ -73,23 +69,23 @@ TEST(StashDuplicates, GroupsFilesWithTheSameContent)
     const Case cases[] = {
         {"two copies, Desktop before Documents",
          {{"Documents/a.bin", a}, {"Desktop/a copy.bin", a}},
-         {{"Desktop/a copy.bin", st::sha256Hex(a)}, {"Documents/a.bin", st::sha256Hex(a)}}},
+         {{"Desktop/a copy.bin", test::sha256Hex(a)}, {"Documents/a.bin", test::sha256Hex(a)}}},
         {"equal first MiB, different end",
          {{"Documents/x.bin", big}, {"Documents/y.bin", bigTailDiffers}}, {}},
         {"equal first MiB and end, different middle",
          {{"Documents/x.bin", big}, {"Documents/y.bin", bigMiddleDiffers}}, {}},
         {"large copies",
          {{"Documents/x.bin", big}, {"Downloads/y.bin", big}},
-         {{"Downloads/y.bin", st::sha256Hex(big)}, {"Documents/x.bin", st::sha256Hex(big)}}},
+         {{"Downloads/y.bin", test::sha256Hex(big)}, {"Documents/x.bin", test::sha256Hex(big)}}},
         {"same content, different allocation",
          {{"Documents/a.bin", a}, {"Documents/b.bin", a, 256 * KiB}}, {}},
         {"below the smallest size", {{"Documents/s1.bin", small}, {"Documents/s2.bin", small}}, {}},
         {"at the smallest size",
          {{"Documents/s1.bin", at}, {"Documents/s2.bin", at}},
-         {{"Documents/s1.bin", st::sha256Hex(at)}, {"Documents/s2.bin", st::sha256Hex(at)}}},
+         {{"Documents/s1.bin", test::sha256Hex(at)}, {"Documents/s2.bin", test::sha256Hex(at)}}},
         {"three of one size, two equal",
          {{"Documents/1.bin", a}, {"Documents/2.bin", b}, {"Documents/3.bin", a}},
-         {{"Documents/1.bin", st::sha256Hex(a)}, {"Documents/3.bin", st::sha256Hex(a)}}},
+         {{"Documents/1.bin", test::sha256Hex(a)}, {"Documents/3.bin", test::sha256Hex(a)}}},
         {"hidden, packaged, too deep or outside the roots",
          {{"Documents/.hidden/a.bin", a},
           {"Documents/Tool.app/Contents/a.bin", a},
@@ -101,9 +97,9 @@ TEST(StashDuplicates, GroupsFilesWithTheSameContent)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TestEnvironment env;
+        ormelin::test::TestEnvironment env;
         for (const auto& f : c.files)
-            st::writeBytes(env.home() / f.path, f.content, f.allocated);
+            test::writeBytes(env.home() / f.path, f.content, f.allocated);
         EXPECT_EQ(scanGroups(env), c.expected);
     }
 }
@@ -141,15 +137,15 @@ TEST(StashDuplicates, ManyFilesOfOneSize)
 
 TEST(StashDuplicates, ItemsCarryTheirSizeDatesAndCategory)
 {
-    test::TestEnvironment env;
-    const std::string a = st::patternBytes(100'000, 7);
-    st::writeBytes(env.home() / "Desktop/a.bin", a);
-    st::writeBytes(env.home() / "Documents/a.bin", a);
+    ormelin::test::TestEnvironment env;
+    const std::string a = test::patternBytes(100'000, 7);
+    test::writeBytes(env.home() / "Desktop/a.bin", a);
+    test::writeBytes(env.home() / "Documents/a.bin", a);
     auto items = DuplicatesScanner{}.scan(env.environment());
     ASSERT_EQ(items.size(), 2u);
     for (const auto& item : items) {
         EXPECT_EQ(item.category, ClutterCategory::duplicates);
-        EXPECT_EQ(item.sizeBytes, st::allocatedOf(item.url));
+        EXPECT_EQ(item.sizeBytes, test::allocatedOf(item.url));
         EXPECT_EQ(item.id, item.url.native());
         EXPECT_TRUE(item.modified && item.lastAccessed);
         ASSERT_TRUE(item.groupKey);
@@ -159,21 +155,21 @@ TEST(StashDuplicates, ItemsCarryTheirSizeDatesAndCategory)
 
 TEST(StashDuplicates, OrderBySizeThenKey)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     // Two groups of 500,000 bytes and one of 2,000,000: the big one first, then by key.
-    const std::string big = st::patternBytes(2'000'000, 10);
+    const std::string big = test::patternBytes(2'000'000, 10);
     std::vector<std::string> mids;
     for (unsigned seed = 11; mids.size() < 2; ++seed)
-        mids.push_back(st::patternBytes(500'000, seed));
+        mids.push_back(test::patternBytes(500'000, seed));
     for (int copy = 0; copy < 2; ++copy) {
-        st::writeBytes(env.home() / ("Documents/big" + std::to_string(copy)), big);
+        test::writeBytes(env.home() / ("Documents/big" + std::to_string(copy)), big);
         for (std::size_t m = 0; m < mids.size(); ++m)
-            st::writeBytes(env.home() / ("Documents/mid" + std::to_string(m) + "-" + std::to_string(copy)), mids[m]);
+            test::writeBytes(env.home() / ("Documents/mid" + std::to_string(m) + "-" + std::to_string(copy)), mids[m]);
     }
     auto items = DuplicatesScanner{}.scan(env.environment());
     ASSERT_EQ(items.size(), 6u);
-    EXPECT_EQ(*items[0].groupKey, st::sha256Hex(big));
-    EXPECT_EQ(*items[1].groupKey, st::sha256Hex(big));
+    EXPECT_EQ(*items[0].groupKey, test::sha256Hex(big));
+    EXPECT_EQ(*items[1].groupKey, test::sha256Hex(big));
     EXPECT_LT(*items[2].groupKey, *items[4].groupKey);
     EXPECT_EQ(*items[2].groupKey, *items[3].groupKey);
     for (std::size_t i = 1; i < items.size(); ++i)
@@ -182,18 +178,18 @@ TEST(StashDuplicates, OrderBySizeThenKey)
 
 TEST(StashDuplicates, OneDigestAtTwoSizesMakesTwoGroupsWithOneKey)
 {
-    test::TestEnvironment env;
-    const std::string a = st::patternBytes(100'000, 20);
-    st::writeBytes(env.home() / "Documents/p1", a);
-    st::writeBytes(env.home() / "Documents/p2", a);
-    st::writeBytes(env.home() / "Documents/q1", a, 512 * KiB);
-    st::writeBytes(env.home() / "Documents/q2", a, 512 * KiB);
+    ormelin::test::TestEnvironment env;
+    const std::string a = test::patternBytes(100'000, 20);
+    test::writeBytes(env.home() / "Documents/p1", a);
+    test::writeBytes(env.home() / "Documents/p2", a);
+    test::writeBytes(env.home() / "Documents/q1", a, 512 * KiB);
+    test::writeBytes(env.home() / "Documents/q2", a, 512 * KiB);
     auto items = DuplicatesScanner{}.scan(env.environment());
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].url.filename(), "q1");
     EXPECT_EQ(items[2].url.filename(), "p1");
     for (const auto& item : items)
-        EXPECT_EQ(*item.groupKey, st::sha256Hex(a));
+        EXPECT_EQ(*item.groupKey, test::sha256Hex(a));
     EXPECT_GT(items[0].sizeBytes, items[2].sizeBytes);
 }
 
@@ -210,13 +206,13 @@ TEST(StashDuplicates, LinksAndOneFileUnderTwoNames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TestEnvironment env;
-        const std::string a = st::patternBytes(100'000, 30);
-        st::writeBytes(env.home() / "Documents/a.bin", a);
+        ormelin::test::TestEnvironment env;
+        const std::string a = test::patternBytes(100'000, 30);
+        test::writeBytes(env.home() / "Documents/a.bin", a);
         ASSERT_EQ(::link((env.home() / "Documents/a.bin").c_str(), (env.home() / "Documents/hard.bin").c_str()), 0);
         ASSERT_EQ(::symlink("a.bin", (env.home() / "Documents/soft.bin").c_str()), 0);
         if (c.thirdCopy)
-            st::writeBytes(env.home() / "Documents/z copy.bin", a);
+            test::writeBytes(env.home() / "Documents/z copy.bin", a);
         std::vector<std::string> got;
         for (const auto& [path, key] : scanGroups(env))
             got.push_back(path);
@@ -234,16 +230,16 @@ TEST(StashDuplicates, LinksAndOneFileUnderTwoNames)
 
 TEST(StashDuplicates, UnreadableCopiesAndOddNames)
 {
-    test::TestEnvironment env;
-    const std::string a = st::patternBytes(100'000, 40);
-    const std::string b = st::patternBytes(100'000, 41);
+    ormelin::test::TestEnvironment env;
+    const std::string a = test::patternBytes(100'000, 40);
+    const std::string b = test::patternBytes(100'000, 41);
     const std::string odd = "Documents/\xe9t\xe9.bin";
-    st::writeBytes(env.home() / "Documents/a1.bin", a);
-    st::writeBytes(env.home() / "Documents/a2.bin", a);
-    st::writeBytes(env.home() / odd, b);
-    st::writeBytes(env.home() / "Documents/b2.bin", b);
+    test::writeBytes(env.home() / "Documents/a1.bin", a);
+    test::writeBytes(env.home() / "Documents/a2.bin", a);
+    test::writeBytes(env.home() / odd, b);
+    test::writeBytes(env.home() / "Documents/b2.bin", b);
     ::mkfifo((env.home() / "Documents/pipe.bin").c_str(), 0644);
-    if (test::permissionsEnforced())
+    if (ormelin::test::permissionsEnforced())
         ::chmod((env.home() / "Documents/a2.bin").c_str(), 0);
     auto got = scanGroups(env);
     ::chmod((env.home() / "Documents/a2.bin").c_str(), 0644);
@@ -252,14 +248,12 @@ TEST(StashDuplicates, UnreadableCopiesAndOddNames)
         paths.push_back(path);
     std::sort(paths.begin(), paths.end());
     std::vector<std::string> expected = {"Documents/b2.bin", odd};
-    if (!test::permissionsEnforced())
+    if (!ormelin::test::permissionsEnforced())
         expected = {"Documents/a1.bin", "Documents/a2.bin", "Documents/b2.bin", odd};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(paths, expected);
     ::unlink((env.home() / odd).c_str());  // the temporary folder's own cleanup cannot name it
 }
-
-namespace {
 
 // Rewrites a file in place with `content` (same length) and puts its modification time back,
 // as some tools do; waits until the change time differs from before, which it does at the
@@ -285,13 +279,11 @@ void rewriteKeepingModifiedTime(const std::filesystem::path& path, const std::st
     }
 }
 
-}  // namespace
-
 // A copy replaced or rewritten after its content was compared leaves the group: the path no
 // longer holds what was compared, and keeping it could let Smart Select trash the only copy.
 TEST(StashDuplicates, MembersChangedBeforeReportingAreDropped)
 {
-    const std::string a = st::patternBytes(300 * KiB, 70);
+    const std::string a = test::patternBytes(300 * KiB, 70);
     std::string other = a;
     other[150 * KiB] ^= 1;
     enum class Change { none, renamedOver, rewrittenInPlace, renamedOverWithSameBytes };
@@ -312,9 +304,9 @@ TEST(StashDuplicates, MembersChangedBeforeReportingAreDropped)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TestEnvironment env;
+        ormelin::test::TestEnvironment env;
         for (int i = 0; i < c.copies; ++i)
-            st::writeBytes(env.home() / ("Documents/c" + std::to_string(i) + ".bin"), a);
+            test::writeBytes(env.home() / ("Documents/c" + std::to_string(i) + ".bin"), a);
         const auto last = env.home() / ("Documents/c" + std::to_string(c.copies - 1) + ".bin");
         DuplicatesScanner scanner;
         int calls = 0;
@@ -327,7 +319,7 @@ TEST(StashDuplicates, MembersChangedBeforeReportingAreDropped)
                 break;
             case Change::renamedOver:
             case Change::renamedOverWithSameBytes:
-                st::writeBytes(temporary, c.change == Change::renamedOver ? other : a);
+                test::writeBytes(temporary, c.change == Change::renamedOver ? other : a);
                 ASSERT_EQ(::rename(temporary.c_str(), last.c_str()), 0);
                 break;
             case Change::rewrittenInPlace:
@@ -338,7 +330,7 @@ TEST(StashDuplicates, MembersChangedBeforeReportingAreDropped)
         std::vector<std::string> got;
         for (const auto& [path, key] : scanGroups(env, scanner)) {
             got.push_back(path);
-            EXPECT_EQ(key, st::sha256Hex(a));
+            EXPECT_EQ(key, test::sha256Hex(a));
         }
         std::sort(got.begin(), got.end());
         EXPECT_EQ(calls, 1);
@@ -349,8 +341,8 @@ TEST(StashDuplicates, MembersChangedBeforeReportingAreDropped)
 // Every strategy of comparing content must give the same groups.
 TEST(StashContentPartition, SideBySideAndByDigestAgree)
 {
-    test::FixtureTree t;
-    const std::string x = st::patternBytes(700 * KiB, 50);
+    ormelin::test::FixtureTree t;
+    const std::string x = test::patternBytes(700 * KiB, 50);
     std::string xEnd = x;
     xEnd.back() ^= 0x80;
     std::string xStart = x;
@@ -370,7 +362,7 @@ TEST(StashContentPartition, SideBySideAndByDigestAgree)
         SCOPED_TRACE(c.name);
         std::vector<ContentCandidate> files;
         for (std::size_t i = 0; i < c.contents.size(); ++i) {
-            auto path = st::writeBytes(t / (std::string(c.name) + std::to_string(i)), c.contents[i]);
+            auto path = test::writeBytes(t / (std::string(c.name) + std::to_string(i)), c.contents[i]);
             files.push_back({path, *platform::fileInfo(path)});
         }
         for (const auto& [way, groups] : groupsEachWay(files)) {
@@ -378,7 +370,7 @@ TEST(StashContentPartition, SideBySideAndByDigestAgree)
             ASSERT_EQ(groups.size(), c.expected.size());
             for (std::size_t g = 0; g < groups.size(); ++g) {
                 EXPECT_EQ(groups[g].members, c.expected[g]);
-                EXPECT_EQ(groups[g].key, st::sha256Hex(c.contents[c.expected[g].front()]));
+                EXPECT_EQ(groups[g].key, test::sha256Hex(c.contents[c.expected[g].front()]));
             }
         }
     }
@@ -388,10 +380,10 @@ TEST(StashContentPartition, SideBySideAndByDigestAgree)
 // sample it has on its own, whatever the number of helpers; a stopped sampler gives none.
 TEST(StashContentSampler, SamplesEveryFileAdded)
 {
-    test::FixtureTree t;
+    ormelin::test::FixtureTree t;
     std::vector<ContentCandidate> files;
     for (int i = 0; i < 100; ++i) {
-        auto path = st::writeBytes(t / ("f" + std::to_string(i)), st::patternBytes(20 * KiB, unsigned(i % 7)));
+        auto path = test::writeBytes(t / ("f" + std::to_string(i)), test::patternBytes(20 * KiB, unsigned(i % 7)));
         files.push_back({path, *platform::fileInfo(path)});
     }
     const ContentPartition partition;
@@ -416,12 +408,12 @@ TEST(StashContentSampler, SamplesEveryFileAdded)
 // compare side by side) give each set the groups it gets on its own.
 TEST(StashContentPartition, SetsComparedTogetherGiveTheirOwnGroups)
 {
-    test::FixtureTree t;
-    const std::string x = st::patternBytes(700 * KiB, 90);
+    ormelin::test::FixtureTree t;
+    const std::string x = test::patternBytes(700 * KiB, 90);
     std::string xMiddle = x;
     xMiddle[350 * KiB] ^= 1;
-    const std::string y = st::patternBytes(100 * KiB, 91);
-    const std::string z = st::patternBytes(300 * KiB, 92);
+    const std::string y = test::patternBytes(100 * KiB, 91);
+    const std::string z = test::patternBytes(300 * KiB, 92);
     const std::vector<std::vector<std::string>> contents = {
         {x, xMiddle, x, xMiddle}, {y, y}, {z, z, z}, {y}, {x, x, x}};
     std::vector<std::vector<ContentCandidate>> sets;
@@ -429,7 +421,7 @@ TEST(StashContentPartition, SetsComparedTogetherGiveTheirOwnGroups)
     for (const auto& set : contents) {
         auto& files = sets.emplace_back();
         for (const auto& content : set) {
-            auto path = st::writeBytes(t / ("f" + std::to_string(n++)), content);
+            auto path = test::writeBytes(t / ("f" + std::to_string(n++)), content);
             files.push_back({path, *platform::fileInfo(path)});
         }
     }
@@ -452,7 +444,7 @@ TEST(StashContentPartition, SetsComparedTogetherGiveTheirOwnGroups)
         for (std::size_t g = 0; g < alone.size(); ++g) {
             EXPECT_EQ(together[s][g].members, alone[g].members);
             EXPECT_EQ(together[s][g].key, alone[g].key);
-            EXPECT_EQ(alone[g].key, st::sha256Hex(contents[s][alone[g].members.front()]));
+            EXPECT_EQ(alone[g].key, test::sha256Hex(contents[s][alone[g].members.front()]));
         }
     }
     EXPECT_EQ(together[0].size(), 2u);
@@ -462,20 +454,20 @@ TEST(StashContentPartition, SetsComparedTogetherGiveTheirOwnGroups)
 
 TEST(StashContentPartition, FilesThatChangeOrVanishAfterListingAreLeftOut)
 {
-    test::FixtureTree t;
-    const std::string x = st::patternBytes(300 * KiB, 60);
+    ormelin::test::FixtureTree t;
+    const std::string x = test::patternBytes(300 * KiB, 60);
     std::vector<ContentCandidate> files;
     for (const char* name : {"a", "b", "c", "d"}) {
-        auto path = st::writeBytes(t / name, x);
+        auto path = test::writeBytes(t / name, x);
         files.push_back({path, *platform::fileInfo(path)});
     }
     // c is rewritten with other bytes after it was listed, d is replaced by another file
     std::string other = x;
     other[1000] ^= 1;
-    st::writeBytes(t / "c", other);
-    test::setModifiedTime(t / "c", std::chrono::system_clock::now() + std::chrono::hours(1));
+    test::writeBytes(t / "c", other);
+    ormelin::test::setModifiedTime(t / "c", std::chrono::system_clock::now() + std::chrono::hours(1));
     ::rename((t / "d").c_str(), (t / "d-old").c_str());
-    st::writeBytes(t / "d", x);
+    test::writeBytes(t / "d", x);
     for (std::size_t maxOpen : {std::size_t(32), std::size_t(1)}) {
         SCOPED_TRACE(maxOpen);
         ContentPartition partition;
@@ -491,8 +483,6 @@ TEST(StashContentPartition, FilesThatChangeOrVanishAfterListingAreLeftOut)
     EXPECT_FALSE(ContentPartition{}.sample(files[0]));
     EXPECT_TRUE(ContentPartition{}.groups({files[0], files[1]}).empty());
 }
-
-namespace {
 
 // A file of `length` bytes that holds `data` at each offset given and holes everywhere else.
 std::filesystem::path writeSparse(const std::filesystem::path& path, std::int64_t length,
@@ -520,15 +510,13 @@ std::string digestOf(const std::vector<std::string>& pieces, bool zerosAsRuns)
     return digest.hexResult();
 }
 
-}  // namespace
-
 // The digest names content alone: however the bytes arrive (pieces of any size, zeros read or
 // skipped as holes), equal content gives one digest and different content another; content
 // without a long zero run gives its plain SHA-256.
 TEST(StashContentDigest, DependsOnTheContentAlone)
 {
     const auto run = std::size_t(ContentDigest::longZeroRun);
-    const std::string x = st::patternBytes(300 * KiB, 80);
+    const std::string x = test::patternBytes(300 * KiB, 80);
     const std::string zeros(run, '\0');
     const std::string shortZeros(run - 1, '\0');
     struct Case {
@@ -555,7 +543,7 @@ TEST(StashContentDigest, DependsOnTheContentAlone)
             whole += piece;
         const auto expected = digestOf({whole}, false);
         EXPECT_EQ(expected.size(), 64u);
-        EXPECT_EQ(expected == st::sha256Hex(whole), c.plain);
+        EXPECT_EQ(expected == test::sha256Hex(whole), c.plain);
         EXPECT_EQ(digestOf(c.pieces, false), expected);
         EXPECT_EQ(digestOf(c.pieces, true), expected);
         std::vector<std::string> bytewise;  // odd piece sizes, crossing every boundary
@@ -571,16 +559,16 @@ TEST(StashContentDigest, DependsOnTheContentAlone)
 // written out compares equal to one with the same zeros as a hole.
 TEST(StashDuplicates, SparseFilesCompareWithoutReadingTheirHoles)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     const std::int64_t length = std::int64_t(64) << 30;
-    const std::string data = st::patternBytes(MiB, 81);
+    const std::string data = test::patternBytes(MiB, 81);
     std::string otherData = data;
     otherData[MiB / 2] ^= 1;
     const std::int64_t middle = length / 2;
     writeSparse(env.home() / "Documents/a.img", length, {{middle, data}});
     writeSparse(env.home() / "Documents/b.img", length, {{middle, data}});
     writeSparse(env.home() / "Documents/c.img", length, {{middle, otherData}});
-    if (st::allocatedOf(env.home() / "Documents/a.img") >= length)
+    if (test::allocatedOf(env.home() / "Documents/a.img") >= length)
         GTEST_SKIP() << "this file system does not keep holes";
 
     ContentDigest expected;
@@ -594,13 +582,13 @@ TEST(StashDuplicates, SparseFilesCompareWithoutReadingTheirHoles)
                                                                         {"Documents/b.img", key}}));
 
     // A hole and written zeros hold the same content, side by side and by digest.
-    test::FixtureTree t;
-    const std::string x = st::patternBytes(64 * KiB, 82);
+    ormelin::test::FixtureTree t;
+    const std::string x = test::patternBytes(64 * KiB, 82);
     const auto holey = writeSparse(t / "holey", 8 * MiB, {{0, x}, {7 * MiB, x}});
     std::string dense(8 * MiB, '\0');
     dense.replace(0, x.size(), x);
     dense.replace(7 * MiB, x.size(), x);
-    const auto written = st::writeBytes(t / "written", dense);
+    const auto written = test::writeBytes(t / "written", dense);
     std::vector<ContentCandidate> files{{holey, *platform::fileInfo(holey)}, {written, *platform::fileInfo(written)}};
     for (const auto& [way, groups] : groupsEachWay(files)) {
         SCOPED_TRACE(way);
@@ -610,3 +598,6 @@ TEST(StashDuplicates, SparseFilesCompareWithoutReadingTheirHoles)
     }
     EXPECT_EQ(ContentPartition{}.digest(files[0]), ContentPartition{}.digest(files[1]));
 }
+
+}  // namespace
+}  // namespace ormelin::storage

@@ -12,13 +12,12 @@
 #include "support/fixture_tree.h"
 #include "support/test_environment.h"
 
-using namespace ormelin;
-using namespace ormelin::storage;
+namespace ormelin::storage {
+namespace {
+
 using ormelin::test::Folder;
 using ormelin::test::Symlink;
 using ormelin::test::Text;
-
-namespace {
 
 std::vector<std::string> walked(const std::vector<std::filesystem::path>& roots, const FinderWalkRule& rule,
                                 const std::filesystem::path& base)
@@ -30,11 +29,9 @@ std::vector<std::string> walked(const std::vector<std::filesystem::path>& roots,
     return out;
 }
 
-}  // namespace
-
 TEST(StashFinderWalk, HomeRootsKeepTheirOrderAndLeaveOutMissingOnes)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     env.addHome({"Documents", Folder{}});
     env.addHome({"Downloads", Folder{}});
     env.addHome({"Desktop", Text{"not a folder, still exists"}});
@@ -47,7 +44,7 @@ TEST(StashFinderWalk, HomeRootsKeepTheirOrderAndLeaveOutMissingOnes)
 
 TEST(StashFinderWalk, WhatTheWalkHandsOver)
 {
-    test::FixtureTree t{
+    ormelin::test::FixtureTree t{
         {"r/a.txt", Text{"a"}},
         {"r/1/2/3/4/5/6/7/depth8.txt", Text{"8"}},
         {"r/1/2/3/4/5/6/7/8/depth9.txt", Text{"9"}},
@@ -140,7 +137,7 @@ TEST(StashFinderWalk, HandsOverInTheOrderOfASequentialWalk)
 
 TEST(StashFinderWalk, RootsInOrderFoldersBeforeTheirNextSibling)
 {
-    test::FixtureTree t{{"b/x/1.txt", Text{"1"}}, {"b/x/2.txt", Text{"2"}}, {"a/only.txt", Text{"a"}}};
+    ormelin::test::FixtureTree t{{"b/x/1.txt", Text{"1"}}, {"b/x/2.txt", Text{"2"}}, {"a/only.txt", Text{"a"}}};
     FinderWalkRule rule;
     auto got = walked({t / "b", t / "a"}, rule, t.root());
     ASSERT_EQ(got.size(), 3u);
@@ -149,37 +146,37 @@ TEST(StashFinderWalk, RootsInOrderFoldersBeforeTheirNextSibling)
 
 TEST(StashFinderWalk, SurvivesBadInput)
 {
-    test::FixtureTree t{{"r/ok.txt", Text{"ok"}}, {"r/locked/secret.txt", Text{"s"}}};
+    ormelin::test::FixtureTree t{{"r/ok.txt", Text{"ok"}}, {"r/locked/secret.txt", Text{"s"}}};
     // A name that is not valid UTF-8 is handed over with its exact bytes.
     const std::string badName = std::string("caf\xe9-\xff.txt");
-    test::writeFixtureEntry(t / "r", {badName, Text{"latin-1"}});
-    if (test::permissionsEnforced())
+    ormelin::test::writeFixtureEntry(t / "r", {badName, Text{"latin-1"}});
+    if (ormelin::test::permissionsEnforced())
         t.setMode("r/locked", 0);
 
     FinderWalkRule rule{.maxDepth = 8, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {}};
     auto got = walked({t / "r"}, rule, t / "r");
     std::sort(got.begin(), got.end());
     std::vector<std::string> expected = {badName, "ok.txt"};
-    if (!test::permissionsEnforced())
+    if (!ormelin::test::permissionsEnforced())
         expected.push_back("locked/secret.txt");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(got, expected);
 
-    if (test::permissionsEnforced())
+    if (ormelin::test::permissionsEnforced())
         t.setMode("r/locked", 0755);
     ::unlink((t / "r" / badName).c_str());  // the temporary folder's own cleanup cannot name it
 }
 
 TEST(StashFinderWalk, ARootThatIsALinkIsWalkedAtItsTarget)
 {
-    test::FixtureTree t{{"elsewhere/file.txt", Text{"x"}}, {"Downloads", Symlink{"elsewhere"}}};
+    ormelin::test::FixtureTree t{{"elsewhere/file.txt", Text{"x"}}, {"Downloads", Symlink{"elsewhere"}}};
     // Handed over under the link, as the Downloads finder lists the folder.
     EXPECT_EQ(walked({t / "Downloads"}, FinderWalkRule{}, t.root()), std::vector<std::string>{"Downloads/file.txt"});
 }
 
 TEST(StashFinderWalk, StopsWhenAsked)
 {
-    test::FixtureTree t{{"r/a.txt", Text{"a"}}, {"r/b.txt", Text{"b"}}, {"r/c.txt", Text{"c"}}};
+    ormelin::test::FixtureTree t{{"r/a.txt", Text{"a"}}, {"r/b.txt", Text{"b"}}, {"r/c.txt", Text{"c"}}};
     std::stop_source stop;
     int seen = 0;
     bool finished = walkFinderRoots({t / "r"}, FinderWalkRule{}, [&](const FinderEntry&) {
@@ -189,3 +186,6 @@ TEST(StashFinderWalk, StopsWhenAsked)
     EXPECT_FALSE(finished);
     EXPECT_EQ(seen, 1);
 }
+
+}  // namespace
+}  // namespace ormelin::storage

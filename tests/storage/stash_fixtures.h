@@ -19,7 +19,7 @@
 
 #include "storage/clutter_item.h"
 
-namespace ormelin::test::stash {
+namespace ormelin::storage::test {
 
 // Writes `content` to path (parents created) and, when allocatedBytes is larger, reserves
 // blocks up to it without changing the length.
@@ -186,4 +186,4 @@ private:
     std::string bottom_;
 };
 
-}  // namespace ormelin::test::stash
+}  // namespace ormelin::storage::test

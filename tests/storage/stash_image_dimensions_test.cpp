@@ -14,10 +14,7 @@
 #include "storage/image_fingerprint.h"
 #include "support/fixture_tree.h"
 
-using namespace ormelin;
-using namespace ormelin::storage;
-namespace st = ormelin::test::stash;
-
+namespace ormelin::storage {
 namespace {
 
 // A 1 × 1 GIF (Qt reads GIF but cannot write it).
@@ -34,11 +31,11 @@ struct Sample {
 std::vector<Sample> samples()
 {
     std::vector<Sample> out;
-    const QImage image = st::picture(37, 23, 3);
+    const QImage image = test::picture(37, 23, 3);
     for (const char* format : {"png", "jpg", "bmp", "tiff", "webp"})
-        out.push_back({format, st::encode(image, format), {37, 23}});
+        out.push_back({format, test::encode(image, format), {37, 23}});
     out.push_back({"gif", tinyGif, {1, 1}});
-    if (auto heic = st::encodeHeic(st::picture(64, 48, 0)))
+    if (auto heic = test::encodeHeic(test::picture(64, 48, 0)))
         out.push_back({"heic", *heic, {64, 48}});
     return out;
 }
@@ -54,36 +51,34 @@ std::uint32_t crc32(const char* data, std::size_t length)
     return ~crc;
 }
 
-}  // namespace
-
 TEST(StashImageDimensions, HeicFilesCanBeMadeHere)
 {
     // The HEIC cases below run only where libheif can encode; say so when it cannot.
-    if (!st::encodeHeic(st::picture(16, 16, 0)))
+    if (!test::encodeHeic(test::picture(16, 16, 0)))
         GTEST_SKIP() << "this libheif has no HEVC encoder";
 }
 
 TEST(StashImageDimensions, ReadsEveryFormatFromItsHeader)
 {
-    test::FixtureTree t;
+    ormelin::test::FixtureTree t;
     auto all = samples();
     ASSERT_GE(all.size(), 6u);
     for (const auto& s : all) {
         SCOPED_TRACE(s.format);
         EXPECT_EQ(pixelSizeOfData(QByteArrayView(s.bytes.data(), qsizetype(s.bytes.size()))), s.size);
         // The content decides, not the name.
-        auto path = st::writeBytes(t / (std::string("image-") + s.format + ".data"), s.bytes);
+        auto path = test::writeBytes(t / (std::string("image-") + s.format + ".data"), s.bytes);
         EXPECT_EQ(pixelSize(path), s.size);
     }
 }
 
 TEST(StashImageDimensions, AnythingElseHasNone)
 {
-    test::FixtureTree t{{"real.png", test::Text{st::encode(st::picture(8, 8, 0), "png")}},
-                        {"link.png", test::Symlink{"real.png"}},
-                        {"text.jpg", test::Text{"this is not a picture"}},
-                        {"empty.png", test::Text{""}},
-                        {"folder.png", test::Folder{}}};
+    ormelin::test::FixtureTree t{{"real.png", ormelin::test::Text{test::encode(test::picture(8, 8, 0), "png")}},
+                        {"link.png", ormelin::test::Symlink{"real.png"}},
+                        {"text.jpg", ormelin::test::Text{"this is not a picture"}},
+                        {"empty.png", ormelin::test::Text{""}},
+                        {"folder.png", ormelin::test::Folder{}}};
     ::mkfifo((t / "pipe.png").c_str(), 0644);
     for (const char* name : {"link.png", "text.jpg", "empty.png", "folder.png", "pipe.png", "missing.png"}) {
         SCOPED_TRACE(name);
@@ -124,7 +119,7 @@ TEST(StashImageDimensions, HugeClaimedSizesAreReadButNeverDecoded)
 {
     // A PNG whose header claims 60,000 × 60,000 pixels: the size is what it says; decoding
     // it for a fingerprint is refused.
-    std::string png = st::encode(st::picture(4, 4, 0), "png");
+    std::string png = test::encode(test::picture(4, 4, 0), "png");
     const unsigned char big[8] = {0, 0, 0xea, 0x60, 0, 0, 0xea, 0x60};
     std::memcpy(png.data() + 16, big, 8);
     const std::uint32_t crc = crc32(png.data() + 12, 17);  // chunk type and data of IHDR
@@ -190,7 +185,7 @@ TEST(StashImageDimensions, HeifBrandsAreRecognised)
 
 TEST(StashImageFingerprint, AlikeOnlyWhenTheyLookAlike)
 {
-    const QImage disc = st::picture(320, 240, 3);
+    const QImage disc = test::picture(320, 240, 3);
     auto print = [](const std::string& bytes) {
         auto p = imageFingerprintOfData(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
         EXPECT_TRUE(p);
@@ -205,26 +200,26 @@ TEST(StashImageFingerprint, AlikeOnlyWhenTheyLookAlike)
         bool alike;
     };
     const Case cases[] = {
-        {"one picture at two qualities", st::encode(disc, "jpg", 95), st::encode(disc, "jpg", 30), true},
-        {"one picture as PNG and JPEG", st::encode(disc, "png"), st::encode(disc, "jpg", 80), true},
-        {"one picture, slightly brighter", st::encode(disc, "png"),
-         st::encode(QImage(disc).convertToFormat(QImage::Format_RGB32), "bmp"), true},
-        {"opposite gradients", st::encode(st::picture(320, 240, 0), "png"), st::encode(st::picture(320, 240, 1), "png"),
-         false},
-        {"stripes and a disc", st::encode(st::picture(320, 240, 2), "png"), st::encode(disc, "png"), false},
-        {"two flat colours", st::encode(red, "png"), st::encode(blue, "png"), false},
+        {"one picture at two qualities", test::encode(disc, "jpg", 95), test::encode(disc, "jpg", 30), true},
+        {"one picture as PNG and JPEG", test::encode(disc, "png"), test::encode(disc, "jpg", 80), true},
+        {"one picture, slightly brighter", test::encode(disc, "png"),
+         test::encode(QImage(disc).convertToFormat(QImage::Format_RGB32), "bmp"), true},
+        {"opposite gradients", test::encode(test::picture(320, 240, 0), "png"),
+         test::encode(test::picture(320, 240, 1), "png"), false},
+        {"stripes and a disc", test::encode(test::picture(320, 240, 2), "png"), test::encode(disc, "png"), false},
+        {"two flat colours", test::encode(red, "png"), test::encode(blue, "png"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(looksAlike(print(c.a), print(c.b), 10, 24), c.alike);
     }
-    if (auto heic = st::encodeHeic(disc, 64)) {
+    if (auto heic = test::encodeHeic(disc, 64)) {
         SCOPED_TRACE("HEIC with a thumbnail");
-        EXPECT_TRUE(looksAlike(print(*heic), print(st::encode(disc, "png")), 10, 24));
+        EXPECT_TRUE(looksAlike(print(*heic), print(test::encode(disc, "png")), 10, 24));
     }
-    if (auto heic = st::encodeHeic(disc)) {
+    if (auto heic = test::encodeHeic(disc)) {
         SCOPED_TRACE("HEIC without a thumbnail");
-        EXPECT_TRUE(looksAlike(print(*heic), print(st::encode(disc, "png")), 10, 24));
+        EXPECT_TRUE(looksAlike(print(*heic), print(test::encode(disc, "png")), 10, 24));
     }
 }
 
@@ -234,3 +229,6 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libx265\n";
 }
+
+}  // namespace
+}  // namespace ormelin::storage

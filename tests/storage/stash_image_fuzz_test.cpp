@@ -2,6 +2,9 @@
 
 #include "support/fuzz_run.h"
 
+namespace ormelin::storage {
+namespace {
+
 // Runs the libFuzzer build of the image header readers and the look-alike decoder a fixed
 // number of times from a fixed seed, over the kept corpus (one small file of every format,
 // and every input that ever failed). A crash, a sanitizer report, an allocation of more
@@ -18,3 +21,6 @@ TEST(StashImageFuzz, HeaderReadersSurviveArbitraryBytes)
     EXPECT_TRUE(outcome.clean) << outcome.report;
 #endif
 }
+
+}  // namespace
+}  // namespace ormelin::storage

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace ormelin::test::stash {
+namespace ormelin::storage::test {
 
 inline heif_error appendBytes(heif_context*, const void* data, size_t size, void* userdata)
 {
@@ -56,4 +56,4 @@ inline std::optional<std::string> encodeHeic(const QImage& source, int thumbnail
     return out;
 }
 
-}  // namespace ormelin::test::stash
+}  // namespace ormelin::storage::test

@@ -7,10 +7,10 @@
 
 #include "storage/stash_item_list_model.h"
 
-using namespace ormelin::storage;
-using Role = StashItemListModel::Role;
-
+namespace ormelin::storage {
 namespace {
+
+using Role = StashItemListModel::Role;
 
 std::vector<ClutterItem> itemsNamed(int count)
 {
@@ -35,8 +35,6 @@ struct Heard {
         QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { lines.push_back("reset"); });
     }
 };
-
-}  // namespace
 
 TEST(StashItemListModel, SelectionChangesUpdateOnlyTheRowsThatFlipped)
 {
@@ -132,3 +130,6 @@ TEST(StashItemListModel, RolesForTheScreen)
     EXPECT_EQ(model.data(index, int(Role::groupKey)).toString(), "abc");
     EXPECT_EQ(model.roleNames().value(int(Role::id)), "itemId");
 }
+
+}  // namespace
+}  // namespace ormelin::storage

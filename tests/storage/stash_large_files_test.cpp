@@ -4,20 +4,19 @@
 #include "storage/large_files_scanner.h"
 #include "support/test_environment.h"
 
-using namespace ormelin;
-using namespace ormelin::storage;
+namespace ormelin::storage {
+namespace {
+
 using ormelin::test::MiB;
 using ormelin::test::Sparse;
 
-namespace {
 constexpr std::int64_t limit = 100 * MiB;
-}
 
 TEST(StashLargeFiles, WhatIsListed)
 {
     struct Case {
         const char* name;
-        std::vector<test::FixtureEntry> home;
+        std::vector<ormelin::test::FixtureEntry> home;
         std::vector<std::string> expected;  // home-relative, in result order
     };
     const Case cases[] = {
@@ -36,17 +35,17 @@ TEST(StashLargeFiles, WhatIsListed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TestEnvironment env;
+        ormelin::test::TestEnvironment env;
         for (const auto& entry : c.home)
             env.addHome(entry);
         auto items = LargeFilesScanner{}.scan(env.environment());
         std::vector<std::string> expected;
         for (const auto& rel : c.expected)
             expected.push_back((env.home() / rel).native());
-        EXPECT_EQ(test::stash::paths(items), expected);
+        EXPECT_EQ(test::paths(items), expected);
         for (const auto& item : items) {
             EXPECT_EQ(item.category, ClutterCategory::largeFiles);
-            EXPECT_EQ(item.sizeBytes, test::stash::allocatedOf(item.url));
+            EXPECT_EQ(item.sizeBytes, test::allocatedOf(item.url));
             EXPECT_FALSE(item.groupKey);
             EXPECT_TRUE(item.modified && item.lastAccessed);
         }
@@ -55,9 +54,12 @@ TEST(StashLargeFiles, WhatIsListed)
 
 TEST(StashLargeFiles, AMissingRootLeavesTheOthers)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     env.addHome({"Documents/big.bin", limit});
     auto items = LargeFilesScanner{}.scan(env.environment());
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].url, env.home() / "Documents/big.bin");
 }
+
+}  // namespace
+}  // namespace ormelin::storage

@@ -5,7 +5,8 @@
 
 #include "storage/clutter_item.h"
 
-using namespace ormelin::storage;
+namespace ormelin::storage {
+namespace {
 
 TEST(StashRecords, CategoriesRoundTripThroughTheirExactTitles)
 {
@@ -55,3 +56,6 @@ TEST(StashRecords, ItemsAreEqualOnlyWhenEveryFieldIs)
     std::unordered_set<ClutterItem> set{base, copy, accessed, noKey};
     EXPECT_EQ(set.size(), 3u);
 }
+
+}  // namespace
+}  // namespace ormelin::storage

@@ -3,11 +3,10 @@
 #include "stash_fixtures.h"
 #include "storage/stash_selection.h"
 
-using namespace ormelin::storage;
-namespace st = ormelin::test::stash;
-using Clock = std::chrono::system_clock;
-
+namespace ormelin::storage {
 namespace {
+
+using Clock = std::chrono::system_clock;
 
 const auto older = Clock::time_point(std::chrono::seconds(1'600'000'000));
 const auto newer = Clock::time_point(std::chrono::seconds(1'700'000'000));
@@ -17,8 +16,6 @@ ClutterItem item(const char* path, std::optional<Clock::time_point> modified, st
 {
     return makeClutterItem(path, 100, modified, std::nullopt, category, std::move(key));
 }
-
-}  // namespace
 
 TEST(StashSelection, SmartSelectKeepsTheNewestOfEachGroup)
 {
@@ -69,7 +66,10 @@ TEST(StashSelection, MovedItemsLeaveEveryListAndTheRestStayInPlace)
                                               "/h/Downloads/stuff"}));
     EXPECT_TRUE(lists[ClutterCategory::largeFiles].empty());
     // The copy left alone in its group is the one kept: it stays listed.
-    EXPECT_EQ(st::paths(lists[ClutterCategory::duplicates]),
+    EXPECT_EQ(test::paths(lists[ClutterCategory::duplicates]),
               (std::vector<std::string>{"/h/Documents/a.mov", "/h/x2", "/h/x3"}));
     EXPECT_TRUE(lists[ClutterCategory::downloads].empty());
 }
+
+}  // namespace
+}  // namespace ormelin::storage

@@ -5,20 +5,20 @@
 #include "stash_fixtures.h"
 #include "storage/sha256.h"
 
-using ormelin::storage::Sha256;
-namespace st = ormelin::test::stash;
+namespace ormelin::storage {
+namespace {
 
 // The fast path and the generic one give the standard digest for every length around the
 // block and padding boundaries, however the bytes are handed in.
 TEST(StashSha256, MatchesTheStandardDigest)
 {
-    const std::string bytes = st::patternBytes(5000, 77);
+    const std::string bytes = test::patternBytes(5000, 77);
     const std::size_t lengths[] = {0, 1, 3, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000, 4096, 5000};
     const std::size_t pieces[] = {1, 7, 64, 100, 100000};
     for (bool generic : {false, true}) {
         for (auto length : lengths) {
             const std::string input = bytes.substr(0, length);
-            const std::string expected = st::sha256Hex(input);
+            const std::string expected = test::sha256Hex(input);
             for (auto piece : pieces) {
                 SCOPED_TRACE(testing::Message() << "generic " << generic << " length " << length << " piece " << piece);
                 Sha256 hash(generic);
@@ -35,8 +35,8 @@ TEST(StashSha256, MatchesTheStandardDigest)
 // however far each is into its current block.
 TEST(StashSha256, TwoStreamsAtOnce)
 {
-    const std::string a = st::patternBytes(5000, 78);
-    const std::string b = st::patternBytes(5000, 79);
+    const std::string a = test::patternBytes(5000, 78);
+    const std::string b = test::patternBytes(5000, 79);
     const std::size_t aLengths[] = {0, 1, 63, 64, 65, 200, 1000, 4999};
     const std::size_t bLengths[] = {0, 64, 130, 3000};
     const std::size_t pieces[] = {1, 64, 100, 100000};
@@ -55,10 +55,13 @@ TEST(StashSha256, TwoStreamsAtOnce)
                         aAt += aTake;
                         bAt += bTake;
                     }
-                    EXPECT_EQ(aHash.hexResult(), st::sha256Hex(a.substr(0, aLength)));
-                    EXPECT_EQ(bHash.hexResult(), st::sha256Hex(b.substr(0, bLength)));
+                    EXPECT_EQ(aHash.hexResult(), test::sha256Hex(a.substr(0, aLength)));
+                    EXPECT_EQ(bHash.hexResult(), test::sha256Hex(b.substr(0, bLength)));
                 }
             }
         }
     }
 }
+
+}  // namespace
+}  // namespace ormelin::storage

@@ -7,12 +7,10 @@
 #include "storage/similar_images_scanner.h"
 #include "support/test_environment.h"
 
-using namespace ormelin;
-using namespace ormelin::storage;
-using ormelin::test::KiB;
-namespace st = ormelin::test::stash;
-
+namespace ormelin::storage {
 namespace {
+
+using ormelin::test::KiB;
 
 constexpr std::int64_t step = 16384;
 
@@ -23,7 +21,7 @@ struct Image {
     const char* format = "png";
 };
 
-std::vector<std::pair<std::string, std::string>> scanGroups(const test::TestEnvironment& env)
+std::vector<std::pair<std::string, std::string>> similarImageGroups(const ormelin::test::TestEnvironment& env)
 {
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& item : SimilarImagesScanner{}.scan(env.environment()))
@@ -31,15 +29,13 @@ std::vector<std::pair<std::string, std::string>> scanGroups(const test::TestEnvi
     return out;
 }
 
-void add(const test::TestEnvironment& env, const Image& image)
+void add(const ormelin::test::TestEnvironment& env, const Image& image)
 {
-    auto path = st::writeBytes(env.home() / image.path,
-                               st::encode(st::picture(image.width, image.height, image.kind), image.format),
+    auto path = test::writeBytes(env.home() / image.path,
+                               test::encode(test::picture(image.width, image.height, image.kind), image.format),
                                image.allocated);
-    ASSERT_EQ(st::allocatedOf(path), image.allocated) << image.path;
+    ASSERT_EQ(test::allocatedOf(path), image.allocated) << image.path;
 }
-
-}  // namespace
 
 TEST(StashSimilarImages, SimilarityKeys)
 {
@@ -103,16 +99,16 @@ TEST(StashSimilarImages, WhatIsGrouped)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TestEnvironment env;
+        ormelin::test::TestEnvironment env;
         for (const auto& image : c.images)
             add(env, image);
-        EXPECT_EQ(scanGroups(env), c.expected);
+        EXPECT_EQ(similarImageGroups(env), c.expected);
     }
 }
 
 TEST(StashSimilarImages, ImagesThatCannotBeFingerprintedGroupByTheirKeyAlone)
 {
-    const std::string png = st::encode(st::picture(64, 48, 3), "png");
+    const std::string png = test::encode(test::picture(64, 48, 3), "png");
     const std::string cutShort = png.substr(0, 64);  // the header with the dimensions, no pixels
     struct Case {
         const char* name;
@@ -135,9 +131,9 @@ TEST(StashSimilarImages, ImagesThatCannotBeFingerprintedGroupByTheirKeyAlone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TestEnvironment env;
+        ormelin::test::TestEnvironment env;
         for (const auto& [path, content] : c.files)
-            st::writeBytes(env.home() / path, content, 3 * step);
+            test::writeBytes(env.home() / path, content, 3 * step);
         SimilarImagesScanner scanner;
         scanner.limits.maxDecodedPixels = c.maxDecodedPixels;
         std::vector<std::pair<std::string, std::string>> groups;
@@ -150,12 +146,12 @@ TEST(StashSimilarImages, ImagesThatCannotBeFingerprintedGroupByTheirKeyAlone)
 TEST(StashSimilarImages, AnImageReachedByTwoPathsIsNoCopyOfItself)
 {
     // ~/Pictures is a link to a folder inside ~/Documents: both roots lead to the same files.
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     add(env, {"Documents/Photos/only.png", 64, 48, 3, 3 * step});
     add(env, {"Documents/Photos/other.png", 120, 90, 3, 10 * step});
     add(env, {"Documents/Photos/other copy.png", 120, 90, 3, 10 * step});
     std::filesystem::create_symlink(env.home() / "Documents/Photos", env.home() / "Pictures");
-    auto groups = scanGroups(env);
+    auto groups = similarImageGroups(env);
     std::sort(groups.begin(), groups.end());  // the two share size and key: listing order
     EXPECT_EQ(groups, (std::vector<std::pair<std::string, std::string>>{{"Pictures/other copy.png", "120x90:10"},
                                                                         {"Pictures/other.png", "120x90:10"}}));
@@ -163,15 +159,15 @@ TEST(StashSimilarImages, AnImageReachedByTwoPathsIsNoCopyOfItself)
 
 TEST(StashSimilarImages, ItemsAndFormats)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     add(env, {"Pictures/a.jpg", 64, 48, 3, 3 * step, "jpg"});
     add(env, {"Downloads/b.webp", 64, 48, 3, 3 * step, "webp"});
     add(env, {"Documents/c.tif", 64, 48, 3, 3 * step, "tiff"});
-    st::writeBytes(env.home() / "Pictures/fake.png", std::string(5000, 'x'), 3 * step);
-    if (auto heic = st::encodeHeic(st::picture(64, 48, 3), 32))
-        st::writeBytes(env.home() / "Desktop/d.heic", *heic, 3 * step);
+    test::writeBytes(env.home() / "Pictures/fake.png", std::string(5000, 'x'), 3 * step);
+    if (auto heic = test::encodeHeic(test::picture(64, 48, 3), 32))
+        test::writeBytes(env.home() / "Desktop/d.heic", *heic, 3 * step);
     auto items = SimilarImagesScanner{}.scan(env.environment());
-    EXPECT_EQ(items.size(), st::encodeHeic(st::picture(8, 8, 0)) ? 4u : 3u);
+    EXPECT_EQ(items.size(), test::encodeHeic(test::picture(8, 8, 0)) ? 4u : 3u);
     for (const auto& item : items) {
         EXPECT_EQ(item.category, ClutterCategory::similarImages);
         EXPECT_EQ(*item.groupKey, "64x48:3");
@@ -181,3 +177,6 @@ TEST(StashSimilarImages, ItemsAndFormats)
         EXPECT_NE(item.url.filename(), "fake.png");
     }
 }
+
+}  // namespace
+}  // namespace ormelin::storage

@@ -1,5 +1,7 @@
 #include "support/child_process.h"
 
+#include <csignal>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,11 @@ int signalThatEnded(pid_t pid)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+bool processGone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0;
 }
 
 }  // namespace ormelin::test

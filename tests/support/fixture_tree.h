@@ -8,11 +8,9 @@
 #include <string>
 #include <variant>
 
+#include "support/byte_units.h"
 
 namespace ormelin::test {
-
-inline constexpr std::int64_t KiB = 1024;
-inline constexpr std::int64_t MiB = 1024 * KiB;
 
 struct Symlink {
     std::string target;

@@ -16,8 +16,8 @@ namespace {
 using platform::CpuTicks;
 using platform::ProcStat;
 using namespace std::chrono_literals;
-using test::TestEnvironment;
-using test::Text;
+using ormelin::test::TestEnvironment;
+using ormelin::test::Text;
 
 void writeStat(TestEnvironment& env, const std::string& cpuLine)
 {

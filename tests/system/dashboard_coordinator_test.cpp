@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include "dashboard_week.h"
 #include "platform/user_defaults.h"
 #include "platform/tmpfs_mount.h"
 #include "support/test_environment.h"
@@ -16,6 +17,9 @@ namespace ormelin::system {
 namespace {
 
 using namespace std::chrono;
+using test::monday;
+using test::utcMonday;
+using test::wednesday;
 using Memory = SystemProbe::Memory;
 using Battery = SystemProbe::Battery;
 using Storage = SystemProbe::Storage;
@@ -106,14 +110,9 @@ struct FakeReadings {
     }
 };
 
-const WeekCalendar utcMonday{.firstDayOfWeek = Qt::Monday, .timeZone = QTimeZone::utc()};
-// Wednesday 2025-01-08 15:00 UTC; its week started on Monday 2025-01-06.
-const sys_seconds wednesday = sys_days{2025y / 1 / 8} + 15h;
-const sys_seconds monday = sys_days{2025y / 1 / 6};
-
 class DashboardCoordinatorTest : public ::testing::Test {
 protected:
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     FakeReadings readings;
     platform::UserDefaults defaults{env.environment()};
 
@@ -250,7 +249,7 @@ TEST_F(DashboardCoordinatorTest, WeeklyRecordIsReadAndRolledOverButNeverWritten)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TestEnvironment caseEnv;
+        ormelin::test::TestEnvironment caseEnv;
         caseEnv.setNow(wednesday);
         platform::UserDefaults caseDefaults(caseEnv.environment());
         if (c.stored)

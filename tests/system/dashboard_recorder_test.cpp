@@ -5,6 +5,7 @@
 #include <chrono>
 #include <limits>
 
+#include "dashboard_week.h"
 #include "platform/user_defaults.h"
 #include "support/test_environment.h"
 #include "system/dashboard_coordinator.h"
@@ -14,15 +15,13 @@ namespace ormelin::system {
 namespace {
 
 using namespace std::chrono;
-
-const WeekCalendar utcMonday{.firstDayOfWeek = Qt::Monday, .timeZone = QTimeZone::utc()};
-// Wednesday 2025-01-08 15:00 UTC; its week started on Monday 2025-01-06.
-const sys_seconds wednesday = sys_days{2025y / 1 / 8} + 15h;
-const sys_seconds monday = sys_days{2025y / 1 / 6};
+using test::monday;
+using test::utcMonday;
+using test::wednesday;
 
 class DashboardRecorderTest : public ::testing::Test {
 protected:
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     platform::UserDefaults defaults{env.environment()};
 
     DashboardRecorderTest() { env.setNow(wednesday); }

@@ -14,7 +14,7 @@ namespace {
 
 TEST(DiskStatsScanner, ReadsTheVolumeThatHoldsAPath)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     struct statvfs st = {};
     ASSERT_EQ(::statvfs(env.home().c_str(), &st), 0);
     auto stats = DiskStatsScanner().scan(env.home());
@@ -36,7 +36,7 @@ TEST(DiskStats, UsedAndItsShareAsDfCountsThem)
 
 TEST(DiskStatsScanner, AMissingPathThrowsTheSystemsError)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     try {
         DiskStatsScanner().scan(env.home() / "no/such/folder");
         FAIL() << "expected an error";

@@ -18,15 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::PlatformError;
-using test::callCount;
-using test::readText;
-using test::writeFakeAdministratorHelper;
-using test::writeFakeProgram;
-using test::writeRecordingProgram;
+using ormelin::test::callCount;
+using ormelin::test::readText;
+using ormelin::test::writeFakeAdministratorHelper;
+using ormelin::test::writeFakeProgram;
+using ormelin::test::writeRecordingProgram;
 
 class MaintenanceTaskRunnerTest : public ::testing::Test {
 protected:
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     fs::path bin = env.base() / "bin";
     MaintenanceTaskRunner runner{platform::SystemCommands(env.environment(), {bin}, {}, bin / "ormelin-admin-helper")};
 
@@ -211,7 +211,7 @@ TEST_F(MaintenanceTaskRunnerTest, TasksWaitingOnAPromptLeaveTheSharedPoolFree)
     ASSERT_TRUE(QTest::qWaitFor([&] { return callCount(bin, "pkexec") == threads; }, 20000));
     auto reading = QtConcurrent::run([] { return 42; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return reading.isFinished(); }, 10000));
-    test::writeFixtureEntry(env.base(), {"answered", test::Text{""}});
+    ormelin::test::writeFixtureEntry(env.base(), {"answered", ormelin::test::Text{""}});
     EXPECT_TRUE(QTest::qWaitFor([&] { return finished == threads; }, 20000));
 }
 

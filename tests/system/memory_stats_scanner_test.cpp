@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "support/byte_units.h"
 #include "support/test_environment.h"
 #include "system/memory_stats_scanner.h"
 
 namespace ormelin::system {
 namespace {
 
-using test::TestEnvironment;
-using test::Text;
-
-constexpr std::uint64_t KiB = 1024;
+using ormelin::test::KiB;
+using ormelin::test::TestEnvironment;
+using ormelin::test::Text;
 
 TEST(MemoryPressure, ThresholdsAtSeventyAndNinetyPercent)
 {

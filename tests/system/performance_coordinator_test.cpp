@@ -11,6 +11,7 @@
 #include "launch_agent_fixtures.h"
 #include "platform/file_system.h"
 #include "platform/main_app_login_item.h"
+#include "support/byte_units.h"
 #include "support/child_process.h"
 #include "support/fake_program.h"
 #include "support/test_environment.h"
@@ -28,11 +29,10 @@ namespace ormelin::system {
 namespace {
 
 using namespace std::chrono_literals;
+using ormelin::test::KiB;
 using ormelin::test::TestEnvironment;
 using ormelin::test::Text;
 using Kind = PerformanceState::Kind;
-
-constexpr std::uint64_t KiB = 1024;
 
 // Counts the readings the coordinator starts, and can hold one named reading back until
 // released, on its worker thread.

@@ -9,8 +9,8 @@
 namespace ormelin::system {
 namespace {
 
-using test::TestEnvironment;
-using test::Text;
+using ormelin::test::TestEnvironment;
+using ormelin::test::Text;
 
 // A fixture /proc with processes given by id, resident pages and name.
 void addProcess(TestEnvironment& env, pid_t pid, std::uint64_t residentPages, std::optional<std::string> comm)

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 using cleanup::CleanupCategory;
 using cleanup::CleanupState;
 using cleanup::JunkNode;
-using Kind = QuickBoostState::Kind;
+using BoostKind = QuickBoostState::Kind;
 using ormelin::test::Text;
 
 // A junk scanner whose result the test sets; it can fail, or wait until the test lets it go.
@@ -105,11 +105,11 @@ protected:
         return JunkNode{.url = path, .displayName = relative, .sizeBytes = bytes, .isSelected = true};
     }
 
-    bool waitFor(Kind kind) { return QTest::qWaitFor([&] { return quickBoost->state().kind == kind; }, 5000); }
+    bool waitFor(BoostKind kind) { return QTest::qWaitFor([&] { return quickBoost->state().kind == kind; }, 5000); }
     void scanToReady()
     {
         quickBoost->startScan();
-        ASSERT_TRUE(waitFor(Kind::ready));
+        ASSERT_TRUE(waitFor(BoostKind::ready));
     }
     const QuickBoostFinding& finding(QuickBoostFindingKind kind)
     {
@@ -135,7 +135,7 @@ TEST_F(QuickBoostCoordinatorTest, ScanRunsBothSidesAndBuildsThreeFindings)
     quickBoost->startScan();
     EXPECT_EQ(quickBoost->state(), QuickBoostState::scanning("Starting\u2026"));
     quickBoost->startScan();  // ignored while scanning
-    ASSERT_TRUE(waitFor(Kind::ready));
+    ASSERT_TRUE(waitFor(BoostKind::ready));
 
     ASSERT_EQ(quickBoost->findings().size(), 3u);
     const auto found = deepClean->totalFoundBytes();
@@ -184,7 +184,7 @@ TEST_F(QuickBoostCoordinatorTest, WaitsForAScanAlreadyRunningAndUsesItsResult)
     QTest::qWait(30);
     EXPECT_EQ(quickBoost->state(), QuickBoostState::scanning("Scanning junk files\u2026"));
     caches->gate.release();
-    ASSERT_TRUE(waitFor(Kind::ready));
+    ASSERT_TRUE(waitFor(BoostKind::ready));
     EXPECT_GT(deepClean->totalFoundBytes(), 0);
     EXPECT_EQ(finding(QuickBoostFindingKind::junk).primaryMetric, QString::number(deepClean->totalFoundBytes()));
 }
@@ -197,7 +197,7 @@ TEST_F(QuickBoostCoordinatorTest, AScanThatNeverSettlesEndsAtTheWaitLimit)
     // Long enough for the inspection, which is not held, to finish on a loaded machine.
     quickBoost->setWaitLimit(1s);
     quickBoost->startScan();
-    ASSERT_TRUE(waitFor(Kind::error));
+    ASSERT_TRUE(waitFor(BoostKind::error));
     EXPECT_EQ(quickBoost->state().message,
               "The junk scan did not finish in time. Try again, or open Deep Clean or Tune Up to see it.");
     EXPECT_TRUE(quickBoost->findings().empty());
@@ -218,7 +218,7 @@ TEST_F(QuickBoostCoordinatorTest, CareAllCleansEveryCategoryAndCountsMovedItems)
     quickBoost->careAll();
     EXPECT_EQ(quickBoost->state(), QuickBoostState::caring());
     quickBoost->startScan();  // ignored while caring
-    ASSERT_TRUE(waitFor(Kind::cared));
+    ASSERT_TRUE(waitFor(BoostKind::cared));
     // Three files went to the Trash; the two suspicious agents are left alone.
     EXPECT_EQ(quickBoost->state(), QuickBoostState::cared(selected, 3));
     EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/old.dmg"));
@@ -244,7 +244,7 @@ TEST_F(QuickBoostCoordinatorTest, CareAllKeepsInTheTrashWhatItMovedThere)
         + cleanup::selectedBytes(ready->results.at(CleanupCategory::downloads));
 
     quickBoost->careAll();
-    ASSERT_TRUE(waitFor(Kind::cared));
+    ASSERT_TRUE(waitFor(BoostKind::cared));
     // Three files moved, one Trash entry removed.
     EXPECT_EQ(quickBoost->state(), QuickBoostState::cared(movedBytes + trashBytes, 4));
     EXPECT_FALSE(platform::exists(trash / "files/old.iso"));
@@ -261,7 +261,7 @@ TEST_F(QuickBoostCoordinatorTest, CareAllWithNothingSelected)
     deepClean->setAllSelected(false, CleanupCategory::systemJunk);
     deepClean->setAllSelected(false, CleanupCategory::downloads);
     quickBoost->careAll();
-    ASSERT_TRUE(waitFor(Kind::cared));
+    ASSERT_TRUE(waitFor(BoostKind::cared));
     EXPECT_EQ(quickBoost->state(), QuickBoostState::cared(0, 0));
     EXPECT_TRUE(platform::exists(env.home() / "Downloads/old.dmg"));
     EXPECT_EQ(reliefs, 1);
@@ -272,7 +272,7 @@ TEST_F(QuickBoostCoordinatorTest, CareAllWhileDeepCleanIsNotReady)
     caches->failure = "broken";
     scanToReady();
     quickBoost->careAll();
-    ASSERT_TRUE(waitFor(Kind::cared));
+    ASSERT_TRUE(waitFor(BoostKind::cared));
     EXPECT_EQ(quickBoost->state(), QuickBoostState::cared(0, 0));
     EXPECT_EQ(reliefs, 1);
     EXPECT_EQ(finding(QuickBoostFindingKind::junk).detail, "Scan failed: broken");
@@ -294,7 +294,7 @@ TEST_F(QuickBoostCoordinatorTest, CareAllGoesOnPastAnItemItCannotMoveAndSaysSo)
     const auto movable = deepClean->totalSelectedBytes() - 10;
 
     quickBoost->careAll();
-    ASSERT_TRUE(waitFor(Kind::cared));
+    ASSERT_TRUE(waitFor(BoostKind::cared));
     const auto& state = quickBoost->state();
     EXPECT_EQ(state.reclaimedBytes, movable);
     EXPECT_EQ(state.fixedItems, 4);
@@ -392,7 +392,7 @@ TEST_F(QuickBoostCoordinatorTest, CareAllSaysWhatItsCleansTook)
     const auto selected = deepClean->totalSelectedBytes();
     QSignalSpy cleaned(quickBoost.get(), &QuickBoostCoordinator::cleaned);
     quickBoost->careAll();
-    ASSERT_TRUE(waitFor(Kind::cared));
+    ASSERT_TRUE(waitFor(BoostKind::cared));
     EXPECT_FALSE(quickBoost->isCleaning());
     ASSERT_EQ(cleaned.size(), 1);
     EXPECT_EQ(cleaned[0][0].toLongLong(), selected);

@@ -7,8 +7,8 @@ namespace ormelin::system {
 namespace {
 
 using platform::PowerSupply;
-using test::TestEnvironment;
-using test::Text;
+using ormelin::test::TestEnvironment;
+using ormelin::test::Text;
 using Pressure = SystemProbe::Memory::Pressure;
 
 TEST(SystemProbeUptime, ShortTextByMagnitude)

@@ -277,9 +277,9 @@ TEST(ToolkitCoordinator, FreeMemoryIsFreePlusInactiveFromProc)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TestEnvironment env;
+        ormelin::test::TestEnvironment env;
         if (c.meminfo)
-            env.addProc({"meminfo", test::Text{*c.meminfo}});
+            env.addProc({"meminfo", ormelin::test::Text{*c.meminfo}});
         EXPECT_EQ(ToolkitCoordinator::freeMemoryBytes(env.environment()), c.bytes);
     }
 }
@@ -287,11 +287,11 @@ TEST(ToolkitCoordinator, FreeMemoryIsFreePlusInactiveFromProc)
 TEST(ToolkitCoordinator, WiredToTheSystemCommands)
 {
     // The whole path: the tool's command empties the Trash folders here, without a prompt.
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     const auto bin = env.base() / "bin";
-    test::writeRecordingProgram(bin, "pkexec");
-    env.addHome({".local/share/Trash/files/a.txt", test::Text{"a"}});
-    env.addHome({".local/share/Trash/info/a.txt.trashinfo", test::Text{"[Trash Info]\n"}});
+    ormelin::test::writeRecordingProgram(bin, "pkexec");
+    env.addHome({".local/share/Trash/files/a.txt", ormelin::test::Text{"a"}});
+    env.addHome({".local/share/Trash/info/a.txt.trashinfo", ormelin::test::Text{"[Trash Info]\n"}});
     ToolkitCoordinator coordinator(platform::SystemCommands(env.environment(), {bin}),
                                    [](std::int64_t) { return QString(); });
     coordinator.run(ToolItem::emptyAllTrashes);
@@ -299,7 +299,7 @@ TEST(ToolkitCoordinator, WiredToTheSystemCommands)
         [&] { return coordinator.status().at(ToolItem::emptyAllTrashes).kind != ToolStatus::Kind::running; }, 5000));
     EXPECT_EQ(coordinator.status().at(ToolItem::emptyAllTrashes), ToolStatus::success("All trashes emptied."));
     EXPECT_FALSE(fs::exists(env.home() / ".local/share/Trash/files/a.txt"));
-    EXPECT_EQ(test::callCount(bin, "pkexec"), 0);
+    EXPECT_EQ(ormelin::test::callCount(bin, "pkexec"), 0);
 }
 
 }  // namespace
@@ -310,15 +310,15 @@ namespace {
 
 TEST(ToolkitCoordinator, MeasuresWhatEmptyingTheTrashWouldDelete)
 {
-    test::TestEnvironment env;
-    const auto file = env.addHome({".local/share/Trash/files/a.bin", 64 * test::KiB});
-    const auto info = env.addHome({".local/share/Trash/info/a.bin.trashinfo", test::Text{"[Trash Info]\nPath=/a.bin\n"}});
+    ormelin::test::TestEnvironment env;
+    const auto file = env.addHome({".local/share/Trash/files/a.bin", 64 * ormelin::test::KiB});
+    const auto info = env.addHome({".local/share/Trash/info/a.bin.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/a.bin\n"}});
     ToolkitCoordinator coordinator(platform::SystemCommands(env.environment(), {env.base() / "bin"}),
                                    [](std::int64_t) { return QString(); });
     auto measuring = coordinator.measureTrashSize();
     ASSERT_TRUE(QTest::qWaitFor([&] { return measuring.isFinished(); }, 5000));
     const auto expected = platform::Trash(env.environment()).contents(env.home() / ".local/share/Trash").sizeBytes();
-    EXPECT_GE(expected, 64 * test::KiB);
+    EXPECT_GE(expected, 64 * ormelin::test::KiB);
     EXPECT_EQ(measuring.result(), expected);
     EXPECT_EQ(ToolkitCoordinator::allTrashesSize(env.environment()), expected);
     // Measuring removes nothing.

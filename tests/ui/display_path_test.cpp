@@ -4,8 +4,8 @@
 
 #include <string>
 
-using ormelin::ui::displayPath;
-using ormelin::ui::fullDisplayPath;
+namespace ormelin::ui {
+namespace {
 
 TEST(DisplayPath, TheHomeFolderReadsAsATildeAndEverythingElseStaysWhole)
 {
@@ -43,3 +43,6 @@ TEST(DisplayPath, ANameThatIsNotUtf8IsStillShownAndTheWholePathToo)
     EXPECT_TRUE(shown.endsWith("/x")) << shown.toStdString();
     EXPECT_EQ(fullDisplayPath("/home/ann/\u202Ex"), QString::fromUtf8("/home/ann/⟨U+202E⟩x"));
 }
+
+}  // namespace
+}  // namespace ormelin::ui

@@ -3,10 +3,8 @@
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/relative_date_formatter.h"
 
-using ormelin::ui::ByteCountStyle;
-using ormelin::ui::formatByteCount;
-using ormelin::ui::formatRelativeDate;
-using ormelin::ui::RelativeDateStyle;
+namespace ormelin::ui {
+namespace {
 
 TEST(ByteCountFormatter, FileAndMemoryStyles)
 {
@@ -73,3 +71,6 @@ TEST(RelativeDateFormatter, ShortAndNamedStyles)
         EXPECT_EQ(formatRelativeDate(now.addSecs(c.offset), now, c.style).toStdString(), c.expected);
     }
 }
+
+}  // namespace
+}  // namespace ormelin::ui

@@ -6,8 +6,8 @@
 
 #include <limits>
 
-using ormelin::ui::measureFlow;
-using ormelin::ui::placeFlow;
+namespace ormelin::ui {
+namespace {
 
 TEST(FlowLayout, Measuring)
 {
@@ -46,15 +46,15 @@ TEST(FlowLayout, PlacingWrapsAgainstTheBoundsAndTopAligns)
 
 TEST(ProportionBar, WidthsAreClampedAndNeverBelowTwo)
 {
-    EXPECT_DOUBLE_EQ(ormelin::ui::proportionBarWidth(300), 220);
-    EXPECT_DOUBLE_EQ(ormelin::ui::proportionBarWidth(120), 120);
+    EXPECT_DOUBLE_EQ(proportionBarWidth(300), 220);
+    EXPECT_DOUBLE_EQ(proportionBarWidth(120), 120);
     struct Case {
         double fraction, expected;
     };
     for (auto c : {Case{-0.5, 2}, Case{0, 2}, Case{0.001, 2}, Case{0.5, 110}, Case{1, 220}, Case{3, 220},
                    Case{std::numeric_limits<double>::quiet_NaN(), 2}}) {
         SCOPED_TRACE(c.fraction);
-        EXPECT_DOUBLE_EQ(ormelin::ui::proportionFillWidth(220, c.fraction), c.expected);
+        EXPECT_DOUBLE_EQ(proportionFillWidth(220, c.fraction), c.expected);
     }
 }
 
@@ -77,8 +77,11 @@ TEST(AdaptiveGrid, FitsAsManyColumnsAsTheMinimumAllowsUpToTheMaximumWidth)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.available);
-        const auto columns = ormelin::ui::adaptiveColumns(c.available, 260, 360, 12);
+        const auto columns = adaptiveColumns(c.available, 260, 360, 12);
         EXPECT_EQ(columns.count, c.count);
         EXPECT_DOUBLE_EQ(columns.width, c.width);
     }
 }
+
+}  // namespace
+}  // namespace ormelin::ui

@@ -5,8 +5,7 @@
 #include <functional>
 #include <string>
 
-using ormelin::ui::ListSelection;
-
+namespace ormelin::ui {
 namespace {
 
 constexpr auto none = Qt::NoModifier;
@@ -29,8 +28,6 @@ Step key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     return [=](ListSelection& s, const QList<int>& selected, int count) { return s.key(k, modifiers, selected, count); };
 }
-
-}  // namespace
 
 TEST(ListSelection, GesturesOfTheDesktopsLists)
 {
@@ -130,3 +127,6 @@ TEST(ListSelection, ACheckListKeepsEveryCheckUntilTakenOff)
         EXPECT_EQ(selected, c.after);
     }
 }
+
+}  // namespace
+}  // namespace ormelin::ui

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+namespace ormelin::ui {
 namespace {
 
 const char* const iconFontFile = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
@@ -28,30 +29,28 @@ int glyphCount(const QFont& font, const QString& ligature)
     return glyphs;
 }
 
-}  // namespace
-
 TEST(SymbolMap, EveryIconNameIsAGlyphOfTheIconFont)
 {
     int id = QFontDatabase::addApplicationFont(QString::fromLatin1(iconFontFile));
     ASSERT_GE(id, 0) << "icon font missing: " << iconFontFile;
-    QFont font(ormelin::ui::iconFontFamily());
+    QFont font(iconFontFamily());
     font.setPixelSize(24);
     // A name that is no icon shapes letter by letter, or the check below proves nothing.
     ASSERT_GT(glyphCount(font, "notanicon"), 1);
-    for (const auto& [symbol, icon] : ormelin::ui::symbolTable())
+    for (const auto& [symbol, icon] : symbolTable())
         EXPECT_EQ(glyphCount(font, icon), 1) << symbol.toStdString() << " -> " << icon.toStdString();
 }
 
 TEST(SymbolMap, NamesAreUniqueAndUnknownNamesFallBack)
 {
     QSet<QString> seen;
-    for (const auto& entry : ormelin::ui::symbolTable()) {
+    for (const auto& entry : symbolTable()) {
         EXPECT_FALSE(seen.contains(entry.first)) << entry.first.toStdString();
         seen.insert(entry.first);
     }
-    EXPECT_EQ(ormelin::ui::materialIconFor("bolt.fill"), "bolt");
-    EXPECT_EQ(ormelin::ui::materialIconFor("no.such.symbol"), "help_outline");
-    EXPECT_FALSE(ormelin::ui::hasSymbol("no.such.symbol"));
+    EXPECT_EQ(materialIconFor("bolt.fill"), "bolt");
+    EXPECT_EQ(materialIconFor("no.such.symbol"), "help_outline");
+    EXPECT_FALSE(hasSymbol("no.such.symbol"));
 }
 
 // Every symbol name a QML file of the interface names ("symbol: \"sparkles\"",
@@ -82,7 +81,7 @@ TEST(SymbolMap, EverySymbolNamedInTheQmlFilesIsMapped)
                         if (name.isEmpty())
                             continue;
                         ++named;
-                        EXPECT_TRUE(ormelin::ui::hasSymbol(name)) << path.toStdString() << ":" << lineNumber
+                        EXPECT_TRUE(hasSymbol(name)) << path.toStdString() << ":" << lineNumber
                                                                   << " names \"" << name.toStdString() << "\"";
                     }
                 }
@@ -91,3 +90,6 @@ TEST(SymbolMap, EverySymbolNamedInTheQmlFilesIsMapped)
     }
     EXPECT_GT(named, 0) << "no symbol names found: is the source folder right?";
 }
+
+}  // namespace
+}  // namespace ormelin::ui

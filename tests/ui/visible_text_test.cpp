@@ -2,7 +2,8 @@
 
 #include "ui/kit/visible_text.h"
 
-using ormelin::ui::visibleText;
+namespace ormelin::ui {
+namespace {
 
 TEST(VisibleText, ShowsWhatWouldReorderOrHideANameAndLeavesTheRest)
 {
@@ -32,3 +33,6 @@ TEST(VisibleText, ShowsWhatWouldReorderOrHideANameAndLeavesTheRest)
         EXPECT_EQ(visibleText(name), QString::fromUtf16(c.shown));
     }
 }
+
+}  // namespace
+}  // namespace ormelin::ui

@@ -10,13 +10,13 @@ namespace ormelin::cleanup {
 
 namespace {
 
-struct Candidate {
+struct XcodeFolder {
     const char* path;  // relative to the home folder
     const char* displayName;
     JunkNode::Kind kind;
 };
 
-constexpr std::array<Candidate, 4> candidates = {{
+constexpr std::array<XcodeFolder, 4> xcodeFolders = {{
     {"Library/Developer/Xcode/DerivedData", "Derived Data", JunkNode::Kind::xcodeDerivedData},
     {"Library/Developer/Xcode/Archives", "Archives", JunkNode::Kind::xcodeArchive},
     {"Library/Developer/Xcode/iOS DeviceSupport", "iOS Device Support", JunkNode::Kind::xcodeDeviceSupport},
@@ -34,7 +34,7 @@ std::vector<JunkNode> XcodeJunkScanner::scan(const LocationCallback& progress, s
 {
     LinkedFileLedger ledger;
     std::vector<JunkNode> items;
-    for (const auto& candidate : candidates) {
+    for (const auto& candidate : xcodeFolders) {
         throwIfStopped(stop);
         const auto folder = environment_.home / candidate.path;
         if (!platform::exists(folder))

@@ -67,12 +67,6 @@ std::int64_t totalBytes(const InstalledApp& app)
     return app.bundleSizeBytes + app.leftoverSizeBytes;
 }
 
-QDateTime toDateTime(std::chrono::system_clock::time_point time)
-{
-    return QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count());
-}
-
 bool isUnusedApp(const InstalledApp& app, const QDateTime& now)
 {
     if (!app.lastOpened)

@@ -43,6 +43,4 @@ bool passes(SmartFilter filter, const InstalledApp& app, const QDateTime& now);
 // contains it, letter case ignored.
 bool matchesSearch(const InstalledApp& app, const QString& search);
 
-QDateTime toDateTime(std::chrono::system_clock::time_point time);
-
 }  // namespace ormelin::screens::apps

@@ -2,6 +2,7 @@
 
 #include "apps/update_feed.h"
 #include "platform/counted_text.h"
+#include "platform/date_time.h"
 #include "platform/platform_words.h"
 #include "screens/apps/app_filters.h"
 #include "ui/kit/bundle_icon_provider.h"
@@ -69,7 +70,7 @@ QString lastUseText(const InstalledApp& app, const QDateTime& now)
 {
     if (!app.lastOpened)
         return QStringLiteral("· never opened");
-    return QStringLiteral("· opened ") + ui::formatRelativeDate(toDateTime(*app.lastOpened), now);
+    return QStringLiteral("· opened ") + ui::formatRelativeDate(platform::toDateTime(*app.lastOpened), now);
 }
 
 QString leftoverCountText(const InstalledApp& app)

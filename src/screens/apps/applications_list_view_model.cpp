@@ -17,11 +17,6 @@ namespace {
 using Tab = ApplicationsCoordinator::Tab;
 using StateKind = ApplicationsCoordinator::StateKind;
 
-QString bytes(std::int64_t count)
-{
-    return ui::formatByteCount(count);
-}
-
 // How many of the selected `ids` the list does not show.
 int hiddenCount(const std::vector<std::string>& selected, const std::vector<std::string>& visible)
 {
@@ -215,12 +210,13 @@ QString ApplicationsListViewModel::installedText() const
 
 QString ApplicationsListViewModel::occupiesText() const
 {
-    return bytes(coordinator() ? occupiesBytes(coordinator()->apps()) : 0);
+    return ui::formatByteCount(coordinator() ? occupiesBytes(coordinator()->apps()) : 0);
 }
 
 QString ApplicationsListViewModel::reclaimableText() const
 {
-    return bytes(coordinator() ? reclaimableBytes(coordinator()->apps(), coordinator()->orphans()) : 0);
+    return ui::formatByteCount(coordinator() ? reclaimableBytes(coordinator()->apps(), coordinator()->orphans())
+                                             : 0);
 }
 
 bool ApplicationsListViewModel::reclaimableEmphasized() const
@@ -237,7 +233,7 @@ QString ApplicationsListViewModel::freedText() const
 {
     if (!coordinator() || coordinator()->lastFreedBytes() < 1)
         return {};
-    return QStringLiteral("Just freed ") + bytes(coordinator()->lastFreedBytes());
+    return QStringLiteral("Just freed ") + ui::formatByteCount(coordinator()->lastFreedBytes());
 }
 
 qint64 ApplicationsListViewModel::chipCount(SmartFilter filter) const

@@ -12,11 +12,6 @@ namespace {
 
 using Tab = ApplicationsCoordinator::Tab;
 
-QString bytes(std::int64_t count)
-{
-    return ui::formatByteCount(count);
-}
-
 }  // namespace
 
 HeroCard heroCard(const ApplicationsCoordinator::State& state, const std::vector<InstalledApp>& apps,
@@ -28,7 +23,7 @@ HeroCard heroCard(const ApplicationsCoordinator::State& state, const std::vector
         return {QStringLiteral("Scan failed"), error->message, QStringLiteral("Retry"), HeroAction::scan};
     if (std::holds_alternative<ApplicationsCoordinator::Ready>(state)) {
         return {platform::countedText(std::int64_t(apps.size()), "app", "apps") + QStringLiteral(" installed"),
-                bytes(occupiesBytes(apps)) + QStringLiteral(" total · ") +
+                ui::formatByteCount(occupiesBytes(apps)) + QStringLiteral(" total · ") +
                     platform::countedText(std::int64_t(orphans.size()), "orphan item", "orphan items"),
                 QStringLiteral("See All"), HeroAction::seeAll};
     }
@@ -75,10 +70,10 @@ Footer footerFor(Tab tab, const FooterInput& in)
 {
     switch (tab) {
     case Tab::uninstaller: {
-        const QString button = QStringLiteral("Uninstall ") + bytes(in.selectedAppsBytes);
+        const QString button = QStringLiteral("Uninstall ") + ui::formatByteCount(in.selectedAppsBytes);
         if (in.selectedAppCount > 0)
-            return {QStringLiteral("%1 selected · ").arg(in.selectedAppCount) + bytes(in.selectedAppsBytes), button,
-                    !in.removing};
+            return {QStringLiteral("%1 selected · ").arg(in.selectedAppCount) + ui::formatByteCount(in.selectedAppsBytes),
+                    button, !in.removing};
         return {platform::countedText(in.appCount, "app", "apps") + QStringLiteral(" · select one or more to uninstall"),
                 button, false};
     }
@@ -87,12 +82,14 @@ Footer footerFor(Tab tab, const FooterInput& in)
                 {}, false};
     case Tab::leftovers: break;
     }
-    const QString button = QStringLiteral("Move ") + bytes(in.selectedOrphansBytes) + QStringLiteral(" to Trash");
+    const QString button =
+        QStringLiteral("Move ") + ui::formatByteCount(in.selectedOrphansBytes) + QStringLiteral(" to Trash");
     if (in.selectedOrphanCount > 0)
-        return {QStringLiteral("%1 selected · ").arg(in.selectedOrphanCount) + bytes(in.selectedOrphansBytes), button,
-                !in.removing};
+        return {QStringLiteral("%1 selected · ").arg(in.selectedOrphanCount) +
+                    ui::formatByteCount(in.selectedOrphansBytes),
+                button, !in.removing};
     return {platform::countedText(in.orphanCount, "orphan item", "orphan items") + QStringLiteral(" · ") +
-                bytes(in.orphansBytes),
+                ui::formatByteCount(in.orphansBytes),
             button, false};
 }
 

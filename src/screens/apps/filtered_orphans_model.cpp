@@ -1,20 +1,12 @@
 #include "screens/apps/filtered_orphans_model.h"
 
+#include "platform/decoded_name.h"
 #include "platform/file_system.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/display_path.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::apps {
-
-namespace {
-
-QString display(const std::filesystem::path& path)
-{
-    return QString::fromStdString(platform::displayName(path));
-}
-
-}  // namespace
 
 FilteredOrphansModel::FilteredOrphansModel(QObject* parent) : QSortFilterProxyModel(parent)
 {
@@ -50,8 +42,8 @@ bool FilteredOrphansModel::matches(const OrphanLeftover& orphan, const QString& 
 {
     if (search.isEmpty())
         return true;
-    return display(orphan.inferredBundleID).contains(search, Qt::CaseInsensitive) ||
-           display(orphan.url.filename()).contains(search, Qt::CaseInsensitive);
+    return platform::decodedName(orphan.inferredBundleID).contains(search, Qt::CaseInsensitive) ||
+           platform::decodedName(orphan.url.filename()).contains(search, Qt::CaseInsensitive);
 }
 
 bool FilteredOrphansModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const
@@ -82,7 +74,7 @@ QVariant FilteredOrphansModel::data(const QModelIndex& index, int role) const
     switch (Role(role)) {
     case Role::detailText: return ui::visibleText(orphan.category) + QStringLiteral(" · ") + ui::displayPath(orphan.url, home_);
     case Role::sizeText: return ui::formatByteCount(orphan.sizeBytes);
-    case Role::title: return ui::visibleText(display(orphan.inferredBundleID));
+    case Role::title: return ui::visibleText(platform::decodedName(orphan.inferredBundleID));
     case Role::fullPath: return ui::fullDisplayPath(orphan.url);
     }
     return {};

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/counted_text.h"
+#include "platform/decoded_name.h"
 #include "platform/file_system.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/display_path.h"
@@ -31,11 +32,6 @@ constexpr std::array<Markers, 6> categoryMarkers = {{
     {{"saved application state", "state"}},
     {{"launchagents", "launchdaemons"}},
 }};
-
-QString display(const fs::path& path)
-{
-    return QString::fromStdString(platform::displayName(path));
-}
 
 // The folder that decides an item's category.
 fs::path decidingFolder(const fs::path& item, const fs::path& library)
@@ -80,7 +76,7 @@ const std::vector<LeftoverCategory>& leftoverCategories()
 
 std::size_t categoryIndex(const fs::path& item, const fs::path& library)
 {
-    const QString folder = display(decidingFolder(item, library)).toLower();
+    const QString folder = platform::decodedName(decidingFolder(item, library)).toLower();
     for (std::size_t i = 0; i < categoryMarkers.size(); ++i)
         for (const char* marker : categoryMarkers[i].names)
             if (marker && folder == QLatin1String(marker))

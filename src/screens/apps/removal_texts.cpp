@@ -18,16 +18,12 @@ namespace {
 
 using platform::countedText;
 
-QString bytes(std::int64_t count)
-{
-    return ui::formatByteCount(count);
-}
-
 // A path's line: "~/…" inside the home, the whole path on hover when that differs.
 ConfirmationLine pathLine(const std::filesystem::path& path, std::int64_t size, bool detail,
                           const std::filesystem::path& home)
 {
-    ConfirmationLine line{.label = ui::displayPath(path, home), .value = bytes(size), .detail = detail};
+    ConfirmationLine line{
+        .label = ui::displayPath(path, home), .value = ui::formatByteCount(size), .detail = detail};
     if (const QString full = ui::fullDisplayPath(path); full != line.label)
         line.fullText = full;
     return line;
@@ -141,7 +137,7 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
     for (std::size_t a = 0; a < apps.size(); ++a) {
         const auto& app = apps[a];
         const RemovalPlan* plan = planned && plans && a < plans->size() ? &(*plans)[a] : nullptr;
-        c.lines.push_back({shownName(app), bytes(appBytes(app, plan)), false});
+        c.lines.push_back({shownName(app), ui::formatByteCount(appBytes(app, plan)), false});
         if (!allToTrash) {
             c.lines.push_back({methodText(app, plan), QString(), true});
             if (auto note = removalNote(app, plan); !note.isEmpty())
@@ -163,16 +159,16 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
     if (allToTrash) {
         c.message = QStringLiteral("%1 (%2) will go to the Trash, together with the support files listed: "
                                    "preferences, caches, containers and other data.")
-                        .arg(subject, bytes(total));
+                        .arg(subject, ui::formatByteCount(total));
     } else {
         c.message = QStringLiteral("%1 (%2) will be removed as each one says. Only what goes to the Trash can be put "
                                    "back: %3the support files listed. Removals by Flatpak or the package manager "
                                    "cannot be undone.")
-                        .arg(subject, bytes(total),
+                        .arg(subject, ui::formatByteCount(total),
                              anyToTrash ? QStringLiteral("apps that move to the Trash and ") : QString());
     }
     c.note = joinedNote({notes.join(QLatin1Char('\n')), hiddenText(hidden, "app", "apps")});
-    c.confirmText = QStringLiteral("Uninstall ") + bytes(total);
+    c.confirmText = QStringLiteral("Uninstall ") + ui::formatByteCount(total);
     c.confirmEnabled = planned && anyGoesAhead;
     return c;
 }
@@ -187,10 +183,11 @@ Confirmation moveConfirmation(const std::vector<OrphanLeftover>& orphans, int hi
     }
     const QString items = countedText(std::int64_t(orphans.size()), "leftover item", "leftover items");
     c.title = QStringLiteral("Move %1 to the Trash?").arg(items);
-    c.message = QStringLiteral("%1 (%2) of apps that are no longer installed will go to the Trash.").arg(items, bytes(total));
+    c.message = QStringLiteral("%1 (%2) of apps that are no longer installed will go to the Trash.")
+                    .arg(items, ui::formatByteCount(total));
     c.message[0] = c.message[0].toUpper();
     c.note = hiddenText(hidden, "item", "items");
-    c.confirmText = QStringLiteral("Move ") + bytes(total) + QStringLiteral(" to Trash");
+    c.confirmText = QStringLiteral("Move ") + ui::formatByteCount(total) + QStringLiteral(" to Trash");
     return c;
 }
 
@@ -212,7 +209,7 @@ ReportTexts reportTexts(const RemovalOutcome& outcome)
                       : QStringLiteral("Nothing was moved to the Trash");
         break;
     }
-    r.freedText = outcome.freedBytes > 0 ? QStringLiteral("Freed ") + bytes(outcome.freedBytes)
+    r.freedText = outcome.freedBytes > 0 ? QStringLiteral("Freed ") + ui::formatByteCount(outcome.freedBytes)
                                          : QStringLiteral("Nothing was freed");
     return r;
 }

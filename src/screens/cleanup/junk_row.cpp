@@ -1,7 +1,6 @@
 #include "screens/cleanup/junk_row.h"
 
-#include <QFile>
-
+#include "platform/decoded_name.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/visible_text.h"
 
@@ -77,7 +76,7 @@ advisor::AgentContext rowContext(const JunkNode& node)
         .title = name + QStringLiteral(" \u2014 ") + size,
         .systemBrief = "Module: Cleanup\nItem: " + name + "\nKind: " + QString::fromLatin1(kind.data(), kind.size()) +
                        "\nBundle ID: " + (node.bundleID ? ui::visibleText(QString::fromStdString(*node.bundleID)) : QString("n/a")) +
-                       "\nPath: " + ui::visibleText(QFile::decodeName(QByteArray::fromStdString(node.url.native()))) + "\nSize: " + size,
+                       "\nPath: " + ui::visibleText(platform::decodedName(node.url)) + "\nSize: " + size,
     };
 }
 

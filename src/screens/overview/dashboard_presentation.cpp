@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include "platform/counted_text.h"
+#include "platform/date_time.h"
 #include "platform/platform_words.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/relative_date_formatter.h"
@@ -22,12 +23,6 @@ const QString dash = QStringLiteral("\u2014");
 QString usedOfTotal(std::int64_t used, std::int64_t total, ui::ByteCountStyle style)
 {
     return ui::formatByteCount(used, style) + QStringLiteral(" of ") + ui::formatByteCount(total, style);
-}
-
-QDateTime toDateTime(std::chrono::system_clock::time_point time)
-{
-    using namespace std::chrono;
-    return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(time.time_since_epoch()).count(), Qt::UTC);
 }
 
 }  // namespace
@@ -214,7 +209,8 @@ std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& 
             .symbol = entry.symbol,
             .title = ui::visibleText(entry.title),
             .detail = ui::visibleText(entry.detail),
-            .date = ui::formatRelativeDate(toDateTime(entry.date), toDateTime(now), ui::RelativeDateStyle::wideNamed),
+            .date = ui::formatRelativeDate(platform::toUtcDateTime(entry.date), platform::toUtcDateTime(now),
+                                           ui::RelativeDateStyle::wideNamed),
             .divider = i + 1 < count,
         });
     }

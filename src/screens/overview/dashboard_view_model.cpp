@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/date_time.h"
 #include "screens/overview/dashboard_presentation.h"
 
 namespace ormelin::screens::overview {
@@ -54,8 +55,7 @@ QString DashboardViewModel::title() const
 
 QString DashboardViewModel::greeting() const
 {
-    using namespace std::chrono;
-    const auto local = QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(clock_().time_since_epoch()).count());
+    const auto local = platform::toDateTime(clock_());
     return dashboardGreeting(local.time().hour());
 }
 

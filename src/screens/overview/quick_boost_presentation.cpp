@@ -4,6 +4,7 @@
 
 #include "cleanup/engine/cleanup_category.h"
 #include "platform/counted_text.h"
+#include "platform/date_time.h"
 #include "platform/platform_words.h"
 #include "ui/kit/relative_date_formatter.h"
 
@@ -14,12 +15,6 @@ namespace {
 using Kind = QuickBoostState::Kind;
 
 const QString separator = QStringLiteral(" \u00B7 ");
-
-QDateTime toDateTime(Clock::time_point time)
-{
-    using namespace std::chrono;
-    return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(time.time_since_epoch()).count(), Qt::UTC);
-}
 
 QString readyHeadline(const FindingFacts& facts)
 {
@@ -48,7 +43,8 @@ QString lastScanText(std::optional<Clock::time_point> lastScanAt, Clock::time_po
     if (!lastScanAt)
         return {};
     return QStringLiteral("Scanned ") +
-           ui::formatRelativeDate(toDateTime(*lastScanAt), toDateTime(now), ui::RelativeDateStyle::shortNumeric);
+           ui::formatRelativeDate(platform::toUtcDateTime(*lastScanAt), platform::toUtcDateTime(now),
+                                  ui::RelativeDateStyle::shortNumeric);
 }
 
 QString findingsSummary(const std::vector<QuickBoostFinding>& findings)

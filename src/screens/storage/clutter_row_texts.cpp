@@ -4,24 +4,10 @@
 #include <QMimeDatabase>
 
 #include "platform/counted_text.h"
+#include "platform/date_time.h"
+#include "platform/decoded_name.h"
 
 namespace ormelin::screens::storage::clutter_row_texts {
-
-namespace {
-
-QString display(const std::filesystem::path& path)
-{
-    const auto& bytes = path.native();
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
-}
-
-QDateTime toDateTime(ormelin::storage::ClutterItem::TimePoint time)
-{
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(qint64(ms));
-}
-
-}  // namespace
 
 int wholeMonthsBetween(const QDateTime& from, const QDateTime& to)
 {
@@ -40,7 +26,7 @@ QString ageText(const ormelin::storage::ClutterItem& item, const QDateTime& now)
     const auto reference = item.lastAccessed ? item.lastAccessed : item.modified;
     if (!reference)
         return {};
-    const int months = wholeMonthsBetween(toDateTime(*reference), now);
+    const int months = wholeMonthsBetween(platform::toDateTime(*reference), now);
     if (months < 6)
         return {};
     return QStringLiteral("Not opened in ") + platform::countedText(months, "month", "months");
@@ -48,12 +34,12 @@ QString ageText(const ormelin::storage::ClutterItem& item, const QDateTime& now)
 
 QString fileName(const std::filesystem::path& url)
 {
-    return display(url.has_filename() ? url.filename() : url);
+    return platform::decodedName(url.has_filename() ? url.filename() : url);
 }
 
 QString folder(const std::filesystem::path& url)
 {
-    return display(url.parent_path());
+    return platform::decodedName(url.parent_path());
 }
 
 QString fileSymbol(const std::filesystem::path& url, bool isDirectory)

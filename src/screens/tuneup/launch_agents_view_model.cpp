@@ -1,10 +1,9 @@
 #include "screens/tuneup/launch_agents_view_model.h"
 
+#include "platform/decoded_name.h"
 #include "screens/tuneup/tune_up_presentation.h"
 #include "system/launch_agent_toggler.h"
 #include "ui/kit/visible_text.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -45,7 +44,7 @@ QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
     case LaunchAgentRole::hasProgramPath:
         return item.programPath.has_value() && !item.programPath->isEmpty();
     case LaunchAgentRole::plistPath:
-        return ui::visibleText(QFile::decodeName(QByteArray::fromStdString(item.plistURL.native())));
+        return ui::visibleText(platform::decodedName(item.plistURL));
     case LaunchAgentRole::isSuspicious:
         return item.isSuspicious;
     case LaunchAgentRole::isDisabled:

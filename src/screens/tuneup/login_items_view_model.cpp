@@ -1,9 +1,8 @@
 #include "screens/tuneup/login_items_view_model.h"
 
+#include "platform/decoded_name.h"
 #include "screens/tuneup/section_presentation.h"
 #include "ui/kit/visible_text.h"
-
-#include <QFile>
 
 namespace ormelin::screens::tuneup {
 
@@ -27,7 +26,7 @@ QVariant readLoginItem(const LoginItemRow& row, LoginItemRole role)
     case LoginItemRole::name:
         return ui::visibleText(item.name);
     case LoginItemRole::sourcePath:
-        return item.source ? ui::visibleText(QFile::decodeName(QByteArray::fromStdString(item.source->native())))
+        return item.source ? ui::visibleText(platform::decodedName(*item.source))
                            : QString();
     case LoginItemRole::hasSourcePath:
         return item.source.has_value() && !item.source->empty();

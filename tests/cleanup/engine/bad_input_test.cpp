@@ -19,8 +19,10 @@
 #include "support/fifo.h"
 #include "support/test_environment.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::Allocated;
 using ormelin::test::Folder;
@@ -28,8 +30,6 @@ using ormelin::test::permissionsEnforced;
 using ormelin::test::setModifiedTime;
 using ormelin::test::Symlink;
 using ormelin::test::TestEnvironment;
-
-constexpr auto day = std::chrono::hours(24);
 
 CacheScanner cacheScanner(const TestEnvironment& env)
 {
@@ -233,4 +233,4 @@ TEST(BadInput, NamesThatAreNotUtf8AreFoundMeasuredAndMovedToTheTrash)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

@@ -6,14 +6,14 @@
 #include "platform/walker.h"
 #include "support/test_environment.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::Symlink;
 using ormelin::test::Text;
 using ormelin::test::TestEnvironment;
-
-constexpr std::int64_t block = 4 * KiB;
 
 class BrowserCacheScannerTest : public ::testing::Test {
 protected:
@@ -254,4 +254,4 @@ TEST_F(BrowserCacheScannerTest, CancelledBeforeAnyPathThrows)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

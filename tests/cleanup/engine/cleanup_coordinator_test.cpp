@@ -12,8 +12,10 @@
 #include "platform/walker.h"
 #include "support/test_environment.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::TestEnvironment;
 using Phase = CleanupState::Phase;
@@ -598,4 +600,4 @@ TEST_F(CleanupCoordinatorTest, PropertiesForTheScreens)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

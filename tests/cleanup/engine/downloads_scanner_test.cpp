@@ -5,8 +5,10 @@
 #include "platform/walker.h"
 #include "support/test_environment.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::setModifiedTime;
 using ormelin::test::Allocated;
@@ -14,7 +16,6 @@ using ormelin::test::FixtureEntry;
 using ormelin::test::Sparse;
 using ormelin::test::TestEnvironment;
 
-constexpr std::int64_t block = 4 * KiB;
 constexpr auto cutoffAge = std::chrono::seconds(2'592'000);
 
 class DownloadsScannerTest : public ::testing::Test {
@@ -110,4 +111,4 @@ TEST_F(DownloadsScannerTest, MissingFolderGivesNothing)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

@@ -27,6 +27,10 @@ using ormelin::test::KiB;
 using ormelin::test::MiB;
 using Clock = std::chrono::system_clock;
 
+// One block of the file systems tests run on, and one day.
+inline constexpr std::int64_t block = 4 * KiB;
+inline constexpr auto day = std::chrono::hours(24);
+
 // A fixed moment for tests that look at dates.
 inline Clock::time_point fixedNow()
 {

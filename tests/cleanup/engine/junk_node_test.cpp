@@ -6,8 +6,10 @@
 #include "cleanup/engine/junk_node.h"
 #include "engine_test_support.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 TEST(JunkNode, LeafValuesFollowSelectionAndExclusion)
 {
@@ -127,4 +129,4 @@ TEST(JunkNode, KindAndCategoryNames)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

@@ -9,13 +9,14 @@
 #include "platform/walker.h"
 #include "support/test_environment.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::Folder;
 using ormelin::test::TestEnvironment;
 
-constexpr std::int64_t block = 4 * KiB;
 constexpr std::int64_t enough = 600 * KiB;
 
 class LanguageFilesScannerTest : public ::testing::Test {
@@ -151,4 +152,4 @@ TEST_F(LanguageFilesScannerTest, CancellingAtANamedBundleEndsTheScan)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

@@ -5,14 +5,14 @@
 #include "platform/walker.h"
 #include "support/test_environment.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::setModifiedTime;
 using ormelin::test::TestEnvironment;
 using ormelin::test::Text;
-
-constexpr auto day = std::chrono::hours(24);
 
 class MailAttachmentScannerTest : public ::testing::Test {
 protected:
@@ -106,4 +106,4 @@ TEST_F(MailAttachmentScannerTest, EqualSizesKeepWalkOrder)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

@@ -11,8 +11,10 @@
 #include "engine_test_support.h"
 #include "support/test_environment.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::TestEnvironment;
 
@@ -280,4 +282,4 @@ TEST(ScanEngine, DefaultRegistryNeverReportsCacheOrLogCategories)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

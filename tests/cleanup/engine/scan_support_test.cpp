@@ -6,8 +6,10 @@
 #include "platform/walker.h"
 #include "support/test_environment.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::Allocated;
 using ormelin::test::FixtureTree;
@@ -198,4 +200,4 @@ TEST(ScanSupport, TheLedgerCountsEachLinkedFileOnceAtItsFirstItem)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

@@ -19,14 +19,14 @@
 #include "engine_test_support.h"
 #include "support/test_environment.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::FixtureEntry;
 using ormelin::test::TestEnvironment;
 using ormelin::test::Text;
-
-constexpr auto day = std::chrono::hours(24);
 
 std::unique_ptr<CacheScanner> caches(const platform::Environment& environment)
 {
@@ -143,4 +143,4 @@ TEST(ScannerStop, TheJunkScanStopsAtANamedEntryWithEveryScanner)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

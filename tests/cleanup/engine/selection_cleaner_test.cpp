@@ -3,9 +3,9 @@
 #include "cleanup/engine/selection_cleaner.h"
 #include "engine_test_support.h"
 #include "platform/file_system.h"
-#include "platform/tmpfs_mount.h"
 #include "platform/trash.h"
 #include "support/test_environment.h"
+#include "support/tmpfs_mount.h"
 
 #include <cstdio>
 #include <functional>
@@ -17,8 +17,10 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::TestEnvironment;
 
@@ -236,4 +238,4 @@ TEST(SelectionCleaner, AVolumeThatFillsUpLeavesTheRestWithTheReason)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

@@ -13,8 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::FixtureTree;
 using ormelin::test::Folder;
@@ -490,4 +492,4 @@ TEST_F(SystemJunkScannerTest, TheRunningSetIsAskedOncePerFiveSeconds)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

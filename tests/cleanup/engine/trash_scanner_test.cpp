@@ -8,8 +8,10 @@
 #include "platform/walker.h"
 #include "support/test_environment.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::Folder;
 using ormelin::test::TestEnvironment;
@@ -131,4 +133,4 @@ TEST_F(TrashScannerTest, StopsBetweenTrashFolders)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

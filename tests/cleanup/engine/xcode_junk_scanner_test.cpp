@@ -5,8 +5,10 @@
 #include "platform/walker.h"
 #include "support/test_environment.h"
 
-namespace ormelin::cleanup::test {
+namespace ormelin::cleanup {
 namespace {
+
+using namespace ormelin::cleanup::test;
 
 using ormelin::test::Folder;
 using ormelin::test::TestEnvironment;
@@ -48,4 +50,4 @@ TEST(XcodeJunkScanner, OffersExistingNonEmptyFoldersUnselected)
 }
 
 }  // namespace
-}  // namespace ormelin::cleanup::test
+}  // namespace ormelin::cleanup

@@ -29,11 +29,6 @@ OrphanLeftover orphan(const std::string& id, std::int64_t size)
                           .inferredBundleID = id, .sizeBytes = size, .category = "Caches"};
 }
 
-QString bytes(std::int64_t count)
-{
-    return ui::formatByteCount(count);
-}
-
 TEST(AppsHeroCard, TextsPillAndActionFollowTheState)
 {
     const std::vector<InstalledApp> apps{app("A", 1'000'000, 500'000), app("B", 2'000'000)};
@@ -52,7 +47,7 @@ TEST(AppsHeroCard, TextsPillAndActionFollowTheState)
          {"Scanning your apps…", "Searching for leftover files…", "", HeroAction::none}},
         {ApplicationsCoordinator::Error{"Disk unreadable"}, {"Scan failed", "Disk unreadable", "Retry", HeroAction::scan}},
         {ApplicationsCoordinator::Ready{},
-         {"2 apps installed", bytes(3'500'000) + " total · 1 orphan item", "See All", HeroAction::seeAll}},
+         {"2 apps installed", ui::formatByteCount(3'500'000) + " total · 1 orphan item", "See All", HeroAction::seeAll}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected.title.toStdString() + " / " + c.expected.subtitle.toStdString());
@@ -124,12 +119,12 @@ TEST(AppsTexts, LeftoverTextsAppearFromOneByte)
     EXPECT_EQ(leftoverCountText(a), "");
     EXPECT_EQ(rowLeftoverText(a), "");
     a.leftoverSizeBytes = 1;
-    EXPECT_EQ(cardLeftoverText(a), "+" + bytes(1) + " leftovers");
+    EXPECT_EQ(cardLeftoverText(a), "+" + ui::formatByteCount(1) + " leftovers");
     a.leftoverSizeBytes = 2048;
     EXPECT_EQ(leftoverCountText(a), "· 1 leftover item");
     a.leftoverPaths.push_back("/home/u/.cache/com.example.Notes");
     EXPECT_EQ(leftoverCountText(a), "· 2 leftover items");
-    EXPECT_EQ(rowLeftoverText(a), "+" + bytes(2048));
+    EXPECT_EQ(rowLeftoverText(a), "+" + ui::formatByteCount(2048));
 }
 
 TEST(AppsTexts, RowTagsInOrderWithTheirColours)
@@ -270,27 +265,27 @@ TEST(AppsListFooter, SummaryButtonAndEnabledPerTabAndSelection)
     };
     const Case cases[] = {
         {"apps, none selected", Tab::uninstaller, base,
-         {"12 apps · select one or more to uninstall", "Uninstall " + bytes(0), false}},
+         {"12 apps · select one or more to uninstall", "Uninstall " + ui::formatByteCount(0), false}},
         {"apps, one selected", Tab::uninstaller, with([](FooterInput& in) { in.selectedAppCount = 1, in.selectedAppsBytes = 5'000'000; }),
-         {"1 selected · " + bytes(5'000'000), "Uninstall " + bytes(5'000'000), true}},
+         {"1 selected · " + ui::formatByteCount(5'000'000), "Uninstall " + ui::formatByteCount(5'000'000), true}},
         {"apps while removing", Tab::uninstaller,
          with([](FooterInput& in) { in.selectedAppCount = 2, in.selectedAppsBytes = 7, in.removing = true; }),
-         {"2 selected · " + bytes(7), "Uninstall " + bytes(7), false}},
+         {"2 selected · " + ui::formatByteCount(7), "Uninstall " + ui::formatByteCount(7), false}},
         {"one app", Tab::uninstaller, with([](FooterInput& in) { in.appCount = 1; }),
-         {"1 app · select one or more to uninstall", "Uninstall " + bytes(0), false}},
+         {"1 app · select one or more to uninstall", "Uninstall " + ui::formatByteCount(0), false}},
         {"updater", Tab::updater, base, {"3 apps with available update channels", "", false}},
         {"updater, one app", Tab::updater, with([](FooterInput& in) { in.updateCount = 1; }),
          {"1 app with available update channels", "", false}},
         {"leftovers, none selected", Tab::leftovers, base,
-         {"4 orphan items · " + bytes(9'000'000), "Move " + bytes(0) + " to Trash", false}},
+         {"4 orphan items · " + ui::formatByteCount(9'000'000), "Move " + ui::formatByteCount(0) + " to Trash", false}},
         {"leftovers, one", Tab::leftovers, with([](FooterInput& in) { in.orphanCount = 1; }),
-         {"1 orphan item · " + bytes(9'000'000), "Move " + bytes(0) + " to Trash", false}},
+         {"1 orphan item · " + ui::formatByteCount(9'000'000), "Move " + ui::formatByteCount(0) + " to Trash", false}},
         {"leftovers, two selected", Tab::leftovers,
          with([](FooterInput& in) { in.selectedOrphanCount = 2, in.selectedOrphansBytes = 300'000; }),
-         {"2 selected · " + bytes(300'000), "Move " + bytes(300'000) + " to Trash", true}},
+         {"2 selected · " + ui::formatByteCount(300'000), "Move " + ui::formatByteCount(300'000) + " to Trash", true}},
         {"leftovers while moving", Tab::leftovers,
          with([](FooterInput& in) { in.selectedOrphanCount = 2, in.selectedOrphansBytes = 300'000, in.removing = true; }),
-         {"2 selected · " + bytes(300'000), "Move " + bytes(300'000) + " to Trash", false}},
+         {"2 selected · " + ui::formatByteCount(300'000), "Move " + ui::formatByteCount(300'000) + " to Trash", false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,11 +7,6 @@
 namespace ormelin::screens::apps {
 namespace {
 
-QString bytes(std::int64_t n)
-{
-    return ui::formatByteCount(n);
-}
-
 InstalledApp notes()
 {
     return InstalledApp{.id = "com.example.Notes",
@@ -29,14 +24,14 @@ TEST(RemovalConfirmation, ListsEachAppWithItsBundleSizeAndEachLeftoverWithItsMea
     const auto c = uninstallConfirmation({notes(), paint}, 0);
     EXPECT_EQ(c.title, "Uninstall 2 apps?");
     const std::vector<ConfirmationLine> lines = {
-        {"Notes", bytes(2'000'000), false},
-        {"/h/Library/Caches/com.example.Notes", bytes(296'000), true},
-        {"/h/Library/Preferences/com.example.Notes.plist", bytes(4'000), true},
-        {"Paint", bytes(1'000'000), false},
+        {"Notes", ui::formatByteCount(2'000'000), false},
+        {"/h/Library/Caches/com.example.Notes", ui::formatByteCount(296'000), true},
+        {"/h/Library/Preferences/com.example.Notes.plist", ui::formatByteCount(4'000), true},
+        {"Paint", ui::formatByteCount(1'000'000), false},
     };
     EXPECT_EQ(c.lines, lines);
-    EXPECT_EQ(c.confirmText, "Uninstall " + bytes(3'300'000));
-    EXPECT_TRUE(c.message.contains(bytes(3'300'000)));
+    EXPECT_EQ(c.confirmText, "Uninstall " + ui::formatByteCount(3'300'000));
+    EXPECT_TRUE(c.message.contains(ui::formatByteCount(3'300'000)));
     EXPECT_TRUE(c.message.contains("preferences"));
     EXPECT_EQ(c.note, "");
     EXPECT_EQ(uninstallConfirmation({notes()}, 0).title, "Uninstall Notes?");
@@ -72,10 +67,10 @@ TEST(RemovalConfirmation, MovingLeftoversGivesTheCountAndTheSize)
     };
     const auto c = moveConfirmation(orphans, 0);
     EXPECT_EQ(c.title, "Move 2 leftover items to the Trash?");
-    EXPECT_EQ(c.message, "2 leftover items (" + bytes(400'000) + ") of apps that are no longer installed will go to the Trash.");
-    EXPECT_EQ(c.confirmText, "Move " + bytes(400'000) + " to Trash");
+    EXPECT_EQ(c.message, "2 leftover items (" + ui::formatByteCount(400'000) + ") of apps that are no longer installed will go to the Trash.");
+    EXPECT_EQ(c.confirmText, "Move " + ui::formatByteCount(400'000) + " to Trash");
     ASSERT_EQ(c.lines.size(), 2u);
-    EXPECT_EQ(c.lines[1], (ConfirmationLine{"/h/Library/Logs/com.old", bytes(250'000), false}));
+    EXPECT_EQ(c.lines[1], (ConfirmationLine{"/h/Library/Logs/com.old", ui::formatByteCount(250'000), false}));
     EXPECT_EQ(moveConfirmation({orphans[0]}, 0).title, "Move 1 leftover item to the Trash?");
 }
 
@@ -170,44 +165,44 @@ TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePut
     };
     const Case cases[] = {
         {"a Flatpak", {flatpak}, std::vector{userFlatpak},
-         {{"Paint", bytes(5'000'000), false}, {"Uninstalled by Flatpak", "", true},
-          {"/h/.var/app/org.example.Paint", bytes(100'000), true}},
+         {{"Paint", ui::formatByteCount(5'000'000), false}, {"Uninstalled by Flatpak", "", true},
+          {"/h/.var/app/org.example.Paint", ui::formatByteCount(100'000), true}},
          "",
-         "The app (" + bytes(5'100'000) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
-         "Uninstall " + bytes(5'100'000), true},
+         "The app (" + ui::formatByteCount(5'100'000) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
+         "Uninstall " + ui::formatByteCount(5'100'000), true},
         {"a package and an AppImage", {package, appImage}, std::vector{vimPackages, trash},
-         {{"Vim", bytes(3'900'000), false}, {"Removed by the package manager", "", true},
-          {"Obsidian", bytes(1'000'000), false}, {"Moves to the Trash", "", true}},
+         {{"Vim", ui::formatByteCount(3'900'000), false}, {"Removed by the package manager", "", true},
+          {"Obsidian", ui::formatByteCount(1'000'000), false}, {"Moves to the Trash", "", true}},
          "For Vim the package manager removes: vim, vim-common.",
-         "The apps (" + bytes(4'900'000) + ") will be removed as each one says. " + trashPart +
+         "The apps (" + ui::formatByteCount(4'900'000) + ") will be removed as each one says. " + trashPart +
              "apps that move to the Trash and the support files listed." + lasting,
-         "Uninstall " + bytes(4'900'000), true},
+         "Uninstall " + ui::formatByteCount(4'900'000), true},
         {"plans not known yet", {package}, std::nullopt,
-         {{"Vim", bytes(400'000), false}, {"Removed by the package manager", "", true}},
+         {{"Vim", ui::formatByteCount(400'000), false}, {"Removed by the package manager", "", true}},
          "Checking which packages the removal of Vim takes…",
-         "The app (" + bytes(400'000) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
-         "Uninstall " + bytes(400'000), false},
+         "The app (" + ui::formatByteCount(400'000) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
+         "Uninstall " + ui::formatByteCount(400'000), false},
         {"refused", {package, appImage}, std::vector{refused, trash},
-         {{"Vim", bytes(400'000), false}, {"Will not be removed", "", true},
-          {"Obsidian", bytes(1'000'000), false}, {"Moves to the Trash", "", true}},
+         {{"Vim", ui::formatByteCount(400'000), false}, {"Will not be removed", "", true},
+          {"Obsidian", ui::formatByteCount(1'000'000), false}, {"Moves to the Trash", "", true}},
          "Vim will not be removed: Removing vim-common would remove base-files, a package the system needs.\n"
          "For Vim the package manager would remove: vim-common, base-files.",
-         "The apps (" + bytes(1'000'000) + ") will be removed as each one says. " + trashPart +
+         "The apps (" + ui::formatByteCount(1'000'000) + ") will be removed as each one says. " + trashPart +
              "apps that move to the Trash and the support files listed." + lasting,
-         "Uninstall " + bytes(1'000'000), true},
+         "Uninstall " + ui::formatByteCount(1'000'000), true},
         {"all refused", {package}, std::vector{refused},
-         {{"Vim", bytes(400'000), false}, {"Will not be removed", "", true}},
+         {{"Vim", ui::formatByteCount(400'000), false}, {"Will not be removed", "", true}},
          "Vim will not be removed: Removing vim-common would remove base-files, a package the system needs.\n"
          "For Vim the package manager would remove: vim-common, base-files.",
-         "The app (" + bytes(0) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
-         "Uninstall " + bytes(0), false},
+         "The app (" + ui::formatByteCount(0) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
+         "Uninstall " + ui::formatByteCount(0), false},
         {"a removal that would install and upgrade", {package}, std::vector{installs},
-         {{"Vim", bytes(400'000), false}, {"Will not be removed", "", true}},
+         {{"Vim", ui::formatByteCount(400'000), false}, {"Will not be removed", "", true}},
          "Vim will not be removed: Removing vim-common would also change other packages (install: vim-tiny; upgrade: "
          "libgpm2).\nFor Vim the package manager would remove: vim-common; install: vim-tiny; upgrade: libgpm2; "
          "configure: vim-tiny, libgpm2.",
-         "The app (" + bytes(0) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
-         "Uninstall " + bytes(0), false},
+         "The app (" + ui::formatByteCount(0) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
+         "Uninstall " + ui::formatByteCount(0), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,7 +215,7 @@ TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePut
     }
     // Only moves to the Trash: worded and listed as for bundles, answerable at once.
     const auto onlyTrash = uninstallConfirmation({appImage}, 0);
-    EXPECT_EQ(onlyTrash.lines, (std::vector<ConfirmationLine>{{"Obsidian", bytes(1'000'000), false}}));
+    EXPECT_EQ(onlyTrash.lines, (std::vector<ConfirmationLine>{{"Obsidian", ui::formatByteCount(1'000'000), false}}));
     EXPECT_EQ(onlyTrash.note, "");
     EXPECT_TRUE(onlyTrash.message.contains("will go to the Trash"));
     EXPECT_TRUE(onlyTrash.confirmEnabled);
@@ -235,11 +230,11 @@ TEST(RemovalReport, TitleAndFreedBytesByOutcome)
     };
     const Case cases[] = {
         {{}, {}},
-        {{Kind::uninstall, 5'000'000, 2, {}}, {"Uninstalled 2 apps", "Freed " + bytes(5'000'000), false}},
+        {{Kind::uninstall, 5'000'000, 2, {}}, {"Uninstalled 2 apps", "Freed " + ui::formatByteCount(5'000'000), false}},
         {{Kind::uninstall, 5'000'000, 1, {{"Notes", "Notes is still running."}}},
-         {"Uninstalled 1 app", "Freed " + bytes(5'000'000), true}},
+         {"Uninstalled 1 app", "Freed " + ui::formatByteCount(5'000'000), true}},
         {{Kind::uninstall, 0, 0, {{"Notes", "Notes is still running."}}}, {"Nothing was uninstalled", "Nothing was freed", true}},
-        {{Kind::moveLeftovers, 400'000, 2, {}}, {"Moved 2 leftover items to the Trash", "Freed " + bytes(400'000), false}},
+        {{Kind::moveLeftovers, 400'000, 2, {}}, {"Moved 2 leftover items to the Trash", "Freed " + ui::formatByteCount(400'000), false}},
         {{Kind::moveLeftovers, 0, 0, {{"com.gone", "no"}}}, {"Nothing was moved to the Trash", "Nothing was freed", true}},
     };
     for (const auto& c : cases) {

@@ -11,9 +11,9 @@
 #include "cleanup/engine/cleanup_category.h"
 #include "platform/file_system.h"
 #include "platform/system_commands.h"
-#include "platform/tmpfs_mount.h"
 #include "support/fake_program.h"
 #include "support/screen_harness.h"
+#include "support/tmpfs_mount.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::overview {

@@ -2,14 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "screens/tuneup/advisor_briefs.h"
+#include "support/byte_units.h"
 
 #include <QStringList>
 
 namespace ormelin::screens::tuneup {
 namespace {
 
-constexpr std::uint64_t MiB = 1024 * 1024;
-constexpr std::uint64_t GiB = 1024 * MiB;
+using ormelin::test::GiB;
+using ormelin::test::MiB;
 
 system::PerformanceSnapshot snapshotWith(std::size_t processes)
 {

@@ -3,22 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "screens/tuneup/tune_up_presentation.h"
+#include "support/byte_units.h"
 #include "ui/kit/theme.h"
 
 namespace ormelin::screens::tuneup {
 namespace {
 
+using ormelin::test::GiB;
+using ormelin::test::MiB;
 using system::MemoryPressure;
 using system::MemoryStats;
-
-constexpr std::uint64_t KiB = 1024;
-constexpr std::uint64_t MiB = 1024 * KiB;
-constexpr std::uint64_t GiB = 1024 * MiB;
-
-const ui::Palette& colours()
-{
-    return ui::palette();
-}
 
 TEST(TuneUpPages, EachSectionHasItsPage)
 {
@@ -71,7 +65,7 @@ TEST(TuneUpMemoryRing, FractionFillAndPercent)
 
 TEST(TuneUpMemoryRing, PressureGivesGradientBadgeAndText)
 {
-    const auto& c = colours();
+    const auto& c = ui::palette();
     EXPECT_EQ(pressureLook(MemoryPressure::normal), (PressureLook{c.cyan, c.blue, c.green, "Normal pressure"}));
     EXPECT_EQ(pressureLook(MemoryPressure::warning), (PressureLook{c.yellow, c.orange, c.orange, "Warning"}));
     EXPECT_EQ(pressureLook(MemoryPressure::critical), (PressureLook{c.orange, c.red, c.red, "Critical"}));
@@ -94,7 +88,7 @@ TEST(TuneUpMemoryRing, CardTextsInMemoryUnits)
 
 TEST(TuneUpStatStrip, RamCellByPressure)
 {
-    const auto& c = colours();
+    const auto& c = ui::palette();
     struct Case {
         MemoryStats memory;
         StatCellLook look;
@@ -115,7 +109,7 @@ TEST(TuneUpStatStrip, RamCellByPressure)
 
 TEST(TuneUpStatStrip, CpuCellThresholdsAreStrict)
 {
-    const auto& c = colours();
+    const auto& c = ui::palette();
     struct Case {
         double usage;
         int cores;
@@ -139,7 +133,7 @@ TEST(TuneUpStatStrip, CpuCellThresholdsAreStrict)
 // neither used nor free. Its tint follows the unrounded fraction.
 TEST(TuneUpStatStrip, DiskCellShowsDfsFiguresAndDecidesItsTintOnTheUnroundedFraction)
 {
-    const auto& c = colours();
+    const auto& c = ui::palette();
     constexpr std::uint64_t total = 10'000'000'000;
     struct Case {
         system::DiskStats disk;
@@ -189,7 +183,7 @@ TEST(TuneUpRows, Subtitles)
 
 TEST(TuneUpPreview, MemoryGradeInDecimalMegabytes)
 {
-    const auto& c = colours();
+    const auto& c = ui::palette();
     const std::pair<std::uint64_t, QColor> cases[] = {
         {300'000'000, c.teal},   {800'000'000, c.teal},   {800'000'001, c.orange}, {1'500'000'000, c.orange},
         {2'000'000'000, c.orange}, {2'000'000'001, c.red}, {2'500'000'000, c.red},   {0, c.teal},

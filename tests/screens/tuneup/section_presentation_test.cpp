@@ -16,11 +16,6 @@ using system::MaintenanceTaskStatus;
 using Scope = LaunchAgentItem::Scope;
 using Kind = LoginItem::Kind;
 
-const ui::Palette& colours()
-{
-    return ui::palette();
-}
-
 QColor atOpacity(QColor colour, float opacity)
 {
     colour.setAlphaF(opacity);
@@ -31,8 +26,8 @@ TEST(ProcessPresentation, QuitButtonAndConfirmation)
 {
     const system::ProcessInfoItem own{.id = 42, .name = "Ormelin", .isCurrentApp = true};
     const system::ProcessInfoItem other{.id = 7, .name = "Web Content"};
-    EXPECT_EQ(quitButtonLook(own), (QuitButtonLook{false, colours().gray, "Cannot quit Ormelin from within itself"}));
-    EXPECT_EQ(quitButtonLook(other), (QuitButtonLook{true, colours().red, "Quit this process"}));
+    EXPECT_EQ(quitButtonLook(own), (QuitButtonLook{false, ui::palette().gray, "Cannot quit Ormelin from within itself"}));
+    EXPECT_EQ(quitButtonLook(other), (QuitButtonLook{true, ui::palette().red, "Quit this process"}));
     EXPECT_EQ(quitDialogTitle(other), "Quit Web Content?");
     EXPECT_EQ(quitDialogMessage(other), "pid 7");
     EXPECT_EQ(quitFailureText("Web Content", "kill() failed (errno=1)."),
@@ -46,7 +41,7 @@ TEST(ProcessPresentation, QuitButtonAndConfirmation)
 
 TEST(LaunchAgentPresentation, RowByScopeStateAndFolder)
 {
-    const auto& c = colours();
+    const auto& c = ui::palette();
     const QString daemonTip = "Changing system services usually needs administrator privileges.";
     const QString restoreTip = "Restore filename and re-enable on next login.";
     const QString renameTip = "Rename plist to .disabled.";
@@ -218,7 +213,7 @@ TEST(MaintenancePresentation, FixedRowsInDeclarationOrder)
 
 TEST(MaintenancePresentation, StatusLineByStatus)
 {
-    const auto& c = colours();
+    const auto& c = ui::palette();
     EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::idle()), (MaintenanceStatusLook{false, "", QColor()}));
     EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::running()), (MaintenanceStatusLook{true, "", QColor()}));
     EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::success("DNS cache flushed.")),
