@@ -29,9 +29,9 @@
 namespace ormelin::app {
 namespace {
 
-using test::Keyboard;
-using test::ScreenHarness;
-using test::WindowState;
+using ormelin::test::Keyboard;
+using ormelin::test::ScreenHarness;
+using ormelin::test::WindowState;
 
 // A state of the window by the screenshot steps, in a demo tree.
 WindowState demoState(const QString& module, const QStringList& steps = {})
@@ -46,10 +46,10 @@ protected:
     // Shows the state in a new window; the keyboard is the harness's.
     ScreenHarness& open(const WindowState& state)
     {
-        harness_ = std::make_unique<ScreenHarness>(test::windowStateEnvironment(state, env));
+        harness_ = std::make_unique<ScreenHarness>(ormelin::test::windowStateEnvironment(state, env));
         EXPECT_TRUE(harness_->loaded());
         keys_ = std::make_unique<Keyboard>(*harness_, UiDriver::Timeout{40});
-        const auto entered = test::enterWindowState(*harness_, state);
+        const auto entered = ormelin::test::enterWindowState(*harness_, state);
         EXPECT_TRUE(entered) << entered.message();
         return *harness_;
     }
@@ -70,13 +70,13 @@ protected:
     {
         if (ui().waitUntil([&] { return focusIn(name); }, UiDriver::Timeout{3000}))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the keyboard is on " << test::describeItems({focused()}).toStdString()
+        return ::testing::AssertionFailure() << "the keyboard is on " << ormelin::test::describeItems({focused()}).toStdString()
                                              << ", not in " << name.toStdString();
     }
     // The focus rings shown now.
-    int ringsShown() const { return test::focusRingsShown(harness_->window()); }
+    int ringsShown() const { return ormelin::test::focusRingsShown(harness_->window()); }
 
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
 
 private:
     std::unique_ptr<ScreenHarness> harness_;
@@ -167,7 +167,7 @@ TEST_P(FocusAfterActions, TheKeyboardLandsOnTheNextSensibleControl)
     EXPECT_TRUE(landsIn(QString::fromUtf8(action.lands)));
     // The keyboard is seen where it is, with one ring, inside the window.
     ui().spin(UiDriver::Timeout{300});
-    EXPECT_EQ(ringsShown(), 1) << "with " << test::describeItems({focused()}).toStdString() << " focused";
+    EXPECT_EQ(ringsShown(), 1) << "with " << ormelin::test::describeItems({focused()}).toStdString() << " focused";
     const QRectF rect = focused()->mapRectToScene(QRectF(0, 0, focused()->width(), focused()->height()));
     EXPECT_TRUE(QRectF(0, 0, harness.window()->width(), harness.window()->height()).contains(rect))
         << "the focused control lies at " << rect.x() << "," << rect.y();
@@ -329,7 +329,7 @@ TEST_P(EveryList, DownSpaceDownSpaceChangesTwoRows)
     QAccessible::setActive(true);
     const auto ticked = [&] {
         int count = 0;
-        for (QQuickItem* row : test::itemsBelow(ui().find(QString::fromUtf8(list.list)))) {
+        for (QQuickItem* row : ormelin::test::itemsBelow(ui().find(QString::fromUtf8(list.list)))) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row);
             if (row->isVisible() && accessible && accessible->role() == QAccessible::ListItem &&
                 accessible->state().checked)

@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "support/fixture_tree.h"
-#include "tmpfs_mount.h"
+#include "support/tmpfs_mount.h"
 
 namespace ormelin::platform {
 namespace {

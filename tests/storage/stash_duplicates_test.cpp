@@ -111,21 +111,21 @@ TEST(StashDuplicates, ManyFilesOfOneSize)
 {
     for (int files : {6, 40}) {
         SCOPED_TRACE(files);
-        test::TestEnvironment env;
-        const std::string base = st::patternBytes(80 * KiB, 90);
+        ormelin::test::TestEnvironment env;
+        const std::string base = test::patternBytes(80 * KiB, 90);
         std::vector<std::pair<std::string, std::string>> expected;
         for (int i = 0; i < files; ++i) {
-            std::string content = st::patternBytes(80 * KiB, 100 + unsigned(i));
+            std::string content = test::patternBytes(80 * KiB, 100 + unsigned(i));
             if (i % 3 == 1)
                 content = base, content.back() ^= char(1 + i);  // differs from the others in its last byte
             else if (i % 3 == 2)
                 content = base, content[40 * KiB] ^= char(1 + i);  // in its middle
             const auto name = "Documents/f" + std::to_string(100 + i);
-            st::writeBytes(env.home() / name, content);
+            test::writeBytes(env.home() / name, content);
             if (i % 5 == 0) {  // a copy, of each kind in turn
-                st::writeBytes(env.home() / (name + "-copy"), content);
-                expected.emplace_back(name, st::sha256Hex(content));
-                expected.emplace_back(name + "-copy", st::sha256Hex(content));
+                test::writeBytes(env.home() / (name + "-copy"), content);
+                expected.emplace_back(name, test::sha256Hex(content));
+                expected.emplace_back(name + "-copy", test::sha256Hex(content));
             }
         }
         auto got = scanGroups(env);

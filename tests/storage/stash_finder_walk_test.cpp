@@ -58,7 +58,7 @@ TEST(StashFinderWalk, WhatTheWalkHandsOver)
         {"r/folder.jpg/inner.png", Text{"x"}},
         {"r/link.txt", Symlink{"a.txt"}},
         {"r/loop", Symlink{"."}},
-        {"r/big.bin", 64 * test::KiB},
+        {"r/big.bin", 64 * ormelin::test::KiB},
     };
     ::mkfifo((t / "r/pipe.txt").c_str(), 0644);
     const auto root = t / "r";
@@ -87,7 +87,7 @@ TEST(StashFinderWalk, WhatTheWalkHandsOver)
           "folder.jpg/inner.png", "noext", "photo.jpe", "scan.Tiff"}},
         {"at least 8 KiB allocated",
          {.maxDepth = 8, .directoryRule = DirectoryRule::nonDirectoriesAreFiles, .extensions = {},
-          .minAllocatedSize = 8 * test::KiB},
+          .minAllocatedSize = 8 * ormelin::test::KiB},
          {"big.bin"}},
     };
     for (const auto& c : cases) {
@@ -103,7 +103,7 @@ TEST(StashFinderWalk, WhatTheWalkHandsOver)
 // order of a group's members depend on it.
 TEST(StashFinderWalk, HandsOverInTheOrderOfASequentialWalk)
 {
-    test::FixtureTree t;
+    ormelin::test::FixtureTree t;
     for (int a = 0; a < 6; ++a) {
         for (int b = 0; b < 5; ++b) {
             const auto folder = "r/a" + std::to_string(a) + "/b" + std::to_string(b);

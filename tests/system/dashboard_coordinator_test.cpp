@@ -8,7 +8,7 @@
 
 #include "dashboard_week.h"
 #include "platform/user_defaults.h"
-#include "platform/tmpfs_mount.h"
+#include "support/tmpfs_mount.h"
 #include "support/test_environment.h"
 #include "system/dashboard_coordinator.h"
 #include "system/health_history.h"
@@ -178,7 +178,7 @@ TEST_F(DashboardCoordinatorTest, StoredHistoryIsKeptToThirtyScores)
 // coordinator says so, and the Dashboard shows that its record was not saved.
 TEST_F(DashboardCoordinatorTest, AHistoryThatCannotBeSavedIsReported)
 {
-    test::TmpfsMount disk(env.home() / ".config");
+    ormelin::test::TmpfsMount disk(env.home() / ".config");
     if (!disk.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here";
     auto dashboard = make();
