@@ -10,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTest>
 
 namespace ormelin::app {
 namespace {
@@ -60,15 +61,21 @@ TEST(Shell, APressDuringTheSwitchReachesTheIncomingScreen)
     ScreenHarness harness(env.environment());
     ASSERT_TRUE(harness.loaded());
     harness.show("Deep Clean");
+    // A switch long enough that a loaded machine still presses in the middle of it.
+    auto* detail = harness.driver().findAll("detailArea").value(0);
+    ASSERT_TRUE(detail);
+    detail->setProperty("switchDuration", 4000);
 
     harness.root().setSelection("Apps");
     QQuickItem* incoming = harness.screen();
     ASSERT_TRUE(incoming);
-    harness.driver().spin(UiDriver::Timeout{60});
+    // Half way in, where a person would already aim at it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return incoming->x() < incoming->width() / 2; }, 3000));
     ASSERT_LT(incoming->opacity(), 1.0) << "the switch should still be running";
     ASSERT_TRUE(harness.driver().press("appsHeroReview", UiDriver::Timeout{100}))
         << harness.driver().lastError().toStdString();
-    EXPECT_TRUE(harness.driver().waitFor("appsListView", UiDriver::Timeout{2000}));
+    EXPECT_LT(incoming->opacity(), 1.0) << "the press came during the switch";
+    EXPECT_TRUE(harness.driver().waitFor("appsListView", UiDriver::Timeout{6000}));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

@@ -21,6 +21,8 @@ Item {
     // Alt+Left (the desktop's Back key) presses the back button the screen shows, in the
     // navigation slot or on the page (a kit button with `back` set), while this holds.
     property bool backEnabled: true
+    // How long a module switch runs, in milliseconds (a test lengthens it to act during one).
+    property int switchDuration: 250
 
     Shortcut {
         sequences: [StandardKey.Back]
@@ -78,8 +80,8 @@ Item {
         ParallelAnimation {
             id: slide
             property Item screen
-            NumberAnimation { target: slide.screen; property: "x"; from: host.width; to: 0; duration: 250; easing.type: Easing.OutCubic }
-            NumberAnimation { target: slide.screen; property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
+            NumberAnimation { target: slide.screen; property: "x"; from: host.width; to: 0; duration: area.switchDuration; easing.type: Easing.OutCubic }
+            NumberAnimation { target: slide.screen; property: "opacity"; from: 0; to: 1; duration: area.switchDuration; easing.type: Easing.OutCubic }
             onFinished: {
                 if (host.entering === slide)
                     host.entering = null
@@ -91,7 +93,7 @@ Item {
     Component {
         id: departure
         NumberAnimation {
-            property: "opacity"; to: 0; duration: 250; easing.type: Easing.OutCubic
+            property: "opacity"; to: 0; duration: area.switchDuration; easing.type: Easing.OutCubic
             onFinished: { target.destroy(); destroy() }
         }
     }
