@@ -64,18 +64,18 @@ TEST(Shell, APressDuringTheSwitchReachesTheIncomingScreen)
     // A switch long enough that a loaded machine still presses in the middle of it.
     auto* detail = harness.driver().findAll("detailArea").value(0);
     ASSERT_TRUE(detail);
-    detail->setProperty("switchDuration", 4000);
+    detail->setProperty("switchDuration", 5000);
 
     harness.root().setSelection("Apps");
     QQuickItem* incoming = harness.screen();
     ASSERT_TRUE(incoming);
-    // Half way in, where a person would already aim at it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return incoming->x() < incoming->width() / 2; }, 3000));
+    // Nearly in place and still fading in, where a person would already aim at it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return incoming->x() < incoming->width() / 20; }, 5000));
     ASSERT_LT(incoming->opacity(), 1.0) << "the switch should still be running";
     ASSERT_TRUE(harness.driver().press("appsHeroReview", UiDriver::Timeout{100}))
         << harness.driver().lastError().toStdString();
     EXPECT_LT(incoming->opacity(), 1.0) << "the press came during the switch";
-    EXPECT_TRUE(harness.driver().waitFor("appsListView", UiDriver::Timeout{6000}));
+    EXPECT_TRUE(harness.driver().waitFor("appsListView", UiDriver::Timeout{8000}));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

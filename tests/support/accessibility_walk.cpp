@@ -5,9 +5,6 @@
 
 namespace ormelin::test {
 
-namespace {
-
-// Effectively shown: visible with every ancestor, not faded out, with an area.
 bool shown(const QQuickItem* item)
 {
     for (const QQuickItem* at = item; at; at = at->parentItem()) {
@@ -16,6 +13,20 @@ bool shown(const QQuickItem* item)
     }
     return item->width() > 0 && item->height() > 0;
 }
+
+QRectF visibleRect(const QQuickItem* item)
+{
+    QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    for (const QQuickItem* at = item->parentItem(); at; at = at->parentItem()) {
+        if (at->clip())
+            rect &= at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
+    }
+    if (item->window())
+        rect &= QRectF(0, 0, item->window()->width(), item->window()->height());
+    return rect;
+}
+
+namespace {
 
 bool interactive(const QQuickItem* item)
 {
@@ -164,11 +175,7 @@ QStringList focusSeenProblems(QQuickWindow* window)
     if (!focused)
         return {QStringLiteral("nothing has the focus")};
     const QRectF rect = focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
-    QRectF seen = rect & QRectF(0, 0, window->width(), window->height());
-    for (const QQuickItem* at = focused->parentItem(); at; at = at->parentItem()) {
-        if (at->clip())
-            seen &= at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
-    }
+    const QRectF seen = visibleRect(focused);
     if (!shown(focused))
         problems << describeItem(focused) + QStringLiteral(" has the focus but is hidden");
     else if (seen.width() < rect.width() - 1 || seen.height() < rect.height() - 1)

@@ -13,6 +13,13 @@
 
 namespace ormelin::test {
 
+// Effectively shown: visible with every ancestor, not faded out, with an area.
+bool shown(const QQuickItem* item);
+
+// The part of the item inside every clipping ancestor and the window, in window coordinates;
+// empty when nothing of it can be seen.
+QRectF visibleRect(const QQuickItem* item);
+
 // The visible, enabled interactive items below `root` (popups included when `root` is the
 // window's content item) that have no accessible role or no accessible name, each as
 // "objectName (type)". Interactive: a button or other control that takes focus or presses,

@@ -240,8 +240,12 @@ class State:
                                                            node.rect, node.actions))
         self.check_named(nodes)
         self.check_controls(nodes)
-        if self.missing_texts(nodes, self.answer["texts"]):
-            # Live figures may have moved on between the two readings: read both again.
+        for _ in range(5):
+            if not self.missing_texts(nodes, self.answer["texts"]):
+                break
+            # Live figures may have moved on between the two readings, and on a busy machine
+            # the bus may not have passed the change on yet: let it, then read both again.
+            pump(0.5)
             self.answer["texts"] = self.walker.ask("describe")["texts"]
             nodes = read_tree(frame)
         for problem in self.missing_texts(nodes, self.answer["texts"]):

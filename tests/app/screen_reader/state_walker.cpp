@@ -14,6 +14,7 @@
 //   leave            closes the state's window
 //   quit
 // The event loop runs between commands, so the window answers the screen reader meanwhile.
+#include "support/accessibility_walk.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
 #include "support/window_states.h"
@@ -47,31 +48,10 @@
 
 using namespace ormelin;
 using app::UiDriver;
+using ormelin::test::shown;
+using ormelin::test::visibleRect;
 
 namespace {
-
-bool shown(const QQuickItem* item)
-{
-    for (const QQuickItem* at = item; at; at = at->parentItem()) {
-        if (!at->isVisible() || at->opacity() < 0.01)
-            return false;
-    }
-    return item->width() > 0 && item->height() > 0;
-}
-
-// The part of the item inside every clipping ancestor and the window, in window coordinates;
-// empty when nothing of it can be seen.
-QRectF visibleRect(const QQuickItem* item)
-{
-    QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    for (const QQuickItem* at = item->parentItem(); at; at = at->parentItem()) {
-        if (at->clip())
-            rect &= at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
-    }
-    if (item->window())
-        rect &= QRectF(0, 0, item->window()->width(), item->window()->height());
-    return rect;
-}
 
 QJsonArray rectJson(const QRectF& rect)
 {
