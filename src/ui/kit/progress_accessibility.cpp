@@ -94,7 +94,8 @@ QAccessibleInterface* progressBarFactory(const QString&, QObject* object)
     const int index = item->metaObject()->indexOfProperty("value");
     if (index >= 0 && item->metaObject()->property(index).hasNotifySignal()) {
         auto* announcer = new ValueAnnouncer(item);
-        const QMetaMethod announce = announcer->metaObject()->method(announcer->metaObject()->indexOfSlot("announce()"));
+        const QMetaObject* meta = announcer->metaObject();
+        const QMetaMethod announce = meta->method(meta->indexOfSlot("announce()"));
         QObject::connect(item, item->metaObject()->property(index).notifySignal(), announcer, announce);
     }
     return new ProgressBarAccessible(item);
