@@ -14,6 +14,8 @@ program=(
   build-essential cmake ninja-build pkg-config
   # Qt 6 and its QML modules
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev
+  # Qt Quick's own accessible item, which the kit gives progress bars' values with
+  qt6-declarative-private-dev
   qt6-qpa-plugins qt6-image-formats-plugins libgl-dev
   qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qtquick-window

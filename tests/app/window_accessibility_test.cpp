@@ -1,11 +1,11 @@
 // Every state of every screen for a keyboard and a screen reader: each visible, enabled
 // control of the window (its menus and open popups included) says what it is and what it is
-// called, and where no popup or panel holds the keyboard, Tab from the sidebar goes on into
-// the screen, reaches each of its controls (and the toolbar's) and reads them in the order
-// a person reads them, each scrolled into view with its focus ring the only one shown;
-// Shift+Tab from the last one reaches them all again, in the reverse order. The states are
-// the layout test's (support/window_states.h), so a new screenshot
-// state or module is looked at here too.
+// called, every progress bar reads its value, and where no popup or panel holds the
+// keyboard, Tab from the sidebar goes on into the screen, reaches each of its controls (and
+// the toolbar's) and reads them in the order a person reads them, each scrolled into view
+// with its focus ring the only one shown; Shift+Tab from the last one reaches them all
+// again, in the reverse order. The states are the layout test's (support/window_states.h),
+// so a new screenshot state or module is looked at here too.
 #include <gtest/gtest.h>
 
 #include "advisor/agent_controller.h"
@@ -98,6 +98,9 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     const QStringList missing = ormelin::test::interactiveItemsWithoutRoleOrName(window->contentItem());
     EXPECT_TRUE(missing.isEmpty()) << "without an accessible role or name:\n  "
                                    << missing.join(QStringLiteral("\n  ")).toStdString();
+    const QStringList unread = test::progressBarsWithoutValue(window->contentItem());
+    EXPECT_TRUE(unread.isEmpty()) << "progress bars a screen reader cannot read:\n  "
+                                  << unread.join(QStringLiteral("\n  ")).toStdString();
 
     // An open dialog or menu, or the chat panel, holds the keyboard over the screen: Tab does
     // not go from the sidebar into the screen there.

@@ -1,6 +1,7 @@
 #include "support/accessibility_walk.h"
 
 #include <QAccessible>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace ormelin::test {
@@ -62,6 +63,47 @@ void collect(QQuickItem* item, QStringList& missing)
         collect(child, missing);
 }
 
+// Why the progress bar that `accessible` is cannot be read, or nothing.
+QString progressValueProblem(QAccessibleInterface* accessible)
+{
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    if (!value)
+        return QStringLiteral("no value");
+    const double current = value->currentValue().toDouble();
+    const double least = value->minimumValue().toDouble();
+    const double greatest = value->maximumValue().toDouble();
+    const QString read = QStringLiteral(" (%1 of %2 … %3)").arg(current).arg(least).arg(greatest);
+    if (current < least || current > greatest)
+        return QStringLiteral("a value outside its range") + read;
+    static const QRegularExpression percentage(QStringLiteral("(\\d+)\\s*%"));
+    const QRegularExpressionMatch shown = percentage.match(accessible->text(QAccessible::Name));
+    if (!shown.hasMatch())
+        return {};
+    if (greatest <= least)
+        return QStringLiteral("shows %1 but has no range").arg(shown.captured(0)) + read;
+    if (qRound(100 * (current - least) / (greatest - least)) != shown.captured(1).toInt())
+        return QStringLiteral("shows %1 but its value says otherwise").arg(shown.captured(0)) + read;
+    return {};
+}
+
+void collectProgress(QQuickItem* item, QStringList& found)
+{
+    if (!item || !item->isVisible() || item->opacity() < 0.01)
+        return;
+    if (shown(item)) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        if (accessible && accessible->role() == QAccessible::ProgressBar) {
+            const QString problem = progressValueProblem(accessible);
+            if (!problem.isEmpty())
+                found.append(describeItem(item) + QStringLiteral(" \"") + accessible->text(QAccessible::Name) +
+                             QStringLiteral("\": ") + problem);
+        }
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children)
+        collectProgress(child, found);
+}
+
 bool takesTab(const QQuickItem* item)
 {
     if (item->activeFocusOnTab())
@@ -108,6 +150,14 @@ QStringList interactiveItemsWithoutRoleOrName(QQuickItem* root)
     QStringList missing;
     collect(root, missing);
     return missing;
+}
+
+QStringList progressBarsWithoutValue(QQuickItem* root)
+{
+    QAccessible::setActive(true);
+    QStringList found;
+    collectProgress(root, found);
+    return found;
 }
 
 QList<QQuickItem*> keyboardControls(QQuickItem* root)

@@ -28,6 +28,13 @@ QRectF visibleRect(const QQuickItem* item);
 // reader would, so controls report the roles and names they give themselves.
 QStringList interactiveItemsWithoutRoleOrName(QQuickItem* root);
 
+// The shown items below `root` (popups included when `root` is the window's content item)
+// that a screen reader hears as a progress bar but cannot read the value of, each as
+// "objectName (type): why": a progress bar offers its current, least and greatest value,
+// the current one between the two, and one named with a percentage ("15%") is at that
+// percentage of its range. A busy indicator (no percentage) may read 0 of 0 … 0.
+QStringList progressBarsWithoutValue(QQuickItem* root);
+
 // The visible, enabled items below `root` that Tab must reach: controls that take the focus
 // from the keyboard and items reached with Tab, in the item tree's order.
 QList<QQuickItem*> keyboardControls(QQuickItem* root);

@@ -89,6 +89,8 @@ class PerformanceOverviewViewModel : public PerformanceCoordinatorViewModel {
     Q_PROPERTY(double usedFraction READ usedFraction NOTIFY presentationChanged)
     Q_PROPERTY(double ringFill READ ringFillValue NOTIFY presentationChanged)
     Q_PROPERTY(QString percentText READ percentTextValue NOTIFY presentationChanged)
+    // The share in use in whole percent, as percentText shows it.
+    Q_PROPERTY(int percent READ percentValue NOTIFY presentationChanged)
     Q_PROPERTY(QString usedOfTotalText READ usedOfTotalTextValue NOTIFY presentationChanged)
     Q_PROPERTY(QString wiredCompressedText READ wiredCompressedTextValue NOTIFY presentationChanged)
     Q_PROPERTY(QString swapText READ swapTextValue NOTIFY presentationChanged)
@@ -124,6 +126,7 @@ public:
     double usedFraction() const { return usedFraction_; }
     double ringFillValue() const { return ringFill(usedFraction_); }
     QString percentTextValue() const { return percentText_; }
+    int percentValue() const { return int(roundedPercent(usedFraction_)); }
     QString usedOfTotalTextValue() const { return usedOfTotal_; }
     QString wiredCompressedTextValue() const { return wiredCompressed_; }
     QString swapTextValue() const { return swap_; }

@@ -9,6 +9,7 @@
 #include "ui/kit/focus_navigation.h"
 #include "ui/kit/line_chart.h"
 #include "ui/kit/proportion_bar.h"
+#include "ui/kit/progress_accessibility.h"
 #include "ui/kit/relative_date_formatter.h"
 #include "ui/kit/ring_gauge.h"
 #include "ui/kit/symbol_map.h"
@@ -265,6 +266,7 @@ void registerKitTypes()
                                      QStringLiteral("a style of the type scale"));
     qmlRegisterUncreatableType<ConfirmationPrompt>("Ormelin", 1, 0, "ConfirmationPrompt",
                                                    QStringLiteral("owned by a view model"));
+    installProgressBarAccessibility();
 }
 
 }  // namespace ormelin::ui

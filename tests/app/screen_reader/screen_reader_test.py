@@ -21,6 +21,7 @@ tree of each state.
 
 import json
 import os
+import re
 import subprocess
 import sys
 import time
@@ -240,6 +241,7 @@ class State:
                                                            node.rect, node.actions))
         self.check_named(nodes)
         self.check_controls(nodes)
+        self.check_progress(nodes)
         for _ in range(5):
             if not self.missing_texts(nodes, self.answer["texts"]):
                 break
@@ -318,6 +320,28 @@ class State:
                     self.fail("%s: a screen reader hears it %s" % (described, "chosen" if chosen else "not chosen"))
             if not any(action in PRESS_ACTIONS for action in node.actions):
                 self.fail("%s: no press action (%s)" % (described, ", ".join(node.actions) or "none"))
+
+    def check_progress(self, nodes):
+        for node in nodes:
+            if node.role != "progress bar" or not node.showing():
+                continue
+            try:
+                value = node.accessible.queryValue()
+                current, least, greatest = value.currentValue, value.minimumValue, value.maximumValue
+            except NotImplementedError:
+                self.fail("the progress bar %r has no value" % node.name)
+                continue
+            read = "%g of %g … %g" % (current, least, greatest)
+            if not least <= current <= greatest:
+                self.fail("the progress bar %r reads a value outside its range (%s)" % (node.name, read))
+                continue
+            shown = re.search(r"(\d+)\s*%", node.name)
+            if not shown:
+                continue  # busy: no amount
+            if greatest <= least:
+                self.fail("the progress bar %r has no range (%s)" % (node.name, read))
+            elif round(100 * (current - least) / (greatest - least)) != int(shown.group(1)):
+                self.fail("the progress bar %r reads %s, not %s" % (node.name, read, shown.group(0)))
 
     @staticmethod
     def find_control(showing, control):

@@ -24,6 +24,10 @@ Card {
             objectName: "tuneUpMemoryRing"
             Layout.preferredWidth: 168
             Layout.preferredHeight: 168
+            // The share in use, in the whole percent the ring shows, as read out.
+            readonly property int value: card.vm.percent
+            readonly property int from: 0
+            readonly property int to: 100
             Accessible.role: Accessible.ProgressBar
             Accessible.name: card.vm.texts.memoryEyebrow + " " + card.vm.percentText + " " + card.vm.texts.used
 

@@ -4,7 +4,7 @@ import Ormelin
 // A bar filled to a fraction in a tint: at most `maximumWidth` wide (220 unless told), 4
 // high unless told, its fill never narrower than `minimumFill`. `trackColor` is the empty
 // part; `shimmer` sweeps a highlight over the fill (a scan under way). The fill glides to a
-// new fraction.
+// new fraction. A screen reader hears a progress bar at `value` percent.
 Item {
     id: root
     property real fraction: 0
@@ -16,10 +16,15 @@ Item {
     property real minimumFill: 2
     property bool shimmer: false
 
+    // The fraction in whole percent, as read out.
+    readonly property int value: Math.round(Math.max(0, Math.min(1, fraction)) * 100)
+    readonly property int from: 0
+    readonly property int to: 100
+
     implicitWidth: Math.min(220, maximumWidth)
     implicitHeight: thickness
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: Math.round(Math.max(0, Math.min(1, fraction)) * 100) + "%"
+    Accessible.name: value + "%"
 
     Rectangle {
         id: track

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace ormelin::ui {
+
+// A progress bar as a screen reader reads it: Qt Quick gives an item the accessible value
+// (current, least and greatest) only when it is a slider, spin box, dial or scroll bar, so
+// an item whose Accessible.role is ProgressBar is heard as "progress bar, 15%" but offers no
+// value. This installs an accessibility factory, asked before Qt Quick's own, that makes
+// every accessible item Qt Quick's own accessible object (name, role, states, place and
+// children unchanged) and adds, while its role is ProgressBar, the value: its `value` between `from` and `to` (the names
+// Qt Quick Controls' ProgressBar uses). An item without a `value` is a busy indicator: 0 of
+// 0 … 0, as a busy progress bar reads. A change of `value` is announced. Safe to call again.
+void installProgressBarAccessibility();
+
+}  // namespace ormelin::ui
