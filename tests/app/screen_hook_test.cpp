@@ -19,7 +19,6 @@ class ScreenHookTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ormelin::app::registerQmlTypes();
         engine_.addImportPath(QStringLiteral("qrc:/"));
         root_ = ormelin::app::test::makeRoot(env_.environment());
         engine_.rootContext()->setContextProperty(QStringLiteral("agent"), root_->agent());
@@ -96,7 +95,6 @@ class AskAIButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ormelin::app::registerQmlTypes();
         engine_.addImportPath(QStringLiteral("qrc:/"));
         root_ = ormelin::app::test::makeRoot(env_.environment());
         engine_.rootContext()->setContextProperty(QStringLiteral("agent"), root_->agent());

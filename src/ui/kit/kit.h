@@ -107,9 +107,7 @@ private:
     InputTracker* input_;
 };
 
-// Registers Kit, the type scale, the confirmation prompt and the painted components
-// (FlowLayout, RingGauge, CardBackground, LineChart) in the QML module "Ormelin" and loads
-// the icon font. Call once before loading QML.
-void registerKitTypes();
+// Loads the icon font. Call once before loading QML.
+void loadKitFonts();
 
 }  // namespace ormelin::ui
