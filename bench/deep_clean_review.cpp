@@ -49,6 +49,7 @@
 #include "platform/environment.h"
 #include "screens/cleanup/cleanup_screen_model.h"
 #include "ui/kit/bundle_icon_provider.h"
+#include "ui/kit/kit.h"
 
 Q_IMPORT_QML_PLUGIN(OrmelinPlugin)
 
@@ -200,7 +201,7 @@ int main(int argc, char* argv[])
                     std::make_shared<ManyCachesScanner>(items)}));
         CleanupCoordinator coordinator(engine, environment);
 
-        ormelin::app::registerQmlTypes();
+        ormelin::ui::setUpKit();
         QQmlApplicationEngine qml;
         qml.addImportPath(QStringLiteral("qrc:/"));
         ormelin::ui::addKitImageProviders(qml);

@@ -29,11 +29,16 @@ function(ormelin_library target)
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$")
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  # A folder's QML declarations (*_qml_types.h) belong to the QML module's target (src/app).
+  list(FILTER sources EXCLUDE REGEX "_qml_types\\.h$")
   set(cpp ${sources})
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
     add_library(${target} STATIC ${sources})
     ormelin_batch_sources(${target})
+    # The module "Ormelin" declares QML types of this library by name (QML_FOREIGN) and
+    # qmllint reads the properties and methods of every type its properties name.
+    qt_extract_metatypes(${target})
     set(scope PUBLIC)
   else()
     # Nothing to compile yet: an interface target keeps the dependency graph whole.

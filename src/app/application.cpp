@@ -1,16 +1,7 @@
 #include "app/application.h"
 
-#include "advisor/agent_controller.h"
-#include "advisor/ai_assistant_model.h"
-
 #include "app/notification_center.h"
 #include "app/root_view_model.h"
-#include "app/sidebar_footer_model.h"
-#include "screens/apps/screen_types.h"
-#include "screens/cleanup/screen_types.h"
-#include "screens/overview/screen_types.h"
-#include "screens/storage/screen_types.h"
-#include "screens/tuneup/screen_types.h"
 #include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/kit.h"
 
@@ -31,28 +22,6 @@
 #include <cstdio>
 
 namespace ormelin::app {
-
-void registerQmlTypes()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    ui::registerKitTypes();
-    screens::cleanup::registerScreenTypes();
-    screens::tuneup::registerScreenTypes();
-    screens::apps::registerScreenTypes();
-    screens::storage::registerScreenTypes();
-    screens::overview::registerScreenTypes();
-    qmlRegisterUncreatableType<RootViewModel>("Ormelin", 1, 0, "RootViewModel", QStringLiteral("owned by the window"));
-    qmlRegisterUncreatableType<SidebarFooterModel>("Ormelin", 1, 0, "SidebarFooterModel",
-                                                   QStringLiteral("owned by the root view"));
-    qmlRegisterUncreatableType<advisor::AgentController>("Ormelin", 1, 0, "AgentController",
-                                                         QStringLiteral("owned by the root view"));
-    qmlRegisterUncreatableType<advisor::AgentMessageModel>("Ormelin", 1, 0, "AgentMessageModel",
-                                                           QStringLiteral("owned by the advisor"));
-    qmlRegisterType<advisor::AIAssistantModel>("Ormelin", 1, 0, "AIAssistantModel");
-}
 
 void setApplicationIdentity()
 {
@@ -128,7 +97,7 @@ void sayWindowIsElsewhere(const QString& display)
 
 std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root, const QVariantMap& initialProperties)
 {
-    registerQmlTypes();
+    ui::setUpKit();
     auto engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
     ui::addKitImageProviders(*engine);

@@ -11,10 +11,6 @@ namespace ormelin::app {
 
 class RootViewModel;
 
-// Registers the C++ types every QML file of the "Ormelin" module uses. Call once, before
-// the first engine is created.
-void registerQmlTypes();
-
 // Loads the main window for a root view model into a new engine; null when QML fails to
 // load. `initialProperties` (x, y, width, height) are set before the window is first shown.
 // After the window's first frame the root's advisor starts looking for its tool.

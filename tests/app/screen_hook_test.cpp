@@ -20,7 +20,6 @@ class ScreenHookTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        registerQmlTypes();
         engine_.addImportPath(QStringLiteral("qrc:/"));
         root_ = test::makeRoot(env_.environment());
         engine_.rootContext()->setContextProperty(QStringLiteral("agent"), root_->agent());
@@ -93,7 +92,6 @@ class AskAIButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        registerQmlTypes();
         engine_.addImportPath(QStringLiteral("qrc:/"));
         root_ = test::makeRoot(env_.environment());
         engine_.rootContext()->setContextProperty(QStringLiteral("agent"), root_->agent());

@@ -9,7 +9,7 @@ Q_IMPORT_QML_PLUGIN(OrmelinPlugin)
 class Setup : public QObject {
     Q_OBJECT
 public slots:
-    void applicationAvailable() { ormelin::ui::registerKitTypes(); }
+    void applicationAvailable() { ormelin::ui::setUpKit(); }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
 };
 

@@ -3,15 +3,10 @@
 #include "platform/platform_words.h"
 #include "ui/kit/adaptive_grid.h"
 #include "ui/kit/byte_count_formatter.h"
-#include "ui/kit/card_background.h"
-#include "ui/kit/confirmation_prompt.h"
-#include "ui/kit/flow_layout.h"
 #include "ui/kit/focus_navigation.h"
-#include "ui/kit/line_chart.h"
 #include "ui/kit/proportion_bar.h"
 #include "ui/kit/progress_accessibility.h"
 #include "ui/kit/relative_date_formatter.h"
-#include "ui/kit/ring_gauge.h"
 #include "ui/kit/symbol_map.h"
 #include "ui/kit/theme.h"
 
@@ -239,7 +234,7 @@ void Kit::followChoiceIn(QQuickItem* row, const QByteArray& kind, QQuickWindow* 
     timer->start();
 }
 
-void registerKitTypes()
+void setUpKit()
 {
     static bool done = false;
     if (done)
@@ -257,15 +252,6 @@ void registerKitTypes()
         QFontDatabase::addApplicationFont(
             QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
     });
-    qmlRegisterSingletonType<Kit>("Ormelin", 1, 0, "Kit", [](QQmlEngine*, QJSEngine*) -> QObject* { return new Kit; });
-    qmlRegisterType<FlowLayout>("Ormelin", 1, 0, "FlowLayout");
-    qmlRegisterType<RingGauge>("Ormelin", 1, 0, "RingGauge");
-    qmlRegisterType<CardBackground>("Ormelin", 1, 0, "CardBackground");
-    qmlRegisterType<LineChart>("Ormelin", 1, 0, "LineChart");
-    qmlRegisterUncreatableMetaObject(TextStyle::staticMetaObject, "Ormelin", 1, 0, "TextStyle",
-                                     QStringLiteral("a style of the type scale"));
-    qmlRegisterUncreatableType<ConfirmationPrompt>("Ormelin", 1, 0, "ConfirmationPrompt",
-                                                   QStringLiteral("owned by a view model"));
     installProgressBarAccessibility();
 }
 

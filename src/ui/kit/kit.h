@@ -107,9 +107,8 @@ private:
     InputTracker* input_;
 };
 
-// Registers Kit, the type scale, the confirmation prompt and the painted components
-// (FlowLayout, RingGauge, CardBackground, LineChart) in the QML module "Ormelin" and loads
-// the icon font. Call once before loading QML.
-void registerKitTypes();
+// Loads the icon font and lets a screen reader read the progress bars' values. Call once
+// before loading QML.
+void setUpKit();
 
 }  // namespace ormelin::ui
