@@ -98,7 +98,7 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     const QStringList missing = ormelin::test::interactiveItemsWithoutRoleOrName(window->contentItem());
     EXPECT_TRUE(missing.isEmpty()) << "without an accessible role or name:\n  "
                                    << missing.join(QStringLiteral("\n  ")).toStdString();
-    const QStringList unread = test::progressBarsWithoutValue(window->contentItem());
+    const QStringList unread = ormelin::test::progressBarsWithoutValue(window->contentItem());
     EXPECT_TRUE(unread.isEmpty()) << "progress bars a screen reader cannot read:\n  "
                                   << unread.join(QStringLiteral("\n  ")).toStdString();
 
