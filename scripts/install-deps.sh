@@ -36,8 +36,8 @@ tests=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev qml6-module-qttest libplist-utils
   # the fuzz test of the image header readers (libFuzzer)
   clang libclang-rt-14-dev
-  # tools used by tests (fake processes, shells) and the offscreen renderer
-  procps xvfb xauth
+  # tools used by tests (fake processes, shells, the QML check's wrapper) and the offscreen renderer
+  procps python3 xvfb xauth
   # a private session bus for the test of revealing files in the file manager
   dbus-daemon
   # the screen-reader test: the AT-SPI bus and registry, pyatspi (Debian's python3), a session bus

@@ -5,10 +5,9 @@ import Ormelin
 
 // The AI Assistant module: a header, four suggestion cards that each ask a ready-made
 // question, and a composer. Every question opens the chat panel, where the answer streams.
-Item {
+ModuleScreen {
     id: screen
     objectName: "aiAssistantScreen"
-    property RootViewModel root
 
     AIAssistantModel { id: assistant; agent: screen.root ? screen.root.agent : null }
 

@@ -5,15 +5,10 @@ import Ormelin
 // A new screen slides in from the trailing edge while it fades in; the old one fades out,
 // also when the module before had no screen or the new one has none.
 //
-// A screen that must stop work as soon as it starts to go (a live timer) declares
-// `function leave()`; it is called when the module changes, before the fade-out.
-//
-// The toolbar's navigation slot (its leading end) shows what the current screen offers
-// there: a screen declares `property Component toolbarNavigation`, built in the slot while
-// the screen is current and dropped as soon as another module is chosen. A screen whose
-// own frame reaches its top edge in a colour of its own (the Disk Map's dark explorer)
-// declares `property color toolbarColor`; the toolbar's band takes that colour while the
-// screen is current.
+// Every screen is a ModuleScreen: it hears `leaving` when the module changes, before the
+// fade-out. The toolbar's navigation slot (its leading end) holds the current screen's
+// `toolbarNavigation` while that screen is current, and gives it back as soon as another
+// module is chosen; the toolbar's band takes the current screen's `toolbarColor`.
 Item {
     id: area
     required property RootViewModel root
@@ -46,16 +41,26 @@ Item {
         Rectangle {
             objectName: "windowToolbarBand"
             anchors.fill: parent
-            color: host.current && host.current.toolbarColor !== undefined ? host.current.toolbarColor : "transparent"
+            color: host.current ? host.current.toolbarColor : "transparent"
             Accessible.ignored: true
         }
 
-        Loader {
+        Item {
             id: navigationSlot
             objectName: "toolbarNavigation"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-            sourceComponent: host.current && host.current.toolbarNavigation
-                             ? host.current.toolbarNavigation : null
+            width: item ? item.width : 0
+            height: item ? item.height : 0
+            // What the slot holds now.
+            readonly property Item item: host.current ? host.current.toolbarNavigation : null
+            property Item held: null
+            onItemChanged: {
+                if (held)
+                    held.parent = null
+                held = item
+                if (item)
+                    item.parent = navigationSlot
+            }
         }
     }
 
@@ -65,14 +70,14 @@ Item {
         id: host
         anchors { left: parent.left; right: parent.right; top: toolbar.bottom; bottom: parent.bottom }
         clip: true
-        property Item current: null
+        property ModuleScreen current: null
         property var entering: null  // the entrance running now, if any
     }
 
     // Stands in for "no screen", so leaving a module for none fades the old screen out too.
     Component {
         id: noScreen
-        Item { objectName: "noScreen" }
+        ModuleScreen { objectName: "noScreen" }
     }
 
     Component {
@@ -115,8 +120,7 @@ Item {
         if (!old)
             return
         old.enabled = false
-        if (typeof old.leave === "function")
-            old.leave()
+        old.leaving()
         old.z = 0
         next.z = 1
         departure.createObject(area, { target: old }).start()

@@ -23,7 +23,7 @@ using ormelin::apps::ApplicationsCoordinator;
 // The question before an uninstall or a move of leftovers to the Trash, the progress while
 // it runs and the report of what it did. Both Apps pages show it; the report lives in the
 // coordinator, so it survives a change of page and the rescan after an uninstall.
-class AppRemovalModel : public ui::CoordinatorViewModelOf<ApplicationsCoordinator> {
+class AppRemovalModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ApplicationsCoordinator) {
     Q_OBJECT
     Q_PROPERTY(ormelin::ui::ConfirmationPrompt* prompt READ prompt CONSTANT)
     Q_PROPERTY(ormelin::screens::apps::AppsScreenTexts texts READ texts CONSTANT)

@@ -26,7 +26,7 @@ class AppRemovalModel;
 // selection button, the Updater and Leftovers bodies and the footer. Page state (search,
 // sort, filter, expanded row) lives here and starts afresh with startAfresh(); the tab, the
 // lists and the selections are the coordinator's.
-class ApplicationsListViewModel : public ui::CoordinatorViewModelOf<ApplicationsCoordinator> {
+class ApplicationsListViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ApplicationsCoordinator) {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::apps::AppsScreenTexts texts READ texts CONSTANT)
     Q_PROPERTY(ormelin::screens::apps::VisibleAppsModel* visibleApps READ visibleApps CONSTANT)

@@ -17,7 +17,7 @@ using ormelin::apps::ApplicationsCoordinator;
 // The start page of the Apps module: the first hero card by state, the second hero card's
 // pill, and the three sections (the six biggest applications, the first three update
 // sources and the first three orphaned leftovers), all from the coordinator.
-class ApplicationsOverviewModel : public ui::CoordinatorViewModelOf<ApplicationsCoordinator> {
+class ApplicationsOverviewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ApplicationsCoordinator) {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::apps::AppsScreenTexts texts READ texts CONSTANT)
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY changed)

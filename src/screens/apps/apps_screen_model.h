@@ -15,7 +15,7 @@ namespace ormelin::screens::apps {
 // they ask about, which follow the same coordinator. The list page's own state (search,
 // sort, filter, expanded row) starts afresh each time it is shown; the coordinator keeps
 // its lists, tab and selections through both directions.
-class AppsScreenModel : public ui::CoordinatorViewModelOf<ApplicationsCoordinator> {
+class AppsScreenModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ApplicationsCoordinator) {
     Q_OBJECT
     Q_PROPERTY(bool seeAll READ seeAll NOTIFY seeAllChanged)
     Q_PROPERTY(ormelin::screens::apps::ApplicationsOverviewModel* overview READ overview CONSTANT)

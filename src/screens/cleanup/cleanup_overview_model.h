@@ -25,7 +25,7 @@ using ormelin::cleanup::CleanupCoordinator;
 // only moves a running scan on changes the scan's figures alone (progressChanged); every
 // other one changes everything (changed and progressChanged), and the strip and the cards
 // are built once for it.
-class CleanupOverviewModel : public ui::CoordinatorViewModelOf<CleanupCoordinator> {
+class CleanupOverviewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(CleanupCoordinator) {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::cleanup::CleanupOverviewModel::Phase phase READ phase NOTIFY changed)
     // The phase's name, for object names ("heroCard:ready") only.

@@ -22,7 +22,7 @@ using ormelin::cleanup::CleanupCoordinator;
 // reviewed category's header, tree and footer, the advisor's context, and the operations
 // of its buttons. The tree follows the state holder; its rows' checkbox taps become
 // selection changes of the reviewed category.
-class CleanupReviewModel : public ui::CoordinatorViewModelOf<CleanupCoordinator> {
+class CleanupReviewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(CleanupCoordinator) {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::cleanup::ReviewTexts texts READ texts CONSTANT)
     // Every found category, largest first.

@@ -12,7 +12,7 @@ namespace ormelin::screens::cleanup {
 // The Deep Clean module as a whole: which of its two screens shows (the review while the
 // state holder names a category to review, else the overview), the way back from the
 // review, and the view models of both screens, which follow the same state holder.
-class CleanupScreenModel : public ui::CoordinatorViewModelOf<CleanupCoordinator> {
+class CleanupScreenModel : public ORMELIN_COORDINATOR_VIEW_MODEL(CleanupCoordinator) {
     Q_OBJECT
     Q_PROPERTY(bool reviewing READ reviewing NOTIFY reviewingChanged)
     Q_PROPERTY(ormelin::screens::cleanup::CleanupOverviewModel* overview READ overview CONSTANT)

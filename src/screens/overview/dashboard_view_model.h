@@ -19,7 +19,7 @@ namespace ormelin::screens::overview {
 // The Dashboard screen over its own DashboardCoordinator: the greeting, the health card,
 // the weekly tiles, the live gauges and the recent activity, as texts, colours and
 // fractions.
-class DashboardViewModel : public ui::CoordinatorViewModelOf<system::DashboardCoordinator> {
+class DashboardViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(system::DashboardCoordinator) {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::overview::DashboardTexts texts READ texts CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)

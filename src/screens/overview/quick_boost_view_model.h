@@ -65,7 +65,7 @@ private:
 // state, the findings rows, the module tiles, the advisor's context, the question asked
 // before a clean, and where a finding's buttons and the tiles lead. The Deep Clean and Tune
 // Up coordinators it needs are the ones the Quick Boost coordinator holds.
-class QuickBoostViewModel : public ui::CoordinatorViewModelOf<system::QuickBoostCoordinator> {
+class QuickBoostViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(system::QuickBoostCoordinator) {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::overview::QuickBoostViewModel::Phase phase READ phase NOTIFY heroChanged)
     // The phase's name, for object names ("quickBoostHero:ready") only.

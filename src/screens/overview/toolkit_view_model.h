@@ -60,7 +60,7 @@ private:
 // The Toolkit screen: the two sections with their cards, the hero bound to Free RAM, and the
 // question a tool that asks first puts before it runs ("Empty All Trashes", before it deletes
 // the Trash for good).
-class ToolkitViewModel : public ui::CoordinatorViewModelOf<system::ToolkitCoordinator> {
+class ToolkitViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(system::ToolkitCoordinator) {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::overview::ToolkitTexts texts READ texts CONSTANT)
     Q_PROPERTY(QList<ormelin::screens::overview::ToolkitSection> sections READ sections CONSTANT)

@@ -11,7 +11,7 @@ namespace ormelin::screens::storage {
 // The Disk Map hero card's decoration: a ring coloured round its centre, clockwise from 3
 // o'clock through `colours`, cut by the card's rounded edges. It lies over the card's face,
 // in the card's full size; the centre, diameter and stroke width are in its own coordinates.
-class DiskMapHeroRing : public ui::PaintedItem {
+class DiskMapHeroRing : public ormelin::ui::PaintedItem {
     Q_OBJECT
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY appearanceChanged)  // of the card's corners
     Q_PROPERTY(QVariantList colours READ colours WRITE setColours NOTIFY appearanceChanged)

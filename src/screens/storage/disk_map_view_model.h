@@ -23,7 +23,7 @@ enum class DiskMapAction { moveMarked, moveRow };
 // and the questions and reports around a move to the Trash. The screen's own state, the
 // entry under the pointer, lives here and starts empty with every new screen. Names read
 // from the disk reach the screen as ui::visibleText shows them.
-class DiskMapViewModel : public ui::CoordinatorViewModelOf<ormelin::storage::DiskMapCoordinator> {
+class DiskMapViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ormelin::storage::DiskMapCoordinator) {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::storage::DiskMapTexts texts READ texts CONSTANT)
     // The panel on screen: exactly one of these holds.

@@ -23,7 +23,7 @@ enum class StashAction { moveToTrash };
 // the category detail, the detail's header, stat strip, category bar, list, empty states
 // and footer, the list's own selection gestures, and the question and report around a move
 // to the Trash. The search text is the screen's own and starts empty with every new screen.
-class StashViewModel : public ui::CoordinatorViewModelOf<ormelin::storage::StashCoordinator> {
+class StashViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ormelin::storage::StashCoordinator) {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::storage::StashTexts texts READ texts CONSTANT)
     Q_PROPERTY(QList<ormelin::screens::storage::StashFeaturedCard> featuredCards READ featuredCards CONSTANT)

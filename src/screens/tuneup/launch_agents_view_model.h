@@ -48,7 +48,7 @@ struct LaunchAgentRow {
 
 // The launch agents and daemons of the snapshot, in its order, with the count of suspicious
 // ones and a toggle per row; a toggle that fails leaves its message on screen.
-class LaunchAgentsViewModel : public PerformanceCoordinatorViewModel {
+class LaunchAgentsViewModel : public ormelin::screens::tuneup::PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::tuneup::LaunchAgentsTexts texts READ texts CONSTANT)
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)

@@ -40,7 +40,7 @@ std::vector<LoginItemRow> loginItemRows(const std::vector<system::LoginItem>& it
 // The login items of the snapshot, grouped by kind (Apps, user services, helpers, system services)
 // and sorted by name in each group. A switch shows the published state only; one the
 // coordinator would ignore is shown disabled with the reason as its tooltip.
-class LoginItemsViewModel : public PerformanceCoordinatorViewModel {
+class LoginItemsViewModel : public ormelin::screens::tuneup::PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::tuneup::LoginItemsTexts texts READ texts CONSTANT)
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)

@@ -32,7 +32,7 @@ struct MaintenanceRow {
 
 // The five maintenance tasks in their fixed order, each with its last status from the
 // coordinator (none counts as idle) and a "Run" button.
-class MaintenanceTasksViewModel : public PerformanceCoordinatorViewModel {
+class MaintenanceTasksViewModel : public ormelin::screens::tuneup::PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::tuneup::MaintenanceTasksTexts texts READ texts CONSTANT)
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)

@@ -10,7 +10,7 @@ namespace ormelin::screens::tuneup {
 // The base of the Tune Up view models: follows the window's PerformanceCoordinator (set
 // from QML, `coordinator: root.performance`, or from C++) and hands each of its
 // announcements to the view model as a Change.
-class PerformanceCoordinatorViewModel : public ui::CoordinatorViewModelOf<system::PerformanceCoordinator> {
+class PerformanceCoordinatorViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(system::PerformanceCoordinator) {
     Q_OBJECT
 
 public:

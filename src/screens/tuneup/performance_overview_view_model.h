@@ -74,7 +74,7 @@ public:
 // snapshot the memory hero card, the RAM / CPU / Disk strip, the top-processes preview, the
 // four "Tune-ups" rows and what the advisor is told. Every text and colour is decided here,
 // again each time the coordinator publishes.
-class PerformanceOverviewViewModel : public PerformanceCoordinatorViewModel {
+class PerformanceOverviewViewModel : public ormelin::screens::tuneup::PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::tuneup::PerformanceOverviewTexts texts READ texts CONSTANT)
     Q_PROPERTY(bool hasSnapshot READ hasSnapshot NOTIFY presentationChanged)

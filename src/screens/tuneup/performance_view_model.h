@@ -21,7 +21,7 @@ namespace ormelin::screens::tuneup {
 // liveRefreshTick every two seconds; a second showing without a hiding in between adds none,
 // and hiding stops and drops it. A section entered again starts afresh (the process table
 // by resident size, largest first, nothing asked).
-class PerformanceViewModel : public PerformanceCoordinatorViewModel {
+class PerformanceViewModel : public ormelin::screens::tuneup::PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::tuneup::PerformanceViewModel::Page page READ page NOTIFY pageChanged)
     Q_PROPERTY(QString pageName READ pageName NOTIFY pageChanged)

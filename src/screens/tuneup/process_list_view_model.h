@@ -36,7 +36,7 @@ enum class ProcessAction { quit };
 // The process table: the snapshot's processes sorted as the user chose (resident size,
 // largest first, to begin with), each row's quit button, the confirmation of a pending quit
 // (quit, the default, or force quit) and the message of a quit that failed.
-class ProcessListViewModel : public PerformanceCoordinatorViewModel {
+class ProcessListViewModel : public ormelin::screens::tuneup::PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::tuneup::ProcessListTexts texts READ texts CONSTANT)
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)

@@ -7,12 +7,20 @@
 #include <QObject>
 #include <QtQml/qqml.h>
 
+#include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/performance_overview_view_model.h"
 #include "screens/tuneup/performance_view_model.h"
 #include "screens/tuneup/tune_up_texts.h"
 #include "system/performance_coordinator.h"
 
 namespace ormelin::screens::tuneup {
+
+// The common base of the Tune Up view models: known to QML only as their prototype.
+struct PerformanceCoordinatorViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(ormelin::screens::tuneup::PerformanceCoordinatorViewModel)
+    QML_ANONYMOUS
+};
 
 struct PerformanceViewModelForeign {
     Q_GADGET

@@ -22,7 +22,7 @@ double cardShadowOutset(double shadowBlur, double shadowOffsetY);
 // and casting a soft shadow. Painted, so every renderer draws it alike. The item reaches
 // `outset` beyond the card on every side so the shadow has room: Card places it with
 // anchors.margins: -outset.
-class CardBackground : public PaintedItem {
+class CardBackground : public ormelin::ui::PaintedItem {
     Q_OBJECT
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY appearanceChanged)
     Q_PROPERTY(QColor startColor READ startColor WRITE setStartColor NOTIFY appearanceChanged)

@@ -11,7 +11,9 @@ namespace ormelin::ui {
 // connect to the new one's announcements, and has it read everything again.
 //
 // A view model derives from CoordinatorViewModelOf<TheCoordinator> below, which gives the
-// typed accessors; this untyped part carries the one QML property.
+// typed accessors; this untyped part carries the one QML property. It names its base with
+// ORMELIN_COORDINATOR_VIEW_MODEL(TheCoordinator) (at the end of this file), so moc and the
+// QML type tools, which cannot read a template base, see this untyped one.
 class CoordinatorViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* coordinator READ coordinatorObject WRITE setCoordinatorObject NOTIFY coordinatorChanged)
@@ -55,3 +57,12 @@ private:
 };
 
 }  // namespace ormelin::ui
+
+// The base of a view model following a coordinator of type `Coordinator`. Seen by moc, it is
+// the untyped base: the typed one has no meta-object of its own, so the generated code is the
+// same, and the QML type description can then name the view model's prototype.
+#ifdef Q_MOC_RUN
+#define ORMELIN_COORDINATOR_VIEW_MODEL(Coordinator) ormelin::ui::CoordinatorViewModel
+#else
+#define ORMELIN_COORDINATOR_VIEW_MODEL(Coordinator) ormelin::ui::CoordinatorViewModelOf<Coordinator>
+#endif

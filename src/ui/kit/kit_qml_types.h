@@ -11,9 +11,11 @@
 #include "ui/kit/card_background.h"
 #include "ui/kit/check_box_look.h"
 #include "ui/kit/confirmation_prompt.h"
+#include "ui/kit/coordinator_view_model.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/line_chart.h"
+#include "ui/kit/painted_item.h"
 #include "ui/kit/ring_gauge.h"
 #include "ui/kit/stat_item.h"
 #include "ui/kit/text_style.h"
@@ -31,6 +33,20 @@ struct FlowLayoutForeign {
     Q_GADGET
     QML_FOREIGN(ormelin::ui::FlowLayout)
     QML_NAMED_ELEMENT(FlowLayout)
+};
+
+// The base of the view models that follow a coordinator: it carries their `coordinator`.
+struct CoordinatorViewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(ormelin::ui::CoordinatorViewModel)
+    QML_ANONYMOUS
+};
+
+// The painted items' common base: known to QML only as their prototype.
+struct PaintedItemForeign {
+    Q_GADGET
+    QML_FOREIGN(ormelin::ui::PaintedItem)
+    QML_ANONYMOUS
 };
 
 struct RingGaugeForeign {

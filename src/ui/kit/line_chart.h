@@ -26,7 +26,7 @@ QPainterPath lineChartAreaPath(const QList<QPointF>& points, double bottom);
 // its width inside the item so the caps are never cut; with `fill`, the area under it down
 // to the item's bottom edge in a vertical gradient of the colour from 0.35 opacity at the
 // top to 0.05 at the bottom. Fewer than two points draw nothing.
-class LineChart : public PaintedItem {
+class LineChart : public ormelin::ui::PaintedItem {
     Q_OBJECT
     Q_PROPERTY(QList<QPointF> points READ points WRITE setPoints NOTIFY appearanceChanged)
     Q_PROPERTY(QColor lineColor READ lineColor WRITE setLineColor NOTIFY appearanceChanged)

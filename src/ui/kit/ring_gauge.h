@@ -26,7 +26,7 @@ RingArc ringArc(QSizeF size, double fraction, double lineWidth);
 // twelve o'clock clockwise with round caps, stroked with a gradient from `startColor` to
 // `endColor`: from the top to the bottom, or, with `angularGradient`, turning clockwise from
 // nine o'clock. The geometry comes from ringArc.
-class RingGauge : public PaintedItem {
+class RingGauge : public ormelin::ui::PaintedItem {
     Q_OBJECT
     Q_PROPERTY(double fraction READ fraction WRITE setFraction NOTIFY appearanceChanged)
     Q_PROPERTY(double lineWidth READ lineWidth WRITE setLineWidth NOTIFY appearanceChanged)

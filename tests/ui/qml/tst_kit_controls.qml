@@ -100,7 +100,7 @@ Item {
                 { tag: "tinted capsule", component: buttonComponent, properties: { kind: UiButton.Tinted, capsule: true } },
                 { tag: "destructive button", component: buttonComponent, properties: { kind: UiButton.Primary, destructive: true } },
                 { tag: "plain button", component: buttonComponent, properties: { kind: UiButton.Plain } },
-                { tag: "button on colour", component: buttonComponent, properties: { onColor: true } },
+                { tag: "button on colour", component: buttonComponent, properties: { overColor: true } },
                 { tag: "icon button", component: iconComponent },
                 { tag: "toolbar button", component: toolbarComponent },
                 { tag: "pill", component: pillComponent, signal: "activated" },

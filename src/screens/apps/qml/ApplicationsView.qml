@@ -4,10 +4,9 @@ import Ormelin
 // The Apps module: the start page, or the full list once "See All" was chosen. The screen
 // model follows the window's coordinator; the question before a removal is asked over
 // either page.
-Item {
+ModuleScreen {
     id: screen
     objectName: "applicationsView"
-    property RootViewModel root
 
     AppsScreenModel {
         id: screenModel

@@ -117,7 +117,7 @@ AbstractButton {
         GetPill {
             id: pill
             anchors.fill: parent
-            onColor: true
+            overColor: true
             focusPolicy: Qt.NoFocus
             text: card.cta
             onActivated: card.tapped()

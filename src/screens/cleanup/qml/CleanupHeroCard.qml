@@ -198,7 +198,7 @@ Card {
                     enabled: card.vm.primaryEnabled
                     kind: UiButton.Primary
                     capsule: true
-                    onColor: true
+                    overColor: true
                     text: card.vm.primaryButton
                     onClicked: card.vm.pressPrimary()
                 }
@@ -206,7 +206,7 @@ Card {
                     objectName: "reviewButton"
                     visible: card.vm.showsReview
                     capsule: true
-                    onColor: true
+                    overColor: true
                     text: card.vm.texts.reviewButton
                     onClicked: card.vm.openFirstReview()
                 }

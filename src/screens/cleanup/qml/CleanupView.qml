@@ -7,10 +7,9 @@ import Ormelin
 // active), above either the overview or, while a category is under review, the review.
 // While reviewing, "Start Over" in the window toolbar leads back to the overview with the
 // same results.
-Item {
+ModuleScreen {
     id: screen
     objectName: "cleanupView"
-    property RootViewModel root
     property var folderAccess: root ? root.probeFolderAccess() : ({})
 
     CleanupScreenModel {
@@ -18,15 +17,13 @@ Item {
         coordinator: screen.root ? screen.root.cleanup : null
     }
 
-    property Component toolbarNavigation: Component {
-        ToolbarButton {
-            objectName: "startOverButton"
-            back: true
-            symbol: "arrow.backward"
-            text: screenModel.review.texts.startOver
-            visible: screenModel.reviewing
-            onClicked: screenModel.startOver()
-        }
+    toolbarNavigation: ToolbarButton {
+        objectName: "startOverButton"
+        back: true
+        symbol: "arrow.backward"
+        text: screenModel.review.texts.startOver
+        visible: screenModel.reviewing
+        onClicked: screenModel.startOver()
     }
 
     Connections {

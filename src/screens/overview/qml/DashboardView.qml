@@ -6,10 +6,9 @@ import Ormelin
 // The Dashboard: a greeting, the health card with its score, verdict, advice and history,
 // the week's figures, the live gauges and the recent activity. Read-only; its coordinator is
 // made for this screen and refreshes every 5 seconds while the screen is shown.
-Item {
+ModuleScreen {
     id: screen
     objectName: "dashboardScreen"
-    property RootViewModel root
 
     // A coordinator of its own for every visit, so the stored figures are read anew.
     DashboardViewModel {

@@ -96,7 +96,7 @@ Card {
                         visible: card.vm.busy
                         busy: true
                         capsule: true
-                        onColor: true
+                        overColor: true
                         size: UiButton.Large
                         text: card.vm.primaryTitle
                         focusPolicy: Qt.NoFocus
@@ -108,7 +108,7 @@ Card {
                         enabled: card.vm.primaryEnabled
                         kind: UiButton.Primary
                         capsule: true
-                        onColor: true
+                        overColor: true
                         size: UiButton.Large
                         tint: Kit.color(card.vm.tint)
                         text: card.vm.primaryTitle
@@ -119,7 +119,7 @@ Card {
                         visible: card.vm.showsSecondaryRescan
                         enabled: card.vm.secondaryEnabled
                         capsule: true
-                        onColor: true
+                        overColor: true
                         size: UiButton.Large
                         text: card.vm.texts.rescan
                         onClicked: card.vm.pressRescan()

@@ -6,10 +6,9 @@ import Ormelin
 // Quick Boost, the module the window opens on: the title, the hero card that runs the
 // combined check and applies its fixes, the findings of the last check, and a tile for
 // every module. Everything it shows comes from the root's QuickBoostCoordinator.
-Item {
+ModuleScreen {
     id: screen
     objectName: "quickBoostScreen"
-    property RootViewModel root
 
     QuickBoostViewModel {
         id: screenModel

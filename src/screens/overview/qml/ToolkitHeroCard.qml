@@ -54,7 +54,7 @@ Card {
                 objectName: "toolkitHeroButton"
                 kind: UiButton.Primary
                 capsule: true
-                onColor: true
+                overColor: true
                 size: UiButton.Large
                 tint: Kit.color("orange")
                 text: card.vm.heroLabel

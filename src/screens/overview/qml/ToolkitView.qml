@@ -5,10 +5,9 @@ import Ormelin
 
 // The Toolkit: six one-click housekeeping tools under a hero that frees memory. The tools run
 // in the root's ToolkitCoordinator, so their outcomes outlive this screen.
-Item {
+ModuleScreen {
     id: screen
     objectName: "toolkitScreen"
-    property RootViewModel root
 
     ToolkitViewModel {
         id: screenModel

@@ -22,7 +22,7 @@ Rectangle {
             objectName: "diskMapBack"
             back: true
             kind: UiButton.Icon
-            onColor: true
+            overColor: true
             symbol: "chevron.left"
             text: bar.vm.texts.back
             enabled: bar.vm.canGoBack
@@ -45,7 +45,7 @@ Rectangle {
                 UiButton {
                     objectName: "diskMapCrumb:" + modelData.index
                     kind: UiButton.Plain
-                    onColor: true
+                    overColor: true
                     text: modelData.name
                     contentColor: modelData.isLast ? "white" : Qt.rgba(1, 1, 1, 0.6)
                     onClicked: bar.vm.jump(modelData.index)
@@ -58,7 +58,7 @@ Rectangle {
         UiButton {
             objectName: "diskMapNewScan"
             kind: UiButton.Plain
-            onColor: true
+            overColor: true
             size: UiButton.Small
             symbol: "arrow.clockwise"
             text: bar.vm.texts.newScan

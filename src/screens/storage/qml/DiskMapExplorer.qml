@@ -36,7 +36,7 @@ ColumnLayout {
         Layout.rightMargin: 24
         Layout.bottomMargin: visible ? 8 : 0
         tone: Banner.Warning
-        onColor: true
+        overColor: true
         title: explorer.vm.outcome.failureTitle
         lines: explorer.vm.outcome.failureLines
     }

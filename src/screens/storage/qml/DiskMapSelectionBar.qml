@@ -37,7 +37,7 @@ Rectangle {
             objectName: "diskMapClear"
             visible: bar.vm.hasMarks
             kind: UiButton.Plain
-            onColor: true
+            overColor: true
             size: UiButton.Small
             contentColor: Qt.rgba(1, 1, 1, 0.6)
             text: bar.vm.texts.clear
@@ -46,7 +46,7 @@ Rectangle {
 
         Item { Layout.fillWidth: bar.vm.hasMarks }
 
-        TrashMoveStatus { outcome: bar.vm.outcome; namePrefix: "diskMap"; onDark: true }
+        TrashMoveStatus { outcome: bar.vm.outcome; namePrefix: "diskMap"; overDark: true }
 
         UiButton {
             objectName: "diskMapCollect"

@@ -6,13 +6,12 @@ import Ormelin
 // The Disk Map module: one of four panels by the coordinator's state: the start picker,
 // the scanning panel, the explorer in its dark frame, or the error panel. While the dark
 // frame shows, the window toolbar above it takes the frame's colour.
-Item {
+ModuleScreen {
     id: screen
     objectName: "diskMapView"
-    property RootViewModel root
     readonly property color frameTop: Qt.rgba(0.07, 0.07, 0.10, 1)
     // The window toolbar's band above the screen.
-    readonly property color toolbarColor: mapModel.showsReady ? frameTop : "transparent"
+    toolbarColor: mapModel.showsReady ? frameTop : "transparent"
 
     DiskMapViewModel {
         id: mapModel

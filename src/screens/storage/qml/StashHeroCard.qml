@@ -60,7 +60,7 @@ Card {
                 objectName: "stashRunFullScan"
                 Layout.topMargin: 4
                 kind: UiButton.Primary
-                onColor: true
+                overColor: true
                 capsule: true
                 tint: Qt.rgba(0.18, 0.18, 0.3, 1)
                 text: hero.texts.runFullScan

@@ -3,11 +3,14 @@ import Ormelin
 
 // The Stash module: its home page while nothing has been scanned, the category detail in
 // every other state, and the question before a move to the Trash.
-Rectangle {
+ModuleScreen {
     id: screen
     objectName: "stashView"
-    property RootViewModel root
-    color: Kit.color("windowBackground")
+
+    Rectangle {
+        anchors.fill: parent
+        color: Kit.color("windowBackground")
+    }
 
     StashViewModel {
         id: stashModel

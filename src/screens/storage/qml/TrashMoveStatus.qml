@@ -4,13 +4,13 @@ import Ormelin
 
 // Where a move of storage items to the Trash stands, beside its button on both storage
 // screens: "Moving to the Trash… 3 of 10" while it runs, then what it freed. Its parts are
-// named `namePrefix` + "TrashProgress" and + "Freed". `onDark` draws it on the Disk Map's
+// named `namePrefix` + "TrashProgress" and + "Freed". `overDark` draws it on the Disk Map's
 // dark frame.
 RowLayout {
     id: status
     required property var outcome   // TrashMoveOutcome
     property string namePrefix
-    property bool onDark: false
+    property bool overDark: false
 
     spacing: 12
 
@@ -19,7 +19,7 @@ RowLayout {
         visible: status.outcome.isTrashing
         text: status.outcome.progressText
         textStyle: TextStyle.Footnote
-        color: status.onDark ? Qt.rgba(1, 1, 1, 0.7) : Kit.color("secondary")
+        color: status.overDark ? Qt.rgba(1, 1, 1, 0.7) : Kit.color("secondary")
     }
     RowLayout {
         objectName: status.namePrefix + "Freed"

@@ -5,25 +5,22 @@ import Ormelin
 // The Tune Up module: the overview or the section the coordinator has selected, the
 // "Overview" back button in the window toolbar while a section is open, and the live
 // statistics timer while the module is on screen.
-Item {
+ModuleScreen {
     id: screen
     objectName: "performanceView"
-    property RootViewModel root
 
     PerformanceViewModel {
         id: screenModel
         coordinator: screen.root ? screen.root.performance : null
     }
 
-    property Component toolbarNavigation: Component {
-        ToolbarButton {
-            objectName: "tuneUpBackButton"
-            back: true
-            symbol: "arrow.backward"
-            text: screenModel.texts.back
-            visible: screenModel.showsBackButton
-            onClicked: screenModel.goBack()
-        }
+    toolbarNavigation: ToolbarButton {
+        objectName: "tuneUpBackButton"
+        back: true
+        symbol: "arrow.backward"
+        text: screenModel.texts.back
+        visible: screenModel.showsBackButton
+        onClicked: screenModel.goBack()
     }
 
     PageLoader {
@@ -65,6 +62,6 @@ Item {
     Component.onCompleted: screenModel.shown()
     // Leaving the module starts the screen's exit; the next screen may already be shown
     // by the time this one is destroyed.
-    function leave() { screenModel.hidden() }
+    onLeaving: screenModel.hidden()
     Component.onDestruction: screenModel.hidden()
 }

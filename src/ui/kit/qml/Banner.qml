@@ -7,7 +7,7 @@ import Ormelin
 // Warning or Error): the tone's symbol (a spinner while `busy`), a `title`, an optional
 // `message` under it and up to four `lines` (then "and N more"), and at the trailing end an
 // optional button (`actionText`, emitting `actionTriggered`) and, when `dismissible`, a close
-// button (emitting `dismissed`). `onColor` draws its words white, for a dark or coloured frame.
+// button (emitting `dismissed`). `overColor` draws its words white, for a dark or coloured frame.
 // An optional detail list (`details`, ui::BannerDetail: each `title` with its `text` under
 // it, both whole) follows under `detailsTitle`; past `detailsMaximumHeight` it scrolls.
 // While the list scrolls it is a Tab stop of its own, scrolled with the arrow keys, Page Up,
@@ -25,7 +25,7 @@ Rectangle {
     property var lines: []
     property string actionText
     property bool dismissible: false
-    property bool onColor: false
+    property bool overColor: false
     property bool busy: false
     property string messageName: objectName + "Message"
     property var details: []
@@ -41,7 +41,7 @@ Rectangle {
     implicitHeight: visible ? row.implicitHeight + 20 : 0
     implicitWidth: row.implicitWidth + 28
     radius: 12
-    color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, onColor ? 0.2 : 0.12)
+    color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, overColor ? 0.2 : 0.12)
     border.width: 1
     border.color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.4)
     Accessible.role: busy ? Accessible.StatusBar : Accessible.AlertMessage
@@ -79,7 +79,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: banner.title
                 weight: Font.DemiBold
-                color: banner.onColor ? "white" : Kit.color("primary")
+                color: banner.overColor ? "white" : Kit.color("primary")
                 wrapMode: Text.Wrap
             }
             UiText {
@@ -88,7 +88,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: banner.message
                 textStyle: TextStyle.Footnote
-                color: banner.onColor ? Qt.rgba(1, 1, 1, 0.75) : Kit.color("secondary")
+                color: banner.overColor ? Qt.rgba(1, 1, 1, 0.75) : Kit.color("secondary")
                 wrapMode: Text.Wrap
             }
             Repeater {
@@ -98,7 +98,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: modelData
                     textStyle: TextStyle.Caption
-                    color: banner.onColor ? Qt.rgba(1, 1, 1, 0.7) : Kit.color("secondary")
+                    color: banner.overColor ? Qt.rgba(1, 1, 1, 0.7) : Kit.color("secondary")
                     elide: Text.ElideMiddle
                 }
             }
@@ -106,7 +106,7 @@ Rectangle {
                 visible: banner.lines.length > 4
                 text: "and " + (banner.lines.length - 4) + " more"
                 textStyle: TextStyle.Caption
-                color: banner.onColor ? Qt.rgba(1, 1, 1, 0.5) : Kit.color("tertiary")
+                color: banner.overColor ? Qt.rgba(1, 1, 1, 0.5) : Kit.color("tertiary")
             }
             UiText {
                 visible: banner.details.length > 0 && text.length > 0
@@ -115,7 +115,7 @@ Rectangle {
                 text: banner.detailsTitle
                 textStyle: TextStyle.Footnote
                 weight: Font.Medium
-                color: banner.onColor ? Qt.rgba(1, 1, 1, 0.75) : Kit.color("secondary")
+                color: banner.overColor ? Qt.rgba(1, 1, 1, 0.75) : Kit.color("secondary")
                 wrapMode: Text.Wrap
             }
             Item {
@@ -174,14 +174,14 @@ Rectangle {
                                     text: detail.modelData.title
                                     textStyle: TextStyle.Footnote
                                     weight: Font.DemiBold
-                                    color: banner.onColor ? "white" : Kit.color("primary")
+                                    color: banner.overColor ? "white" : Kit.color("primary")
                                     wrapMode: Text.Wrap
                                 }
                                 UiText {
                                     Layout.fillWidth: true
                                     text: detail.modelData.text
                                     textStyle: TextStyle.Caption
-                                    color: banner.onColor ? Qt.rgba(1, 1, 1, 0.7) : Kit.color("secondary")
+                                    color: banner.overColor ? Qt.rgba(1, 1, 1, 0.7) : Kit.color("secondary")
                                     wrapMode: Text.Wrap
                                 }
                             }
@@ -210,7 +210,7 @@ Rectangle {
             size: UiButton.Small
             symbol: "xmark"
             text: "Dismiss"
-            onColor: banner.onColor
+            overColor: banner.overColor
             onClicked: banner.dismissed()
         }
     }

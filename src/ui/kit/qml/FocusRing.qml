@@ -3,7 +3,7 @@ import Ormelin
 
 // The focus ring of the kit's controls: a solid outline 2 wide, 3 outside the control's
 // shape, in the focus colour (at least 3:1 against the window's light and dark surfaces), or
-// over a coloured card (`onColor`) white with a dark edge outside it, so that it stands out
+// over a coloured card (`overColor`) white with a dark edge outside it, so that it stands out
 // from a light card (yellow, cyan) as from a dark one. A control (anything with `visualFocus`) shows it
 // while it has the focus from the keyboard (Tab, not a click); any other item (a list's row)
 // while it has the focus and the keyboard moved last. A control puts one in its background
@@ -12,7 +12,7 @@ Rectangle {
     id: ring
     property Item control: parent
     property real controlRadius: 0
-    property bool onColor: false
+    property bool overColor: false
 
     visible: control !== null && (control.visualFocus !== undefined ? control.visualFocus === true
                                                                      : control.activeFocus && Kit.keyboardNavigation)
@@ -21,10 +21,10 @@ Rectangle {
     radius: controlRadius + 3
     color: "transparent"
     border.width: 2
-    border.color: onColor ? "white" : Kit.color("focusRing")
+    border.color: overColor ? "white" : Kit.color("focusRing")
 
     Rectangle {
-        visible: ring.onColor
+        visible: ring.overColor
         anchors.fill: parent
         anchors.margins: -1
         radius: ring.radius + 1

@@ -10,7 +10,7 @@ import Ormelin
 //   UiButton.Plain      the label alone, a wash under it on hover and press (toolbar buttons,
 //                       "See All"); label colour `contentColor`
 //   UiButton.Icon       `symbol` alone on a square; `text` is its tooltip and accessible name
-// `capsule` rounds its ends. `onColor` draws it on a coloured card: a primary one white with
+// `capsule` rounds its ends. `overColor` draws it on a coloured card: a primary one white with
 // its label in the tint, the others translucent white with a white label. `size` is
 // UiButton.Small, Regular or Large: 26, 28 or 32 high (an icon button 22, 24 or 28).
 // `symbol` goes before the label (after it with `symbolAfter`, as a "See all" chevron),
@@ -30,7 +30,7 @@ AbstractButton {
     property int size: UiButton.Regular
     property bool capsule: false
     property bool destructive: false
-    property bool onColor: false
+    property bool overColor: false
     property color tint: destructive ? Kit.color("red") : Kit.color("accent")
     property string symbol
     property bool symbolAfter: false
@@ -40,7 +40,7 @@ AbstractButton {
     // The page's back button: the window's Back key (Alt+Left) presses it.
     property bool back: false
     property color contentColor: {
-        if (onColor)
+        if (overColor)
             return kind === UiButton.Primary ? tint : "white"
         switch (kind) {
         case UiButton.Primary: return "white"
@@ -89,7 +89,7 @@ AbstractButton {
         radius: button.cornerRadius
         color: {
             const level = button.down ? 2 : (button.hovered && !button.busy ? 1 : 0)
-            if (button.onColor) {
+            if (button.overColor) {
                 if (button.kind === UiButton.Primary)
                     return Qt.rgba(1, 1, 1, [1, 0.94, 0.85][level])
                 return Qt.rgba(1, 1, 1, [button.kind === UiButton.Plain || button.iconOnly ? 0 : 0.18, 0.26, 0.32][level])
@@ -105,11 +105,11 @@ AbstractButton {
                 return [Qt.rgba(0, 0, 0, 0), Kit.color("primary", 0.06), Kit.color("primary", 0.12)][level]
             }
         }
-        border.width: button.kind === UiButton.Secondary && !button.onColor ? 1 : 0
+        border.width: button.kind === UiButton.Secondary && !button.overColor ? 1 : 0
         border.color: Kit.color("primary", 0.14)
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutCubic } }
 
-        FocusRing { control: button; controlRadius: button.cornerRadius; onColor: button.onColor }
+        FocusRing { control: button; controlRadius: button.cornerRadius; overColor: button.overColor }
     }
 
     contentItem: Item {
@@ -140,7 +140,7 @@ AbstractButton {
                 visible: !button.iconOnly && text.length > 0
                 text: button.text
                 textStyle: button.labelStyle
-                weight: button.kind === UiButton.Primary || button.onColor ? Font.DemiBold : Font.Medium
+                weight: button.kind === UiButton.Primary || button.overColor ? Font.DemiBold : Font.Medium
                 color: button.contentColor
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true
