@@ -1,8 +1,5 @@
 #include "system/dashboard_coordinator.h"
 
-#include <QVariantMap>
-
-#include "platform/date_time.h"
 #include "platform/file_system.h"
 #include "platform/log_categories.h"
 #include "system/health_history.h"
@@ -96,7 +93,6 @@ void DashboardCoordinator::startRefreshing()
     connect(timer, &QTimer::timeout, this, &DashboardCoordinator::refresh);
     timer->start();
     refreshTimer_ = timer;
-    emit refreshingChanged();
 }
 
 void DashboardCoordinator::stopRefreshing()
@@ -105,28 +101,6 @@ void DashboardCoordinator::stopRefreshing()
         return;
     delete refreshTimer_.data();
     refreshTimer_.clear();
-    emit refreshingChanged();
-}
-
-QDateTime DashboardCoordinator::weekStartedAtDateTime() const
-{
-    return platform::toUtcDateTime(weekly_.weekStartedAt);
-}
-
-QVariantList DashboardCoordinator::activityList() const
-{
-    QVariantList list;
-    for (const auto& entry : activity_) {
-        list.append(QVariantMap{
-            {QStringLiteral("id"), entry.id.toString(QUuid::WithoutBraces)},
-            {QStringLiteral("date"), platform::toUtcDateTime(entry.date)},
-            {QStringLiteral("module"), entry.module},
-            {QStringLiteral("title"), entry.title},
-            {QStringLiteral("detail"), entry.detail},
-            {QStringLiteral("symbol"), entry.symbol},
-        });
-    }
-    return list;
 }
 
 }  // namespace ormelin::system

@@ -4,13 +4,10 @@
 #include <functional>
 #include <vector>
 
-#include <QDateTime>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-#include <QVariantList>
 
 #include "platform/environment.h"
 #include "platform/user_defaults.h"
@@ -28,26 +25,6 @@ namespace ormelin::system {
 // five seconds. The screen creates one each time it is shown.
 class DashboardCoordinator : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int score READ score NOTIFY changed)
-    Q_PROPERTY(double storageFraction READ storageFraction NOTIFY changed)
-    Q_PROPERTY(double memoryFraction READ memoryFraction NOTIFY changed)
-    Q_PROPERTY(int batteryHealth READ batteryHealth NOTIFY changed)
-    Q_PROPERTY(qint64 storageUsed READ storageUsed NOTIFY changed)
-    Q_PROPERTY(qint64 storageTotal READ storageTotal NOTIFY changed)
-    Q_PROPERTY(qint64 memoryUsed READ memoryUsed NOTIFY changed)
-    Q_PROPERTY(qint64 memoryTotal READ memoryTotal NOTIFY changed)
-    Q_PROPERTY(QString memoryPressure READ memoryPressure NOTIFY changed)
-    Q_PROPERTY(int batteryPercent READ batteryPercent NOTIFY changed)
-    Q_PROPERTY(bool batteryCharging READ batteryCharging NOTIFY changed)
-    Q_PROPERTY(int batteryCycleCount READ batteryCycleCount NOTIFY changed)
-    Q_PROPERTY(QString uptime READ uptime NOTIFY changed)
-    Q_PROPERTY(QList<int> healthHistory READ healthHistoryList NOTIFY changed)
-    Q_PROPERTY(qint64 weeklyBytesFreed READ weeklyBytesFreed CONSTANT)
-    Q_PROPERTY(qint64 weeklyScansRun READ weeklyScansRun CONSTANT)
-    Q_PROPERTY(qint64 weeklyThreatsFound READ weeklyThreatsFound CONSTANT)
-    Q_PROPERTY(QDateTime weekStartedAt READ weekStartedAtDateTime CONSTANT)
-    Q_PROPERTY(QVariantList activity READ activityList CONSTANT)
-    Q_PROPERTY(bool refreshing READ isRefreshing NOTIFY refreshingChanged)
 
 public:
     static constexpr const char* weeklyKey = "ormelin.dashboard.weekly";
@@ -85,9 +62,9 @@ public:
 
     // Refreshes once at once, then every refreshInterval until stopRefreshing. Calling it
     // again replaces the running timer.
-    Q_INVOKABLE void startRefreshing();
+    void startRefreshing();
     // Stops the periodic refresh (the screen calls it when it goes away).
-    Q_INVOKABLE void stopRefreshing();
+    void stopRefreshing();
     bool isRefreshing() const { return !refreshTimer_.isNull(); }
     // The running refresh timer, or null.
     QTimer* refreshTimer() const { return refreshTimer_.data(); }
@@ -98,29 +75,8 @@ public:
     // The health snapshot of fresh readings.
     HealthSnapshot computeHealth() const;
 
-    // --- QML ---
-    int score() const { return health_.score; }
-    double storageFraction() const { return health_.storageFraction; }
-    double memoryFraction() const { return health_.memoryFraction; }
-    int batteryHealth() const { return health_.batteryHealth; }
-    qint64 storageUsed() const { return storage_.used; }
-    qint64 storageTotal() const { return storage_.total; }
-    qint64 memoryUsed() const { return memory_.used; }
-    qint64 memoryTotal() const { return memory_.total; }
-    QString memoryPressure() const { return SystemProbe::Memory::rawValue(memory_.pressure); }
-    int batteryPercent() const { return battery_.percent; }
-    bool batteryCharging() const { return battery_.isCharging; }
-    int batteryCycleCount() const { return battery_.cycleCount; }
-    QList<int> healthHistoryList() const { return QList<int>(healthHistory_.begin(), healthHistory_.end()); }
-    qint64 weeklyBytesFreed() const { return weekly_.bytesFreed; }
-    qint64 weeklyScansRun() const { return weekly_.scansRun; }
-    qint64 weeklyThreatsFound() const { return weekly_.threatsFound; }
-    QDateTime weekStartedAtDateTime() const;
-    QVariantList activityList() const;
-
 signals:
     void changed();
-    void refreshingChanged();
 
 private:
     void refresh();

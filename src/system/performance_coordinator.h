@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -49,14 +48,6 @@ class ProcessScanner;
 // figures, is dropped instead of writing its older copy over the newer state.
 class PerformanceCoordinator : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int stateKind READ stateKind NOTIFY stateChanged)
-    Q_PROPERTY(QString progressStage READ progressStage NOTIFY stateChanged)
-    Q_PROPERTY(double progressFraction READ progressFraction NOTIFY stateChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    Q_PROPERTY(int selectedSectionIndex READ selectedSectionIndex WRITE setSelectedSectionIndex NOTIFY selectedSectionChanged)
-    Q_PROPERTY(QList<double> memoryHistory READ memoryHistoryList NOTIFY historyChanged)
-    Q_PROPERTY(QList<double> cpuHistory READ cpuHistoryList NOTIFY historyChanged)
-    Q_PROPERTY(QList<double> diskHistory READ diskHistoryList NOTIFY historyChanged)
 
 public:
     // The Tune Up section on screen; none means the overview.
@@ -138,16 +129,16 @@ public:
     // How units are switched (systemctl from the system's program folders by default).
     void setSystemctl(platform::Systemctl systemctl) { systemctl_ = std::move(systemctl); }
 
-    // --- QML ---
-    int stateKind() const { return int(state_.kind()); }
+    // --- the state as the screens show it ---
+    // The stage and fraction of a running inspection; empty and 0 in every other state.
     QString progressStage() const;
     double progressFraction() const;
+    // The message of the error state; empty in every other state.
     QString errorMessage() const;
+    // The selected section as its index in PerformanceSection; -1 for the overview. Writing
+    // an index outside the sections selects the overview.
     int selectedSectionIndex() const { return selectedSection_ ? int(*selectedSection_) : -1; }
     void setSelectedSectionIndex(int index);
-    QList<double> memoryHistoryList() const { return QList<double>(memoryHistory_.begin(), memoryHistory_.end()); }
-    QList<double> cpuHistoryList() const { return QList<double>(cpuHistory_.begin(), cpuHistory_.end()); }
-    QList<double> diskHistoryList() const { return QList<double>(diskHistory_.begin(), diskHistory_.end()); }
 
 signals:
     void stateChanged();

@@ -3,10 +3,8 @@
 #include <malloc.h>
 
 #include <QMetaObject>
-#include <QVariantMap>
 #include <qcoro/qcorotimer.h>
 
-#include "platform/date_time.h"
 #include "platform/log_categories.h"
 
 namespace ormelin::system {
@@ -221,18 +219,6 @@ void QuickBoostCoordinator::care(QuickBoostFindingKind kind)
     }
 }
 
-void QuickBoostCoordinator::care(const QString& kind)
-{
-    if (auto found = quickBoostFindingKindFromRawValue(kind.toStdString()))
-        care(*found);
-}
-
-bool QuickBoostCoordinator::isCaring(const QString& kind) const
-{
-    const auto found = quickBoostFindingKindFromRawValue(kind.toStdString());
-    return found && isCaring(*found);
-}
-
 QCoro::Task<> QuickBoostCoordinator::careForJunk()
 {
     QPointer<QuickBoostCoordinator> self(this);
@@ -260,40 +246,6 @@ void QuickBoostCoordinator::reset()
 {
     setState(QuickBoostState::idle());
     setFindings({});
-}
-
-// --- QML ---
-
-QVariantList QuickBoostCoordinator::findingList() const
-{
-    QVariantList list;
-    for (const auto& finding : findings_) {
-        list.append(QVariantMap{
-            {QStringLiteral("id"), finding.id()},
-            {QStringLiteral("kind"), finding.id()},
-            {QStringLiteral("primaryMetric"), finding.primaryMetric},
-            {QStringLiteral("detail"), finding.detail},
-            {QStringLiteral("actionable"), finding.actionable},
-            {QStringLiteral("actionLabel"), finding.actionLabel},
-            {QStringLiteral("severity"), QString::fromLatin1(severityName(finding.severity))},
-        });
-    }
-    return list;
-}
-
-bool QuickBoostCoordinator::hasActionableFinding() const
-{
-    for (const auto& finding : findings_)
-        if (finding.actionable)
-            return true;
-    return false;
-}
-
-QDateTime QuickBoostCoordinator::lastScanAtDateTime() const
-{
-    if (!lastScanAt_)
-        return {};
-    return platform::toUtcDateTime(*lastScanAt_);
 }
 
 }  // namespace ormelin::system

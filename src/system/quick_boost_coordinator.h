@@ -7,11 +7,9 @@
 #include <set>
 #include <vector>
 
-#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <qcoro/qcorotask.h>
 
 #include "cleanup/engine/cleanup_coordinator.h"
@@ -28,14 +26,6 @@ namespace ormelin::system {
 // coordinators without owning them.
 class QuickBoostCoordinator : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString phase READ phaseText NOTIFY stateChanged)
-    Q_PROPERTY(QString stage READ stageText NOTIFY stateChanged)
-    Q_PROPERTY(qint64 reclaimedBytes READ reclaimedBytes NOTIFY stateChanged)
-    Q_PROPERTY(int fixedItems READ fixedItems NOTIFY stateChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList findings READ findingList NOTIFY findingsChanged)
-    Q_PROPERTY(bool hasActionableFinding READ hasActionableFinding NOTIFY findingsChanged)
-    Q_PROPERTY(QDateTime lastScanAt READ lastScanAtDateTime NOTIFY lastScanAtChanged)
 
 public:
     using Clock = std::chrono::system_clock;
@@ -51,20 +41,18 @@ public:
     std::optional<Clock::time_point> lastScanAt() const { return lastScanAt_; }
 
     // Starts a scan unless one runs or care-all runs; returns at once.
-    Q_INVOKABLE void startScan();
+    void startScan();
     // Starts care-all when the findings are ready and no finding's care is cleaning; returns
     // at once.
-    Q_INVOKABLE void careAll();
+    void careAll();
     // Back to idle without findings; running work is not stopped. lastScanAt stays.
-    Q_INVOKABLE void reset();
+    void reset();
     // The care action of one finding; the state does not change. The junk care is ignored
     // while care-all or another junk care is cleaning.
     void care(QuickBoostFindingKind kind);
-    Q_INVOKABLE void care(const QString& kind);
     // Whether the care of a finding runs now: the junk care until its cleans end, the
     // performance care until the findings are rebuilt after it.
     bool isCaring(QuickBoostFindingKind kind) const { return caringKinds_.contains(kind); }
-    Q_INVOKABLE bool isCaring(const QString& kind) const;
     // True while care-all or the junk care cleans the Deep Clean categories.
     bool isCleaning() const { return cleaning_; }
 
@@ -84,17 +72,6 @@ public:
     // Asks the allocator to give free memory back (malloc_trim by default).
     void setMemoryRelief(std::function<void()> relief) { memoryRelief_ = std::move(relief); }
     void setClock(std::function<Clock::time_point()> clock) { clock_ = std::move(clock); }
-
-    // --- QML ---
-    QString phaseText() const { return QString::fromLatin1(kindName(state_.kind)); }
-    QString stageText() const { return state_.stage; }
-    qint64 reclaimedBytes() const { return state_.reclaimedBytes; }
-    int fixedItems() const { return state_.fixedItems; }
-    QString errorMessage() const { return state_.message; }
-    // One map per finding: id, kind, primaryMetric, detail, actionable, actionLabel, severity.
-    QVariantList findingList() const;
-    bool hasActionableFinding() const;
-    QDateTime lastScanAtDateTime() const;
 
 signals:
     void stateChanged();

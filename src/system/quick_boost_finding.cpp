@@ -48,20 +48,6 @@ std::string_view rawValue(QuickBoostFindingKind kind)
     return {};
 }
 
-std::optional<QuickBoostFindingKind> quickBoostFindingKindFromRawValue(std::string_view raw)
-{
-    for (auto kind : allQuickBoostFindingKinds)
-        if (rawValue(kind) == raw)
-            return kind;
-    return std::nullopt;
-}
-
-const char* severityName(QuickBoostSeverity severity)
-{
-    static const char* const names[] = {"ok", "attention", "warning"};
-    return names[int(severity)];
-}
-
 QString QuickBoostFinding::id() const
 {
     const auto raw = rawValue(kind);

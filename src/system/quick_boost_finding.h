@@ -18,11 +18,8 @@ inline constexpr std::array<QuickBoostFindingKind, 3> allQuickBoostFindingKinds 
     QuickBoostFindingKind::junk, QuickBoostFindingKind::performance, QuickBoostFindingKind::hygiene};
 // "junk", "performance", "hygiene": the raw value and the finding's id.
 std::string_view rawValue(QuickBoostFindingKind kind);
-std::optional<QuickBoostFindingKind> quickBoostFindingKindFromRawValue(std::string_view raw);
 
 enum class QuickBoostSeverity { ok, attention, warning };
-// "ok", "attention", "warning".
-const char* severityName(QuickBoostSeverity severity);
 
 // One of the three Quick Boost findings. A list holds at most one finding per kind.
 struct QuickBoostFinding {

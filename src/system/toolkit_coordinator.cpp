@@ -130,24 +130,6 @@ void ToolkitCoordinator::run(ToolItem tool)
         this, [this, tool, work] { finish(tool, work); }, Qt::QueuedConnection);
 }
 
-void ToolkitCoordinator::run(const QString& tool)
-{
-    if (auto item = toolItemFromRawValue(tool.toStdString()))
-        run(*item);
-}
-
-QVariantMap ToolkitCoordinator::statusOf(const QString& tool) const
-{
-    ToolStatus status;
-    if (auto item = toolItemFromRawValue(tool.toStdString())) {
-        if (auto entry = status_.find(*item); entry != status_.end())
-            status = entry->second;
-    }
-    static const char* const kinds[] = {"success", "failure", "idle", "running"};
-    return {{QStringLiteral("kind"), QString::fromLatin1(kinds[int(status.kind)])},
-            {QStringLiteral("message"), status.message}};
-}
-
 QFuture<ToolkitCoordinator::ToolOutcome> ToolkitCoordinator::perform(ToolItem tool) const
 {
     const Steps steps{runner_, freeMemory_, memoryText_};
@@ -183,7 +165,6 @@ QCoro::Task<> ToolkitCoordinator::finish(ToolItem tool, QFuture<ToolOutcome> wor
         lastMessage_ = title(tool) + QStringLiteral(" failed: ") + status_[tool].message;
         qCWarning(systemLog).noquote() << *lastMessage_;
     }
-    emit lastMessageChanged();
 }
 
 }  // namespace ormelin::system

@@ -10,7 +10,6 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 #include <qcoro/qcorotask.h>
 
 #include "platform/command_outcome.h"
@@ -27,8 +26,6 @@ namespace ormelin::system {
 // tool that is running is not started again. The screen creates one each time it is shown.
 class ToolkitCoordinator : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString lastMessage READ lastMessageText NOTIFY lastMessageChanged)
-    Q_PROPERTY(bool hasLastMessage READ hasLastMessage NOTIFY lastMessageChanged)
 
 public:
     // Carries out one housekeeping command and says how it ended. Called off the GUI thread.
@@ -73,20 +70,12 @@ public:
 
     // Starts the tool unless it is running; returns at once.
     void run(ToolItem tool);
-    // The same for the tool's raw value; unknown values are ignored.
-    Q_INVOKABLE void run(const QString& tool);
-    // {"kind": "idle" | "running" | "success" | "failure", "message": text} of a tool.
-    Q_INVOKABLE QVariantMap statusOf(const QString& tool) const;
 
     // MemFree + Inactive of /proc/meminfo in bytes, 0 when it cannot be read.
     static std::int64_t freeMemoryBytes(const platform::Environment& environment);
 
-    QString lastMessageText() const { return lastMessage_.value_or(QString()); }
-    bool hasLastMessage() const { return lastMessage_.has_value(); }
-
 signals:
     void statusChanged();
-    void lastMessageChanged();
 
 private:
     // Starts the tool's steps on a thread of its own (platform::commandThreads).

@@ -275,7 +275,7 @@ TEST_F(DashboardCoordinatorTest, ActivityListDecodesWholeOrNotAtAll)
     EXPECT_EQ(first.date, sys_days{2025y / 1 / 1});
     EXPECT_EQ(first.module, "Deep Clean");
     EXPECT_EQ(first.symbol, "sparkles");
-    EXPECT_EQ(dashboard->activityList().size(), 2);
+    EXPECT_EQ(dashboard->activity()[1].module, "Apps");
 
     for (const QByteArray& bad : {
              QByteArray(R"([{"id":"not-a-uuid","date":1,"module":"m","title":"t","detail":"d","symbol":"s"}])"),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <stdexcept>
@@ -155,8 +156,6 @@ TEST_F(QuickBoostCoordinatorTest, ScanRunsBothSidesAndBuildsThreeFindings)
     EXPECT_EQ(hygiene.primaryMetric, "2 suspicious");
     EXPECT_TRUE(hygiene.actionable);
     EXPECT_EQ(quickBoost->lastScanAt(), std::chrono::system_clock::time_point(std::chrono::seconds(1'900'000'000)));
-    EXPECT_EQ(quickBoost->findingList().size(), 3);
-    EXPECT_TRUE(quickBoost->hasActionableFinding());
 }
 
 TEST_F(QuickBoostCoordinatorTest, FailedSidesCountAsSettledAndSaySo)
@@ -173,7 +172,7 @@ TEST_F(QuickBoostCoordinatorTest, FailedSidesCountAsSettledAndSaySo)
     for (auto kind : {QuickBoostFindingKind::performance, QuickBoostFindingKind::hygiene}) {
         EXPECT_EQ(finding(kind), (QuickBoostFinding{kind, dash, "Not inspected.", false, dash, QuickBoostSeverity::ok}));
     }
-    EXPECT_FALSE(quickBoost->hasActionableFinding());
+    EXPECT_TRUE(std::ranges::none_of(quickBoost->findings(), &QuickBoostFinding::actionable));
 }
 
 TEST_F(QuickBoostCoordinatorTest, WaitsForAScanAlreadyRunningAndUsesItsResult)
@@ -347,7 +346,7 @@ TEST_F(QuickBoostCoordinatorTest, CareOfOneFinding)
     ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }, 5000));
     EXPECT_EQ(quickBoost->state(), QuickBoostState::ready());
 
-    quickBoost->care(QStringLiteral("junk"));
+    quickBoost->care(QuickBoostFindingKind::junk);
     ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 2; }, 5000));
     EXPECT_EQ(finding(QuickBoostFindingKind::junk).primaryMetric, "OK");
     EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/a.bin"));
@@ -364,7 +363,6 @@ TEST_F(QuickBoostCoordinatorTest, AFindingsCareIsMarkedWhileItRunsAndBlocksCareA
 
     quickBoost->care(QuickBoostFindingKind::junk);
     EXPECT_TRUE(quickBoost->isCaring(QuickBoostFindingKind::junk));
-    EXPECT_TRUE(quickBoost->isCaring(QStringLiteral("junk")));
     EXPECT_FALSE(quickBoost->isCaring(QuickBoostFindingKind::performance));
     EXPECT_TRUE(quickBoost->isCleaning());
     // Care-all and a second junk care would clean the same categories at the same time.

@@ -170,8 +170,6 @@ TEST(QuickBoostFinding, HygieneTable)
 TEST(QuickBoostFinding, KindsAndStates)
 {
     EXPECT_EQ(rawValue(QuickBoostFindingKind::performance), "performance");
-    EXPECT_EQ(quickBoostFindingKindFromRawValue("hygiene"), QuickBoostFindingKind::hygiene);
-    EXPECT_EQ(quickBoostFindingKindFromRawValue("Junk"), std::nullopt);
     EXPECT_EQ(QuickBoostState::scanning("a"), QuickBoostState::scanning("a"));
     EXPECT_NE(QuickBoostState::scanning("a"), QuickBoostState::scanning("b"));
     EXPECT_NE(QuickBoostState::cared(1, 2), QuickBoostState::cared(1, 3));

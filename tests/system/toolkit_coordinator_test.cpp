@@ -248,18 +248,17 @@ TEST(ToolkitCoordinator, ToolsWaitingOnAPromptLeaveTheSharedPoolFree)
         EXPECT_TRUE(f->finished(ToolItem::flushDNS));
 }
 
-TEST(ToolkitCoordinator, QmlHelpersReadTheSameState)
+TEST(ToolkitCoordinator, AFailureIsRecordedForItsToolAlone)
 {
     Fixture f;
     f.runner->outcomes = {CommandOutcome::failed(-1, "nope")};
-    f.coordinator->run(QStringLiteral("emptyAllTrashes"));
-    f.coordinator->run(QStringLiteral("notATool"));
+    f.coordinator->run(ToolItem::emptyAllTrashes);
     ASSERT_TRUE(f.finished(ToolItem::emptyAllTrashes));
-    const auto status = f.coordinator->statusOf(QStringLiteral("emptyAllTrashes"));
-    EXPECT_EQ(status.value("kind").toString(), "failure");
-    EXPECT_EQ(status.value("message").toString(), "nope");
-    EXPECT_EQ(f.coordinator->statusOf(QStringLiteral("flushDNS")).value("kind").toString(), "idle");
-    EXPECT_EQ(f.coordinator->lastMessageText(), "Empty All Trashes failed: nope");
+    const auto& status = f.coordinator->status().at(ToolItem::emptyAllTrashes);
+    EXPECT_EQ(status.kind, ToolStatus::Kind::failure);
+    EXPECT_EQ(status.message, "nope");
+    EXPECT_FALSE(f.coordinator->status().contains(ToolItem::flushDNS));
+    EXPECT_EQ(f.coordinator->lastMessage(), QString("Empty All Trashes failed: nope"));
 }
 
 TEST(ToolkitCoordinator, FreeMemoryIsFreePlusInactiveFromProc)
