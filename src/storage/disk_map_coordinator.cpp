@@ -443,25 +443,10 @@ QString DiskMapCoordinator::errorMessage() const
     return {};
 }
 
-QString DiskMapCoordinator::rootIdText() const
-{
-    if (const auto* r = std::get_if<Ready>(&state_); r && r->tree)
-        return r->root().id().toString();
-    return {};
-}
-
 QString DiskMapCoordinator::focusedIdText() const
 {
     const auto f = focused();
     return f ? f.id().toString() : QString();
-}
-
-QStringList DiskMapCoordinator::historyIdTexts() const
-{
-    QStringList ids;
-    for (auto id : history_)
-        ids << id.toString();
-    return ids;
 }
 
 QStringList DiskMapCoordinator::historyNames() const
@@ -472,63 +457,12 @@ QStringList DiskMapCoordinator::historyNames() const
     return names;
 }
 
-QStringList DiskMapCoordinator::selectedIdTexts() const
-{
-    QStringList ids;
-    for (auto id : selectedIDs_)
-        ids << id.toString();
-    return ids;
-}
-
-void DiskMapCoordinator::setSelectedIdTexts(const QStringList& ids)
-{
-    std::set<FSEntityId> set;
-    for (const auto& text : ids) {
-        if (auto id = FSEntityId::fromString(text); !id.isNull())
-            set.insert(id);
-    }
-    setSelectedIDs(std::move(set));
-}
-
 QStringList DiskMapCoordinator::trashFailuresForDisplay() const
 {
     QStringList lines;
     for (const auto& f : trashFailures_)
         lines << QString::fromStdString(f.reason);
     return lines;
-}
-
-bool DiskMapCoordinator::isSelected(const QString& id) const
-{
-    return selectedIDs_.count(FSEntityId::fromString(id)) > 0;
-}
-
-QVariantMap DiskMapCoordinator::node(const QString& id) const
-{
-    const FSEntity n = entity(FSEntityId::fromString(id));
-    if (!n)
-        return {};
-    return {{QStringLiteral("id"), n.id().toString()},
-            {QStringLiteral("name"), n.displayName()},
-            {QStringLiteral("size"), qulonglong(n.size())},
-            {QStringLiteral("leavesCount"), qint64(n.leavesCount())},
-            {QStringLiteral("isDirectory"), n.isDirectory()},
-            {QStringLiteral("isPurgeable"), n.isPurgeable()},
-            {QStringLiteral("protectedReason"),
-             n.isPurgeable() ? QString() : QString::fromStdString(protectionReason(n.url()))},
-            {QStringLiteral("hasChildren"), n.hasChildren()},
-            {QStringLiteral("isSelected"), selectedIDs_.count(n.id()) > 0}};
-}
-
-QVariantList DiskMapCoordinator::children(const QString& id) const
-{
-    QVariantList list;
-    const FSEntity n = entity(FSEntityId::fromString(id));
-    if (!n)
-        return list;
-    for (const auto& child : n.children())
-        list << node(child.id().toString());
-    return list;
 }
 
 }  // namespace ormelin::storage

@@ -15,8 +15,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <QCoroTask>
 
@@ -36,22 +34,7 @@ namespace ormelin::storage {
 // pool. Nodes are remembered by id, so nothing kept here or by the screens can dangle.
 class DiskMapCoordinator : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString phase READ phaseName NOTIFY stateChanged)  // idle, picking, scanning, ready, error
-    Q_PROPERTY(qulonglong scannedBytes READ scannedBytes NOTIFY stateChanged)
-    Q_PROPERTY(QString activePath READ activePathText NOTIFY stateChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    Q_PROPERTY(QString rootId READ rootIdText NOTIFY stateChanged)
-    Q_PROPERTY(QString focusedId READ focusedIdText NOTIFY focusChanged)
-    Q_PROPERTY(QStringList historyIds READ historyIdTexts NOTIFY focusChanged)
-    Q_PROPERTY(QStringList historyNames READ historyNames NOTIFY focusChanged)
-    Q_PROPERTY(QStringList selectedIds READ selectedIdTexts WRITE setSelectedIdTexts NOTIFY selectionChanged)
-    Q_PROPERTY(qint64 lastFreedBytes READ lastFreedBytes NOTIFY lastFreedBytesChanged)
-    Q_PROPERTY(QStringList trashFailures READ trashFailuresForDisplay NOTIFY trashFailuresChanged)
-    Q_PROPERTY(int lastMovedCount READ lastMovedCount NOTIFY trashFinished)
-    Q_PROPERTY(bool isTrashing READ isTrashing NOTIFY trashingChanged)
-    Q_PROPERTY(int trashDoneCount READ trashDoneCount NOTIFY trashProgressChanged)
-    Q_PROPERTY(int trashTotalCount READ trashTotalCount NOTIFY trashProgressChanged)
-    Q_PROPERTY(int treeRevision READ treeRevision NOTIFY treeChanged)
+    // Read by the folder picker the screen opens on folderPickRequested.
     Q_PROPERTY(QString pickerMessage READ pickerMessage CONSTANT)
     Q_PROPERTY(QString pickerConfirmLabel READ pickerConfirmLabel CONSTANT)
     Q_PROPERTY(QUrl pickerStartFolder READ pickerStartFolder CONSTANT)
@@ -126,7 +109,7 @@ public:
     FSEntity entity(FSEntityId id) const;
 
     // Asks the screen for a folder (folderPickRequested); its answer comes to folderPicked.
-    Q_INVOKABLE void pickFolder();
+    void pickFolder();
     // The picker's answer: a local folder starts a scan, anything else changes nothing.
     Q_INVOKABLE void folderPicked(const QUrl& folder);
     // Starts a scan of `url`, abandoning a running one. A path that does not exist (a
@@ -135,15 +118,15 @@ public:
     // in the error state with truncatedTreeMessage, never as a map of part of the folder.
     void startScan(const std::filesystem::path& url);
     // Stops following the running scan and stops its walk; the state stays as it is.
-    Q_INVOKABLE void cancel();
+    void cancel();
     // For the screen's Cancel button: cancel, then show idle.
-    Q_INVOKABLE void cancelToIdle();
+    void cancelToIdle();
     // Cancel, then idle with no tree, no path, no selection and no freed bytes.
-    Q_INVOKABLE void reset();
+    void reset();
     // Focuses a folder that has children; anything else changes nothing.
     void drill(FSEntityId id);
-    Q_INVOKABLE void back();
-    Q_INVOKABLE void jump(int index);
+    void back();
+    void jump(int index);
     void toggle(FSEntityId id);
     // What a move takes and the selection bar counts: every marked entity below the focused
     // folder, on any ring, in depth-first children order, leaving out one whose folder
@@ -159,30 +142,17 @@ public:
     // reason: system items (protectionReason) and failed moves; trashFinished() is emitted.
     // When only system items are selected nothing moves, the marks stay and only
     // trashFailures changes.
-    Q_INVOKABLE void trashSelected();
+    void trashSelected();
     // The same move as a task that ends with its outcome (an empty outcome when nothing was
     // started). The coordinator's state is updated before the task ends.
     QCoro::Task<TrashOutcome> moveSelectedToTrash();
 
-    // For the screens: nodes by opaque id.
-    Q_INVOKABLE void drill(const QString& id) { drill(FSEntityId::fromString(id)); }
-    Q_INVOKABLE void toggle(const QString& id) { toggle(FSEntityId::fromString(id)); }
-    Q_INVOKABLE bool isSelected(const QString& id) const;
-    // {id, name, size, leavesCount, isDirectory, isPurgeable, protectedReason (empty unless
-    // protected), hasChildren, isSelected}; empty when gone.
-    Q_INVOKABLE QVariantMap node(const QString& id) const;
-    Q_INVOKABLE QVariantList children(const QString& id) const;
-
-    QString phaseName() const;
+    QString phaseName() const;  // idle, picking, scanning, ready, error
     qulonglong scannedBytes() const;
     QString activePathText() const;
     QString errorMessage() const;
-    QString rootIdText() const;
     QString focusedIdText() const;
-    QStringList historyIdTexts() const;
     QStringList historyNames() const;
-    QStringList selectedIdTexts() const;
-    void setSelectedIdTexts(const QStringList& ids);
     QStringList trashFailuresForDisplay() const;
     int lastMovedCount() const { return int(lastTrashOutcome_.movedIDs.size()); }
     int trashDoneCount() const { return trashProgress_.done; }

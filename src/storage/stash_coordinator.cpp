@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QVariantMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -257,17 +256,6 @@ void StashCoordinator::toggleDisplayId(const QString& displayId)
     toggle(StashItemListModel::idOfDisplayId(displayId));
 }
 
-bool StashCoordinator::isSelected(const QString& displayId) const
-{
-    return selectedIDs_.count(StashItemListModel::idOfDisplayId(displayId)) > 0;
-}
-
-qint64 StashCoordinator::totalBytesFor(const QString& categoryTitle) const
-{
-    auto category = clutterCategoryFromRawValue(categoryTitle.toStdString());
-    return category ? totalBytes(*category) : 0;
-}
-
 QString StashCoordinator::phaseName() const
 {
     static const char* const names[] = {"idle", "scanning", "ready", "error"};
@@ -286,32 +274,6 @@ QString StashCoordinator::errorMessage() const
     if (auto* error = std::get_if<Error>(&state_))
         return platform::utf8Text(error->message);
     return {};
-}
-
-QString StashCoordinator::tabTitle() const
-{
-    return platform::utf8Text(rawValue(tab_));
-}
-
-void StashCoordinator::setTabTitle(const QString& title)
-{
-    if (auto category = clutterCategoryFromRawValue(title.toStdString()))
-        setTab(*category);
-}
-
-QVariantList StashCoordinator::categoriesForDisplay() const
-{
-    QVariantList list;
-    for (auto category : allClutterCategories) {
-        auto it = items_.find(category);
-        QVariantMap row;
-        row["title"] = platform::utf8Text(rawValue(category));
-        row["found"] = it != items_.end();
-        row["count"] = it == items_.end() ? 0 : int(it->second.size());
-        row["totalBytes"] = qint64(totalBytes(category));
-        list.push_back(row);
-    }
-    return list;
 }
 
 int StashCoordinator::selectedCount() const

@@ -14,7 +14,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <QCoroTask>
 
@@ -43,21 +42,6 @@ namespace ormelin::storage {
 // per item with the reason) describe it.
 class StashCoordinator : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString phase READ phaseName NOTIFY stateChanged)            // idle, scanning, ready, error
-    Q_PROPERTY(QString stage READ stageText NOTIFY stateChanged)            // while scanning
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)  // in the error state
-    Q_PROPERTY(QString tab READ tabTitle WRITE setTabTitle NOTIFY tabChanged)
-    Q_PROPERTY(ormelin::storage::StashItemListModel* currentItemsModel READ currentItemsModel CONSTANT)
-    Q_PROPERTY(qint64 currentTotalBytes READ currentTotalBytes NOTIFY currentItemsChanged)
-    Q_PROPERTY(QVariantList categories READ categoriesForDisplay NOTIFY itemsChanged)
-    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
-    Q_PROPERTY(qint64 selectedBytes READ selectedBytes NOTIFY selectionChanged)
-    Q_PROPERTY(qint64 lastFreedBytes READ lastFreedBytes NOTIFY lastFreedBytesChanged)
-    Q_PROPERTY(QStringList trashFailures READ trashFailuresForDisplay NOTIFY trashFailuresChanged)
-    Q_PROPERTY(int lastMovedCount READ lastMovedCount NOTIFY trashFinished)
-    Q_PROPERTY(bool isTrashing READ isTrashing NOTIFY trashingChanged)
-    Q_PROPERTY(int trashDoneCount READ trashDoneCount NOTIFY trashProgressChanged)
-    Q_PROPERTY(int trashTotalCount READ trashTotalCount NOTIFY trashProgressChanged)
 
 public:
     struct Idle {
@@ -141,40 +125,35 @@ public:
     std::vector<ClutterItem> selectedItems() const;
 
     // Starts a scan of all four categories; ignored while one runs.
-    Q_INVOKABLE void scan();
+    void scan();
     // Stops following the running scan (its finders are asked to stop, their results are
     // dropped) and returns to idle with no results.
-    Q_INVOKABLE void reset();
+    void reset();
     void toggle(const std::string& id);
     // The screens write the selection directly (choosing another category empties it).
     void setSelectedIDs(std::set<std::string> ids) { setSelection(std::move(ids)); }
-    Q_INVOKABLE void clearSelection() { setSelection({}); }
+    void clearSelection() { setSelection({}); }
     // In the duplicates and similar-images tabs: keeps the newest member of every group and
     // selects the others, replacing the selection.
-    Q_INVOKABLE void smartSelect();
+    void smartSelect();
     // Moves the selected items of the tab on screen to the Trash, one at a time on the thread
     // pool; returns at once. Nothing happens while a move runs or when nothing in the tab is
     // selected. What moved leaves every category (with anything listed inside a moved
     // folder); the other members of its group stay listed. What failed stays listed and
     // selected. See the class comment for what the screen reads meanwhile and afterwards.
-    Q_INVOKABLE void trashSelected();
+    void trashSelected();
     // The same move as a task that ends with its outcome (an empty outcome when nothing was
     // started). The coordinator's state is updated before the task ends.
     QCoro::Task<TrashOutcome> moveSelectedToTrash();
 
     // For the screens: an item's id as an opaque text (the model's itemId role), and back.
     static QString displayId(const std::string& id) { return StashItemListModel::displayId(id); }
-    Q_INVOKABLE void toggleDisplayId(const QString& displayId);
-    Q_INVOKABLE bool isSelected(const QString& displayId) const;
-    Q_INVOKABLE qint64 totalBytesFor(const QString& categoryTitle) const;
+    void toggleDisplayId(const QString& displayId);
 
-    QString phaseName() const;
-    QString stageText() const;
-    QString errorMessage() const;
-    QString tabTitle() const;
-    void setTabTitle(const QString& title);
+    QString phaseName() const;     // idle, scanning, ready, error
+    QString stageText() const;     // while scanning; empty otherwise
+    QString errorMessage() const;  // in the error state; empty otherwise
     qint64 currentTotalBytes() const { return totalBytes(tab_); }
-    QVariantList categoriesForDisplay() const;
     int selectedCount() const;
     qint64 selectedBytes() const;
     QStringList trashFailuresForDisplay() const;

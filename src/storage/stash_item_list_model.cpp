@@ -38,14 +38,11 @@ std::string StashItemListModel::idOfDisplayId(const QString& displayId)
 
 void StashItemListModel::setItems(std::vector<ClutterItem> items)
 {
-    const bool countChanges = items.size() != rows_.size();
     beginResetModel();
     rows_ = std::move(items);
     reindex();
     recountSelection();
     endResetModel();
-    if (countChanges)
-        emit countChanged();
 }
 
 void StashItemListModel::selectionFlipped(const std::vector<std::string>& ids)
@@ -110,7 +107,6 @@ void StashItemListModel::keepOnly(const std::vector<ClutterItem>& now)
     }
     reindex();
     recountSelection();
-    emit countChanged();
 }
 
 void StashItemListModel::reindex()

@@ -93,7 +93,6 @@ TEST_F(DiskMapCoordinatorTest, ScanEndsReadyWithTheRootInFocus)
     EXPECT_EQ(coordinator.focused(), root);
     EXPECT_EQ(coordinator.history(), std::vector<FSEntityId>{root.id()});
     EXPECT_EQ(coordinator.phaseName(), "ready");
-    EXPECT_EQ(coordinator.rootIdText(), root.id().toString());
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), 0u);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
@@ -177,7 +176,7 @@ TEST_F(DiskMapCoordinatorTest, SelectedEntitiesAreTheMarksBelowTheFocusOnAnyRing
     coordinator.drill(b.id());
     coordinator.setSelectedIDs({top.id(), deep.id(), b.id()});
     EXPECT_EQ(coordinator.selectedEntities(), std::vector<FSEntity>{deep});
-    EXPECT_TRUE(coordinator.isSelected(deep.id().toString()));
+    EXPECT_TRUE(coordinator.selectedIDs().contains(deep.id()));
 }
 
 TEST_F(DiskMapCoordinatorTest, MarksOnSeveralRingsMoveAndEveryChainIsRetotalled)
@@ -381,11 +380,13 @@ TEST_F(DiskMapCoordinatorTest, ProtectedItemsSayWhyTheyStay)
     scanAndWait(env.systemRoot());
     const auto usr = node({"usr"}), lib = node({"usr", "lib"}), junk = node({"junk.bin"});
     const auto usrPath = QString::fromStdString((env.systemRoot() / "usr").native());
-    EXPECT_EQ(coordinator.node(usr.id().toString()).value("protectedReason").toString(),
+    ASSERT_FALSE(usr.isPurgeable());
+    EXPECT_EQ(QString::fromStdString(coordinator.protectionReason(usr.url())),
               "“usr” is a system folder. System folders are never moved to the Trash.");
-    EXPECT_EQ(coordinator.node(lib.id().toString()).value("protectedReason").toString(),
+    ASSERT_FALSE(lib.isPurgeable());
+    EXPECT_EQ(QString::fromStdString(coordinator.protectionReason(lib.url())),
               "“lib” is inside the system folder " + usrPath + ". System files are never moved to the Trash.");
-    EXPECT_TRUE(coordinator.node(junk.id().toString()).value("protectedReason").toString().isEmpty());
+    EXPECT_TRUE(junk.isPurgeable());
 
     coordinator.toggle(usr.id());
     trash(coordinator);
@@ -426,7 +427,6 @@ TEST_F(DiskMapCoordinatorTest, TrashMovesOnlyUnprotectedItemsAndFixesTotals)
     EXPECT_EQ(root.leavesCount(), 1);
     EXPECT_EQ(childNames(root), std::vector<std::string>{"usr"});
     EXPECT_TRUE(coordinator.entity(junk.id()).isNull());
-    EXPECT_TRUE(coordinator.node(junk.id().toString()).isEmpty());
     EXPECT_EQ(edits.count(), 1);
 
     // Only protected items selected: nothing at all happens.
@@ -592,19 +592,19 @@ TEST_F(DiskMapCoordinatorTest, ScreensReadNodesByOpaqueIds)
 {
     scanAndWait(scanRoot());
     const auto a = node({"a"});
-    const auto map = coordinator.node(a.id().toString());
-    EXPECT_EQ(map.value("name").toString(), "a");
-    EXPECT_EQ(map.value("size").toULongLong(), a.size());
-    EXPECT_TRUE(map.value("isDirectory").toBool());
-    const auto children = coordinator.children(a.id().toString());
-    ASSERT_EQ(children.size(), 3);
-    EXPECT_TRUE(children.back().toMap().value("isDirectory").toBool());  // files first
-    coordinator.drill(a.id().toString());
+    const auto found = coordinator.entity(FSEntityId::fromString(a.id().toString()));
+    EXPECT_EQ(found, a);
+    EXPECT_EQ(found.displayName(), "a");
+    EXPECT_EQ(found.size(), a.size());
+    EXPECT_TRUE(found.isDirectory());
+    const auto children = found.children();
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_TRUE(children.back().isDirectory());  // files first
+    coordinator.drill(FSEntityId::fromString(a.id().toString()));
     EXPECT_EQ(coordinator.focusedIdText(), a.id().toString());
     EXPECT_EQ(coordinator.historyNames(), (QStringList{"scan", "a"}));
-    coordinator.setSelectedIdTexts({children.front().toMap().value("id").toString(), "junk"});
-    EXPECT_EQ(coordinator.selectedIDs().size(), 1u);
-    EXPECT_TRUE(coordinator.node("12345").isEmpty());
+    EXPECT_TRUE(FSEntityId::fromString("junk").isNull());
+    EXPECT_TRUE(coordinator.entity(FSEntityId::fromString("12345")).isNull());
 }
 
 }  // namespace

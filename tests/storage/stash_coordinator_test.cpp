@@ -361,10 +361,10 @@ TEST(StashCoordinator, WhatTheScreensRead)
     auto owner = coordinator(home);
     SC& c = *owner;
     QSignalSpy tabs(&c, &SC::tabChanged);
-    c.setTabTitle("Downloads");
-    c.setTabTitle("downloads");  // not a title: ignored
+    c.setTab(ClutterCategory::downloads);
+    c.setTab(ClutterCategory::downloads);  // already shown: no change
     EXPECT_EQ(tabs.count(), 1);
-    EXPECT_EQ(c.tabTitle(), "Downloads");
+    EXPECT_EQ(c.tab(), ClutterCategory::downloads);
     EXPECT_EQ(c.phaseName(), "idle");
 
     c.scan();
@@ -390,10 +390,8 @@ TEST(StashCoordinator, WhatTheScreensRead)
     c.toggleDisplayId(oddId);
     EXPECT_TRUE(rows->data(rows->index(oddRow), int(Role::selected)).toBool());
     EXPECT_TRUE(c.selectedIDs().count((home / odd.c_str()).native()));  // the exact bytes
-    EXPECT_TRUE(c.isSelected(oddId));
     EXPECT_EQ(c.selectedCount(), 1);
-    EXPECT_EQ(c.totalBytesFor("Downloads"), c.totalBytes(ClutterCategory::downloads));
-    EXPECT_EQ(c.categoriesForDisplay().size(), 4);
+    EXPECT_EQ(c.items().size(), 4u);  // every finder has returned its list
     ::unlink((home / odd.c_str()).c_str());  // the temporary folder's own cleanup cannot name it
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
-#include <QSignalSpy>
+#include <QDateTime>
 
 #include <algorithm>
 
@@ -97,7 +97,6 @@ TEST(StashItemListModel, MovedItemsLeaveRowByRowOrAtOnceWhenScattered)
         model.setItems(items);
         EXPECT_EQ(model.selectedCount(), 2);
         Heard heard(model);
-        QSignalSpy counts(&model, &StashItemListModel::countChanged);
         std::vector<ClutterItem> now;
         for (int i = 0; i < c.rows; ++i)
             if (std::find(c.removed.begin(), c.removed.end(), i) == c.removed.end())
@@ -105,7 +104,6 @@ TEST(StashItemListModel, MovedItemsLeaveRowByRowOrAtOnceWhenScattered)
         model.keepOnly(now);
         EXPECT_EQ(heard.lines, c.heard);
         EXPECT_EQ(model.items(), now);
-        EXPECT_EQ(counts.count(), c.removed.empty() ? 0 : 1);
         const bool f1Left = std::find(c.removed.begin(), c.removed.end(), 1) == c.removed.end();
         const bool f2Left = std::find(c.removed.begin(), c.removed.end(), 2) == c.removed.end();
         EXPECT_EQ(model.selectedCount(), int(f1Left) + int(f2Left));
