@@ -1,7 +1,6 @@
 #include "cleanup/engine/cleanup_coordinator.h"
 
 #include <QPointer>
-#include <QVariantMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -21,40 +20,6 @@ struct ScanOutcome {
     ScanResult results;
     std::optional<std::string> error;
 };
-
-std::optional<CleanupCategory> categoryFromText(const QString& text)
-{
-    return cleanupCategoryFromTitle(text.toStdString());
-}
-
-const char* selectionStateName(SelectionState state)
-{
-    switch (state) {
-    case SelectionState::unchecked: return "unchecked";
-    case SelectionState::partial: return "partial";
-    case SelectionState::checked: return "checked";
-    }
-    return "";
-}
-
-QVariantMap nodeMap(const JunkNode& node)
-{
-    QVariantList children;
-    for (const auto& child : node.children)
-        children.append(nodeMap(child));
-    return {
-        {QStringLiteral("id"), node.id.toString(QUuid::WithoutBraces)},
-        {QStringLiteral("displayName"), QString::fromStdString(node.displayName)},
-        {QStringLiteral("kind"), QString::fromLatin1(kindName(node.kind).data())},
-        {QStringLiteral("bundleID"), node.bundleID ? QString::fromStdString(*node.bundleID) : QString()},
-        {QStringLiteral("sizeBytes"), qint64(node.sizeBytes)},
-        {QStringLiteral("totalBytes"), qint64(node.totalBytes())},
-        {QStringLiteral("selectedBytes"), qint64(node.selectedBytes())},
-        {QStringLiteral("selectionState"), QString::fromLatin1(selectionStateName(node.selectionState()))},
-        {QStringLiteral("isExcludedByRule"), node.isExcludedByRule},
-        {QStringLiteral("children"), children},
-    };
-}
 
 // Applies the change to the node with the id, or searches its children for it.
 bool toggleNode(JunkNode& node, const QUuid& id, bool selected)
@@ -329,39 +294,6 @@ std::optional<JunkNode> CleanupCoordinator::prune(JunkNode node, const std::set<
     return node;
 }
 
-void CleanupCoordinator::setAllSelected(bool selected, const QString& categoryTitle)
-{
-    if (auto category = categoryFromText(categoryTitle))
-        setAllSelected(selected, *category);
-}
-
-void CleanupCoordinator::toggle(bool selected, const QString& nodeId, const QString& categoryTitle)
-{
-    if (auto category = categoryFromText(categoryTitle))
-        toggle(selected, QUuid::fromString(nodeId), *category);
-}
-
-void CleanupCoordinator::startClean(const QString& categoryTitle)
-{
-    if (auto category = categoryFromText(categoryTitle))
-        clean(*category);
-}
-
-QVariantList CleanupCoordinator::tree(const QString& categoryTitle) const
-{
-    QVariantList list;
-    auto category = categoryFromText(categoryTitle);
-    auto found = results();
-    if (!category || !found)
-        return list;
-    auto it = found->find(*category);
-    if (it == found->end())
-        return list;
-    for (const auto& node : it->second)
-        list.append(nodeMap(node));
-    return list;
-}
-
 QString CleanupCoordinator::phaseText() const
 {
     return QString::fromLatin1(phaseName(state_.phase()));
@@ -373,66 +305,10 @@ QString CleanupCoordinator::currentPath() const
     return scanning ? QString::fromStdString(scanning->progress.currentPath) : QString();
 }
 
-QString CleanupCoordinator::currentCategoryTitle() const
-{
-    auto scanning = state_.as<CleanupState::Scanning>();
-    return scanning ? QString::fromUtf8(title(scanning->progress.currentCategory).data()) : QString();
-}
-
-int CleanupCoordinator::categoriesScanned() const
-{
-    auto scanning = state_.as<CleanupState::Scanning>();
-    return scanning ? scanning->progress.categoriesScanned : 0;
-}
-
-int CleanupCoordinator::totalCategories() const
-{
-    auto scanning = state_.as<CleanupState::Scanning>();
-    return scanning ? scanning->progress.totalCategories : 0;
-}
-
 QString CleanupCoordinator::errorMessage() const
 {
     auto error = state_.as<CleanupState::Error>();
     return error ? QString::fromStdString(error->message) : QString();
-}
-
-qint64 CleanupCoordinator::reclaimedBytes() const
-{
-    auto cleaned = state_.as<CleanupState::Cleaned>();
-    return cleaned ? cleaned->report.reclaimedBytes : 0;
-}
-
-int CleanupCoordinator::cleanedItemCount() const
-{
-    auto cleaned = state_.as<CleanupState::Cleaned>();
-    return cleaned ? cleaned->report.itemCount : 0;
-}
-
-QVariantList CleanupCoordinator::categoryResults() const
-{
-    QVariantList list;
-    if (auto found = results()) {
-        for (const auto& [category, nodes] : *found) {
-            list.append(QVariantMap{
-                {QStringLiteral("title"), QString::fromUtf8(title(category).data())},
-                {QStringLiteral("totalBytes"), qint64(cleanup::totalBytes(nodes))},
-                {QStringLiteral("selectedBytes"), qint64(cleanup::selectedBytes(nodes))},
-                {QStringLiteral("itemCount"), int(nodes.size())},
-            });
-        }
-    }
-    return list;
-}
-
-QString CleanupCoordinator::reviewCategoryTitle() const
-{
-    return reviewCategory_ ? QString::fromUtf8(title(*reviewCategory_).data()) : QString();
-}
-
-void CleanupCoordinator::setReviewCategoryTitle(const QString& text)
-{
-    setReviewCategory(categoryFromText(text));
 }
 
 }  // namespace ormelin::cleanup

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
-#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
@@ -31,20 +30,6 @@ namespace ormelin::cleanup {
 // prunes what was cleaned and, after a pause, shows the remaining result again.
 class CleanupCoordinator : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString phase READ phaseText NOTIFY stateChanged)
-    Q_PROPERTY(QString currentPath READ currentPath NOTIFY stateChanged)
-    Q_PROPERTY(QString currentCategory READ currentCategoryTitle NOTIFY stateChanged)
-    Q_PROPERTY(int categoriesScanned READ categoriesScanned NOTIFY stateChanged)
-    Q_PROPERTY(int totalCategories READ totalCategories NOTIFY stateChanged)
-    Q_PROPERTY(qint64 totalFoundBytes READ totalFoundBytes NOTIFY stateChanged)
-    Q_PROPERTY(qint64 totalSelectedBytes READ totalSelectedBytes NOTIFY stateChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    Q_PROPERTY(qint64 reclaimedBytes READ reclaimedBytes NOTIFY stateChanged)
-    Q_PROPERTY(int cleanedItemCount READ cleanedItemCount NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList categoryResults READ categoryResults NOTIFY stateChanged)
-    Q_PROPERTY(QString reviewCategory READ reviewCategoryTitle WRITE setReviewCategoryTitle NOTIFY
-                   reviewCategoryChanged)
-
 public:
     // The shared engine over the process environment.
     explicit CleanupCoordinator(QObject* parent = nullptr);
@@ -64,7 +49,7 @@ public:
     void setReviewCategory(std::optional<CleanupCategory> category);
 
     // Starts a scan unless one is running or a clean is moving items. Returns at once.
-    Q_INVOKABLE void startScan();
+    void startScan();
 
     // Sums over every top-level node of every category while ready; 0 in any other state.
     std::int64_t totalFoundBytes() const;
@@ -99,28 +84,10 @@ public:
     std::chrono::milliseconds progressInterval() const { return progressInterval_; }
     void setProgressInterval(std::chrono::milliseconds interval) { progressInterval_ = interval; }
 
-    // For QML: categories by title, node ids as text.
-    Q_INVOKABLE void setAllSelected(bool selected, const QString& categoryTitle);
-    Q_INVOKABLE void toggle(bool selected, const QString& nodeId, const QString& categoryTitle);
-    Q_INVOKABLE void startClean(const QString& categoryTitle);
-    // The category's tree as nested maps: id, displayName, kind, bundleID, sizeBytes,
-    // totalBytes, selectedBytes, selectionState ("unchecked", "partial", "checked"),
-    // isExcludedByRule, children. Empty unless ready with the category.
-    Q_INVOKABLE QVariantList tree(const QString& categoryTitle) const;
-
-    QString phaseText() const;
-    QString currentPath() const;
-    QString currentCategoryTitle() const;
-    int categoriesScanned() const;
-    int totalCategories() const;
-    QString errorMessage() const;
-    qint64 reclaimedBytes() const;
-    int cleanedItemCount() const;
-    // One map per category present in the results, in category order: title, totalBytes,
-    // selectedBytes, itemCount (top-level nodes).
-    QVariantList categoryResults() const;
-    QString reviewCategoryTitle() const;
-    void setReviewCategoryTitle(const QString& title);
+    // --- the state as text ---
+    QString phaseText() const;     // the phase's name ("ready", ...)
+    QString errorMessage() const;  // in the error state; empty otherwise
+    QString currentPath() const;   // the location a running scan reports; empty otherwise
 
     // The category's default selection (CategoryDescriptor::defaultSelection) applied to the
     // node's leaves: every leaf not excluded by a rule selected, every excluded leaf not.

@@ -139,8 +139,8 @@ TEST_F(CleanupCoordinatorTest, SelectionChanges)
     EXPECT_EQ(coordinator->totalSelectedBytes(), 37);
     EXPECT_FALSE(nodes(CleanupCategory::systemJunk)[0].children[1].isExcludedByRule);
 
-    // toggling one leaf off, by its id as text from QML
-    coordinator->toggle(false, running.id.toString(), QStringLiteral("System Junk"));
+    // toggling one leaf off
+    coordinator->toggle(false, running.id, CleanupCategory::systemJunk);
     EXPECT_EQ(coordinator->totalSelectedBytes(), 17);
 
     // an unknown id republishes ready unchanged; a category not present changes nothing
@@ -157,7 +157,7 @@ TEST_F(CleanupCoordinatorTest, SelectionChanges)
     EXPECT_EQ(coordinator->totalSelectedBytes(), 10);
     coordinator->setAllSelected(false, CleanupCategory::systemJunk);
     EXPECT_EQ(coordinator->totalSelectedBytes(), 0);
-    coordinator->setAllSelected(true, QStringLiteral("System Junk"));
+    coordinator->setAllSelected(true, CleanupCategory::systemJunk);
     EXPECT_EQ(coordinator->totalSelectedBytes(), 30);
 }
 
@@ -418,8 +418,10 @@ TEST_F(CleanupChangesSinceTheScan, AFileWithManyLinksCountsOnceInEveryFigure)
         const auto selected = ormelin::cleanup::selectedBytes(coordinator->results()->at(category));
         coordinator->clean(category);
         ASSERT_TRUE(waitFor(Phase::cleaned)) << coordinator->errorMessage().toStdString();
-        EXPECT_EQ(coordinator->reclaimedBytes(), selected);
-        reclaimed += coordinator->reclaimedBytes();
+        const auto* cleaned = coordinator->state().as<CleanupState::Cleaned>();
+        ASSERT_NE(cleaned, nullptr);
+        EXPECT_EQ(cleaned->report.reclaimedBytes, selected);
+        reclaimed += cleaned->report.reclaimedBytes;
         ASSERT_TRUE(waitFor(Phase::ready));
     }
     EXPECT_EQ(reclaimed, blocks);
@@ -481,8 +483,10 @@ TEST_F(CleanupCoordinatorTest, ProgressIsAppliedOnlyWhileScanning)
     trash->waitForRelease = true;
     coordinator->startScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->currentPath() == "/trash/one"; }, 5000));
-    EXPECT_EQ(coordinator->categoriesScanned(), 1);
-    EXPECT_EQ(coordinator->currentCategoryTitle(), "Trash Bins");
+    const auto* scanning = coordinator->state().as<CleanupState::Scanning>();
+    ASSERT_NE(scanning, nullptr);
+    EXPECT_EQ(scanning->progress.categoriesScanned, 1);
+    EXPECT_EQ(scanning->progress.currentCategory, CleanupCategory::trashBins);
     trash->released = true;
     ASSERT_TRUE(waitFor(Phase::ready));
 
@@ -574,28 +578,23 @@ TEST_F(CleanupCoordinatorTest, GoingAwayDuringAScanStopsItsScanners)
     QThreadPool::globalInstance()->waitForDone();
 }
 
-TEST_F(CleanupCoordinatorTest, PropertiesForTheScreens)
+TEST_F(CleanupCoordinatorTest, WhatTheScreensRead)
 {
     makeCoordinator({{CleanupCategory::systemJunk, {group("caches", {leaf("a", 10), leaf("b", 5, false, true)})}},
                      {CleanupCategory::trashBins, {leaf("t", 7)}}});
     ASSERT_TRUE(scanToReady());
-    auto summary = coordinator->categoryResults();
-    ASSERT_EQ(summary.size(), 2);
-    auto first = summary[0].toMap();
-    EXPECT_EQ(first["title"].toString(), "System Junk");
-    EXPECT_EQ(first["totalBytes"].toLongLong(), 15);
-    EXPECT_EQ(first["selectedBytes"].toLongLong(), 10);
-    auto tree = coordinator->tree(QStringLiteral("System Junk"));
-    ASSERT_EQ(tree.size(), 1);
-    auto root = tree[0].toMap();
-    EXPECT_EQ(root["selectionState"].toString(), "partial");
-    EXPECT_EQ(root["children"].toList().size(), 2);
-    EXPECT_TRUE(root["children"].toList()[1].toMap()["isExcludedByRule"].toBool());
+    ASSERT_EQ(coordinator->results()->size(), 2u);
+    const auto& junk = nodes(CleanupCategory::systemJunk);
+    EXPECT_EQ(totalBytes(junk), 15);
+    EXPECT_EQ(selectedBytes(junk), 10);
+    ASSERT_EQ(junk.size(), 1u);
+    EXPECT_EQ(junk[0].selectionState(), SelectionState::partial);
+    ASSERT_EQ(junk[0].children.size(), 2u);
+    EXPECT_TRUE(junk[0].children[1].isExcludedByRule);
 
     QSignalSpy spy(coordinator.get(), &CleanupCoordinator::reviewCategoryChanged);
-    coordinator->setReviewCategoryTitle(QStringLiteral("Trash Bins"));
+    coordinator->setReviewCategory(CleanupCategory::trashBins);
     EXPECT_EQ(coordinator->reviewCategory(), CleanupCategory::trashBins);
-    EXPECT_EQ(coordinator->property("reviewCategory").toString(), "Trash Bins");
     EXPECT_EQ(spy.count(), 1);
 }
 
