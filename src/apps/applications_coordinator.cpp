@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "apps/record_key.h"
-#include "apps/update_feed.h"
 #include "platform/event_loop_turn.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
@@ -150,11 +149,6 @@ std::optional<ApplicationsCoordinator::Tab> ApplicationsCoordinator::tabFromRawV
     return std::nullopt;
 }
 
-QStringList ApplicationsCoordinator::tabTitles()
-{
-    return {rawValue(Tab::uninstaller), rawValue(Tab::updater), rawValue(Tab::leftovers)};
-}
-
 // ---- published lists ----------------------------------------------------------------
 
 void ApplicationsCoordinator::setApps(std::vector<InstalledApp> apps)
@@ -223,7 +217,6 @@ void ApplicationsCoordinator::setLastFailures(QStringList failures)
     lastFailures_ = std::move(failures);
     for (const QString& failure : lastFailures_)
         qCWarning(appsLog).noquote() << failure;
-    emit lastFailuresChanged();
 }
 
 std::vector<AppUpdate> ApplicationsCoordinator::updates() const
@@ -251,18 +244,6 @@ void ApplicationsCoordinator::toggleOrphan(const std::string& id)
     if (!ids.erase(id))
         ids.insert(id);
     setSelectedOrphanIDs(std::move(ids));
-}
-
-void ApplicationsCoordinator::setAppsSelected(const QStringList& keys, bool selected)
-{
-    auto ids = selectedAppIDs_;
-    for (const auto& key : keys) {
-        if (selected)
-            ids.insert(recordIdOf(key));
-        else
-            ids.erase(recordIdOf(key));
-    }
-    setSelectedAppIDs(std::move(ids));
 }
 
 std::vector<InstalledApp> ApplicationsCoordinator::selectedApps() const
@@ -303,10 +284,6 @@ std::string ApplicationsCoordinator::recordIdOf(const QString& key)
     return recordId(key);
 }
 
-bool ApplicationsCoordinator::isOpenableFeedURL(const QString& address)
-{
-    return apps::isOpenableFeedURL(address);
-}
 
 // ---- scan ---------------------------------------------------------------------------
 
@@ -571,16 +548,6 @@ QCoro::Task<> ApplicationsCoordinator::trashSelectedOrphans()
     setLastOutcome(std::move(outcome));
     setRemoving(false);
     emit orphansTrashed(freedBytes, movedCount);
-}
-
-void ApplicationsCoordinator::startUninstallSelected()
-{
-    uninstallSelected();
-}
-
-void ApplicationsCoordinator::startUninstall(const QString& key)
-{
-    uninstallAndRescan(recordIdOf(key));
 }
 
 }  // namespace ormelin::apps

@@ -35,21 +35,6 @@ namespace ormelin::apps {
 // applications and moving orphaned leftovers to the Trash. Lives on the GUI thread.
 class ApplicationsCoordinator : public QObject {
     Q_OBJECT
-    Q_PROPERTY(StateKind stateKind READ stateKind NOTIFY stateChanged)
-    Q_PROPERTY(QString stage READ stage NOTIFY stateChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged)
-    Q_PROPERTY(QStringList tabTitles READ tabTitles CONSTANT)
-    Q_PROPERTY(ormelin::apps::InstalledAppListModel* appsModel READ appsModel CONSTANT)
-    Q_PROPERTY(ormelin::apps::OrphanLeftoverListModel* orphansModel READ orphansModel CONSTANT)
-    Q_PROPERTY(ormelin::apps::AppUpdateListModel* updatesModel READ updatesModel CONSTANT)
-    Q_PROPERTY(int selectedAppCount READ selectedAppCount NOTIFY appSelectionChanged)
-    Q_PROPERTY(qint64 selectedAppsBytes READ selectedAppsBytes NOTIFY appSelectionChanged)
-    Q_PROPERTY(int selectedOrphanCount READ selectedOrphanCount NOTIFY orphanSelectionChanged)
-    Q_PROPERTY(qint64 selectedOrphansBytes READ selectedOrphansBytes NOTIFY orphanSelectionChanged)
-    Q_PROPERTY(qint64 lastFreedBytes READ lastFreedBytes NOTIFY lastFreedBytesChanged)
-    Q_PROPERTY(bool isRemoving READ isRemoving NOTIFY isRemovingChanged)
-    Q_PROPERTY(QStringList lastFailures READ lastFailures NOTIFY lastFailuresChanged)
 
 public:
     enum class StateKind { idle, scanning, ready, error };
@@ -93,7 +78,6 @@ public:
     void setTab(Tab tab);
     static QString rawValue(Tab tab);  // "Uninstaller", "Updater", "Leftovers"
     static std::optional<Tab> tabFromRawValue(const QString& text);
-    static QStringList tabTitles();
 
     const std::vector<InstalledApp>& apps() const { return appsModel_->apps(); }
     const std::vector<OrphanLeftover>& orphans() const { return orphansModel_->orphans(); }
@@ -166,18 +150,15 @@ public:
         uninstaller_.tools = platform::PackageTools(std::move(searchPath));
     }
 
-    // QML entry points; keys are the models' key role.
-    Q_INVOKABLE void scan();
-    Q_INVOKABLE void reset();
-    Q_INVOKABLE void toggleApp(const QString& key) { toggleApp(recordIdOf(key)); }
-    Q_INVOKABLE void toggleOrphan(const QString& key) { toggleOrphan(recordIdOf(key)); }
-    Q_INVOKABLE void setAppsSelected(const QStringList& keys, bool selected);
-    Q_INVOKABLE void startUninstallSelected();
-    Q_INVOKABLE void startUninstall(const QString& key);
-    Q_INVOKABLE void removeSelectedOrphans() { trashSelectedOrphans(); }
-    Q_INVOKABLE void dismissOutcome() { setLastOutcome({}); }
-    // Whether an application's update-feed address may be opened (http or https only).
-    Q_INVOKABLE static bool isOpenableFeedURL(const QString& address);
+    // Starts the two-stage scan; ignored while one runs.
+    void scan();
+    // Stops following a running scan and returns to idle with empty lists, no selections,
+    // no freed bytes, failures or report.
+    void reset();
+    // Toggles an application by the models' key role.
+    void toggleApp(const QString& key) { toggleApp(recordIdOf(key)); }
+    // Clears the report of the last removal.
+    void dismissOutcome() { setLastOutcome({}); }
 
 signals:
     void stateChanged();
@@ -190,7 +171,6 @@ signals:
     void orphanSelectionChanged();  // the selected orphans or their sums may differ
     void lastFreedBytesChanged();
     void isRemovingChanged();
-    void lastFailuresChanged();
     void lastOutcomeChanged();
     // An uninstall ended: the bytes it moved to the Trash and the names of the applications
     // it removed (empty when none could be removed).

@@ -1,20 +1,20 @@
 #pragma once
 
+#include <QAbstractListModel>
+
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "apps/counted_list_model.h"
 
 namespace ormelin::apps {
 
 // The part every Apps list shares: one row per record, in the order given, replaced as a
 // whole, and an optional selection of record ids shown through one role.
 template <typename Record>
-class RecordListModel : public CountedListModel {
+class RecordListModel : public QAbstractListModel {
 public:
-    using CountedListModel::CountedListModel;
+    using QAbstractListModel::QAbstractListModel;
 
     const std::vector<Record>& records() const { return records_; }
 
@@ -26,12 +26,9 @@ public:
 protected:
     void replaceRecords(std::vector<Record> records)
     {
-        const bool countChanges = records.size() != records_.size();
         beginResetModel();
         records_ = std::move(records);
         endResetModel();
-        if (countChanges)
-            emit countChanged();
     }
 
     // The record shown at index, or nullptr when the index is not one of this model's rows.

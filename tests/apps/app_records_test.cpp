@@ -34,7 +34,9 @@ TEST(UpdateSource, IsCreatedOnlyFromAnExactRawValue)
 TEST(ApplicationsTab, RoundTripsItsRawValuesExactly)
 {
     using Tab = ApplicationsCoordinator::Tab;
-    EXPECT_EQ(ApplicationsCoordinator::tabTitles(), (QStringList{"Uninstaller", "Updater", "Leftovers"}));
+    EXPECT_EQ(ApplicationsCoordinator::rawValue(Tab::uninstaller), "Uninstaller");
+    EXPECT_EQ(ApplicationsCoordinator::rawValue(Tab::updater), "Updater");
+    EXPECT_EQ(ApplicationsCoordinator::rawValue(Tab::leftovers), "Leftovers");
     EXPECT_EQ(ApplicationsCoordinator::tabFromRawValue("Updater"), Tab::updater);
     EXPECT_EQ(ApplicationsCoordinator::tabFromRawValue("updater"), std::nullopt);
     EXPECT_EQ(ApplicationsCoordinator::tabFromRawValue(""), std::nullopt);
@@ -163,7 +165,6 @@ TEST(UpdateFeed, OnlyWebAddressesAreOpened)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
         EXPECT_EQ(isOpenableFeedURL(c.address), c.openable);
-        EXPECT_EQ(ApplicationsCoordinator::isOpenableFeedURL(c.address), c.openable);
     }
 }
 

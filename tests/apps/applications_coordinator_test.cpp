@@ -140,7 +140,7 @@ TEST(ApplicationsCoordinator, ScansTheInventoryThenTheLeftoversThenIsReady)
                                           ApplicationsCoordinator::Ready{}}));
     ASSERT_EQ(c->apps().size(), 4u);
     EXPECT_EQ(c->apps()[0].name, "Bare");
-    EXPECT_EQ(c->appsModel()->count(), 4);
+    EXPECT_EQ(c->appsModel()->rowCount(), 4);
     // Installed applications and Ormelin's own files are no orphans.
     EXPECT_EQ(orphanNames(*c), (std::vector<std::string>{"com.example.Gone", "com.example.Old"}));
     EXPECT_FALSE(c->isScanRunning());
@@ -275,16 +275,18 @@ TEST(ApplicationsCoordinator, SelectionsSumWhatTheRowsCarry)
     EXPECT_TRUE(c->selectedAppIDs().empty());
     EXPECT_EQ(c->selectedAppsBytes(), 0);
 
-    c->setAppsSelected({recordKey("com.example.Notes"), recordKey("com.example.Other")}, true);
+    // The screens toggle by the models' key role.
+    c->toggleApp(recordKey("com.example.Notes"));
+    c->toggleApp(recordKey("com.example.Other"));
     EXPECT_EQ(c->selectedAppCount(), 3);
-    c->setAppsSelected({recordKey("com.example.Notes")}, false);
+    c->toggleApp(recordKey("com.example.Notes"));
     EXPECT_EQ(c->selectedAppIDs(), (std::set<std::string>{"com.example.Other"}));
     auto* model = c->appsModel();
     for (int i = 0; i < model->rowCount(); ++i)
         EXPECT_EQ(model->data(model->index(i), int(InstalledAppListModel::Role::isSelected)).toBool(),
                   model->data(model->index(i), int(InstalledAppListModel::Role::name)).toString() == "Other");
 
-    c->toggleOrphan(QString(recordKey(c->orphans()[0].id)));
+    c->toggleOrphan(c->orphans()[0].id);
     EXPECT_EQ(c->selectedOrphansBytes(), c->orphans()[0].sizeBytes);
     EXPECT_EQ(c->selectedOrphanCount(), 1);
 }
