@@ -101,9 +101,9 @@ bool CleanupOverviewModel::showsPreview() const
     return !coordinator() || coordinator()->state().is<CleanupState::Idle>();
 }
 
-qint64 CleanupOverviewModel::totalFound() const
+double CleanupOverviewModel::totalFound() const
 {
-    return coordinator() ? coordinator()->totalFoundBytes() : 0;
+    return coordinator() ? static_cast<double>(coordinator()->totalFoundBytes()) : 0;
 }
 
 QString CleanupOverviewModel::headerAskTitle() const

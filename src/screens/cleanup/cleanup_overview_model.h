@@ -42,7 +42,8 @@ class CleanupOverviewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(CleanupCoordi
     Q_PROPERTY(QString figureText READ figureText NOTIFY changed)
     Q_PROPERTY(QString figureLeading READ figureLeading NOTIFY changed)
     Q_PROPERTY(QString figureTrailing READ figureTrailing NOTIFY changed)
-    Q_PROPERTY(qint64 figureValue READ figureValue NOTIFY changed)
+    // Bytes or a count as a number QML can hold (exact below 2^53).
+    Q_PROPERTY(double figureValue READ figureValue NOTIFY changed)
     Q_PROPERTY(bool showsPrimary READ showsPrimary NOTIFY changed)
     Q_PROPERTY(QString primaryButton READ primaryButton NOTIFY changed)
     Q_PROPERTY(bool primaryEnabled READ primaryEnabled NOTIFY changed)
@@ -63,7 +64,7 @@ class CleanupOverviewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(CleanupCoordi
     Q_PROPERTY(QString leftTitle READ leftTitle NOTIFY changed)
     Q_PROPERTY(QList<ormelin::ui::BannerDetail> leftDetails READ leftDetails NOTIFY changed)
     // Advisor.
-    Q_PROPERTY(qint64 totalFound READ totalFound NOTIFY changed)
+    Q_PROPERTY(double totalFound READ totalFound NOTIFY changed)
     Q_PROPERTY(QString headerAskTitle READ headerAskTitle CONSTANT)
     Q_PROPERTY(QString headerAskBrief READ headerAskBrief CONSTANT)
     Q_PROPERTY(QString headerAskPrompt READ headerAskPrompt CONSTANT)
@@ -91,7 +92,7 @@ public:
     QString figureText() const { return hero_.figureText; }
     QString figureLeading() const { return hero_.figureLeading; }
     QString figureTrailing() const { return hero_.figureTrailing; }
-    qint64 figureValue() const { return hero_.figureValue; }
+    double figureValue() const { return static_cast<double>(hero_.figureValue); }
     bool showsPrimary() const { return hero_.primaryAction != HeroContent::PrimaryAction::none; }
     QString primaryButton() const { return hero_.primaryButton.value_or(QString()); }
     // "Clean All" is dimmed when it would clean nothing (only categories it leaves out, or
@@ -112,7 +113,7 @@ public:
     QString leftTitle() const { return left_.title; }
     QList<ui::BannerDetail> leftDetails() const { return left_.details; }
 
-    qint64 totalFound() const;
+    double totalFound() const;
     QString headerAskTitle() const;
     QString headerAskBrief() const;
     QString headerAskPrompt() const;

@@ -26,6 +26,9 @@ enum class DiskMapAction { moveMarked, moveRow };
 class DiskMapViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ormelin::storage::DiskMapCoordinator) {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::storage::DiskMapTexts texts READ texts CONSTANT)
+    // The followed coordinator by its own type, for what the screen reads of it directly:
+    // the chart's tree and the folder picker.
+    Q_PROPERTY(ormelin::storage::DiskMapCoordinator* diskMap READ coordinator NOTIFY coordinatorChanged)
     // The panel on screen: exactly one of these holds.
     Q_PROPERTY(bool showsStart READ showsStart NOTIFY stateChanged)
     Q_PROPERTY(bool showsScanning READ showsScanning NOTIFY stateChanged)

@@ -14,7 +14,8 @@ Item {
     signal back()
 
     Shortcut {
-        sequences: [StandardKey.Find]
+        // Qt 6.4's qmllint does not find QtQuick's StandardKey enum, which the engine knows.
+        sequences: [StandardKey.Find] // qmllint disable unqualified
         enabled: page.vm.showsSearch
         onActivated: tabStrip.focusSearch()
     }

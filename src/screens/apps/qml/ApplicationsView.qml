@@ -37,7 +37,7 @@ ModuleScreen {
         objectName: "appsRemovalDialog"
         prompt: screenModel.removal.prompt
         lastLineIsTotal: false
-        confirmEnabled: prompt.confirmEnabled && !screenModel.removal.busy
+        confirmEnabled: screenModel.removal.prompt.confirmEnabled && !screenModel.removal.busy
         lineNamePrefix: "appsRemovalLine:"
         noteName: "appsRemovalNote"
         cancelName: "appsRemovalCancel"

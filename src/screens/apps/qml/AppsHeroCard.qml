@@ -40,7 +40,6 @@ AbstractButton {
     Keys.onEnterPressed: card.clicked()
 
     background: Card {
-        id: face
         style: Card.Gradient
         radius: 14
         startColor: card.gradientStart

@@ -21,20 +21,21 @@ Card {
         Repeater {
             model: group.rows
             delegate: ColumnLayout {
+                id: linkRow
                 required property var modelData
                 Layout.fillWidth: true
                 spacing: 0
                 AppStoreRow {
-                    objectName: group.namePrefix + modelData.title
+                    objectName: group.namePrefix + linkRow.modelData.title
                     Layout.fillWidth: true
-                    title: modelData.title
-                    subtitle: modelData.subtitle
-                    systemImage: modelData.systemImage
-                    action: modelData.action
-                    onTapped: group.activated(modelData.key)
+                    title: linkRow.modelData.title
+                    subtitle: linkRow.modelData.subtitle
+                    systemImage: linkRow.modelData.systemImage
+                    action: linkRow.modelData.action
+                    onTapped: group.activated(linkRow.modelData.key)
                 }
                 Separator {
-                    visible: !modelData.isLast
+                    visible: !linkRow.modelData.isLast
                     Layout.leftMargin: 80
                 }
             }

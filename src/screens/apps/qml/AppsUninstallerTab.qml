@@ -27,9 +27,6 @@ Item {
         Accessible.role: Accessible.List
         Accessible.name: tab.vm.texts.applications
 
-        Keys.onSpacePressed: if (currentItem) tab.vm.toggleApp(currentItem.key)
-        Keys.onRightPressed: if (currentItem && tab.vm.expandedKey !== currentItem.key) tab.vm.toggleExpanded(currentItem.key)
-        Keys.onLeftPressed: if (currentItem && tab.vm.expandedKey === currentItem.key) tab.vm.toggleExpanded(currentItem.key)
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
         delegate: ColumnLayout {
@@ -56,6 +53,10 @@ Item {
             Accessible.checked: isSelected
             Accessible.onPressAction: tab.vm.toggleApp(key)
             Accessible.onToggleAction: tab.vm.toggleApp(key)
+            // The current row holds the focus, so the list's keys reach it first.
+            Keys.onSpacePressed: tab.vm.toggleApp(key)
+            Keys.onRightPressed: if (tab.vm.expandedKey !== key) tab.vm.toggleExpanded(key)
+            Keys.onLeftPressed: if (tab.vm.expandedKey === key) tab.vm.toggleExpanded(key)
 
             ExpandableAppRow {
                 Layout.fillWidth: true

@@ -81,8 +81,16 @@ ColumnLayout {
         Keys.onSpacePressed: detail.vm.tree.tapCheckbox(currentIndex)
         Keys.onReturnPressed: detail.vm.tree.tapRow(currentIndex)
         Keys.onEnterPressed: detail.vm.tree.tapRow(currentIndex)
-        Keys.onRightPressed: if (currentItem && currentItem.hasChildren && !currentItem.expanded) detail.vm.tree.tapRow(currentIndex)
-        Keys.onLeftPressed: if (currentItem && currentItem.expanded) detail.vm.tree.tapRow(currentIndex)
+        Keys.onRightPressed: {
+            const row = currentItem as JunkNodeRow
+            if (row && row.hasChildren && !row.expanded)
+                detail.vm.tree.tapRow(currentIndex)
+        }
+        Keys.onLeftPressed: {
+            const row = currentItem as JunkNodeRow
+            if (row && row.expanded)
+                detail.vm.tree.tapRow(currentIndex)
+        }
 
         delegate: JunkNodeRow {
             width: tree.width

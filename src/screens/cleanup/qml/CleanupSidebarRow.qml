@@ -15,8 +15,8 @@ T.ItemDelegate {
     readonly property bool selected: highlighted
 
     text: title
-    implicitHeight: label.implicitHeight + 24
-    padding: 0
+    implicitHeight: implicitContentHeight + 24
+    padding: 12
     hoverEnabled: true
     // The reviewed one is the Tab stop; the one the keyboard is on stays one until it leaves.
     focusPolicy: highlighted || activeFocus ? Qt.TabFocus : Qt.NoFocus
@@ -37,14 +37,9 @@ T.ItemDelegate {
         color: row.highlighted ? Kit.color("accent", 0.12) : (row.hovered ? Kit.color("primary", 0.04) : "transparent")
         FocusRing { control: row; controlRadius: 10 }
     }
-    contentItem: Item {
-        ColumnLayout {
-            id: label
-            anchors.fill: parent
-            anchors.margins: 12
-            spacing: 4
-            UiText { text: row.title; textStyle: TextStyle.Subtitle; weight: Font.DemiBold; Accessible.ignored: true }
-            UiText { text: row.sizeText; weight: Font.Medium; tone: "accent"; Accessible.ignored: true }
-        }
+    contentItem: ColumnLayout {
+        spacing: 4
+        UiText { text: row.title; textStyle: TextStyle.Subtitle; weight: Font.DemiBold; Accessible.ignored: true }
+        UiText { text: row.sizeText; weight: Font.Medium; tone: "accent"; Accessible.ignored: true }
     }
 }

@@ -34,21 +34,22 @@ Rectangle {
         Repeater {
             model: bar.vm.crumbs
             delegate: RowLayout {
+                id: crumb
                 required property var modelData
                 spacing: 6
                 SymbolIcon {
-                    visible: modelData.index > 0
+                    visible: crumb.modelData.index > 0
                     symbol: "chevron.right"
                     size: 10
                     color: Qt.rgba(1, 1, 1, 0.35)
                 }
                 UiButton {
-                    objectName: "diskMapCrumb:" + modelData.index
+                    objectName: "diskMapCrumb:" + crumb.modelData.index
                     kind: UiButton.Plain
                     overColor: true
-                    text: modelData.name
-                    contentColor: modelData.isLast ? "white" : Qt.rgba(1, 1, 1, 0.6)
-                    onClicked: bar.vm.jump(modelData.index)
+                    text: crumb.modelData.name
+                    contentColor: crumb.modelData.isLast ? "white" : Qt.rgba(1, 1, 1, 0.6)
+                    onClicked: bar.vm.jump(crumb.modelData.index)
                 }
             }
         }

@@ -13,7 +13,7 @@ Item {
         objectName: "diskMapChart"
         anchors.fill: parent
         anchors.margins: 40
-        coordinator: area.vm.coordinator
+        coordinator: area.vm.diskMap
         nodeId: area.vm.focusedId
         depth: 5
         ringGap: 2

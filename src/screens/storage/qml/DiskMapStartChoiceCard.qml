@@ -11,7 +11,8 @@ AbstractButton {
 
     objectName: "diskMapChoice:" + choice.title
     text: choice.title
-    implicitHeight: row.implicitHeight + 28
+    implicitHeight: implicitContentHeight + 28
+    padding: 14
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     opacity: down ? 0.8 : 1
@@ -27,35 +28,30 @@ AbstractButton {
         FocusRing { control: card; controlRadius: 16 }
     }
 
-    contentItem: Item {
-        RowLayout {
-            id: row
-            anchors.fill: parent
-            anchors.margins: 14
-            spacing: 14
+    contentItem: RowLayout {
+        spacing: 14
 
-            SymbolTile {
-                side: 52
-                symbolSize: 22
-                filled: true
-                symbol: card.choice.symbol
-                tint: Kit.color(card.choice.tint)
-            }
-            ColumnLayout {
-                spacing: 2
-                Layout.fillWidth: true
-                UiText { text: card.choice.title; weight: Font.DemiBold }
-                UiText {
-                    Layout.fillWidth: true
-                    text: card.choice.subtitle
-                    textStyle: TextStyle.Caption
-                    tone: "secondary"
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                }
-            }
-            SymbolIcon { symbol: "chevron.right"; size: 10; color: Kit.color("tertiary") }
+        SymbolTile {
+            side: 52
+            symbolSize: 22
+            filled: true
+            symbol: card.choice.symbol
+            tint: Kit.color(card.choice.tint)
         }
+        ColumnLayout {
+            spacing: 2
+            Layout.fillWidth: true
+            UiText { text: card.choice.title; weight: Font.DemiBold }
+            UiText {
+                Layout.fillWidth: true
+                text: card.choice.subtitle
+                textStyle: TextStyle.Caption
+                tone: "secondary"
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+        }
+        SymbolIcon { symbol: "chevron.right"; size: 10; color: Kit.color("tertiary") }
     }
 }

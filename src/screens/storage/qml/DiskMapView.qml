@@ -46,13 +46,13 @@ ModuleScreen {
 
     FolderDialog {
         id: folderDialog
-        title: mapModel.coordinator ? mapModel.coordinator.pickerMessage : ""
-        acceptLabel: mapModel.coordinator ? mapModel.coordinator.pickerConfirmLabel : ""
-        currentFolder: mapModel.coordinator ? mapModel.coordinator.pickerStartFolder : ""
-        onAccepted: mapModel.coordinator.folderPicked(selectedFolder)
+        title: mapModel.diskMap ? mapModel.diskMap.pickerMessage : ""
+        acceptLabel: mapModel.diskMap ? mapModel.diskMap.pickerConfirmLabel : ""
+        currentFolder: mapModel.diskMap ? mapModel.diskMap.pickerStartFolder : ""
+        onAccepted: mapModel.diskMap.folderPicked(selectedFolder)
     }
     Connections {
-        target: mapModel.coordinator
+        target: mapModel.diskMap
         function onFolderPickRequested() { folderDialog.open() }
     }
 

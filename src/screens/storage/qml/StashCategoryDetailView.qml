@@ -13,7 +13,8 @@ ColumnLayout {
     spacing: 0
 
     Shortcut {
-        sequences: [StandardKey.Find]
+        // Qt 6.4's qmllint does not find QtQuick's StandardKey enum, which the engine knows.
+        sequences: [StandardKey.Find] // qmllint disable unqualified
         enabled: detail.vm.ready && detail.enabled
         onActivated: categoryBar.focusSearch()
     }

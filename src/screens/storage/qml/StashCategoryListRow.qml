@@ -12,7 +12,11 @@ AbstractButton {
 
     objectName: "stashCategoryRow:" + category.title
     text: category.title
-    implicitHeight: content.implicitHeight + 24
+    implicitHeight: implicitContentHeight + 24
+    leftPadding: 16
+    rightPadding: 16
+    topPadding: 12
+    bottomPadding: 12
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     opacity: down ? 0.8 : 1
@@ -28,36 +32,28 @@ AbstractButton {
         FocusRing { control: row; controlRadius: 12; anchors.margins: 2 }
     }
 
-    contentItem: Item {
-        RowLayout {
-            id: content
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
-            anchors.topMargin: 12
-            anchors.bottomMargin: 12
-            spacing: 14
+    contentItem: RowLayout {
+        spacing: 14
 
-            SymbolTile {
-                side: 44
-                symbolSize: 20
-                symbol: row.category.symbol
-                tint: Kit.color(row.category.tint)
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 2
-                UiText { text: row.category.title; textStyle: TextStyle.Subtitle; weight: Font.DemiBold }
-                UiText {
-                    Layout.fillWidth: true
-                    text: row.category.blurb
-                    textStyle: TextStyle.Footnote
-                    tone: "secondary"
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-            }
-            PreviewChip { title: row.scanText; tint: Kit.color("secondary") }
+        SymbolTile {
+            side: 44
+            symbolSize: 20
+            symbol: row.category.symbol
+            tint: Kit.color(row.category.tint)
         }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            UiText { text: row.category.title; textStyle: TextStyle.Subtitle; weight: Font.DemiBold }
+            UiText {
+                Layout.fillWidth: true
+                text: row.category.blurb
+                textStyle: TextStyle.Footnote
+                tone: "secondary"
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        PreviewChip { title: row.scanText; tint: Kit.color("secondary") }
     }
 }

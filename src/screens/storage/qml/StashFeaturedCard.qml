@@ -11,7 +11,8 @@ AbstractButton {
 
     objectName: "stashFeatured:" + card.title
     text: card.title
-    implicitHeight: Math.max(130, row.implicitHeight + 36)
+    implicitHeight: Math.max(130, implicitContentHeight + 36)
+    padding: 18
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     opacity: down ? 0.85 : 1
@@ -26,42 +27,37 @@ AbstractButton {
         FocusRing { control: button; controlRadius: 14 }
     }
 
-    contentItem: Item {
-        RowLayout {
-            id: row
-            anchors.fill: parent
-            anchors.margins: 18
-            spacing: 8
+    contentItem: RowLayout {
+        spacing: 8
 
-            ColumnLayout {
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            spacing: 6
+            UiText { text: button.card.eyebrow; textStyle: TextStyle.Eyebrow; tone: "secondary" }
+            UiText {
                 Layout.fillWidth: true
-                Layout.alignment: Qt.AlignTop
-                spacing: 6
-                UiText { text: button.card.eyebrow; textStyle: TextStyle.Eyebrow; tone: "secondary" }
-                UiText {
-                    Layout.fillWidth: true
-                    text: button.card.title
-                    textStyle: TextStyle.Title2
-                    weight: Font.Bold
-                    elide: Text.ElideRight
-                }
-                UiText {
-                    Layout.fillWidth: true
-                    text: button.card.blurb
-                    textStyle: TextStyle.Footnote
-                    tone: "secondary"
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                }
+                text: button.card.title
+                textStyle: TextStyle.Title2
+                weight: Font.Bold
+                elide: Text.ElideRight
             }
-            SymbolTile {
-                Layout.alignment: Qt.AlignTop
-                side: 90
-                symbolSize: 36
-                symbol: button.card.symbol
-                tint: Kit.color(button.card.tint)
+            UiText {
+                Layout.fillWidth: true
+                text: button.card.blurb
+                textStyle: TextStyle.Footnote
+                tone: "secondary"
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
             }
+        }
+        SymbolTile {
+            Layout.alignment: Qt.AlignTop
+            side: 90
+            symbolSize: 36
+            symbol: button.card.symbol
+            tint: Kit.color(button.card.tint)
         }
     }
 }

@@ -61,17 +61,18 @@ ScrollView {
                 Repeater {
                     model: page.vm.categories
                     delegate: ColumnLayout {
+                        id: categoryEntry
                         required property var modelData
                         required property int index
                         Layout.fillWidth: true
                         spacing: 0
                         StashCategoryListRow {
                             Layout.fillWidth: true
-                            category: modelData
+                            category: categoryEntry.modelData
                             scanText: page.vm.texts.scan
-                            onClicked: page.vm.open(modelData.category)
+                            onClicked: page.vm.open(categoryEntry.modelData.category)
                         }
-                        Separator { visible: index < 3; Layout.leftMargin: 64 }
+                        Separator { visible: categoryEntry.index < 3; Layout.leftMargin: 64 }
                     }
                 }
             }

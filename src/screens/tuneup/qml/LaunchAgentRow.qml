@@ -35,12 +35,15 @@ Rectangle {
     color: current ? Kit.color("accent", 0.14) : "transparent"
     Accessible.role: Accessible.ListItem
     Accessible.name: label
-    Accessible.description: [[scopeBadge, stateBadge].filter(function(s) { return s.length > 0 }).join(", "),
-                             hasProgramPath ? programPath : "", hasEffectNote ? effectNote : "", plistPath]
-                            .filter(function(s) { return s.length > 0 }).join(". ")
+    Accessible.description: joinNonEmpty([joinNonEmpty([scopeBadge, stateBadge], ", "),
+                                          hasProgramPath ? programPath : "", hasEffectNote ? effectNote : "", plistPath], ". ")
     Accessible.selectable: true
     Accessible.selected: current
     Accessible.onPressAction: if (hasSwitch && buttonEnabled) row.toggled()
+
+    function joinNonEmpty(parts: list<string>, separator: string): string {
+        return parts.filter(part => part.length > 0).join(separator)
+    }
 
     FocusRing { control: row; anchors.margins: 1; controlRadius: 6 }
 

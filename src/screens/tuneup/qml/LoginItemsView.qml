@@ -13,6 +13,10 @@ Item {
     objectName: "loginItemsView"
     required property LoginItemsViewModel vm
 
+    function joinNonEmpty(parts: list<string>, separator: string): string {
+        return parts.filter(part => part.length > 0).join(separator)
+    }
+
     TuneUpSectionFrame {
         anchors.fill: parent
 
@@ -86,8 +90,7 @@ Item {
                 focus: ListView.isCurrentItem
                 Accessible.role: Accessible.ListItem
                 Accessible.name: name
-                Accessible.description: [hasSourcePath ? sourcePath : "", canToggle ? "" : tooltip]
-                                        .filter(function(s) { return s.length > 0 }).join(". ")
+                Accessible.description: screen.joinNonEmpty([hasSourcePath ? sourcePath : "", canToggle ? "" : tooltip], ". ")
                 Accessible.selectable: true
                 Accessible.selected: current
                 Accessible.checkable: true

@@ -90,24 +90,25 @@ Item {
                             Repeater {
                                 model: overview.vm.sectionRows
                                 delegate: ColumnLayout {
+                                    id: sectionRow
                                     required property var modelData
                                     required property int index
                                     spacing: 0
                                     Layout.fillWidth: true
                                     Separator {
-                                        visible: index > 0
+                                        visible: sectionRow.index > 0
                                         Layout.leftMargin: 80
                                     }
                                     AppStoreRow {
-                                        objectName: "tuneUpSection:" + modelData.title
-                                        pillName: "tuneUpSectionOpen:" + modelData.title
-                                        title: modelData.title
-                                        subtitle: modelData.subtitle
-                                        systemImage: modelData.symbol
-                                        action: modelData.action
+                                        objectName: "tuneUpSection:" + sectionRow.modelData.title
+                                        pillName: "tuneUpSectionOpen:" + sectionRow.modelData.title
+                                        title: sectionRow.modelData.title
+                                        subtitle: sectionRow.modelData.subtitle
+                                        systemImage: sectionRow.modelData.symbol
+                                        action: sectionRow.modelData.action
                                         radius: 12
                                         Layout.fillWidth: true
-                                        onTapped: overview.vm.openSection(modelData.section)
+                                        onTapped: overview.vm.openSection(sectionRow.modelData.section)
                                     }
                                 }
                             }

@@ -64,7 +64,7 @@ Item {
                 Keys.onEnterPressed: quitCurrent()
                 function quitCurrent() {
                     if (currentItem)
-                        screen.vm.requestQuit(currentItem.pid)
+                        screen.vm.requestQuit((currentItem as ProcessTableRow).pid)
                 }
 
                 delegate: ProcessTableRow {

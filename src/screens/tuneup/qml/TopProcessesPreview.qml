@@ -49,6 +49,7 @@ Card {
         Repeater {
             model: card.vm.previewRows
             delegate: RowLayout {
+                id: previewRow
                 required property var modelData
                 objectName: "tuneUpPreviewRow:" + modelData.pid
                 spacing: 12
@@ -59,10 +60,10 @@ Card {
                     Layout.preferredWidth: 8
                     Layout.preferredHeight: 8
                     radius: 4
-                    color: modelData.dotColor
+                    color: previewRow.modelData.dotColor
                 }
                 UiText {
-                    text: modelData.name
+                    text: previewRow.modelData.name
                     weight: Font.Medium
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
@@ -70,7 +71,7 @@ Card {
                     Accessible.ignored: true
                 }
                 UiText {
-                    text: modelData.rssText
+                    text: previewRow.modelData.rssText
                     textStyle: TextStyle.Footnote
                     weight: Font.DemiBold
                     tone: "secondary"
