@@ -83,8 +83,7 @@ ApplicationsCoordinator::ApplicationsCoordinator(platform::Environment environme
       leftoversScanner_(std::make_shared<const AppLeftoversScanner>()),
       uninstaller_(environment_),
       appsModel_(new InstalledAppListModel(this)),
-      orphansModel_(new OrphanLeftoverListModel(this)),
-      updatesModel_(new AppUpdateListModel(this))
+      orphansModel_(new OrphanLeftoverListModel(this))
 {
 }
 
@@ -154,7 +153,6 @@ std::optional<ApplicationsCoordinator::Tab> ApplicationsCoordinator::tabFromRawV
 void ApplicationsCoordinator::setApps(std::vector<InstalledApp> apps)
 {
     appsModel_->setApps(std::move(apps));
-    updatesModel_->setUpdates(updates());
     emit appsChanged();
     emit appSelectionChanged();
 }

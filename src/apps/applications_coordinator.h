@@ -18,7 +18,6 @@
 #include "apps/app_leftovers_scanner.h"
 #include "apps/app_uninstaller.h"
 #include "apps/app_update.h"
-#include "apps/app_update_list_model.h"
 #include "apps/installed_app.h"
 #include "apps/installed_app_list_model.h"
 #include "apps/installed_apps_scanner.h"
@@ -98,7 +97,6 @@ public:
 
     InstalledAppListModel* appsModel() const { return appsModel_; }
     OrphanLeftoverListModel* orphansModel() const { return orphansModel_; }
-    AppUpdateListModel* updatesModel() const { return updatesModel_; }
 
     // One row per application with an update feed or a channel of its system, in list order.
     std::vector<AppUpdate> updates() const;
@@ -217,7 +215,6 @@ private:
 
     InstalledAppListModel* appsModel_;
     OrphanLeftoverListModel* orphansModel_;
-    AppUpdateListModel* updatesModel_;
 };
 
 }  // namespace ormelin::apps

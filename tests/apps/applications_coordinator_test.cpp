@@ -125,7 +125,6 @@ TEST(ApplicationsCoordinator, ScansTheInventoryThenTheLeftoversThenIsReady)
     auto c = makeCoordinator(f.env);
     QAbstractItemModelTester appsTester(c->appsModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester orphansTester(c->orphansModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester updatesTester(c->updatesModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     std::vector<State> states;
     QObject::connect(c.get(), &ApplicationsCoordinator::stateChanged, [&] { states.push_back(c->state()); });
 
@@ -152,10 +151,6 @@ TEST(ApplicationsCoordinator, ScansTheInventoryThenTheLeftoversThenIsReady)
     EXPECT_EQ(updates[0].updateSource, UpdateSource::sparkle);
     EXPECT_EQ(updates[1].updateSource, UpdateSource::mas);
     EXPECT_EQ(updates[1].currentVersion, "—");
-    auto* model = c->updatesModel();
-    ASSERT_EQ(model->rowCount(), 2);
-    EXPECT_TRUE(model->data(model->index(0), int(AppUpdateListModel::Role::canOpenFeed)).toBool());
-    EXPECT_FALSE(model->data(model->index(1), int(AppUpdateListModel::Role::canOpenFeed)).toBool());
 }
 
 TEST(ApplicationsCoordinator, ExposesEachLeftoverWithItsMeasuredSize)
@@ -299,7 +294,6 @@ TEST(ApplicationsCoordinator, UninstallSelectedMovesBundlesAndLeftoversToTheTras
     ASSERT_TRUE(scanned(*c));
     QAbstractItemModelTester appsTester(c->appsModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester orphansTester(c->orphansModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester updatesTester(c->updatesModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     const auto notes = appNamed(*c, "Notes");
     std::int64_t expectedFreed = itemAllocatedSize(notes.bundleURL);
     for (const auto& path : notes.leftoverPaths)

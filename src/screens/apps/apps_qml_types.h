@@ -7,10 +7,7 @@
 #include <QObject>
 #include <QtQml/qqml.h>
 
-#include "apps/app_update_list_model.h"
 #include "apps/applications_coordinator.h"
-#include "apps/installed_app_list_model.h"
-#include "apps/orphan_leftover_list_model.h"
 #include "screens/apps/app_texts.h"
 #include "screens/apps/apps_screen_model.h"
 #include "screens/apps/apps_screen_texts.h"
@@ -75,24 +72,6 @@ struct ApplicationsCoordinatorForeign {
 };
 
 // Types QML reads through the properties of the types above, by no name of their own.
-struct AppUpdateListModelForeign {
-    Q_GADGET
-    QML_FOREIGN(ormelin::apps::AppUpdateListModel)
-    QML_ANONYMOUS
-};
-
-struct InstalledAppListModelForeign {
-    Q_GADGET
-    QML_FOREIGN(ormelin::apps::InstalledAppListModel)
-    QML_ANONYMOUS
-};
-
-struct OrphanLeftoverListModelForeign {
-    Q_GADGET
-    QML_FOREIGN(ormelin::apps::OrphanLeftoverListModel)
-    QML_ANONYMOUS
-};
-
 struct AppCardForeign {
     Q_GADGET
     QML_FOREIGN(ormelin::screens::apps::AppCard)
