@@ -281,7 +281,7 @@ for tree in trees:
         for tool in tools:
             t, c, m = median(tree, setting, tool)
             base = median("base", "all", tool)[2] if tree == "map" else 0
-            per_entry = f"{(m - base) * 1024 * 1024 / entries:8.1f}" if tree == "map" else f"{'':8}"
+            per_entry = f"{(m - base) * 1024 * 1024 / entries:8.1f}" if tree == "map" and entries else f"{'':8}"
             shown = label if setting == settings[0] and tool == tools[0] else ""
             print(f"{shown:<30} {setting:<5} {tool:<7} {t:8.3f} {c:7.3f} {m:8.1f} {per_entry} "
                   f"{ours_time / t:9.2f} {ours_cpu / c:9.2f}")
