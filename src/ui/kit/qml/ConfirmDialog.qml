@@ -22,29 +22,27 @@ import Ormelin
 // (the button that asked), or to `focusAfter` when that one is gone, hidden or disabled.
 // A kit button that had it and goes off later (the removal done) passes it on the same way.
 //
-// Given a `prompt` (a ConfirmationPrompt: pending, title, message, lines, note,
-// confirmText, destructive, confirmEnabled, alternativeText, alternativeDestructive,
-// confirm(), confirmAlternative() and cancel()), it shows that prompt and answers it.
+// Given a `prompt` (a ConfirmationPrompt), it shows that prompt and answers it.
 Popup {
     id: dialog
-    property QtObject prompt: null
+    property ConfirmationPrompt prompt: null
     property bool asking: prompt ? prompt.pending : false
     property string title: prompt ? prompt.title : ""
     property string message: prompt ? prompt.message : ""
-    property var lines: prompt ? prompt.lines : []     // [{ label, value, detail }]
+    property var lines: prompt ? prompt.lines : []     // [{ label, value, detail, fullText }]
     property bool lastLineIsTotal: true
-    property string note: prompt && prompt.note !== undefined ? prompt.note : ""   // a warning below the lines
+    property string note: prompt ? prompt.note : ""    // a warning below the lines
     property string symbol              // a symbol beside the title
     property string confirmText: prompt ? prompt.confirmText : ""
-    property bool destructive: prompt ? prompt.destructive === true : false
-    property bool confirmEnabled: prompt ? prompt.confirmEnabled !== false : true
-    property string alternativeText: prompt && prompt.alternativeText !== undefined ? prompt.alternativeText : ""
-    property bool alternativeDestructive: prompt ? prompt.alternativeDestructive === true : false
+    property bool destructive: prompt ? prompt.destructive : false
+    property bool confirmEnabled: prompt ? prompt.confirmEnabled : true
+    property string alternativeText: prompt ? prompt.alternativeText : ""
+    property bool alternativeDestructive: prompt ? prompt.alternativeDestructive : false
     // Where the keyboard goes once the dialog closes when the control that had it before
     // cannot take it again: an item, or a function that finds it (the list a removal left).
     property var focusAfter: null
     // Read from the prompt itself: opening may come before the bindings above follow it.
-    readonly property bool cancelIsDefault: prompt ? prompt.destructive === true : destructive
+    readonly property bool cancelIsDefault: prompt ? prompt.destructive : destructive
     signal confirmed()
     signal alternativeChosen()
     signal cancelled()
@@ -68,6 +66,7 @@ Popup {
         id: question
         property bool answered: true    // nothing asked yet
         property Item opener: null      // the control that had the keyboard before
+        property Item returnTo: null    // the opener of the question just closed
     }
 
     enum Answer { Cancel, Confirm, Alternative }
@@ -105,26 +104,41 @@ Popup {
             follow()
     }
     onAboutToShow: question.opener = Kit.activeFocusItem(contentItem.parent.parent)
-    onOpened: Qt.callLater(focusDefault)
+    onOpened: focusSoon.start()
     onClosed: {
         answer(ConfirmDialog.Cancel)   // Escape; a no-op after any other close
-        const opener = question.opener
+        question.returnTo = question.opener
         question.opener = null
-        Qt.callLater(function() {
+        refocusSoon.start()
+    }
+    // Both once the event that opened or closed the dialog is over.
+    Timer { id: focusSoon; interval: 0; onTriggered: dialog.focusDefault() }
+    Timer {
+        id: refocusSoon
+        interval: 0
+        onTriggered: {
+            const opener = question.returnTo
+            question.returnTo = null
             if (!Kit.placeFocus(opener))
                 Kit.placeFocus(typeof dialog.focusAfter === "function" ? dialog.focusAfter() : dialog.focusAfter)
-        })
+        }
     }
     onConfirmEnabledChanged: if (opened) focusDefault()
 
-    // The default button takes the keyboard, unless another button has it.
+    // The default button takes the keyboard, unless another button has it. Called while a
+    // new question comes in, it reads the prompt itself: the bindings above may not have
+    // followed it yet.
     function focusDefault() {
         const focused = Kit.activeFocusItem(contentItem)
         if (focused === cancelButton || focused === alternativeButton)
             return
-        const enabled = prompt ? prompt.confirmEnabled !== false && dialog.confirmEnabled : dialog.confirmEnabled
-        const target = dialog.cancelIsDefault ? cancelButton : (enabled ? confirmButton : content)
-        target.forceActiveFocus(Qt.OtherFocusReason)
+        const enabled = prompt ? prompt.confirmEnabled && dialog.confirmEnabled : dialog.confirmEnabled
+        if (prompt ? prompt.destructive : dialog.destructive)
+            cancelButton.forceActiveFocus(Qt.OtherFocusReason)
+        else if (enabled)
+            confirmButton.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            content.forceActiveFocus(Qt.OtherFocusReason)
     }
 
     parent: Overlay.overlay
@@ -142,7 +156,10 @@ Popup {
         border.color: Kit.color("primary", 0.08)
     }
 
-    contentItem: ColumnLayout {
+    // What the dialog shows. Made with the dialog, not deferred as an object written in place
+    // into `contentItem` would be, so that its parts have ids (focusDefault names them).
+    contentItem: body
+    readonly property Item body: ColumnLayout {
         id: content
         objectName: dialog.contentName
         spacing: 12
@@ -206,11 +223,11 @@ Popup {
                             id: line
                             required property var modelData
                             required property int index
-                            readonly property bool total: dialog.lastLineIsTotal && index === dialog.lines.length - 1
+                            readonly property bool total: dialog.lastLineIsTotal && line.index === dialog.lines.length - 1
                             readonly property bool detail: modelData.detail === true
                             // What the line stands for in full (a path whose label reads "~/…").
                             readonly property string fullText: modelData.fullText ? modelData.fullText : modelData.label
-                            objectName: dialog.lineNamePrefix + fullText
+                            objectName: dialog.lineNamePrefix + line.fullText
                             Layout.fillWidth: true
                             spacing: 8
                             // The label wraps, so the folder names that tell two lines apart are
