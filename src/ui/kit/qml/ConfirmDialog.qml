@@ -129,16 +129,9 @@ Popup {
     // new question comes in, it reads the prompt itself: the bindings above may not have
     // followed it yet.
     function focusDefault() {
-        const focused = Kit.activeFocusItem(contentItem)
-        if (focused === cancelButton || focused === alternativeButton)
-            return
-        const enabled = prompt ? prompt.confirmEnabled && dialog.confirmEnabled : dialog.confirmEnabled
-        if (prompt ? prompt.destructive : dialog.destructive)
-            cancelButton.forceActiveFocus(Qt.OtherFocusReason)
-        else if (enabled)
-            confirmButton.forceActiveFocus(Qt.OtherFocusReason)
-        else
-            content.forceActiveFocus(Qt.OtherFocusReason)
+        const body = contentItem as ConfirmDialogBody
+        body.focusDefault(prompt ? prompt.destructive : dialog.destructive,
+                          prompt ? prompt.confirmEnabled && dialog.confirmEnabled : dialog.confirmEnabled)
     }
 
     parent: Overlay.overlay
@@ -156,154 +149,29 @@ Popup {
         border.color: Kit.color("primary", 0.08)
     }
 
-    // What the dialog shows. Made with the dialog, not deferred as an object written in place
-    // into `contentItem` would be, so that its parts have ids (focusDefault names them).
-    contentItem: body
-    readonly property Item body: ColumnLayout {
-        id: content
+    contentItem: ConfirmDialogBody {
         objectName: dialog.contentName
-        spacing: 12
-        focus: true
-        // Enter takes the default button; a button with the keyboard takes its own Enter first.
-        Keys.onReturnPressed: dialog.pressDefault()
-        Keys.onEnterPressed: dialog.pressDefault()
-
-        RowLayout {
-            spacing: 10
-            SymbolIcon {
-                visible: dialog.symbol.length > 0
-                symbol: dialog.symbol
-                size: 18
-                color: Kit.color("accent")
-            }
-            UiText {
-                objectName: dialog.titleName
-                Layout.fillWidth: true
-                text: dialog.title
-                textStyle: TextStyle.Title3
-                weight: Font.Bold
-                wrapMode: Text.Wrap
-                Accessible.role: Accessible.Heading
-            }
-        }
-        UiText {
-            objectName: dialog.messageName
-            Layout.fillWidth: true
-            text: dialog.message
-            tone: "secondary"
-            wrapMode: Text.Wrap
-        }
-
-        Rectangle {
-            visible: dialog.lines.length > 0
-            Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(240, lineColumn.implicitHeight + 16)
-            radius: 8
-            color: Kit.color("primary", 0.04)
-
-            Flickable {
-                id: lineView
-                anchors.fill: parent
-                anchors.margins: 8
-                anchors.leftMargin: 12
-                anchors.rightMargin: interactive ? 4 : 12
-                clip: true
-                contentHeight: lineColumn.implicitHeight
-                boundsBehavior: Flickable.StopAtBounds
-                interactive: contentHeight > height
-                ScrollBar.vertical: ScrollBar { policy: lineView.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
-
-                ColumnLayout {
-                    id: lineColumn
-                    width: lineView.width - (lineView.interactive ? 12 : 0)
-                    spacing: 6
-                    Repeater {
-                        model: dialog.lines
-                        delegate: RowLayout {
-                            id: line
-                            required property var modelData
-                            required property int index
-                            readonly property bool total: dialog.lastLineIsTotal && line.index === dialog.lines.length - 1
-                            readonly property bool detail: modelData.detail === true
-                            // What the line stands for in full (a path whose label reads "~/…").
-                            readonly property string fullText: modelData.fullText ? modelData.fullText : modelData.label
-                            objectName: dialog.lineNamePrefix + line.fullText
-                            Layout.fillWidth: true
-                            spacing: 8
-                            // The label wraps, so the folder names that tell two lines apart are
-                            // never cut; the whole text shows on hover.
-                            UiText {
-                                objectName: line.objectName + ":label"
-                                Layout.fillWidth: true
-                                Layout.leftMargin: line.detail ? 16 : 0
-                                text: line.modelData.label
-                                textStyle: line.detail ? TextStyle.Footnote : TextStyle.Body
-                                weight: line.total ? Font.DemiBold : Font.Normal
-                                tone: line.detail ? "secondary" : "primary"
-                                wrapMode: Text.Wrap
-                                Accessible.description: line.fullText !== line.modelData.label ? line.fullText : ""
-                                HoverHandler { id: lineHover }
-                                UiToolTip {
-                                    objectName: line.objectName + ":tip"
-                                    visible: lineHover.hovered
-                                    text: line.fullText
-                                }
-                            }
-                            UiText {
-                                Layout.alignment: Qt.AlignTop
-                                text: line.modelData.value
-                                textStyle: line.detail ? TextStyle.Footnote : TextStyle.Body
-                                weight: line.total ? Font.DemiBold : Font.Medium
-                                tone: line.detail ? "secondary" : "primary"
-                            }
-                        }
-                    }
-                }
-            }
-        }
-
-        UiText {
-            objectName: dialog.noteName
-            visible: text.length > 0
-            Layout.fillWidth: true
-            text: dialog.note
-            weight: Font.Medium
-            tone: "orange"
-            wrapMode: Text.Wrap
-        }
-
-        RowLayout {
-            Layout.topMargin: 4
-            Layout.fillWidth: true
-            spacing: 10
-            Item { Layout.fillWidth: true }
-            UiButton {
-                id: cancelButton
-                objectName: dialog.cancelName
-                Layout.minimumWidth: 84
-                text: "Cancel"
-                onClicked: dialog.answer(ConfirmDialog.Cancel)
-            }
-            UiButton {
-                id: alternativeButton
-                objectName: dialog.alternativeName
-                visible: dialog.alternativeText.length > 0
-                Layout.minimumWidth: 84
-                destructive: dialog.alternativeDestructive
-                text: dialog.alternativeText
-                enabled: dialog.confirmEnabled
-                onClicked: dialog.answer(ConfirmDialog.Alternative)
-            }
-            UiButton {
-                id: confirmButton
-                objectName: dialog.confirmName
-                Layout.minimumWidth: 84
-                kind: UiButton.Primary
-                destructive: dialog.destructive
-                text: dialog.confirmText
-                enabled: dialog.confirmEnabled
-                onClicked: dialog.answer(ConfirmDialog.Confirm)
-            }
-        }
+        symbol: dialog.symbol
+        title: dialog.title
+        message: dialog.message
+        lines: dialog.lines
+        lastLineIsTotal: dialog.lastLineIsTotal
+        note: dialog.note
+        confirmText: dialog.confirmText
+        destructive: dialog.destructive
+        confirmEnabled: dialog.confirmEnabled
+        alternativeText: dialog.alternativeText
+        alternativeDestructive: dialog.alternativeDestructive
+        titleName: dialog.titleName
+        messageName: dialog.messageName
+        lineNamePrefix: dialog.lineNamePrefix
+        noteName: dialog.noteName
+        cancelName: dialog.cancelName
+        alternativeName: dialog.alternativeName
+        confirmName: dialog.confirmName
+        onCancelPressed: dialog.answer(ConfirmDialog.Cancel)
+        onAlternativePressed: dialog.answer(ConfirmDialog.Alternative)
+        onConfirmPressed: dialog.answer(ConfirmDialog.Confirm)
+        onDefaultPressed: dialog.pressDefault()
     }
 }
