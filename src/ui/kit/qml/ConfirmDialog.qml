@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Ormelin
 
 // Asks before an action that needs the user's word: what will happen, the lines it takes
