@@ -12,8 +12,10 @@
 #include "advisor/agent_message_model.h"
 #include "advisor/ai_assistant_model.h"
 #include "app/module.h"
+#include "app/notification_center.h"
 #include "app/root_view_model.h"
 #include "app/sidebar_footer_model.h"
+#include "app/window_advisor.h"
 
 namespace ormelin::app {
 
@@ -36,6 +38,33 @@ struct AgentControllerForeign {
     QML_FOREIGN(ormelin::advisor::AgentController)
     QML_NAMED_ELEMENT(AgentController)
     QML_UNCREATABLE("owned by the root view")
+};
+
+// `Advisor.agent`: the advisor of the window this engine shows (WindowAdvisor::provide).
+struct WindowAdvisorForeign {
+    Q_GADGET
+    QML_FOREIGN(ormelin::app::WindowAdvisor)
+    QML_NAMED_ELEMENT(Advisor)
+    QML_SINGLETON
+
+public:
+    static ormelin::app::WindowAdvisor* create(QQmlEngine* engine, QJSEngine*) { return WindowAdvisor::of(*engine); }
+};
+
+// The application's one notification centre: `NotificationCenter.post("OrmelinOpenAgent")`.
+struct NotificationCenterForeign {
+    Q_GADGET
+    QML_FOREIGN(ormelin::app::NotificationCenter)
+    QML_NAMED_ELEMENT(NotificationCenter)
+    QML_SINGLETON
+
+public:
+    static ormelin::app::NotificationCenter* create(QQmlEngine*, QJSEngine*)
+    {
+        auto* center = &NotificationCenter::instance();
+        QJSEngine::setObjectOwnership(center, QJSEngine::CppOwnership);
+        return center;
+    }
 };
 
 struct AgentMessageModelForeign {

@@ -1,7 +1,7 @@
 #include "app/application.h"
 
-#include "app/notification_center.h"
 #include "app/root_view_model.h"
+#include "app/window_advisor.h"
 #include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/kit.h"
 
@@ -9,7 +9,6 @@
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -101,13 +100,12 @@ std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root, const
     auto engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
     ui::addKitImageProviders(*engine);
-    engine->rootContext()->setContextProperty(QStringLiteral("rootModel"), root);
     // The advisor is shared by every view of the window: the chat panel, the screens'
-    // context hooks and their "Ask AI" buttons find it here.
-    engine->rootContext()->setContextProperty(QStringLiteral("agent"), root->agent());
-    engine->rootContext()->setContextProperty(QStringLiteral("notifications"), &NotificationCenter::instance());
-    if (!initialProperties.isEmpty())
-        engine->setInitialProperties(initialProperties);
+    // context hooks and their "Ask AI" buttons.
+    WindowAdvisor::provide(*engine, root->agent());
+    QVariantMap properties = initialProperties;
+    properties.insert(QStringLiteral("rootModel"), QVariant::fromValue(root));
+    engine->setInitialProperties(properties);
     engine->load(QUrl(QStringLiteral("qrc:/Ormelin/Main.qml")));
     if (engine->rootObjects().isEmpty()) {
         qCCritical(appLog, "the window's QML could not be loaded");

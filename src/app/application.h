@@ -12,8 +12,9 @@ namespace ormelin::app {
 class RootViewModel;
 
 // Loads the main window for a root view model into a new engine; null when QML fails to
-// load. `initialProperties` (x, y, width, height) are set before the window is first shown.
-// After the window's first frame the root's advisor starts looking for its tool.
+// load. The window gets the root as its `rootModel`, and the engine the root's advisor
+// (WindowAdvisor); `initialProperties` (x, y, width, height) are set before the window is
+// first shown. After the window's first frame the root's advisor starts looking for its tool.
 std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root, const QVariantMap& initialProperties = {});
 
 // The application's name, organisation and version, and what ties its windows to the

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
 
+#include <utility>
+
 #include "app/application.h"
+#include "app/window_advisor.h"
 #include "support/root_fixture.h"
 #include "support/test_environment.h"
 
@@ -22,7 +24,7 @@ protected:
     {
         engine_.addImportPath(QStringLiteral("qrc:/"));
         root_ = test::makeRoot(env_.environment());
-        engine_.rootContext()->setContextProperty(QStringLiteral("agent"), root_->agent());
+        WindowAdvisor::provide(engine_, root_->agent());
         component_ = std::make_unique<QQmlComponent>(&engine_);
         component_->setData(R"(
             import QtQuick
@@ -94,7 +96,7 @@ protected:
     {
         engine_.addImportPath(QStringLiteral("qrc:/"));
         root_ = test::makeRoot(env_.environment());
-        engine_.rootContext()->setContextProperty(QStringLiteral("agent"), root_->agent());
+        WindowAdvisor::provide(engine_, root_->agent());
         component_ = std::make_unique<QQmlComponent>(&engine_);
         component_->setData("import Ormelin\nAskAIButton { contextTitle: \"Xcode\"; contextBrief: \"DerivedData 4 GB\" }",
                             QUrl(QStringLiteral("qrc:/test/Button.qml")));
@@ -137,6 +139,34 @@ TEST_F(AskAIButtonTest, PressOpensThePanelAboutTheItemWithoutSending)
     QMetaObject::invokeMethod(withoutPrompt.get(), "clicked");
     EXPECT_TRUE(agent->input().isEmpty());
     EXPECT_EQ(agent->messages().size(), 1);  // the same chip is not added twice
+}
+
+// Each engine's components reach the advisor given to that engine: two windows (two tests)
+// never talk to each other's, and an engine given none has none.
+TEST(WindowAdvisor, EachEngineGivesItsComponentsItsOwnAdvisor)
+{
+    ormelin::test::TestEnvironment firstEnv;
+    ormelin::test::TestEnvironment secondEnv;
+    auto firstRoot = test::makeRoot(firstEnv.environment());
+    auto secondRoot = test::makeRoot(secondEnv.environment());
+    QQmlEngine first;
+    QQmlEngine second;
+    QQmlEngine none;
+    WindowAdvisor::provide(first, firstRoot->agent());
+    WindowAdvisor::provide(second, secondRoot->agent());
+
+    const std::pair<QQmlEngine*, ormelin::advisor::AgentController*> cases[] = {
+        {&first, firstRoot->agent()}, {&second, secondRoot->agent()}, {&none, nullptr}};
+    for (const auto& [engine, expected] : cases) {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(engine);
+        component.setData("import QtQml\nimport Ormelin\nQtObject { property AgentController agent: Advisor.agent }",
+                          QUrl(QStringLiteral("qrc:/test/Reader.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        std::unique_ptr<QObject> reader(component.create());
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->property("agent").value<ormelin::advisor::AgentController*>(), expected);
+    }
 }
 
 }  // namespace

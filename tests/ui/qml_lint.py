@@ -36,15 +36,16 @@ def main():
     failures = 0
     for entry in report.get("files", []):
         path = entry["filename"]
+        # qmllint counts offsets in UTF-16 units.
         with open(path, "rb") as file:
-            source = file.read()
+            source = file.read().decode("utf-8").encode("utf-16-le")
         ids = None
         for warning in entry.get("warnings", []):
             if warning.get("type") not in ("warning", "critical"):
                 continue
             if warning.get("message") == "Unqualified access" and "charOffset" in warning:
-                start = warning["charOffset"]
-                name = source[start:start + warning.get("length", 0)]
+                start = 2 * warning["charOffset"]
+                name = source[start:start + 2 * warning.get("length", 0)].decode("utf-16-le").encode("utf-8")
                 if ids is None:
                     ids = ids_of(path)
                 if name in ids:

@@ -12,7 +12,7 @@ import Ormelin
 Item {
     id: panel
     objectName: "agentChatPanel"
-    property AgentController controller: agent
+    required property AgentController controller
 
     readonly property bool open: controller.isPresented
     readonly property bool holdsKeyboard: open
@@ -37,7 +37,9 @@ Item {
     visible: open || closing
 
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        // Qt 6.4 declares StandardKey as a value type, a name its qmllint cannot resolve (later
+        // versions declare it as a namespace).
+        sequences: [StandardKey.Cancel] // qmllint disable unqualified
         enabled: panel.open
         onActivated: panel.close()
     }
@@ -181,9 +183,11 @@ Item {
                         follow.to = end
                         follow.start()
                     }
+                    // Once per turn of the event loop, after every chunk that came in it.
+                    Timer { id: followSoon; interval: 0; onTriggered: list.followNewest() }
                     Connections {
                         target: panel.controller.messages
-                        function onLastTextChanged() { Qt.callLater(list.followNewest) }
+                        function onLastTextChanged() { followSoon.start() }
                     }
                 }
 

@@ -1,4 +1,5 @@
 import QtQml
+import Ormelin
 
 // Hands the screen's context to the advisor: published when the screen comes up and again
 // whenever `value` changes (not for the value it starts with), withdrawn when the screen
@@ -8,7 +9,7 @@ import QtQml
 // screen's state as it is at that moment.
 QtObject {
     id: hook
-    property var controller: agent
+    property AgentController controller: Advisor.agent
     property var value
     property var builder: function() { return { title: "", systemBrief: "" } }
 
@@ -16,7 +17,8 @@ QtObject {
     property bool started: false
 
     function publish() {
-        var context = hook.builder()
+        const build = hook.builder
+        const context = build()
         hook.ownerToken = hook.controller.publishScreenContext(context.title, context.systemBrief)
     }
 

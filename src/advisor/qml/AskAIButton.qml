@@ -10,7 +10,7 @@ AbstractButton {
     id: button
     enum Style { Compact, Full }
 
-    property AgentController controller: agent
+    property AgentController controller: Advisor.agent
     property string contextTitle
     property string contextBrief
     property var suggestedPrompt      // text, or undefined for an empty composer
@@ -42,12 +42,11 @@ AbstractButton {
     Behavior on scale { SpringAnimation { spring: 4.4; damping: 0.7; epsilon: 0.001 } }
 
     // The idle breathing between 1.0 and 1.015.
-    SequentialAnimation on breathing {
-        id: pulseScale
+    SequentialAnimation {
         loops: Animation.Infinite
         running: true
-        NumberAnimation { from: 1.0; to: 1.015; duration: 1600; easing.type: Easing.InOutQuad }
-        NumberAnimation { from: 1.015; to: 1.0; duration: 1600; easing.type: Easing.InOutQuad }
+        NumberAnimation { target: button; property: "breathing"; from: 1.0; to: 1.015; duration: 1600; easing.type: Easing.InOutQuad }
+        NumberAnimation { target: button; property: "breathing"; from: 1.015; to: 1.0; duration: 1600; easing.type: Easing.InOutQuad }
     }
     Component.onCompleted: pulse = true
 
@@ -88,20 +87,19 @@ AbstractButton {
         FocusRing { control: button; controlRadius: button.height / 2 }
     }
 
-    contentItem: Item {
-        RowLayout {
-            id: label
-            anchors.centerIn: parent
-            spacing: 5
-            SymbolIcon { symbol: "sparkles"; size: button.full ? 12 : 11; color: "white" }
-            UiText {
-                visible: button.full
-                text: button.text
-                textStyle: TextStyle.Footnote
-                weight: Font.DemiBold
-                color: "white"
-                Accessible.ignored: true
-            }
+    // The label, centred: a child of the button itself, which has no padding.
+    RowLayout {
+        id: label
+        anchors.centerIn: parent
+        spacing: 5
+        SymbolIcon { symbol: "sparkles"; size: button.full ? 12 : 11; color: "white" }
+        UiText {
+            visible: button.full
+            text: button.text
+            textStyle: TextStyle.Footnote
+            weight: Font.DemiBold
+            color: "white"
+            Accessible.ignored: true
         }
     }
 }

@@ -8,7 +8,7 @@ import Ormelin
 // the keyboard focus when the composer is made (the panel has just opened).
 ColumnLayout {
     id: composer
-    property AgentController controller: agent
+    required property AgentController controller
     spacing: 8
 
     Component.onCompleted: field.focusField()

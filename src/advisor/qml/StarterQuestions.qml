@@ -6,7 +6,7 @@ import Ormelin
 // The empty conversation: four questions, each sent at once when pressed.
 ColumnLayout {
     id: starters
-    property AgentController controller: agent
+    required property AgentController controller
     spacing: 12
 
     UiText {
@@ -22,7 +22,9 @@ ColumnLayout {
                 id: question
                 required property string modelData
                 Layout.fillWidth: true
-                implicitHeight: questionRow.implicitHeight + 14
+                implicitHeight: implicitContentHeight + 14
+                leftPadding: 10
+                rightPadding: 10
                 hoverEnabled: true
                 focusPolicy: Qt.TabFocus
                 text: modelData
@@ -35,21 +37,15 @@ ColumnLayout {
                     color: Kit.color("secondary", question.down ? 0.2 : (question.hovered ? 0.16 : 0.1))
                     FocusRing { control: question; controlRadius: 8 }
                 }
-                contentItem: Item {
-                    RowLayout {
-                        id: questionRow
-                        anchors.fill: parent
-                        anchors.leftMargin: 10
-                        anchors.rightMargin: 10
-                        UiText {
-                            Layout.fillWidth: true
-                            text: question.modelData
-                            textStyle: TextStyle.Footnote
-                            elide: Text.ElideRight
-                            Accessible.ignored: true
-                        }
-                        SymbolIcon { symbol: "arrow.up.right"; size: 10; color: Kit.color("secondary") }
+                contentItem: RowLayout {
+                    UiText {
+                        Layout.fillWidth: true
+                        text: question.modelData
+                        textStyle: TextStyle.Footnote
+                        elide: Text.ElideRight
+                        Accessible.ignored: true
                     }
+                    SymbolIcon { symbol: "arrow.up.right"; size: 10; color: Kit.color("secondary") }
                 }
                 onClicked: starters.controller.askStarter(question.modelData)
             }

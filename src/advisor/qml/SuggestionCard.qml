@@ -13,7 +13,8 @@ AbstractButton {
     property color accent: Kit.color("accent")
     readonly property real radius: 14
 
-    implicitHeight: row.implicitHeight + 28
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    padding: 14
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     text: card.title
@@ -33,44 +34,39 @@ AbstractButton {
             FocusRing { control: card; controlRadius: card.radius }
         }
     }
-    contentItem: Item {
-        RowLayout {
-            id: row
-            anchors.fill: parent
-            anchors.margins: 14
-            spacing: 12
+    contentItem: RowLayout {
+        spacing: 12
 
-            SymbolTile {
-                Layout.alignment: Qt.AlignTop
-                symbol: card.symbol
-                tint: card.accent
-                side: 38
-                symbolSize: 16
-                filled: true
-                shadowed: true
-            }
-            ColumnLayout {
+        SymbolTile {
+            Layout.alignment: Qt.AlignTop
+            symbol: card.symbol
+            tint: card.accent
+            side: 38
+            symbolSize: 16
+            filled: true
+            shadowed: true
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            spacing: 3
+            UiText {
                 Layout.fillWidth: true
-                Layout.alignment: Qt.AlignTop
-                spacing: 3
-                UiText {
-                    Layout.fillWidth: true
-                    text: card.title
-                    textStyle: TextStyle.Subtitle
-                    weight: Font.DemiBold
-                    wrapMode: Text.Wrap
-                    Accessible.ignored: true
-                }
-                UiText {
-                    Layout.fillWidth: true
-                    text: card.subtitle
-                    textStyle: TextStyle.Footnote
-                    tone: "secondary"
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 3
-                    elide: Text.ElideRight
-                    Accessible.ignored: true
-                }
+                text: card.title
+                textStyle: TextStyle.Subtitle
+                weight: Font.DemiBold
+                wrapMode: Text.Wrap
+                Accessible.ignored: true
+            }
+            UiText {
+                Layout.fillWidth: true
+                text: card.subtitle
+                textStyle: TextStyle.Footnote
+                tone: "secondary"
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                Accessible.ignored: true
             }
         }
     }

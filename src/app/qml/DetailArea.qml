@@ -20,7 +20,9 @@ Item {
     property int switchDuration: 250
 
     Shortcut {
-        sequences: [StandardKey.Back]
+        // Qt 6.4 declares StandardKey as a value type, a name its qmllint cannot resolve (later
+        // versions declare it as a namespace).
+        sequences: [StandardKey.Back] // qmllint disable unqualified
         enabled: area.backEnabled
         onActivated: {
             const button = Kit.backButton(area)
@@ -104,7 +106,7 @@ Item {
     }
 
     function show() {
-        var url = area.root.screen.toString()
+        var url = String(area.root.screen)
         var component = url === "" ? noScreen : Qt.createComponent(url)
         var next = url === "" ? component.createObject(host) : component.createObject(host, { root: area.root })
         if (!next) {

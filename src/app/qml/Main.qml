@@ -14,6 +14,9 @@ ApplicationWindow {
     color: Kit.color("windowBackground")
     font.family: Kit.uiFont
 
+    // The window's root view model, given by whoever loads the window (loadMainWindow).
+    required property RootViewModel rootModel
+
     // The keyboard's way through the window: the focused control is always scrolled into
     // view; a control that had the keyboard and went off or out of sight (its own press
     // disabled it) hands it on to its `focusAfter` or the next control, so it is never lost;
@@ -112,7 +115,7 @@ ApplicationWindow {
             Action {
                 text: "Ask AI…"
                 shortcut: "Ctrl+Shift+A"
-                onTriggered: notifications.post("OrmelinOpenAgent")
+                onTriggered: NotificationCenter.post("OrmelinOpenAgent")
             }
             MenuSeparator {}
             Action {
@@ -141,7 +144,7 @@ ApplicationWindow {
             SplitView.minimumWidth: 200
             SplitView.preferredWidth: 220
             SplitView.maximumWidth: 260
-            root: rootModel
+            root: window.rootModel
         }
 
         DetailArea {
@@ -149,12 +152,13 @@ ApplicationWindow {
             objectName: "detailArea"
             backEnabled: !agentPanel.holdsKeyboard
             SplitView.fillWidth: true
-            root: rootModel
+            root: window.rootModel
         }
     }
 
     AgentChatPanel {
         id: agentPanel
+        controller: window.rootModel.agent
         anchors.fill: parent
         z: 10
     }

@@ -1,33 +1,16 @@
 import QtQuick
 import QtTest
 import Ormelin
+import OrmelinTest
 
 Item {
     id: root
     width: 800
     height: 600
 
-    // A prompt as the screens' C++ prompts look to QML: answering clears `pending`.
-    Component {
-        id: promptComponent
-        QtObject {
-            property bool pending: false
-            property string title: "Empty the Trash?"
-            property string message: "What the Trash holds is deleted for good."
-            property var lines: [{ label: "Trash", value: "2 MB" }, { label: "Total", value: "2 MB" }]
-            property string confirmText: "Empty Trash"
-            property bool destructive: true
-            property bool confirmEnabled: true
-            property string alternativeText: ""
-            property bool alternativeDestructive: false
-            property int confirms: 0
-            property int alternatives: 0
-            property int cancels: 0
-            function confirm() { confirms++; pending = false }
-            function confirmAlternative() { alternatives++; pending = false }
-            function cancel() { cancels++; pending = false }
-        }
-    }
+    // A view model's question: a real ConfirmationPrompt, asked while `pending` holds, that
+    // counts its answers (OrmelinTest, qml_test_main.cpp).
+    Component { id: promptComponent; TestPrompt {} }
     Component { id: dialogComponent; ConfirmDialog { namePrefix: "test" } }
 
     TestCase {
@@ -36,7 +19,7 @@ Item {
 
         function ask(destructive) {
             var prompt = createTemporaryObject(promptComponent, root, { destructive: destructive === true })
-            var dialog = createTemporaryObject(dialogComponent, root, { prompt: prompt })
+            var dialog = createTemporaryObject(dialogComponent, root, { prompt: prompt.prompt })
             prompt.pending = true
             tryCompare(dialog, "opened", true)
             return { prompt: prompt, dialog: dialog }
@@ -158,13 +141,15 @@ Item {
                         { label: support, value: "3 MB", detail: true, fullText: "/home/ann" + support.substring(1) },
                         { label: caches, value: "1 MB", detail: true }]
             })
-            var dialog = createTemporaryObject(dialogComponent, root, { prompt: prompt })
+            var dialog = createTemporaryObject(dialogComponent, root, { prompt: prompt.prompt })
             prompt.pending = true
             tryCompare(dialog, "opened", true)
 
             var supportLabel = findChild(dialog.contentItem, "testConfirmLine:/home/ann" + support.substring(1) + ":label")
             var cachesLabel = findChild(dialog.contentItem, "testConfirmLine:" + caches + ":label")
             verify(supportLabel !== null && cachesLabel !== null)
+            // The lines come with the question, and are laid out for the next frame.
+            tryVerify(function() { return supportLabel.lineCount > 1 && cachesLabel.lineCount > 1 })
             for (var label of [supportLabel, cachesLabel]) {
                 compare(label.text, label === supportLabel ? support : caches)
                 verify(label.lineCount > 1, label.text)
@@ -187,7 +172,7 @@ Item {
 
         function test_madeWhileAskingItOpensAtOnce() {
             var prompt = createTemporaryObject(promptComponent, root, { pending: true })
-            var dialog = createTemporaryObject(dialogComponent, root, { prompt: prompt })
+            var dialog = createTemporaryObject(dialogComponent, root, { prompt: prompt.prompt })
             tryCompare(dialog, "opened", true)
             verify(findChild(dialog.contentItem, "testConfirmLine:Total") !== null)
         }

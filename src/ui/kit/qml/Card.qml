@@ -31,7 +31,6 @@ Pane {
 
     background: Item {
         CardBackground {
-            id: face
             anchors.fill: parent
             anchors.margins: -outset
             radius: card.radius

@@ -14,8 +14,9 @@ AbstractButton {
     readonly property bool hovering: hovered
     text: title
 
-    implicitWidth: row.implicitWidth + 16
-    implicitHeight: row.implicitHeight + 16
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    padding: 8
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     opacity: enabled ? 1 : 0.45
@@ -34,16 +35,11 @@ AbstractButton {
         Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutCubic } }
         FocusRing { control: root; controlRadius: 8 }
     }
-    contentItem: Item {
-        RowLayout {
-            id: row
-            anchors.fill: parent
-            anchors.margins: 8
-            spacing: 12
+    contentItem: RowLayout {
+        spacing: 12
 
-            SymbolTile { symbol: root.systemImage; tint: root.tint; side: 30; symbolSize: 16; emphasized: root.hovering }
-            UiText { text: root.title; textStyle: TextStyle.Subtitle; Accessible.ignored: true }
-            Item { Layout.fillWidth: true }
-        }
+        SymbolTile { symbol: root.systemImage; tint: root.tint; side: 30; symbolSize: 16; emphasized: root.hovering }
+        UiText { text: root.title; textStyle: TextStyle.Subtitle; Accessible.ignored: true }
+        Item { Layout.fillWidth: true }
     }
 }

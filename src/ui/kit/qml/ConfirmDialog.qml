@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Ormelin
 
 // Asks before an action that needs the user's word: what will happen, the lines it takes
@@ -22,29 +21,27 @@ import Ormelin
 // (the button that asked), or to `focusAfter` when that one is gone, hidden or disabled.
 // A kit button that had it and goes off later (the removal done) passes it on the same way.
 //
-// Given a `prompt` (a ConfirmationPrompt: pending, title, message, lines, note,
-// confirmText, destructive, confirmEnabled, alternativeText, alternativeDestructive,
-// confirm(), confirmAlternative() and cancel()), it shows that prompt and answers it.
+// Given a `prompt` (a ConfirmationPrompt), it shows that prompt and answers it.
 Popup {
     id: dialog
-    property QtObject prompt: null
+    property ConfirmationPrompt prompt: null
     property bool asking: prompt ? prompt.pending : false
     property string title: prompt ? prompt.title : ""
     property string message: prompt ? prompt.message : ""
-    property var lines: prompt ? prompt.lines : []     // [{ label, value, detail }]
+    property var lines: prompt ? prompt.lines : []     // [{ label, value, detail, fullText }]
     property bool lastLineIsTotal: true
-    property string note: prompt && prompt.note !== undefined ? prompt.note : ""   // a warning below the lines
+    property string note: prompt ? prompt.note : ""    // a warning below the lines
     property string symbol              // a symbol beside the title
     property string confirmText: prompt ? prompt.confirmText : ""
-    property bool destructive: prompt ? prompt.destructive === true : false
-    property bool confirmEnabled: prompt ? prompt.confirmEnabled !== false : true
-    property string alternativeText: prompt && prompt.alternativeText !== undefined ? prompt.alternativeText : ""
-    property bool alternativeDestructive: prompt ? prompt.alternativeDestructive === true : false
+    property bool destructive: prompt ? prompt.destructive : false
+    property bool confirmEnabled: prompt ? prompt.confirmEnabled : true
+    property string alternativeText: prompt ? prompt.alternativeText : ""
+    property bool alternativeDestructive: prompt ? prompt.alternativeDestructive : false
     // Where the keyboard goes once the dialog closes when the control that had it before
     // cannot take it again: an item, or a function that finds it (the list a removal left).
     property var focusAfter: null
     // Read from the prompt itself: opening may come before the bindings above follow it.
-    readonly property bool cancelIsDefault: prompt ? prompt.destructive === true : destructive
+    readonly property bool cancelIsDefault: prompt ? prompt.destructive : destructive
     signal confirmed()
     signal alternativeChosen()
     signal cancelled()
@@ -68,6 +65,7 @@ Popup {
         id: question
         property bool answered: true    // nothing asked yet
         property Item opener: null      // the control that had the keyboard before
+        property Item returnTo: null    // the opener of the question just closed
     }
 
     enum Answer { Cancel, Confirm, Alternative }
@@ -105,26 +103,34 @@ Popup {
             follow()
     }
     onAboutToShow: question.opener = Kit.activeFocusItem(contentItem.parent.parent)
-    onOpened: Qt.callLater(focusDefault)
+    onOpened: focusSoon.start()
     onClosed: {
         answer(ConfirmDialog.Cancel)   // Escape; a no-op after any other close
-        const opener = question.opener
+        question.returnTo = question.opener
         question.opener = null
-        Qt.callLater(function() {
+        refocusSoon.start()
+    }
+    // Both once the event that opened or closed the dialog is over.
+    Timer { id: focusSoon; interval: 0; onTriggered: dialog.focusDefault() }
+    Timer {
+        id: refocusSoon
+        interval: 0
+        onTriggered: {
+            const opener = question.returnTo
+            question.returnTo = null
             if (!Kit.placeFocus(opener))
                 Kit.placeFocus(typeof dialog.focusAfter === "function" ? dialog.focusAfter() : dialog.focusAfter)
-        })
+        }
     }
     onConfirmEnabledChanged: if (opened) focusDefault()
 
-    // The default button takes the keyboard, unless another button has it.
+    // The default button takes the keyboard, unless another button has it. Called while a
+    // new question comes in, it reads the prompt itself: the bindings above may not have
+    // followed it yet.
     function focusDefault() {
-        const focused = Kit.activeFocusItem(contentItem)
-        if (focused === cancelButton || focused === alternativeButton)
-            return
-        const enabled = prompt ? prompt.confirmEnabled !== false && dialog.confirmEnabled : dialog.confirmEnabled
-        const target = dialog.cancelIsDefault ? cancelButton : (enabled ? confirmButton : content)
-        target.forceActiveFocus(Qt.OtherFocusReason)
+        const body = contentItem as ConfirmDialogBody
+        body.focusDefault(prompt ? prompt.destructive : dialog.destructive,
+                          prompt ? prompt.confirmEnabled && dialog.confirmEnabled : dialog.confirmEnabled)
     }
 
     parent: Overlay.overlay
@@ -142,151 +148,29 @@ Popup {
         border.color: Kit.color("primary", 0.08)
     }
 
-    contentItem: ColumnLayout {
-        id: content
+    contentItem: ConfirmDialogBody {
         objectName: dialog.contentName
-        spacing: 12
-        focus: true
-        // Enter takes the default button; a button with the keyboard takes its own Enter first.
-        Keys.onReturnPressed: dialog.pressDefault()
-        Keys.onEnterPressed: dialog.pressDefault()
-
-        RowLayout {
-            spacing: 10
-            SymbolIcon {
-                visible: dialog.symbol.length > 0
-                symbol: dialog.symbol
-                size: 18
-                color: Kit.color("accent")
-            }
-            UiText {
-                objectName: dialog.titleName
-                Layout.fillWidth: true
-                text: dialog.title
-                textStyle: TextStyle.Title3
-                weight: Font.Bold
-                wrapMode: Text.Wrap
-                Accessible.role: Accessible.Heading
-            }
-        }
-        UiText {
-            objectName: dialog.messageName
-            Layout.fillWidth: true
-            text: dialog.message
-            tone: "secondary"
-            wrapMode: Text.Wrap
-        }
-
-        Rectangle {
-            visible: dialog.lines.length > 0
-            Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(240, lineColumn.implicitHeight + 16)
-            radius: 8
-            color: Kit.color("primary", 0.04)
-
-            Flickable {
-                id: lineView
-                anchors.fill: parent
-                anchors.margins: 8
-                anchors.leftMargin: 12
-                anchors.rightMargin: interactive ? 4 : 12
-                clip: true
-                contentHeight: lineColumn.implicitHeight
-                boundsBehavior: Flickable.StopAtBounds
-                interactive: contentHeight > height
-                ScrollBar.vertical: ScrollBar { policy: lineView.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
-
-                ColumnLayout {
-                    id: lineColumn
-                    width: lineView.width - (lineView.interactive ? 12 : 0)
-                    spacing: 6
-                    Repeater {
-                        model: dialog.lines
-                        delegate: RowLayout {
-                            id: line
-                            required property var modelData
-                            required property int index
-                            readonly property bool total: dialog.lastLineIsTotal && index === dialog.lines.length - 1
-                            readonly property bool detail: modelData.detail === true
-                            // What the line stands for in full (a path whose label reads "~/…").
-                            readonly property string fullText: modelData.fullText ? modelData.fullText : modelData.label
-                            objectName: dialog.lineNamePrefix + fullText
-                            Layout.fillWidth: true
-                            spacing: 8
-                            // The label wraps, so the folder names that tell two lines apart are
-                            // never cut; the whole text shows on hover.
-                            UiText {
-                                objectName: line.objectName + ":label"
-                                Layout.fillWidth: true
-                                Layout.leftMargin: line.detail ? 16 : 0
-                                text: line.modelData.label
-                                textStyle: line.detail ? TextStyle.Footnote : TextStyle.Body
-                                weight: line.total ? Font.DemiBold : Font.Normal
-                                tone: line.detail ? "secondary" : "primary"
-                                wrapMode: Text.Wrap
-                                Accessible.description: line.fullText !== line.modelData.label ? line.fullText : ""
-                                HoverHandler { id: lineHover }
-                                UiToolTip {
-                                    objectName: line.objectName + ":tip"
-                                    visible: lineHover.hovered
-                                    text: line.fullText
-                                }
-                            }
-                            UiText {
-                                Layout.alignment: Qt.AlignTop
-                                text: line.modelData.value
-                                textStyle: line.detail ? TextStyle.Footnote : TextStyle.Body
-                                weight: line.total ? Font.DemiBold : Font.Medium
-                                tone: line.detail ? "secondary" : "primary"
-                            }
-                        }
-                    }
-                }
-            }
-        }
-
-        UiText {
-            objectName: dialog.noteName
-            visible: text.length > 0
-            Layout.fillWidth: true
-            text: dialog.note
-            weight: Font.Medium
-            tone: "orange"
-            wrapMode: Text.Wrap
-        }
-
-        RowLayout {
-            Layout.topMargin: 4
-            Layout.fillWidth: true
-            spacing: 10
-            Item { Layout.fillWidth: true }
-            UiButton {
-                id: cancelButton
-                objectName: dialog.cancelName
-                Layout.minimumWidth: 84
-                text: "Cancel"
-                onClicked: dialog.answer(ConfirmDialog.Cancel)
-            }
-            UiButton {
-                id: alternativeButton
-                objectName: dialog.alternativeName
-                visible: dialog.alternativeText.length > 0
-                Layout.minimumWidth: 84
-                destructive: dialog.alternativeDestructive
-                text: dialog.alternativeText
-                enabled: dialog.confirmEnabled
-                onClicked: dialog.answer(ConfirmDialog.Alternative)
-            }
-            UiButton {
-                id: confirmButton
-                objectName: dialog.confirmName
-                Layout.minimumWidth: 84
-                kind: UiButton.Primary
-                destructive: dialog.destructive
-                text: dialog.confirmText
-                enabled: dialog.confirmEnabled
-                onClicked: dialog.answer(ConfirmDialog.Confirm)
-            }
-        }
+        symbol: dialog.symbol
+        title: dialog.title
+        message: dialog.message
+        lines: dialog.lines
+        lastLineIsTotal: dialog.lastLineIsTotal
+        note: dialog.note
+        confirmText: dialog.confirmText
+        destructive: dialog.destructive
+        confirmEnabled: dialog.confirmEnabled
+        alternativeText: dialog.alternativeText
+        alternativeDestructive: dialog.alternativeDestructive
+        titleName: dialog.titleName
+        messageName: dialog.messageName
+        lineNamePrefix: dialog.lineNamePrefix
+        noteName: dialog.noteName
+        cancelName: dialog.cancelName
+        alternativeName: dialog.alternativeName
+        confirmName: dialog.confirmName
+        onCancelPressed: dialog.answer(ConfirmDialog.Cancel)
+        onAlternativePressed: dialog.answer(ConfirmDialog.Alternative)
+        onConfirmPressed: dialog.answer(ConfirmDialog.Confirm)
+        onDefaultPressed: dialog.pressDefault()
     }
 }

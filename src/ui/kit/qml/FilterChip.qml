@@ -49,34 +49,33 @@ T.RadioButton {
                              : Kit.color("secondary", chip.hovered ? 0.1 : 0)
         FocusRing { control: chip; controlRadius: height / 2 }
     }
-    contentItem: Item {
-        RowLayout {
-            id: row
-            anchors.centerIn: parent
-            spacing: 6
-            SymbolIcon { visible: chip.symbol.length > 0; symbol: chip.symbol; size: 11; color: chip.ink }
+    // The content, centred: a child of the control itself, which has no padding.
+    RowLayout {
+        id: row
+        anchors.centerIn: parent
+        spacing: 6
+        SymbolIcon { visible: chip.symbol.length > 0; symbol: chip.symbol; size: 11; color: chip.ink }
+        UiText {
+            text: chip.text
+            textStyle: TextStyle.Footnote
+            weight: chip.selected ? Font.DemiBold : Font.Normal
+            color: chip.ink
+            Accessible.ignored: true
+        }
+        Rectangle {
+            visible: chip.badge.length > 0
+            implicitWidth: badgeText.implicitWidth + 10
+            implicitHeight: badgeText.implicitHeight + 2
+            radius: height / 2
+            color: chip.selected && chip.filled ? Qt.rgba(1, 1, 1, 0.25) : Kit.color("secondary", 0.18)
             UiText {
-                text: chip.text
-                textStyle: TextStyle.Footnote
-                weight: chip.selected ? Font.DemiBold : Font.Normal
+                id: badgeText
+                anchors.centerIn: parent
+                text: chip.badge
+                textStyle: TextStyle.Caption2
+                weight: Font.DemiBold
                 color: chip.ink
                 Accessible.ignored: true
-            }
-            Rectangle {
-                visible: chip.badge.length > 0
-                implicitWidth: badgeText.implicitWidth + 10
-                implicitHeight: badgeText.implicitHeight + 2
-                radius: height / 2
-                color: chip.selected && chip.filled ? Qt.rgba(1, 1, 1, 0.25) : Kit.color("secondary", 0.18)
-                UiText {
-                    id: badgeText
-                    anchors.centerIn: parent
-                    text: chip.badge
-                    textStyle: TextStyle.Caption2
-                    weight: Font.DemiBold
-                    color: chip.ink
-                    Accessible.ignored: true
-                }
             }
         }
     }

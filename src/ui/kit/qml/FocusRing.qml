@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Ormelin
 
 // The focus ring of the kit's controls: a solid outline 2 wide, 3 outside the control's
@@ -14,8 +15,8 @@ Rectangle {
     property real controlRadius: 0
     property bool overColor: false
 
-    visible: control !== null && (control.visualFocus !== undefined ? control.visualFocus === true
-                                                                     : control.activeFocus && Kit.keyboardNavigation)
+    visible: control !== null && ((control as T.Control)?.visualFocus
+                                  ?? (control.activeFocus && Kit.keyboardNavigation))
     anchors.fill: parent
     anchors.margins: -3
     radius: controlRadius + 3

@@ -61,6 +61,9 @@ RowLayout {
         Accessible.name: root.title.length > 0 ? root.actionText + " " + root.title : root.actionText
         contentColor: root.actionTint
         Layout.alignment: Qt.AlignVCenter
-        onClicked: root.seeAllAction()
+        onClicked: {
+            const action = root.seeAllAction
+            action()
+        }
     }
 }

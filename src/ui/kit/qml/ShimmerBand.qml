@@ -18,7 +18,9 @@ Item {
         }
     }
 
-    NumberAnimation on phase {
+    NumberAnimation {
+        target: root
+        property: "phase"
         from: -1.2
         to: 1.4
         duration: 1600

@@ -47,8 +47,8 @@ Card {
                     width: Math.min(implicitWidth, slot.room)
                     spacing: 4
                     UiText {
-                        objectName: root.objectName.length > 0 ? root.objectName + ":" + modelData.label : ""
-                        text: modelData.value
+                        objectName: root.objectName.length > 0 ? root.objectName + ":" + slot.modelData.label : ""
+                        text: slot.modelData.value
                         textStyle: TextStyle.Headline
                         elide: Text.ElideRight
                         Layout.alignment: Qt.AlignHCenter
@@ -56,7 +56,7 @@ Card {
                         Accessible.ignored: true
                     }
                     UiText {
-                        text: String(modelData.label).toUpperCase()
+                        text: String(slot.modelData.label).toUpperCase()
                         textStyle: TextStyle.Eyebrow
                         tone: "secondary"
                         elide: Text.ElideRight
@@ -66,7 +66,7 @@ Card {
                     }
                 }
                 Separator {
-                    visible: index < root.items.length - 1
+                    visible: slot.index < root.items.length - 1
                     vertical: true
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter

@@ -112,39 +112,35 @@ AbstractButton {
         FocusRing { control: button; controlRadius: button.cornerRadius; overColor: button.overColor }
     }
 
-    contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
+    // The label, centred: a child of the button itself, which has no padding.
+    Row {
+        id: label
+        anchors.centerIn: parent
+        spacing: button.symbolAfter ? 4 : 6
+        layoutDirection: button.symbolAfter ? Qt.RightToLeft : Qt.LeftToRight
 
-        Row {
-            id: label
-            anchors.centerIn: parent
-            spacing: button.symbolAfter ? 4 : 6
-            layoutDirection: button.symbolAfter ? Qt.RightToLeft : Qt.LeftToRight
-
-            Spinner {
-                visible: button.busy
-                size: Math.round(labelText.font.pixelSize + 1)
-                color: button.contentColor
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            SymbolIcon {
-                visible: !button.busy && button.symbol.length > 0
-                symbol: button.symbol
-                size: button.symbolSize
-                color: button.contentColor
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            UiText {
-                id: labelText
-                visible: !button.iconOnly && text.length > 0
-                text: button.text
-                textStyle: button.labelStyle
-                weight: button.kind === UiButton.Primary || button.overColor ? Font.DemiBold : Font.Medium
-                color: button.contentColor
-                anchors.verticalCenter: parent.verticalCenter
-                Accessible.ignored: true
-            }
+        Spinner {
+            visible: button.busy
+            size: Math.round(labelText.font.pixelSize + 1)
+            color: button.contentColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        SymbolIcon {
+            visible: !button.busy && button.symbol.length > 0
+            symbol: button.symbol
+            size: button.symbolSize
+            color: button.contentColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        UiText {
+            id: labelText
+            visible: !button.iconOnly && text.length > 0
+            text: button.text
+            textStyle: button.labelStyle
+            weight: button.kind === UiButton.Primary || button.overColor ? Font.DemiBold : Font.Medium
+            color: button.contentColor
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.ignored: true
         }
     }
 

@@ -36,29 +36,28 @@ T.CheckBox {
 
     indicator: null
     background: null
-    contentItem: Item {
-        Item {
-            id: mark
-            width: box.boxSize + 4
-            height: box.boxSize + 4
-            anchors.verticalCenter: parent.verticalCenter
-            SymbolIcon {
-                objectName: "checkBoxGlyph"
-                anchors.centerIn: parent
-                symbol: box.look.symbol
-                size: box.boxSize * 0.82
-                color: Kit.color(box.look.tint)
-            }
-            FocusRing { control: box; controlRadius: 4; anchors.margins: -1 }
+    // The box and its caption: children of the control itself, which has no padding.
+    Item {
+        id: mark
+        width: box.boxSize + 4
+        height: box.boxSize + 4
+        anchors.verticalCenter: parent.verticalCenter
+        SymbolIcon {
+            objectName: "checkBoxGlyph"
+            anchors.centerIn: parent
+            symbol: box.look.symbol
+            size: box.boxSize * 0.82
+            color: Kit.color(box.look.tint)
         }
-        UiText {
-            id: caption
-            visible: box.display !== AbstractButton.IconOnly && text.length > 0
-            anchors.left: mark.right
-            anchors.leftMargin: 6
-            anchors.verticalCenter: parent.verticalCenter
-            text: box.text
-            Accessible.ignored: true
-        }
+        FocusRing { control: box; controlRadius: 4; anchors.margins: -1 }
+    }
+    UiText {
+        id: caption
+        visible: box.display !== AbstractButton.IconOnly && text.length > 0
+        anchors.left: mark.right
+        anchors.leftMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        text: box.text
+        Accessible.ignored: true
     }
 }

@@ -8,9 +8,11 @@ import Ormelin
 MenuItem {
     id: item
     property bool destructive: false
-    readonly property bool dark: menu !== null && menu.dark === true
+    readonly property bool dark: (menu as UiMenu)?.dark === true
+    readonly property color ink: highlighted && enabled ? "white"
+                                 : (destructive ? Kit.color("red") : (dark ? "white" : Kit.color("primary")))
 
-    implicitWidth: Math.max(180, label.implicitWidth + leftPadding + rightPadding)
+    implicitWidth: Math.max(180, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: visible ? 26 : 0
     height: visible ? implicitHeight : 0
     leftPadding: checkable ? 30 : 12
@@ -26,16 +28,14 @@ MenuItem {
         visible: item.checkable && item.checked
         symbol: "checkmark"
         size: 12
-        color: label.color
-        opacity: label.opacity
+        color: item.ink
+        opacity: item.enabled ? 1 : 0.4
     }
     contentItem: UiText {
-        id: label
         text: item.text
         verticalAlignment: Text.AlignVCenter
         opacity: item.enabled ? 1 : 0.4
-        color: item.highlighted && item.enabled ? "white"
-               : (item.destructive ? Kit.color("red") : (item.dark ? "white" : Kit.color("primary")))
+        color: item.ink
         Accessible.ignored: true
     }
     background: Rectangle {

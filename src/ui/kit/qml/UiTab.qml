@@ -42,32 +42,31 @@ T.TabButton {
         color: tab.selected ? Kit.color("accent", 0.12) : (tab.hovered ? Kit.color("primary", 0.04) : "transparent")
         FocusRing { control: tab; controlRadius: 0; anchors.margins: 1 }
     }
-    contentItem: Item {
-        RowLayout {
-            id: row
-            anchors.centerIn: parent
-            spacing: 6
+    // The content, centred: a child of the control itself, which has no padding.
+    RowLayout {
+        id: row
+        anchors.centerIn: parent
+        spacing: 6
+        UiText {
+            text: tab.text
+            weight: tab.selected ? Font.DemiBold : Font.Normal
+            color: tab.ink
+            Accessible.ignored: true
+        }
+        Rectangle {
+            visible: tab.badge.length > 0
+            implicitWidth: badgeText.implicitWidth + 12
+            implicitHeight: badgeText.implicitHeight + 2
+            radius: height / 2
+            color: Kit.color("secondary", 0.18)
             UiText {
-                text: tab.text
-                weight: tab.selected ? Font.DemiBold : Font.Normal
+                id: badgeText
+                anchors.centerIn: parent
+                text: tab.badge
+                textStyle: TextStyle.Caption
+                weight: Font.DemiBold
                 color: tab.ink
                 Accessible.ignored: true
-            }
-            Rectangle {
-                visible: tab.badge.length > 0
-                implicitWidth: badgeText.implicitWidth + 12
-                implicitHeight: badgeText.implicitHeight + 2
-                radius: height / 2
-                color: Kit.color("secondary", 0.18)
-                UiText {
-                    id: badgeText
-                    anchors.centerIn: parent
-                    text: tab.badge
-                    textStyle: TextStyle.Caption
-                    weight: Font.DemiBold
-                    color: tab.ink
-                    Accessible.ignored: true
-                }
             }
         }
     }
