@@ -22,7 +22,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -39,9 +38,9 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/notification_center.h"
 #include "app/root_view_model.h"
 #include "app/ui_driver.h"
+#include "app/window_advisor.h"
 #include "cleanup/engine/cleanup_coordinator.h"
 #include "cleanup/engine/junk_scanner.h"
 #include "cleanup/engine/scanner_registry.h"
@@ -205,10 +204,7 @@ int main(int argc, char* argv[])
         QQmlApplicationEngine qml;
         qml.addImportPath(QStringLiteral("qrc:/"));
         ormelin::ui::addKitImageProviders(qml);
-        qml.rootContext()->setContextProperty(QStringLiteral("rootModel"), &root);
-        qml.rootContext()->setContextProperty(QStringLiteral("agent"), root.agent());
-        qml.rootContext()->setContextProperty(QStringLiteral("notifications"),
-                                              &ormelin::app::NotificationCenter::instance());
+        ormelin::app::WindowAdvisor::provide(qml, root.agent());
         qml.loadData(screenSource);
         if (qml.rootObjects().isEmpty())
             return 1;
