@@ -29,13 +29,13 @@ EntryFingerprint EntryFingerprint::of(const FileInfo& info)
 
 EntryFingerprint EntryFingerprint::of(const EntryIdentity& identity)
 {
-    // FNV-1a over the fields a match compares, folded to 32 bits.
-    std::uint64_t hash = 0xcbf29ce484222325ull;
+    // A multiply-xorshift mix of the fields a match compares, a word at a time (a scan
+    // fingerprints every entry it lists), folded to 32 bits.
+    std::uint64_t hash = 0x243f6a8885a308d3ull;
     auto mix = [&hash](std::uint64_t value) {
-        for (int i = 0; i < 8; ++i, value >>= 8) {
-            hash ^= value & 0xff;
-            hash *= 0x100000001b3ull;
-        }
+        hash ^= value;
+        hash *= 0xff51afd7ed558ccdull;
+        hash ^= hash >> 32;
     };
     mix(std::uint64_t(identity.type));
     mix(identity.device);
@@ -45,6 +45,8 @@ EntryFingerprint EntryFingerprint::of(const EntryIdentity& identity)
         mix(std::uint64_t(identity.modified.time_since_epoch().count()));
         mix(std::uint64_t(identity.changed.time_since_epoch().count()));
     }
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 29;
     return {std::uint32_t(hash ^ (hash >> 32))};
 }
 

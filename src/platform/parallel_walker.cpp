@@ -62,15 +62,21 @@ struct OpenedFolder {
     bool onMount = false;
 };
 
+// No symbolic link anywhere on the way: a folder swapped for a link after it was listed
+// cannot lead the walk elsewhere. Where only one mount is wanted, a mount point refuses the
+// open (EXDEV), and only then is the folder opened again and its device compared: a bind mount
+// of the same disk is still walked, as du -x does.
+constexpr std::uint64_t noLinks = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+
+std::uint64_t resolveFor(bool sameMount)
+{
+    return sameMount ? noLinks | RESOLVE_NO_XDEV : noLinks;
+}
+
 OpenedFolder openFolderAt(int dirFd, const char* relative, bool sameMount)
 {
     if (openat2Support.load(std::memory_order_relaxed) >= 0) {
-        // No symbolic link anywhere on the way: a folder swapped for a link after it was
-        // listed cannot lead the walk elsewhere. Where only one mount is wanted, a mount
-        // point refuses the open (EXDEV), and only then is the folder opened again and its
-        // device compared: a bind mount of the same disk is still walked, as du -x does.
-        constexpr std::uint64_t noLinks = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-        int fd = openat2(dirFd, relative, sameMount ? noLinks | RESOLVE_NO_XDEV : noLinks);
+        int fd = openat2(dirFd, relative, resolveFor(sameMount));
         if (fd >= 0 || (errno != ENOSYS && errno != EPERM && errno != E2BIG)) {
             openat2Support.store(1, std::memory_order_relaxed);
             if (fd >= 0 || errno != EXDEV || !sameMount)
@@ -86,6 +92,26 @@ OpenedFolder openFolderAt(int dirFd, const char* relative, bool sameMount)
     return {fd, false};
 }
 
+// What the ring's openat2 of a folder gave (a descriptor or -errno), as openFolderAt would
+// have given it.
+OpenedFolder settleOpen(int dirFd, const char* relative, bool sameMount, int result)
+{
+    if (result >= 0)
+        return {result, sameMount};
+    switch (-result) {
+    case EXDEV:
+        return sameMount ? openFolderAt(dirFd, relative, false) : OpenedFolder{};
+    case ENOSYS:  // not tried
+    case EINVAL:  // a ring that does not open
+    case EOPNOTSUPP:
+    case EPERM:
+    case E2BIG:
+        return openFolderAt(dirFd, relative, sameMount);
+    default:
+        return {};
+    }
+}
+
 // Folders a worker lists before their files are statted together: several small folders
 // then share one system call, and the kernel threads that stat for the ring wake once for
 // them all rather than once per folder.
@@ -96,6 +122,8 @@ constexpr std::size_t ownEntry = std::size_t(-1);
 
 // Per-thread buffers, reused for every batch of folders.
 struct Scratch {
+    ~Scratch() { stat.openAndClose(toClose, {}); }
+
     std::vector<char> buffer = std::vector<char>(64 * 1024);
     std::string names;  // of every folder of the batch
     struct Raw {
@@ -114,6 +142,7 @@ struct Scratch {
         dev_t device = 0;
         ino_t inode = 0;
         std::int64_t allocatedSize = 0;  // the folder's own blocks
+        bool onMount = false;            // opened on its ancestor's mount
         bool statted = false;            // device, inode and blocks known (else read with the entries)
     };
     std::vector<Listed> folders;
@@ -124,6 +153,11 @@ struct Scratch {
     std::vector<std::size_t> statEntries;  // entries[] index of each name, ownEntry for a folder's own
     std::vector<std::pair<std::size_t, std::size_t>> statSelves;  // (name index, folders[] index) of a folder's own
     std::vector<StatBatch::Result> statResults;
+    // Folders opened and closed together, with the next batch's stats: done with, to close;
+    // to open, and the folders[] index of each.
+    std::vector<int> toClose;
+    std::vector<StatBatch::FolderOpen> opens;
+    std::vector<std::size_t> openIndex;
 };
 
 class Walk {
@@ -227,10 +261,10 @@ private:
         }
     }
 
-    void release(SharedAnchor* anchor)
+    void release(SharedAnchor* anchor, Scratch& scratch)
     {
         if (anchor && anchor->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            ::close(anchor->fd);
+            scratch.toClose.push_back(anchor->fd);
             openAnchors_.fetch_sub(1, std::memory_order_relaxed);
             delete anchor;
         }
@@ -243,19 +277,13 @@ private:
     {
         scratch.names.clear();
         scratch.raw.clear();
+        openAll(scratch);
         for (auto& folder : scratch.folders) {
             // A folder opened on its ancestor's mount lies on the root's device: its own
             // sizes are read with its entries, through the ring. Any other is checked now,
             // before it is listed.
-            bool onMount = false;
-            if (folder.fd < 0 && !stop_.stop_requested()) {
-                const auto opened =
-                    openFolderAt(folder.item.anchor->fd, folder.item.relative.c_str(), options_.stayOnDevice);
-                folder.fd = opened.fd;
-                onMount = opened.onMount;
-            }
             folder.statted = false;
-            if (folder.fd >= 0 && !onMount) {
+            if (folder.fd >= 0 && !folder.onMount) {
                 struct stat st {};
                 if (::fstat(folder.fd, &st) != 0 || (options_.stayOnDevice && st.st_dev != rootDevice_)
                     || !S_ISDIR(st.st_mode)) {
@@ -291,8 +319,36 @@ private:
                 visit_(scratch.visit);
                 queueEntered(folder.fd, folder.item, local, scratch);
             }
-            release(folder.item.anchor);
+            release(folder.item.anchor, scratch);
             folder.item.anchor = nullptr;
+        }
+    }
+
+    // Opens the batch's folders that are not open yet and closes those of earlier batches,
+    // in one system call where the ring allows (two per folder saved).
+    void openAll(Scratch& scratch)
+    {
+        scratch.opens.clear();
+        scratch.openIndex.clear();
+        if (!stop_.stop_requested()) {
+            for (std::size_t f = 0; f < scratch.folders.size(); ++f) {
+                const auto& folder = scratch.folders[f];
+                if (folder.fd >= 0)
+                    continue;
+                scratch.opens.push_back({.dirFd = folder.item.anchor->fd,
+                                         .relative = folder.item.relative.c_str(),
+                                         .resolve = resolveFor(options_.stayOnDevice)});
+                scratch.openIndex.push_back(f);
+            }
+        }
+        scratch.stat.openAndClose(scratch.toClose, scratch.opens);
+        scratch.toClose.clear();
+        for (std::size_t k = 0; k < scratch.opens.size(); ++k) {
+            const auto& open = scratch.opens[k];
+            const auto opened = settleOpen(open.dirFd, open.relative, options_.stayOnDevice, open.result);
+            auto& folder = scratch.folders[scratch.openIndex[k]];
+            folder.fd = opened.fd;
+            folder.onMount = opened.onMount;
         }
     }
 
@@ -301,7 +357,7 @@ private:
     {
         const auto& entered = scratch.visit.entered();
         if (entered.empty() || stop_.stop_requested()) {
-            ::close(fd);
+            scratch.toClose.push_back(fd);
             return;
         }
 
@@ -341,9 +397,9 @@ private:
             local.push_back(std::move(child));
         }
         if (own)
-            release(own);  // the children hold it now
+            release(own, scratch);  // the children hold it now
         else
-            ::close(fd);
+            scratch.toClose.push_back(fd);
     }
 
     // Appends the folder's names to the batch's.

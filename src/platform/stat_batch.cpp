@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/io_uring.h>
+#include <linux/openat2.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -98,6 +99,7 @@ struct StatBatch::Ring {
     io_uring_cqe* cqes = nullptr;
     unsigned entries = 0;
     struct ::statx* buffers = nullptr;  // one per submission slot
+    open_how* hows = nullptr;           // likewise, for opens
 
     ~Ring()
     {
@@ -108,6 +110,7 @@ struct StatBatch::Ring {
         if (fd >= 0)
             ::close(fd);
         delete[] buffers;
+        delete[] hows;
     }
 
     bool open()
@@ -137,6 +140,7 @@ struct StatBatch::Ring {
         cqMask = at<unsigned>(rings, params.cq_off.ring_mask);
         cqes = at<io_uring_cqe>(rings, params.cq_off.cqes);
         buffers = new struct ::statx[entries];
+        hows = new open_how[entries];
         unsigned workers[2] = {ringWorkers, ringWorkers};  // bounded, unbounded
         ::syscall(__NR_io_uring_register, fd, IORING_REGISTER_IOWQ_MAX_WORKERS, workers, 2);
         return true;
@@ -180,6 +184,98 @@ void StatBatch::runIn(Folders folders, std::span<const char* const> names, std::
     }
     for (; done < names.size(); ++done)
         results[done] = statOne(folders[done], names[done]);
+}
+
+void StatBatch::openAndClose(std::span<const int> toClose, std::span<FolderOpen> opens)
+{
+    std::size_t closed = 0, opened = 0;
+    // One operation alone costs one system call either way.
+    while (ring_ && (ringOpens_ || opens.empty()) && toClose.size() + opens.size() - closed - opened >= 2) {
+        const std::size_t room = ring_->entries;
+        const auto closing = std::min(toClose.size() - closed, room);
+        const auto opening = ringOpens_ ? std::min(opens.size() - opened, room - closing) : 0;
+        if (closing + opening == 0
+            || !openAndCloseOnRing(toClose.subspan(closed, closing), opens.subspan(opened, opening)))
+            break;
+        closed += closing;
+        opened += opening;
+    }
+    for (; closed < toClose.size(); ++closed)
+        ::close(toClose[closed]);
+    for (; opened < opens.size(); ++opened)
+        opens[opened].result = -ENOSYS;
+}
+
+// Submits the closes and the opens (at most the ring's size together) and waits for all of
+// them. False, with nothing in flight, when the ring could not take them.
+bool StatBatch::openAndCloseOnRing(std::span<const int> toClose, std::span<FolderOpen> opens)
+{
+    constexpr std::uint64_t closing = std::uint64_t(1) << 63;
+    Ring& ring = *ring_;
+    const auto count = unsigned(toClose.size() + opens.size());
+    const unsigned tail = *ring.sqTail;
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned slot = (tail + i) & *ring.sqMask;
+        io_uring_sqe& sqe = ring.sqes[slot];
+        std::memset(&sqe, 0, sizeof sqe);
+        if (i < toClose.size()) {
+            sqe.opcode = IORING_OP_CLOSE;
+            sqe.fd = toClose[i];
+            sqe.user_data = closing | i;
+        } else {
+            const auto k = i - unsigned(toClose.size());
+            FolderOpen& open = opens[k];
+            open_how& how = ring.hows[k];
+            how = {};
+            how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+            how.resolve = open.resolve;
+            sqe.opcode = IORING_OP_OPENAT2;
+            sqe.fd = open.dirFd;
+            sqe.addr = reinterpret_cast<std::uintptr_t>(open.relative);
+            sqe.len = sizeof how;
+            sqe.off = reinterpret_cast<std::uintptr_t>(&how);
+            sqe.user_data = k;
+            open.result = -ENOSYS;
+        }
+        ring.sqArray[slot] = slot;
+    }
+    std::atomic_ref<unsigned>(*ring.sqTail).store(tail + count, std::memory_order_release);
+
+    unsigned toSubmit = count, reaped = 0;
+    while (reaped < count) {
+        int submitted = int(::syscall(__NR_io_uring_enter, ring.fd, toSubmit, count - reaped,
+                                      IORING_ENTER_GETEVENTS, nullptr, 0));
+        if (submitted < 0) {
+            if (errno != EINTR && errno != EAGAIN && errno != EBUSY) {
+                if (toSubmit == count) {  // nothing went in: give the ring up
+                    delete ring_;
+                    ring_ = nullptr;
+                    return false;
+                }
+                // Some went in and cannot be waited for: which descriptors were closed is
+                // unknown, so none is closed again (its number may be another folder's by
+                // now), and the opens not reaped are left to the caller (at worst a descriptor
+                // leaks). The ring stays allocated, as in runOnRing.
+                ring_ = nullptr;
+                return true;
+            }
+            submitted = 0;
+        }
+        toSubmit -= unsigned(submitted);
+        unsigned head = *ring.cqHead;
+        const unsigned end = std::atomic_ref<unsigned>(*ring.cqTail).load(std::memory_order_acquire);
+        for (; head != end; ++head) {
+            const io_uring_cqe& cqe = ring.cqes[head & *ring.cqMask];
+            if (!(cqe.user_data & closing) && cqe.user_data < opens.size()) {
+                opens[cqe.user_data].result = cqe.res;
+                if (cqe.res == -EINVAL)  // a kernel whose rings do not open: ask no more
+                    ringOpens_ = false;
+            }
+            ++reaped;
+        }
+        std::atomic_ref<unsigned>(*ring.cqHead).store(head, std::memory_order_release);
+    }
+    return true;
 }
 
 // Submits one statx per name (at most the ring's size) and waits for all of them. False,

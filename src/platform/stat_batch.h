@@ -16,7 +16,8 @@ namespace ormelin::platform {
 // stats them on its own worker threads), else each name gets its own fstatat. A walk that
 // needs the sizes of a million files spends most of its time entering the kernel once per
 // file; on a virtual machine that costs more than the lookups themselves. Symbolic links are
-// never followed. One batch serves one thread.
+// never followed. A walk also opens and closes its folders through the same ring, several in
+// one call. One batch serves one thread.
 class StatBatch {
 public:
     struct Result {
@@ -47,6 +48,19 @@ public:
     // Each system call then serves several small folders.
     void run(std::span<const int> folderFds, std::span<const char* const> names, std::span<Result> results);
 
+    // A folder to open: openat2(dirFd, relative) for reading, as a folder, not through a
+    // symbolic link at its end, close-on-exec, with `resolve` (RESOLVE_* flags).
+    struct FolderOpen {
+        int dirFd = -1;
+        const char* relative = nullptr;
+        std::uint64_t resolve = 0;
+        int result = -1;  // the descriptor, or -errno
+    };
+    // Closes every descriptor of toClose and opens the folders of opens, all in one system
+    // call where the ring allows. An open the ring could not try (no ring, one that does not
+    // open folders, a single open) gets -ENOSYS: the caller then opens it its own way.
+    void openAndClose(std::span<const int> toClose, std::span<FolderOpen> opens);
+
     // True while the batch uses a ring.
     bool usesRing() const { return ring_ != nullptr; }
 
@@ -60,8 +74,10 @@ private:
     };
     void runIn(Folders folders, std::span<const char* const> names, std::span<Result> results);
     bool runOnRing(Folders folders, std::span<const char* const> names, std::span<Result> results);
+    bool openAndCloseOnRing(std::span<const int> toClose, std::span<FolderOpen> opens);
 
     Ring* ring_ = nullptr;
+    bool ringOpens_ = true;  // false once the ring refused to open a folder
 };
 
 }  // namespace ormelin::platform

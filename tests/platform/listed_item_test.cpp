@@ -124,6 +124,44 @@ TEST(EntryIdentity, AFileMustBeUnchangedAFolderOrLinkOnlyTheSameEntry)
     expect(file, tree / "file", false);
 }
 
+// Any one field a match compares, moved by the least step, gives another fingerprint: a file
+// rewritten a nanosecond later or a byte longer is not taken for the one listed.
+TEST(EntryFingerprint, EachComparedFieldChangesIt)
+{
+    using namespace std::chrono;
+    const EntryIdentity base{.type = FileType::regular,
+                             .device = 2049,
+                             .inode = 1'234'567,
+                             .size = 4096,
+                             .modified = system_clock::time_point(seconds(1'700'000'000)),
+                             .changed = system_clock::time_point(seconds(1'700'000'001))};
+    struct Case {
+        const char* field;
+        EntryIdentity changed;
+    };
+    auto with = [&](auto change) {
+        EntryIdentity identity = base;
+        change(identity);
+        return identity;
+    };
+    const Case cases[] = {
+        {"device", with([](EntryIdentity& i) { i.device += 1; })},
+        {"inode", with([](EntryIdentity& i) { i.inode += 1; })},
+        {"inode's high half", with([](EntryIdentity& i) { i.inode += ino_t(1) << 40; })},
+        {"size", with([](EntryIdentity& i) { i.size += 1; })},
+        {"size's high half", with([](EntryIdentity& i) { i.size += std::int64_t(1) << 40; })},
+        {"modified", with([](EntryIdentity& i) { i.modified += nanoseconds(1); })},
+        {"changed", with([](EntryIdentity& i) { i.changed += nanoseconds(1); })},
+        {"type", with([](EntryIdentity& i) { i.type = FileType::directory; })},
+    };
+    const auto print = EntryFingerprint::of(base);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_NE(EntryFingerprint::of(c.changed), print);
+    }
+    EXPECT_EQ(EntryFingerprint::of(with([](EntryIdentity&) {})), print);
+}
+
 TEST(ListedItem, LiesBelowItsRoot)
 {
     FixtureTree tree{{"root/a/file", Text{"f"}}, {"other", Text{"o"}}};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -209,6 +210,40 @@ TEST(ParallelWalker, StopsWhenAsked)
     }, stop.get_token());
     EXPECT_FALSE(completed);
     EXPECT_EQ(visits, 3);
+}
+
+// Folders are closed in batches, after they are listed: a walk that ends, whole or stopped
+// halfway, has closed every one it opened.
+TEST(ParallelWalker, LeavesNoFolderOpen)
+{
+    auto openDescriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    FixtureTree t;
+    for (int i = 0; i < 200; ++i)
+        t.add({"a" + std::to_string(i % 7) + "/b" + std::to_string(i) + "/c/f.bin", 4 * KiB});
+    const auto before = openDescriptors();
+    for (int threads : {1, 2, 8}) {
+        for (int stopAfter : {20, 0}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, stop after " << stopAfter);
+            std::stop_source stop;
+            std::atomic<int> visits = 0;
+            ParallelWalkOptions options;
+            options.threads = threads;
+            Recorder r;
+            auto record = r.visitor();
+            const bool completed = ParallelWalker(options).run(t.root(), 0, [&](FolderVisit& v) {
+                record(v);
+                if (++visits == stopAfter)
+                    stop.request_stop();
+            }, stop.get_token());
+            EXPECT_EQ(completed, stopAfter == 0);
+            if (stopAfter == 0) {
+                EXPECT_EQ(r.visitOrder.size(), 1u + 7 + 200 * 2);
+            }
+            EXPECT_EQ(openDescriptors(), before);
+        }
+    }
 }
 
 TEST(ParallelWalker, RootThatIsNotAFolderVisitsNothing)

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,82 @@ TEST(StatBatch, NamesOfSeveralFoldersEachInTheirOwn)
     }
     ::close(one);
     ::close(two);
+}
+
+// Opening and closing together: every descriptor given is closed, each folder opened as
+// openat2 opens it (a link, a file or a missing name refused with openat2's own error, a mount
+// point refused where asked), and where there is no ring, or a single open, the opens are left
+// to the caller (-ENOSYS) while the closes are still done. Batches larger than a ring, too.
+TEST(StatBatch, OpensFoldersAndClosesDescriptorsTogether)
+{
+    FixtureTree t{{"a/inner", Folder{}}, {"b", Folder{}}, {"file", Text{"x"}}, {"link", Symlink{"a"}}};
+    for (int i = 0; i < 300; ++i)
+        t.add({"many/d" + std::to_string(i), Folder{}});
+    const int root = ::open(t.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(root, 0);
+    constexpr std::uint64_t noLinks = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    struct Case {
+        const char* relative;
+        int error;  // 0: opened
+    };
+    std::vector<Case> cases = {{"a", 0}, {"a/inner", 0}, {"b", 0}, {"missing", ENOENT},
+                               {"file", ENOTDIR}, {"link", ENOTDIR}, {"link/inner", ELOOP}, {"a/../b", 0}};
+    std::vector<std::string> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back("many/d" + std::to_string(i));
+    auto openEach = [&](std::size_t count) {
+        std::vector<int> fds;
+        for (std::size_t i = 0; i < count; ++i)
+            fds.push_back(::openat(root, "b", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        return fds;
+    };
+    for (bool useRing : {true, false}) {
+        for (std::size_t closing : {std::size_t(0), std::size_t(1), std::size_t(5), std::size_t(300)}) {
+            for (bool large : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "ring " << useRing << ", " << closing << " to close, "
+                                                << (large ? "300 opens" : "the cases"));
+                StatBatch batch(useRing);
+                const auto toClose = openEach(closing);
+                std::vector<StatBatch::FolderOpen> opens;
+                if (large) {
+                    for (const auto& name : many)
+                        opens.push_back({.dirFd = root, .relative = name.c_str(), .resolve = noLinks});
+                } else {
+                    for (const auto& c : cases)
+                        opens.push_back({.dirFd = root, .relative = c.relative, .resolve = noLinks});
+                }
+                batch.openAndClose(toClose, opens);
+                // A number closed may already be a folder opened in the same call.
+                for (int fd : toClose) {
+                    const bool reused = std::any_of(opens.begin(), opens.end(),
+                                                    [fd](const auto& open) { return open.result == fd; });
+                    EXPECT_TRUE(reused || ::fcntl(fd, F_GETFD) == -1) << "still open: " << fd;
+                }
+                const bool leftToCaller = !batch.usesRing() || toClose.size() + opens.size() < 2;
+                for (std::size_t i = 0; i < opens.size(); ++i) {
+                    SCOPED_TRACE(opens[i].relative);
+                    const int result = opens[i].result;
+                    if (leftToCaller) {
+                        EXPECT_EQ(result, -ENOSYS);
+                        continue;
+                    }
+                    const int error = large ? 0 : cases[i].error;
+                    if (error) {
+                        EXPECT_EQ(result, -error);
+                        continue;
+                    }
+                    ASSERT_GE(result, 0);
+                    struct ::stat opened, named;
+                    ASSERT_EQ(::fstat(result, &opened), 0);
+                    ASSERT_EQ(::fstatat(root, opens[i].relative, &named, 0), 0);
+                    EXPECT_EQ(opened.st_ino, named.st_ino);
+                    EXPECT_NE(::fcntl(result, F_GETFD) & FD_CLOEXEC, 0);
+                    ::close(result);
+                }
+            }
+        }
+    }
+    ::close(root);
 }
 
 }  // namespace
