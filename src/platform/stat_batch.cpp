@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/io_uring.h>
 #include <linux/openat2.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -302,10 +303,17 @@ bool StatBatch::runOnRing(Folders folders, std::span<const char* const> names, s
     }
     std::atomic_ref<unsigned>(*ring.sqTail).store(tail + count, std::memory_order_release);
 
+    // The stats are submitted without waiting, and the processor is offered to the kernel's
+    // workers once before waiting for them. A thread that went to sleep at once would be woken
+    // by each completion in turn (to free the request) and take the processor back from the
+    // worker that posted it (some 200,000 switches for a million names on two processors, a
+    // tenth of the scan's time).
     unsigned toSubmit = count, reaped = 0;
+    bool yielded = false;
     while (reaped < count) {
-        int submitted = int(::syscall(__NR_io_uring_enter, ring.fd, toSubmit, count - reaped,
-                                      IORING_ENTER_GETEVENTS, nullptr, 0));
+        const unsigned wanted = yielded ? count - reaped : 0;
+        int submitted = int(::syscall(__NR_io_uring_enter, ring.fd, toSubmit, wanted,
+                                      wanted > 0 ? IORING_ENTER_GETEVENTS : 0, nullptr, 0));
         if (submitted < 0) {
             if (errno != EINTR && errno != EAGAIN && errno != EBUSY) {
                 if (toSubmit == count) {  // nothing went in: give the ring up
@@ -338,6 +346,11 @@ bool StatBatch::runOnRing(Folders folders, std::span<const char* const> names, s
             ++reaped;
         }
         std::atomic_ref<unsigned>(*ring.cqHead).store(head, std::memory_order_release);
+        if (!yielded && toSubmit == 0) {
+            if (reaped < count)
+                ::sched_yield();
+            yielded = true;
+        }
     }
     return true;
 }
