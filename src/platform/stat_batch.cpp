@@ -187,6 +187,57 @@ void StatBatch::runIn(Folders folders, std::span<const char* const> names, std::
         results[done] = statOne(folders[done], names[done]);
 }
 
+// Hands the kernel the `count` entries written after the submission tail and reaps their
+// completions, each given to `settle`. Refused: nothing went in, and the ring is given up.
+// Failed: some went in but could not be waited for; the ring is given up, not freed, since
+// requests in flight may still write into its buffers.
+//
+// They are submitted without waiting, and the processor is offered to the kernel's workers
+// once before waiting for them. A thread that went to sleep at once would be woken by each
+// completion in turn (to free the request) and take the processor back from the worker that
+// posted it (some 200,000 switches for a million stats on two processors, a tenth of a
+// scan's time).
+template <typename Settle>
+StatBatch::Submission StatBatch::submitAndReap(unsigned count, Settle settle)
+{
+    Ring& ring = *ring_;
+    const unsigned tail = *ring.sqTail;
+    std::atomic_ref<unsigned>(*ring.sqTail).store(tail + count, std::memory_order_release);
+    unsigned toSubmit = count, reaped = 0;
+    bool yielded = false;
+    while (reaped < count) {
+        const unsigned wanted = yielded ? count - reaped : 0;
+        int submitted = int(::syscall(__NR_io_uring_enter, ring.fd, toSubmit, wanted,
+                                      wanted > 0 ? IORING_ENTER_GETEVENTS : 0, nullptr, 0));
+        if (submitted < 0) {
+            if (errno != EINTR && errno != EAGAIN && errno != EBUSY) {
+                if (toSubmit == count) {
+                    delete ring_;
+                    ring_ = nullptr;
+                    return Submission::refused;
+                }
+                ring_ = nullptr;
+                return Submission::failed;
+            }
+            submitted = 0;  // interrupted or busy: take what completed, then go on
+        }
+        toSubmit -= unsigned(submitted);
+        unsigned head = *ring.cqHead;
+        const unsigned end = std::atomic_ref<unsigned>(*ring.cqTail).load(std::memory_order_acquire);
+        for (; head != end; ++head) {
+            settle(ring.cqes[head & *ring.cqMask]);
+            ++reaped;
+        }
+        std::atomic_ref<unsigned>(*ring.cqHead).store(head, std::memory_order_release);
+        if (!yielded && toSubmit == 0) {
+            if (reaped < count)
+                ::sched_yield();
+            yielded = true;
+        }
+    }
+    return Submission::done;
+}
+
 void StatBatch::openAndClose(std::span<const int> toClose, std::span<FolderOpen> opens)
 {
     std::size_t closed = 0, opened = 0;
@@ -240,43 +291,17 @@ bool StatBatch::openAndCloseOnRing(std::span<const int> toClose, std::span<Folde
         }
         ring.sqArray[slot] = slot;
     }
-    std::atomic_ref<unsigned>(*ring.sqTail).store(tail + count, std::memory_order_release);
-
-    unsigned toSubmit = count, reaped = 0;
-    while (reaped < count) {
-        int submitted = int(::syscall(__NR_io_uring_enter, ring.fd, toSubmit, count - reaped,
-                                      IORING_ENTER_GETEVENTS, nullptr, 0));
-        if (submitted < 0) {
-            if (errno != EINTR && errno != EAGAIN && errno != EBUSY) {
-                if (toSubmit == count) {  // nothing went in: give the ring up
-                    delete ring_;
-                    ring_ = nullptr;
-                    return false;
-                }
-                // Some went in and cannot be waited for: which descriptors were closed is
-                // unknown, so none is closed again (its number may be another folder's by
-                // now), and the opens not reaped are left to the caller (at worst a descriptor
-                // leaks). The ring stays allocated, as in runOnRing.
-                ring_ = nullptr;
-                return true;
-            }
-            submitted = 0;
-        }
-        toSubmit -= unsigned(submitted);
-        unsigned head = *ring.cqHead;
-        const unsigned end = std::atomic_ref<unsigned>(*ring.cqTail).load(std::memory_order_acquire);
-        for (; head != end; ++head) {
-            const io_uring_cqe& cqe = ring.cqes[head & *ring.cqMask];
-            if (!(cqe.user_data & closing) && cqe.user_data < opens.size()) {
-                opens[cqe.user_data].result = cqe.res;
-                if (cqe.res == -EINVAL)  // a kernel whose rings do not open: ask no more
-                    ringOpens_ = false;
-            }
-            ++reaped;
-        }
-        std::atomic_ref<unsigned>(*ring.cqHead).store(head, std::memory_order_release);
-    }
-    return true;
+    // Should the ring fail with some of them in, which descriptors were closed is unknown, so
+    // none is closed again (its number may be another folder's by then), and the opens not
+    // reaped are left to the caller (at worst a descriptor leaks).
+    return submitAndReap(count, [&](const io_uring_cqe& cqe) {
+               if (!(cqe.user_data & closing) && cqe.user_data < opens.size()) {
+                   opens[cqe.user_data].result = cqe.res;
+                   if (cqe.res == -EINVAL)  // a kernel whose rings do not open: ask no more
+                       ringOpens_ = false;
+               }
+           })
+        != Submission::refused;
 }
 
 // Submits one statx per name (at most the ring's size) and waits for all of them. False,
@@ -301,58 +326,23 @@ bool StatBatch::runOnRing(Folders folders, std::span<const char* const> names, s
         ring.sqArray[slot] = slot;
         results[i] = {};
     }
-    std::atomic_ref<unsigned>(*ring.sqTail).store(tail + count, std::memory_order_release);
-
-    // The stats are submitted without waiting, and the processor is offered to the kernel's
-    // workers once before waiting for them. A thread that went to sleep at once would be woken
-    // by each completion in turn (to free the request) and take the processor back from the
-    // worker that posted it (some 200,000 switches for a million names on two processors, a
-    // tenth of the scan's time).
-    unsigned toSubmit = count, reaped = 0;
-    bool yielded = false;
-    while (reaped < count) {
-        const unsigned wanted = yielded ? count - reaped : 0;
-        int submitted = int(::syscall(__NR_io_uring_enter, ring.fd, toSubmit, wanted,
-                                      wanted > 0 ? IORING_ENTER_GETEVENTS : 0, nullptr, 0));
-        if (submitted < 0) {
-            if (errno != EINTR && errno != EAGAIN && errno != EBUSY) {
-                if (toSubmit == count) {  // nothing went in: give the ring up
-                    delete ring_;
-                    ring_ = nullptr;
-                    return false;
-                }
-                // Requests in flight still write into the ring's buffers: the ring is given up
-                // but deliberately not freed, and the batch is statted the plain way.
-                ring_ = nullptr;
-                for (std::size_t k = 0; k < names.size(); ++k)
-                    results[k] = statOne(folders[k], names[k]);
-                return true;
-            }
-            submitted = 0;  // interrupted or busy: take what completed, then go on
+    const auto submission = submitAndReap(count, [&](const io_uring_cqe& cqe) {
+        const auto i = unsigned(cqe.user_data);
+        if (i < count && cqe.res == 0) {
+            results[i] = fromStatx(ring.buffers[i]);
+        } else if (i < count) {
+            // Rare (a vanished entry), or a kernel whose rings cannot stat: ask again the
+            // plain way, so the answer is always lstat's.
+            results[i] = statOne(folders[i], names[i]);
         }
-        toSubmit -= unsigned(submitted);
-        unsigned head = *ring.cqHead;
-        const unsigned end = std::atomic_ref<unsigned>(*ring.cqTail).load(std::memory_order_acquire);
-        for (; head != end; ++head) {
-            const io_uring_cqe& cqe = ring.cqes[head & *ring.cqMask];
-            const auto i = unsigned(cqe.user_data);
-            if (i < count && cqe.res == 0) {
-                results[i] = fromStatx(ring.buffers[i]);
-            } else if (i < count) {
-                // Rare (a vanished entry), or a kernel whose rings cannot stat: ask again
-                // the plain way, so the answer is always lstat's.
-                results[i] = statOne(folders[i], names[i]);
-            }
-            ++reaped;
-        }
-        std::atomic_ref<unsigned>(*ring.cqHead).store(head, std::memory_order_release);
-        if (!yielded && toSubmit == 0) {
-            if (reaped < count)
-                ::sched_yield();
-            yielded = true;
-        }
+    });
+    if (submission == Submission::failed) {
+        // Requests in flight still write into the ring's buffers, so it was not freed: the
+        // batch is statted the plain way.
+        for (std::size_t k = 0; k < names.size(); ++k)
+            results[k] = statOne(folders[k], names[k]);
     }
-    return true;
+    return submission != Submission::refused;
 }
 
 }  // namespace ormelin::platform

@@ -75,6 +75,9 @@ private:
     void runIn(Folders folders, std::span<const char* const> names, std::span<Result> results);
     bool runOnRing(Folders folders, std::span<const char* const> names, std::span<Result> results);
     bool openAndCloseOnRing(std::span<const int> toClose, std::span<FolderOpen> opens);
+    enum class Submission { done, refused, failed };
+    template <typename Settle>
+    Submission submitAndReap(unsigned count, Settle settle);
 
     Ring* ring_ = nullptr;
     bool ringOpens_ = true;  // false once the ring refused to open a folder
