@@ -156,7 +156,7 @@ struct Scratch {
     // Folders opened and closed together, with the next batch's stats: done with, to close;
     // to open, and the folders[] index of each.
     std::vector<int> toClose;
-    std::vector<StatBatch::FolderOpen> opens;
+    std::vector<StatBatch::Open> opens;
     std::vector<std::size_t> openIndex;
 };
 

@@ -189,14 +189,33 @@ void StatBatch::runIn(Folders folders, std::span<const char* const> names, std::
 
 // Hands the kernel the `count` entries written after the submission tail and reaps their
 // completions, each given to `settle`. Refused: nothing went in, and the ring is given up.
-// Failed: some went in but could not be waited for; the ring is given up, not freed, since
-// requests in flight may still write into its buffers.
+// Failed: some went in but could not be waited for; the ring is given up once those have
+// completed (they may write into buffers the caller reuses), and the rest never ran.
 //
 // They are submitted without waiting, and the processor is offered to the kernel's workers
 // once before waiting for them. A thread that went to sleep at once would be woken by each
 // completion in turn (to free the request) and take the processor back from the worker that
 // posted it (some 200,000 switches for a million stats on two processors, a tenth of a
 // scan's time).
+// Waits, without entering the ring, for `inFlight` completions: the kernel still posts them
+// to the completion ring.
+template <typename Settle>
+void StatBatch::awaitInFlight(unsigned inFlight, Settle settle)
+{
+    Ring& ring = *ring_;
+    while (inFlight > 0) {
+        unsigned head = *ring.cqHead;
+        const unsigned end = std::atomic_ref<unsigned>(*ring.cqTail).load(std::memory_order_acquire);
+        for (; head != end && inFlight > 0; ++head, --inFlight)
+            settle(ring.cqes[head & *ring.cqMask]);
+        std::atomic_ref<unsigned>(*ring.cqHead).store(head, std::memory_order_release);
+        if (inFlight > 0) {
+            const timespec pause{0, 1'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+}
+
 template <typename Settle>
 StatBatch::Submission StatBatch::submitAndReap(unsigned count, Settle settle)
 {
@@ -216,6 +235,8 @@ StatBatch::Submission StatBatch::submitAndReap(unsigned count, Settle settle)
                     ring_ = nullptr;
                     return Submission::refused;
                 }
+                awaitInFlight(count - toSubmit - reaped, settle);
+                delete ring_;
                 ring_ = nullptr;
                 return Submission::failed;
             }
@@ -238,7 +259,7 @@ StatBatch::Submission StatBatch::submitAndReap(unsigned count, Settle settle)
     return Submission::done;
 }
 
-void StatBatch::openAndClose(std::span<const int> toClose, std::span<FolderOpen> opens)
+void StatBatch::openAndClose(std::span<const int> toClose, std::span<Open> opens)
 {
     std::size_t closed = 0, opened = 0;
     // One operation alone costs one system call either way.
@@ -260,7 +281,7 @@ void StatBatch::openAndClose(std::span<const int> toClose, std::span<FolderOpen>
 
 // Submits the closes and the opens (at most the ring's size together) and waits for all of
 // them. False, with nothing in flight, when the ring could not take them.
-bool StatBatch::openAndCloseOnRing(std::span<const int> toClose, std::span<FolderOpen> opens)
+bool StatBatch::openAndCloseOnRing(std::span<const int> toClose, std::span<Open> opens)
 {
     constexpr std::uint64_t closing = std::uint64_t(1) << 63;
     Ring& ring = *ring_;
@@ -276,10 +297,10 @@ bool StatBatch::openAndCloseOnRing(std::span<const int> toClose, std::span<Folde
             sqe.user_data = closing | i;
         } else {
             const auto k = i - unsigned(toClose.size());
-            FolderOpen& open = opens[k];
+            Open& open = opens[k];
             open_how& how = ring.hows[k];
             how = {};
-            how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+            how.flags = open.flags;
             how.resolve = open.resolve;
             sqe.opcode = IORING_OP_OPENAT2;
             sqe.fd = open.dirFd;
@@ -291,9 +312,9 @@ bool StatBatch::openAndCloseOnRing(std::span<const int> toClose, std::span<Folde
         }
         ring.sqArray[slot] = slot;
     }
-    // Should the ring fail with some of them in, which descriptors were closed is unknown, so
-    // none is closed again (its number may be another folder's by then), and the opens not
-    // reaped are left to the caller (at worst a descriptor leaks).
+    // Should the ring fail with some of them in, the closes it did not take are not done
+    // again (at worst a descriptor leaks; closing by number could close another's by then),
+    // and the opens it did not take are left to the caller.
     return submitAndReap(count, [&](const io_uring_cqe& cqe) {
                if (!(cqe.user_data & closing) && cqe.user_data < opens.size()) {
                    opens[cqe.user_data].result = cqe.res;
@@ -337,12 +358,75 @@ bool StatBatch::runOnRing(Folders folders, std::span<const char* const> names, s
         }
     });
     if (submission == Submission::failed) {
-        // Requests in flight still write into the ring's buffers, so it was not freed: the
-        // batch is statted the plain way.
+        // Some were never submitted: the batch is statted the plain way.
         for (std::size_t k = 0; k < names.size(); ++k)
             results[k] = statOne(folders[k], names[k]);
     }
     return submission != Submission::refused;
+}
+
+void StatBatch::readEach(std::span<Read> reads)
+{
+    for (auto& read : reads)
+        read.result = -ENOSYS;
+    std::size_t done = 0;
+    // One read alone costs one system call either way.
+    while (ring_ && ringReads_ && reads.size() - done >= 2) {
+        const auto count = std::min<std::size_t>(reads.size() - done, ring_->entries);
+        if (!readOnRing(reads.subspan(done, count)))
+            break;
+        done += count;
+    }
+    // What the ring did not read whole goes on the plain way: after a short read from where it
+    // stopped, after a failure (or none tried) from the start, so an error is pread's own.
+    for (auto& read : reads) {
+        if (read.result == read.count || read.result == 0)
+            continue;
+        std::int64_t got = read.result > 0 ? read.result : 0;
+        while (got < read.count) {
+            const ssize_t n = ::pread(read.fd, read.buffer + got, std::size_t(read.count - got), off_t(read.offset + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                got = -errno;
+                break;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        read.result = got;
+    }
+}
+
+// Submits the reads (at most the ring's size) and waits for all of them. False, with nothing
+// in flight, when the ring could not take them.
+bool StatBatch::readOnRing(std::span<Read> reads)
+{
+    Ring& ring = *ring_;
+    const auto count = unsigned(reads.size());
+    const unsigned tail = *ring.sqTail;
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned slot = (tail + i) & *ring.sqMask;
+        io_uring_sqe& sqe = ring.sqes[slot];
+        std::memset(&sqe, 0, sizeof sqe);
+        const Read& read = reads[i];
+        sqe.opcode = IORING_OP_READ;
+        sqe.fd = read.fd;
+        sqe.addr = reinterpret_cast<std::uintptr_t>(read.buffer);
+        sqe.len = unsigned(std::min<std::int64_t>(read.count, 1 << 30));
+        sqe.off = std::uint64_t(read.offset);
+        sqe.user_data = i;
+        ring.sqArray[slot] = slot;
+    }
+    return submitAndReap(count, [&](const io_uring_cqe& cqe) {
+               if (cqe.user_data >= reads.size())
+                   return;
+               reads[cqe.user_data].result = cqe.res;
+               if (cqe.res == -EINVAL)  // a kernel whose rings do not read: ask no more
+                   ringReads_ = false;
+           })
+        != Submission::refused;
 }
 
 }  // namespace ormelin::platform

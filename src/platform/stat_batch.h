@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <cstdint>
 #include <span>
@@ -17,7 +19,8 @@ namespace ormelin::platform {
 // needs the sizes of a million files spends most of its time entering the kernel once per
 // file; on a virtual machine that costs more than the lookups themselves. Symbolic links are
 // never followed. A walk also opens and closes its folders through the same ring, several in
-// one call. One batch serves one thread.
+// one call, and a reader of many files opens, reads and closes them so. One batch serves one
+// thread.
 class StatBatch {
 public:
     struct Result {
@@ -48,18 +51,34 @@ public:
     // Each system call then serves several small folders.
     void run(std::span<const int> folderFds, std::span<const char* const> names, std::span<Result> results);
 
-    // A folder to open: openat2(dirFd, relative) for reading, as a folder, not through a
-    // symbolic link at its end, close-on-exec, with `resolve` (RESOLVE_* flags).
-    struct FolderOpen {
+    // What openat2(dirFd, relative) opens with `flags` and `resolve` (RESOLVE_* flags); by
+    // default a folder, for reading, not through a symbolic link at its end, close-on-exec.
+    struct Open {
+        static constexpr std::uint64_t folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         int dirFd = -1;
         const char* relative = nullptr;
         std::uint64_t resolve = 0;
+        std::uint64_t flags = folderFlags;
         int result = -1;  // the descriptor, or -errno
     };
-    // Closes every descriptor of toClose and opens the folders of opens, all in one system
-    // call where the ring allows. An open the ring could not try (no ring, one that does not
-    // open folders, a single open) gets -ENOSYS: the caller then opens it its own way.
-    void openAndClose(std::span<const int> toClose, std::span<FolderOpen> opens);
+    // Closes every descriptor of toClose and opens what opens name, all in one system call
+    // where the ring allows. An open the ring could not try (no ring, one that does not open,
+    // a single open) gets -ENOSYS: the caller then opens it its own way.
+    void openAndClose(std::span<const int> toClose, std::span<Open> opens);
+
+    // `count` bytes at `offset` of a regular file, into `buffer`.
+    struct Read {
+        int fd = -1;
+        std::int64_t offset = 0;
+        std::int64_t count = 0;
+        char* buffer = nullptr;
+        std::int64_t result = 0;  // the bytes read (fewer only at the end of the file), or -errno
+    };
+    // Does the reads, all in one system call where the ring allows. Each goes on after a
+    // short read until it has every byte asked for or meets the end of the file, as pread
+    // in a loop would. Regular files only: the ring would wait for a pipe's data even where
+    // its descriptor does not block.
+    void readEach(std::span<Read> reads);
 
     // True while the batch uses a ring.
     bool usesRing() const { return ring_ != nullptr; }
@@ -74,13 +93,17 @@ private:
     };
     void runIn(Folders folders, std::span<const char* const> names, std::span<Result> results);
     bool runOnRing(Folders folders, std::span<const char* const> names, std::span<Result> results);
-    bool openAndCloseOnRing(std::span<const int> toClose, std::span<FolderOpen> opens);
+    bool openAndCloseOnRing(std::span<const int> toClose, std::span<Open> opens);
+    bool readOnRing(std::span<Read> reads);
     enum class Submission { done, refused, failed };
     template <typename Settle>
     Submission submitAndReap(unsigned count, Settle settle);
+    template <typename Settle>
+    void awaitInFlight(unsigned inFlight, Settle settle);
 
     Ring* ring_ = nullptr;
-    bool ringOpens_ = true;  // false once the ring refused to open a folder
+    bool ringOpens_ = true;  // false once the ring refused to open
+    bool ringReads_ = true;  // false once the ring refused to read
 };
 
 }  // namespace ormelin::platform

@@ -139,7 +139,7 @@ TEST(StatBatch, OpensFoldersAndClosesDescriptorsTogether)
                                                 << (large ? "300 opens" : "the cases"));
                 StatBatch batch(useRing);
                 const auto toClose = openEach(closing);
-                std::vector<StatBatch::FolderOpen> opens;
+                std::vector<StatBatch::Open> opens;
                 if (large) {
                     for (const auto& name : many)
                         opens.push_back({.dirFd = root, .relative = name.c_str(), .resolve = noLinks});
@@ -179,6 +179,68 @@ TEST(StatBatch, OpensFoldersAndClosesDescriptorsTogether)
         }
     }
     ::close(root);
+}
+
+// Reading gives what pread in a loop gives: every byte asked for, fewer at the end of the
+// file, none past it, pread's own error for a descriptor that cannot be read; with and
+// without a ring, one read alone, and more reads than a ring holds.
+TEST(StatBatch, ReadsWhatPreadReads)
+{
+    FixtureTree t{{"folder", Folder{}}};
+    std::string content(300 * 1024, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = char(i * 7 + i / 251);
+    t.add({"file", Text{content}});
+    const int fd = ::open((t / "file").c_str(), O_RDONLY | O_CLOEXEC);
+    const int folder = ::open((t / "folder").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(folder, 0);
+    const auto length = std::int64_t(content.size());
+    struct Case {
+        const char* what;
+        int fd;
+        std::int64_t offset;
+        std::int64_t count;
+        std::int64_t expected;  // bytes, or -errno
+    };
+    const std::vector<Case> cases = {
+        {"the start", fd, 0, 4096, 4096},
+        {"the end", fd, length - 4096, 4096, 4096},
+        {"the whole file", fd, 0, length, length},
+        {"across the end", fd, length - 100, 4096, 100},
+        {"at the end", fd, length, 4096, 0},
+        {"past the end", fd, length + 5000, 10, 0},
+        {"nothing", fd, 10, 0, 0},
+        {"a folder", folder, 0, 10, -EISDIR},
+        {"a closed descriptor", 1000000, 0, 10, -EBADF},
+    };
+    for (bool useRing : {true, false}) {
+        for (std::size_t repeat : {std::size_t(1), std::size_t(30)}) {
+            SCOPED_TRACE(testing::Message() << "ring " << useRing << ", each case " << repeat << " times");
+            StatBatch batch(useRing);
+            std::vector<std::string> buffers;
+            std::vector<StatBatch::Read> reads;
+            for (std::size_t r = 0; r < repeat; ++r) {
+                for (const auto& c : cases)
+                    buffers.emplace_back(std::size_t(c.count), '\x55');
+            }
+            for (std::size_t i = 0; i < buffers.size(); ++i) {
+                const auto& c = cases[i % cases.size()];
+                reads.push_back({.fd = c.fd, .offset = c.offset, .count = c.count, .buffer = buffers[i].data()});
+            }
+            batch.readEach(reads);
+            for (std::size_t i = 0; i < reads.size(); ++i) {
+                const auto& c = cases[i % cases.size()];
+                SCOPED_TRACE(c.what);
+                ASSERT_EQ(reads[i].result, c.expected);
+                if (c.expected > 0)
+                    EXPECT_EQ(buffers[i].substr(0, std::size_t(c.expected)),
+                              content.substr(std::size_t(c.offset), std::size_t(c.expected)));
+            }
+        }
+    }
+    ::close(fd);
+    ::close(folder);
 }
 
 }  // namespace
