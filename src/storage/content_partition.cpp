@@ -8,7 +8,9 @@
 #include <new>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include "storage/listed_file.h"
 #include "storage/content_digest.h"
@@ -78,6 +80,21 @@ std::uint64_t fingerprint(const char* data, std::size_t size, std::uint64_t seed
     return h ^ (h >> 32);
 }
 
+// Where a sample of a file of `length` bytes reads: its first `head` bytes, and from
+// tailStart to its end.
+struct SampleSpan {
+    std::int64_t head;
+    std::int64_t tailStart;
+    std::int64_t tail;
+};
+
+SampleSpan sampleSpan(std::int64_t sampleBytes, std::int64_t length)
+{
+    const std::int64_t head = std::min(sampleBytes, length);
+    const std::int64_t tailStart = std::max(head, length - sampleBytes);
+    return {head, tailStart, length - tailStart};
+}
+
 }  // namespace
 
 ContentPartition::ReadBuffer::~ReadBuffer()
@@ -124,14 +141,75 @@ std::optional<std::uint64_t> ContentPartition::sample(const ContentCandidate& ca
     if (!file || file->length() <= 0)
         return std::nullopt;
     const std::int64_t length = file->length();
-    const std::int64_t head = std::min(sampleBytes, length);
-    const std::int64_t tailStart = std::max(head, length - sampleBytes);
-    std::string bytes(std::size_t(head + (length - tailStart)), '\0');
+    const auto [head, tailStart, tail] = sampleSpan(sampleBytes, length);
+    std::string bytes(std::size_t(head + tail), '\0');
     if (file->readAt(0, bytes.data(), head) != head)
         return std::nullopt;
-    if (length > tailStart && file->readAt(tailStart, bytes.data() + head, length - tailStart) != length - tailStart)
+    if (tail > 0 && file->readAt(tailStart, bytes.data() + head, tail) != tail)
         return std::nullopt;
     return fingerprint(bytes.data(), bytes.size(), std::uint64_t(length));
+}
+
+ContentPartition::BatchSampler::BatchSampler(const ContentPartition& partition, bool useRing)
+    : partition_(partition), ring_(useRing)
+{
+}
+
+ContentPartition::BatchSampler::~BatchSampler()
+{
+    ring_.openAndClose(toClose_, {});
+}
+
+void ContentPartition::BatchSampler::sample(std::span<const ContentCandidate* const> files,
+                                            std::span<std::optional<std::uint64_t>> samples)
+{
+    opens_.clear();
+    openFile_.clear();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        samples[i] = std::nullopt;
+        const auto& file = *files[i];
+        if (!file.info.isRegular() || file.info.logicalSize <= 0)
+            continue;  // never opened; empty files have no sample
+        opens_.push_back({.dirFd = AT_FDCWD, .relative = file.path.c_str(), .resolve = 0,
+                          .flags = std::uint64_t(ListedFile::openFlags(file.info.owner))});
+        openFile_.push_back(i);
+    }
+    ring_.openAndClose(toClose_, opens_);  // the last batch's files closed meanwhile
+    toClose_.clear();
+
+    const auto stride = std::size_t(2 * std::max<std::int64_t>(partition_.sampleBytes, 0));
+    bytes_.resize(stride * files.size());
+    reads_.clear();
+    readFile_.clear();
+    for (std::size_t k = 0; k < opens_.size(); ++k) {
+        const auto i = openFile_[k];
+        const auto& file = *files[i];
+        const int fd = opens_[k].result;
+        if (fd < 0) {
+            // Not tried (no ring), or the ring's open failed (the access time may not be kept,
+            // or an error): the plain way, whose answer is then the error's.
+            samples[i] = partition_.sample(file);
+            continue;
+        }
+        toClose_.push_back(fd);
+        struct ::stat now;
+        if (::fstat(fd, &now) != 0 || !ListedFile::shows(now, file.info))
+            continue;  // checked before anything is read: a pipe put in its place is never read
+        const auto span = sampleSpan(partition_.sampleBytes, file.info.logicalSize);
+        char* bytes = bytes_.data() + i * stride;
+        reads_.push_back({.fd = fd, .offset = 0, .count = span.head, .buffer = bytes});
+        reads_.push_back({.fd = fd, .offset = span.tailStart, .count = span.tail, .buffer = bytes + span.head});
+        readFile_.push_back(i);
+    }
+    ring_.readEach(reads_);
+    for (std::size_t k = 0; k < readFile_.size(); ++k) {
+        const auto& head = reads_[2 * k];
+        const auto& tail = reads_[2 * k + 1];
+        if (head.result != head.count || tail.result != tail.count)
+            continue;  // shrank, or a read error
+        const auto length = files[readFile_[k]]->info.logicalSize;
+        samples[readFile_[k]] = fingerprint(head.buffer, std::size_t(head.count + tail.count), std::uint64_t(length));
+    }
 }
 
 std::optional<std::string> ContentPartition::digest(const ContentCandidate& candidate, std::stop_token stop,

@@ -2,19 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/stat_batch.h"
 
 namespace ormelin::storage {
 
 // A file as a listing saw it.
 struct ContentCandidate {
-    std::filesystem::path path;
+    std::string path;  // its bytes
     platform::FileInfo info;
 };
 
@@ -66,6 +67,32 @@ public:
     // A quick fingerprint of a file's first and last bytes and its length: files whose
     // fingerprints differ cannot be equal. None when the file cannot be read or is empty.
     std::optional<std::uint64_t> sample(const ContentCandidate& file) const;
+
+    // sample() of many files, a batch at a time: each batch's files are opened in one system
+    // call and read in another where the system has io_uring (on a virtual machine entering
+    // the kernel costs more than reading a file's ends from the page cache), and closed with
+    // the next batch. Each file is checked against its listing once open, as sample() checks
+    // it. One per thread.
+    class BatchSampler {
+    public:
+        explicit BatchSampler(const ContentPartition& partition, bool useRing = true);
+        ~BatchSampler();  // closes the last batch's files
+        BatchSampler(const BatchSampler&) = delete;
+        BatchSampler& operator=(const BatchSampler&) = delete;
+
+        // samples[i] becomes the sample of *files[i].
+        void sample(std::span<const ContentCandidate* const> files, std::span<std::optional<std::uint64_t>> samples);
+
+    private:
+        const ContentPartition& partition_;
+        platform::StatBatch ring_;
+        std::vector<int> toClose_;
+        std::vector<platform::StatBatch::Open> opens_;
+        std::vector<std::size_t> openFile_;  // files[] index of each open
+        std::vector<platform::StatBatch::Read> reads_;
+        std::vector<std::size_t> readFile_;  // files[] index of each two reads
+        std::vector<char> bytes_;
+    };
 
     // Splits files of one length into groups of two or more with identical content,
     // comparing them byte for byte, their ends first (or, for more files than maxOpenFiles,

@@ -1,5 +1,6 @@
 #include "storage/content_sampler.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace ormelin::storage {
@@ -60,7 +61,10 @@ void ContentSampler::close()
 
 void ContentSampler::work()
 {
+    ContentPartition::BatchSampler reader(partition_);
     std::vector<Item> taken;
+    std::vector<const ContentCandidate*> files;
+    std::vector<std::optional<std::uint64_t>> samples;
     std::vector<std::pair<std::size_t, std::optional<std::uint64_t>>> sampled;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -68,16 +72,23 @@ void ContentSampler::work()
         wake_.wait(lock, stop_, [&] { return !queue_.empty() || listed_; });
         if (queue_.empty() || stop_.stop_requested())
             return;
-        // A few at a time, so the helpers share the last batch of the walk.
+        // Up to a batch at a time (read together), fewer as the queue runs short, so the
+        // helpers share its last files.
+        const std::size_t take = std::clamp(queue_.size() / 4, batch / 4, batch);
         taken.clear();
-        while (!queue_.empty() && taken.size() < batch / 4) {
+        while (!queue_.empty() && taken.size() < take) {
             taken.push_back(std::move(queue_.front()));
             queue_.pop_front();
         }
         lock.unlock();
+        files.clear();
+        for (const auto& item : taken)
+            files.push_back(item.second);
+        samples.resize(files.size());
+        reader.sample(files, samples);
         sampled.clear();
-        for (const auto& [index, file] : taken)
-            sampled.emplace_back(index, partition_.sample(*file));
+        for (std::size_t k = 0; k < taken.size(); ++k)
+            sampled.emplace_back(taken[k].first, samples[k]);
         lock.lock();
     }
 }

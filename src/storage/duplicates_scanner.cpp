@@ -5,7 +5,6 @@
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <set>
 #include <tuple>
 
 #include "storage/content_partition.h"
@@ -46,12 +45,12 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
     // for the files reported only).
     std::vector<std::shared_ptr<const platform::ScanRoot>> scanRoots;
     std::vector<std::uint32_t> rootOf;
-    std::set<std::pair<dev_t, ino_t>> seen;
+    SeenFiles seen;
     std::map<std::pair<std::int64_t, std::int64_t>, Set> bySize;
     FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::regularFilesOnly, .extensions = {},
                         .minAllocatedSize = minBytes, .threads = threads};
     bool walked = walkFinderRoots(roots, rule, [&](const FinderEntry& entry) {
-        if (!seen.emplace(entry.info.device, entry.info.inode).second)
+        if (!seen.firstTime(entry.info))
             return;
         const auto index = files.size();
         files.push_back({std::move(entry.path), entry.info});
@@ -114,9 +113,10 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
             return;
         for (auto i : still) {
             const auto& file = files[i];
-            out.push_back(makeClutterItem(file.path, file.info.allocatedSize, file.info.modified, file.info.accessed,
+            const std::filesystem::path path(file.path);
+            out.push_back(makeClutterItem(path, file.info.allocatedSize, file.info.modified, file.info.accessed,
                                           ClutterCategory::duplicates, group.key,
-                                          platform::ListedItem::below(scanRoots[rootOf[i]], file.path, file.info)));
+                                          platform::ListedItem::below(scanRoots[rootOf[i]], path, file.info)));
         }
     };
     // Largest work first, so one big set does not finish last on its own.

@@ -25,6 +25,32 @@ std::vector<fs::path> existingHomeRoots(const platform::Environment& environment
     return roots;
 }
 
+bool SeenFiles::insert(dev_t device, ino_t inode)
+{
+    if (2 * (count_ + 1) > slots_.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+        old.swap(slots_);
+        count_ = 0;
+        for (const auto& slot : old) {
+            if (slot.used)
+                insert(slot.device, slot.inode);
+        }
+    }
+    std::uint64_t h = (std::uint64_t(inode) ^ (std::uint64_t(device) * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
+        auto& slot = slots_[i];
+        if (!slot.used) {
+            slot = {.device = device, .inode = inode, .used = true};
+            ++count_;
+            return true;
+        }
+        if (slot.device == device && slot.inode == inode)
+            return false;
+    }
+}
+
 std::string pathExtensionLower(std::string_view name)
 {
     auto dot = name.rfind('.');
@@ -84,6 +110,7 @@ std::optional<std::deque<ListedFolder>> listFolders(const fs::path& start, const
             folder = &folders[visit.token()];
         }
         const auto entries = visit.entries();
+        folder->entries.reserve(entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const auto& e = entries[i];
             if (e.type == platform::FileType::directory) {
@@ -177,7 +204,7 @@ bool walkFinderRoots(const std::vector<fs::path>& roots, const FinderWalkRule& r
             if (text.empty() || text.back() != '/')
                 text.push_back('/');
             text.append(entry.name);
-            fs::path path(text);
+            std::string path(text);
             accept(FinderEntry{path, entry.info, scanRoot});
         }
     }

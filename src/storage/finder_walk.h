@@ -41,12 +41,34 @@ struct FinderWalkRule {
 };
 
 struct FinderEntry {
-    std::filesystem::path& path;  // made for this entry alone: accept may move it away
+    // The entry's path, its bytes as walked, made for this entry alone: accept may move it
+    // away. Text rather than a std::filesystem::path, which splits itself into components
+    // when made: a finder that keeps few of the entries it is handed makes paths of those.
+    std::string& path;
     const platform::FileInfo& info;  // lstat of the entry, taken while listing its folder
-    const std::shared_ptr<const platform::ScanRoot>& root;  // the root it was found below
+    // The root it was found below: with the path and the info, what a move to the Trash
+    // needs to find this very entry again (platform::ListedItem::below).
+    const std::shared_ptr<const platform::ScanRoot>& root;
+};
 
-    // What a move to the Trash needs to find this very entry again.
-    platform::ListedItem listing() const { return platform::ListedItem::below(root, path, info); }
+// The files a finder has taken, by device and inode, so that it takes each file once however
+// many paths lead to it (hard links, a root that is a link into another root): a file seen
+// twice would look like its own copy.
+class SeenFiles {
+public:
+    // True the first time a file is offered.
+    bool firstTime(const platform::FileInfo& info) { return insert(info.device, info.inode); }
+
+private:
+    bool insert(dev_t device, ino_t inode);
+
+    struct Slot {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool used = false;
+    };
+    std::vector<Slot> slots_;  // open addressing; a power of two, at most half full
+    std::size_t count_ = 0;
 };
 
 // home/name for each name, in the given order, for those that exist.

@@ -12,8 +12,10 @@ std::vector<ClutterItem> LargeFilesScanner::scan(const platform::Environment& en
                         .minAllocatedSize = minBytes};
     std::vector<ClutterItem> items;
     walkFinderRoots(roots, rule, [&](const FinderEntry& entry) {
-        items.push_back(makeClutterItem(entry.path, entry.info.allocatedSize, entry.info.modified,
-                                        entry.info.accessed, ClutterCategory::largeFiles, std::nullopt, entry.listing()));
+        const std::filesystem::path path(std::move(entry.path));
+        items.push_back(makeClutterItem(path, entry.info.allocatedSize, entry.info.modified, entry.info.accessed,
+                                        ClutterCategory::largeFiles, std::nullopt,
+                                        platform::ListedItem::below(entry.root, path, entry.info)));
     }, stop);
     sortBySizeDescending(items);
     return items;

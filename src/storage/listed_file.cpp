@@ -19,24 +19,30 @@ bool sameFile(const platform::FileInfo& now, const platform::FileInfo& listed)
         && now.logicalSize == listed.logicalSize && now.modified == listed.modified && now.changed == listed.changed;
 }
 
-bool sameFile(const struct ::stat& st, const platform::FileInfo& listed)
-{
-    return sameFile(platform::fileInfoFromStat(st), listed);
-}
+constexpr int readingFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
 // The access date is left alone where the system allows it (for the file's owner): asking
 // for that on another user's file would fail and cost a second open.
-int openForReading(const std::filesystem::path& path, uid_t owner)
+int openForReading(const std::string& path, uid_t owner)
 {
-    constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     if (!platform::mayKeepAccessTime(owner))
-        return ::open(path.c_str(), flags);
-    return platform::openKeepingAccessTime(AT_FDCWD, path.c_str(), flags);
+        return ::open(path.c_str(), readingFlags);
+    return platform::openKeepingAccessTime(AT_FDCWD, path.c_str(), readingFlags);
 }
 
 }  // namespace
 
-std::optional<ListedFile> ListedFile::open(const std::filesystem::path& path, const platform::FileInfo& listed)
+bool ListedFile::shows(const struct ::stat& now, const platform::FileInfo& listed)
+{
+    return sameFile(platform::fileInfoFromStat(now), listed);
+}
+
+int ListedFile::openFlags(uid_t owner)
+{
+    return platform::mayKeepAccessTime(owner) ? readingFlags | O_NOATIME : readingFlags;
+}
+
+std::optional<ListedFile> ListedFile::open(const std::string& path, const platform::FileInfo& listed)
 {
     auto file = openUnchecked(path, listed);
     if (file && !file->unchanged())
@@ -44,7 +50,7 @@ std::optional<ListedFile> ListedFile::open(const std::filesystem::path& path, co
     return file;
 }
 
-std::optional<ListedFile> ListedFile::openUnchecked(const std::filesystem::path& path, const platform::FileInfo& listed)
+std::optional<ListedFile> ListedFile::openUnchecked(const std::string& path, const platform::FileInfo& listed)
 {
     if (!listed.isRegular())
         return std::nullopt;
@@ -54,10 +60,10 @@ std::optional<ListedFile> ListedFile::openUnchecked(const std::filesystem::path&
     return ListedFile(fd, listed);
 }
 
-bool ListedFile::stillNamedBy(const std::filesystem::path& path, const platform::FileInfo& listed)
+bool ListedFile::stillNamedBy(const std::string& path, const platform::FileInfo& listed)
 {
-    auto now = platform::fileInfo(path);
-    return now && sameFile(*now, listed);
+    struct ::stat st;
+    return ::lstat(path.c_str(), &st) == 0 && shows(st, listed);
 }
 
 ListedFile::ListedFile(int fd, const platform::FileInfo& listed)
@@ -135,7 +141,7 @@ std::int64_t ListedFile::dataFrom(std::int64_t offset)
 bool ListedFile::unchanged() const
 {
     struct ::stat st;
-    return ::fstat(fd_, &st) == 0 && sameFile(st, listed_);
+    return ::fstat(fd_, &st) == 0 && shows(st, listed_);
 }
 
 void ListedFile::adviseSequential() const

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/file_system.h"
 
@@ -15,12 +15,11 @@ namespace ormelin::storage {
 class ListedFile {
 public:
     // Opens the file and checks it against the listing at once.
-    static std::optional<ListedFile> open(const std::filesystem::path& path, const platform::FileInfo& listed);
+    static std::optional<ListedFile> open(const std::string& path, const platform::FileInfo& listed);
     // Opens the file without checking it yet: for a caller that reads it and then asks
     // unchanged() before it trusts what it read, which checks the same and saves a system
     // call per file.
-    static std::optional<ListedFile> openUnchecked(const std::filesystem::path& path,
-                                                   const platform::FileInfo& listed);
+    static std::optional<ListedFile> openUnchecked(const std::string& path, const platform::FileInfo& listed);
 
     ListedFile(ListedFile&& other) noexcept;
     ListedFile& operator=(ListedFile&& other) noexcept;
@@ -45,7 +44,14 @@ public:
 
     // True when `path` still names the file a listing saw, unchanged: not renamed over by
     // another file, not rewritten (lstat, links not followed).
-    static bool stillNamedBy(const std::filesystem::path& path, const platform::FileInfo& listed);
+    static bool stillNamedBy(const std::string& path, const platform::FileInfo& listed);
+
+    // True when `now` (a stat of an open file, or of a path) shows the regular file a listing
+    // saw, unchanged: the check open() and unchanged() make.
+    static bool shows(const struct ::stat& now, const platform::FileInfo& listed);
+
+    // The flags open() opens a file with for reading, given its owner.
+    static int openFlags(uid_t owner);
 
     // Hints that the file will be read from start to end.
     void adviseSequential() const;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "storage/finder_walk.h"
@@ -48,17 +47,18 @@ std::vector<ClutterItem> SimilarImagesScanner::scanRoots(const std::vector<std::
     std::map<std::string, std::vector<std::size_t>> byKey;
     FinderWalkRule rule{.maxDepth = maxDepth, .directoryRule = DirectoryRule::regularFilesOnly,
                         .extensions = imageExtensions(), .minAllocatedSize = 0, .threads = threads};
-    // Each file once, however many paths lead to it: a file seen twice would look like its
-    // own copy, and Smart Select would pick one of the two.
-    std::set<std::pair<dev_t, ino_t>> seen;
+    // A file seen twice would look like its own copy, and Smart Select would pick one of the two.
+    SeenFiles seen;
     bool walked = walkFinderRoots(roots, rule, [&](const FinderEntry& entry) {
-        if (!seen.emplace(entry.info.device, entry.info.inode).second)
+        if (!seen.firstTime(entry.info))
             return;
-        auto dimensions = pixelSize(entry.path);
+        std::filesystem::path path(std::move(entry.path));
+        auto dimensions = pixelSize(path);
         if (!dimensions)
             return;
         byKey[similarityKey(dimensions->width, dimensions->height, entry.info.allocatedSize)].push_back(images.size());
-        images.push_back({entry.path, entry.info.allocatedSize, entry.info.modified, entry.listing()});
+        auto listing = platform::ListedItem::below(entry.root, path, entry.info);
+        images.push_back({std::move(path), entry.info.allocatedSize, entry.info.modified, std::move(listing)});
     }, stop);
     if (!walked)
         return {};

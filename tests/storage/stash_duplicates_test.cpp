@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <future>
 #include <set>
+#include <span>
 
 #include "stash_fixtures.h"
 #include "storage/content_digest.h"
@@ -402,6 +404,80 @@ TEST(StashContentSampler, SamplesEveryFileAdded)
                 EXPECT_EQ(samples[i], i % 2 == 0 && !stopped ? partition.sample(files[i]) : std::nullopt) << i;
         }
     }
+}
+
+// Sampling a batch at a time gives each file what sample() gives it alone, with and without a
+// ring, in batches larger than a ring: files shorter than a sample, as long as one or two,
+// longer; none for an empty file, a vanished one, one rewritten or replaced since it was
+// listed, one listed as a link; and a pipe put in a file's place with a writer that never
+// writes is not waited on.
+TEST(StashContentSampler, BatchesSampleAsEachFileAlone)
+{
+    ormelin::test::FixtureTree t;
+    ContentPartition partition;
+    partition.sampleBytes = 4096;
+    std::vector<ContentCandidate> files;
+    auto add = [&](const std::string& name, const std::string& content) {
+        auto path = test::writeBytes(t / name, content);
+        files.push_back({path, *platform::fileInfo(path)});
+    };
+    for (std::size_t length : {std::size_t(1), std::size_t(4095), std::size_t(4096), std::size_t(8192),
+                               std::size_t(8193), std::size_t(300 * KiB)})
+        add("len" + std::to_string(length), test::patternBytes(length, unsigned(length)));
+    add("empty", "");
+    add("vanished", "x");
+    add("rewritten", test::patternBytes(20 * KiB, 1));
+    add("replaced", test::patternBytes(20 * KiB, 2));
+    add("pipe", test::patternBytes(20 * KiB, 3));
+    for (int i = 0; i < 300; ++i)
+        add("many" + std::to_string(i), test::patternBytes(10 * KiB, unsigned(i % 5)));
+    ASSERT_EQ(::symlink("len1", (t / "link").c_str()), 0);
+    files.push_back({(t / "link").native(), *platform::fileInfo(t / "link")});
+
+    std::filesystem::remove(t / "vanished");
+    test::writeBytes(t / "rewritten", test::patternBytes(20 * KiB, 4));
+    ormelin::test::setModifiedTime(t / "rewritten", std::chrono::system_clock::now() + std::chrono::hours(1));
+    std::filesystem::remove(t / "replaced");
+    test::writeBytes(t / "replaced", test::patternBytes(20 * KiB, 2));
+    std::filesystem::remove(t / "pipe");
+    ASSERT_EQ(::mkfifo((t / "pipe").c_str(), 0644), 0);
+    const int writer = ::open((t / "pipe").c_str(), O_RDWR | O_CLOEXEC);  // a writer that never writes
+    ASSERT_GE(writer, 0);
+
+    const std::set<std::string> none = {"empty", "vanished", "rewritten", "replaced", "pipe", "link"};
+    std::vector<std::optional<std::uint64_t>> alone;
+    for (const auto& file : files)
+        alone.push_back(partition.sample(file));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto name = std::filesystem::path(files[i].path).filename().native();
+        EXPECT_EQ(alone[i].has_value(), !none.contains(name)) << name;
+    }
+    for (bool useRing : {true, false}) {
+        for (std::size_t batch : {std::size_t(1), std::size_t(7), files.size()}) {
+            SCOPED_TRACE(testing::Message() << "ring " << useRing << ", batches of " << batch);
+            auto work = std::async(std::launch::async, [&] {
+                ContentPartition::BatchSampler sampler(partition, useRing);
+                std::vector<std::optional<std::uint64_t>> samples(files.size());
+                CandidateSet all;
+                for (const auto& file : files)
+                    all.push_back(&file);
+                for (std::size_t from = 0; from < files.size(); from += batch) {
+                    const auto n = std::min(batch, files.size() - from);
+                    sampler.sample(std::span(all).subspan(from, n), std::span(samples).subspan(from, n));
+                }
+                return samples;
+            });
+            if (work.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+                ::close(writer);  // the read then ends
+                work.wait();
+                FAIL() << "waited on the pipe";
+            }
+            const auto samples = work.get();
+            for (std::size_t i = 0; i < files.size(); ++i)
+                EXPECT_EQ(samples[i], alone[i]) << files[i].path;
+        }
+    }
+    ::close(writer);
 }
 
 // Sets compared together (of different lengths, some split on the way, one too large to

@@ -24,7 +24,7 @@ std::vector<std::string> walked(const std::vector<std::filesystem::path>& roots,
 {
     std::vector<std::string> out;
     walkFinderRoots(roots, rule, [&](const FinderEntry& e) {
-        out.push_back(e.path.lexically_relative(base).native());
+        out.push_back(std::filesystem::path(e.path).lexically_relative(base).native());
     });
     return out;
 }
@@ -185,6 +185,34 @@ TEST(StashFinderWalk, StopsWhenAsked)
     }, stop.get_token());
     EXPECT_FALSE(finished);
     EXPECT_EQ(seen, 1);
+}
+
+// A file is taken the first time only, known by device and inode together (the same inode
+// number on another device is another file), also after the set has grown many times.
+TEST(StashFinderWalk, SeenFilesTakesEachFileOnce)
+{
+    auto file = [](dev_t device, ino_t inode) {
+        platform::FileInfo info;
+        info.device = device;
+        info.inode = inode;
+        return info;
+    };
+    SeenFiles seen;
+    struct Case {
+        dev_t device;
+        ino_t inode;
+        bool first;
+    };
+    const std::vector<Case> cases = {{1, 10, true}, {1, 10, false}, {2, 10, true}, {1, 11, true},
+                                     {0, 0, true},  {0, 0, false},  {2, 10, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(seen.firstTime(file(c.device, c.inode)), c.first) << c.device << ":" << c.inode;
+    for (ino_t inode = 1000; inode < 21000; ++inode)
+        ASSERT_TRUE(seen.firstTime(file(3, inode))) << inode;
+    for (ino_t inode = 1000; inode < 21000; ++inode)
+        ASSERT_FALSE(seen.firstTime(file(3, inode))) << inode;
+    for (const auto& c : cases)
+        EXPECT_FALSE(seen.firstTime(file(c.device, c.inode))) << c.device << ":" << c.inode;
 }
 
 }  // namespace
