@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/io_uring.h>
+#include <linux/fs.h>
 #include <linux/openat2.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -416,6 +417,7 @@ bool StatBatch::readOnRing(std::span<Read> reads)
         sqe.addr = reinterpret_cast<std::uintptr_t>(read.buffer);
         sqe.len = unsigned(std::min<std::int64_t>(read.count, 1 << 30));
         sqe.off = std::uint64_t(read.offset);
+        sqe.rw_flags = RWF_NOWAIT;
         sqe.user_data = i;
         ring.sqArray[slot] = slot;
     }

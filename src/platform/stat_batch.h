@@ -66,7 +66,7 @@ public:
     // a single open) gets -ENOSYS: the caller then opens it its own way.
     void openAndClose(std::span<const int> toClose, std::span<Open> opens);
 
-    // `count` bytes at `offset` of a regular file, into `buffer`.
+    // `count` bytes at `offset` of an open file, into `buffer`.
     struct Read {
         int fd = -1;
         std::int64_t offset = 0;
@@ -76,8 +76,9 @@ public:
     };
     // Does the reads, all in one system call where the ring allows. Each goes on after a
     // short read until it has every byte asked for or meets the end of the file, as pread
-    // in a loop would. Regular files only: the ring would wait for a pipe's data even where
-    // its descriptor does not block.
+    // in a loop would. The ring never waits: what is not in memory yet (or a pipe, which
+    // the ring would wait on even where its descriptor does not block) is read the plain
+    // way, so the ring serves what the page cache holds.
     void readEach(std::span<Read> reads);
 
     // True while the batch uses a ring.

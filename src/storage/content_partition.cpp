@@ -24,6 +24,7 @@ struct Member {
     std::size_t index;  // in its set
     ListedFile file;
     char* buffer = nullptr;  // chunk-sized window into the shared read buffer
+    bool read = false;       // the last readRuns() gave it every byte asked for
 };
 
 // Members of one set known to be equal up to the current offset. While `hashIntact`, `hash`
@@ -36,17 +37,41 @@ struct EqualRun {
     bool endsFirst = false;  // its files' last bytes are compared before the rest
 };
 
-// Reads `count` bytes at `offset` of each member into its buffer and splits the members by
-// those bytes, in the order of their first members. A member that cannot be read is left out.
-std::vector<std::vector<Member*>> partByBytes(const std::vector<Member*>& members, std::int64_t offset,
-                                              std::int64_t count)
+// Reads into each member's buffer the bytes `where(run)` gives for its run (an offset and a
+// count; a negative count: none), the reads of every run in one system call where the ring
+// allows. A hole is not read: its zeros are written. `read` tells which members have them all.
+template <typename Where>
+void readRuns(std::span<EqualRun> runs, Where where, platform::StatBatch& ring)
+{
+    std::vector<platform::StatBatch::Read> reads;
+    std::vector<Member*> readers;
+    for (auto& run : runs) {
+        const auto [offset, count] = where(run);
+        if (count < 0)
+            continue;
+        for (auto* m : run.members) {
+            m->read = true;
+            if (m->file.dataFrom(offset) >= offset + count) {
+                std::memset(m->buffer, 0, std::size_t(count));  // a hole here, data further on
+                continue;
+            }
+            reads.push_back({.fd = m->file.descriptor(), .offset = offset, .count = count, .buffer = m->buffer});
+            readers.push_back(m);
+        }
+    }
+    ring.readEach(reads);
+    for (std::size_t k = 0; k < reads.size(); ++k)
+        readers[k]->read = reads[k].result == reads[k].count;  // else shrank or failed
+}
+
+// Splits the members read by their first `count` bytes, in the order of their first members.
+// A member not read whole is left out.
+std::vector<std::vector<Member*>> partByBytes(const std::vector<Member*>& members, std::int64_t count)
 {
     std::vector<std::vector<Member*>> parts;
     for (auto* m : members) {
-        if (m->file.dataFrom(offset) >= offset + count)
-            std::memset(m->buffer, 0, std::size_t(count));  // a hole here, data further on
-        else if (m->file.readAt(offset, m->buffer, count) != count)
-            continue;  // shrank or failed: left out
+        if (!m->read)
+            continue;
         auto same = std::find_if(parts.begin(), parts.end(), [&](const std::vector<Member*>& part) {
             return std::memcmp(part.front()->buffer, m->buffer, std::size_t(count)) == 0;
         });
@@ -324,6 +349,20 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const 
                                                                         std::stop_token stop, Buffers& buffers) const
 {
     std::vector<std::vector<ContentGroup>> result(sets.size());
+    if (!buffers.ring)
+        buffers.ring = std::make_unique<platform::StatBatch>();
+    auto& ring = *buffers.ring;
+    // Every file opened at once, in one system call where the ring allows.
+    std::vector<platform::StatBatch::Open> opens;
+    for (const auto* set : sets) {
+        for (const auto* candidate : *set) {
+            if (candidate->info.isRegular() && candidate->info.logicalSize > 0)
+                opens.push_back({.dirFd = AT_FDCWD, .relative = candidate->path.c_str(), .resolve = 0,
+                                 .flags = std::uint64_t(ListedFile::openFlags(candidate->info.owner))});
+        }
+    }
+    ring.openAndClose({}, opens);
+    std::size_t nextOpen = 0;
     std::vector<std::unique_ptr<Member>> members;
     std::vector<EqualRun> runs;
     std::int64_t longest = 0;
@@ -332,8 +371,14 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const 
         run.length = -1;
         for (std::size_t i = 0; i < sets[s]->size(); ++i) {
             const auto& candidate = *(*sets[s])[i];
-            auto file = ListedFile::openUnchecked(candidate.path, candidate.info);
-            if (!file || file->length() <= 0)
+            if (!candidate.info.isRegular() || candidate.info.logicalSize <= 0)
+                continue;
+            const int fd = opens[nextOpen++].result;
+            // Where the ring did not open it (none here, the access time may not be kept, or
+            // an error), the plain way, whose failure is then open's own.
+            auto file = fd >= 0 ? std::optional(ListedFile::adopt(fd, candidate.info))
+                                : ListedFile::openUnchecked(candidate.path, candidate.info);
+            if (!file)
                 continue;
             if (run.length >= 0 && file->length() != run.length)
                 continue;  // callers pass sets of one length; a different one cannot match
@@ -363,15 +408,17 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const 
 
     // The last bytes first: files of one length often differ only near their end. No byte is
     // hashed yet, so every part keeps a whole hash.
+    readRuns(runs, [&](const EqualRun& run) {
+        const std::int64_t n = run.endsFirst ? std::min(tail, run.length) : -1;
+        return std::pair{run.length - n, n};
+    }, ring);
     std::vector<EqualRun> split;
     for (auto& run : runs) {
         if (!run.endsFirst) {
             split.push_back(std::move(run));
             continue;
         }
-        const std::int64_t n = std::min(tail, run.length);
-        const std::int64_t from = run.length - n;
-        for (auto& part : partByBytes(run.members, from, n)) {
+        for (auto& part : partByBytes(run.members, std::min(tail, run.length))) {
             if (part.size() < 2)
                 continue;
             EqualRun kept;
@@ -416,9 +463,11 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const 
         }
         std::vector<EqualRun> next;
         hashing.clear();
+        readRuns(runs, [&](const EqualRun& run) { return std::pair{offset, std::min(chunk, run.length - offset)}; },
+                 ring);
         for (auto& run : runs) {
             const std::int64_t n = std::min(chunk, run.length - offset);
-            auto parts = partByBytes(run.members, offset, n);
+            auto parts = partByBytes(run.members, n);
             for (std::size_t p = 0; p < parts.size(); ++p) {
                 if (parts[p].size() < 2)
                     continue;
@@ -474,6 +523,10 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const 
             group.members.push_back(m->index);
         result[still.front()->set].push_back(std::move(group));
     }
+    std::vector<int> toClose;  // closed together, in one system call where the ring allows
+    for (auto& m : members)
+        toClose.push_back(m->file.release());
+    ring.openAndClose(toClose, {});
     for (auto& groups : result)
         std::sort(groups.begin(), groups.end(), byFirstMember);
     return result;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -57,11 +58,14 @@ public:
         std::size_t size_ = 0;
     };
 
-    // Read buffers one thread can keep from call to call (so large buffers are not mapped
-    // and unmapped for every group).
+    // What one thread can keep from call to call: read buffers (so large buffers are not
+    // mapped and unmapped for every group), and the ring through which the files compared
+    // side by side are opened, read and closed, several in one system call (made when first
+    // needed).
     struct Buffers {
         ReadBuffer sideBySide;
         ReadBuffer whole;
+        std::unique_ptr<platform::StatBatch> ring;
     };
 
     // A quick fingerprint of a file's first and last bytes and its length: files whose

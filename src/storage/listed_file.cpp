@@ -60,6 +60,11 @@ std::optional<ListedFile> ListedFile::openUnchecked(const std::string& path, con
     return ListedFile(fd, listed);
 }
 
+ListedFile ListedFile::adopt(int fd, const platform::FileInfo& listed)
+{
+    return ListedFile(fd, listed);
+}
+
 bool ListedFile::stillNamedBy(const std::string& path, const platform::FileInfo& listed)
 {
     struct ::stat st;

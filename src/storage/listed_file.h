@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/file_system.h"
 
@@ -20,6 +21,9 @@ public:
     // unchanged() before it trusts what it read, which checks the same and saves a system
     // call per file.
     static std::optional<ListedFile> openUnchecked(const std::string& path, const platform::FileInfo& listed);
+    // Takes over `fd`, opened elsewhere with openFlags() (several files can be opened in one
+    // system call), unchecked as openUnchecked() leaves it.
+    static ListedFile adopt(int fd, const platform::FileInfo& listed);
 
     ListedFile(ListedFile&& other) noexcept;
     ListedFile& operator=(ListedFile&& other) noexcept;
@@ -28,6 +32,9 @@ public:
     ~ListedFile();
 
     std::int64_t length() const { return length_; }
+    int descriptor() const { return fd_; }
+    // Hands the descriptor over to the caller (to close with others in one system call).
+    int release() { return std::exchange(fd_, -1); }
 
     // Reads up to `count` bytes at `offset`, going on after short reads until it has them
     // all or meets the end of the file. The number of bytes read, or -1 on a read error.

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -182,11 +184,15 @@ TEST(StatBatch, OpensFoldersAndClosesDescriptorsTogether)
 }
 
 // Reading gives what pread in a loop gives: every byte asked for, fewer at the end of the
-// file, none past it, pread's own error for a descriptor that cannot be read; with and
-// without a ring, one read alone, and more reads than a ring holds.
+// file, none past it, pread's own error for a descriptor that cannot be read (a pipe with a
+// writer that never writes among them, not waited on); with and without a ring, one read
+// alone, and more reads than a ring holds.
 TEST(StatBatch, ReadsWhatPreadReads)
 {
     FixtureTree t{{"folder", Folder{}}};
+    ASSERT_EQ(::mkfifo((t / "pipe").c_str(), 0644), 0);
+    const int pipe = ::open((t / "pipe").c_str(), O_RDWR | O_CLOEXEC);  // its own writer
+    ASSERT_GE(pipe, 0);
     std::string content(300 * 1024, '\0');
     for (std::size_t i = 0; i < content.size(); ++i)
         content[i] = char(i * 7 + i / 251);
@@ -212,6 +218,7 @@ TEST(StatBatch, ReadsWhatPreadReads)
         {"past the end", fd, length + 5000, 10, 0},
         {"nothing", fd, 10, 0, 0},
         {"a folder", folder, 0, 10, -EISDIR},
+        {"a pipe", pipe, 0, 10, -ESPIPE},
         {"a closed descriptor", 1000000, 0, 10, -EBADF},
     };
     for (bool useRing : {true, false}) {
@@ -228,7 +235,13 @@ TEST(StatBatch, ReadsWhatPreadReads)
                 const auto& c = cases[i % cases.size()];
                 reads.push_back({.fd = c.fd, .offset = c.offset, .count = c.count, .buffer = buffers[i].data()});
             }
-            batch.readEach(reads);
+            auto work = std::async(std::launch::async, [&] { batch.readEach(reads); });
+            if (work.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+                const std::string bytes(4096, 'x');  // lets every waiting read end
+                ASSERT_EQ(::write(pipe, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+                work.wait();
+                FAIL() << "waited on the pipe";
+            }
             for (std::size_t i = 0; i < reads.size(); ++i) {
                 const auto& c = cases[i % cases.size()];
                 SCOPED_TRACE(c.what);
@@ -241,6 +254,7 @@ TEST(StatBatch, ReadsWhatPreadReads)
     }
     ::close(fd);
     ::close(folder);
+    ::close(pipe);
 }
 
 }  // namespace

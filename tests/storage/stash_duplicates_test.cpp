@@ -27,17 +27,20 @@ struct File {
     std::int64_t allocated = 0;  // reserve at least this much (0: as written)
 };
 
-// The groups found comparing side by side and by digest (as for more files than are kept
-// open), in chunks small enough that the files span several.
+// The groups found comparing side by side (the files opened and read through a ring, and
+// without one) and by digest (as for more files than are kept open), in chunks small enough
+// that the files span several.
 std::vector<std::pair<std::string, std::vector<ContentGroup>>> groupsEachWay(const std::vector<ContentCandidate>& files)
 {
     std::vector<std::pair<std::string, std::vector<ContentGroup>>> out;
-    for (std::size_t maxOpen : {std::size_t(32), std::size_t(1)}) {
-        ContentPartition partition;
-        partition.maxOpenFiles = maxOpen;
-        partition.chunkBytes = 64 * KiB;
-        out.emplace_back(maxOpen == 1 ? "by digest" : "side by side", partition.groups(files));
-    }
+    ContentPartition partition;
+    partition.chunkBytes = 64 * KiB;
+    out.emplace_back("side by side", partition.groups(files));
+    ContentPartition::Buffers noRing;
+    noRing.ring = std::make_unique<platform::StatBatch>(false);
+    out.emplace_back("side by side, without a ring", partition.groups(files, {}, &noRing));
+    partition.maxOpenFiles = 1;
+    out.emplace_back("by digest", partition.groups(files));
     return out;
 }
 
@@ -533,28 +536,40 @@ TEST(StashContentPartition, FilesThatChangeOrVanishAfterListingAreLeftOut)
     ormelin::test::FixtureTree t;
     const std::string x = test::patternBytes(300 * KiB, 60);
     std::vector<ContentCandidate> files;
-    for (const char* name : {"a", "b", "c", "d"}) {
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
         auto path = test::writeBytes(t / name, x);
         files.push_back({path, *platform::fileInfo(path)});
     }
-    // c is rewritten with other bytes after it was listed, d is replaced by another file
+    // c is rewritten with other bytes after it was listed, d is replaced by another file, e by
+    // a pipe whose writer never writes
     std::string other = x;
     other[1000] ^= 1;
     test::writeBytes(t / "c", other);
     ormelin::test::setModifiedTime(t / "c", std::chrono::system_clock::now() + std::chrono::hours(1));
     ::rename((t / "d").c_str(), (t / "d-old").c_str());
     test::writeBytes(t / "d", x);
+    std::filesystem::remove(t / "e");
+    ASSERT_EQ(::mkfifo((t / "e").c_str(), 0644), 0);
+    const int writer = ::open((t / "e").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
     for (std::size_t maxOpen : {std::size_t(32), std::size_t(1)}) {
         SCOPED_TRACE(maxOpen);
         ContentPartition partition;
         partition.maxOpenFiles = maxOpen;
-        auto groups = partition.groups(files);
+        auto work = std::async(std::launch::async, [&] { return partition.groups(files); });
+        if (work.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ::close(writer);  // the pipe then ends: a waiting read returns
+            work.wait();
+            FAIL() << "waited on the pipe";
+        }
+        auto groups = work.get();
         ASSERT_EQ(groups.size(), 1u);
         EXPECT_EQ(groups[0].members, (std::vector<std::size_t>{0, 1}));
         EXPECT_FALSE(partition.sample(files[2]));
         EXPECT_FALSE(partition.sample(files[3]));
         EXPECT_FALSE(partition.digest(files[3]));
     }
+    ::close(writer);
     ::rename((t / "a").c_str(), (t / "gone").c_str());
     EXPECT_FALSE(ContentPartition{}.sample(files[0]));
     EXPECT_TRUE(ContentPartition{}.groups({files[0], files[1]}).empty());
