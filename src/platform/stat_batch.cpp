@@ -115,6 +115,16 @@ struct StatBatch::Ring {
         delete[] hows;
     }
 
+    // The i-th entry after the submission tail, cleared and placed in the submission array.
+    io_uring_sqe& entry(unsigned i)
+    {
+        const unsigned slot = (*sqTail + i) & *sqMask;
+        sqArray[slot] = slot;
+        io_uring_sqe& sqe = sqes[slot];
+        std::memset(&sqe, 0, sizeof sqe);
+        return sqe;
+    }
+
     bool open()
     {
         io_uring_params params{};
@@ -287,11 +297,8 @@ bool StatBatch::openAndCloseOnRing(std::span<const int> toClose, std::span<Open>
     constexpr std::uint64_t closing = std::uint64_t(1) << 63;
     Ring& ring = *ring_;
     const auto count = unsigned(toClose.size() + opens.size());
-    const unsigned tail = *ring.sqTail;
     for (unsigned i = 0; i < count; ++i) {
-        const unsigned slot = (tail + i) & *ring.sqMask;
-        io_uring_sqe& sqe = ring.sqes[slot];
-        std::memset(&sqe, 0, sizeof sqe);
+        io_uring_sqe& sqe = ring.entry(i);
         if (i < toClose.size()) {
             sqe.opcode = IORING_OP_CLOSE;
             sqe.fd = toClose[i];
@@ -311,7 +318,6 @@ bool StatBatch::openAndCloseOnRing(std::span<const int> toClose, std::span<Open>
             sqe.user_data = k;
             open.result = -ENOSYS;
         }
-        ring.sqArray[slot] = slot;
     }
     // Should the ring fail with some of them in, the closes it did not take are not done
     // again (at worst a descriptor leaks; closing by number could close another's by then),
@@ -332,11 +338,8 @@ bool StatBatch::runOnRing(Folders folders, std::span<const char* const> names, s
 {
     Ring& ring = *ring_;
     const auto count = unsigned(names.size());
-    const unsigned tail = *ring.sqTail;
     for (unsigned i = 0; i < count; ++i) {
-        const unsigned slot = (tail + i) & *ring.sqMask;
-        io_uring_sqe& sqe = ring.sqes[slot];
-        std::memset(&sqe, 0, sizeof sqe);
+        io_uring_sqe& sqe = ring.entry(i);
         sqe.opcode = IORING_OP_STATX;
         sqe.fd = folders[i];
         sqe.addr = reinterpret_cast<std::uintptr_t>(names[i]);
@@ -345,7 +348,6 @@ bool StatBatch::runOnRing(Folders folders, std::span<const char* const> names, s
         sqe.statx_flags = flagsFor(names[i]);
         sqe.off = reinterpret_cast<std::uintptr_t>(&ring.buffers[i]);
         sqe.user_data = i;
-        ring.sqArray[slot] = slot;
         results[i] = {};
     }
     const auto submission = submitAndReap(count, [&](const io_uring_cqe& cqe) {
@@ -406,11 +408,8 @@ bool StatBatch::readOnRing(std::span<Read> reads)
 {
     Ring& ring = *ring_;
     const auto count = unsigned(reads.size());
-    const unsigned tail = *ring.sqTail;
     for (unsigned i = 0; i < count; ++i) {
-        const unsigned slot = (tail + i) & *ring.sqMask;
-        io_uring_sqe& sqe = ring.sqes[slot];
-        std::memset(&sqe, 0, sizeof sqe);
+        io_uring_sqe& sqe = ring.entry(i);
         const Read& read = reads[i];
         sqe.opcode = IORING_OP_READ;
         sqe.fd = read.fd;
@@ -419,7 +418,6 @@ bool StatBatch::readOnRing(std::span<Read> reads)
         sqe.off = std::uint64_t(read.offset);
         sqe.rw_flags = RWF_NOWAIT;
         sqe.user_data = i;
-        ring.sqArray[slot] = slot;
     }
     return submitAndReap(count, [&](const io_uring_cqe& cqe) {
                if (cqe.user_data >= reads.size())
