@@ -246,9 +246,10 @@ TEST(StatBatch, ReadsWhatPreadReads)
                 const auto& c = cases[i % cases.size()];
                 SCOPED_TRACE(c.what);
                 ASSERT_EQ(reads[i].result, c.expected);
-                if (c.expected > 0)
+                if (c.expected > 0) {
                     EXPECT_EQ(buffers[i].substr(0, std::size_t(c.expected)),
                               content.substr(std::size_t(c.offset), std::size_t(c.expected)));
+                }
             }
         }
     }
