@@ -105,6 +105,19 @@ std::uint64_t fingerprint(const char* data, std::size_t size, std::uint64_t seed
     return h ^ (h >> 32);
 }
 
+// Only regular files with bytes in them are opened at all; through a ring, as ListedFile opens
+// them.
+bool worthOpening(const ContentCandidate& candidate)
+{
+    return candidate.info.isRegular() && candidate.info.logicalSize > 0;
+}
+
+platform::StatBatch::Open ringOpen(const ContentCandidate& candidate)
+{
+    return {.dirFd = AT_FDCWD, .relative = candidate.path.c_str(), .resolve = 0,
+            .flags = std::uint64_t(ListedFile::openFlags(candidate.info.owner))};
+}
+
 // Where a sample of a file of `length` bytes reads: its first `head` bytes, and from
 // tailStart to its end.
 struct SampleSpan {
@@ -193,10 +206,9 @@ void ContentPartition::BatchSampler::sample(std::span<const ContentCandidate* co
     for (std::size_t i = 0; i < files.size(); ++i) {
         samples[i] = std::nullopt;
         const auto& file = *files[i];
-        if (!file.info.isRegular() || file.info.logicalSize <= 0)
-            continue;  // never opened; empty files have no sample
-        opens_.push_back({.dirFd = AT_FDCWD, .relative = file.path.c_str(), .resolve = 0,
-                          .flags = std::uint64_t(ListedFile::openFlags(file.info.owner))});
+        if (!worthOpening(file))
+            continue;  // empty files have no sample
+        opens_.push_back(ringOpen(file));
         openFile_.push_back(i);
     }
     ring_.openAndClose(toClose_, opens_);  // the last batch's files closed meanwhile
@@ -356,9 +368,8 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const 
     std::vector<platform::StatBatch::Open> opens;
     for (const auto* set : sets) {
         for (const auto* candidate : *set) {
-            if (candidate->info.isRegular() && candidate->info.logicalSize > 0)
-                opens.push_back({.dirFd = AT_FDCWD, .relative = candidate->path.c_str(), .resolve = 0,
-                                 .flags = std::uint64_t(ListedFile::openFlags(candidate->info.owner))});
+            if (worthOpening(*candidate))
+                opens.push_back(ringOpen(*candidate));
         }
     }
     ring.openAndClose({}, opens);
@@ -371,7 +382,7 @@ std::vector<std::vector<ContentGroup>> ContentPartition::groupsSideBySide(const 
         run.length = -1;
         for (std::size_t i = 0; i < sets[s]->size(); ++i) {
             const auto& candidate = *(*sets[s])[i];
-            if (!candidate.info.isRegular() || candidate.info.logicalSize <= 0)
+            if (!worthOpening(candidate))
                 continue;
             const int fd = opens[nextOpen++].result;
             // Where the ring did not open it (none here, the access time may not be kept, or
