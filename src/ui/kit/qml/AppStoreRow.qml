@@ -11,6 +11,7 @@ Rectangle {
     property string action: ""        // the pill's label; empty for no pill
     property color tint: "transparent" // transparent: the accent colour
     property string pillName: ""       // the pill's object name, for tests and scripted steps
+    property var focusAfter: null      // the pill's `focusAfter` (UiButton)
     default property alias accessory: accessoryColumn.data
     signal tapped()
 
@@ -75,6 +76,7 @@ Rectangle {
             prominent: true
             // "Clean System Junk": each row's pill says what it acts on.
             Accessible.name: root.action + " " + root.title
+            focusAfter: root.focusAfter
             onActivated: root.tapped()
         }
     }

@@ -1,0 +1,159 @@
+#include "ui/kit/announcer.h"
+
+#include <QAccessible>
+#include <QStringList>
+
+#include "platform/counted_text.h"
+#include <QQmlEngine>
+#include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QtQuick/private/qquickitem_p.h>
+
+namespace ormelin::ui {
+
+Announcer::Announcer(QQmlEngine& engine) : QObject(&engine)
+{
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+}
+
+Announcer* Announcer::of(QQmlEngine& engine)
+{
+    if (auto* announcer = engine.findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly))
+        return announcer;
+    return new Announcer(engine);
+}
+
+void Announcer::say(const QString& text)
+{
+    const QString said = text.simplified();
+    if (!said.isEmpty())
+        emit announced(said);
+}
+
+void Announcer::sayState(const QString& name, int checkState)
+{
+    say(checkStateText(name, static_cast<Qt::CheckState>(checkState)));
+}
+
+QString checkStateText(const QString& name, Qt::CheckState state)
+{
+    const QString word = state == Qt::Checked          ? QStringLiteral("checked")
+                         : state == Qt::PartiallyChecked ? QStringLiteral("partly checked")
+                                                         : QStringLiteral("not checked");
+    const QString shown = name.simplified();
+    return shown.isEmpty() ? word : shown + QStringLiteral(", ") + word;
+}
+
+QString checkedRowsText(const QList<int>& before, const QList<int>& after, int current, const QString& currentName,
+                        std::string_view singular, std::string_view plural)
+{
+    QList<int> changed;
+    for (int position : before)
+        if (!after.contains(position))
+            changed << position;
+    for (int position : after)
+        if (!before.contains(position))
+            changed << position;
+    if (changed.isEmpty())
+        return {};
+    if (changed == QList<int>{current})
+        return checkStateText(currentName, after.contains(current) ? Qt::Checked : Qt::Unchecked);
+    return platform::countedText(after.size(), singular, plural) + QStringLiteral(" checked");
+}
+
+QString spokenSentences(const QStringList& lines)
+{
+    QString spoken;
+    for (const QString& line : lines) {
+        const QString sentence = line.simplified();
+        if (sentence.isEmpty())
+            continue;
+        if (!spoken.isEmpty()) {
+            static const QString ends = QStringLiteral(".!?:\u2026");
+            if (!ends.contains(spoken.back()))
+                spoken += QLatin1Char('.');
+            spoken += QLatin1Char(' ');
+        }
+        spoken += sentence;
+    }
+    return spoken;
+}
+
+void announce(const QObject* context, const QString& text)
+{
+    for (const QObject* at = context; at; at = at->parent()) {
+        if (QQmlEngine* engine = qmlEngine(at)) {
+            Announcer::of(*engine)->say(text);
+            return;
+        }
+    }
+}
+
+AnnouncementSlot::AnnouncementSlot(QQuickItem* parent) : QQuickItem(parent)
+{
+    setSize({1, 1});
+    // A screen reader finds it among the window's objects.
+    QQuickItemPrivate::get(this)->setAccessible();
+}
+
+void AnnouncementSlot::present(const QString& text)
+{
+    text_ = text;
+    if (!QAccessible::isActive())
+        return;
+    // It shows all along: it is the showing event that a screen reader speaks, sent for each
+    // text anew.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+AnnouncementArea::AnnouncementArea(QQuickItem* parent) : QQuickItem(parent)
+{
+    setSize({1, 1});
+    for (auto& place : places_)
+        place = new AnnouncementSlot(this);
+}
+
+void AnnouncementArea::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (QQmlEngine* engine = qmlEngine(this))
+        connect(Announcer::of(*engine), &Announcer::announced, this, &AnnouncementArea::present);
+}
+
+void AnnouncementArea::present(const QString& text)
+{
+    AnnouncementSlot* place = places_[next_];
+    next_ = (next_ + 1) % places_.size();
+    place->present(text);
+}
+
+namespace {
+
+class NotificationAccessible : public QAccessibleQuickItem {
+public:
+    explicit NotificationAccessible(AnnouncementSlot* place) : QAccessibleQuickItem(place) {}
+
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const AnnouncementSlot*>(item())->text();
+        return {};
+    }
+};
+
+QAccessibleInterface* announcementFactory(const QString&, QObject* object)
+{
+    if (auto* place = qobject_cast<AnnouncementSlot*>(object))
+        return new NotificationAccessible(place);
+    return nullptr;
+}
+
+}  // namespace
+
+void installAnnouncementAccessibility()
+{
+    QAccessible::installFactory(announcementFactory);
+}
+
+}  // namespace ormelin::ui
