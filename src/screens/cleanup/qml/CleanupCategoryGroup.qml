@@ -10,6 +10,9 @@ ColumnLayout {
     required property CleanupOverviewModel vm
     property string title
     property var cards: []     // CategoryCard rows
+    // Where the keyboard goes when a pill's clean takes its row away: the hero card, which
+    // shows the clean and its outcome.
+    property var focusAfter: null
 
     visible: cards.length > 0
     spacing: 16
@@ -46,6 +49,7 @@ ColumnLayout {
                         systemImage: entry.modelData.symbol
                         action: entry.modelData.actionText
                         tint: entry.modelData.tint
+                        focusAfter: group.focusAfter
                         onTapped: group.vm.pressCard(entry.modelData.category)
 
                         ProportionBar {

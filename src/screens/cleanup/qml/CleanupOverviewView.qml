@@ -52,6 +52,7 @@ Item {
             }
 
             CleanupHeroCard {
+                id: hero
                 Layout.fillWidth: true
                 vm: overview.vm
             }
@@ -82,12 +83,14 @@ Item {
                     vm: overview.vm
                     title: overview.vm.texts.safeGroup
                     cards: overview.vm.safeCards
+                    focusAfter: hero.primaryButton
                 }
                 CleanupCategoryGroup {
                     Layout.fillWidth: true
                     vm: overview.vm
                     title: overview.vm.texts.reviewFirstGroup
                     cards: overview.vm.reviewFirstCards
+                    focusAfter: hero.primaryButton
                 }
             }
 
