@@ -61,19 +61,16 @@ ColumnLayout {
             tone: "red"
             wrapMode: Text.Wrap
         }
+        // "Scan", then busy while the scan runs (it keeps the keyboard), then "Rescan".
         UiButton {
-            objectName: "appsRescanButton"
-            visible: header.vm.phase === ApplicationsListViewModel.Ready
-            enabled: header.vm.rescanEnabled
-            text: header.vm.texts.rescan
-            onClicked: header.vm.rescan()
-        }
-        UiButton {
-            objectName: "appsScanButton"
-            visible: header.vm.phase === ApplicationsListViewModel.Idle
-            kind: UiButton.Primary
-            text: header.vm.texts.scan
-            onClicked: header.vm.scan()
+            readonly property bool idle: header.vm.phase === ApplicationsListViewModel.Idle
+            objectName: idle ? "appsScanButton" : "appsRescanButton"
+            visible: header.vm.phase !== ApplicationsListViewModel.Error
+            available: idle || header.vm.rescanEnabled
+            busy: header.vm.phase === ApplicationsListViewModel.Scanning
+            kind: idle ? UiButton.Primary : UiButton.Secondary
+            text: idle ? header.vm.texts.scan : header.vm.texts.rescan
+            onClicked: idle ? header.vm.scan() : header.vm.rescan()
         }
     }
 
