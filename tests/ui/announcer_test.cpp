@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQmlComponent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -133,12 +134,22 @@ TEST(Announcements, AScreenReaderMeetsEachAsANotificationOfItsOwn)
     ASSERT_TRUE(area) << component.errorString().toStdString();
     const auto places = area->findChildren<AnnouncementSlot*>();
     ASSERT_EQ(places.size(), 3);
+    const auto nameOf = [](AnnouncementSlot* place) {
+        return QAccessible::queryAccessibleInterface(place)->text(QAccessible::Name);
+    };
+
+    // Each a moment after it is said (after a burst of events that comes with the result).
+    Announcer::of(engine)->say("zero");
+    EXPECT_TRUE(nameOf(places[0]).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameOf(places[0]) == "zero"; }, 5000));
 
     // Taken in turn, so a screen reader still reading one is not given the next under it.
+    qobject_cast<AnnouncementArea*>(area.get())->setDelay(std::chrono::milliseconds(1));
     const QStringList texts{"one", "two", "three", "four"};
     for (const QString& text : texts)
         Announcer::of(engine)->say(text);
-    const QStringList expected{"four", "two", "three"};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameOf(places[1]) == "four"; }, 5000));
+    const QStringList expected{"three", "four", "two"};
     for (qsizetype i = 0; i < places.size(); ++i) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(places[i]);
         ASSERT_TRUE(accessible);

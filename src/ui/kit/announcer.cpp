@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QStringList>
 
+#include <utility>
+
 #include "platform/counted_text.h"
 #include <QQmlEngine>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
@@ -106,25 +108,38 @@ void AnnouncementSlot::present(const QString& text)
     QAccessible::updateAccessibility(&shown);
 }
 
-AnnouncementArea::AnnouncementArea(QQuickItem* parent) : QQuickItem(parent)
+AnnouncementArea::AnnouncementArea(QQuickItem* parent) : QQuickItem(parent), timer_(new QTimer(this))
 {
     setSize({1, 1});
     for (auto& place : places_)
         place = new AnnouncementSlot(this);
+    timer_->setSingleShot(true);
+    timer_->setInterval(std::chrono::milliseconds(600));
+    connect(timer_, &QTimer::timeout, this, &AnnouncementArea::present);
+}
+
+void AnnouncementArea::setDelay(std::chrono::milliseconds delay)
+{
+    timer_->setInterval(delay);
 }
 
 void AnnouncementArea::componentComplete()
 {
     QQuickItem::componentComplete();
     if (QQmlEngine* engine = qmlEngine(this))
-        connect(Announcer::of(*engine), &Announcer::announced, this, &AnnouncementArea::present);
+        connect(Announcer::of(*engine), &Announcer::announced, this, [this](const QString& text) {
+            waiting_ << text;
+            timer_->start();  // again: the moment runs from the last one said
+        });
 }
 
-void AnnouncementArea::present(const QString& text)
+void AnnouncementArea::present()
 {
-    AnnouncementSlot* place = places_[next_];
-    next_ = (next_ + 1) % places_.size();
-    place->present(text);
+    for (const QString& text : std::exchange(waiting_, {})) {
+        AnnouncementSlot* place = places_[next_];
+        next_ = (next_ + 1) % places_.size();
+        place->present(text);
+    }
 }
 
 namespace {

@@ -5,8 +5,11 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <string_view>
 
 class QQmlEngine;
@@ -91,21 +94,29 @@ private:
 
 // Where the window's announcements appear: a few notifications a pixel wide that draw
 // nothing and take no focus, used in turn, so an announcement made while a screen reader
-// still reads the one before does not rename the one it reads. The window holds one.
+// still reads the one before does not rename the one it reads. Each appears a moment after
+// it is said: the change that comes with a result (a list sorted anew, a page filled) sends
+// a burst of events, and Orca drops a notification that arrives in a burst of a hundred.
+// The window holds one.
 class AnnouncementArea : public QQuickItem {
     Q_OBJECT
 
 public:
     explicit AnnouncementArea(QQuickItem* parent = nullptr);
 
+    // How long an announcement waits before it appears (tests shorten it).
+    void setDelay(std::chrono::milliseconds delay);
+
 protected:
     void componentComplete() override;
 
 private:
-    void present(const QString& text);
+    void present();
 
     std::array<AnnouncementSlot*, 3> places_{};
     std::size_t next_ = 0;
+    QStringList waiting_;
+    QTimer* timer_;
 };
 
 // Lets a screen reader read the announcement slots as notifications; installed by setUpKit.

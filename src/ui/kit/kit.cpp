@@ -151,7 +151,12 @@ bool Kit::placeFocus(QQuickItem* item) const
 {
     if (!canTakeFocus(item))
         return false;
-    item->forceActiveFocus(keyboardNavigation() ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    const Qt::FocusReason reason = keyboardNavigation() ? Qt::TabFocusReason : Qt::OtherFocusReason;
+    // A control that kept the keyboard (given back to it by a closing dialog) shows its ring
+    // as one the keyboard moved to: its focus reason is the one the keyboard gives.
+    if (item->hasActiveFocus() && item->metaObject()->indexOfProperty("focusReason") >= 0)
+        item->setProperty("focusReason", int(reason));
+    item->forceActiveFocus(reason);
     return item->hasActiveFocus();
 }
 
