@@ -40,6 +40,7 @@ ColumnLayout {
                     Layout.fillWidth: true
 
                     AppStoreRow {
+                        id: card
                         objectName: "categoryCard:" + entry.modelData.title
                         pillName: "categoryAction:" + entry.modelData.title
                         Layout.fillWidth: true
@@ -50,7 +51,20 @@ ColumnLayout {
                         action: entry.modelData.actionText
                         tint: entry.modelData.tint
                         focusAfter: group.focusAfter
-                        onTapped: group.vm.pressCard(entry.modelData.category)
+                        onTapped: {
+                            // The press may take this row away at once (a clean that starts
+                            // without a question): what follows uses none of its names.
+                            const hadKeyboard = card.pillHasKeyboard
+                            const vm = group.vm
+                            const after = group.focusAfter
+                            const kit = Kit
+                            vm.pressCard(entry.modelData.category)
+                            // The clean takes the cards away with the keyboard on one: it goes to
+                            // the hero, which shows the clean (a question asked first holds the
+                            // keyboard and hands it back).
+                            if (hadKeyboard && !vm.prompt.pending)
+                                kit.handFocusOn(null, after)
+                        }
 
                         ProportionBar {
                             Layout.fillWidth: true

@@ -17,6 +17,8 @@ Item {
 
     ConfirmDialog {
         prompt: overview.vm.prompt
+        // A card that asked goes with the clean its answer starts: the hero shows it.
+        focusAfter: hero.primaryButton
         objectName: "cleanConfirmDialog"
         namePrefix: "clean"
         contentName: "cleanConfirmContent"

@@ -15,6 +15,8 @@ Rectangle {
     default property alias accessory: accessoryColumn.data
     signal tapped()
 
+    // The pill has the keyboard (a press that takes the row away hands it on).
+    readonly property bool pillHasKeyboard: pill.activeFocus
     readonly property color effectiveTint: tint.a > 0 ? tint : Kit.color("accent")
     readonly property bool hovering: hover.hovered
 
@@ -70,6 +72,7 @@ Rectangle {
         Item { Layout.minimumWidth: 12; Layout.preferredWidth: 12 }
 
         GetPill {
+            id: pill
             objectName: root.pillName
             visible: root.action.length > 0
             text: root.action
