@@ -78,7 +78,7 @@ void DiskMapViewModel::watch(DiskMapCoordinator& source)
     connect(&source, &DiskMapCoordinator::trashingChanged, this, &DiskMapViewModel::outcomeChanged);
     connect(&source, &DiskMapCoordinator::trashingChanged, this, [this] {
         if (move_.ended(coordinator()->isTrashing()))
-            announce(movedText());
+            announce(outcome().spokenText);
     });
     connect(&source, &DiskMapCoordinator::trashProgressChanged, this, &DiskMapViewModel::outcomeChanged);
 }
@@ -254,17 +254,6 @@ QString DiskMapViewModel::folderText() const
     if (!hasFocus())
         return {};
     return ui::spokenSentences({centreName() + QStringLiteral(", ") + centreSizeText(), itemCountText()});
-}
-
-QString DiskMapViewModel::movedText() const
-{
-    if (!coordinator())
-        return {};
-    const auto shown = outcome();
-    const int moved = coordinator()->trashTotalCount() - int(coordinator()->trashFailures().size());
-    return ui::spokenSentences({QStringLiteral("Moved %1 to the Trash")
-                                    .arg(platform::countedText(std::max(moved, 0), "item", "items")),
-                                shown.freedText, shown.failureTitle});
 }
 
 bool DiskMapViewModel::canDrill(const QString& id) const

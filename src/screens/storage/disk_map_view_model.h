@@ -145,9 +145,8 @@ public:
     Q_INVOKABLE void reveal(const QString& id) const;
 
     // What a screen reader hears when a scan, a drill, Back or a crumb shows a folder ("Library,
-    // 1.2 GB. 14 items"), and when a move to the Trash ends.
+    // 1.2 GB. 14 items"; a move's end: outcome().spokenText).
     QString folderText() const;
-    QString movedText() const;
 
 signals:
     void stateChanged();

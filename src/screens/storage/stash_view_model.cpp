@@ -1,9 +1,7 @@
 #include "screens/storage/stash_view_model.h"
 
-#include <algorithm>
 #include <set>
 
-#include "platform/counted_text.h"
 #include "platform/file_manager.h"
 #include "screens/storage/trash_texts.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -55,7 +53,7 @@ void StashViewModel::watch(StashCoordinator& source)
     connect(&source, &StashCoordinator::trashingChanged, this, &StashViewModel::outcomeChanged);
     connect(&source, &StashCoordinator::trashingChanged, this, [this] {
         if (move_.ended(coordinator()->isTrashing()))
-            announce(movedText());
+            announce(outcome().spokenText);
     });
     connect(&source, &StashCoordinator::stateChanged, this, [this] {
         if (scan_.ended(scanning()))
@@ -405,17 +403,6 @@ QString StashViewModel::scanText() const
     for (const auto& stat : stats())
         figures << stat.label.toLower() + QLatin1Char(' ') + stat.value;
     return ui::spokenSentences({tabTitle(), figures.join(QStringLiteral(", "))});
-}
-
-QString StashViewModel::movedText() const
-{
-    if (!coordinator())
-        return {};
-    const auto shown = outcome();
-    const int moved = coordinator()->trashTotalCount() - int(coordinator()->trashFailures().size());
-    return ui::spokenSentences({QStringLiteral("Moved %1 to the Trash")
-                                    .arg(platform::countedText(std::max(moved, 0), "item", "items")),
-                                shown.freedText, shown.failureTitle});
 }
 
 void StashViewModel::askToMove()

@@ -113,10 +113,9 @@ public:
     TrashMoveOutcome outcome() const;
 
     ui::ConfirmationPrompt* prompt() const { return prompt_; }
-    // What a screen reader hears when a scan ends (the category's figures, what is empty, or
-    // the error) and when a move to the Trash ends (what moved, what it freed, what stayed).
+    // What a screen reader hears when a scan ends: the category's figures, what is empty, or
+    // the error (a move's end: outcome().spokenText).
     QString scanText() const;
-    QString movedText() const;
 
     // Home page: open a category (choose it, then scan) or scan keeping the category.
     Q_INVOKABLE void open(ormelin::storage::ClutterCategory category);
