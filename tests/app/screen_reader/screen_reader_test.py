@@ -668,7 +668,8 @@ def tasks():
                  focus=["diskMapCollect", "diskMapContents", "diskMapRow:*", "diskMapBack"]),
         ]),
         ("a login item switched off and the processes sorted", "Tune Up", [
-            Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("item", "tuneUpMemoryPercent"),
+            # The figure is live: the share read later may have moved on from the one said.
+            Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
                  tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
             Watch("The memory ring refreshes", 6000),
             Step("Login items", "Space", "shown:loginItemsView", None, tabto="tuneUpSectionOpen:Login items",
@@ -739,11 +740,17 @@ def check_step(step, answer, records, expected):
         problems.append("the keyboard ends on the module list: %s" % where)
     elif step.focus and not focus_matches(focus, step.focus):
         problems.append("the keyboard ends on another action: %s (not %s)" % (where, " or ".join(step.focus)))
-    progress = set(answer.get("progress", []))
-    for record in records:
-        if record.type.startswith("object:property-change:accessible-value") and record.path not in progress:
-            problems.append("%s %r, no progress of the work, sends a value" % (record.role or "an object", record.name))
+    problems += stray_values(records, answer, "no progress of the work, sends a value")
     return problems
+
+
+def stray_values(records, answer, why):
+    """The value events of anything but the work's own progress bars (a scroll bar that
+    follows its view, which Orca reads only when it has the focus, aside)."""
+    progress = set(answer.get("progress", []))
+    return ["%s %r, %s" % (record.role or "an object", record.name, why) for record in records
+            if record.type.startswith("object:property-change:accessible-value") and record.path not in progress
+            and record.role != "scroll bar"]
 
 
 def wait_for_orca():
@@ -805,13 +812,7 @@ def run_watch(walker, heard, watch):
     answer = walker.ask("watch %d" % watch.milliseconds)
     wait_for_orca()
     pump(0.3)
-    answer["focus"] = {}
-    problems = []
-    progress = set(answer.get("progress", []))
-    for record in heard.take():
-        if record.type.startswith("object:property-change:accessible-value") and record.path not in progress:
-            problems.append("%s %r sends a value while nothing works" % (record.role or "an object", record.name))
-    return problems
+    return stray_values(heard.take(), answer, "sends a value while nothing works")
 
 
 def run_tasks(reader, walker, heard):
