@@ -26,11 +26,29 @@ unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS QT_QPA_PLATFORM
 
 cat > "$work/session.sh" <<'EOF'
 #!/usr/bin/env bash
-# Inside the private session: the AT-SPI bus, Orca, then the tasks.
+# Inside the private session: the AT-SPI bus, Orca (without speech and braille: the log has
+# what it would say), then the tasks.
 set -u
 work=$1 walker=$2 here=$3 only=$4
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
-orca --replace -d speech -d braille -u "$work/prefs" --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 &
+# Orca ends or refuses to start beside any other Orca of the same user on the machine, in any
+# session, by the process name ("orca --replace" kills them): this one takes another name and
+# ignores them. Its log is written line by line, so the test can wait for it to catch up.
+/usr/bin/python3 - "$work" >"$work/orca.out" 2>&1 <<'PYTHON' &
+import builtins
+import runpy
+import sys
+
+work = sys.argv[1]
+sys.argv = ["orca", "-d", "speech", "-d", "braille", "-u", work + "/prefs", "--debug-file=" + work + "/orca.log"]
+launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")
+names = launcher["main"].__globals__
+names["otherOrcas"] = lambda: []
+set_name = names["setProcessName"]
+names["setProcessName"] = lambda name: set_name("orca-tasks")
+names["open"] = lambda path, mode="r": builtins.open(path, mode, buffering=1)
+sys.exit(launcher["main"]())
+PYTHON
 orca=$!
 # Orca is ready once it has started and its log has been quiet for three seconds (its start
 # waits for a desktop notification service that is not there).

@@ -518,12 +518,20 @@ private:
         return false;
     }
 
+    // Presses the key and runs the window until the focus has moved (a second at most): with
+    // a screen reader listening, a key goes to it first and reaches the window later.
+    void pressAndFollow(Qt::Key key)
+    {
+        QQuickItem* before = harness_->window()->activeFocusItem();
+        QTest::keyClick(harness_->window(), key);
+        harness_->driver().waitUntil([&] { return harness_->window()->activeFocusItem() != before; },
+                                     UiDriver::Timeout{1000});
+    }
+
     QJsonObject tabTo(const QString& wanted)
     {
-        for (int press = 0; press < 80 && !focusAt(wanted); ++press) {
-            QTest::keyClick(harness_->window(), Qt::Key_Tab);
-            harness_->driver().spin(UiDriver::Timeout{20});
-        }
+        for (int press = 0; press < 80 && !focusAt(wanted); ++press)
+            pressAndFollow(Qt::Key_Tab);
         if (!focusAt(wanted))
             return {{QStringLiteral("error"), QStringLiteral("Tab does not reach ") + wanted}};
         return taskFocus();
@@ -538,10 +546,8 @@ private:
     QJsonObject arrowTo(const QString& text)
     {
         const auto there = [&] { return accessibleName(harness_->window()->activeFocusItem()).startsWith(text); };
-        for (int press = 0; press < 60 && !there(); ++press) {
-            QTest::keyClick(harness_->window(), Qt::Key_Down);
-            harness_->driver().spin(UiDriver::Timeout{20});
-        }
+        for (int press = 0; press < 60 && !there(); ++press)
+            pressAndFollow(Qt::Key_Down);
         if (!there())
             return {{QStringLiteral("error"), QStringLiteral("Down does not reach a row named ") + text}};
         return taskFocus();
@@ -610,7 +616,7 @@ private:
                 noteProgress(progress);
                 return std::all_of(until.begin(), until.end(), [&](const QString& c) { return holds(c); });
             };
-            if (!driver.waitUntil(allHold, UiDriver::Timeout{90'000}))
+            if (!driver.waitUntil(allHold, UiDriver::Timeout{180'000}))
                 return {{QStringLiteral("error"),
                          QStringLiteral("after ") + keyName + QStringLiteral(", still not: ") + stage}};
         }
