@@ -88,12 +88,12 @@ ColumnLayout {
             id: stats
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 24; rightMargin: 24 }
             spacing: 18
-            AppsStatPill { icon: "square.grid.2x2.fill"; label: header.vm.texts.installed; value: header.vm.installedText; tint: Kit.color("blue") }
-            AppsStatPill { icon: "internaldrive.fill"; label: header.vm.texts.occupies; value: header.vm.occupiesText; tint: Kit.color("indigo") }
+            AppsStatPill { icon: "square.grid.2x2.fill"; label: header.vm.texts.installed; figure: header.vm.installedText; tint: Kit.color("blue") }
+            AppsStatPill { icon: "internaldrive.fill"; label: header.vm.texts.occupies; figure: header.vm.occupiesText; tint: Kit.color("indigo") }
             AppsStatPill {
                 icon: "sparkles"
                 label: header.vm.texts.reclaimable
-                value: header.vm.reclaimableText
+                figure: header.vm.reclaimableText
                 tint: Kit.color(header.vm.reclaimableTint)
                 emphasized: header.vm.reclaimableEmphasized
             }

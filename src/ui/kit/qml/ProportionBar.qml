@@ -19,8 +19,9 @@ Item {
     property bool shimmer: false
     property bool progress: false
 
-    // The fraction in whole percent, as read out.
-    readonly property int value: Math.round(Math.max(0, Math.min(1, fraction)) * 100)
+    // The fraction in whole percent, as read out; none for a share (Qt sends a screen reader
+    // a value event at each change of an item's `value`).
+    readonly property int value: progress ? Math.round(Math.max(0, Math.min(1, fraction)) * 100) : 0
     readonly property int from: 0
     readonly property int to: 100
 
