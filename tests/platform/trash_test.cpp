@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/file_descriptor.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
 #include "platform/walker.h"
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <thread>
@@ -286,15 +288,61 @@ TEST_F(TrashTest, AStrayEntryWithoutInformationKeepsItsName)
     EXPECT_FALSE(platform::exists(homeTrash() / "info/photo.jpg.trashinfo"));
 }
 
+// A name too long for "<name>.trashinfo" to fit is shortened in the Trash, on the home
+// folder's disk and on a volume alike: a UTF-8 character is never split, a name that is not
+// UTF-8 is cut at the byte. The information keeps the whole name.
 TEST_F(TrashTest, VeryLongNamesAreShortenedToFit)
 {
-    const std::string name = std::string(200, 'a') + std::string(25, 'b') + ".document";
-    auto moved = trash().move(env.addHome({"Documents/" + name, Text{"long"}}));
-    ASSERT_TRUE(moved.ok()) << moved.error;
-    auto info = readTrashInfo(homeTrash() / "info" / (moved.trashed.filename().native() + ".trashinfo"));
-    ASSERT_TRUE(info);
-    EXPECT_EQ(fs::path(info->path).filename().native(), name);
-    EXPECT_EQ(moved.trashed.extension(), ".document");
+    const std::string e = "\xC3\xA9";  // é, two bytes
+    auto times = [](int count, const std::string& text) {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += text;
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string trashed;  // its name in the Trash
+    };
+    const std::vector<Case> cases{
+        {"a long name keeps its extension", std::string(246, 'a') + ".document", std::string(236, 'a') + ".document"},
+        {"255 bytes that are not UTF-8", std::string(255, '\x80'), std::string(245, '\x80')},
+        {"the same name again, numbered", std::string(255, '\x80'), std::string(243, '\x80') + " 2"},
+        {"255 bytes of two-byte UTF-8", times(127, e) + "a", times(122, e)},
+        {"a character across the cut after bytes that are not UTF-8", std::string(244, '\xFF') + e + "\xFF\xFF",
+         std::string(244, '\xFF')},
+        {"a lead byte without its sequence at the cut", std::string(244, 'a') + "\xC3" + std::string(10, 'a'),
+         std::string(244, 'a') + "\xC3"},
+    };
+    test::TmpfsMount volume(env.base() / "media/Card");
+    struct Place {
+        const char* what;
+        fs::path folder;   // where the items are
+        fs::path trash;    // the Trash they go to
+        fs::path recordedFrom;  // what the information's paths are relative to
+    };
+    std::vector<Place> places{{"home", env.home() / "Documents", homeTrash(), {}}};
+    if (volume.mounted())
+        places.push_back({"volume", volume.path() / "Files", volume.path() / (".Trash-" + std::to_string(::getuid())),
+                          volume.path()});
+    for (const auto& place : places) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(place.what) + ": " + c.what);
+            const auto original = test::writeFixtureEntry(place.folder, {c.name, Text{c.what}});
+            auto moved = trash().move(original);
+            ASSERT_TRUE(moved.ok()) << moved.error;
+            EXPECT_FALSE(platform::exists(original));
+            EXPECT_EQ(moved.trashed, place.trash / "files" / c.trashed);
+            EXPECT_EQ(readFile(moved.trashed), c.what);
+            auto info = readTrashInfo(place.trash / "info" / (c.trashed + ".trashinfo"));
+            ASSERT_TRUE(info);
+            const auto recorded = place.recordedFrom.empty() ? original : original.lexically_relative(place.recordedFrom);
+            EXPECT_EQ(info->path, recorded.native());
+        }
+    }
+    if (!volume.mounted())
+        GTEST_SKIP() << "tried on the home folder's disk only: cannot mount a tmpfs here for a volume";
 }
 
 TEST_F(TrashTest, FailuresLeaveEverythingInPlace)
