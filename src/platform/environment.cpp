@@ -79,7 +79,7 @@ bool Environment::liesInside(const std::filesystem::path& executable, const std:
     const auto end = program.end();
     for (const auto& component : folder) {
         if (component.empty())
-            continue;  // the trailing separator of "/work/build/"
+            continue;  // the trailing separator of "/home/user/src/ormelin/build/"
         if (part == end || *part != component)
             return false;
         ++part;
