@@ -1,5 +1,6 @@
 #include "platform/environment.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -67,6 +68,16 @@ std::vector<std::string> parsePreferredLanguages(std::string_view language, std:
     if (out.empty())
         out.push_back("en");
     return out;
+}
+
+std::optional<VolumeCapacity> Environment::volumeCapacity(const std::filesystem::path& path, int* error) const
+{
+    if (!volumeReader)
+        return platform::volumeCapacity(path, error);
+    auto capacity = volumeReader(path);
+    if (!capacity && error)
+        *error = ENOENT;
+    return capacity;
 }
 
 bool Environment::liesInside(const std::filesystem::path& executable, const std::filesystem::path& buildFolder)

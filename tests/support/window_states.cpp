@@ -3,6 +3,7 @@
 #include "advisor/agent_controller.h"
 #include "app/module.h"
 #include "app/ui_script.h"
+#include "support/fixed_readings.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
 #include "tools/demo_tree.h"
@@ -63,16 +64,15 @@ std::string windowStateCaseName(const ::testing::TestParamInfo<WindowState>& inf
 
 platform::Environment windowStateEnvironment(const WindowState& state, const TestEnvironment& env)
 {
-    auto environment = env.environment();
+    // Readings that stay put, so that what a check reads is what the window drew (the
+    // screenshots read this machine's own).
+    auto environment = withFixedReadings(env.environment(), env.base() / "machine");
     if (state.demo) {
         const auto demo = demo::buildDemoTree(env.base() / "demo");
         environment.home = demo.home;
         environment.systemRoot = demo.systemRoot;
         environment.dataHome = demo.dataHome;
         environment.configHome = demo.configHome;
-        // The screenshot lists read this machine's readings, as the program does.
-        environment.procRoot = "/proc";
-        environment.sysRoot = "/sys";
     }
     return environment;
 }
