@@ -3,11 +3,14 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <sys/types.h>
+
+#include "platform/volume_capacity.h"
 
 namespace ormelin::platform {
 
@@ -33,6 +36,9 @@ struct Environment {
     // Language codes in order of preference, most wanted first ("en", "de", "pt-BR").
     std::vector<std::string> preferredLanguages;
     std::function<Clock::time_point()> clock;
+    // The capacity of the volume that holds a path, where it must not come from statvfs (a
+    // test's fixed reading); unset, statvfs reads it.
+    std::function<std::optional<VolumeCapacity>(const std::filesystem::path&)> volumeReader;
 
     // Reads HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_STATE_HOME,
     // XDG_CONFIG_DIRS, XDG_CURRENT_DESKTOP, LANGUAGE and LANG, and ORMELIN_SYSTEM_ROOT where
@@ -56,6 +62,9 @@ struct Environment {
     std::filesystem::path homePath(std::string_view relative) const;
 
     Clock::time_point now() const { return clock ? clock() : Clock::now(); }
+    // The volume that holds `path`, through volumeReader where set, else as
+    // platform::volumeCapacity reads it (with *error set on failure).
+    std::optional<VolumeCapacity> volumeCapacity(const std::filesystem::path& path, int* error = nullptr) const;
 };
 
 // Parses a LANGUAGE / LANG style list ("de_DE.UTF-8", "pt_BR:en") into language codes

@@ -126,7 +126,8 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     // At each stop the focused control is in view, and its ring is the only one.
     QStringList unseen;
     const QList<QQuickItem*> forward = ormelin::test::tabChain(window, detail, false, 200, [&](QQuickItem*) {
-        harness.driver().spin(UiDriver::Timeout{10});
+        if (!harness.driver().waitSettled())
+            unseen += harness.driver().lastError();
         unseen += ormelin::test::focusSeenProblems(window);
     });
     {

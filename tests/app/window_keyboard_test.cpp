@@ -48,7 +48,7 @@ protected:
     {
         harness_ = std::make_unique<ScreenHarness>(ormelin::test::windowStateEnvironment(state, env));
         EXPECT_TRUE(harness_->loaded());
-        keys_ = std::make_unique<Keyboard>(*harness_, UiDriver::Timeout{40});
+        keys_ = std::make_unique<Keyboard>(*harness_);
         const auto entered = ormelin::test::enterWindowState(*harness_, state);
         EXPECT_TRUE(entered) << entered.message();
         return *harness_;
@@ -68,7 +68,7 @@ protected:
     // Waits for the keyboard to land inside the item named `name`.
     ::testing::AssertionResult landsIn(const QString& name)
     {
-        if (ui().waitUntil([&] { return focusIn(name); }, UiDriver::Timeout{3000}))
+        if (ui().waitUntil([&] { return focusIn(name); }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the keyboard is on " << ormelin::test::describeItems({focused()}).toStdString()
                                              << ", not in " << name.toStdString();
@@ -161,12 +161,11 @@ TEST_P(FocusAfterActions, TheKeyboardLandsOnTheNextSensibleControl)
         if (step.tabTo)
             ASSERT_TRUE(keys().tabInto(QString::fromUtf8(step.tabTo))) << step.tabTo << ": " << keys().focused().toStdString();
         keys().press(step.key, step.modifiers);
-        ui().spin(UiDriver::Timeout{300});
     }
-    EXPECT_TRUE(ui().waitFor(QString::fromUtf8(action.shows), UiDriver::Timeout{10'000}));
+    EXPECT_TRUE(ui().waitFor(QString::fromUtf8(action.shows)));
+    ASSERT_TRUE(ui().waitSettled()) << ui().lastError().toStdString();
     EXPECT_TRUE(landsIn(QString::fromUtf8(action.lands)));
     // The keyboard is seen where it is, with one ring, inside the window.
-    ui().spin(UiDriver::Timeout{300});
     EXPECT_EQ(ringsShown(), 1) << "with " << ormelin::test::describeItems({focused()}).toStdString() << " focused";
     const QRectF rect = focused()->mapRectToScene(QRectF(0, 0, focused()->width(), focused()->height()));
     EXPECT_TRUE(QRectF(0, 0, harness.window()->width(), harness.window()->height()).contains(rect))
@@ -257,9 +256,11 @@ TEST_P(DestructiveQuestions, EnterCancels)
     auto& harness = open(demoState(QString::fromUtf8(question.module), question.steps));
     ASSERT_TRUE(ui().waitFor(QString::fromUtf8(question.dialog)));
     const auto environment = harness.root().environment();
-    ui().spin(UiDriver::Timeout{300});
+    ASSERT_TRUE(ui().waitSettled()) << ui().lastError().toStdString();
     keys().press(Qt::Key_Return);
     EXPECT_TRUE(ui().waitGone(QString::fromUtf8(question.dialog)));
+    // Return must start nothing, so there is no state to wait for: a moment for work it
+    // started by mistake to begin, then the end of any that did.
     ui().spin(UiDriver::Timeout{1500});
     QThreadPool::globalInstance()->waitForDone();
     for (const char* path : question.kept)

@@ -19,6 +19,7 @@
 #include "apps/item_allocated_size.h"
 #include "apps/record_key.h"
 #include "platform/file_system.h"
+#include "support/wait.h"
 
 namespace ormelin::apps {
 namespace {
@@ -95,7 +96,8 @@ std::optional<T> resultOf(QCoro::Task<T> task)
     return out;
 }
 
-// Lets every worker finish and delivers what they posted back.
+// Lets every worker finish and delivers what they posted back, for a test that shows that
+// nothing more comes of it; what must come is waited for by itself.
 void settle()
 {
     QThreadPool::globalInstance()->waitForDone();
@@ -322,8 +324,9 @@ TEST(ApplicationsCoordinator, UninstallSelectedMovesBundlesAndLeftoversToTheTras
     EXPECT_TRUE(c->lastFailures().isEmpty());
     EXPECT_EQ(c->apps().size(), 2u);
     EXPECT_EQ(c->state(), State(ApplicationsCoordinator::Ready{}));
-    settle();
-    EXPECT_EQ(orphanNames(*c), (std::vector<std::string>{"com.example.Gone", "com.example.Old"}));
+    const std::vector<std::string> orphansAfter{"com.example.Gone", "com.example.Old"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return orphanNames(*c) == orphansAfter; }, ormelin::test::waitMs))
+        << testing::PrintToString(orphanNames(*c));
 }
 
 TEST(ApplicationsCoordinator, ALeftoverThatStayedBehindIsAnOrphanAfterTheUninstall)

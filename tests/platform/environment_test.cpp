@@ -132,15 +132,15 @@ TEST(Environment, OnlyAProgramInItsBuildFolderReadsTheSystemRootVariable)
         bool inside;
     };
     const Case cases[] = {
-        {"/work/ormelin/build/src/app/ormelin", "/work/ormelin/build", true},
-        {"/work/ormelin/build/tests/platform/platform_tests", "/work/ormelin/build/", true},
-        {"/usr/bin/ormelin", "/work/ormelin/build", false},
-        {"/home/me/.local/bin/ormelin", "/work/ormelin/build", false},
-        {"/work/ormelin/build-asan/src/app/ormelin", "/work/ormelin/build", false},  // a neighbour, not inside
-        {"/work/ormelin/build", "/work/ormelin/build", false},
-        {"/work/ormelin/build/../install/bin/ormelin", "/work/ormelin/build", false},
-        {"ormelin", "/work/ormelin/build", false},
-        {"/work/ormelin/build/src/app/ormelin", "build", false},
+        {"/home/user/src/ormelin/build/src/app/ormelin", "/home/user/src/ormelin/build", true},
+        {"/home/user/src/ormelin/build/tests/platform/platform_tests", "/home/user/src/ormelin/build/", true},
+        {"/usr/bin/ormelin", "/home/user/src/ormelin/build", false},
+        {"/home/me/.local/bin/ormelin", "/home/user/src/ormelin/build", false},
+        {"/home/user/src/ormelin/build-asan/src/app/ormelin", "/home/user/src/ormelin/build", false},  // a neighbour, not inside
+        {"/home/user/src/ormelin/build", "/home/user/src/ormelin/build", false},
+        {"/home/user/src/ormelin/build/../install/bin/ormelin", "/home/user/src/ormelin/build", false},
+        {"ormelin", "/home/user/src/ormelin/build", false},
+        {"/home/user/src/ormelin/build/src/app/ormelin", "build", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.executable);

@@ -139,10 +139,14 @@ TEST_F(TrashEmptyTest, ADeepTreeIsRemovedWithoutRecursion)
 
 TEST_F(TrashEmptyTest, ReadOnlyFoldersOfTheUsersOwnAreEmptiedOthersStayWithTheirInformation)
 {
+    // Only root can give a folder to another user: for anyone else the user's own folders
+    // are checked alone.
+    const bool another = ::geteuid() == 0;
     env.addHome({"Locked/file.txt", Text{"f"}});
     trashItem({"Locked/inner/deep.txt", Text{"d"}});
     trashItem({"Sealed/hidden.txt", Text{"h"}});
-    trashItem({"Theirs/kept.txt", Text{"k"}});
+    if (another)
+        trashItem({"Theirs/kept.txt", Text{"k"}});
     auto outside = env.addHome({"Outside/keep.txt", Text{"keep"}}).parent_path();
     trashItem({"Linked/to-outside", Symlink{outside.native()}});
     trashItem({"free.txt", Text{"f"}});
@@ -152,10 +156,12 @@ TEST_F(TrashEmptyTest, ReadOnlyFoldersOfTheUsersOwnAreEmptiedOthersStayWithTheir
     ::chmod((files / "Sealed").c_str(), 0);
     ::chmod((files / "Linked").c_str(), 0555);
     ::chmod(outside.c_str(), 0555);
-    // A folder of another user: its permissions are not the user's to change.
-    ASSERT_EQ(::chown((files / "Theirs/kept.txt").c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chown((files / "Theirs").c_str(), 65534, 65534), 0);
-    ::chmod((files / "Theirs").c_str(), 0555);
+    if (another) {
+        // A folder of another user: its permissions are not the user's to change.
+        ASSERT_EQ(::chown((files / "Theirs/kept.txt").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown((files / "Theirs").c_str(), 65534, 65534), 0);
+        ::chmod((files / "Theirs").c_str(), 0555);
+    }
 
     EmptyResult result;
     {
@@ -165,14 +171,20 @@ TEST_F(TrashEmptyTest, ReadOnlyFoldersOfTheUsersOwnAreEmptiedOthersStayWithTheir
         result = trash().empty(homeTrash());
     }
     EXPECT_EQ(result.itemCount, 4);  // Locked, Sealed, Linked, free.txt
+    EXPECT_EQ(fileInfo(outside)->mode & 0777, 0555u);  // the link was never followed
+    ::chmod(outside.c_str(), 0755);
+    if (!another) {
+        EXPECT_EQ(result.failedCount, 0);
+        EXPECT_TRUE(platform::listDirectory(files).empty());
+        EXPECT_TRUE(platform::listDirectory(homeTrash() / "info").empty());
+        return;
+    }
     EXPECT_EQ(result.failedCount, 1);
     EXPECT_EQ(result.notRemoved, std::vector<std::string>{"Theirs"});
     EXPECT_EQ(platform::listDirectory(files).size(), 1u);
     EXPECT_TRUE(platform::exists(files / "Theirs/kept.txt"));
     EXPECT_TRUE(platform::exists(homeTrash() / "info/Theirs.trashinfo"));  // it can still be put back
     EXPECT_EQ(platform::listDirectory(homeTrash() / "info").size(), 1u);
-    EXPECT_EQ(fileInfo(outside)->mode & 0777, 0555u);  // the link was never followed
-    ::chmod(outside.c_str(), 0755);
 }
 
 TEST_F(TrashEmptyTest, OnlyWhatWasMeasuredIsRemoved)
@@ -358,6 +370,8 @@ TEST_F(TrashEmptyTest, InformationWithoutItsItemGoesOnceItIsOld)
 // without its item. An item that stays gets its information back.
 TEST_F(TrashEmptyTest, AnItemThatStaysKeepsItsInformation)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder to another user";
     trashItem({"Theirs/kept.txt", Text{"k"}});
     const auto files = homeTrash() / "files";
     const auto before = readFile(homeTrash() / "info/Theirs.trashinfo");

@@ -55,7 +55,8 @@ bool waitUntilReady(const SC& c)
     return QTest::qWaitFor([&] { return std::holds_alternative<SC::Ready>(c.state()); }, 20000);
 }
 
-// Waits until no finder is still running in the background, then lets queued work run.
+// Waits until no finder is still running in the background, then lets queued work run: for a
+// test that shows that nothing more comes of it.
 void drainWorkers()
 {
     QThreadPool::globalInstance()->waitForDone();

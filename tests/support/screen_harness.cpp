@@ -49,8 +49,8 @@ ScreenHarness::ScreenHarness(platform::Environment environment)
     if (engine_ && !engine_->rootObjects().isEmpty())
         window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     driver_ = std::make_unique<app::UiDriver>(window_);
-    if (window_)
-        driver_->spin(app::UiDriver::Timeout{100});
+    if (window_ && !driver_->waitSettled())
+        ADD_FAILURE() << driver_->lastError().toStdString();
 }
 
 ScreenHarness::~ScreenHarness()
@@ -73,7 +73,8 @@ void ScreenHarness::close()
 void ScreenHarness::show(const QString& moduleTitle)
 {
     root_->setSelection(moduleTitle);
-    driver_->spin(app::UiDriver::Timeout{400});
+    if (!driver_->waitSettled())
+        ADD_FAILURE() << "showing " << moduleTitle.toStdString() << ": " << driver_->lastError().toStdString();
 }
 
 QQuickItem* ScreenHarness::screen() const

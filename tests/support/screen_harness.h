@@ -35,7 +35,7 @@ public:
     // else may be called after.
     void close();
 
-    // Selects the module and lets its entrance settle.
+    // Selects the module and waits until its entrance has settled (UiDriver::waitSettled).
     void show(const QString& moduleTitle);
     // The screen the detail area shows now.
     QQuickItem* screen() const;

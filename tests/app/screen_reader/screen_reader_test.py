@@ -31,6 +31,8 @@ from gi.repository import GLib
 
 SKIPPED = 77
 TAB_PRESSES = 40
+# How long anything that must happen may take to be seen, on a loaded machine.
+PATIENCE = 30.0
 # Roles a control must not have: they say nothing of what it is.
 GENERIC_ROLES = {"unknown", "filler", "panel", "invalid", "redundant object", "client"}
 # Roles of what a person acts on, named or not.
@@ -97,15 +99,23 @@ class Walker:
             self.process.kill()
 
 
-def pump(seconds=0.0):
-    """Lets AT-SPI events arrive."""
+def pump():
+    """Handles the AT-SPI events that have arrived."""
     context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_until(condition, seconds=PATIENCE):
+    """Handles AT-SPI events until condition() holds; False when it still does not after
+    `seconds`."""
     deadline = time.monotonic() + seconds
     while True:
-        while context.pending():
-            context.iteration(False)
+        pump()
+        if condition():
+            return True
         if time.monotonic() >= deadline:
-            return
+            return False
         time.sleep(0.01)
 
 
@@ -183,8 +193,10 @@ class Reader:
         self.desktop = desktop
         self.walker = None
         self.focused = []
+        # Registering asks the registry and waits for its answer, so the walker, started
+        # after, learns of the listener.
         pyatspi.Registry.registerEventListener(self.on_focus, "object:state-changed:focused")
-        pump(0.2)
+        pump()
 
     def on_focus(self, event):
         if event.detail1 == 1:
@@ -192,24 +204,30 @@ class Reader:
 
     def application(self):
         pid = self.walker.process.pid
-        for _ in range(200):
-            for app in self.desktop:
-                if app is not None and app.get_process_id() == pid:
-                    return app
-            time.sleep(0.05)
-        raise RuntimeError("the state walker is not in the AT-SPI tree")
+        found = []
+
+        def joined():
+            found[:] = [app for app in self.desktop if app is not None and app.get_process_id() == pid]
+            return bool(found)
+
+        if not wait_until(joined):
+            raise RuntimeError("the state walker is not in the AT-SPI tree")
+        return found[0]
 
     def frame(self, size):
         """The window of the state: the showing frame of the walker's size."""
         app = self.application()
-        for _ in range(200):
-            frames = [app.getChildAtIndex(i) for i in range(app.childCount)]
-            frames = [f for f in frames if f is not None and f.getRoleName() == "frame"
-                      and f.getState().contains(pyatspi.STATE_SHOWING)]
-            if len(frames) == 1:
-                return frames[0]
-            pump(0.05)
-        raise RuntimeError("no single showing window in the AT-SPI tree (%d)" % len(frames))
+        frames = []
+
+        def one_showing():
+            frames[:] = [app.getChildAtIndex(i) for i in range(app.childCount)]
+            frames[:] = [f for f in frames if f is not None and f.getRoleName() == "frame"
+                         and f.getState().contains(pyatspi.STATE_SHOWING)]
+            return len(frames) == 1
+
+        if not wait_until(one_showing):
+            raise RuntimeError("no single showing window in the AT-SPI tree (%d)" % len(frames))
+        return frames[0]
 
 
 class State:
@@ -242,12 +260,12 @@ class State:
         self.check_named(nodes)
         self.check_controls(nodes)
         self.check_progress(nodes)
-        for _ in range(5):
-            if not self.missing_texts(nodes, self.answer["texts"]):
-                break
-            # Live figures may have moved on between the two readings, and on a busy machine
-            # the bus may not have passed the change on yet: let it, then read both again.
-            pump(0.5)
+        # On a busy machine the tree may not show the window's last change yet: read both
+        # again until they agree.
+        deadline = time.monotonic() + PATIENCE
+        while self.missing_texts(nodes, self.answer["texts"]) and time.monotonic() < deadline:
+            time.sleep(0.2)
+            pump()
             self.answer["texts"] = self.walker.ask("describe")["texts"]
             nodes = read_tree(frame)
         for problem in self.missing_texts(nodes, self.answer["texts"]):
@@ -399,22 +417,28 @@ class State:
             if result["changed"]:
                 self.fail("Enter in %r changed files: %s" % (question["title"], ", ".join(result["changed"][:5])))
 
-    def focused_node(self, wait=1.0):
-        """The object that took the focus last, as the focus events said; waits for one."""
-        deadline = time.monotonic() + wait
+    def events_so_far(self, frame):
+        """The focus events the walker has sent until now, and no others: a call answered by
+        the walker comes after every event it sent before it, on the same bus."""
+        frame.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
         pump()
-        while not self.reader.focused and time.monotonic() < deadline:
-            pump(0.01)
-        pump(0.02)
         events = self.reader.focused
         self.reader.focused = []
+        return events
+
+    def focused_node(self, frame):
+        """The object that took the focus last, as the focus events said; waits for one."""
+        events = self.events_so_far(frame)
+        if not events:
+            wait_until(lambda: bool(self.reader.focused))
+            events = self.events_so_far(frame)
         return events[-1] if events else None
 
     def check_tab(self, frame, width, height):
         if self.answer.get("confirmation") or self.answer.get("popupOpen"):
             return  # a dialog or a menu holds the keyboard; a confirmation's Enter was checked above
         holder = self.answer.get("holder") or []
-        self.focused_node(wait=0.1)
+        self.events_so_far(frame)
         seen = set()
         start = self.answer.get("focus") or {}
         previous = (start.get("object"), tuple(start.get("rect", []))) if start else None
@@ -426,7 +450,7 @@ class State:
             key = (qt_focus["object"], tuple(qt_focus["rect"]))
             if key == previous:
                 break  # the only stop there is: the focus stays, and nothing is announced
-            accessible = self.focused_node()
+            accessible = self.focused_node(frame)
             where = "%s (%s)" % (qt_focus["object"] or "(unnamed)", qt_focus["type"])
             if not qt_focus["shown"]:
                 self.fail("Tab %d focuses %s, which is hidden" % (press + 1, where))
@@ -471,7 +495,7 @@ def main():
             started = time.monotonic()
             try:
                 answer = walker.ask("enter %d" % index)
-                pump(0.2)
+                pump()
                 state = State(name, reader, walker, answer)
                 state.check()
                 problems = state.failures
@@ -486,7 +510,7 @@ def main():
             else:
                 print("ok   %s (%.1f s)" % (name, spent), flush=True)
             walker.ask("leave")
-            pump(0.1)
+            pump()
     finally:
         walker.close()
     print("%d of the states fail" % failures if failures else "every state reads well", flush=True)

@@ -383,7 +383,8 @@ private:
         if (!key)
             return {{QStringLiteral("error"), QStringLiteral("no key ") + name}};
         QTest::keyClick(harness_->window(), *key, modifiers);
-        harness_->driver().spin(UiDriver::Timeout{30});
+        if (!harness_->driver().waitSettled())
+            return {{QStringLiteral("error"), harness_->driver().lastError()}};
         return {{QStringLiteral("focus"), focusJson(harness_->window())}};
     }
 
@@ -396,11 +397,12 @@ private:
         const auto before = treeListing(env_->base());
         QTest::keyClick(harness_->window(), Qt::Key_Return);
         auto& driver = harness_->driver();
-        const bool closed = driver.waitUntil([&] { return openConfirmation(harness_->window()).isEmpty(); },
-                                             UiDriver::Timeout{3000});
+        const bool closed = driver.waitUntil([&] { return openConfirmation(harness_->window()).isEmpty(); });
+        // Return must start nothing, so there is no state to wait for: a moment for work it
+        // started by mistake to begin, then the end of any that did.
         driver.spin(UiDriver::Timeout{1500});
         QThreadPool::globalInstance()->waitForDone();
-        driver.spin(UiDriver::Timeout{200});
+        driver.waitSettled();
         const auto after = treeListing(env_->base());
         QJsonArray changed;
         for (const auto& entry : before) {

@@ -493,7 +493,7 @@ TEST_F(CleanupCoordinatorTest, ProgressIsAppliedOnlyWhileScanning)
     // A record that reaches the coordinator after the result is dropped.
     phases.clear();
     kept("/trash/late");
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();  // the record arrives; nothing is to come of it
     QCoreApplication::processEvents();
     EXPECT_EQ(coordinator->state().phase(), Phase::ready);
     EXPECT_TRUE(phases.empty());
@@ -559,7 +559,7 @@ TEST_F(CleanupCoordinatorTest, GoingAwayDuringAScanIsSafe)
     coordinator.reset();
     trash->released = true;
     QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();  // the scan's results arrive and find no coordinator
     QCoreApplication::processEvents();
     SUCCEED();
 }

@@ -73,7 +73,7 @@ TEST_F(AppIconCacheTest, EachIdentifierIsLookedUpOnceAndAnsweredLater)
     EXPECT_TRUE(cache.icon("com.example.none").isNull());
     EXPECT_TRUE(cache.icon("").isNull());
     ASSERT_TRUE(QTest::qWaitFor([&] { return resolved.count() == 2; }, 10'000));
-    QTest::qWait(50);
+    QTest::qWait(50);  // nothing more is to come: time for a third answer, were one on its way
     EXPECT_EQ(resolved.count(), 2);  // one lookup per identifier
     EXPECT_TRUE(cache.isResolved("com.example.tool"));
     EXPECT_FALSE(cache.icon("com.example.tool").isNull());

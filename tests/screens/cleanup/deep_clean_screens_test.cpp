@@ -263,7 +263,7 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
 
     // No warning up to now; the picture is kept unless the state was drawn as it passed.
     auto expectClean = [&](const char* state, bool grab = true) {
-        ui.spin(UiDriver::Timeout{300});
+        EXPECT_TRUE(ui.waitSettled()) << state << ": " << ui.lastError().toStdString();
         if (grab)
             harness.grab(QStringLiteral("deep-clean-state-") + state);
         EXPECT_TRUE(harness.warnings().isEmpty()) << state << ": " << harness.takeWarnings().join('\n').toStdString();
@@ -403,14 +403,13 @@ TEST_F(DeepCleanScreens, FolderAccessBannerFollowsTheProbeOnActivation)
     ASSERT_TRUE(harness.loaded());
     auto& ui = harness.driver();
     harness.show("Deep Clean");
-    ui.spin(UiDriver::Timeout{100});
     EXPECT_FALSE(ui.find("folderAccessBanner")) << "every folder can be read";
 
     ormelin::test::EnforcedPermissions permissions;
     if (!permissions.enforced())
         GTEST_SKIP() << "permission bits cannot be enforced here";
     ::chmod(locked.c_str(), 0);
-    ui.spin(UiDriver::Timeout{100});
+    ui.spin(UiDriver::Timeout{100});  // nothing is to happen until the window is activated again
     EXPECT_FALSE(ui.find("folderAccessBanner")) << "only the next activation probes again";
     harness.root().applicationBecameActive();
     ASSERT_TRUE(ui.waitFor("folderAccessBanner"));

@@ -179,7 +179,7 @@ TEST(OverviewFlow, FindingButtonsLeadToTheirModules)
     EXPECT_EQ(textOf(driver, "overviewConfirmTitle"), "Clean junk files?");
     ASSERT_TRUE(driver.press("overviewConfirmCancel"));
     ASSERT_TRUE(driver.waitGone("overviewConfirmDialog"));
-    driver.spin(100ms);
+    driver.spin(100ms);  // nothing is to happen: time for a clean, were one started
     EXPECT_TRUE(platform::exists(home.junkFolder));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
@@ -254,7 +254,7 @@ TEST(OverviewFlow, ToolkitFlushesDnsAndKeepsTheTrashWhenEmptyingIsCancelled)
     EXPECT_TRUE(textOf(driver, "overviewConfirmMessage").contains(ui::formatByteCount(size)));
     ASSERT_TRUE(driver.press("overviewConfirmCancel"));
     ASSERT_TRUE(driver.waitGone("overviewConfirmDialog"));
-    driver.spin(200ms);
+    driver.spin(200ms);  // nothing is to happen: time for the Trash to be emptied, were it started
     EXPECT_TRUE(platform::exists(trashed));
     EXPECT_FALSE(harness.root().toolkit()->status().contains(system::ToolItem::emptyAllTrashes));
     EXPECT_FALSE(driver.find("toolStatusText:emptyAllTrashes"));

@@ -79,7 +79,7 @@ TEST_F(QuickBoostViewModelTest, CareAllAsksFirstAndCancelCleansNothing)
     EXPECT_EQ(model.prompt()->confirmation()->lines.back().label, "Total");
     EXPECT_EQ(root->quickBoost()->state(), QuickBoostState::ready());
     model.prompt()->cancel();
-    QTest::qWait(50);
+    QTest::qWait(50);  // nothing is to happen: time for the care to start, were it asked for
     EXPECT_EQ(root->quickBoost()->state(), QuickBoostState::ready());
     EXPECT_TRUE(platform::exists(home.junkFolder));
 
@@ -167,7 +167,7 @@ TEST(ToolkitViewModel, EmptyingTheTrashAsksWithItsSizeAndCancelRunsNothing)
     const auto size = system::ToolkitCoordinator::allTrashesSize(home.env.environment());
     EXPECT_TRUE(model.prompt()->message().contains(ui::formatByteCount(size)));
     model.prompt()->cancel();
-    QTest::qWait(20);
+    QTest::qWait(20);  // nothing is to happen: time for a run to start, were it asked for
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(root->toolkit()->status().empty());
 

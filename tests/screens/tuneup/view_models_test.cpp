@@ -142,8 +142,7 @@ TEST_F(TuneUpViewModels, ShownStartsOneTwoSecondTimerAndHiddenStopsIt)
         root.hidden();
         EXPECT_FALSE(coordinator->memoryTimer());
         EXPECT_EQ(timersOf(*coordinator), 0);
-        QTest::qWait(10);
-        EXPECT_FALSE(timer) << "released";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !timer; }, 10'000)) << "released";
         second.hidden();  // nothing left to stop
     }
     // A root that goes away while shown stops its timer too.
@@ -162,16 +161,16 @@ TEST_F(TuneUpViewModels, TheTimerRefreshesOnlyWhileShownAndOnlyWithASnapshot)
     root.setCoordinator(coordinator.get());
     root.setLiveRefreshInterval(20ms);
     root.shown();
-    QTest::qWait(120);
+    QTest::qWait(120);  // nothing is to happen: six intervals of the timer
     EXPECT_TRUE(coordinator->memoryHistory().empty()) << "no snapshot yet: nothing is read";
 
     inspect();
     ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->memoryHistory().size() >= 3; }, 10'000));
     root.hidden();
     QThreadPool::globalInstance()->waitForDone();
-    QTest::qWait(50);
+    QTest::qWait(50);  // the refresh that was under way lands
     const auto samples = coordinator->memoryHistory().size();
-    QTest::qWait(150);
+    QTest::qWait(150);  // nothing more is to happen: several intervals of the timer
     EXPECT_EQ(coordinator->memoryHistory().size(), samples) << "hidden: no more refreshes";
 }
 

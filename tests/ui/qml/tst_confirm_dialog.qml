@@ -63,7 +63,7 @@ Item {
             else
                 prompt.pending = false
             tryCompare(dialog, "visible", false)
-            wait(50)
+            wait(50)    // nothing more is to come: time for a second answer, were one sent
             compare(prompt.confirms, data.confirms)
             compare(prompt.cancels, data.cancels)
 
@@ -87,7 +87,7 @@ Item {
             verify(alternative.destructive)
             mouseDoubleClickSequence(alternative)
             tryCompare(asked.dialog, "visible", false)
-            wait(50)
+            wait(50)    // nothing more is to come: time for a second answer, were one sent
             compare(asked.prompt.alternatives, 1)
             compare(asked.prompt.confirms + asked.prompt.cancels, 0)
 
@@ -104,7 +104,7 @@ Item {
             asked.prompt.confirmEnabled = false
             mouseClick(findChild(asked.dialog.contentItem, "testConfirmProceed"))
             keyClick(Qt.Key_Return)
-            wait(50)
+            wait(50)    // nothing is to happen: time for the dialog to close, were it to
             verify(asked.dialog.opened)
             compare(asked.prompt.confirms, 0)
             compare(asked.prompt.cancels, 0)
@@ -120,7 +120,7 @@ Item {
             tryCompare(asked.dialog, "opened", true)
             asked.prompt.confirmEnabled = false
             keyClick(Qt.Key_Return)         // nothing to go ahead with yet
-            wait(50)
+            wait(50)    // nothing is to happen: time for the dialog to close, were it to
             verify(asked.dialog.opened)
             compare(asked.prompt.confirms, 1)
             asked.prompt.confirmEnabled = true
