@@ -65,13 +65,13 @@ public slots:
 };
 
 // A shell of the test's home with nothing of a display: no DISPLAY, WAYLAND_DISPLAY,
-// QT_QPA_PLATFORM or session bus.
+// QT_QPA_PLATFORM or session bus. Its caches and runtime folder are the test's too.
 QProcessEnvironment withoutDisplay()
 {
     QProcessEnvironment bare;
     bare.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_RUNTIME_DIR",
-                             "ORMELIN_SYSTEM_ROOT"})
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CACHE_HOME",
+                             "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "QML_DISK_CACHE_PATH", "ORMELIN_SYSTEM_ROOT"})
         if (qEnvironmentVariableIsSet(name))
             bare.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
     return bare;
