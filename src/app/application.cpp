@@ -36,6 +36,8 @@ void closeMainWindow(std::unique_ptr<QQmlApplicationEngine>& engine)
 {
     if (!engine)
         return;
+    // An icon still being read would keep the engine waiting as it goes.
+    ui::stopKitImageProviders(*engine);
     const auto roots = engine->rootObjects();
     for (QObject* root : roots) {
         auto* window = qobject_cast<QQuickWindow*>(root);

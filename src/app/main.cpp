@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
 
     // One window per user and home: a second start hands its request to the first and ends,
     // before it opens a display of its own (it may have none).
-    app::SingleInstance instance(app::SingleInstance::serverName(environment));
+    app::SingleInstance instance(app::SingleInstance::rendezvousFor(environment));
     if (interactive) {
         switch (instance.claim({.module = commandLine.module.value_or(QString()), .display = session})) {
         case app::SingleInstance::Role::forwarded:

@@ -134,6 +134,8 @@ Environment Environment::fromProcess()
     e.cacheHome = cache.starts_with('/') ? std::filesystem::path(cache) : e.home / ".cache";
     auto state = env("XDG_STATE_HOME");
     e.stateHome = state.starts_with('/') ? std::filesystem::path(state) : e.home / ".local/state";
+    if (auto runtime = env("XDG_RUNTIME_DIR"); runtime.starts_with('/'))
+        e.runtimeDir = runtime;
     for (const auto& dir : splitList(env("XDG_CONFIG_DIRS")))
         if (dir.starts_with('/'))
             e.configDirs.push_back(e.systemPath(dir));

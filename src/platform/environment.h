@@ -27,6 +27,8 @@ struct Environment {
     std::filesystem::path configHome;  // $XDG_CONFIG_HOME, default home/.config
     std::filesystem::path cacheHome;   // $XDG_CACHE_HOME, default home/.cache; empty: none
     std::filesystem::path stateHome;   // $XDG_STATE_HOME, default home/.local/state; empty: none
+    // $XDG_RUNTIME_DIR, the user's private folder for sockets; empty when unset or not absolute.
+    std::filesystem::path runtimeDir;
     // $XDG_CONFIG_DIRS (default /etc/xdg), most important first, each under systemRoot.
     std::vector<std::filesystem::path> configDirs;
     // $XDG_CURRENT_DESKTOP split at ":" ("ubuntu", "GNOME"); empty outside a desktop session.
@@ -41,10 +43,10 @@ struct Environment {
     std::function<std::optional<VolumeCapacity>(const std::filesystem::path&)> volumeReader;
 
     // Reads HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_STATE_HOME,
-    // XDG_CONFIG_DIRS, XDG_CURRENT_DESKTOP, LANGUAGE and LANG, and ORMELIN_SYSTEM_ROOT where
+    // XDG_RUNTIME_DIR, XDG_CONFIG_DIRS, XDG_CURRENT_DESKTOP, LANGUAGE and LANG, and ORMELIN_SYSTEM_ROOT where
     // systemRootVariableHonoured() (elsewhere the system root is "/", and a set variable is
-    // logged once as ignored). XDG_CACHE_HOME, XDG_STATE_HOME and the entries of
-    // XDG_CONFIG_DIRS that are not absolute are ignored, as the XDG base directory rules ask.
+    // logged once as ignored). XDG_CACHE_HOME, XDG_STATE_HOME, XDG_RUNTIME_DIR and the entries
+    // of XDG_CONFIG_DIRS that are not absolute are ignored, as the XDG base directory rules ask.
     static Environment fromProcess();
 
     // ORMELIN_SYSTEM_ROOT points a program at a demo or test system root. Only a program
