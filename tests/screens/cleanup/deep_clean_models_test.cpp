@@ -93,7 +93,7 @@ protected:
     CleanupReviewModel review{env.environment()};
 };
 
-TEST_F(DeepCleanModelsTest, PrimaryButtonScansThenCleanAllAsksAndCleansEachCategoryInTurn)
+TEST_F(DeepCleanModelsTest, PrimaryButtonScansThenCleanAllAsksAndCleansEveryCategoryAsOneWithItsTotal)
 {
     auto cache = file("Library/Caches/com.example.a/blob", 3 * MiB);
     auto download = file("Downloads/big.iso", 5 * MiB);
@@ -126,12 +126,18 @@ TEST_F(DeepCleanModelsTest, PrimaryButtonScansThenCleanAllAsksAndCleansEachCateg
     EXPECT_EQ(coordinator->state().phase(), Phase::ready);
 
     phases.clear();
+    // The report shows the total over every category, not the last category's figure.
+    double reclaimedShown = -1;
+    QObject::connect(coordinator.get(), &CleanupCoordinator::stateChanged, &overview, [&] {
+        if (coordinator->state().is<CleanupState::Cleaned>())
+            reclaimedShown = overview.figureValue();
+    });
     overview.pressPrimary();
     overview.prompt()->confirm();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return count(Phase::cleaned) == 2 && coordinator->state().phase() == Phase::ready; }, 10'000));
-    EXPECT_EQ(phases, (std::vector<Phase>{Phase::cleaning, Phase::cleaned, Phase::ready, Phase::cleaning,
-                                          Phase::cleaned, Phase::ready}));
+        [&] { return count(Phase::cleaned) == 1 && coordinator->state().phase() == Phase::ready; }, 10'000));
+    EXPECT_EQ(phases, (std::vector<Phase>{Phase::cleaning, Phase::cleaned, Phase::ready}));
+    EXPECT_EQ(reclaimedShown, double(cache.sizeBytes + download.sizeBytes));
     EXPECT_FALSE(platform::exists(cache.url));
     EXPECT_FALSE(platform::exists(download.url));
     EXPECT_TRUE(platform::exists(unselected.url));

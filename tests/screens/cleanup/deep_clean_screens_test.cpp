@@ -201,8 +201,8 @@ TEST_F(DeepCleanScreens, CleanAllConfirmsThenCleansEverySelectedCategory)
 }
 
 // The demo home, where browser caches lie inside cache folders: Clean All cleans every
-// category it promised, one after the other, and ends on "Done" with the old downloads in
-// the test Trash.
+// category it promised in one clean, reports "Done" once for all of them, and leaves the
+// old downloads in the test Trash.
 TEST_F(DeepCleanScreens, CleanAllOfTheDemoTreeCleansEveryCategoryItPromised)
 {
     const auto demo = ormelin::demo::buildDemoTree(env.base() / "demo");
@@ -233,11 +233,10 @@ TEST_F(DeepCleanScreens, CleanAllOfTheDemoTreeCleansEveryCategoryItPromised)
     ASSERT_TRUE(ui.press("heroButton:Clean All")) << ui.lastError().toStdString();
     ASSERT_TRUE(ui.waitFor("cleanConfirmContent")) << ui.lastError().toStdString();
     ASSERT_TRUE(ui.press("cleanConfirmProceed")) << ui.lastError().toStdString();
-    ASSERT_TRUE(ui.waitUntil([&] { return reports.size() >= promised.size() || coordinator->state().is<CleanupState::Error>(); },
-                             slow));
+    ASSERT_TRUE(ui.waitUntil([&] { return !reports.empty(); }, slow));
     ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
 
-    EXPECT_EQ(reports, std::vector<QString>(promised.size(), QStringLiteral("Done: ")));
+    EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Done: ")});
     for (const auto& [category, urls] : promised) {
         SCOPED_TRACE(std::string(ormelin::cleanup::title(category)));
         EXPECT_FALSE(coordinator->results()->contains(category));
