@@ -265,20 +265,25 @@ TEST_F(DeepCleanModelsTest, ReviewFollowsTheStateHolderAndTurnsTapsIntoSelection
     EXPECT_EQ(review.tree()->rowCount(), 1);
 }
 
-// A clean that cannot move an item is no failure of the screen: the hero says "Partly
-// done", the notice under it names the item and why, and the review still lists it. Only a
-// scan that fails shows an error.
+// A clean that cannot move an item is no failure of the screen, and no success either: the
+// hero says nothing was cleaned, the notice under it names the item and why, and the review,
+// where the user cleaned, still lists it and names it with its reason too. Only a scan that
+// fails shows an error.
 TEST_F(DeepCleanModelsTest, AnItemThatCannotBeMovedIsNamedAndAFailedScanShowsItsError)
 {
     auto kept = file("Downloads/kept.iso", MiB);
+    auto other = file("Library/Caches/com.example.a/blob", MiB);
     env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});  // no Trash can be made
-    make({{C::downloads, {kept}}});
+    make({{C::downloads, {kept}}, {C::systemJunk, {other}}});
     ASSERT_TRUE(scanToReady());
     EXPECT_TRUE(overview.leftTitle().isEmpty());
     review.selectCategory(C::downloads);
+    EXPECT_TRUE(review.leftTitle().isEmpty());
     review.cleanUp();
     ASSERT_TRUE(waitFor(Phase::cleaned));
-    EXPECT_EQ(overview.heroTitle(), "Partly done");
+    EXPECT_EQ(overview.heroTitle(), "Nothing cleaned");
+    EXPECT_EQ(overview.heroSymbol(), "exclamationmark.triangle");
+    EXPECT_EQ(overview.subtitle(), "1 item could not be moved: the list below says why.");
     EXPECT_EQ(overview.leftTitle(), "1 item could not be moved");
     ASSERT_EQ(overview.leftDetails().size(), 1);
     EXPECT_EQ(overview.leftDetails()[0].title, "kept.iso");
@@ -287,6 +292,12 @@ TEST_F(DeepCleanModelsTest, AnItemThatCannotBeMovedIsNamedAndAFailedScanShowsIts
     ASSERT_TRUE(waitFor(Phase::ready));
     EXPECT_EQ(review.detail(), ReviewDetail::content);
     EXPECT_EQ(review.tree()->rowCount(), 1);
+    EXPECT_EQ(review.leftTitle(), "1 item could not be moved");
+    EXPECT_EQ(review.leftDetails(), overview.leftDetails());
+    review.selectCategory(C::systemJunk);
+    EXPECT_TRUE(review.leftTitle().isEmpty()) << "what another category left is not this one's";
+    review.selectCategory(C::downloads);
+    EXPECT_EQ(review.leftTitle(), "1 item could not be moved");
     EXPECT_EQ(overview.leftTitle(), "1 item could not be moved") << "until the next scan";
     EXPECT_TRUE(platform::exists(kept.url));
 

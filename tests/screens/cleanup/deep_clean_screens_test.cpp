@@ -103,6 +103,44 @@ TEST_F(DeepCleanScreens, ReviewUntickCleanUpAndStartOver)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// A "Clean Up" in the review that leaves items behind says why where the user pressed it:
+// the category comes back with the items unticked and, above them, each one with its reason.
+TEST_F(DeepCleanScreens, ReviewCleanUpThatLeavesItemsSaysWhyInTheReview)
+{
+    addCaches(env);
+    env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});  // no Trash can be made
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    auto* coordinator = harness.root().cleanup();
+    coordinator->setCleanedPause(10ms);
+    harness.show("Deep Clean");
+
+    ASSERT_TRUE(ui.press("heroButton:Scan")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
+    const auto caches = cacheItems(*coordinator);
+    ASSERT_EQ(caches.size(), 3u);
+    ASSERT_TRUE(ui.press("reviewButton")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("reviewContent")) << ui.lastError().toStdString();
+    EXPECT_FALSE(ui.find("reviewLeftItems"));
+
+    bool cleaned = false;
+    QObject::connect(coordinator, &CleanupCoordinator::stateChanged,
+                     [&] { cleaned = cleaned || coordinator->state().is<CleanupState::Cleaned>(); });
+    ASSERT_TRUE(ui.press("cleanUpButton")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitUntil([&] { return cleaned && coordinator->state().is<CleanupState::Ready>(); }, slow));
+    ASSERT_TRUE(ui.waitFor("reviewContent")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("reviewLeftItems")) << "the reason is shown in the review";
+    EXPECT_EQ(textOf(ui, "reviewLeftItemsTitle"), "3 items could not be moved");
+    for (const auto& node : caches) {
+        SCOPED_TRACE(node.displayName);
+        EXPECT_TRUE(platform::exists(node.url));
+        EXPECT_TRUE(ui.find("reviewLeftItem:" + QString::fromStdString(node.url.filename().native())));
+    }
+    EXPECT_TRUE(ui.find("startOverButton")) << "still in the review";
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(DeepCleanScreens, ScanAgainAfterFindingNothingStartsAnotherScan)
 {
     // An empty home: the scan finds nothing and "Scan again" is the only way on.
@@ -368,7 +406,7 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
     ASSERT_TRUE(ui.waitFor("heroCard:ready"));
     ASSERT_TRUE(ui.press("categoryAction:System Junk"));
     ASSERT_TRUE(ui.waitFor("heroCard:cleaned", slow));
-    EXPECT_EQ(textOf(ui, "heroTitle"), "Partly done");
+    EXPECT_EQ(textOf(ui, "heroTitle"), "Nothing cleaned");
     ASSERT_TRUE(ui.waitFor("cleanupLeftItems"));
     EXPECT_EQ(textOf(ui, "cleanupLeftItemsTitle"), QString("%1 items could not be moved").arg(items.size()));
     EXPECT_TRUE(ui.find("cleanupLeftItem:" + QString::fromStdString(items[0].url.filename().native())));
@@ -376,6 +414,9 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
     ASSERT_TRUE(ui.waitFor("heroCard:ready", slow));
     EXPECT_TRUE(ui.find("cleanupLeftItems")) << "the notice stays until the next scan";
     expectClean("ready-with-items-left");
+    coordinator->setReviewCategory(CleanupCategory::systemJunk);
+    ASSERT_TRUE(ui.waitFor("reviewLeftItems"));
+    expectClean("review-with-items-left");
 
     // A scan that fails: the review and the overview show its error.
     coordinator->setEngine(failingEngine("The junk scan failed."));
