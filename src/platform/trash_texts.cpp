@@ -137,6 +137,26 @@ std::string reasonFor(int error)
     }
 }
 
+std::string moveReasonFor(int error, LockAttribute item, LockAttribute folder, const fs::path& folderPath)
+{
+    if (error != EPERM)
+        return reasonFor(error);
+    const auto mark = [](LockAttribute attribute) {
+        return attribute == LockAttribute::immutable ? std::string("marked immutable")
+                                                     : std::string("marked append-only");
+    };
+    const auto removal = [](LockAttribute attribute) {
+        return attribute == LockAttribute::immutable ? std::string(" (chattr -i).") : std::string(" (chattr -a).");
+    };
+    if (item != LockAttribute::none)
+        return "it is " + mark(item) + ": nobody can move it, not even its owner or an administrator, until that "
+               "mark is removed" + removal(item);
+    if (folder != LockAttribute::none)
+        return "its folder " + quoted(folderPath) + " is " + mark(folder)
+               + ": nothing can be moved out of it until that mark is removed" + removal(folder);
+    return reasonFor(error);
+}
+
 std::string infoReasonFor(int error)
 {
     if (error == EACCES || error == EPERM)

@@ -310,9 +310,10 @@ TEST(ApplicationsCoordinator, UninstallSelectedMovesBundlesAndLeftoversToTheTras
     ASSERT_TRUE(finish(task));
     EXPECT_FALSE(c->isRemoving());
     ASSERT_EQ(finished.count(), 1);
-    EXPECT_EQ(finished[0][0].toLongLong(), expectedFreed + storeSize);
-    EXPECT_EQ(finished[0][1].toStringList().size(), 2);
-    EXPECT_TRUE(finished[0][1].toStringList().contains("Notes"));
+    EXPECT_EQ(finished[0][0].toLongLong(), expectedFreed + storeSize);  // all of it to the Trash
+    EXPECT_EQ(finished[0][1].toLongLong(), 0);                          // nothing removed for good
+    EXPECT_EQ(finished[0][2].toStringList().size(), 2);
+    EXPECT_TRUE(finished[0][2].toStringList().contains("Notes"));
 
     for (const auto& item : std::vector<fs::path>{notes.bundleURL, f.store, notes.leftoverPaths[0], notes.leftoverPaths[1]}) {
         SCOPED_TRACE(item);
@@ -801,7 +802,8 @@ TEST(ApplicationsCoordinator, UninstallAndRescanStartsOver)
     ASSERT_TRUE(finish(task));
     ASSERT_EQ(finished.count(), 1);
     EXPECT_GT(finished[0][0].toLongLong(), 0);
-    EXPECT_EQ(finished[0][1].toStringList(), QStringList{"Paint"});
+    EXPECT_EQ(finished[0][1].toLongLong(), 0);
+    EXPECT_EQ(finished[0][2].toStringList(), QStringList{"Paint"});
     EXPECT_TRUE(c->selectedOrphanIDs().empty());  // reset ran
     ASSERT_TRUE(scanned(*c));
     EXPECT_EQ(c->apps().size(), 3u);

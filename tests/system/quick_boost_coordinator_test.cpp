@@ -306,8 +306,13 @@ TEST_F(QuickBoostCoordinatorTest, CareAllGoesOnPastAnItemItCannotMoveAndSaysSo)
         EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files" / name));
     }
     EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/kept.bin"));
-    // What stayed is still junk that was found, not "Nothing to clean".
-    EXPECT_EQ(finding(QuickBoostFindingKind::junk).primaryMetric, "10");
+    // What stayed is still junk that was found, not "Nothing to clean"; but it stays
+    // unselected, so a clean would take nothing of it and none is offered.
+    const auto& junk = finding(QuickBoostFindingKind::junk);
+    EXPECT_EQ(junk.primaryMetric, "10");
+    EXPECT_EQ(junk.detail, "Nothing is selected to clean.");
+    EXPECT_FALSE(junk.actionable);
+    EXPECT_EQ(junk.severity, QuickBoostSeverity::ok);
     EXPECT_EQ(reliefs, 1);
 }
 

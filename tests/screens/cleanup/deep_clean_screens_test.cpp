@@ -103,6 +103,44 @@ TEST_F(DeepCleanScreens, ReviewUntickCleanUpAndStartOver)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// A "Clean Up" in the review that leaves items behind says why where the user pressed it:
+// the category comes back with the items unticked and, above them, each one with its reason.
+TEST_F(DeepCleanScreens, ReviewCleanUpThatLeavesItemsSaysWhyInTheReview)
+{
+    addCaches(env);
+    env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});  // no Trash can be made
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    auto* coordinator = harness.root().cleanup();
+    coordinator->setCleanedPause(10ms);
+    harness.show("Deep Clean");
+
+    ASSERT_TRUE(ui.press("heroButton:Scan")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
+    const auto caches = cacheItems(*coordinator);
+    ASSERT_EQ(caches.size(), 3u);
+    ASSERT_TRUE(ui.press("reviewButton")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("reviewContent")) << ui.lastError().toStdString();
+    EXPECT_FALSE(ui.find("reviewLeftItems"));
+
+    bool cleaned = false;
+    QObject::connect(coordinator, &CleanupCoordinator::stateChanged,
+                     [&] { cleaned = cleaned || coordinator->state().is<CleanupState::Cleaned>(); });
+    ASSERT_TRUE(ui.press("cleanUpButton")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitUntil([&] { return cleaned && coordinator->state().is<CleanupState::Ready>(); }, slow));
+    ASSERT_TRUE(ui.waitFor("reviewContent")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("reviewLeftItems")) << "the reason is shown in the review";
+    EXPECT_EQ(textOf(ui, "reviewLeftItemsTitle"), "3 items could not be moved");
+    for (const auto& node : caches) {
+        SCOPED_TRACE(node.displayName);
+        EXPECT_TRUE(platform::exists(node.url));
+        EXPECT_TRUE(ui.find("reviewLeftItem:" + QString::fromStdString(node.url.filename().native())));
+    }
+    EXPECT_TRUE(ui.find("startOverButton")) << "still in the review";
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(DeepCleanScreens, ScanAgainAfterFindingNothingStartsAnotherScan)
 {
     // An empty home: the scan finds nothing and "Scan again" is the only way on.
@@ -201,8 +239,8 @@ TEST_F(DeepCleanScreens, CleanAllConfirmsThenCleansEverySelectedCategory)
 }
 
 // The demo home, where browser caches lie inside cache folders: Clean All cleans every
-// category it promised, one after the other, and ends on "Done" with the old downloads in
-// the test Trash.
+// category it promised in one clean, reports "Done" once for all of them, and leaves the
+// old downloads in the test Trash.
 TEST_F(DeepCleanScreens, CleanAllOfTheDemoTreeCleansEveryCategoryItPromised)
 {
     const auto demo = ormelin::demo::buildDemoTree(env.base() / "demo");
@@ -233,11 +271,10 @@ TEST_F(DeepCleanScreens, CleanAllOfTheDemoTreeCleansEveryCategoryItPromised)
     ASSERT_TRUE(ui.press("heroButton:Clean All")) << ui.lastError().toStdString();
     ASSERT_TRUE(ui.waitFor("cleanConfirmContent")) << ui.lastError().toStdString();
     ASSERT_TRUE(ui.press("cleanConfirmProceed")) << ui.lastError().toStdString();
-    ASSERT_TRUE(ui.waitUntil([&] { return reports.size() >= promised.size() || coordinator->state().is<CleanupState::Error>(); },
-                             slow));
+    ASSERT_TRUE(ui.waitUntil([&] { return !reports.empty(); }, slow));
     ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
 
-    EXPECT_EQ(reports, std::vector<QString>(promised.size(), QStringLiteral("Done: ")));
+    EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Done: ")});
     for (const auto& [category, urls] : promised) {
         SCOPED_TRACE(std::string(ormelin::cleanup::title(category)));
         EXPECT_FALSE(coordinator->results()->contains(category));
@@ -369,7 +406,7 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
     ASSERT_TRUE(ui.waitFor("heroCard:ready"));
     ASSERT_TRUE(ui.press("categoryAction:System Junk"));
     ASSERT_TRUE(ui.waitFor("heroCard:cleaned", slow));
-    EXPECT_EQ(textOf(ui, "heroTitle"), "Partly done");
+    EXPECT_EQ(textOf(ui, "heroTitle"), "Nothing cleaned");
     ASSERT_TRUE(ui.waitFor("cleanupLeftItems"));
     EXPECT_EQ(textOf(ui, "cleanupLeftItemsTitle"), QString("%1 items could not be moved").arg(items.size()));
     EXPECT_TRUE(ui.find("cleanupLeftItem:" + QString::fromStdString(items[0].url.filename().native())));
@@ -377,6 +414,9 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
     ASSERT_TRUE(ui.waitFor("heroCard:ready", slow));
     EXPECT_TRUE(ui.find("cleanupLeftItems")) << "the notice stays until the next scan";
     expectClean("ready-with-items-left");
+    coordinator->setReviewCategory(CleanupCategory::systemJunk);
+    ASSERT_TRUE(ui.waitFor("reviewLeftItems"));
+    expectClean("review-with-items-left");
 
     // A scan that fails: the review and the overview show its error.
     coordinator->setEngine(failingEngine("The junk scan failed."));

@@ -69,15 +69,17 @@ TEST(OverviewFlow, QuickScanCareThenTheDashboardShowsTheClean)
     EXPECT_EQ(textOf(driver, "quickBoostHeadline"),
               "Reclaimed " + ui::formatByteCount(selected) + " \u00B7 1 item addressed");
 
-    // The Dashboard, opened from its tile, shows that clean.
+    // The Dashboard, opened from its tile, shows that clean: its junk is in the Trash, from
+    // where it can be put back, so nothing is freed yet.
     ASSERT_TRUE(driver.press("moduleTile:Dashboard"));
     ASSERT_TRUE(driver.waitFor("dashboardScreen"));
     ASSERT_TRUE(driver.waitFor("activityRow:0"));
-    EXPECT_EQ(textOf(driver, "weeklyValue:Freed this week"), ui::formatByteCount(selected));
+    EXPECT_EQ(textOf(driver, "weeklyValue:Freed this week"), "0 B");
     EXPECT_EQ(textOf(driver, "weeklyValue:Scans"), "1");
     EXPECT_EQ(textOf(driver, "weeklyValue:Threats"), "1");
     EXPECT_EQ(textOf(driver, "activityTitle:0"), "Quick Boost care");
-    EXPECT_TRUE(textOf(driver, "activityDetail:0").startsWith("Reclaimed " + ui::formatByteCount(selected)));
+    EXPECT_EQ(textOf(driver, "activityDetail:0"),
+              "1 item \u00B7 " + ui::formatByteCount(selected) + " moved to the Trash");
     EXPECT_EQ(textOf(driver, "activityCount"), "1 event");
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
