@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include <QTest>
+
 #include <sys/stat.h>
 
 #include "platform/file_system.h"
@@ -14,6 +16,7 @@
 #include "support/screen_harness.h"
 #include "tools/demo_tree.h"
 #include "support/test_environment.h"
+#include "support/wait.h"
 #include "deep_clean_fixtures.h"
 #include "deep_clean_screen_steps.h"
 
@@ -403,16 +406,19 @@ TEST_F(DeepCleanScreens, FolderAccessBannerFollowsTheProbeOnActivation)
     ASSERT_TRUE(harness.loaded());
     auto& ui = harness.driver();
     harness.show("Deep Clean");
-    ui.spin(UiDriver::Timeout{100});
+    // The screen asks when it is made; the answer comes from a worker.
+    auto* access = harness.root().folderAccess();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return access->answers() == 1 && !access->probing(); }, ormelin::test::waitMs));
     EXPECT_FALSE(ui.find("folderAccessBanner")) << "every folder can be read";
 
     ormelin::test::EnforcedPermissions permissions;
     if (!permissions.enforced())
         GTEST_SKIP() << "permission bits cannot be enforced here";
     ::chmod(locked.c_str(), 0);
-    ui.spin(UiDriver::Timeout{100});
+    EXPECT_FALSE(access->probing());
     EXPECT_FALSE(ui.find("folderAccessBanner")) << "only the next activation probes again";
     harness.root().applicationBecameActive();
+    EXPECT_TRUE(access->probing()) << "the window does not wait for the probe";
     ASSERT_TRUE(ui.waitFor("folderAccessBanner"));
     EXPECT_EQ(textOf(ui, "folderAccessBannerTitle"), QString::fromUtf8("\u201C~/.cache/locked\u201D could not be read"));
     EXPECT_TRUE(textOf(ui, "folderAccessBannerMessage").contains("d---------"));

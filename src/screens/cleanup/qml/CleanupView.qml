@@ -3,14 +3,16 @@ import QtQuick.Layouts
 import Ormelin
 
 // The Deep Clean module: a banner naming a folder the scan cannot read, with its owner and
-// permissions (probed when the screen is made and again whenever the application becomes
-// active), above either the overview or, while a category is under review, the review.
+// permissions (probed on a worker when the screen is made and again whenever the application
+// becomes active; the banner follows the answers), above either the overview or, while a
+// category is under review, the review.
 // While reviewing, "Start Over" in the window toolbar leads back to the overview with the
 // same results.
 ModuleScreen {
     id: screen
     objectName: "cleanupView"
-    property var folderAccess: root ? root.probeFolderAccess() : ({})
+    readonly property FolderAccessProbe folderAccess: root ? root.folderAccess : null
+    Component.onCompleted: if (folderAccess) folderAccess.probe()
 
     CleanupScreenModel {
         id: screenModel
@@ -28,7 +30,7 @@ ModuleScreen {
 
     Connections {
         target: screen.root
-        function onApplicationActivated() { screen.folderAccess = screen.root.probeFolderAccess() }
+        function onApplicationActivated() { if (screen.folderAccess) screen.folderAccess.probe() }
     }
 
     ColumnLayout {
@@ -42,11 +44,11 @@ ModuleScreen {
             Layout.rightMargin: 24
             Layout.topMargin: visible ? 12 : 0
             tone: Banner.Warning
-            title: screen.folderAccess.title || ""
-            message: screen.folderAccess.message || ""
-            lines: screen.folderAccess.lines || []
+            title: screen.folderAccess ? screen.folderAccess.title : ""
+            message: screen.folderAccess ? screen.folderAccess.message : ""
+            lines: screen.folderAccess ? screen.folderAccess.lines : []
             actionText: Kit.words.showInFileManager
-            onActionTriggered: screen.root.showUnreadableFolder()
+            onActionTriggered: if (screen.folderAccess) screen.folderAccess.showFolder()
         }
 
         PageLoader {
