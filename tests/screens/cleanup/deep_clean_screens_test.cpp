@@ -431,5 +431,32 @@ TEST_F(DeepCleanScreens, FolderAccessBannerFollowsTheProbeOnActivation)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// A folder already locked when the window opens on Deep Clean: the banner comes with the
+// probe's answer while the window is still being laid out, and is laid out whole (a banner
+// shown then once looped its layout and stood as tall as the page with its text unplaced).
+TEST_F(DeepCleanScreens, FolderAccessBannerThatComesAsTheScreenOpensIsLaidOut)
+{
+    const auto locked = env.addHome({".cache/locked/data.bin", MiB}).parent_path();
+    ormelin::test::EnforcedPermissions permissions;
+    if (!permissions.enforced())
+        GTEST_SKIP() << "permission bits cannot be enforced here";
+    ::chmod(locked.c_str(), 0);
+    ScreenHarness harness(env.environment(), "Deep Clean");
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    ASSERT_TRUE(ui.waitFor("folderAccessBanner"));
+    auto* access = harness.root().folderAccess();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !access->probing(); }, ormelin::test::waitMs));
+    const QQuickItem* banner = ui.find("folderAccessBanner");
+    const QQuickItem* title = ui.find("folderAccessBannerTitle");
+    ASSERT_TRUE(banner && title);
+    // Two lines of text across the banner, not the page's height.
+    EXPECT_TRUE(ui.waitUntil([&] { return title->width() > 200 && banner->height() < 200; }))
+        << "title " << title->width() << " wide, banner " << banner->height() << " high";
+    EXPECT_EQ(textOf(ui, "folderAccessBannerTitle"), QString::fromUtf8("\u201C~/.cache/locked\u201D could not be read"));
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 }  // namespace
 }  // namespace ormelin::screens::cleanup

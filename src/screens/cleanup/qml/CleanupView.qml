@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Ormelin
 
 // The Deep Clean module: a banner naming a folder the scan cannot read, with its owner and
@@ -33,16 +32,17 @@ ModuleScreen {
         function onApplicationActivated() { if (screen.folderAccess) screen.folderAccess.probe() }
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
-
-        Banner {
+    // The banner is made when the probe's answer names a folder, with its texts, rather than
+    // shown then: a banner turned visible after the screen was laid out gives its wrapped
+    // lines a width, a height and a new layout pass in turn, a polish loop that Qt Quick
+    // Layouts cut short, leaving it tall and its text unplaced.
+    Loader {
+        id: folderAccessBannerLoader
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        anchors { leftMargin: 24; rightMargin: 24; topMargin: active ? 12 : 0 }
+        active: screen.folderAccess !== null && screen.folderAccess.title.length > 0
+        sourceComponent: Banner {
             objectName: "folderAccessBanner"
-            Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.topMargin: visible ? 12 : 0
             tone: Banner.Warning
             title: screen.folderAccess ? screen.folderAccess.title : ""
             message: screen.folderAccess ? screen.folderAccess.message : ""
@@ -50,12 +50,11 @@ ModuleScreen {
             actionText: Kit.words.showInFileManager
             onActionTriggered: if (screen.folderAccess) screen.folderAccess.showFolder()
         }
+    }
 
-        PageLoader {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            sourceComponent: screenModel.reviewing ? reviewScreen : overviewScreen
-        }
+    PageLoader {
+        anchors { left: parent.left; right: parent.right; top: folderAccessBannerLoader.bottom; bottom: parent.bottom }
+        sourceComponent: screenModel.reviewing ? reviewScreen : overviewScreen
     }
 
     Component {
