@@ -19,9 +19,10 @@
 //   block cpu: the most processor time the GUI thread spent between two ticks during the
 //          scan (a block longer than this waited for a processor: a busy machine's share).
 //   peak MB: the program's peak memory (resident set) so far;
-//   probe, open block: from choosing Deep Clean to the answer of the permission probe that
-//          its screen starts on a worker, and the longest block of the GUI thread meanwhile
-//          (the screen being made included).
+//   probe, open block, open cpu: from choosing Deep Clean to the answer of the permission
+//          probe that its screen starts on a worker, and the longest block of the GUI thread
+//          meanwhile (the screen being made included) with the most processor time the GUI
+//          thread spent in one such block.
 // "Clean All" is left out when the scan found nothing it would clean.
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -130,9 +131,9 @@ int main(int argc, char* argv[])
         environment.systemRoot = benchRoot;
     }
 
-    std::printf("%-4s %-10s %-14s %-8s %-10s %-11s %-15s %-15s %-15s %-19s %-9s %-14s %-11s %-15s\n", "run",
+    std::printf("%-4s %-10s %-14s %-8s %-10s %-11s %-15s %-15s %-15s %-19s %-9s %-14s %-11s %-16s %-13s\n", "run",
                 "scan (ms)", "scan cpu (ms)", "updates", "updates/s", "apply (ms)", "apply cpu (ms)", "scan block (ms)",
-                "block cpu (ms)", "longest block (ms)", "peak MB", "found (bytes)", "probe (ms)", "open block (ms)");
+                "block cpu (ms)", "longest block (ms)", "peak MB", "found (bytes)", "probe (ms)", "open block (ms)", "open cpu (ms)");
     double worstApply = 0, worstApplyCpu = 0, worstBlock = 0, worstScanBlock = 0, worstScanBlockCpu = 0,
            worstRate = 0;
     for (int run = 1; run <= runs; ++run) {
@@ -184,6 +185,7 @@ int main(int argc, char* argv[])
         heartbeat.stop();
         const auto probeTime = probed - opened;
         const auto openBlock = heartbeat.longest();
+        const double openBlockCpu = heartbeat.longestBusyMs();
         driver.spin(UiDriver::Timeout{500});
         // Last handler: connected after the screens' own. Only the first ready counts: the
         // scan's results.
@@ -261,10 +263,10 @@ int main(int argc, char* argv[])
         const double rate = updates / (ms(scanTime) / 1000.0);
         worstRate = std::max(worstRate, rate);
         worstScanBlockCpu = std::max(worstScanBlockCpu, scanBlockCpu);
-        std::printf("%-4d %-10.1f %-14.1f %-8d %-10.1f %-11.2f %-15.2f %-15.2f %-15.2f %-19.2f %-9.1f %-14lld %-11.1f %.2f\n",
+        std::printf("%-4d %-10.1f %-14.1f %-8d %-10.1f %-11.2f %-15.2f %-15.2f %-15.2f %-19.2f %-9.1f %-14lld %-11.1f %-16.2f %.2f\n",
                     run, ms(scanTime), scanCpu, updates, rate, ms(apply.value_or(Clock::duration{})), applyCpu,
                     ms(scanBlock), scanBlockCpu, ms(block), peakMemoryMB(), (long long)found, ms(probeTime),
-                    ms(openBlock));
+                    ms(openBlock), openBlockCpu);
         engine.reset();
         QThreadPool::globalInstance()->waitForDone();
     }
