@@ -2,16 +2,15 @@ import QtQuick
 import Ormelin
 
 // The Deep Clean module: a banner naming a folder the scan cannot read, with its owner and
-// permissions (probed on a worker when the screen is made and again whenever the application
-// becomes active; the banner follows the answers), above either the overview or, while a
-// category is under review, the review.
+// permissions (probed on a worker once the screen is first drawn and again whenever the
+// application becomes active; the banner follows the answers), above either the overview
+// or, while a category is under review, the review.
 // While reviewing, "Start Over" in the window toolbar leads back to the overview with the
 // same results.
 ModuleScreen {
     id: screen
     objectName: "cleanupView"
     readonly property FolderAccessProbe folderAccess: root ? root.folderAccess : null
-    Component.onCompleted: if (folderAccess) folderAccess.probe()
 
     CleanupScreenModel {
         id: screenModel
@@ -30,6 +29,17 @@ ModuleScreen {
     Connections {
         target: screen.root
         function onApplicationActivated() { if (screen.folderAccess) screen.folderAccess.probe() }
+    }
+    // The screen's first probe starts once the window has drawn it, so that its worker takes
+    // nothing from that frame.
+    Connections {
+        id: firstFrame
+        target: screen.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            if (screen.folderAccess)
+                screen.folderAccess.probe()
+        }
     }
 
     // The banner is made when the probe's answer names a folder, with its texts, rather than
