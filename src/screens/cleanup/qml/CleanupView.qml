@@ -26,20 +26,27 @@ ModuleScreen {
         onClicked: screenModel.startOver()
     }
 
-    Connections {
-        target: screen.root
-        function onApplicationActivated() { if (screen.folderAccess) screen.folderAccess.probe() }
-    }
     // The screen's first probe starts once the window has drawn it, so that its worker takes
-    // nothing from that frame.
+    // nothing from that frame; an activation before then (the window's own, as it opens) is
+    // answered by that probe.
     Connections {
         id: firstFrame
         target: screen.Window.window
         function onFrameSwapped() {
             firstFrame.enabled = false
-            if (screen.folderAccess)
-                screen.folderAccess.probe()
+            screen.probeFolderAccess()
         }
+    }
+    Connections {
+        target: screen.root
+        function onApplicationActivated() {
+            if (!firstFrame.enabled)
+                screen.probeFolderAccess()
+        }
+    }
+    function probeFolderAccess() {
+        if (folderAccess)
+            folderAccess.probe()
     }
 
     // The banner is made when the probe's answer names a folder, with its texts, rather than
