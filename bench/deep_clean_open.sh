@@ -1,30 +1,28 @@
 #!/bin/sh
 # Opening Deep Clean on a home whose cache folder holds FOLDERS small folders of one file each
-# (the tree of bench/deep_clean_du.sh): the program's start to the first frame of its window
+# (the tree of bench/deep_clean_du.sh): first the whole scan of that home against `du -s`,
+# with its peak memory and the permission probe's time (deep_clean_du.sh, which generates
+# the tree when it is missing), then the program's start to the first frame of its window
 # shown on Deep Clean, offscreen, on that home and on an empty one (first_frame_bench, RUNS
 # starts of each per round, the two taken in turn for ROUNDS rounds, warm cache; medians of
-# every start), then the whole scan of that home against `du -s` with its peak memory and the
-# permission probe's time (bench/deep_clean_du.sh).
+# every start).
 #
 #   bench/deep_clean_open.sh [BUILD_DIR] [TREE_DIR] [FOLDERS]
 #
-# Defaults as in deep_clean_du.sh; RUNS (5) and ROUNDS (3) can be set in the environment, and
-# NICE is handed on to deep_clean_du.sh.
+# Defaults as in deep_clean_du.sh, which also takes RUNS (5 here too) and NICE; ROUNDS (3)
+# can be set in the environment.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 tree=${2:-/tmp/ormelin-cache-tree}
 folders=${3:-100000}
+
+sh "$here/bench/deep_clean_du.sh" "$build" "$tree" "$folders"
+echo
+
 runs=${RUNS:-5}
 rounds=${ROUNDS:-3}
-
-for target in deep_clean_bench first_frame_bench; do
-    [ -x "$build/bench/$target" ] || ninja -C "$build" "$target" >/dev/null
-done
-if [ ! -d "$tree" ]; then
-    "$build/bench/deep_clean_bench" generate "$tree" --cache-folders "$folders"
-fi
-du -s -B1 "$tree/home/.cache" >/dev/null  # warms the cache
+[ -x "$build/bench/first_frame_bench" ] || ninja -C "$build" first_frame_bench >/dev/null
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -47,5 +45,3 @@ printf '%-44s %12s %12s %12s\n' "Deep Clean's first frame (median of $((runs * r
 printf '%-44s %12s %12s %12s\n' "empty home" "$(figure "$empty" 7)" "$(figure "$empty" 12)" "$(figure "$empty" 16)"
 printf '%-44s %12s %12s %12s\n' "home with $(ls "$tree/home/.cache" | wc -l) cache folders" \
     "$(figure "$large" 7)" "$(figure "$large" 12)" "$(figure "$large" 16)"
-
-sh "$here/bench/deep_clean_du.sh" "$build" "$tree" "$folders"
