@@ -36,7 +36,7 @@ QStringList& warningStore()
 
 }  // namespace
 
-ScreenHarness::ScreenHarness(platform::Environment environment)
+ScreenHarness::ScreenHarness(platform::Environment environment, const QString& firstModule)
 {
     {
         QMutexLocker lock(&warningsLock);
@@ -45,6 +45,8 @@ ScreenHarness::ScreenHarness(platform::Environment environment)
     }
     previousHandler_ = qInstallMessageHandler(captureWarnings);
     root_ = app::test::makeRoot(environment);
+    if (!firstModule.isEmpty())
+        root_->setSelection(firstModule);
     engine_ = app::loadMainWindow(root_.get());
     if (engine_ && !engine_->rootObjects().isEmpty())
         window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());

@@ -20,7 +20,9 @@ namespace ormelin::test {
 
 class ScreenHarness {
 public:
-    explicit ScreenHarness(platform::Environment environment);
+    // The window opens on `firstModule` when given (as `--module` or a restored selection
+    // opens it), else on the start module.
+    explicit ScreenHarness(platform::Environment environment, const QString& firstModule = {});
     ~ScreenHarness();
     ScreenHarness(const ScreenHarness&) = delete;
     ScreenHarness& operator=(const ScreenHarness&) = delete;

@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include <QTest>
+
 #include <sys/stat.h>
 
 #include "platform/file_system.h"
@@ -14,6 +16,7 @@
 #include "support/screen_harness.h"
 #include "tools/demo_tree.h"
 #include "support/test_environment.h"
+#include "support/wait.h"
 #include "deep_clean_fixtures.h"
 #include "deep_clean_screen_steps.h"
 
@@ -443,15 +446,19 @@ TEST_F(DeepCleanScreens, FolderAccessBannerFollowsTheProbeOnActivation)
     ASSERT_TRUE(harness.loaded());
     auto& ui = harness.driver();
     harness.show("Deep Clean");
+    // The screen asks when it is made; the answer comes from a worker.
+    auto* access = harness.root().folderAccess();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return access->answers() == 1 && !access->probing(); }, ormelin::test::waitMs));
     EXPECT_FALSE(ui.find("folderAccessBanner")) << "every folder can be read";
 
     ormelin::test::EnforcedPermissions permissions;
     if (!permissions.enforced())
         GTEST_SKIP() << "permission bits cannot be enforced here";
     ::chmod(locked.c_str(), 0);
-    ui.spin(UiDriver::Timeout{100});  // nothing is to happen until the window is activated again
+    EXPECT_FALSE(access->probing());
     EXPECT_FALSE(ui.find("folderAccessBanner")) << "only the next activation probes again";
     harness.root().applicationBecameActive();
+    EXPECT_TRUE(access->probing()) << "the window does not wait for the probe";
     ASSERT_TRUE(ui.waitFor("folderAccessBanner"));
     EXPECT_EQ(textOf(ui, "folderAccessBannerTitle"), QString::fromUtf8("\u201C~/.cache/locked\u201D could not be read"));
     EXPECT_TRUE(textOf(ui, "folderAccessBannerMessage").contains("d---------"));
@@ -461,6 +468,33 @@ TEST_F(DeepCleanScreens, FolderAccessBannerFollowsTheProbeOnActivation)
     ::chmod(locked.c_str(), 0755);
     harness.root().applicationBecameActive();
     EXPECT_TRUE(ui.waitGone("folderAccessBanner"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A folder already locked when the window opens on Deep Clean: the banner comes with the
+// probe's answer while the window is still being laid out, and is laid out whole (a banner
+// shown then once looped its layout and stood as tall as the page with its text unplaced).
+TEST_F(DeepCleanScreens, FolderAccessBannerThatComesAsTheScreenOpensIsLaidOut)
+{
+    const auto locked = env.addHome({".cache/locked/data.bin", MiB}).parent_path();
+    ormelin::test::EnforcedPermissions permissions;
+    if (!permissions.enforced())
+        GTEST_SKIP() << "permission bits cannot be enforced here";
+    ::chmod(locked.c_str(), 0);
+    ScreenHarness harness(env.environment(), "Deep Clean");
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    ASSERT_TRUE(ui.waitFor("folderAccessBanner"));
+    auto* access = harness.root().folderAccess();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !access->probing(); }, ormelin::test::waitMs));
+    const QQuickItem* banner = ui.find("folderAccessBanner");
+    const QQuickItem* title = ui.find("folderAccessBannerTitle");
+    ASSERT_TRUE(banner && title);
+    // Two lines of text across the banner, not the page's height.
+    EXPECT_TRUE(ui.waitUntil([&] { return title->width() > 200 && banner->height() < 200; }))
+        << "title " << title->width() << " wide, banner " << banner->height() << " high";
+    EXPECT_EQ(textOf(ui, "folderAccessBannerTitle"), QString::fromUtf8("\u201C~/.cache/locked\u201D could not be read"));
+    ::chmod(locked.c_str(), 0755);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
