@@ -11,10 +11,16 @@
 #include "advisor/agent_controller.h"
 #include "support/accessibility_walk.h"
 #include "support/screen_harness.h"
+#include "support/test_environment.h"
 #include "support/window_states.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 #include <algorithm>
 
@@ -143,6 +149,38 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
         expectReadsInOrder(backward);
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// What a screen reader calls the window: the module it shows, then the program; told anew
+// when the module changes.
+QList<QObject*> renamed;
+void recordRenames(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::NameChanged)
+        renamed << event->object();
+}
+
+TEST(WindowName, TheWindowIsCalledByTheModuleItShows)
+{
+    ormelin::test::TestEnvironment env;
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    // Events reach a screen reader only while the platform's accessibility is on.
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_TRUE(platform);
+    const bool wasActive = platform->isActive();
+    platform->setActive(true);
+    const auto deactivate = qScopeGuard([&] { platform->setActive(wasActive); });
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(harness.window());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Quick Boost \u2014 Ormelin");
+
+    renamed.clear();
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordRenames);
+    const auto restore = qScopeGuard([previous] { QAccessible::installUpdateHandler(previous); });
+    harness.root().setSelection(QStringLiteral("Deep Clean"));
+    EXPECT_EQ(window->text(QAccessible::Name), "Deep Clean \u2014 Ormelin");
+    EXPECT_EQ(renamed.count(harness.window()), 1) << "a screen reader is told the window's new name";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, WindowAccessibility, ::testing::ValuesIn(ormelin::test::windowStates()),

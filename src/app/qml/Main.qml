@@ -5,7 +5,7 @@ import Ormelin
 
 ApplicationWindow {
     id: window
-    title: "Ormelin"
+    title: rootModel.windowTitle
     width: 1180
     height: 760
     minimumWidth: 980
