@@ -116,6 +116,8 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     QQuickItem* detail = harness.driver().find(QStringLiteral("detailArea"));
     ASSERT_TRUE(sidebar && detail);
     const QList<QQuickItem*> controls = ormelin::test::keyboardControls(detail);
+    // Tab leads into every screen, even one with nothing to press.
+    EXPECT_FALSE(controls.isEmpty()) << "the screen has no Tab stop";
     // Reaches every control of the screen and its toolbar, in reading order.
     const auto expectReadsInOrder = [&](const QList<QQuickItem*>& chain) {
         // A list takes the focus onto its current row: reaching a row reaches the list.
