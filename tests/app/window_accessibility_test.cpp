@@ -91,6 +91,15 @@ QString names(const QList<QQuickItem*>& items)
     return described.join(QStringLiteral(", "));
 }
 
+// A screen reader says a heading's level and moves by it: page titles 1, sections,
+// panes and dialogs 2, cards and rows 3.
+void expectEveryHeadingHasALevel(QQuickWindow* window)
+{
+    const QStringList unlevelled = ormelin::test::headingsWithoutLevel(window->contentItem());
+    EXPECT_TRUE(unlevelled.isEmpty()) << "headings without a level:\n  "
+                                      << unlevelled.join(QStringLiteral("\n  ")).toStdString();
+}
+
 class WindowAccessibility : public ormelin::test::WindowStateTest {};
 
 TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
@@ -107,6 +116,7 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     const QStringList unread = ormelin::test::progressBarsWithoutValue(window->contentItem());
     EXPECT_TRUE(unread.isEmpty()) << "progress bars a screen reader cannot read:\n  "
                                   << unread.join(QStringLiteral("\n  ")).toStdString();
+    expectEveryHeadingHasALevel(window);
 
     // An open dialog or menu, or the chat panel, holds the keyboard over the screen: Tab does
     // not go from the sidebar into the screen there.

@@ -98,6 +98,7 @@ Card {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
+                headingLevel: 2
                 Accessible.role: Accessible.Heading
             }
             UiText {

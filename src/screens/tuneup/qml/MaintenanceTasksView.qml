@@ -26,7 +26,7 @@ Item {
             width: scroll.width - 64
             spacing: 16
 
-            UiText { text: screen.vm.texts.title; textStyle: TextStyle.Figure; Accessible.role: Accessible.Heading }
+            UiText { text: screen.vm.texts.title; textStyle: TextStyle.Figure; headingLevel: 1; Accessible.role: Accessible.Heading }
             UiText {
                 text: screen.vm.texts.description
                 tone: "secondary"
