@@ -131,6 +131,12 @@ QString RootViewModel::sidebarName()
     return QStringLiteral("Modules");
 }
 
+QString RootViewModel::windowTitle() const
+{
+    const QString program = QStringLiteral("Ormelin");
+    return selection_.isEmpty() ? program : selection_ + QStringLiteral(" \u2014 ") + program;
+}
+
 QUrl RootViewModel::screen() const
 {
     return screenForTitle(selection_);

@@ -37,6 +37,9 @@ class RootViewModel : public QObject {
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
     // What the sidebar's list is called (for assistive tools).
     Q_PROPERTY(QString sidebarName READ sidebarName CONSTANT)
+    // The window's title, which is also what a screen reader calls the window: the module
+    // shown, then the program ("Quick Boost — Ormelin"); "Ormelin" while none is.
+    Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY selectionChanged)
     Q_PROPERTY(QUrl screen READ screen NOTIFY selectionChanged)
     Q_PROPERTY(ormelin::app::SidebarFooterModel* footer READ footer CONSTANT)
     Q_PROPERTY(ormelin::advisor::AgentController* agent READ agent CONSTANT)
@@ -74,6 +77,7 @@ public:
     // The module at this place of `modules`.
     Q_INVOKABLE void selectIndex(int index);
     static QString sidebarName();
+    QString windowTitle() const;
     // The QML file of the selected module's screen; empty when the module has no screen
     // yet or nothing is selected, so the detail area shows only its background.
     QUrl screen() const;

@@ -48,7 +48,7 @@ QStringList renderEveryModule(const ormelin::platform::Environment& environment)
         if (engine) {
             auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
             EXPECT_TRUE(window);
-            EXPECT_EQ(window->title(), "Ormelin");
+            EXPECT_EQ(window->title(), "Quick Boost \u2014 Ormelin");  // the module it opens with
             EXPECT_EQ(window->minimumWidth(), 980);
             EXPECT_EQ(window->minimumHeight(), 640);
             UiDriver driver(window);
@@ -58,6 +58,7 @@ QStringList renderEveryModule(const ormelin::platform::Environment& environment)
                 SCOPED_TRACE(title.toStdString());
                 root->setSelection(title);
                 EXPECT_EQ(root->selection(), title);
+                EXPECT_EQ(window->title(), title + " \u2014 Ormelin");
                 EXPECT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
                 const QImage shot = window->grabWindow();
                 EXPECT_FALSE(shot.isNull());

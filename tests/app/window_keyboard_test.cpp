@@ -110,6 +110,27 @@ TEST_F(WindowKeyboard, F6AndCtrlTabMoveBetweenTheModuleListAndThePage)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// The desktop's keymap (xkb) reports Ctrl+Shift+Tab as both Ctrl+Shift+Tab and Ctrl+Backtab:
+// two sequences of the one shortcut, which Qt then calls ambiguous and delivers as its
+// activatedAmbiguously signal instead of activated (a key event made by the test carries no
+// keymap, so it is delivered as that signal here). It moves between the list and the page
+// all the same.
+TEST_F(WindowKeyboard, CtrlShiftTabAsTheDesktopReportsItMovesToo)
+{
+    auto& harness = open(demoState(QStringLiteral("AI Assistant")));
+    QObject* shortcut = harness.window()->findChild<QObject*>(QStringLiteral("regionShortcut"));
+    ASSERT_TRUE(shortcut);
+    const auto pressAsTheDesktopDoes = [&] {
+        ASSERT_TRUE(QMetaObject::invokeMethod(shortcut, "activatedAmbiguously"));
+    };
+    harness.driver().find(QStringLiteral("sidebarList"))->forceActiveFocus(Qt::TabFocusReason);
+    pressAsTheDesktopDoes();
+    EXPECT_TRUE(landsIn(QStringLiteral("detailArea")));
+    pressAsTheDesktopDoes();
+    EXPECT_TRUE(landsIn(QStringLiteral("sidebarList")));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(WindowKeyboard, F10OpensTheMenuAndEscapeGivesTheKeyboardBack)
 {
     auto& harness = open(demoState(QStringLiteral("Toolkit")));
@@ -118,13 +139,17 @@ TEST_F(WindowKeyboard, F10OpensTheMenuAndEscapeGivesTheKeyboardBack)
     ASSERT_TRUE(menu);
     keys().press(Qt::Key_F10);
     ASSERT_TRUE(ui().waitUntil([&] { return menu->property("opened").toBool(); }));
-    // The menu has the keyboard: Down reaches its first entry, which a screen reader hears.
-    keys().press(Qt::Key_Down);
+    // The menu opens on its first entry, which has the keyboard and which a screen reader
+    // hears; Down goes on to the next.
     QAccessible::setActive(true);
-    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(focused());
-    ASSERT_TRUE(entry) << keys().focused().toStdString();
-    EXPECT_EQ(entry->role(), QAccessible::MenuItem) << entry->text(QAccessible::Name).toStdString();
-    EXPECT_EQ(entry->text(QAccessible::Name), QStringLiteral("Ask AI…"));
+    const auto entryFocused = [&](const QString& name) {
+        QAccessibleInterface* entry = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+        return entry && entry->role() == QAccessible::MenuItem && entry->text(QAccessible::Name) == name;
+    };
+    EXPECT_TRUE(ui().waitUntil([&] { return entryFocused(QStringLiteral("Ask AI…")); })) << keys().focused().toStdString();
+    keys().press(Qt::Key_Down);
+    EXPECT_TRUE(ui().waitUntil([&] { return entryFocused(QStringLiteral("Close Window")); }))
+        << keys().focused().toStdString();
     keys().press(Qt::Key_Escape);
     EXPECT_TRUE(ui().waitUntil([&] { return !menu->property("visible").toBool(); }));
     EXPECT_TRUE(landsIn(QStringLiteral("toolRun:emptyAllTrashes")));

@@ -8,7 +8,9 @@ window shows; this reads the same window as Orca does and checks, state by state
   - every control stands for what it is: a checkbox is a check box with its checked state,
     a chip a radio button checked when chosen, a tab a selected page tab, a button a push
     button, each with a press action;
-  - every text the window shows is in the tree, titles as headings;
+  - every text the window shows is in the tree, titles as headings, each heading with its
+    level (1 to 3) among its object attributes, and the window is called by its title, the
+    module it shows and the program's name;
   - an open confirmation is a dialog named by its title and described by its message, with
     its lines; Enter in a destructive one closes it and leaves every file where it was;
   - Tab moves the focus only to showing objects inside the window, each named, each scrolled
@@ -270,6 +272,8 @@ class State:
             nodes = read_tree(frame)
         for problem in self.missing_texts(nodes, self.answer["texts"]):
             self.fail(problem)
+        self.check_levels_and_window_name(frame, nodes)
+        self.check_dialog_read_aloud(nodes)
         self.check_confirmation(nodes)
         for warning in self.answer.get("warnings", []):
             self.fail("QML warning: " + warning)
@@ -390,6 +394,48 @@ class State:
             elif text["heading"] and not text["ignored"] and wanted not in headings:
                 problems.append("the title %r is not a heading" % text["text"])
         return problems
+
+    def check_levels_and_window_name(self, frame, nodes):
+        """Orca says a heading's level (its object attribute "level") and moves by it, and calls
+        the window by its name: the window's title, which names the module shown."""
+        for node in nodes:
+            if node.role != "heading" or not node.showing():
+                continue
+            try:
+                attributes = dict(pair.split(":", 1) for pair in node.accessible.getAttributes())
+            except Exception as error:  # pylint: disable=broad-except
+                self.fail("the heading %r gives no attributes (%s)" % (node.name, error))
+                continue
+            if attributes.get("level") not in ("1", "2", "3"):
+                self.fail("the heading %r has no level (attributes: %s)" % (node.name, attributes or "none"))
+        title = self.answer.get("title", "")
+        if frame.name != title:
+            self.fail("the window is called %r, not by its title %r" % (frame.name, title))
+        elif not re.fullmatch(r".+ \u2014 Ormelin", title):
+            self.fail("the window is called %r: it does not say which module it shows" % title)
+
+    def check_dialog_read_aloud(self, nodes):
+        """As a dialog opens, Orca reads its name and then its "unrelated labels": the showing
+        labels inside it that label nothing, of three words or more, other than its name. Each
+        line of a confirmation must be among them whole, its label with its value."""
+        question = self.answer.get("confirmation") or {}
+        dialogs = [n for n in nodes if n.role in ("dialog", "alert") and n.showing()
+                   and n.name == question.get("title")]
+        if not dialogs:
+            return  # none open, or not named so: check_confirmation says which
+        read = []
+        for node in nodes:
+            if node.role not in ("label", "static") or not node.showing() or not within(node, dialogs[0]):
+                continue
+            if node.accessible.getRelationSet():
+                continue
+            if len(node.name.split()) < 3 or node.name in (dialogs[0].name, node.parent.name if node.parent else ""):
+                continue
+            read.append(normalised(node.name))
+        for line in question["lines"]:
+            parts = [normalised(part) for part in (line["label"], line["value"]) if part]
+            if not any(all(part in said for part in parts) for said in read):
+                self.fail("Orca's reading of %r leaves out the line %r" % (question["title"], " ".join(parts)))
 
     def check_confirmation(self, nodes):
         question = self.answer.get("confirmation") or {}

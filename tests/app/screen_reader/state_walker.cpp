@@ -5,8 +5,8 @@
 // input, each answered by one line of JSON on standard output:
 //   states           the states' names, in order
 //   enter N          shows state N; says what the window shows that a screen reader must
-//                    read: its texts, its controls with the role and state they stand for,
-//                    the open confirmation, the focused control
+//                    read: its title, its texts, its controls with the role and state they
+//                    stand for, the open confirmation, the focused control
 //   key KEY          presses Tab, Backtab, Return, Escape, F6, … and says where the focus is
 //   describe         says the same again, as the window shows it now
 //   enter-destroys   presses Return in the open confirmation and says whether it closed and
@@ -364,6 +364,7 @@ private:
         }
         return {{QStringLiteral("state"), name},
                 {QStringLiteral("window"), rectJson(QRectF(0, 0, window->width(), window->height()))},
+                {QStringLiteral("title"), window->title()},
                 {QStringLiteral("texts"), texts},
                 {QStringLiteral("controls"), controls},
                 {QStringLiteral("confirmation"), openConfirmation(window)},

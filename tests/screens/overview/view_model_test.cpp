@@ -14,6 +14,7 @@
 
 #include "overview_fixture.h"
 #include "platform/file_system.h"
+#include "screens/overview/dashboard_presentation.h"
 #include "screens/overview/dashboard_view_model.h"
 #include "screens/overview/quick_boost_view_model.h"
 #include "screens/overview/toolkit_view_model.h"
@@ -207,6 +208,10 @@ TEST(DashboardViewModel, ReadsItsCoordinatorAndStopsItsRefreshWhenItGoes)
     EXPECT_EQ(model->weeklyTiles().size(), 4);
     EXPECT_EQ(model->gauges().size(), 2);  // no battery in this home
     EXPECT_FALSE(model->hasActivity());
+    // The health card, the page's Tab stop, is heard whole: score, verdict and advice.
+    EXPECT_EQ(model->healthSummary(), QStringLiteral("Health %1 of 100. %2. %3")
+                                          .arg(model->score())
+                                          .arg(healthVerdict(model->score()), healthAdvice(model->score())));
     model->startRefreshing();
     EXPECT_TRUE(coordinator->isRefreshing());
     EXPECT_EQ(model->history().size(), 2);  // the score at creation and the one at once

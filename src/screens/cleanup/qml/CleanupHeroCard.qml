@@ -106,6 +106,7 @@ Card {
                     textStyle: TextStyle.Eyebrow
                     color: Qt.rgba(1, 1, 1, 0.9)
                     Layout.alignment: Qt.AlignBaseline
+                    headingLevel: 2
                     Accessible.role: Accessible.Heading
                 }
                 Item { Layout.fillWidth: true; visible: card.vm.scanning }

@@ -27,6 +27,7 @@ ColumnLayout {
                 objectName: "reviewTitle"
                 text: detail.vm.categoryTitle
                 textStyle: TextStyle.Title2
+                headingLevel: 1
                 Accessible.role: Accessible.Heading
             }
             Item { Layout.fillWidth: true }
