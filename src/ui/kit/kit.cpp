@@ -5,6 +5,7 @@
 #include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/focus_navigation.h"
+#include "ui/kit/object_attributes.h"
 #include "ui/kit/proportion_bar.h"
 #include "ui/kit/progress_accessibility.h"
 #include "ui/kit/relative_date_formatter.h"
@@ -329,6 +330,7 @@ void setUpKit()
     installProgressBarAccessibility();
     // Asked before the progress bars' factory, which takes every accessible item.
     installAnnouncementAccessibility();
+    installObjectAttributes();
 }
 
 }  // namespace ormelin::ui

@@ -120,7 +120,7 @@ private:
 };
 
 // Loads the icon font and lets a screen reader read the progress bars' values and the
-// window's announcements. Call once before loading QML.
+// headings' levels and the window's announcements. Call once before loading QML.
 void setUpKit();
 
 }  // namespace ormelin::ui

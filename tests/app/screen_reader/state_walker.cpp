@@ -5,8 +5,8 @@
 // input, each answered by one line of JSON on standard output:
 //   states           the states' names, in order
 //   enter N          shows state N; says what the window shows that a screen reader must
-//                    read: its texts, its controls with the role and state they stand for,
-//                    the open confirmation, the focused control
+//                    read: its title, its texts, its controls with the role and state they
+//                    stand for, the open confirmation, the focused control
 //   key KEY          presses Tab, Backtab, Return, Escape, F6, … and says where the focus is
 //   describe         says the same again, as the window shows it now
 //   enter-destroys   presses Return in the open confirmation and says whether it closed and
@@ -21,8 +21,9 @@
 //                    other joined by ">") and the focus has settled; says where the focus is
 //                    and which progress bars showed meanwhile
 //   type TEXT        types TEXT into the focused field, key by key
-//   watch MS         runs the window for MS milliseconds, as a person would wait and listen;
-//                    says which progress bars showed meanwhile
+//   refresh NAME     puts more of the machine's memory in use and runs the window until the
+//                    item NAME shows another text (a live gauge's next reading); says which
+//                    progress bars showed meanwhile
 //   read NAME        the text a named item shows (its text, else its accessible name)
 //   quit
 // The event loop runs between commands, so the window answers the screen reader meanwhile.
@@ -34,6 +35,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,6 +46,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QSaveFile>
 #include <QSequentialIterable>
 #include <QSocketNotifier>
 #include <QTest>
@@ -354,18 +357,26 @@ private:
         if (index < 0 || index >= int(states_.size()))
             return {{QStringLiteral("error"), QStringLiteral("no state %1").arg(index)}};
         const auto& state = states_[std::size_t(index)];
+        if (const auto error = show(state))
+            return {{QStringLiteral("error"), *error}};
+        return describe(state.name);
+    }
+
+    // Shows the window in `state`, in a fresh test environment; what went wrong, if anything.
+    std::optional<QString> show(const test::WindowState& state)
+    {
         env_ = std::make_unique<test::TestEnvironment>();
         environment_ = test::windowStateEnvironment(state, *env_);
         harness_ = std::make_unique<test::ScreenHarness>(environment_);
         if (!harness_->loaded())
-            return {{QStringLiteral("error"), QStringLiteral("the window did not load")}};
+            return QStringLiteral("the window did not load");
         QQuickWindow* window = harness_->window();
         window->requestActivate();
         QTest::qWaitForWindowActive(window, 5000);
         const auto entered = test::enterWindowState(*harness_, state);
         if (!entered)
-            return {{QStringLiteral("error"), QString::fromStdString(entered.message())}};
-        return describe(state.name);
+            return QString::fromStdString(entered.message());
+        return std::nullopt;
     }
 
     QJsonObject describe(const QString& name)
@@ -386,6 +397,7 @@ private:
         }
         return {{QStringLiteral("state"), name},
                 {QStringLiteral("window"), rectJson(QRectF(0, 0, window->width(), window->height()))},
+                {QStringLiteral("title"), window->title()},
                 {QStringLiteral("texts"), texts},
                 {QStringLiteral("controls"), controls},
                 {QStringLiteral("confirmation"), openConfirmation(window)},
@@ -405,7 +417,8 @@ private:
         if (!key)
             return {{QStringLiteral("error"), QStringLiteral("no key ") + name}};
         QTest::keyClick(harness_->window(), *key, modifiers);
-        harness_->driver().spin(UiDriver::Timeout{30});
+        if (!harness_->driver().waitSettled())
+            return {{QStringLiteral("error"), harness_->driver().lastError()}};
         return {{QStringLiteral("focus"), focusJson(harness_->window())}};
     }
 
@@ -418,11 +431,12 @@ private:
         const auto before = treeListing(env_->base());
         QTest::keyClick(harness_->window(), Qt::Key_Return);
         auto& driver = harness_->driver();
-        const bool closed = driver.waitUntil([&] { return openConfirmation(harness_->window()).isEmpty(); },
-                                             UiDriver::Timeout{3000});
+        const bool closed = driver.waitUntil([&] { return openConfirmation(harness_->window()).isEmpty(); });
+        // Return must start nothing, so there is no state to wait for: a moment for work it
+        // started by mistake to begin, then the end of any that did.
         driver.spin(UiDriver::Timeout{1500});
         QThreadPool::globalInstance()->waitForDone();
-        driver.spin(UiDriver::Timeout{200});
+        driver.waitSettled();
         const auto after = treeListing(env_->base());
         QJsonArray changed;
         for (const auto& entry : before) {
@@ -446,7 +460,7 @@ private:
             return openModule(argument);
         if (!harness_ && (command == QLatin1String("tabto") || command == QLatin1String("arrowto") ||
                           command == QLatin1String("act") || command == QLatin1String("type") ||
-                          command == QLatin1String("watch") || command == QLatin1String("read")))
+                          command == QLatin1String("refresh") || command == QLatin1String("read")))
             return QJsonObject{{QStringLiteral("error"), QStringLiteral("no module open")}};
         if (command == QLatin1String("tabto"))
             return tabTo(argument);
@@ -457,16 +471,12 @@ private:
         if (command == QLatin1String("type")) {
             for (const QChar character : argument)  // plain ASCII text, key by key
                 QTest::keyClick(harness_->window(), character.toLatin1());
-            harness_->driver().spin(UiDriver::Timeout{50});
+            if (!harness_->driver().waitSettled())
+                return QJsonObject{{QStringLiteral("error"), harness_->driver().lastError()}};
             return taskFocus();
         }
-        if (command == QLatin1String("watch")) {
-            QSet<QString> progress;
-            runWatching(UiDriver::Timeout{argument.toInt()}, progress);
-            QJsonObject answer = taskFocus();
-            answer[QStringLiteral("progress")] = QJsonArray::fromStringList(progress.values());
-            return answer;
-        }
+        if (command == QLatin1String("refresh"))
+            return refresh(argument);
         if (command == QLatin1String("read"))
             return readItem(argument);
         return std::nullopt;
@@ -475,18 +485,8 @@ private:
     QJsonObject openModule(const QString& module)
     {
         leave();
-        env_ = std::make_unique<test::TestEnvironment>();
-        const test::WindowState state{.name = module, .module = module, .demo = true};
-        environment_ = test::windowStateEnvironment(state, *env_);
-        harness_ = std::make_unique<test::ScreenHarness>(environment_);
-        if (!harness_->loaded())
-            return {{QStringLiteral("error"), QStringLiteral("the window did not load")}};
-        QQuickWindow* window = harness_->window();
-        window->requestActivate();
-        QTest::qWaitForWindowActive(window, 5000);
-        const auto entered = test::enterWindowState(*harness_, state);
-        if (!entered)
-            return {{QStringLiteral("error"), QString::fromStdString(entered.message())}};
+        if (const auto error = show({.name = module, .module = module, .demo = true}))
+            return {{QStringLiteral("error"), *error}};
         QJsonObject answer = describe(module);
         answer[QStringLiteral("focus")] = taskFocusJson();
         return answer;
@@ -587,13 +587,45 @@ private:
         }
     }
 
-    void runWatching(UiDriver::Timeout duration, QSet<QString>& progress)
+    // A gigabyte less of the fixed machine's memory is available from now on: the next
+    // sample reads a larger share in use. The text is replaced whole, so a sample never reads
+    // half of it.
+    bool useMoreMemory()
     {
-        const auto deadline = std::chrono::steady_clock::now() + duration;
-        while (std::chrono::steady_clock::now() < deadline) {
-            noteProgress(progress);
-            harness_->driver().spin(UiDriver::Timeout{50});
+        const QString path = QString::fromStdString((environment_.procRoot / "meminfo").string());
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+        file.close();
+        bool moved = false;
+        for (QString& line : lines) {
+            const QStringList fields = line.simplified().split(QLatin1Char(' '));
+            if (fields.size() == 3 && fields[0] == QLatin1String("MemAvailable:")) {
+                line = QStringLiteral("MemAvailable: %1 kB").arg(fields[1].toLongLong() - 1024 * 1024);
+                moved = true;
+            }
         }
+        QSaveFile out(path);
+        return moved && out.open(QIODevice::WriteOnly) && out.write(lines.join(QLatin1Char('\n')).toLatin1()) >= 0 &&
+               out.commit();
+    }
+
+    QJsonObject refresh(const QString& name)
+    {
+        const QString before = readItem(name).value(QStringLiteral("text")).toString();
+        if (!useMoreMemory())
+            return {{QStringLiteral("error"), QStringLiteral("the machine's memory reading cannot be moved")}};
+        QSet<QString> progress;
+        const bool moved = harness_->driver().waitUntil([&] {
+            noteProgress(progress);
+            return readItem(name).value(QStringLiteral("text")).toString() != before;
+        });
+        if (!moved)
+            return {{QStringLiteral("error"), name + QStringLiteral(" still shows ") + before}};
+        QJsonObject answer = taskFocus();
+        answer[QStringLiteral("progress")] = QJsonArray::fromStringList(progress.values());
+        return answer;
     }
 
     QJsonObject act(const QString& argument)
