@@ -7,7 +7,11 @@
 #include <QQmlEngine>
 #include <QQmlComponent>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 #include <memory>
 
@@ -158,6 +162,59 @@ TEST(Announcements, AScreenReaderMeetsEachAsANotificationOfItsOwn)
         EXPECT_TRUE(accessible->text(QAccessible::Description).isEmpty());  // said once, not twice
         EXPECT_FALSE(accessible->state().focusable);                       // never a Tab stop
     }
+}
+
+TEST(Announcements, OneWaitsUntilTheWindowHasSentAScreenReaderNothingForAWhile)
+{
+    setUpKit();
+    qmlRegisterType<AnnouncementArea>("AnnouncementTest", 1, 0, "AnnouncementArea");
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import AnnouncementTest\nAnnouncementArea {}", QUrl());
+    std::unique_ptr<QObject> area(component.create());
+    ASSERT_TRUE(area) << component.errorString().toStdString();
+    qobject_cast<AnnouncementArea*>(area.get())->setDelay(std::chrono::milliseconds(1));
+    AnnouncementSlot* first = area->findChildren<AnnouncementSlot*>().value(0);
+    ASSERT_TRUE(first);
+    const auto shown = [&] { return !QAccessible::queryAccessibleInterface(first)->text(QAccessible::Name).isEmpty(); };
+
+    // Events go out only while a screen reader listens.
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_TRUE(platform);
+    const bool wasActive = platform->isActive();
+    platform->setActive(true);
+    const auto deactivate = qScopeGuard([&] { platform->setActive(wasActive); });
+
+    // A page filling: events one after the other, as long as it takes.
+    QQmlComponent pageComponent(&engine);
+    pageComponent.setData("import QtQuick\nItem { Accessible.name: \"Apps\" }", QUrl());
+    std::unique_ptr<QObject> page(pageComponent.create());
+    ASSERT_TRUE(page) << pageComponent.errorString().toStdString();
+    const auto sendEvent = [&] {
+        QAccessibleEvent event(page.get(), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    };
+    sendEvent();
+    Announcer::of(engine)->say("Uninstalled 1 app");
+    const auto saidAt = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(100);
+        EXPECT_FALSE(shown()) << "appeared in the middle of a burst";
+        sendEvent();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(shown, 5000));
+    EXPECT_GE(std::chrono::steady_clock::now() - saidAt, AnnouncementArea::quiet) << "not after the burst";
+
+    // Events that never stop hold it back only so long.
+    Announcer::of(engine)->say("Sorted by Name");
+    AnnouncementSlot* second = area->findChildren<AnnouncementSlot*>().value(1);
+    const auto secondShown = [&] { return !QAccessible::queryAccessibleInterface(second)->text(QAccessible::Name).isEmpty(); };
+    const auto deadline = std::chrono::steady_clock::now() + AnnouncementArea::longest + std::chrono::seconds(3);
+    while (!secondShown() && std::chrono::steady_clock::now() < deadline) {
+        sendEvent();
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(secondShown());
 }
 
 }  // namespace

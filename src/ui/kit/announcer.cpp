@@ -7,6 +7,9 @@
 
 #include "platform/counted_text.h"
 #include <QQmlEngine>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 
@@ -128,6 +131,8 @@ void AnnouncementArea::componentComplete()
     QQuickItem::componentComplete();
     if (QQmlEngine* engine = qmlEngine(this))
         connect(Announcer::of(*engine), &Announcer::announced, this, [this](const QString& text) {
+            if (waiting_.isEmpty())
+                firstSaid_ = std::chrono::steady_clock::now();
             waiting_ << text;
             timer_->start();  // again: the moment runs from the last one said
         });
@@ -135,6 +140,12 @@ void AnnouncementArea::componentComplete()
 
 void AnnouncementArea::present()
 {
+    const auto now = std::chrono::steady_clock::now();
+    const auto sinceEvent = now - lastAccessibilityEvent();
+    if (sinceEvent < quiet && now - firstSaid_ < longest) {
+        timer_->start(std::chrono::ceil<std::chrono::milliseconds>(quiet - sinceEvent));
+        return;
+    }
     for (const QString& text : std::exchange(waiting_, {})) {
         AnnouncementSlot* place = places_[next_];
         next_ = (next_ + 1) % places_.size();
@@ -164,11 +175,37 @@ QAccessibleInterface* announcementFactory(const QString&, QObject* object)
     return nullptr;
 }
 
+std::chrono::steady_clock::time_point lastEvent;
+QAccessible::UpdateHandler handlerBefore = nullptr;
+
+// Notes the time of each event on its way to the screen reader.
+void followEvent(QAccessibleEvent* event)
+{
+    if (!qobject_cast<AnnouncementSlot*>(event->object()))
+        lastEvent = std::chrono::steady_clock::now();
+    if (handlerBefore) {
+        handlerBefore(event);
+    } else if (QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration()) {
+        if (QPlatformAccessibility* accessibility = integration->accessibility())
+            accessibility->notifyAccessibilityUpdate(event);
+    }
+}
+
 }  // namespace
 
 void installAnnouncementAccessibility()
 {
     QAccessible::installFactory(announcementFactory);
+    static const bool followed = [] {
+        handlerBefore = QAccessible::installUpdateHandler(followEvent);
+        return true;
+    }();
+    Q_UNUSED(followed);
+}
+
+std::chrono::steady_clock::time_point lastAccessibilityEvent()
+{
+    return lastEvent;
 }
 
 }  // namespace ormelin::ui

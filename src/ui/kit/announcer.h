@@ -95,8 +95,9 @@ private:
 // Where the window's announcements appear: a few notifications a pixel wide that draw
 // nothing and take no focus, used in turn, so an announcement made while a screen reader
 // still reads the one before does not rename the one it reads. Each appears a moment after
-// it is said: the change that comes with a result (a list sorted anew, a page filled) sends
-// a burst of events, and Orca drops a notification that arrives in a burst of a hundred.
+// it is said, once the window has sent a screen reader nothing for a while (a few seconds
+// at most): the change that comes with a result (a list sorted anew, a page filled) sends a
+// burst of events, and Orca drops a notification that reaches it behind fifty others.
 // The window holds one.
 class AnnouncementArea : public QQuickItem {
     Q_OBJECT
@@ -106,6 +107,10 @@ public:
 
     // How long an announcement waits before it appears (tests shorten it).
     void setDelay(std::chrono::milliseconds delay);
+    // How long the window must have sent a screen reader nothing before one appears, and
+    // how long after it was said it appears whatever is sent.
+    static constexpr std::chrono::milliseconds quiet{1000};
+    static constexpr std::chrono::milliseconds longest{5000};
 
 protected:
     void componentComplete() override;
@@ -116,10 +121,15 @@ private:
     std::array<AnnouncementSlot*, 3> places_{};
     std::size_t next_ = 0;
     QStringList waiting_;
+    std::chrono::steady_clock::time_point firstSaid_;
     QTimer* timer_;
 };
 
-// Lets a screen reader read the announcement slots as notifications; installed by setUpKit.
+// Lets a screen reader read the announcement slots as notifications, and follows when the
+// program last sent a screen reader an event; installed by setUpKit.
 void installAnnouncementAccessibility();
+
+// When the program last sent a screen reader an event (other than an announcement's).
+std::chrono::steady_clock::time_point lastAccessibilityEvent();
 
 }  // namespace ormelin::ui
