@@ -573,13 +573,14 @@ private:
         return false;
     }
 
-    // The progress bars a screen reader may hear move now: shown kit bars that show how far
-    // work has come, by the path their accessible object has on the bus.
+    // The progress bars a screen reader may hear move now: kit bars that show how far work has
+    // come, by the path their accessible object has on the bus.
     void noteProgress(QSet<QString>& paths) const
     {
         const auto items = test::itemsBelow(harness_->window()->contentItem());
         for (QQuickItem* item : items) {
-            if (!item->property("progress").toBool() || !test::shown(item))
+            // Shown or not: fast work may show its bar only between two looks.
+            if (!item->property("progress").toBool())
                 continue;
             if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item))
                 paths.insert(QStringLiteral("/org/a11y/atspi/accessible/") +
