@@ -127,15 +127,24 @@ TEST(Announcements, TheEnginesAnnouncerSaysEachTextOnce)
     EXPECT_EQ(said.at(2).at(0).toString(), "Moved 3 items to the Trash");
 }
 
-TEST(Announcements, AScreenReaderMeetsEachAsANotificationOfItsOwn)
+// A window's announcement area, made in `engine` (with the kit set up, for the
+// notifications' accessible objects); none when it cannot be made.
+std::unique_ptr<QObject> makeArea(QQmlEngine& engine)
 {
-    setUpKit();  // the notifications' accessible objects
+    setUpKit();
     qmlRegisterType<AnnouncementArea>("AnnouncementTest", 1, 0, "AnnouncementArea");
-    QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData("import AnnouncementTest\nAnnouncementArea {}", QUrl());
     std::unique_ptr<QObject> area(component.create());
-    ASSERT_TRUE(area) << component.errorString().toStdString();
+    EXPECT_TRUE(area) << component.errorString().toStdString();
+    return area;
+}
+
+TEST(Announcements, AScreenReaderMeetsEachAsANotificationOfItsOwn)
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> area = makeArea(engine);
+    ASSERT_TRUE(area);
     const auto places = area->findChildren<AnnouncementSlot*>();
     ASSERT_EQ(places.size(), 3);
     const auto nameOf = [](AnnouncementSlot* place) {
@@ -166,13 +175,9 @@ TEST(Announcements, AScreenReaderMeetsEachAsANotificationOfItsOwn)
 
 TEST(Announcements, OneWaitsUntilTheWindowHasSentAScreenReaderNothingForAWhile)
 {
-    setUpKit();
-    qmlRegisterType<AnnouncementArea>("AnnouncementTest", 1, 0, "AnnouncementArea");
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import AnnouncementTest\nAnnouncementArea {}", QUrl());
-    std::unique_ptr<QObject> area(component.create());
-    ASSERT_TRUE(area) << component.errorString().toStdString();
+    std::unique_ptr<QObject> area = makeArea(engine);
+    ASSERT_TRUE(area);
     qobject_cast<AnnouncementArea*>(area.get())->setDelay(std::chrono::milliseconds(1));
     AnnouncementSlot* first = area->findChildren<AnnouncementSlot*>().value(0);
     ASSERT_TRUE(first);
