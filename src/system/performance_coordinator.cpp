@@ -499,19 +499,23 @@ QCoro::Task<> PerformanceCoordinator::performMaintenance(MaintenanceTaskKind kin
     QPointer<PerformanceCoordinator> self(this);
     auto runner = maintenanceRunner_;
     std::optional<QString> message;
-    QString failure;
+    // How the task's command ended, read from the typed failure; any other exception is a
+    // failure of the task's own work.
+    std::optional<MaintenanceTaskStatus> failure;
     try {
         message = co_await runner(kind);
+    } catch (const platform::CommandFailure& e) {
+        failure = MaintenanceTaskStatus::failure(e.outcome());
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = MaintenanceTaskStatus::failure(QString::fromUtf8(e.what()));
     } catch (...) {
-        failure = QStringLiteral("The task failed.");
+        failure = MaintenanceTaskStatus::failure(QStringLiteral("The task failed."));
     }
     if (!self)
         co_return;
     if (!message)
-        qCWarning(systemLog).noquote() << "Maintenance task" << QString::fromUtf8(rawValue(kind).data(), qsizetype(rawValue(kind).size())) << "failed:" << failure;
-    maintenanceStatus_[kind] = message ? MaintenanceTaskStatus::success(*message) : MaintenanceTaskStatus::failure(failure);
+        qCWarning(systemLog).noquote() << "Maintenance task" << QString::fromUtf8(rawValue(kind).data(), qsizetype(rawValue(kind).size())) << "failed:" << failure->message;
+    maintenanceStatus_[kind] = message ? MaintenanceTaskStatus::success(*message) : *failure;
     emit maintenanceStatusChanged();
 
     if (message && kind == MaintenanceTaskKind::freeUpRAM) {
