@@ -115,6 +115,8 @@ signals:
     void dashboardRecordNotSavedChanged();
 
 private:
+    void refreshFooterAfterActions();
+
     platform::Environment environment_;
     QString selection_;
     std::filesystem::path unreadableFolder_;  // named by the last probe of folder access

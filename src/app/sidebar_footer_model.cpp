@@ -18,16 +18,47 @@ SidebarFooterModel::SidebarFooterModel(StorageReader reader, QString version, QO
 void SidebarFooterModel::refresh()
 {
     const Reading reading = reader_ ? reader_() : Reading{};
-    health_ = healthFraction(reading.used, reading.total, reading.available);
+    const double health = healthFraction(reading.used, reading.total, reading.available);
     // The free share is what df's Use% leaves, so the sidebar and every other disk figure of
     // the window agree to the percent.
-    freePercent_ = reading.total <= 0 ? 50
-                                      : 100 - platform::usedPercent(std::uint64_t(std::max<std::int64_t>(reading.used, 0)),
-                                                                    std::uint64_t(std::max<std::int64_t>(reading.available, 0)));
+    const int freePercent =
+        reading.total <= 0 ? 50
+                           : 100 - platform::usedPercent(std::uint64_t(std::max<std::int64_t>(reading.used, 0)),
+                                                         std::uint64_t(std::max<std::int64_t>(reading.available, 0)));
     // Of what an ordinary user can fill, as the percentage counts it.
     const std::int64_t usable = std::max<std::int64_t>(reading.used, 0) + std::max<std::int64_t>(reading.available, 0);
-    usageText_ = ui::formatByteCount(reading.used) + QStringLiteral(" used of ") + ui::formatByteCount(usable);
+    QString usageText = ui::formatByteCount(reading.used) + QStringLiteral(" used of ") + ui::formatByteCount(usable);
+    if (health == health_ && freePercent == freePercent_ && usageText == usageText_)
+        return;
+    health_ = health;
+    freePercent_ = freePercent;
+    usageText_ = std::move(usageText);
     emit changed();
+}
+
+void SidebarFooterModel::startRefreshing()
+{
+    refresh();
+    delete timer_.data();
+    auto* timer = new QTimer(this);
+    timer->setInterval(refreshInterval_);
+    // The timer belongs to the model, so a firing never outlives it.
+    connect(timer, &QTimer::timeout, this, &SidebarFooterModel::refresh);
+    timer->start();
+    timer_ = timer;
+}
+
+void SidebarFooterModel::stopRefreshing()
+{
+    delete timer_.data();
+    timer_.clear();
+}
+
+void SidebarFooterModel::setRefreshInterval(std::chrono::milliseconds interval)
+{
+    refreshInterval_ = interval;
+    if (timer_)
+        timer_->setInterval(interval);
 }
 
 QString SidebarFooterModel::title()
