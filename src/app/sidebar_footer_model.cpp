@@ -12,6 +12,9 @@ namespace ormelin::app {
 SidebarFooterModel::SidebarFooterModel(StorageReader reader, QString version, QObject* parent)
     : QObject(parent), reader_(std::move(reader)), version_(version.isEmpty() ? QStringLiteral("0.1") : version)
 {
+    // As often as the Dashboard reads it.
+    timer_.setInterval(std::chrono::milliseconds(5000));
+    connect(&timer_, &QTimer::timeout, this, &SidebarFooterModel::refresh);
     refresh();
 }
 
@@ -39,26 +42,17 @@ void SidebarFooterModel::refresh()
 void SidebarFooterModel::startRefreshing()
 {
     refresh();
-    delete timer_.data();
-    auto* timer = new QTimer(this);
-    timer->setInterval(refreshInterval_);
-    // The timer belongs to the model, so a firing never outlives it.
-    connect(timer, &QTimer::timeout, this, &SidebarFooterModel::refresh);
-    timer->start();
-    timer_ = timer;
+    timer_.start();
 }
 
 void SidebarFooterModel::stopRefreshing()
 {
-    delete timer_.data();
-    timer_.clear();
+    timer_.stop();
 }
 
 void SidebarFooterModel::setRefreshInterval(std::chrono::milliseconds interval)
 {
-    refreshInterval_ = interval;
-    if (timer_)
-        timer_->setInterval(interval);
+    timer_.setInterval(interval);
 }
 
 QString SidebarFooterModel::title()

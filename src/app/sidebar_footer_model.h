@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -41,12 +40,12 @@ public:
     // only when a figure shown differs.
     Q_INVOKABLE void refresh();
     // Refreshes once at once, then every refreshInterval until stopRefreshing (the card
-    // calls them when it is shown and when it goes). Calling it again replaces the timer.
+    // calls them when it is shown and when it goes). Calling it again starts the interval anew.
     Q_INVOKABLE void startRefreshing();
     Q_INVOKABLE void stopRefreshing();
-    bool isRefreshing() const { return !timer_.isNull(); }
+    bool isRefreshing() const { return timer_.isActive(); }
 
-    std::chrono::milliseconds refreshInterval() const { return refreshInterval_; }
+    std::chrono::milliseconds refreshInterval() const { return timer_.intervalAsDuration(); }
     void setRefreshInterval(std::chrono::milliseconds interval);
     // Where the readings come from (tests give readings of their own).
     void setStorageReader(StorageReader reader) { reader_ = std::move(reader); }
@@ -67,8 +66,7 @@ private:
     double health_ = 0.5;
     int freePercent_ = 50;
     QString usageText_;
-    QPointer<QTimer> timer_;
-    std::chrono::milliseconds refreshInterval_{5000};
+    QTimer timer_;
 };
 
 }  // namespace ormelin::app
