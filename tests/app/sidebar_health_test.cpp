@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "support/byte_units.h"
+#include "support/qt_print.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
 #include "system/toolkit_coordinator.h"
