@@ -2,6 +2,8 @@
 // by position, so a translated apt reads the same; asked once, without privileges.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "platform/apt_policy.h"
 #include "support/fake_program.h"
 #include "support/test_environment.h"
@@ -111,8 +113,18 @@ TEST(AptPolicy, AskedOnceForEveryValidNameBelowTheSystemRoot)
     EXPECT_EQ(test::readText(bin / "apt-cache.calls"), "call\n");
 }
 
-// An apt-cache that fails, or none at all, gives no origins and says why, so the Updater
-// does not report that there are no channels.
+// The platform's warnings, while a test records them (read runs on the test's thread).
+QStringList* platformWarnings = nullptr;
+
+void recordPlatformWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (platformWarnings && type == QtWarningMsg && context.category &&
+        QLatin1String(context.category) == QLatin1String("ormelin.platform"))
+        platformWarnings->append(message);
+}
+
+// An apt-cache that fails, or none at all, gives no origins and says why, in the log too, so
+// the Updater does not report that there are no channels.
 TEST(AptPolicy, AFailureSaysWhy)
 {
     TestEnvironment env;
@@ -137,9 +149,16 @@ TEST(AptPolicy, AFailureSaysWhy)
         std::filesystem::create_directories(caseBin);
         if (!c.body.empty())
             test::writeFakeProgram(caseBin, "apt-cache", c.body);
+        QStringList logged;
+        platformWarnings = &logged;
+        const auto previous = qInstallMessageHandler(recordPlatformWarning);
         const auto answer = AptPolicy::read(env.environment(), ChildProcessRunner({caseBin}), {"chromium"});
+        qInstallMessageHandler(previous);
+        platformWarnings = nullptr;
         EXPECT_TRUE(answer.origins.empty());
         EXPECT_EQ(answer.failure, c.failure);
+        EXPECT_EQ(logged.join('\n').toStdString(),
+                  "the update channels of the packages are unknown: " + c.failure);
     }
 }
 
