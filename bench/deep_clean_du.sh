@@ -4,7 +4,8 @@
 # Prints the window's time from the press on "Scan" to the ready results and the processor
 # time the whole program spent meanwhile (median of RUNS scans, by deep_clean_gui_block),
 # du's wall-clock and processor time (median of RUNS), their ratios, and the scan's progress
-# updates a second, longest block of the GUI thread and peak memory.
+# updates a second, longest block of the GUI thread and peak memory; and, on opening the
+# screen, how long its folder permission probe took and the GUI thread's longest block meanwhile.
 #
 #   bench/deep_clean_du.sh [BUILD_DIR] [TREE_DIR] [FOLDERS]
 #
@@ -79,6 +80,9 @@ rate=$(awk '$1 ~ /^[0-9]+$/ { if ($5 > m) m = $5 } END { print m }' "$log")
 block=$(awk '$1 ~ /^[0-9]+$/ { if ($8 > m) m = $8 } END { print m }' "$log")
 block_cpu=$(awk '$1 ~ /^[0-9]+$/ { if ($9 > m) m = $9 } END { print m }' "$log")
 peak=$(awk '$1 ~ /^[0-9]+$/ && NR == 2 { print $11 }' "$log")
+probe=$(awk '$1 ~ /^[0-9]+$/ { print $13 }' "$log" | median)
+open_block=$(awk '$1 ~ /^[0-9]+$/ { if ($14 > m) m = $14 } END { print m }' "$log")
+open_cpu=$(awk '$1 ~ /^[0-9]+$/ { if ($15 > m) m = $15 } END { print m }' "$log")
 
 printf '%-40s %-7s %8s %7s %9s %9s\n' "Deep Clean scan, $folders cache folders" "tool" "time s" "cpu s" "ours/tool" "cpu ratio"
 awk -v ours="$ours_ms" -v cpu="$ours_cpu_ms" -v du="$du_ms" -v ducpu="$du_cpu_ms" 'BEGIN {
@@ -86,3 +90,4 @@ awk -v ours="$ours_ms" -v cpu="$ours_cpu_ms" -v du="$du_ms" -v ducpu="$du_cpu_ms
     printf "%-40s %-7s %8.3f %7.3f %9.2f %9.2f\n", "", "du", du / 1000, ducpu / 1000, ours / du, cpu / ducpu }'
 echo "window, press to ready: median $ours_ms ms ($ours_cpu_ms ms of processor time) of $runs scans; du -s -B1: median $du_ms ms ($du_cpu_ms ms) of $runs runs"
 echo "progress: at most $rate updates/s; longest GUI block during a scan: $block ms ($block_cpu ms of its own processor time); peak memory after the first scan: $peak MB"
+echo "opening Deep Clean: its folder permission probe answered after a median of $probe ms, on a worker; longest GUI block meanwhile: $open_block ms ($open_cpu ms of its own processor time)"

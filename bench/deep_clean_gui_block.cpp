@@ -18,7 +18,11 @@
 //          (frames drawn on the GUI thread by the offscreen platform included);
 //   block cpu: the most processor time the GUI thread spent between two ticks during the
 //          scan (a block longer than this waited for a processor: a busy machine's share).
-//   peak MB: the program's peak memory (resident set) so far.
+//   peak MB: the program's peak memory (resident set) so far;
+//   probe, open block, open cpu: from choosing Deep Clean to the answer of the permission
+//          probe that its screen starts on a worker, and the longest block of the GUI thread
+//          meanwhile (the screen being made included) with the most processor time the GUI
+//          thread spent in one such block.
 // "Clean All" is left out when the scan found nothing it would clean.
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -127,9 +131,9 @@ int main(int argc, char* argv[])
         environment.systemRoot = benchRoot;
     }
 
-    std::printf("%-4s %-10s %-14s %-8s %-10s %-11s %-15s %-15s %-15s %-19s %-9s %-14s\n", "run", "scan (ms)",
-                "scan cpu (ms)", "updates", "updates/s", "apply (ms)", "apply cpu (ms)", "scan block (ms)",
-                "block cpu (ms)", "longest block (ms)", "peak MB", "found (bytes)");
+    std::printf("%-4s %-10s %-14s %-8s %-10s %-11s %-15s %-15s %-15s %-19s %-9s %-14s %-11s %-16s %-13s\n", "run",
+                "scan (ms)", "scan cpu (ms)", "updates", "updates/s", "apply (ms)", "apply cpu (ms)", "scan block (ms)",
+                "block cpu (ms)", "longest block (ms)", "peak MB", "found (bytes)", "probe (ms)", "open block (ms)", "open cpu (ms)");
     double worstApply = 0, worstApplyCpu = 0, worstBlock = 0, worstScanBlock = 0, worstScanBlockCpu = 0,
            worstRate = 0;
     for (int run = 1; run <= runs; ++run) {
@@ -163,7 +167,25 @@ int main(int argc, char* argv[])
             return 1;
         auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
         UiDriver driver(window);
+        // Opening the screen, which probes its folders' permissions on a worker meanwhile.
+        Heartbeat heartbeat;
+        auto* access = root.folderAccess();
+        Clock::time_point probed;
+        QObject::connect(access, &ormelin::app::FolderAccessProbe::probingChanged, [&] {
+            if (!access->probing())
+                probed = Clock::now();
+        });
+        const auto opened = Clock::now();
+        heartbeat.start();
         root.setSelection("Deep Clean");
+        if (!runUntil([&] { return access->answers() > 0 && !access->probing(); }, std::chrono::minutes(5))) {
+            std::fprintf(stderr, "the folder access probe did not answer\n");
+            return 1;
+        }
+        heartbeat.stop();
+        const auto probeTime = probed - opened;
+        const auto openBlock = heartbeat.longest();
+        const double openBlockCpu = heartbeat.longestBusyMs();
         driver.spin(UiDriver::Timeout{500});
         // Last handler: connected after the screens' own. Only the first ready counts: the
         // scan's results.
@@ -180,7 +202,6 @@ int main(int argc, char* argv[])
             }
         });
 
-        Heartbeat heartbeat;
         updates = 0;
         // A press while the screen's entrance still moves the button can miss it: pressed
         // again until the scan has started.
@@ -242,9 +263,10 @@ int main(int argc, char* argv[])
         const double rate = updates / (ms(scanTime) / 1000.0);
         worstRate = std::max(worstRate, rate);
         worstScanBlockCpu = std::max(worstScanBlockCpu, scanBlockCpu);
-        std::printf("%-4d %-10.1f %-14.1f %-8d %-10.1f %-11.2f %-15.2f %-15.2f %-15.2f %-19.2f %-9.1f %lld\n", run,
-                    ms(scanTime), scanCpu, updates, rate, ms(apply.value_or(Clock::duration{})), applyCpu,
-                    ms(scanBlock), scanBlockCpu, ms(block), peakMemoryMB(), (long long)found);
+        std::printf("%-4d %-10.1f %-14.1f %-8d %-10.1f %-11.2f %-15.2f %-15.2f %-15.2f %-19.2f %-9.1f %-14lld %-11.1f %-16.2f %.2f\n",
+                    run, ms(scanTime), scanCpu, updates, rate, ms(apply.value_or(Clock::duration{})), applyCpu,
+                    ms(scanBlock), scanBlockCpu, ms(block), peakMemoryMB(), (long long)found, ms(probeTime),
+                    ms(openBlock), openBlockCpu);
         engine.reset();
         QThreadPool::globalInstance()->waitForDone();
     }

@@ -3,7 +3,10 @@
 // (this program started again with --child), timed by the parent from just before the start
 // to the child's word that the window's first frame was drawn; the child also says how much
 // of that passed inside it (from main to the frame). Each child gets a fresh empty home and
-// system root, so nothing of this machine's settings is read or written.
+// system root, so nothing of this machine's settings is read or written; or, with
+// ORMELIN_BENCH_HOME and ORMELIN_BENCH_ROOT set, that home (its ~/.cache as the cache
+// folder) and system root, for instance a tree written by `deep_clean_bench generate`, with
+// settings and Trash still in a fresh folder.
 // The processor time the child used until then is given too: on a busy machine it says how
 // much of the wait was the program's own work.
 // The window is drawn offscreen unless a platform plugin is named: `xcb` draws on the X
@@ -103,22 +106,25 @@ int main(int argc, char** argv)
     QTemporaryDir base;
     if (!base.isValid())
         return 1;
-    const QString home = base.filePath(QStringLiteral("home"));
-    const QString systemRoot = base.filePath(QStringLiteral("root"));
-    QDir().mkpath(home);
+    const QString fresh = base.filePath(QStringLiteral("home"));
+    const bool given = qEnvironmentVariableIsSet("ORMELIN_BENCH_HOME") && qEnvironmentVariableIsSet("ORMELIN_BENCH_ROOT");
+    const QString home = given ? qEnvironmentVariable("ORMELIN_BENCH_HOME") : fresh;
+    const QString systemRoot = given ? qEnvironmentVariable("ORMELIN_BENCH_ROOT") : base.filePath(QStringLiteral("root"));
+    QDir().mkpath(fresh);
     QDir().mkpath(systemRoot);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), fresh + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), fresh + QStringLiteral("/.config"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     environment.insert(QStringLiteral("ORMELIN_SYSTEM_ROOT"), systemRoot);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     if (!module.isEmpty())
         environment.insert(QString::fromLatin1(moduleVariable), module);
 
-    std::printf("platform %s; load average before: %s\n", qPrintable(platform), qPrintable(loadAverage()));
+    std::printf("platform %s; home %s; load average before: %s\n", qPrintable(platform),
+                given ? qPrintable(home) : "empty", qPrintable(loadAverage()));
     std::vector<double> total;
     std::vector<double> inside;
     std::vector<double> cpu;

@@ -78,8 +78,9 @@ BENCHMARK(BM_ReadCpu)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadDisk(benchmark::State& state)
 {
+    auto env = platform::Environment::fromProcess();
     system::DiskStatsScanner scanner;
-    runReading(state, [&] { return scanner.scan("/"); });
+    runReading(state, [&] { return scanner.scan(env, "/"); });
 }
 BENCHMARK(BM_ReadDisk)->Unit(benchmark::kMicrosecond);
 
@@ -114,7 +115,7 @@ void BM_SystemProbe(benchmark::State& state)
         benchmark::DoNotOptimize(system::SystemProbe::memory(env));
         benchmark::DoNotOptimize(system::SystemProbe::battery(env));
         benchmark::DoNotOptimize(system::SystemProbe::storage(env));
-        benchmark::DoNotOptimize(system::SystemProbe::uptime());
+        benchmark::DoNotOptimize(system::SystemProbe::uptime(env));
     }
 }
 BENCHMARK(BM_SystemProbe)->Unit(benchmark::kMicrosecond);

@@ -24,6 +24,8 @@ program=(
   # libraries
   # (libheif1 is opened at the first HEIF image, not linked: named here as well as its headers)
   qcoro-qt6-dev libplist-dev libplist++-dev libheif-dev libheif1
+  # compressed icons (.svgz) are inflated with a bound before Qt sees them
+  zlib1g-dev
   # fonts
   fonts-inter fonts-dejavu-core fonts-material-design-icons-iconfont
   # the administrator password prompt of the maintenance commands (polkit)

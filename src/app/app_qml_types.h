@@ -11,6 +11,7 @@
 #include "advisor/agent_controller.h"
 #include "advisor/agent_message_model.h"
 #include "advisor/ai_assistant_model.h"
+#include "app/folder_access_probe.h"
 #include "app/module.h"
 #include "app/notification_center.h"
 #include "app/root_view_model.h"
@@ -30,6 +31,13 @@ struct SidebarFooterModelForeign {
     Q_GADGET
     QML_FOREIGN(ormelin::app::SidebarFooterModel)
     QML_NAMED_ELEMENT(SidebarFooterModel)
+    QML_UNCREATABLE("owned by the root view")
+};
+
+struct FolderAccessProbeForeign {
+    Q_GADGET
+    QML_FOREIGN(ormelin::app::FolderAccessProbe)
+    QML_NAMED_ELEMENT(FolderAccessProbe)
     QML_UNCREATABLE("owned by the root view")
 };
 

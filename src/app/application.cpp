@@ -4,6 +4,7 @@
 #include "app/window_advisor.h"
 #include "ui/kit/bundle_icon_provider.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/window_name.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -36,6 +37,8 @@ void closeMainWindow(std::unique_ptr<QQmlApplicationEngine>& engine)
 {
     if (!engine)
         return;
+    // An icon still being read would keep the engine waiting as it goes.
+    ui::stopKitImageProviders(*engine);
     const auto roots = engine->rootObjects();
     for (QObject* root : roots) {
         auto* window = qobject_cast<QQuickWindow*>(root);
@@ -113,6 +116,7 @@ std::unique_ptr<QQmlApplicationEngine> loadMainWindow(RootViewModel* root, const
     }
     // The advisor looks for its tool once the window is up, not while it is being made.
     if (auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst())) {
+        ui::announceTitleChanges(window);
         auto* agent = root->agent();
         QObject::connect(window, &QQuickWindow::frameSwapped, agent, [agent] {
             QTimer::singleShot(0, agent, &advisor::AgentController::lookUpTool);

@@ -22,6 +22,22 @@ QString movedDetail(std::int64_t bytes, int items)
            QStringLiteral(" moved to the Trash");
 }
 
+QString deletedText(std::int64_t bytes)
+{
+    return ui::formatByteCount(bytes) + QStringLiteral(" deleted for good");
+}
+
+// "3 items · 12 MB moved to the Trash", "1 item · 5 MB deleted for good", or both parts.
+QString cleanDetail(const cleanup::CleanReport& report)
+{
+    QStringList parts{platform::countedText(report.itemCount, "item", "items")};
+    if (report.trashedCount() > 0 || report.deletedCount == 0)
+        parts << ui::formatByteCount(report.trashedBytes()) + QStringLiteral(" moved to the Trash");
+    if (report.deletedCount > 0)
+        parts << deletedText(report.deletedBytes);
+    return parts.join(QStringLiteral(" · "));
+}
+
 DashboardRecording::Activity activityOf(Module module, QString title, QString detail)
 {
     return {.module = moduleTitle(module), .title = std::move(title), .detail = std::move(detail),
@@ -30,25 +46,28 @@ DashboardRecording::Activity activityOf(Module module, QString title, QString de
 
 }  // namespace
 
-DashboardRecording::Activity DashboardRecording::deepCleanActivity(std::int64_t bytes, int items)
+DashboardRecording::Activity DashboardRecording::deepCleanActivity(const cleanup::CleanReport& report)
 {
-    return activityOf(Module::cleanup, QStringLiteral("Deep Clean"),
-                      QStringLiteral("Cleaned ") + ui::formatByteCount(bytes) + QStringLiteral(" · ") +
-                          platform::countedText(items, "item", "items"));
+    return activityOf(Module::cleanup, QStringLiteral("Deep Clean"), cleanDetail(report));
 }
 
-DashboardRecording::Activity DashboardRecording::quickBoostActivity(std::int64_t bytes, int items)
+DashboardRecording::Activity DashboardRecording::quickBoostActivity(const cleanup::CleanReport& report)
 {
-    return activityOf(Module::quickBoost, QStringLiteral("Quick Boost care"),
-                      QStringLiteral("Reclaimed ") + ui::formatByteCount(bytes) + QStringLiteral(" · ") +
-                          platform::countedText(items, "item", "items"));
+    return activityOf(Module::quickBoost, QStringLiteral("Quick Boost care"), cleanDetail(report));
 }
 
-DashboardRecording::Activity DashboardRecording::uninstallActivity(std::int64_t bytes, const QStringList& names)
+DashboardRecording::Activity DashboardRecording::uninstallActivity(std::int64_t trashedBytes, std::int64_t removedBytes,
+                                                                   const QStringList& names)
 {
     const QString title = names.size() == 1 ? QStringLiteral("Uninstalled ") + names.front()
                                             : QStringLiteral("Uninstalled %1 apps").arg(names.size());
-    return activityOf(Module::applications, title, ui::formatByteCount(bytes) + QStringLiteral(" moved to the Trash"));
+    // What Flatpak or the package manager removed cannot be put back from the Trash.
+    QStringList parts;
+    if (removedBytes > 0)
+        parts << ui::formatByteCount(removedBytes) + QStringLiteral(" removed for good");
+    if (trashedBytes > 0 || removedBytes <= 0)
+        parts << ui::formatByteCount(trashedBytes) + QStringLiteral(" moved to the Trash");
+    return activityOf(Module::applications, title, parts.join(QStringLiteral(" · ")));
 }
 
 DashboardRecording::Activity DashboardRecording::orphansActivity(std::int64_t bytes, int items)
@@ -66,10 +85,12 @@ DashboardRecording::Activity DashboardRecording::diskMapActivity(std::int64_t by
     return activityOf(Module::diskMap, QStringLiteral("Disk Map cleanup"), movedDetail(bytes, items));
 }
 
-DashboardRecording::Activity DashboardRecording::toolActivity(system::ToolItem tool, const QString& message)
+DashboardRecording::Activity DashboardRecording::toolActivity(system::ToolItem tool, const QString& message,
+                                                              std::int64_t deletedBytes)
 {
     const auto card = screens::overview::toolCard(tool);
-    return {.module = moduleTitle(Module::toolkit), .title = card.title, .detail = message, .symbol = card.symbol};
+    const QString detail = deletedBytes > 0 ? deletedText(deletedBytes) + QStringLiteral(" · ") + message : message;
+    return {.module = moduleTitle(Module::toolkit), .title = card.title, .detail = detail, .symbol = card.symbol};
 }
 
 DashboardRecording::DashboardRecording(Sources sources, std::shared_ptr<system::DashboardRecorder> recorder,
@@ -100,10 +121,10 @@ bool DashboardRecording::quickBoostScanning() const
     return sources_.quickBoost && sources_.quickBoost->state().kind == QuickBoostState::Kind::scanning;
 }
 
-void DashboardRecording::recordMove(std::int64_t bytes, const Activity& activity)
+void DashboardRecording::record(const Activity& activity, std::int64_t freedBytes)
 {
     const QString what = activity.title + QStringLiteral(" (") + activity.detail + QLatin1Char(')');
-    const bool bytesSaved = recorder_->addFreedBytes(bytes);
+    const bool bytesSaved = recorder_->addFreedBytes(freedBytes);
     const bool activitySaved = recorder_->addActivity(activity);
     noteSaved(bytesSaved && activitySaved, what);
 }
@@ -126,12 +147,14 @@ void DashboardRecording::connectCleanup()
     watchPhase(cleanup, [cleanup] { return cleanup->state().phase(); }, [this, cleanup](Phase before, Phase now) {
         if (before == Phase::scanning && now == Phase::ready && !quickBoostScanning())
             noteSaved(recorder_->addScan(), QStringLiteral("a scan"));
-        // The cleans of care-all and of the junk care are recorded once, as Quick Boost's.
-        const bool quickBoostCleaning = sources_.quickBoost && sources_.quickBoost->isCleaning();
-        if (before != Phase::cleaned && now == Phase::cleaned && !quickBoostCleaning) {
+        // Every clean is one report, whoever started it: the clean of care-all and of the
+        // junk care is Quick Boost's.
+        if (before != Phase::cleaned && now == Phase::cleaned) {
             const auto& report = cleanup->state().as<CleanupState::Cleaned>()->report;
+            const bool quickBoostCleaning = sources_.quickBoost && sources_.quickBoost->isCleaning();
             if (report.itemCount > 0 || report.reclaimedBytes > 0)
-                recordMove(report.reclaimedBytes, deepCleanActivity(report.reclaimedBytes, report.itemCount));
+                record(quickBoostCleaning ? quickBoostActivity(report) : deepCleanActivity(report),
+                       report.deletedBytes);
         }
     });
 }
@@ -162,10 +185,6 @@ void DashboardRecording::connectQuickBoost()
         if (before == Kind::scanning && now == Kind::ready)
             noteSaved(recorder_->addScan(), QStringLiteral("a scan"));
     });
-    connect(quickBoost, &system::QuickBoostCoordinator::cleaned, this, [this](qint64 bytes, int items) {
-        if (items > 0 || bytes > 0)
-            recordMove(bytes, quickBoostActivity(bytes, items));
-    });
 }
 
 void DashboardRecording::connectApplications()
@@ -179,13 +198,13 @@ void DashboardRecording::connectApplications()
             noteSaved(recorder_->addScan(), QStringLiteral("a scan"));
     });
     connect(applications, &apps::ApplicationsCoordinator::uninstallFinished, this,
-            [this](qint64 bytes, const QStringList& names) {
+            [this](qint64 trashed, qint64 removed, const QStringList& names) {
                 if (!names.isEmpty())
-                    recordMove(bytes, uninstallActivity(bytes, names));
+                    record(uninstallActivity(trashed, removed, names), removed);
             });
     connect(applications, &apps::ApplicationsCoordinator::orphansTrashed, this, [this](qint64 bytes, int count) {
         if (count > 0)
-            recordMove(bytes, orphansActivity(bytes, count));
+            record(orphansActivity(bytes, count), 0);
     });
 }
 
@@ -200,7 +219,7 @@ void DashboardRecording::connectStorage()
         connect(stash, &storage::StashCoordinator::trashFinished, this, [this, stash] {
             const auto& outcome = stash->lastTrashOutcome();
             if (!outcome.movedIDs.empty())
-                recordMove(outcome.freedBytes, stashActivity(outcome.freedBytes, int(outcome.movedIDs.size())));
+                record(stashActivity(outcome.freedBytes, int(outcome.movedIDs.size())), 0);
         });
     }
     if (auto* diskMap = sources_.diskMap) {
@@ -209,7 +228,7 @@ void DashboardRecording::connectStorage()
             const auto bytes = diskMap->lastTrashOutcome().freedBytes;
             const int count = diskMap->lastMovedCount();
             if (count > 0)
-                recordMove(bytes, diskMapActivity(bytes, count));
+                record(diskMapActivity(bytes, count), 0);
         });
     }
 }
@@ -224,10 +243,11 @@ void DashboardRecording::connectToolkit()
         for (const auto& [tool, status] : toolkit->status()) {
             const auto before = toolKinds_.contains(tool) ? toolKinds_[tool] : Kind::idle;
             toolKinds_[tool] = status.kind;
-            if (before == Kind::running && status.kind == Kind::success) {
-                const auto activity = toolActivity(tool, status.message);
-                noteSaved(recorder_->addActivity(activity), activity.title);
-            }
+            if (before != Kind::running)
+                continue;
+            // A tool that failed part way may still have deleted something for good.
+            if (status.kind == Kind::success || (status.kind == Kind::failure && status.deletedBytes > 0))
+                record(toolActivity(tool, status.message, status.deletedBytes), status.deletedBytes);
         }
     });
 }

@@ -21,11 +21,17 @@
 namespace ormelin::app {
 
 // Writes into the Dashboard's record what the modules complete, by listening to their
-// coordinators: the bytes and an activity entry of every Deep Clean and Quick Boost clean,
-// uninstall, move of orphaned leftovers and Stash or Disk Map move to the Trash; an entry
-// for every Toolkit tool that succeeded; one scan for every scan that finishes (a Quick Scan
-// counts once, not with the Deep Clean scan and the inspection it runs); and the suspicious
-// launch agents every inspection finds. The coordinators know nothing of it. A write that
+// coordinators: an activity entry for every Deep Clean and Quick Boost clean (from the Deep
+// Clean state holder's report), uninstall, move of orphaned leftovers and Stash or Disk Map
+// move to the Trash, and for every Toolkit tool that succeeded; one scan for every scan that
+// finishes (a Quick Scan counts once, not with the Deep Clean scan and the inspection it
+// runs); and the suspicious launch agents every inspection finds. An entry says what went to
+// the Trash, from where it can be put back, apart from what was removed for good.
+//
+// The week's freed bytes count each byte once, when it leaves the disk: what a clean or a
+// tool deleted from the Trash, and what Flatpak or the package manager removed. A move to
+// the Trash frees nothing yet (its bytes are still on the disk and can be put back); they
+// count when the Trash is emptied here. The coordinators know nothing of it. A write that
 // fails (a full disk) is logged, and from then on `recordNotSaved` is true for the
 // Dashboard to say so: what it would have added is lost.
 class DashboardRecording : public QObject {
@@ -48,13 +54,16 @@ public:
                        QObject* parent = nullptr);
 
     // The entries written, by what was done.
-    static Activity deepCleanActivity(std::int64_t bytes, int items);
-    static Activity quickBoostActivity(std::int64_t bytes, int items);
-    static Activity uninstallActivity(std::int64_t bytes, const QStringList& names);
+    static Activity deepCleanActivity(const cleanup::CleanReport& report);
+    static Activity quickBoostActivity(const cleanup::CleanReport& report);
+    // trashedBytes: the app bundles and leftovers moved to the Trash; removedBytes: what
+    // Flatpak and the package manager removed for good.
+    static Activity uninstallActivity(std::int64_t trashedBytes, std::int64_t removedBytes, const QStringList& names);
     static Activity orphansActivity(std::int64_t bytes, int items);
     static Activity stashActivity(std::int64_t bytes, int items);
     static Activity diskMapActivity(std::int64_t bytes, int items);
-    static Activity toolActivity(system::ToolItem tool, const QString& message);
+    // deletedBytes: what the tool deleted for good (emptying the Trash).
+    static Activity toolActivity(system::ToolItem tool, const QString& message, std::int64_t deletedBytes = 0);
 
     // True once a change of the record could not be written.
     bool recordNotSaved() const { return recordNotSaved_; }
@@ -74,7 +83,8 @@ private:
     void connectToolkit();
     // A scan of Deep Clean or Tune Up that a Quick Scan runs is counted with the Quick Scan.
     bool quickBoostScanning() const;
-    void recordMove(std::int64_t bytes, const Activity& activity);
+    // Adds the entry, and the bytes it removed from the disk for good to the week's.
+    void record(const Activity& activity, std::int64_t freedBytes);
     // Takes what a write of the record gave; `what` names what was to be added, for the log.
     void noteSaved(bool saved, const QString& what);
 

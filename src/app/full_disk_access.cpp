@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
 
 #include <QFile>
 
@@ -43,6 +46,23 @@ std::optional<UnreadableFolder> unreadable(const fs::path& path)
     return UnreadableFolder{.path = path, .owner = st.st_uid, .mode = st.st_mode, .error = error};
 }
 
+// What a folder found in a listing needs to be entered, checked with the ids a file is
+// opened with: only a folder refused here is opened as above, to learn why and by whom.
+bool mayEnter(const char* path)
+{
+    return ::faccessat(AT_FDCWD, path, R_OK | X_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// A path in the form two names of one place share: no "." or "..", no doubled or trailing
+// "/".
+std::string pathKey(const fs::path& path)
+{
+    std::string key = path.lexically_normal().native();
+    while (key.size() > 1 && key.back() == '/')
+        key.pop_back();
+    return key;
+}
+
 QString shownPath(const fs::path& path, const platform::Environment& environment)
 {
     const auto relative = path.lexically_relative(environment.home);
@@ -73,22 +93,49 @@ std::vector<UnreadableFolder> unreadableScanFolders(const platform::Environment&
     const std::vector<fs::path> measuredWhole{environment.homePath("Library/Caches"),
                                               environment.homePath("Library/Logs"), environment.cacheHome};
 
+    // A cache folder may hold a hundred thousand entries, so this costs one listing of each
+    // folder and one access check of each folder in it: no path is looked up twice (a root
+    // named twice, or a folder that is also an entry of another), and no folder is listed
+    // twice (the cache folder given again as, or linked from, another name).
     std::vector<UnreadableFolder> found;
-    std::vector<fs::path> seen;
-    auto look = [&](const fs::path& path) {
-        if (std::find(seen.begin(), seen.end(), path) != seen.end())
-            return;
-        seen.push_back(path);
-        if (auto folder = unreadable(path))
-            found.push_back(std::move(*folder));
-    };
+    std::unordered_set<std::string> looked;  // the roots, by pathKey
     for (const auto& root : roots)
-        look(root);
+        if (looked.insert(pathKey(root)).second)
+            if (auto folder = unreadable(root))
+                found.push_back(std::move(*folder));
+    std::vector<std::pair<dev_t, ino_t>> listed;
     for (const auto& folder : measuredWhole) {
-        if (folder.empty())
+        struct ::stat st = {};
+        if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             continue;
-        for (const auto& entry : platform::listDirectory(folder, {.skipHidden = true}))
-            look(entry.path);
+        const std::pair identity{st.st_dev, st.st_ino};
+        if (std::find(listed.begin(), listed.end(), identity) != listed.end())
+            continue;
+        listed.push_back(identity);
+        // The roots that are entries of this folder were looked at already.
+        std::string parentKey = pathKey(folder);
+        if (parentKey != "/")
+            parentKey += '/';
+        std::unordered_set<std::string> lookedHere;
+        for (const auto& key : looked)
+            if (key.size() > parentKey.size() && key.starts_with(parentKey) &&
+                key.find('/', parentKey.size()) == std::string::npos)
+                lookedHere.insert(key.substr(parentKey.size()));
+        std::string path = folder.native();
+        if (path.empty() || path.back() != '/')
+            path += '/';
+        const std::size_t prefix = path.size();
+        platform::forEachDirectoryEntry(
+            folder, {.skipHidden = true}, [&](std::string_view name, platform::FileType type, const platform::FileInfo*) {
+                if (type != platform::FileType::directory)
+                    return;  // no folder the scan would enter
+                path.resize(prefix);
+                path += name;
+                if (mayEnter(path.c_str()) || (!lookedHere.empty() && lookedHere.contains(std::string(name))))
+                    return;
+                if (auto unread = unreadable(path))
+                    found.push_back(std::move(*unread));
+            });
     }
     return found;
 }

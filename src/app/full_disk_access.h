@@ -26,7 +26,9 @@ struct UnreadableFolder {
     friend bool operator==(const UnreadableFolder&, const UnreadableFolder&) = default;
 };
 
-// The unreadable folders in the order above; empty when the scan can read everything.
+// The unreadable folders in the order above; empty when the scan can read everything. Lists
+// each of those folders once and checks each folder in them once: a cache folder may hold a
+// hundred thousand, so it is called off the window's thread (FolderAccessProbe).
 std::vector<UnreadableFolder> unreadableScanFolders(const platform::Environment& environment);
 
 // What the Deep Clean screen shows about them: nothing when the list is empty, else the first

@@ -27,11 +27,12 @@ using namespace ormelin;
 namespace {
 
 // Renders the window once it settles, after the scripted steps, and ends the program.
-void scheduleScreenshot(QQuickWindow* window, const QString& file, const QList<app::UiStep>& steps)
+void scheduleScreenshot(QQuickWindow* window, app::RootViewModel* root, const QString& file,
+                        const QList<app::UiStep>& steps)
 {
     // Let bindings, layouts and the entrance animations settle, walk the steps, let their
-    // results settle, then grab.
-    QTimer::singleShot(800, window, [window, file, steps] {
+    // results settle (the Deep Clean screen's permission probe answered too), then grab.
+    QTimer::singleShot(800, window, [window, root, file, steps] {
         app::UiDriver driver(window);
         QString error;
         if (!app::runUiSteps(driver, steps, 60'000, &error)) {
@@ -40,6 +41,7 @@ void scheduleScreenshot(QQuickWindow* window, const QString& file, const QList<a
             return;
         }
         driver.spin(app::UiDriver::Timeout{1200});
+        driver.waitUntil([root] { return !root->folderAccess()->probing(); }, app::UiDriver::Timeout{60'000});
         const bool saved = window->grabWindow().save(file, "PNG");
         if (!saved)
             qCCritical(appLog, "could not save the screenshot to %s", qPrintable(file));
@@ -81,7 +83,7 @@ int main(int argc, char* argv[])
 
     // One window per user and home: a second start hands its request to the first and ends,
     // before it opens a display of its own (it may have none).
-    app::SingleInstance instance(app::SingleInstance::serverName(environment));
+    app::SingleInstance instance(app::SingleInstance::rendezvousFor(environment));
     if (interactive) {
         switch (instance.claim({.module = commandLine.module.value_or(QString()), .display = session})) {
         case app::SingleInstance::Role::forwarded:
@@ -135,7 +137,7 @@ int main(int argc, char* argv[])
     app::releaseFreedMemory(window, &root);
 
     if (!interactive) {
-        scheduleScreenshot(window, *commandLine.screenshot, commandLine.steps);
+        scheduleScreenshot(window, &root, *commandLine.screenshot, commandLine.steps);
         const int status = application.exec();
         app::closeMainWindow(engine);
         return status;

@@ -1,13 +1,11 @@
 #include "app/root_view_model.h"
 
 #include "app/dashboard_recording.h"
-#include "app/full_disk_access.h"
 #include "app/module.h"
 #include "app/notification_center.h"
 #include "cleanup/engine/running_app_registry.h"
 #include "cleanup/engine/scan_engine.h"
 #include "cleanup/engine/scanner_registry.h"
-#include "platform/file_manager.h"
 #include "platform/system_commands.h"
 #include "system/dashboard_recorder.h"
 #include "system/system_probe.h"
@@ -71,6 +69,7 @@ RootViewModel::RootViewModel(platform::Environment environment,
         auto storage = system::SystemProbe::storage(env);
         return SidebarFooterModel::Reading{storage.used, storage.total, storage.available};
     });
+    folderAccess_ = std::make_unique<FolderAccessProbe>(environment_);
     refreshFooterAfterActions();
     // "Ask AI…" in any window opens the chat panel of every window.
     connect(&NotificationCenter::instance(), &NotificationCenter::posted, this, [this](const QString& name) {
@@ -148,6 +147,12 @@ QString RootViewModel::sidebarName()
     return QStringLiteral("Modules");
 }
 
+QString RootViewModel::windowTitle() const
+{
+    const QString program = QStringLiteral("Ormelin");
+    return selection_.isEmpty() ? program : selection_ + QStringLiteral(" \u2014 ") + program;
+}
+
 QUrl RootViewModel::screen() const
 {
     return screenForTitle(selection_);
@@ -187,21 +192,6 @@ system::DashboardCoordinator* RootViewModel::createDashboard(QObject* owner) con
     auto* coordinator = new system::DashboardCoordinator(environment_, owner);
     QQmlEngine::setObjectOwnership(coordinator, QQmlEngine::CppOwnership);
     return coordinator;
-}
-
-QVariantMap RootViewModel::probeFolderAccess()
-{
-    const auto notice = folderAccessNotice(unreadableScanFolders(environment_), environment_);
-    unreadableFolder_ = notice.reveal;
-    return {{QStringLiteral("title"), notice.title},
-            {QStringLiteral("message"), notice.message},
-            {QStringLiteral("lines"), notice.lines}};
-}
-
-void RootViewModel::showUnreadableFolder() const
-{
-    if (!unreadableFolder_.empty())
-        platform::revealInFileManager(unreadableFolder_);
 }
 
 }  // namespace ormelin::app

@@ -4,11 +4,11 @@
 #include <QString>
 #include <QUrl>
 #include <QList>
-#include <QVariantMap>
 
 #include <memory>
 
 #include "advisor/agent_controller.h"
+#include "app/folder_access_probe.h"
 #include "app/module.h"
 #include "app/sidebar_footer_model.h"
 #include "apps/applications_coordinator.h"
@@ -37,6 +37,9 @@ class RootViewModel : public QObject {
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
     // What the sidebar's list is called (for assistive tools).
     Q_PROPERTY(QString sidebarName READ sidebarName CONSTANT)
+    // The window's title, which is also what a screen reader calls the window: the module
+    // shown, then the program ("Quick Boost — Ormelin"); "Ormelin" while none is.
+    Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY selectionChanged)
     Q_PROPERTY(QUrl screen READ screen NOTIFY selectionChanged)
     Q_PROPERTY(ormelin::app::SidebarFooterModel* footer READ footer CONSTANT)
     Q_PROPERTY(ormelin::advisor::AgentController* agent READ agent CONSTANT)
@@ -47,6 +50,7 @@ class RootViewModel : public QObject {
     Q_PROPERTY(ormelin::storage::StashCoordinator* stash READ stash CONSTANT)
     Q_PROPERTY(ormelin::storage::DiskMapCoordinator* diskMap READ diskMap CONSTANT)
     Q_PROPERTY(ormelin::system::ToolkitCoordinator* toolkit READ toolkit CONSTANT)
+    Q_PROPERTY(ormelin::app::FolderAccessProbe* folderAccess READ folderAccess CONSTANT)
     // True once something done could not be written into the Dashboard's record.
     Q_PROPERTY(bool dashboardRecordNotSaved READ dashboardRecordNotSaved NOTIFY dashboardRecordNotSavedChanged)
 
@@ -73,6 +77,7 @@ public:
     // The module at this place of `modules`.
     Q_INVOKABLE void selectIndex(int index);
     static QString sidebarName();
+    QString windowTitle() const;
     // The QML file of the selected module's screen; empty when the module has no screen
     // yet or nothing is selected, so the detail area shows only its background.
     QUrl screen() const;
@@ -98,12 +103,9 @@ public:
 
     bool dashboardRecordNotSaved() const;
 
-    // What keeps the Deep Clean scan from a folder, probed when its screen is built and on
-    // every activation: { title, message, lines } of the notice, an empty title when the scan
-    // can read every folder it reads.
-    Q_INVOKABLE QVariantMap probeFolderAccess();
-    // Shows the folder the last probe named in the file manager.
-    Q_INVOKABLE void showUnreadableFolder() const;
+    // What keeps the Deep Clean scan from a folder: the Deep Clean screen probes when it is
+    // built and on every activation, and its banner follows the answers.
+    FolderAccessProbe* folderAccess() const { return folderAccess_.get(); }
 
     // Called when the application becomes the active one again (and by tests); screens that
     // re-probe on activation listen to `applicationActivated`.
@@ -119,7 +121,6 @@ private:
 
     platform::Environment environment_;
     QString selection_;
-    std::filesystem::path unreadableFolder_;  // named by the last probe of folder access
     // Declared in the order they are made and in reverse of their release: the advisor
     // first, and the Quick Boost holder, which refers to the Deep Clean and Tune Up ones,
     // after them.
@@ -132,6 +133,7 @@ private:
     std::unique_ptr<storage::DiskMapCoordinator> diskMap_;
     std::unique_ptr<system::ToolkitCoordinator> toolkit_;
     std::unique_ptr<SidebarFooterModel> footer_;
+    std::unique_ptr<FolderAccessProbe> folderAccess_;
     // Writes what the coordinators above complete into the Dashboard's record.
     std::unique_ptr<DashboardRecording> recording_;
 };

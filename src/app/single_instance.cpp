@@ -15,8 +15,12 @@
 #include <cstring>
 #include <utility>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -34,16 +38,16 @@ constexpr qint64 longestRequest = 4096;
 constexpr qsizetype longestAnswer = 512;
 constexpr int requestLines = 4;
 
-// The abstract-namespace address of the name, as QLocalServer and QLocalSocket spell it:
-// a zero byte, then the name, no terminator.
-socklen_t abstractAddress(const QString& name, sockaddr_un* address)
+// A folder only this user may enter: the user's own, with no access for anyone else.
+bool isUsersAlone(int fd)
 {
-    *address = sockaddr_un{};
-    address->sun_family = AF_UNIX;
-    const QByteArray bytes = QFile::encodeName(name);
-    const auto size = std::min<std::size_t>(std::size_t(bytes.size()), sizeof address->sun_path - 1);
-    std::memcpy(address->sun_path + 1, bytes.constData(), size);
-    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size);
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+QByteArray shown(const std::filesystem::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native())).toUtf8();
 }
 
 // The user id of the process at the other end, or -1 when it cannot be read.
@@ -125,19 +129,27 @@ bool SessionDisplay::sameDisplay(const SessionDisplay& window, const SessionDisp
     return true;
 }
 
-QString SingleInstance::serverName(const platform::Environment& environment)
+std::string Rendezvous::fallbackFolderName() const
+{
+    return "ormelin-" + std::to_string(::geteuid());
+}
+
+Rendezvous SingleInstance::rendezvousFor(const platform::Environment& environment)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const auto& folder : {environment.home, environment.dataHome, environment.configHome, environment.systemRoot}) {
         hash.addData(QByteArray::fromStdString(folder.native()));
         hash.addData(QByteArray(1, '\0'));
     }
-    return QStringLiteral(ORMELIN_BUNDLE_ID ".%1.%2")
-        .arg(::getuid())
-        .arg(QString::fromLatin1(hash.result().toHex().left(16)));
+    return {.runtimeFolder = environment.runtimeDir,
+            .sharedTemporary = environment.systemPath("/tmp"),
+            .name = ORMELIN_BUNDLE_ID "." + hash.result().toHex().left(16).toStdString()};
 }
 
-SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+SingleInstance::SingleInstance(Rendezvous rendezvous, QObject* parent)
+    : QObject(parent), rendezvous_(std::move(rendezvous))
+{
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -145,17 +157,66 @@ SingleInstance::~SingleInstance()
         ::close(listening_);
 }
 
-std::optional<SingleInstance::Role> SingleInstance::handOver(const Request& request, int timeoutMs)
+bool SingleInstance::openMeetingFolder()
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (folder_)
+        return true;
+    const auto& runtime = rendezvous_.runtimeFolder;
+    const std::string fallbackName = rendezvous_.fallbackFolderName();
+    const auto fallback = rendezvous_.sharedTemporary / fallbackName;
+    if (!runtime.empty()) {
+        platform::FileDescriptor fd(::open(runtime.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd && isUsersAlone(fd.get())) {
+            folder_ = std::move(fd);
+            folderPath_ = runtime;
+            return true;
+        }
+        qCWarning(appLog, "the runtime folder %s (XDG_RUNTIME_DIR) is not a folder of this user's alone; later "
+                          "starts meet in %s",
+                  shown(runtime).constData(), shown(fallback).constData());
+    } else {
+        qCInfo(appLog, "XDG_RUNTIME_DIR is not set; later starts meet in %s", shown(fallback).constData());
+    }
+    // Made here when missing; used only when it is this user's alone, never through a link.
+    const platform::FileDescriptor parent(
+        ::open(rendezvous_.sharedTemporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (parent) {
+        ::mkdirat(parent.get(), fallbackName.c_str(), 0700);
+        platform::FileDescriptor fd(
+            ::openat(parent.get(), fallbackName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (fd && isUsersAlone(fd.get())) {
+            folder_ = std::move(fd);
+            folderPath_ = fallback;
+            return true;
+        }
+    }
+    qCWarning(appLog, "%s is not a folder of this user's alone; starting without the one-window check",
+              shown(fallback).constData());
+    return false;
+}
+
+// The address of a name in the meeting folder, reached through the folder's descriptor.
+socklen_t SingleInstance::addressOf(const std::string& name, sockaddr_un* address) const
+{
+    const std::string path = "/proc/self/fd/" + std::to_string(folder_.get()) + "/" + name;
+    *address = sockaddr_un{};
+    address->sun_family = AF_UNIX;
+    const auto size = std::min(path.size(), sizeof address->sun_path - 1);
+    std::memcpy(address->sun_path, path.data(), size);
+    return socklen_t(offsetof(sockaddr_un, sun_path) + size + 1);
+}
+
+std::optional<SingleInstance::Role> SingleInstance::handOver(const Request& request, Clock::time_point deadline)
+{
     platform::FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.get() < 0)
         return std::nullopt;
     // A listener whose queue is full keeps a connect waiting: no longer than the answer may take.
+    const int timeoutMs = std::max(1, platform::millisecondsUntil(deadline));
     const timeval limit{.tv_sec = timeoutMs / 1000, .tv_usec = (timeoutMs % 1000) * 1000};
     ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     sockaddr_un address;
-    const socklen_t length = abstractAddress(name_, &address);
+    const socklen_t length = addressOf(rendezvous_.name, &address);
     int connected;
     do
         connected = ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), length);
@@ -168,8 +229,8 @@ std::optional<SingleInstance::Role> SingleInstance::handOver(const Request& requ
         return std::nullopt;  // nobody listens on the name
     }
     if (!isOwnUser(socket.get())) {
-        qCWarning(appLog, "another user's process holds the instance name %s; starting a window of its own",
-                  qPrintable(name_));
+        qCWarning(appLog, "another user's process listens on %s/%s; starting a window of its own",
+                  shown(folderPath_).constData(), rendezvous_.name.c_str());
         return Role::alone;
     }
 
@@ -188,30 +249,68 @@ std::optional<SingleInstance::Role> SingleInstance::handOver(const Request& requ
     return Role::unanswered;
 }
 
+SingleInstance::Lock SingleInstance::takeLock()
+{
+    if (!lock_) {
+        const std::string name = rendezvous_.name + ".lock";
+        lock_ = platform::FileDescriptor(
+            ::openat(folder_.get(), name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+        if (!lock_)
+            return Lock::failed;
+    }
+    if (::flock(lock_.get(), LOCK_EX | LOCK_NB) == 0)
+        return Lock::taken;
+    return errno == EWOULDBLOCK ? Lock::heldElsewhere : Lock::failed;
+}
+
+bool SingleInstance::listenFirst()
+{
+    // Bound under a name of its own, then renamed over the name: a socket a crashed first left
+    // there is replaced at once, and the name never leads nowhere. (One that a start left
+    // under the fresh name, ending between the two, goes the same way first.)
+    const std::string fresh = rendezvous_.name + ".new";
+    ::renameat(folder_.get(), fresh.c_str(), folder_.get(), rendezvous_.name.c_str());
+    platform::FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address;
+    const socklen_t length = addressOf(fresh, &address);
+    if (!socket || ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+        ::listen(socket.get(), 16) != 0 ||
+        ::renameat(folder_.get(), fresh.c_str(), folder_.get(), rendezvous_.name.c_str()) != 0) {
+        qCWarning(appLog, "cannot listen for later starts in %s (%s); starting without the one-window check",
+                  shown(folderPath_).constData(), std::strerror(errno));
+        return false;
+    }
+    listening_ = socket.release();
+    return true;
+}
+
 SingleInstance::Role SingleInstance::claim(const Request& request, int timeoutMs)
 {
-    // Two starts at once: the one that loses the race to bind finds the other on its next try.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (auto role = handOver(request, timeoutMs))
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (!openMeetingFolder())
+        return Role::alone;
+    while (true) {
+        if (auto role = handOver(request, deadline))
             return *role;
-        platform::FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        sockaddr_un address;
-        const socklen_t length = abstractAddress(name_, &address);
-        if (socket.get() >= 0 && ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-            ::listen(socket.get(), 16) == 0) {
-            if (listening_ >= 0)
-                ::close(listening_);
-            listening_ = socket.release();
-            return Role::primary;
+        // Nobody listens. Whoever holds the lock listens, or is about to.
+        switch (takeLock()) {
+        case Lock::taken:
+            return listenFirst() ? Role::primary : Role::alone;
+        case Lock::failed:
+            qCWarning(appLog, "cannot lock %s/%s.lock (%s); starting without the one-window check",
+                      shown(folderPath_).constData(), rendezvous_.name.c_str(), std::strerror(errno));
+            return Role::alone;
+        case Lock::heldElsewhere:
+            break;
         }
-        if (errno != EADDRINUSE) {
-            qCWarning(appLog, "cannot listen for later starts (%s); starting without that check", std::strerror(errno));
+        if (Clock::now() >= deadline) {
+            qCWarning(appLog, "another start of this user holds %s/%s.lock but does not listen; starting without the "
+                              "one-window check",
+                      shown(folderPath_).constData(), rendezvous_.name.c_str());
             return Role::alone;
         }
+        ::poll(nullptr, 0, 20);  // the other start is between taking the lock and listening
     }
-    qCWarning(appLog, "the instance name %s is taken and nobody answers on it; starting without that check",
-              qPrintable(name_));
-    return Role::alone;
 }
 
 bool SingleInstance::serve(const SessionDisplay& here)

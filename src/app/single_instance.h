@@ -4,10 +4,18 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+
+#include <sys/socket.h>
 
 #include "platform/environment.h"
+#include "platform/file_descriptor.h"
+
+struct sockaddr_un;
 
 namespace ormelin::app {
 
@@ -31,18 +39,38 @@ struct SessionDisplay {
     bool operator==(const SessionDisplay&) const = default;
 };
 
-// Keeps one window per user and home. The first start listens on a local socket named for
-// the user and the folders it works on (home, data, settings, system root); a later start
-// connects, hands over the module it was asked for and the display it was made from, and
-// ends once the first has answered. The first brings its window forward when the start came
-// from its own display; from another display it leaves the window as it is and answers
+// Where the starts of one user and home meet: a socket named for the folders they work on,
+// in a folder only that user may enter.
+struct Rendezvous {
+    std::filesystem::path runtimeFolder;    // the user's runtime folder; empty when there is none
+    std::filesystem::path sharedTemporary;  // where a folder of the user's own stands in ("/tmp")
+    std::string name;                       // the socket's name in the folder
+
+    // The folder made in sharedTemporary: "ormelin-<user id>".
+    std::string fallbackFolderName() const;
+};
+
+// Keeps one window per user and home. The first start listens on a local socket; a later
+// start connects, hands over the module it was asked for and the display it was made from,
+// and ends once the first has answered. The first brings its window forward when the start
+// came from its own display; from another display it leaves the window as it is and answers
 // where it is, since one process shows its windows on one display.
 //
+// The socket lies in the user's runtime folder ($XDG_RUNTIME_DIR) when that is the user's
+// alone (owned by the user, no access for anyone else), else in a folder "ormelin-<uid>" in
+// /tmp that the first start makes with mode 0700 and that is used only when the user owns it
+// alone. Another user can neither take the name, nor fill its queue, nor reach it; where
+// neither folder is usable, the start runs without the one-window check and says so. The
+// folder is checked and used through one descriptor (the socket's address goes through
+// /proc/self/fd), so what was checked is what is used, however long its path. A lock
+// (flock) on a file beside the socket is held by the first start for its life: a start that
+// finds nobody listening binds only while it holds that lock, so two starts at once never
+// both listen, and a socket left by a crash is replaced, never waited on. Nothing else is
+// written.
+//
 // The name is claimed and handed over with plain sockets, before the program has an
-// application object: a later start never needs a display. The socket is in the kernel's
-// abstract namespace: nothing is written to disk, so a crashed instance leaves nothing
-// stale behind. Both ends check the other's user id (SO_PEERCRED): another user's process
-// is neither obeyed nor told anything.
+// application object: a later start never needs a display. Both ends still check the
+// other's user id (SO_PEERCRED): another user's process is neither obeyed nor told anything.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -60,9 +88,9 @@ public:
         SessionDisplay display;  // where this start was made
     };
 
-    static QString serverName(const platform::Environment& environment);
+    static Rendezvous rendezvousFor(const platform::Environment& environment);
 
-    explicit SingleInstance(QString name, QObject* parent = nullptr);
+    explicit SingleInstance(Rendezvous rendezvous, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // Becomes the primary instance, or hands the request to the running one. Needs no
@@ -71,6 +99,8 @@ public:
     Role claim(const Request& request, int timeoutMs = 10000);
     // After `elsewhere`: the display the running window is on, as it named it.
     QString runningDisplay() const { return runningDisplay_; }
+    // After claim(): the folder the starts meet in; empty when none was usable.
+    std::filesystem::path meetingFolder() const { return folderPath_; }
 
     // After claim() made this process primary, once the application object exists: answers
     // later starts from the event loop. `here` is the display the window is shown on.
@@ -82,10 +112,20 @@ signals:
     void activationRequested(const QString& module);
 
 private:
-    std::optional<Role> handOver(const Request& request, int timeoutMs);
+    enum class Lock { taken, heldElsewhere, failed };
+
+    bool openMeetingFolder();
+    socklen_t addressOf(const std::string& name, sockaddr_un* address) const;
+    std::optional<Role> handOver(const Request& request, std::chrono::steady_clock::time_point deadline);
+    Lock takeLock();
+    bool listenFirst();
     void answer();
 
-    QString name_;
+    Rendezvous rendezvous_;
+    std::filesystem::path folderPath_;
+    // Declared before the server, so they are closed after it.
+    platform::FileDescriptor folder_;
+    platform::FileDescriptor lock_;  // locked while this process is the first
     int listening_ = -1;  // the claimed socket, until serve() hands it to the server
     SessionDisplay here_;
     QString runningDisplay_;

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QQmlProperty>
 #include <QThread>
+#include <QtQuick/private/qquickwindow_p.h>
 
 namespace ormelin::app {
 
@@ -26,6 +28,82 @@ void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
         found.append(item);
     for (auto* child : item->childItems())
         collect(child, name, found);
+}
+
+QString describe(const QObject* object, const char* what)
+{
+    QString text = QString::fromLatin1(object->metaObject()->className());
+    if (!object->objectName().isEmpty())
+        text += QStringLiteral(" \"%1\"").arg(object->objectName());
+    return text + QLatin1Char(' ') + QLatin1String(what);
+}
+
+// An animation that follows its target wherever it goes (a spring), which may be an endless
+// animation's.
+bool follows(const QObject* animation)
+{
+    return animation && (animation->inherits("QQuickSpringAnimation") || animation->inherits("QQuickSmoothedAnimation"));
+}
+
+// Whether `object`, not an item, is on its way; then `what` names it. Animations in a group
+// report nothing of their own: their group, or the transition that runs them, does.
+bool moving(const QObject* object, QString* what)
+{
+    if (object->inherits("QQuickAbstractAnimation")) {
+        if (object->property("running").toBool() && !object->property("paused").toBool() &&
+            object->property("loops").toInt() >= 0 && !follows(object)) {
+            *what = describe(object, "runs");
+            return true;
+        }
+    } else if (object->inherits("QQuickTransition")) {
+        if (object->property("running").toBool()) {
+            *what = describe(object, "runs");
+            return true;
+        }
+    } else if (object->inherits("QQuickBehavior")) {
+        // A Behavior knows where its property is going; it is there when it has arrived.
+        const QVariant target = object->property("targetValue");
+        if (!follows(object->property("animation").value<QObject*>()) && object->property("enabled").toBool() &&
+            target.isValid()) {
+            const auto property = object->property("targetProperty").value<QQmlProperty>();
+            if (property.isValid() && property.read() != target) {
+                *what = describe(object, "moves ") + property.name();
+                return true;
+            }
+        }
+    } else if (object->inherits("QQmlTimer")) {
+        if (object->property("running").toBool()) {
+            *what = describe(object, "is pending");
+            return true;
+        }
+    }
+    for (const QObject* child : object->children()) {
+        if (!qobject_cast<const QQuickItem*>(child) && moving(child, what))
+            return true;
+    }
+    return false;
+}
+
+// Whether the item, or anything below it, is on its way.
+bool itemMoving(const QQuickItem* item, QString* what)
+{
+    if (item->inherits("QQuickLoader") && item->property("status").toInt() == 2) {  // Loader.Loading
+        *what = describe(item, "is loading");
+        return true;
+    }
+    if (item->inherits("QQuickFlickable") && item->property("moving").toBool()) {
+        *what = describe(item, "is moving");
+        return true;
+    }
+    for (const QObject* child : item->children()) {
+        if (!qobject_cast<const QQuickItem*>(child) && moving(child, what))
+            return true;
+    }
+    for (const QQuickItem* child : item->childItems()) {
+        if (itemMoving(child, what))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -57,6 +135,37 @@ void UiDriver::spin(Timeout duration)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(2);
     } while (std::chrono::steady_clock::now() < deadline);
+}
+
+bool UiDriver::settled(QString* what) const
+{
+    if (!window_)
+        return true;
+    QString found;
+    // What the window declares outside its items (timers, animations) is the window's child.
+    bool still = !itemMoving(window_->contentItem(), &found);
+    if (still && !QQuickWindowPrivate::get(window_)->itemsToPolish.isEmpty()) {
+        found = QStringLiteral("items are still to be laid out");
+        still = false;
+    }
+    for (const QObject* child : window_->children()) {
+        if (still && !qobject_cast<const QQuickItem*>(child) && moving(child, &found))
+            still = false;
+    }
+    if (what)
+        *what = found;
+    return still;
+}
+
+bool UiDriver::waitSettled(Timeout timeout)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QString what;
+    if (waitUntil([&] { return settled(&what); }, timeout))
+        return true;
+    lastError_ = QStringLiteral("the window did not settle: %1").arg(what);
+    return false;
 }
 
 bool UiDriver::waitFor(const QString& objectName, Timeout timeout)

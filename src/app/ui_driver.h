@@ -34,6 +34,15 @@ public:
     bool waitFor(const QString& objectName, Timeout timeout = defaultTimeout);
     // Waits until no item with the name is shown.
     bool waitGone(const QString& objectName, Timeout timeout = defaultTimeout);
+    // Whether nothing in the window is on its way anywhere: no animation of a set length
+    // runs (one that loops for ever may, and so may a spring that follows its target), no
+    // transition, no Behavior still moving its property, no QML Timer pending, no Loader
+    // still loading, no view still moving and no item still to be laid out. When not,
+    // `what` (if given) names the first thing found moving.
+    bool settled(QString* what = nullptr) const;
+    // Lets the events already posted run (deletions too), then waits until the window has
+    // settled.
+    bool waitSettled(Timeout timeout = defaultTimeout);
     // Waits until `condition` holds.
     template <typename Condition>
     bool waitUntil(Condition condition, Timeout timeout = defaultTimeout)

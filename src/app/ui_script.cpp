@@ -81,13 +81,12 @@ bool runUiSteps(UiDriver& driver, const QList<UiStep>& steps, int timeoutMs, QSt
             done = true;
             break;
         }
-        if (!done) {
+        // The step's consequences (state changes, transitions) come to rest before the next.
+        if (!done || !driver.waitSettled(timeout)) {
             if (error)
                 *error = driver.lastError();
             return false;
         }
-        // Let the press's consequences (state changes, transitions) start before the next step.
-        driver.spin(UiDriver::Timeout{50});
     }
     return true;
 }

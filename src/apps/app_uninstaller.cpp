@@ -102,6 +102,7 @@ bool removeWithTool(const InstalledApp& app, const platform::Environment& enviro
         return false;
     }
     result.freedBytes += size;
+    result.removedBytes += size;
     return true;
 }
 

@@ -25,12 +25,16 @@ struct UninstallFailure {
 // What one uninstall did: whether the application itself is gone, the items moved to the
 // Trash (in the order tried), the items that stayed with the reason (the application's own
 // failure under its bundleURL), and the bytes the removal freed: what the moved items took
-// when they were moved, and what a removed Flatpak or package took.
+// when they were moved, and what a removed Flatpak or package took. The second part,
+// removedBytes, is gone for good: Flatpak and the package manager put nothing in the Trash.
 struct UninstallResult {
     bool removed = false;
     std::vector<std::filesystem::path> trashed;
     std::vector<UninstallFailure> failures;
     std::int64_t freedBytes = 0;
+    std::int64_t removedBytes = 0;  // of freedBytes: removed by Flatpak or the package manager
+
+    std::int64_t trashedBytes() const { return freedBytes - removedBytes; }
 
     bool trashedItem(const std::filesystem::path& url) const;
 };

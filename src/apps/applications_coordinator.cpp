@@ -416,6 +416,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected(ConfirmedPlans confirme
         co_return;
 
     std::int64_t total = 0;
+    std::int64_t removedForGood = 0;
     std::vector<InstalledApp> failed;
     QStringList failures;
     QStringList removedNames;
@@ -426,6 +427,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected(ConfirmedPlans confirme
         if (!self)
             co_return;
         total += result.freedBytes;
+        removedForGood += result.removedBytes;
         addFailures(app, result, outcome.failures);
         if (!result.removed) {
             failed.push_back(app);
@@ -435,6 +437,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected(ConfirmedPlans confirme
         }
     }
     outcome.freedBytes = total;
+    outcome.removedBytes = removedForGood;
     outcome.movedCount = int(chosen.size() - failed.size());
 
     auto isIn = [](const std::vector<InstalledApp>& list, const InstalledApp& app) {
@@ -454,7 +457,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected(ConfirmedPlans confirme
     setLastFailures(std::move(failures));
     setLastOutcome(std::move(outcome));
     setRemoving(false);
-    emit uninstallFinished(total, removedNames);
+    emit uninstallFinished(total - removedForGood, removedForGood, removedNames);
     rescanLeftovers(resetCount);
 }
 
@@ -479,6 +482,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id,
     setRemoving(false);
     reset();
     RemovalOutcome outcome{.kind = RemovalOutcome::Kind::uninstall, .freedBytes = result.freedBytes};
+    outcome.removedBytes = result.removedBytes;
     addFailures(app, result, outcome.failures);
     const bool removed = result.removed;
     if (!removed)
@@ -486,7 +490,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id,
     else
         outcome.movedCount = 1;
     setLastOutcome(std::move(outcome));  // the report outlives the rescan
-    emit uninstallFinished(result.freedBytes, removed ? QStringList{app.name} : QStringList{});
+    emit uninstallFinished(result.trashedBytes(), result.removedBytes, removed ? QStringList{app.name} : QStringList{});
     scan();
 }
 

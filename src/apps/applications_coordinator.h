@@ -174,9 +174,10 @@ signals:
     void lastFreedBytesChanged();
     void isRemovingChanged();
     void lastOutcomeChanged();
-    // An uninstall ended: the bytes it moved to the Trash and the names of the applications
-    // it removed (empty when none could be removed).
-    void uninstallFinished(qint64 freedBytes, const QStringList& removedNames);
+    // An uninstall ended: the bytes it moved to the Trash, the bytes Flatpak or the package
+    // manager removed for good, and the names of the applications it removed (empty when
+    // none could be removed).
+    void uninstallFinished(qint64 trashedBytes, qint64 removedBytes, const QStringList& removedNames);
     // A move of orphaned leftovers ended: the bytes and the number of items moved.
     void orphansTrashed(qint64 freedBytes, int movedCount);
 

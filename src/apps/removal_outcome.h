@@ -21,6 +21,7 @@ struct RemovalOutcome {
     std::int64_t freedBytes = 0;
     int movedCount = 0;  // applications uninstalled, or leftovers moved
     std::vector<RemovalFailure> failures;
+    std::int64_t removedBytes = 0;  // of freedBytes: removed for good by Flatpak or the package manager
     bool operator==(const RemovalOutcome&) const = default;
 };
 

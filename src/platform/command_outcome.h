@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/platform_error.h"
@@ -30,8 +31,14 @@ struct CommandOutcome {
     // failed: the command's exit status, or -1 when no program's status applies (a request
     // refused before it ran, a failure of this program's own work).
     int exitStatus = 0;
+    // done, or failed part way: the bytes the command deleted for good, where it counts them
+    // (emptying the Trash); 0 for every other command.
+    std::int64_t deletedBytes = 0;
+    // done: there was nothing to do (the cache folder to clear was not there).
+    bool nothingToDo = false;
 
     static CommandOutcome done(std::string output = {}) { return {.kind = Kind::done, .message = std::move(output)}; }
+    static CommandOutcome doneWithNothingToDo() { return {.kind = Kind::done, .nothingToDo = true}; }
     static CommandOutcome dismissed() { return {.kind = Kind::dismissed}; }
     // `message`: what pkexec said, kept for the log.
     static CommandOutcome noAuthenticationAgent(std::string message = {})

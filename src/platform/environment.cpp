@@ -1,5 +1,6 @@
 #include "platform/environment.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -69,6 +70,16 @@ std::vector<std::string> parsePreferredLanguages(std::string_view language, std:
     return out;
 }
 
+std::optional<VolumeCapacity> Environment::volumeCapacity(const std::filesystem::path& path, int* error) const
+{
+    if (!volumeReader)
+        return platform::volumeCapacity(path, error);
+    auto capacity = volumeReader(path);
+    if (!capacity && error)
+        *error = ENOENT;
+    return capacity;
+}
+
 bool Environment::liesInside(const std::filesystem::path& executable, const std::filesystem::path& buildFolder)
 {
     if (!executable.is_absolute() || !buildFolder.is_absolute())
@@ -79,7 +90,7 @@ bool Environment::liesInside(const std::filesystem::path& executable, const std:
     const auto end = program.end();
     for (const auto& component : folder) {
         if (component.empty())
-            continue;  // the trailing separator of "/work/build/"
+            continue;  // the trailing separator of "/home/user/src/ormelin/build/"
         if (part == end || *part != component)
             return false;
         ++part;
@@ -123,6 +134,8 @@ Environment Environment::fromProcess()
     e.cacheHome = cache.starts_with('/') ? std::filesystem::path(cache) : e.home / ".cache";
     auto state = env("XDG_STATE_HOME");
     e.stateHome = state.starts_with('/') ? std::filesystem::path(state) : e.home / ".local/state";
+    if (auto runtime = env("XDG_RUNTIME_DIR"); runtime.starts_with('/'))
+        e.runtimeDir = runtime;
     for (const auto& dir : splitList(env("XDG_CONFIG_DIRS")))
         if (dir.starts_with('/'))
             e.configDirs.push_back(e.systemPath(dir));

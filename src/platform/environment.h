@@ -3,11 +3,14 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <sys/types.h>
+
+#include "platform/volume_capacity.h"
 
 namespace ormelin::platform {
 
@@ -24,6 +27,8 @@ struct Environment {
     std::filesystem::path configHome;  // $XDG_CONFIG_HOME, default home/.config
     std::filesystem::path cacheHome;   // $XDG_CACHE_HOME, default home/.cache; empty: none
     std::filesystem::path stateHome;   // $XDG_STATE_HOME, default home/.local/state; empty: none
+    // $XDG_RUNTIME_DIR, the user's private folder for sockets; empty when unset or not absolute.
+    std::filesystem::path runtimeDir;
     // $XDG_CONFIG_DIRS (default /etc/xdg), most important first, each under systemRoot.
     std::vector<std::filesystem::path> configDirs;
     // $XDG_CURRENT_DESKTOP split at ":" ("ubuntu", "GNOME"); empty outside a desktop session.
@@ -33,12 +38,15 @@ struct Environment {
     // Language codes in order of preference, most wanted first ("en", "de", "pt-BR").
     std::vector<std::string> preferredLanguages;
     std::function<Clock::time_point()> clock;
+    // The capacity of the volume that holds a path, where it must not come from statvfs (a
+    // test's fixed reading); unset, statvfs reads it.
+    std::function<std::optional<VolumeCapacity>(const std::filesystem::path&)> volumeReader;
 
     // Reads HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_STATE_HOME,
-    // XDG_CONFIG_DIRS, XDG_CURRENT_DESKTOP, LANGUAGE and LANG, and ORMELIN_SYSTEM_ROOT where
+    // XDG_RUNTIME_DIR, XDG_CONFIG_DIRS, XDG_CURRENT_DESKTOP, LANGUAGE and LANG, and ORMELIN_SYSTEM_ROOT where
     // systemRootVariableHonoured() (elsewhere the system root is "/", and a set variable is
-    // logged once as ignored). XDG_CACHE_HOME, XDG_STATE_HOME and the entries of
-    // XDG_CONFIG_DIRS that are not absolute are ignored, as the XDG base directory rules ask.
+    // logged once as ignored). XDG_CACHE_HOME, XDG_STATE_HOME, XDG_RUNTIME_DIR and the entries
+    // of XDG_CONFIG_DIRS that are not absolute are ignored, as the XDG base directory rules ask.
     static Environment fromProcess();
 
     // ORMELIN_SYSTEM_ROOT points a program at a demo or test system root. Only a program
@@ -56,6 +64,9 @@ struct Environment {
     std::filesystem::path homePath(std::string_view relative) const;
 
     Clock::time_point now() const { return clock ? clock() : Clock::now(); }
+    // The volume that holds `path`, through volumeReader where set, else as
+    // platform::volumeCapacity reads it (with *error set on failure).
+    std::optional<VolumeCapacity> volumeCapacity(const std::filesystem::path& path, int* error = nullptr) const;
 };
 
 // Parses a LANGUAGE / LANG style list ("de_DE.UTF-8", "pt_BR:en") into language codes

@@ -85,6 +85,11 @@ using EntryVisitor = std::function<void(std::string_view name, FileType type, co
 bool forEachDirectoryEntry(const std::filesystem::path& folder, ListOptions options, const EntryVisitor& visit,
                            std::error_code* error = nullptr);
 
+// Renames without ever replacing what is at `to`: 0, or the errno of the failure (EEXIST
+// when something is there). Where the file system cannot refuse to replace (some network
+// file systems), it looks first, then renames.
+int renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Reads a whole small regular file (procfs, sysfs, property lists), following links.
 // nullopt when it cannot be read, is longer than maxBytes or is no regular file: a FIFO, a
 // device or a folder is refused at once, never waited on. With keepAccessTime the file's

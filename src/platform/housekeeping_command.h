@@ -31,11 +31,12 @@ struct AsAdministrator {
     AdministratorAction action;
 };
 // A folder of the cache home ($XDG_CACHE_HOME, else ~/.cache) goes to the Trash; a folder
-// that is not there is no error: there is nothing to clear.
+// that is not there is no error: there is nothing to clear, and the outcome says so.
 struct CacheFolderToTrash {
     std::string_view folder;
 };
-// Every Trash folder of the user (the home's and each volume's) is emptied, for good.
+// Every Trash folder of the user (the home's and each volume's) is emptied, for good; the
+// outcome says how many bytes went.
 struct EmptyEveryTrash {};
 // This program hands the memory it no longer uses back to the system (malloc_trim).
 struct TrimOwnMemory {};

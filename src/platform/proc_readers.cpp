@@ -151,6 +151,25 @@ std::optional<ProcStat> readProcStat(const Environment& environment, int* error)
     return stat;
 }
 
+std::optional<std::int64_t> parseUptimeSeconds(std::string_view text)
+{
+    std::string_view line = firstLine(text);
+    auto word = nextWord(line);
+    const auto dot = word.find('.');
+    const auto whole = parseUnsigned(word.substr(0, dot));
+    if (!whole || *whole > std::uint64_t(INT64_MAX))
+        return std::nullopt;
+    if (dot != std::string_view::npos && dot + 1 < word.size() && !parseUnsigned(word.substr(dot + 1)))
+        return std::nullopt;
+    return std::int64_t(*whole);
+}
+
+std::optional<std::int64_t> readUptimeSeconds(const Environment& environment)
+{
+    auto text = readFile(environment.procRoot / "uptime", maxProcFileBytes);
+    return text ? parseUptimeSeconds(*text) : std::nullopt;
+}
+
 std::vector<pid_t> listProcessIds(const Environment& environment)
 {
     std::vector<pid_t> pids;

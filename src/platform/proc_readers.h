@@ -45,6 +45,12 @@ std::optional<ProcStat> parseProcStat(std::string_view text);
 // Sets *error to an errno value (EINVAL for text that does not parse) on failure.
 std::optional<ProcStat> readProcStat(const Environment& environment, int* error = nullptr);
 
+// The time since boot in whole seconds from /proc/uptime's first field ("350735.47 ..."),
+// which the kernel counts on the boot clock (CLOCK_BOOTTIME, suspended time included).
+// nullopt when the text does not start with a number of seconds.
+std::optional<std::int64_t> parseUptimeSeconds(std::string_view text);
+std::optional<std::int64_t> readUptimeSeconds(const Environment& environment);
+
 // The numeric entries of procRoot, ascending.
 std::vector<pid_t> listProcessIds(const Environment& environment);
 // The second field of /proc/[pid]/statm: resident pages.

@@ -1,5 +1,7 @@
 #include "platform/reached_item.h"
 
+#include "platform/file_descriptor.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -96,14 +98,18 @@ ReachedItem::Status statusFor(int error)
     }
 }
 
-// Where an open folder really is.
-fs::path realPathOf(int fd, const fs::path& fallback)
+// Where a folder reached at `relative` below an open root really is. The kernel names it
+// when its path is short enough; else it lies at `relative` (no link on the way) below
+// where the root really is.
+fs::path realPathOf(int fd, int rootFd, const fs::path& rootPath, const fs::path& relative)
 {
     if (auto name = pathOfDescriptor(fd); !name.empty())
         return name;
+    if (auto root = pathOfDescriptor(rootFd); !root.empty())
+        return relative.empty() ? root : root / relative;
     std::error_code error;
-    auto canonical = fs::canonical(fallback, error);
-    return error ? fallback : canonical;
+    auto canonical = fs::canonical(rootPath, error);
+    return (error ? rootPath : canonical) / relative;
 }
 
 }  // namespace
@@ -149,7 +155,10 @@ int openFolderBeneath(int fd, const fs::path& relative, BeneathMethod method)
     }
     if (relative.empty())
         return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (method == BeneathMethod::components || (method == BeneathMethod::automatic && openat2Known.load() < 0))
+    // A way longer than the kernel takes in one path is walked one folder at a time.
+    const bool tooLong = relative.native().size() >= PATH_MAX;
+    if (method == BeneathMethod::components
+        || (method == BeneathMethod::automatic && (openat2Known.load() < 0 || tooLong)))
         return openBeneathByComponents(fd, relative);
     const int opened = openBeneathAtOnce(fd, relative);
     if (opened >= 0 || (errno != ENOSYS && errno != EPERM) || method == BeneathMethod::openat2) {
@@ -190,8 +199,7 @@ ReachedItem reachListedEntry(const ScanRoot& root, const fs::path& relative, con
     const auto folder = relative.parent_path();
     reached.folderFd = folder.empty() ? rootFd : openFolderBeneath(rootFd, folder);
     const int openError = errno;
-    if (reached.folderFd != rootFd)
-        ::close(rootFd);
+    const FileDescriptor rootHeld(reached.folderFd == rootFd ? -1 : rootFd);  // open while the path is read
     if (reached.folderFd < 0)
         return fail(openError);
     if (::fstatat(reached.folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -200,7 +208,7 @@ ReachedItem reachListedEntry(const ScanRoot& root, const fs::path& relative, con
     if (check && !check(reached.info))
         return changed();
     reached.name = name.native();
-    reached.folderPath = realPathOf(reached.folderFd, root.path / folder);
+    reached.folderPath = realPathOf(reached.folderFd, rootFd, root.path, folder);
     reached.status = ReachedItem::Status::reached;
     return reached;
 }

@@ -83,22 +83,27 @@ CommandOutcome SystemCommands::emptyEveryTrash() const
 {
     const Trash trash(environment_);
     std::int64_t failed = 0;
+    std::int64_t deleted = 0;
     for (const auto& folder : trash.trashFolders()) {
         try {
-            failed += trash.empty(folder.path).failedCount;
+            const auto result = trash.empty(folder.path);
+            failed += result.failedCount;
+            deleted += result.removedBytes;
         } catch (const std::exception&) {
             ++failed;
         }
     }
-    if (failed > 0)
-        return CommandOutcome::failed(-1, countedNoun(failed, "item", "items") + " could not be removed from the Trash.");
-    return CommandOutcome::done();
+    auto outcome = failed > 0 ? CommandOutcome::failed(-1, countedNoun(failed, "item", "items")
+                                                               + " could not be removed from the Trash.")
+                              : CommandOutcome::done();
+    outcome.deletedBytes = deleted;
+    return outcome;
 }
 
 CommandOutcome SystemCommands::moveToTrash(const fs::path& item) const
 {
     if (!platform::exists(item))
-        return CommandOutcome::done();
+        return CommandOutcome::doneWithNothingToDo();
     const auto moved = Trash(environment_).move(item);
     if (!moved.ok())
         return CommandOutcome::failed(-1, moved.error);

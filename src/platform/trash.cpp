@@ -29,6 +29,7 @@ using trash_texts::changedSinceScan;
 using trash_texts::crossMountReason;
 using trash_texts::failure;
 using trash_texts::infoReasonFor;
+using trash_texts::moveReasonFor;
 using trash_texts::reasonFor;
 using trash_texts::trashRefusalReason;
 
@@ -380,6 +381,11 @@ TrashMove Trash::moveReached(ReachedItem reached, const fs::path& shown) const
                 return stay(TrashMove::Stay::gone, failure(shown, "it no longer exists."));
             if (error == EXDEV)
                 return fail(crossMountReason(environment_.mountsFile, original, trash->path));
+            // An immutable or append-only item (or folder) refuses even its owner: no question
+            // of permission, and the user is told what to change.
+            if (error == EPERM)
+                return fail(moveReasonFor(error, lockAttributeOf(reached.folderFd, reached.name),
+                                          lockAttributeOf(reached.folderFd, {}), parent));
             return fail(reasonFor(error));
         }
         result.trashed = trash->path / "files" / candidate;

@@ -142,7 +142,9 @@ public:
     // reached through its link when it is one) and without entering other file systems.
     // A missing or unreadable folder has no entries. The token stops the measuring early.
     // In a folder that trashFolders() lists, what moves cut short left is tidied first: the
-    // information of items that never arrived, and temporary information files.
+    // information of items that never arrived (once it is some minutes old: another program
+    // writes an item's information before it moves the item), and this program's temporary
+    // information files.
     TrashContents contents(const std::filesystem::path& trashFolder, std::stop_token stop = {}) const;
 
     // Removes for good the measured entries that are still as they were measured, each
@@ -150,9 +152,11 @@ public:
     // info/. Anything that reached the Trash after the measuring stays. Never follows a
     // link and never leaves the Trash folder's file system: a mount point inside is left in
     // place and reported. Folders of the user's own are given write permission when that
-    // is what stops their removal. An entry's .trashinfo goes first, so that no entry is
-    // ever listed without its item; the .trashinfo of an item that could not be removed is
-    // put back. Throws TrashError for any folder that trashFolders() does not list.
+    // is what stops their removal. Information without its item stays while it is recent
+    // enough to belong to a move still under way. An entry's .trashinfo goes first, so that
+    // no entry is ever listed without its item; the .trashinfo of an item that could not be
+    // removed is put back. Throws TrashError for any folder that trashFolders() does not
+    // list.
     EmptyResult empty(const TrashContents& measured) const;
     // Measures the folder and removes what it holds now.
     EmptyResult empty(const std::filesystem::path& trashFolder) const;
@@ -170,9 +174,11 @@ private:
     // listed (`identity`); a volume's must still be private to the user. -1 otherwise.
     int openListedTrashFolder(const std::filesystem::path& trashFolder, std::pair<dev_t, ino_t> identity) const;
     // Takes away what moves cut short by a kill left in a Trash folder's info/: temporary
-    // information files and information whose item never arrived in files/. What a move
-    // under way holds stays, and so does every item, with or without its information.
-    static void tidyInformation(int filesFd, int infoFd);
+    // information files of this program's and information whose item never arrived in
+    // files/ and that has been there too long (by its own time, against `now`) for a move of
+    // any program to be still under way. What a move under way holds stays, and so does
+    // every item, with or without its information.
+    static void tidyInformation(int filesFd, int infoFd, Environment::Clock::time_point now);
 
     Environment environment_;
 };

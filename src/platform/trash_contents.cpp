@@ -86,7 +86,7 @@ TrashContents Trash::contents(const fs::path& trashFolder, std::stop_token stop)
         const auto st = trash_walk::statOf(trashFd.get());
         if (identity && st && st->device == identity->first && st->inode == identity->second
             && st->owner == environment_.userId)
-            tidyInformation(filesFd.get(), infoFd.get());
+            tidyInformation(filesFd.get(), infoFd.get(), environment_.now());
     }
     std::set<std::string> described;  // info/ names that describe an entry of files/
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -240,6 +241,29 @@ bool namesFile(int folderFd, const std::string& name, int fd)
         && there.st_dev == open.st_dev && there.st_ino == open.st_ino;
 }
 
+// How long information whose item is not in files/ is left alone. Other Trash clients write
+// an item's information first and move the item a moment later, so until then information
+// without its item is a move under way, not a leftover; ten minutes is far beyond any such
+// moment, even on a machine that is badly overloaded. The age is the file's own: the later
+// of its change and modification times. The kernel sets the change time as the file is
+// written or renamed into place, and no program can set it back; the DeletionDate the file
+// holds is another program's text, in local time without a zone. A time ahead of the clock
+// counts as recent.
+constexpr auto settlingTime = std::chrono::minutes(10);
+
+bool isRecent(int fd, Environment::Clock::time_point now)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return true;
+    const auto sinceEpoch = [](const struct timespec& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    const auto latest = std::max(sinceEpoch(st.st_ctim), sinceEpoch(st.st_mtim));
+    return Environment::Clock::time_point(std::chrono::duration_cast<Environment::Clock::duration>(latest))
+        > now - settlingTime;
+}
+
 bool isSameEntry(int folderFd, const TrashEntry& entry)
 {
     auto st = trash_walk::statAt(folderFd, entry.name.c_str());
@@ -286,7 +310,7 @@ int Trash::openListedTrashFolder(const fs::path& trashFolder, std::pair<dev_t, i
     return fd.release();
 }
 
-void Trash::tidyInformation(int filesFd, int infoFd)
+void Trash::tidyInformation(int filesFd, int infoFd, Environment::Clock::time_point now)
 {
     for (const auto& name : trash_walk::entryNames(infoFd)) {
         const bool temporary = name.starts_with(trash_info::temporaryPrefix);
@@ -298,11 +322,12 @@ void Trash::tidyInformation(int filesFd, int infoFd)
         auto itemThere = [&] { return trash_walk::statAt(filesFd, item.c_str()).has_value() || errno != ENOENT; };
         if (information && itemThere())
             continue;
-        // Locked: a move is writing it or has yet to move its item. Once the lock is ours,
-        // the item is looked for once more, in case its move ended just before.
+        // Locked: a move of this program's is writing it or has yet to move its item; recent:
+        // another program's move may be about to bring its item. Once the lock is ours, the
+        // item is looked for once more, in case its move ended just before.
         const auto fd = openInformation(infoFd, name);
-        if (!fd || trash_info::isHeldByAMove(fd.get()) || (information && itemThere())
-            || !namesFile(infoFd, name, fd.get()))
+        if (!fd || (information && isRecent(fd.get(), now)) || trash_info::isHeldByAMove(fd.get())
+            || (information && itemThere()) || !namesFile(infoFd, name, fd.get()))
             continue;
         ::unlinkat(infoFd, name.c_str(), 0);
     }
@@ -326,6 +351,7 @@ EmptyResult Trash::empty(const TrashContents& measured) const
     Remover remover(*mount, environment_.userId);
     const fs::path filesPath = measured.folder / "files";
     const fs::path infoPath = measured.folder / "info";
+    const auto now = environment_.now();
 
     EmptyResult result;
     for (const auto& entry : measured.entries) {
@@ -354,14 +380,14 @@ EmptyResult Trash::empty(const TrashContents& measured) const
         case TrashEntry::Place::info: {
             if (!infoFd || !isSameEntry(infoFd.get(), entry))
                 break;
-            // Information whose item has appeared meanwhile, or that a move holds, belongs to
-            // a move in progress: kept.
+            // Information whose item has appeared meanwhile, that a move holds, or that is too
+            // recent for its item not to be on the way, belongs to a move in progress: kept.
             const auto infoItem = trash_info::itemOfInfoName(entry.name);
             if (infoItem && filesFd && trash_walk::statAt(filesFd.get(), infoItem->c_str()))
                 break;
             if (entry.type == FileType::regular) {
                 const auto held = openInformation(infoFd.get(), entry.name);
-                if (held && trash_info::isHeldByAMove(held.get()))
+                if (held && ((infoItem && isRecent(held.get(), now)) || trash_info::isHeldByAMove(held.get())))
                     break;
             }
             if (remover.remove(infoFd.get(), entry.name, infoPath))

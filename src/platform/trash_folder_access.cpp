@@ -111,6 +111,79 @@ Opened openPrivateFolder(int parentFd, const std::string& name, const fs::path& 
     return openParts(std::move(opened.fd), opened.stat, parentPath / name, shown, user, create);
 }
 
+// Whether `above`, found through ".." of `here`, is a level further up the same mount.
+bool isLevelAbove(const std::optional<EntryStat>& above, const EntryStat& here)
+{
+    return above && above->on(Mount{.device = here.device, .id = here.mountId})
+        && !(above->device == here.device && above->inode == here.inode);
+}
+
+// The top folder of the mount holding an open folder, and how many levels above it it is.
+struct Climbed {
+    FileDescriptor fd;
+    int levels = 0;
+};
+
+// Up through ".." while the parent lies on the same mount; the root of a mount goes up into
+// the file system it is mounted on, where the climb stops. The levels of a stretch are
+// looked at in one call each ("..", "../..", …) and the end of the stretch opened once; a
+// stretch is short enough that no such path comes near the longest one the kernel takes,
+// so a tree of any depth is climbed stretch by stretch. Nothing when what is opened is not
+// what was looked at: the folders moved meanwhile.
+std::optional<Climbed> climbInStretches(int folderFd, const EntryStat& start)
+{
+    constexpr int stretch = 256;  // "../" 256 times: 768 bytes
+    Climbed out{.fd = FileDescriptor(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0)), .levels = 0};
+    EntryStat here = start;
+    while (out.fd && !here.isMountRoot) {
+        EntryStat top = here;
+        std::string up;
+        int climbed = 0;
+        while (climbed < stretch && !top.isMountRoot) {
+            const std::string next = up.empty() ? std::string("..") : up + "/..";
+            const auto above = trash_walk::statAt(out.fd.get(), next.c_str());
+            if (!isLevelAbove(above, top))
+                break;
+            top = *above;
+            up = next;
+            ++climbed;
+        }
+        if (climbed == 0)
+            break;
+        FileDescriptor end(::openat(out.fd.get(), up.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const auto opened = end ? trash_walk::statOf(end.get()) : std::nullopt;
+        if (!opened || opened->device != top.device || opened->inode != top.inode)
+            return std::nullopt;
+        out.fd = std::move(end);
+        out.levels += climbed;
+        here = *opened;
+        if (climbed < stretch)
+            break;
+    }
+    if (!out.fd)
+        return std::nullopt;
+    return out;
+}
+
+// The same climb one opened level at a time, each level looked at through its descriptor.
+std::optional<Climbed> climbOneByOne(int folderFd, const EntryStat& start)
+{
+    Climbed out{.fd = FileDescriptor(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0)), .levels = 0};
+    std::optional<EntryStat> here = start;
+    while (out.fd && !here->isMountRoot) {
+        FileDescriptor parent(::openat(out.fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const auto above = parent ? trash_walk::statOf(parent.get()) : std::nullopt;
+        if (!isLevelAbove(above, *here))
+            break;
+        out.fd = std::move(parent);
+        here = above;
+        ++out.levels;
+    }
+    if (!out.fd)
+        return std::nullopt;
+    return out;
+}
+
 }  // namespace
 
 Opened openHomeTrash(const fs::path& path, uid_t user, bool create)
@@ -162,48 +235,15 @@ std::optional<VolumeTop> volumeTopOf(int folderFd, const fs::path& folderPath)
     const auto start = trash_walk::statOf(folderFd);
     if (!start)
         return std::nullopt;
-    // Up through ".." while the parent lies on the same mount; the root of a mount goes up
-    // into the file system it is mounted on, where the walk stops. Each level is looked at
-    // in one call ("..", "../..", …) and the top opened once; should the folders have moved
-    // meanwhile, so that what is opened is not what was looked at, the walk is made again
-    // one opened level at a time.
-    EntryStat top = *start;
-    std::string up;
-    int levels = 0;
-    while (!top.isMountRoot) {
-        const std::string next = up.empty() ? std::string("..") : up + "/..";
-        const auto above = trash_walk::statAt(folderFd, next.c_str());
-        if (!above || !above->on(Mount{.device = top.device, .id = top.mountId})
-            || (above->device == top.device && above->inode == top.inode))
-            break;
-        top = *above;
-        up = next;
-        ++levels;
-    }
-    FileDescriptor current(up.empty() ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0)
-                                  : ::openat(folderFd, up.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    const auto opened = current ? trash_walk::statOf(current.get()) : std::nullopt;
-    if (!opened || opened->device != top.device || opened->inode != top.inode) {
-        current = FileDescriptor(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
-        auto here = start;
-        levels = 0;
-        while (current && !here->isMountRoot) {
-            FileDescriptor parent(::openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            auto above = parent ? trash_walk::statOf(parent.get()) : std::nullopt;
-            if (!above || !above->on(Mount{.device = here->device, .id = here->mountId})
-                || (above->device == here->device && above->inode == here->inode))
-                break;
-            current = std::move(parent);
-            here = above;
-            ++levels;
-        }
-        if (!current)
-            return std::nullopt;
-    }
+    auto top = climbInStretches(folderFd, *start);
+    if (!top)
+        top = climbOneByOne(folderFd, *start);
+    if (!top)
+        return std::nullopt;
     fs::path path = folderPath;
-    for (int i = 0; i < levels && path.has_relative_path(); ++i)
+    for (int i = 0; i < top->levels && path.has_relative_path(); ++i)
         path = path.parent_path();
-    return VolumeTop{.fd = std::move(current), .path = std::move(path)};
+    return VolumeTop{.fd = std::move(top->fd), .path = std::move(path)};
 }
 
 }  // namespace ormelin::platform::trash_access

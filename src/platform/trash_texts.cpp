@@ -8,6 +8,7 @@
 #include "platform/mount_table.h"
 #include "platform/trash.h"
 #include "platform/trash_info_file.h"
+#include "platform/utf8.h"
 
 namespace ormelin::platform {
 
@@ -49,15 +50,33 @@ std::string deletionDate(Environment::Clock::time_point when)
     return buffer;
 }
 
-// Cuts a byte string to at most `limit` bytes without splitting a UTF-8 sequence.
+// The length a UTF-8 lead byte announces; 0 for any other byte.
+std::size_t sequenceLength(unsigned char lead)
+{
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 0;
+}
+
+// Cuts a byte string to at most `limit` bytes. A well-formed UTF-8 character that the cut
+// would split goes whole; any other byte is a character of its own, so a name that is not
+// UTF-8 is cut at the byte.
 std::string cutBytes(const std::string& text, std::size_t limit)
 {
     if (text.size() <= limit)
         return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    for (std::size_t back = 1; back < 4 && back <= limit; ++back) {
+        const std::size_t start = limit - back;
+        const std::size_t length = sequenceLength(static_cast<unsigned char>(text[start]));
+        if (length > back && start + length <= text.size()
+            && isValidUtf8(std::string_view(text).substr(start, length)))
+            return text.substr(0, start);
+    }
+    return text.substr(0, limit);
 }
 
 std::string quoted(const fs::path& item)
@@ -116,6 +135,26 @@ std::string reasonFor(int error)
     case EIO: return "its disk reported a read or write error.";
     default: return std::string("of an unexpected error (") + std::strerror(error) + ").";
     }
+}
+
+std::string moveReasonFor(int error, LockAttribute item, LockAttribute folder, const fs::path& folderPath)
+{
+    if (error != EPERM)
+        return reasonFor(error);
+    const auto mark = [](LockAttribute attribute) {
+        return attribute == LockAttribute::immutable ? std::string("marked immutable")
+                                                     : std::string("marked append-only");
+    };
+    const auto removal = [](LockAttribute attribute) {
+        return attribute == LockAttribute::immutable ? std::string(" (chattr -i).") : std::string(" (chattr -a).");
+    };
+    if (item != LockAttribute::none)
+        return "it is " + mark(item) + ": nobody can move it, not even its owner or an administrator, until that "
+               "mark is removed" + removal(item);
+    if (folder != LockAttribute::none)
+        return "its folder " + quoted(folderPath) + " is " + mark(folder)
+               + ": nothing can be moved out of it until that mark is removed" + removal(folder);
+    return reasonFor(error);
 }
 
 std::string infoReasonFor(int error)

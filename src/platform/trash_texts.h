@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/lock_attribute.h"
 #include "platform/trash_folder_access.h"
 
 // What the Trash writes: the names of its entries and the sentences a move reports. For the
@@ -21,6 +22,10 @@ std::string changedSinceScan(const std::filesystem::path& item);
 
 // Why a step failed, as the end of a sentence that tells the user what stands in the way.
 std::string reasonFor(int error);
+// Why moving the item out of its folder failed with `error`: the item's or its folder's lock
+// attribute when one stands in the way (an EPERM that is no question of permission), else
+// reasonFor(error).
+std::string moveReasonFor(int error, LockAttribute item, LockAttribute folder, const std::filesystem::path& folderPath);
 // Why the .trashinfo that must go with the item could not be written.
 std::string infoReasonFor(int error);
 // Why no Trash folder could be used: the refusal of the last one tried, for the folder

@@ -12,7 +12,7 @@ DashboardCoordinator::Probes DashboardCoordinator::Probes::system(const platform
         .storage = [environment] { return SystemProbe::storage(environment); },
         .memory = [environment] { return SystemProbe::memory(environment); },
         .battery = [environment] { return SystemProbe::battery(environment); },
-        .uptime = [] { return SystemProbe::uptime(); },
+        .uptime = [environment] { return SystemProbe::uptime(environment); },
     };
 }
 

@@ -17,20 +17,8 @@ namespace {
 // Renames within one folder without ever replacing what is at the destination.
 void renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // The file system cannot refuse to replace; look first, then rename.
-        if (platform::exists(to)) {
-            errno = EEXIST;
-            result = -1;
-        } else {
-            result = ::rename(from.c_str(), to.c_str());
-        }
-    }
-    if (result != 0) {
-        int error = errno;
+    if (const int error = platform::renameWithoutReplacing(from, to); error != 0)
         throw LaunchAgentTogglerError::renameFailed(std::strerror(error));
-    }
 }
 
 std::filesystem::path moved(const std::filesystem::path& plist, const std::string& newName)

@@ -187,7 +187,7 @@ QCoro::Task<> PerformanceCoordinator::runInspection()
     // All six start before any is awaited, so the inspection lasts as long as the slowest.
     auto memory = startReading(scanners, "memory", [scanners, environment] { return scanners->memory.scan(environment); });
     auto cpu = startReading(scanners, "cpu", [scanners, environment] { return scanners->cpu.sample(environment); });
-    auto disk = startReading(scanners, "disk", [scanners, environment] { return scanners->disk.scan(environment.home); });
+    auto disk = startReading(scanners, "disk", [scanners, environment] { return scanners->disk.scan(environment, environment.home); });
     auto processes = startReading(scanners, "processes", [scanners, environment] { return scanners->processes.scan(environment); });
     auto loginItems = startReading(scanners, "loginItems", [scanners, environment] { return scanners->loginItems.scan(environment); });
     auto launchAgents = startReading(scanners, "launchAgents", [scanners, environment] { return scanners->launchAgents.scan(environment); });
@@ -273,7 +273,7 @@ QCoro::Task<> PerformanceCoordinator::refreshLiveStats()
     const auto scanners = scanners_;
     auto memory = startReading(scanners, "memory", [scanners, environment] { return scanners->memory.scan(environment); });
     auto cpu = startReading(scanners, "cpu", [scanners, environment] { return scanners->cpu.sample(environment); });
-    auto disk = startReading(scanners, "disk", [scanners, environment] { return scanners->disk.scan(environment.home); });
+    auto disk = startReading(scanners, "disk", [scanners, environment] { return scanners->disk.scan(environment, environment.home); });
     auto processes = startReading(scanners, "processes", [scanners, environment] { return scanners->processes.scan(environment); });
     auto memoryResult = co_await memory;
     auto cpuResult = co_await cpu;

@@ -124,52 +124,34 @@ QCoro::Task<> QuickBoostCoordinator::runScan()
 
 // --- care ---
 
-QCoro::Task<QuickBoostCoordinator::CleanTally> QuickBoostCoordinator::cleanEverything()
+QCoro::Task<cleanup::CleanReport> QuickBoostCoordinator::cleanEverything()
 {
     QPointer<QuickBoostCoordinator> self(this);
-    CleanTally tally;
+    cleanup::CleanReport report;
     if (!cleanup_)
-        co_return tally;
+        co_return report;
     const auto* ready = cleanup_->state().as<CleanupState::Ready>();
     if (!ready)
-        co_return tally;
+        co_return report;
     std::vector<cleanup::CleanupCategory> categories;
     for (const auto& entry : ready->results)
         categories.push_back(entry.first);
 
     cleaning_ = true;
+    // One clean of every category: its report is what the care did, the bytes of an emptied
+    // Trash being what was really removed.
     QPointer<cleanup::CleanupCoordinator> deepClean = cleanup_;
-    for (const auto category : categories) {
-        if (!self)
-            co_return tally;
-        if (!deepClean)
-            break;
-        // The Deep Clean coordinator reports what its move took while it shows the report.
-        std::optional<cleanup::CleanReport> report;
-        const auto watch = connect(deepClean, &cleanup::CleanupCoordinator::stateChanged, this, [&report, deepClean] {
-            if (const auto* cleaned = deepClean->state().as<CleanupState::Cleaned>(); cleaned && !report)
-                report = cleaned->report;
-        });
-        auto clean = deepClean->clean(category);
-        co_await clean;
-        disconnect(watch);
-        if (!self)
-            co_return tally;
-        if (!deepClean)
-            break;
-        if (deepClean->state().is<CleanupState::Error>())
-            junkFailureSource_ = QuickBoostFinding::JunkSource::clean;
-        if (!report)
-            continue;  // nothing selected: nothing was reclaimed
-        // The report's figure: an emptied Trash reclaims what it really removed, which can
-        // be less than its item's size when entries went away after the scan.
-        tally.reclaimedBytes += report->reclaimedBytes;
-        tally.movedItems += report->itemCount;
-        tally.left.insert(tally.left.end(), report->left.begin(), report->left.end());
-    }
+    auto clean = deepClean->clean(std::move(categories));
+    const auto cleaned = co_await clean;
+    if (!self)
+        co_return report;
+    if (deepClean && deepClean->state().is<CleanupState::Error>())
+        junkFailureSource_ = QuickBoostFinding::JunkSource::clean;
+    if (cleaned)
+        report = *cleaned;
     cleaning_ = false;
-    emit cleaned(tally.reclaimedBytes, tally.movedItems);
-    co_return tally;
+    emit this->cleaned(report.reclaimedBytes, report.itemCount);
+    co_return report;
 }
 
 void QuickBoostCoordinator::careAll()
@@ -193,13 +175,13 @@ QCoro::Task<> QuickBoostCoordinator::performCareAll()
 {
     QPointer<QuickBoostCoordinator> self(this);
     auto cleaning = cleanEverything();
-    CleanTally tally = co_await cleaning;
+    cleanup::CleanReport report = co_await cleaning;
     if (!self)
         co_return;
     relieveMemoryAndRefresh();
-    // Fixed items are the items the cleans moved to the Trash; launch agents are never touched.
+    // Fixed items are the items the clean took; launch agents are never touched.
     setFindings(buildFindings());
-    setState(QuickBoostState::cared(tally.reclaimedBytes, tally.movedItems, std::move(tally.left)));
+    setState(QuickBoostState::cared(report.reclaimedBytes, report.itemCount, std::move(report.left)));
 }
 
 void QuickBoostCoordinator::care(QuickBoostFindingKind kind)

@@ -84,19 +84,13 @@ signals:
     void cleaned(qint64 reclaimedBytes, int itemCount);
 
 private:
-    struct CleanTally {
-        std::int64_t reclaimedBytes = 0;
-        int movedItems = 0;
-        std::vector<cleanup::LeftItem> left;  // every category's, in turn
-    };
-
     QCoro::Task<> runScan();
     QCoro::Task<> performCareAll();
     QCoro::Task<> careForJunk();
     QCoro::Task<> rebuildFindingsLater();
-    // Cleans every category of a ready Deep Clean result, one after the other; an item a
-    // category's clean leaves does not stop the cleans of the categories after it.
-    QCoro::Task<CleanTally> cleanEverything();
+    // Cleans every category of a ready Deep Clean result in one clean, and says what it did;
+    // an item left in one category does not stop the others.
+    QCoro::Task<cleanup::CleanReport> cleanEverything();
     bool bothSettled() const;
     // Why a scan stopped waiting: the sides that have not settled.
     QString unsettledMessage() const;

@@ -75,6 +75,20 @@ QuickBoostFinding QuickBoostFinding::junk(const cleanup::CleanupState& state, st
                 .actionLabel = dash,
                 .severity = QuickBoostSeverity::ok};
     }
+    // Junk that stays unselected (held back by a rule, left by an earlier clean, unticked in
+    // the review) is shown, but a clean would take none of it: no Clean is offered.
+    std::int64_t selected = 0;
+    if (const auto* ready = state.as<cleanup::CleanupState::Ready>())
+        for (const auto& [category, nodes] : ready->results)
+            selected += cleanup::selectedBytes(nodes);
+    if (selected <= 0) {
+        return {.kind = QuickBoostFindingKind::junk,
+                .primaryMetric = fileText(foundBytes),
+                .detail = QStringLiteral("Nothing is selected to clean."),
+                .actionable = false,
+                .actionLabel = dash,
+                .severity = QuickBoostSeverity::ok};
+    }
     return {.kind = QuickBoostFindingKind::junk,
             .primaryMetric = fileText(foundBytes),
             .detail = junkDetail(state),

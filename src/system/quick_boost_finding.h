@@ -41,7 +41,8 @@ struct QuickBoostFinding {
     // clean (the text alone, which already says what failed).
     enum class JunkSource { scan, clean };
 
-    // From the Deep Clean state and its found bytes (the sum over a ready result).
+    // From the Deep Clean state and its found bytes (the sum over a ready result). Junk of
+    // which nothing is selected is offered no clean.
     static QuickBoostFinding junk(const cleanup::CleanupState& state, std::int64_t foundBytes,
                                   const FileByteCountText& fileText, JunkSource source);
     static QuickBoostFinding performance(const std::optional<PerformanceSnapshot>& snapshot);

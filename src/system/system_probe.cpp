@@ -110,7 +110,7 @@ SystemProbe::Battery SystemProbe::battery(const platform::Environment& environme
 
 SystemProbe::Storage SystemProbe::storage(const platform::Environment& environment)
 {
-    auto capacity = platform::volumeCapacity(environment.home);
+    auto capacity = environment.volumeCapacity(environment.home);
     if (!capacity || capacity->totalBytes == 0)
         return Storage{};
     return Storage{.used = toSigned(capacity->usedBytes),
@@ -148,8 +148,10 @@ QString SystemProbe::formatUptime(std::int64_t seconds)
     return QStringLiteral("%1m").arg(minutes);
 }
 
-QString SystemProbe::uptime()
+QString SystemProbe::uptime(const platform::Environment& environment)
 {
+    if (const auto seconds = platform::readUptimeSeconds(environment))
+        return formatUptime(*seconds);
     struct timespec now = {};
     if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
         ::clock_gettime(CLOCK_MONOTONIC, &now);

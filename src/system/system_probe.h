@@ -62,8 +62,9 @@ public:
     static Memory memory(const platform::Environment& environment);
     static Battery battery(const platform::Environment& environment);
     static Storage storage(const platform::Environment& environment);
-    // Time since boot (CLOCK_BOOTTIME, suspended time included) as a short text.
-    static QString uptime();
+    // Time since boot (the boot clock, suspended time included) as a short text: from the
+    // environment's /proc/uptime, or CLOCK_BOOTTIME where that cannot be read.
+    static QString uptime(const platform::Environment& environment);
 
     // "59m"-style text of a number of seconds: "Nm" below an hour, "Nh Nm" below a day,
     // "Nd Nh" from a day on.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include "platform/command_outcome.h"
 
 namespace ormelin::system {
@@ -14,12 +16,17 @@ struct ToolStatus {
     Kind kind = Kind::idle;
     QString message;  // the result text (success) or the error's description (failure)
     platform::CommandOutcome reason = {};  // failure: how the tool's command ended
+    std::int64_t deletedBytes = 0;  // success or failure: what the tool deleted for good (emptying the Trash)
 
-    static ToolStatus success(QString message) { return {Kind::success, std::move(message)}; }
+    static ToolStatus success(QString message, std::int64_t deletedBytes = 0)
+    {
+        return {Kind::success, std::move(message), {}, deletedBytes};
+    }
     static ToolStatus failure(platform::CommandOutcome reason)
     {
         auto message = QString::fromStdString(reason.description());
-        return {Kind::failure, std::move(message), std::move(reason)};
+        const auto deleted = reason.deletedBytes;
+        return {Kind::failure, std::move(message), std::move(reason), deleted};
     }
     static ToolStatus idle() { return {Kind::idle, {}}; }
     static ToolStatus running() { return {Kind::running, {}}; }

@@ -25,7 +25,7 @@ struct Steps {
     ToolkitCoordinator::MemoryByteCountText memoryText;
 
     // The text a tool shows once its command is done; freed: the memory that came free.
-    QString resultText(ToolItem tool, std::int64_t freed) const
+    QString resultText(ToolItem tool, std::int64_t freed, const platform::CommandOutcome& outcome) const
     {
         switch (tool) {
         case ToolItem::freeRAM:
@@ -39,6 +39,9 @@ struct Steps {
         case ToolItem::emptyAllTrashes:
             return QStringLiteral("All trashes emptied.");
         case ToolItem::clearQuickLookCache:
+            if (outcome.nothingToDo)
+                return QStringLiteral("There was no ") + platform::platformWords().thumbnailCache
+                       + QStringLiteral(" to clear.");
             return QStringLiteral("The ") + platform::platformWords().thumbnailCache
                    + QStringLiteral(" was moved to the Trash. New thumbnails will be made as files are shown.");
         case ToolItem::runMaintenance:
@@ -56,7 +59,8 @@ struct Steps {
         if (!outcome.succeeded())
             return {{}, std::move(outcome)};
         const std::int64_t freed = descriptor.measuresFreedMemory ? freeMemory() - before : 0;
-        return {resultText(tool, freed), std::move(outcome)};
+        auto text = resultText(tool, freed, outcome);
+        return {std::move(text), std::move(outcome)};
     }
 };
 
@@ -156,7 +160,7 @@ QCoro::Task<> ToolkitCoordinator::finish(ToolItem tool, QFuture<ToolOutcome> wor
     if (!self)
         co_return;
     if (outcome.command.succeeded()) {
-        status_[tool] = ToolStatus::success(outcome.text);
+        status_[tool] = ToolStatus::success(outcome.text, outcome.command.deletedBytes);
         emit statusChanged();
         lastMessage_ = title(tool) + QStringLiteral(": ") + outcome.text;
     } else {

@@ -150,7 +150,7 @@ TEST_F(AgentControllerTest, AskPutsThePromptInTheComposerWithoutSending)
     EXPECT_EQ(controller_->input(), "");
     controller_->askAbout("Logs", "old logs", QVariant::fromValue(nullptr));
     EXPECT_EQ(controller_->input(), "");
-    QTest::qWait(0);
+    QTest::qWait(0);  // nothing is to happen: a turn of the event loop for a question to go out
     EXPECT_FALSE(tools_.read("args"));
 }
 
@@ -340,7 +340,8 @@ TEST_F(AgentControllerTest, AMissingToolIsReportedOnceTheSearchIsAskedFor)
         SCOPED_TRACE(c.name);
         start(std::nullopt);
         QSignalSpy missing(controller_.get(), &AgentController::toolMissingChanged);
-        // A search started by the constructor would have ended by now: nothing is installed.
+        // Nothing is to happen yet: a search started by the constructor, among candidates that
+        // are all missing, would have ended by now.
         QTest::qWait(100);
         EXPECT_FALSE(controller_->service().toolLookupDone());
         EXPECT_FALSE(controller_->toolMissing());

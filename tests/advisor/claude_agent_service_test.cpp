@@ -280,7 +280,7 @@ TEST_F(ClaudeAgentServiceTest, DestroyingTheServiceEndsItsTools)
     const pid_t pid = recordedPid("pid");
     service.reset();
     EXPECT_TRUE(processGone(pid));
-    QTest::qWait(0);
+    QTest::qWait(0);  // nothing is to happen: a turn of the event loop for a late handler
     EXPECT_FALSE(answer.completed);  // handlers never run after the service is gone
 }
 

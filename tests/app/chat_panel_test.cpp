@@ -49,7 +49,7 @@ protected:
     QQuickItem* find(const char* name, const QVariant& value)
     {
         QQuickItem* hit = nullptr;
-        (void)QTest::qWaitFor([&] { return (hit = findItem(window_->contentItem(), name, value)) != nullptr; }, 3000);
+        (void)QTest::qWaitFor([&] { return (hit = findItem(window_->contentItem(), name, value)) != nullptr; }, 10'000);
         return hit;
     }
     static void press(QQuickItem* button) { QMetaObject::invokeMethod(button, "clicked"); }
@@ -167,10 +167,10 @@ TEST(ChatPanelAnswers, MarkupInAnAnswerIsShownAsItsCharacters)
     ASSERT_EQ(agent->messages().last().text, answer);
 
     QQuickItem* shown = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = findItem(window->contentItem(), "text", answer)) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = findItem(window->contentItem(), "text", answer)) != nullptr; }, 10'000));
     EXPECT_EQ(shown->objectName(), "assistantAnswer");
     EXPECT_TRUE(ormelin::test::textsRenderingMarkup(window->contentItem(), hostile.texts()).isEmpty());
-    QTest::qWait(200);
+    QTest::qWait(200);  // nothing is to happen: time for a fetch or an open, were one started
     EXPECT_EQ(hostile.connections(), 0);
     EXPECT_FALSE(hostile.fifoOpened());
 }

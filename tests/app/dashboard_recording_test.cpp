@@ -11,6 +11,12 @@
 
 #include "app/dashboard_recording.h"
 #include "apps/app_fixtures.h"
+#include "apps/item_allocated_size.h"
+#include "apps/linux_apps_fixture.h"
+#include "cleanup/engine/engine_test_support.h"
+#include "platform/counted_text.h"
+#include "platform/walker.h"
+#include "support/fake_program.h"
 #include "cleanup/engine/junk_scanner.h"
 #include "cleanup/engine/scanner_registry.h"
 #include "platform/file_system.h"
@@ -68,7 +74,9 @@ protected:
         quickBoost->setMemoryRelief([] {});
         toolkit = std::make_unique<system::ToolkitCoordinator>(
             [this](platform::HousekeepingCommand) {
-                return toolFails ? platform::CommandOutcome::failed(1, "") : platform::CommandOutcome::done();
+                auto outcome = toolFails ? platform::CommandOutcome::failed(1, "") : platform::CommandOutcome::done();
+                outcome.deletedBytes = toolDeletes;
+                return outcome;
             },
             [] { return std::int64_t(0); }, [](std::int64_t) { return QString(); });
         stash = std::make_unique<storage::StashCoordinator>(env.environment());
@@ -112,6 +120,7 @@ protected:
     std::unique_ptr<apps::ApplicationsCoordinator> applications;
     std::unique_ptr<DashboardRecording> recording;
     std::atomic<bool> toolFails{false};
+    std::atomic<std::int64_t> toolDeletes{0};  // what the tools' command deletes for good
 };
 
 TEST_F(DashboardRecordingTest, DeepCleanScanAndCleanAreRecorded)
@@ -123,11 +132,12 @@ TEST_F(DashboardRecordingTest, DeepCleanScanAndCleanAreRecorded)
 
     auto clean = deepClean->clean(CleanupCategory::systemJunk);
     ASSERT_TRUE(QTest::qWaitFor([&] { return clean.isReady(); }, 5000));
-    EXPECT_EQ(weekly().bytesFreed, selected);
+    // Moved to the Trash: still on the disk, and can be put back. Nothing is freed yet.
+    EXPECT_EQ(weekly().bytesFreed, 0);
     EXPECT_EQ(weekly().scansRun, 1);  // the return to the results after the report is no scan
     ASSERT_EQ(activity().size(), 1u);
     EXPECT_EQ(activity()[0].module, "Deep Clean");
-    EXPECT_EQ(activity()[0].detail, DashboardRecording::deepCleanActivity(selected, 2).detail);
+    EXPECT_EQ(activity()[0].detail, "2 items \u00B7 " + ui::formatByteCount(selected) + " moved to the Trash");
 }
 
 TEST_F(DashboardRecordingTest, AQuickScanCountsOnceAndItsCareIsOneEntry)
@@ -141,11 +151,11 @@ TEST_F(DashboardRecordingTest, AQuickScanCountsOnceAndItsCareIsOneEntry)
 
     quickBoost->careAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return quickBoost->state().kind == QuickBoostState::Kind::cared; }, 5000));
-    EXPECT_EQ(weekly().bytesFreed, selected);
-    ASSERT_EQ(activity().size(), 1u);  // the two category cleans it ran are not recorded apart
+    EXPECT_EQ(weekly().bytesFreed, 0);  // all of it is in the Trash
+    ASSERT_EQ(activity().size(), 1u);  // one clean of both categories, one entry, recorded as Quick Boost's
     EXPECT_EQ(activity()[0].module, "Quick Boost");
     EXPECT_EQ(activity()[0].title, "Quick Boost care");
-    EXPECT_EQ(activity()[0].detail, "Reclaimed " + ui::formatByteCount(selected) + " \u00B7 3 items");
+    EXPECT_EQ(activity()[0].detail, "3 items \u00B7 " + ui::formatByteCount(selected) + " moved to the Trash");
     EXPECT_EQ(activity()[0].symbol, "bolt.fill");
 }
 
@@ -175,6 +185,36 @@ TEST_F(DashboardRecordingTest, AToolThatSucceededIsAnEntryAndOneThatFailedIsNot)
         5000));
     EXPECT_EQ(activity().size(), 1u);
     EXPECT_EQ(weekly().bytesFreed, 0);
+}
+
+// Emptying the Trash from the Toolkit frees what it deleted, once; a run that failed part
+// way still counts what it did delete, and its entry says so.
+TEST_F(DashboardRecordingTest, WhatAToolDeletedForGoodIsFreed)
+{
+    using system::ToolItem;
+    using Kind = system::ToolStatus::Kind;
+    toolDeletes = 5'000'000;
+    toolkit->run(ToolItem::emptyAllTrashes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activity().size() == 1u; }, 5000));
+    EXPECT_EQ(weekly().bytesFreed, 5'000'000);
+    EXPECT_EQ(activity()[0].detail, ui::formatByteCount(5'000'000) + " deleted for good \u00B7 All trashes emptied.");
+
+    toolFails = true;
+    toolDeletes = 1'000'000;
+    toolkit->run(ToolItem::emptyAllTrashes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activity().size() == 2u; }, 5000));
+    EXPECT_EQ(toolkit->status().at(ToolItem::emptyAllTrashes).kind, Kind::failure);
+    EXPECT_EQ(weekly().bytesFreed, 6'000'000);
+    EXPECT_EQ(activity()[0].detail,
+              ui::formatByteCount(1'000'000) + " deleted for good \u00B7 The command exited with a non-zero status.");
+
+    // A failure that deleted nothing is no entry.
+    toolDeletes = 0;
+    toolkit->run(ToolItem::emptyAllTrashes);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return toolkit->status().at(ToolItem::emptyAllTrashes).kind != Kind::running; }, 5000));
+    EXPECT_EQ(activity().size(), 2u);
+    EXPECT_EQ(weekly().bytesFreed, 6'000'000);
 }
 
 QMutex systemWarningsLock;
@@ -233,7 +273,9 @@ TEST_F(DashboardRecordingTest, StashAndDiskMapMovesAreRecorded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return moved.count() == 1; }, 10000));
     ASSERT_EQ(activity().size(), 1u);
     EXPECT_EQ(activity()[0].module, "Stash");
-    EXPECT_EQ(weekly().bytesFreed, stash->lastTrashOutcome().freedBytes);
+    EXPECT_EQ(activity()[0].detail,
+              DashboardRecording::stashActivity(stash->lastTrashOutcome().freedBytes, 1).detail);
+    EXPECT_EQ(weekly().bytesFreed, 0);  // in the Trash
 
     const auto folder = env.home() / "Projects";
     env.addHome({"Projects/build.log", 64 * ormelin::test::KiB});
@@ -248,7 +290,7 @@ TEST_F(DashboardRecordingTest, StashAndDiskMapMovesAreRecorded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !diskMap->isTrashing() && activity().size() == 2u; }, 10000));
     EXPECT_EQ(activity()[0].module, "Disk Map");
     EXPECT_EQ(activity()[0].detail, DashboardRecording::diskMapActivity(diskMap->lastFreedBytes(), 1).detail);
-    EXPECT_EQ(weekly().bytesFreed, before + diskMap->lastFreedBytes());
+    EXPECT_EQ(weekly().bytesFreed, before);
 }
 
 TEST_F(DashboardRecordingTest, AppsScanUninstallAndOrphanMoveAreRecorded)
@@ -267,8 +309,9 @@ TEST_F(DashboardRecordingTest, AppsScanUninstallAndOrphanMoveAreRecorded)
     ASSERT_FALSE(platform::exists(paint));
     ASSERT_EQ(activity().size(), 1u);
     EXPECT_EQ(activity()[0].title, "Uninstalled Paint");
-    EXPECT_EQ(weekly().bytesFreed, applications->lastFreedBytes());
-    EXPECT_GT(weekly().bytesFreed, 0);
+    EXPECT_GT(applications->lastFreedBytes(), 0);
+    EXPECT_EQ(activity()[0].detail, ui::formatByteCount(applications->lastFreedBytes()) + " moved to the Trash");
+    EXPECT_EQ(weekly().bytesFreed, 0);  // the bundle is in the Trash
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !applications->orphans().empty(); }, 10000));  // the search after it
     const auto orphans = applications->orphans();
@@ -281,12 +324,140 @@ TEST_F(DashboardRecordingTest, AppsScanUninstallAndOrphanMoveAreRecorded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return moving.isReady(); }, 10000));
     ASSERT_EQ(activity().size(), 2u);
     EXPECT_EQ(activity()[0].detail, DashboardRecording::orphansActivity(gone->sizeBytes, 1).detail);
-    EXPECT_EQ(weekly().bytesFreed, before + gone->sizeBytes);
+    EXPECT_EQ(weekly().bytesFreed, before);
     EXPECT_EQ(weekly().scansRun, 1);  // the leftover search after the uninstall is no scan of the user's
 
     // An uninstall that could remove nothing is no entry.
-    emit applications->uninstallFinished(0, {});
+    emit applications->uninstallFinished(0, 0, {});
     EXPECT_EQ(activity().size(), 2u);
+}
+
+// A session as a user has one, through the coordinators the window uses: a package and a
+// Flatpak uninstalled with their leftovers, a Deep Clean of one category, the Trash emptied
+// from Deep Clean, "Clean All", a large file moved from Stash. The record then agrees with
+// what the package tools were asked to do and with what the Trash holds: the week's freed
+// bytes are what the package manager and Flatpak removed plus what the emptying deleted,
+// each byte once; every entry says what went to the Trash apart from what went for good.
+TEST(DashboardRecord, AfterASessionTheRecordAgreesWithThePackageToolsAndTheTrash)
+{
+    namespace fs = std::filesystem;
+    apps::test::LinuxAppsFixture f;
+    auto& env = f.env;
+    f.fakeAptGet("editor: editor");
+    f.fakePkexec();
+    ormelin::test::writeRecordingProgram(f.fakeBin, "flatpak");
+    const auto trash = env.home() / ".local/share/Trash";
+
+    auto recorder = std::make_shared<system::DashboardRecorder>(env.environment());
+    auto registry = std::make_shared<cleanup::ScannerRegistry>(env.environment(), cleanup::test::nothingRunning());
+    cleanup::CleanupCoordinator deepClean(std::make_shared<cleanup::ScanEngine>(registry), env.environment());
+    deepClean.setCleanedPause(1ms);
+    apps::ApplicationsCoordinator applications(env.environment());
+    applications.setProgramSearchPath({f.fakeBin});
+    storage::StashCoordinator stash(env.environment());
+    DashboardRecording recording({.cleanup = &deepClean, .applications = &applications, .stash = &stash}, recorder);
+    const auto entries = [&] { return recorder->activity(); };
+    // Runs a Deep Clean scan and a clean of the categories to their end; the clean's report.
+    const auto scanAndClean = [&](std::vector<CleanupCategory> categories) {
+        deepClean.startScan();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return deepClean.state().is<CleanupState::Ready>(); }, 10000));
+        auto report = std::make_shared<std::optional<cleanup::CleanReport>>();
+        auto done = std::make_shared<bool>(false);
+        [](cleanup::CleanupCoordinator* c, std::vector<CleanupCategory> which,
+           std::shared_ptr<std::optional<cleanup::CleanReport>> out, std::shared_ptr<bool> ended) -> QCoro::Task<> {
+            auto clean = c->clean(std::move(which));
+            *out = co_await clean;
+            *ended = true;
+        }(&deepClean, std::move(categories), report, done);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return *done; }, 10000));
+        return report->value_or(cleanup::CleanReport{});
+    };
+
+    // 1. Uninstall a package and a Flatpak, each with its leftovers.
+    applications.scan();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return applications.stateKind() == apps::ApplicationsCoordinator::StateKind::ready; }, 10000));
+    std::vector<apps::InstalledApp> chosen;
+    for (const auto& app : applications.apps())
+        if (app.name == "Editor" || app.name == "Notes")
+            chosen.push_back(app);
+    ASSERT_EQ(chosen.size(), 2u);
+    const auto plans = QCoro::waitFor(applications.planRemovals(chosen));
+    apps::ConfirmedPlans confirmed;
+    std::set<std::string> ids;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        confirmed[chosen[i].id] = plans[i];
+        ids.insert(chosen[i].id);
+    }
+    const std::int64_t packageBytes = 2000 * 1024;  // editor's Installed-Size
+    const std::int64_t flatpakBytes = apps::itemAllocatedSize(f.notes);
+    applications.setSelectedAppIDs(ids);
+    auto uninstalling = applications.uninstallSelected(confirmed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uninstalling.isReady(); }, 10000));
+    ASSERT_TRUE(applications.lastOutcome().failures.empty());
+    // What the tools were asked to remove, and what went to the Trash instead.
+    EXPECT_NE(ormelin::test::readText(f.fakeBin / "apt-get.args").find("remove"), std::string::npos);
+    EXPECT_NE(ormelin::test::readText(f.fakeBin / "flatpak.args").find("org.example.Notes"), std::string::npos);
+    const auto leftovers = applications.lastOutcome().freedBytes - applications.lastOutcome().removedBytes;
+    EXPECT_EQ(applications.lastOutcome().removedBytes, packageBytes + flatpakBytes);
+    EXPECT_GT(leftovers, 0);
+    for (const auto& item : {f.editorConfig, f.editorCache, f.notesData})
+        EXPECT_TRUE(platform::exists(f.trashed(item))) << item;
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_EQ(entries()[0].title, "Uninstalled 2 apps");
+    EXPECT_EQ(entries()[0].detail, ui::formatByteCount(packageBytes + flatpakBytes) + " removed for good \u00B7 " +
+                                       ui::formatByteCount(leftovers) + " moved to the Trash");
+    EXPECT_EQ(recorder->weekly().bytesFreed, packageBytes + flatpakBytes);
+
+    // 2. A Deep Clean of the caches: into the Trash, nothing freed.
+    env.addHome({"Library/Caches/com.example.one/blob.bin", 3 * ormelin::test::MiB});
+    const auto cleaned = scanAndClean({CleanupCategory::systemJunk});
+    EXPECT_EQ(cleaned.deletedBytes, 0);
+    EXPECT_GT(cleaned.trashedBytes(), 0);
+    EXPECT_EQ(recorder->weekly().bytesFreed, packageBytes + flatpakBytes);
+
+    // 3. The Trash emptied from Deep Clean: what it held is freed now, once.
+    const auto held = platform::treeAllocatedSize(trash / "files", {}, true)
+                      + platform::treeAllocatedSize(trash / "info", {}, true);
+    const auto emptied = scanAndClean({CleanupCategory::trashBins});
+    EXPECT_EQ(emptied.deletedBytes, held);
+    EXPECT_EQ(emptied.trashedBytes(), 0);
+    EXPECT_TRUE(platform::listDirectory(trash / "files").empty());
+    EXPECT_EQ(entries()[0].detail, platform::countedText(emptied.itemCount, "item", "items") + " \u00B7 " +
+                                       ui::formatByteCount(held) + " deleted for good");
+    EXPECT_EQ(recorder->weekly().bytesFreed, packageBytes + flatpakBytes + held);
+
+    // 4. "Clean All": new caches and logs, one clean, one entry with the total.
+    env.addHome({"Library/Caches/com.example.two/blob.bin", 2 * ormelin::test::MiB});
+    env.addHome({"Library/Logs/com.example.three/run.log", 1 * ormelin::test::MiB});
+    std::vector<CleanupCategory> cleanAll;
+    for (const auto& row : cleanup::cleanupCategories)
+        if (row.inCleanAll)
+            cleanAll.push_back(row.category);
+    const auto all = scanAndClean(cleanAll);
+    EXPECT_EQ(all.deletedBytes, 0);
+    EXPECT_EQ(entries()[0].detail, platform::countedText(all.itemCount, "item", "items") + " \u00B7 " +
+                                       ui::formatByteCount(all.trashedBytes()) + " moved to the Trash");
+
+    // 5. A large file moved from Stash.
+    const auto big = env.addHome({"Documents/big.bin", 3 * ormelin::test::MiB});
+    stash.largeFiles.minBytes = 2 * ormelin::test::MiB;
+    stash.scan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stash.phaseName() == "ready"; }, 20000));
+    stash.toggle(big.string());
+    QSignalSpy moved(&stash, &storage::StashCoordinator::trashFinished);
+    stash.trashSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moved.count() == 1; }, 10000));
+    const auto stashed = stash.lastTrashOutcome().freedBytes;
+
+    // The Trash holds what was moved since it was emptied, as the entries said, and the week
+    // freed what the package tools removed and the emptying deleted.
+    EXPECT_EQ(platform::treeAllocatedSize(trash / "files", {}), all.trashedBytes() + stashed);
+    EXPECT_EQ(recorder->weekly().bytesFreed, packageBytes + flatpakBytes + held);
+    const auto list = entries();
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[0].module, "Stash");
+    EXPECT_EQ(list[0].detail, "1 item \u00B7 " + ui::formatByteCount(stashed) + " moved to the Trash");
 }
 
 TEST(DashboardRecordingTexts, EntriesSayWhatWasDone)
@@ -299,14 +470,26 @@ TEST(DashboardRecordingTexts, EntriesSayWhatWasDone)
         const char* symbol;
     };
     const QString mb = ui::formatByteCount(2'000'000);
+    const QString kb = ui::formatByteCount(303'000);
+    using cleanup::CleanReport;
+    const CleanReport moved{.reclaimedBytes = 2'000'000, .itemCount = 1};
+    const CleanReport emptied{.reclaimedBytes = 303'000, .itemCount = 2, .deletedBytes = 303'000, .deletedCount = 2};
+    const CleanReport both{.reclaimedBytes = 2'303'000, .itemCount = 4, .deletedBytes = 303'000, .deletedCount = 1};
     const Case cases[] = {
-        {DashboardRecording::deepCleanActivity(2'000'000, 1), "Deep Clean", "Deep Clean",
-         "Cleaned " + mb + " \u00B7 1 item", "sparkles"},
-        {DashboardRecording::quickBoostActivity(2'000'000, 4), "Quick Boost", "Quick Boost care",
-         "Reclaimed " + mb + " \u00B7 4 items", "bolt.fill"},
-        {DashboardRecording::uninstallActivity(2'000'000, {"Paint"}), "Apps", "Uninstalled Paint",
-         mb + " moved to the Trash", "square.grid.2x2.fill"},
-        {DashboardRecording::uninstallActivity(2'000'000, {"Paint", "Notes"}), "Apps", "Uninstalled 2 apps",
+        {DashboardRecording::deepCleanActivity(moved), "Deep Clean", "Deep Clean",
+         "1 item \u00B7 " + mb + " moved to the Trash", "sparkles"},
+        // Trash entries removed cannot be put back: they are not said to be in the Trash.
+        {DashboardRecording::deepCleanActivity(emptied), "Deep Clean", "Deep Clean",
+         "2 items \u00B7 " + kb + " deleted for good", "sparkles"},
+        {DashboardRecording::quickBoostActivity(both), "Quick Boost", "Quick Boost care",
+         "4 items \u00B7 " + mb + " moved to the Trash \u00B7 " + kb + " deleted for good", "bolt.fill"},
+        // What the package manager removed is gone for good; only the leftovers are in the Trash.
+        {DashboardRecording::uninstallActivity(303'000, 2'000'000, {"GNU Image Manipulation Program"}), "Apps",
+         "Uninstalled GNU Image Manipulation Program", mb + " removed for good \u00B7 " + kb + " moved to the Trash",
+         "square.grid.2x2.fill"},
+        {DashboardRecording::uninstallActivity(0, 2'000'000, {"Paint"}), "Apps", "Uninstalled Paint",
+         mb + " removed for good", "square.grid.2x2.fill"},
+        {DashboardRecording::uninstallActivity(2'000'000, 0, {"Paint", "Notes"}), "Apps", "Uninstalled 2 apps",
          mb + " moved to the Trash", "square.grid.2x2.fill"},
         {DashboardRecording::orphansActivity(2'000'000, 3), "Apps", "Removed leftovers",
          "3 items \u00B7 " + mb + " moved to the Trash", "square.grid.2x2.fill"},
@@ -316,6 +499,8 @@ TEST(DashboardRecordingTexts, EntriesSayWhatWasDone)
          "2 items \u00B7 " + mb + " moved to the Trash", "internaldrive.fill"},
         {DashboardRecording::toolActivity(system::ToolItem::emptyAllTrashes, "All trashes emptied."), "Toolkit",
          "Empty All Trashes", "All trashes emptied.", "trash.fill"},
+        {DashboardRecording::toolActivity(system::ToolItem::emptyAllTrashes, "All trashes emptied.", 2'000'000),
+         "Toolkit", "Empty All Trashes", mb + " deleted for good \u00B7 All trashes emptied.", "trash.fill"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title.toStdString());

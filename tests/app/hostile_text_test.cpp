@@ -64,7 +64,7 @@ TEST(HostileText, PlainTextShowsEveryNameAsItIsAndTouchesNothing)
         EXPECT_TRUE(textsRenderingMarkup(text.root(), names).isEmpty());
         EXPECT_TRUE(showsLiterally(text.root(), name));
     }
-    QTest::qWait(200);
+    QTest::qWait(200);  // nothing is to happen: time for a fetch or an open, were one started
     EXPECT_EQ(hostile.connections(), 0);
     EXPECT_FALSE(hostile.fifoOpened());
 }

@@ -5,6 +5,7 @@
 // its card).
 #include <gtest/gtest.h>
 
+#include "app/ui_driver.h"
 #include "support/layout_walk.h"
 #include "ui/kit/symbol_map.h"
 
@@ -136,7 +137,8 @@ TEST(LayoutWalk, ReportsWhatSpillsOrOverlapsAndNothingElse)
         auto object = load(engine, QString::fromUtf8(c.body).replace(QStringLiteral("%1"), symbolFont));
         auto* window = qobject_cast<QQuickWindow*>(object.get());
         ASSERT_TRUE(window);
-        QTest::qWait(50);
+        app::UiDriver driver(window);
+        ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
         expectOne(itemsOutOfBounds(window), c.outOfBounds);
         expectOne(overlappingTexts(window), c.overlapping);
     }

@@ -66,7 +66,7 @@ TEST(PlatformWords, NoScreenNamesAnotherPlatform)
         EXPECT_EQ(harness.foreignPlatformTexts(), QStringList()) << title.toStdString();
     }
     harness.root().agent()->present();
-    harness.driver().spin(app::UiDriver::Timeout{400});
+    ASSERT_TRUE(harness.driver().waitSettled()) << harness.driver().lastError().toStdString();
     EXPECT_EQ(harness.foreignPlatformTexts(), QStringList()) << "chat panel";
 }
 

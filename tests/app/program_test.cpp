@@ -65,25 +65,26 @@ public slots:
 };
 
 // A shell of the test's home with nothing of a display: no DISPLAY, WAYLAND_DISPLAY,
-// QT_QPA_PLATFORM or session bus.
+// QT_QPA_PLATFORM or session bus. Its caches and runtime folder are the test's too.
 QProcessEnvironment withoutDisplay()
 {
     QProcessEnvironment bare;
     bare.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "ORMELIN_SYSTEM_ROOT"})
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CACHE_HOME",
+                             "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "QML_DISK_CACHE_PATH", "ORMELIN_SYSTEM_ROOT"})
         if (qEnvironmentVariableIsSet(name))
             bare.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
     return bare;
 }
 
-// True once the running program listens for later starts on the name.
-bool listens(const QProcess& program, const QString& name)
+// True once the running program listens for later starts in the test's runtime folder.
+bool listens(const QProcess& program, const ormelin::test::TestEnvironment& env)
 {
+    const auto socket = env.runtimeDir() / SingleInstance::rendezvousFor(env.environment()).name;
     return QTest::qWaitFor(
                [&] {
                    QLocalSocket probe;
-                   probe.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-                   probe.connectToServer(name);
+                   probe.connectToServer(QString::fromStdString(socket.native()));
                    return probe.waitForConnected(100) || program.state() == QProcess::NotRunning;
                },
                60'000) &&
@@ -169,7 +170,7 @@ TEST(Program, ASecondStartBringsTheFirstWindowForwardAndEnds)
     first.setProcessEnvironment(environment);
     first.start(QStringLiteral(ORMELIN_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(listens(first, SingleInstance::serverName(env.environment()))) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(listens(first, env)) << first.readAllStandardError().toStdString();
 
     // The second start hands over before it looks for a display: it needs none.
     QProcess second;
@@ -209,7 +210,7 @@ TEST(Program, ASecondStartFromAnotherDisplaySaysWhereTheWindowIs)
     // It answers from the event loop, so the program is waited for without blocking it.
     ormelin::test::TestEnvironment env;
     const SessionDisplay here{.x11 = QStringLiteral(":98")};
-    SingleInstance first(SingleInstance::serverName(env.environment()));
+    SingleInstance first(SingleInstance::rendezvousFor(env.environment()));
     ASSERT_EQ(first.claim({.display = here}), SingleInstance::Role::primary);
     ASSERT_TRUE(first.serve(here));
     auto environment = withoutDisplay();
@@ -251,7 +252,7 @@ TEST(Program, TheWindowOnAnXDisplayKnowsWhichDisplayItIsOn)
     first.setProcessEnvironment(environment);
     first.start(QStringLiteral(ORMELIN_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(listens(first, SingleInstance::serverName(env.environment()))) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(listens(first, env)) << first.readAllStandardError().toStdString();
     QString heard;
     const auto hear = [&](const QString& what) {
         return QTest::qWaitFor(

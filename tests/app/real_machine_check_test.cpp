@@ -77,7 +77,7 @@ TEST(RealMachine, DiskFiguresAgreeWithDf)
         GTEST_SKIP() << "set ORMELIN_REAL_MACHINE_CHECK=1 to check this machine";
     const auto environment = platform::Environment::fromProcess();
     const auto storage = system::SystemProbe::storage(environment);
-    const auto disk = system::DiskStatsScanner().scan("/");
+    const auto disk = system::DiskStatsScanner().scan(environment, "/");
     const auto home = df(environment.home);
     const auto root = df("/");
     ASSERT_TRUE(home && root) << "df could not be run";
@@ -145,7 +145,7 @@ TEST(RealMachine, ScreensShowTheFiguresDfAndFreeShow)
     const auto environment = platform::Environment::fromProcess();
 
     const auto before = dfUse(environment.home);
-    const auto disk = system::DiskStatsScanner().scan(environment.home);
+    const auto disk = system::DiskStatsScanner().scan(environment, environment.home);
     const auto storage = system::SystemProbe::storage(environment);
     const auto after = dfUse(environment.home);
     ASSERT_TRUE(before && after) << "df could not be run";

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/module.h"
 #include "app/root_view_model.h"
+#include "app/ui_driver.h"
 #include "support/qml_warning.h"
 #include "support/root_fixture.h"
 #include "support/test_environment.h"
@@ -47,16 +48,18 @@ QStringList renderEveryModule(const ormelin::platform::Environment& environment)
         if (engine) {
             auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
             EXPECT_TRUE(window);
-            EXPECT_EQ(window->title(), "Ormelin");
+            EXPECT_EQ(window->title(), "Quick Boost \u2014 Ormelin");  // the module it opens with
             EXPECT_EQ(window->minimumWidth(), 980);
             EXPECT_EQ(window->minimumHeight(), 640);
+            UiDriver driver(window);
 
             for (auto module : allModules) {
                 const QString title = moduleTitle(module);
                 SCOPED_TRACE(title.toStdString());
                 root->setSelection(title);
                 EXPECT_EQ(root->selection(), title);
-                QTest::qWait(400);  // let the transition and the screen's entrance settle
+                EXPECT_EQ(window->title(), title + " \u2014 Ormelin");
+                EXPECT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
                 const QImage shot = window->grabWindow();
                 EXPECT_FALSE(shot.isNull());
                 keep(shot, title);
@@ -65,7 +68,7 @@ QStringList renderEveryModule(const ormelin::platform::Environment& environment)
             // The panel: empty conversation, then a question that fails for want of the tool.
             auto* agent = root->agent();
             agent->present();
-            QTest::qWait(400);
+            EXPECT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
             QImage shot = window->grabWindow();
             EXPECT_FALSE(shot.isNull());
             keep(shot, QStringLiteral("Chat panel"));
@@ -73,13 +76,13 @@ QStringList renderEveryModule(const ormelin::platform::Environment& environment)
             agent->send();
             EXPECT_TRUE(QTest::qWaitFor([&] { return !agent->isThinking(); }, 10'000));
             EXPECT_TRUE(agent->hasError());
-            QTest::qWait(300);
+            EXPECT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
             shot = window->grabWindow();
             EXPECT_FALSE(shot.isNull());
             keep(shot, QStringLiteral("Chat panel with error"));
             agent->setPresented(false);
             root->setSelection(QString());
-            QTest::qWait(400);
+            EXPECT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
         }
     }
     qInstallMessageHandler(previous);

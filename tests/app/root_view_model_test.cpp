@@ -52,6 +52,22 @@ TEST(RootView, AskAICommandOpensTheChatPanelWithTheScreensContext)
     agent->withdrawScreenContext(token);
 }
 
+// The window says which module it shows, to the window list and to a screen reader.
+TEST(RootView, TheWindowTitleNamesTheModuleShown)
+{
+    ormelin::test::TestEnvironment env;
+    auto root = test::makeRoot(env.environment());
+    QSignalSpy changed(root.get(), &RootViewModel::selectionChanged);
+    for (const auto& [selection, title] : {std::pair{"Deep Clean", "Deep Clean \u2014 Ormelin"},
+                                           std::pair{"AI Assistant", "AI Assistant \u2014 Ormelin"},
+                                           std::pair{"", "Ormelin"}}) {
+        SCOPED_TRACE(selection);
+        root->setSelection(QString::fromUtf8(selection));
+        EXPECT_EQ(root->windowTitle(), QString::fromUtf8(title));
+    }
+    EXPECT_EQ(changed.count(), 3);
+}
+
 TEST(RootView, ScreensExistOnlyForBuiltModules)
 {
     EXPECT_EQ(RootViewModel::screenForTitle("AI Assistant").toString(), "qrc:/Ormelin/AIAssistantView.qml");

@@ -130,7 +130,7 @@ TEST(ShellAccessibility, TheAssistantScreenAndThePanelNameEveryControl)
     auto* agent = harness.root().agent();
     agent->present();
     ASSERT_TRUE(driver.waitFor("agentChatComposer"));
-    driver.spin(UiDriver::Timeout{400});
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
     expectEveryControlNamed(harness, "the panel with its starter questions");
 
     // Without the AI tool the question fails into the panel's error banner.
@@ -149,7 +149,7 @@ TEST(ChatPanelLook, ThePanelHidesTheScreenBehindIt)
     harness.show("AI Assistant");
     harness.root().agent()->present();
     ASSERT_TRUE(harness.driver().waitFor("agentChatComposer"));
-    harness.driver().spin(UiDriver::Timeout{600});  // the slide has ended
+    ASSERT_TRUE(harness.driver().waitSettled()) << harness.driver().lastError().toStdString();  // the slide has ended
 
     // The empty part of the conversation, below the starter questions and above the
     // composer, is the window background itself: nothing of the screen shows through.

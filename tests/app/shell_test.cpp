@@ -18,7 +18,7 @@ namespace {
 using ormelin::test::ScreenHarness;
 
 // Right after the switch, before any frame runs, the new screen stands at the trailing edge,
-// transparent; once the 0.25 s animation has run it fills the area. The old one fades out.
+// transparent; once the animation has run it fills the area. The old one fades out.
 void expectSlideIn(ScreenHarness& harness, const QString& from, const QString& to)
 {
     SCOPED_TRACE((from + " -> " + to).toStdString());
@@ -33,7 +33,7 @@ void expectSlideIn(ScreenHarness& harness, const QString& from, const QString& t
     EXPECT_GT(incoming->x(), 0.0);
     EXPECT_LT(incoming->opacity(), 1.0);
 
-    harness.driver().spin(UiDriver::Timeout{600});
+    ASSERT_TRUE(harness.driver().waitSettled()) << harness.driver().lastError().toStdString();
     EXPECT_DOUBLE_EQ(incoming->x(), 0.0);
     EXPECT_DOUBLE_EQ(incoming->opacity(), 1.0);
     EXPECT_TRUE(!old || !old->isVisible() || old->opacity() < 0.01);
@@ -46,8 +46,7 @@ TEST(Shell, ModuleSwitchSlidesTheNewScreenInAlsoAfterNoScreen)
     ASSERT_TRUE(harness.loaded());
 
     // From no selection (only the background) to a screen, and back to none.
-    harness.root().setSelection(QString());
-    harness.driver().spin(UiDriver::Timeout{400});
+    harness.show(QString());
     ASSERT_TRUE(harness.screen());
     EXPECT_EQ(harness.screen()->objectName(), "noScreen");
     expectSlideIn(harness, QString(), "AI Assistant");
@@ -69,13 +68,21 @@ TEST(Shell, APressDuringTheSwitchReachesTheIncomingScreen)
     harness.root().setSelection("Apps");
     QQuickItem* incoming = harness.screen();
     ASSERT_TRUE(incoming);
-    // Nearly in place and still fading in, where a person would already aim at it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return incoming->x() < incoming->width() / 20; }, 5000));
-    ASSERT_LT(incoming->opacity(), 1.0) << "the switch should still be running";
-    ASSERT_TRUE(harness.driver().press("appsHeroReview", UiDriver::Timeout{100}))
-        << harness.driver().lastError().toStdString();
+    // Nearly in place and still fading in, where a person would already aim at it: the
+    // switch is held there while the press comes, however slow the machine.
+    QObject* slide = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return incoming->x() < incoming->width() / 20; }, 10'000));
+    for (QObject* child : detail->children()) {
+        if (child->inherits("QQuickParallelAnimation") && child->property("running").toBool())
+            slide = child;
+    }
+    ASSERT_TRUE(slide) << "the switch should still be running";
+    slide->setProperty("paused", true);
+    ASSERT_LT(incoming->opacity(), 1.0);
+    ASSERT_TRUE(harness.driver().press("appsHeroReview")) << harness.driver().lastError().toStdString();
     EXPECT_LT(incoming->opacity(), 1.0) << "the press came during the switch";
-    EXPECT_TRUE(harness.driver().waitFor("appsListView", UiDriver::Timeout{8000}));
+    slide->setProperty("paused", false);
+    EXPECT_TRUE(harness.driver().waitFor("appsListView"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

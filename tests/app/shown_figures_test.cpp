@@ -2,11 +2,13 @@
 // and the Dashboard show the same figures in the same units for the same machine.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include "app/sidebar_footer_model.h"
 #include "screens/overview/dashboard_presentation.h"
 #include "screens/tuneup/tune_up_presentation.h"
+#include "support/screen_harness.h"
 #include "support/test_environment.h"
 #include "support/tmpfs_mount.h"
 #include "system/memory_stats_scanner.h"
@@ -62,6 +64,48 @@ TEST(ShownFigures, EveryDiskFigureIsOneReadingOfTheHomeVolume)
     EXPECT_EQ(cell.value, gauge.valueText);
     EXPECT_EQ(cell.value, QString::number(disk.usedPercent()) + '%');
     EXPECT_EQ(footer.percentText(), QString::number(100 - disk.usedPercent()) + '%');
+}
+
+// The window's other tests read fixed readings (support/fixed_readings.h); this one reads
+// this machine's own, which move as it looks: each figure is shown, in its form.
+TEST(ShownFigures, ThisMachinesOwnReadingsAreShownInTheirForm)
+{
+    TestEnvironment env;
+    auto environment = env.environment();
+    environment.procRoot = "/proc";
+    environment.sysRoot = "/sys";
+    ormelin::test::ScreenHarness harness(environment);
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    const auto textOf = [&](const QString& name) {
+        QQuickItem* item = driver.find(name);
+        return item ? item->property("text").toString() : QStringLiteral("(not shown)");
+    };
+    const QRegularExpression percent(QStringLiteral("^\\d{1,3}%$"));
+    const QRegularExpression bytes(QStringLiteral("(Zero KB|\\d+(\\.\\d{1,2})? (bytes|KB|MB|GB|TB))"));
+    const QRegularExpression usage(QStringLiteral("^%1 used of %1$").arg(bytes.pattern()));
+    const QRegularExpression usedOfTotal(QStringLiteral("^%1 of %1$").arg(bytes.pattern()));
+    const QRegularExpression uptime(QStringLiteral("^(\\d+m|\\d+h \\d+m|\\d+d \\d+h)$"));
+    const auto expectForm = [&](const QString& name, const QRegularExpression& form) {
+        EXPECT_TRUE(form.match(textOf(name)).hasMatch()) << name.toStdString() << ": " << textOf(name).toStdString();
+    };
+
+    expectForm("sidebarHealthPercent", percent);
+    expectForm("sidebarHealthUsage", usage);
+
+    harness.show("Tune Up");
+    ASSERT_TRUE(driver.press("tuneUpInspect")) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.waitFor("tuneUpMemoryRing")) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
+    expectForm("tuneUpMemoryPercent", percent);
+    for (const char* cell : {"RAM", "CPU", "Disk"})
+        expectForm(QStringLiteral("tuneUpStatValue:") + cell, percent);
+
+    harness.show("Dashboard");
+    expectForm("gaugeValue:Storage", percent);
+    expectForm("gaugeDetail:Memory", usedOfTotal);
+    expectForm("weeklyValue:Uptime", uptime);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QLocalServer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUuid>
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,43 +27,73 @@
 namespace ormelin::app {
 namespace {
 
+namespace fs = std::filesystem;
 using Role = SingleInstance::Role;
-
-// A name no other test or running program uses.
-QString uniqueName()
-{
-    return QStringLiteral("com.drune.ormelin.test.") + QUuid::createUuid().toString(QUuid::Id128);
-}
 
 SingleInstance::Request request(const QString& module, SessionDisplay display = {})
 {
     return {.module = module, .display = std::move(display)};
 }
 
+// The meeting place of a test's own home and runtime folder; the shared temporary folder
+// (the system root's /tmp) is there, open to all like /tmp.
+Rendezvous meetingPlace(const test::TestEnvironment& env)
+{
+    const auto rendezvous = SingleInstance::rendezvousFor(env.environment());
+    fs::create_directories(rendezvous.sharedTemporary);
+    ::chmod(rendezvous.sharedTemporary.c_str(), 01777);
+    return rendezvous;
+}
+
+// A socket file that nobody listens on any more, as a process that ended without closing
+// its listener leaves it.
+void leaveDeadSocket(const fs::path& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+    ::close(fd);
+}
+
+// A later start, from a thread of its own: its claim waits for the first's answer, which
+// needs the first's event loop, run meanwhile by the waiting test.
+Role laterStart(const Rendezvous& rendezvous, const QString& module = {}, SessionDisplay display = {},
+                QString* where = nullptr)
+{
+    std::atomic<bool> ended = false;
+    Role role = Role::alone;
+    QString runningDisplay;
+    std::thread later([&] {
+        SingleInstance instance(rendezvous);
+        role = instance.claim(request(module, std::move(display)));
+        runningDisplay = instance.runningDisplay();
+        ended = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 30'000));
+    later.join();
+    if (where)
+        *where = runningDisplay;
+    return role;
+}
+
 TEST(SingleInstance, TheSecondStartHandsItsModuleToTheFirst)
 {
-    const QString name = uniqueName();
-    SingleInstance first(name);
+    test::TestEnvironment env;
+    const auto place = meetingPlace(env);
+    SingleInstance first(place);
     ASSERT_EQ(first.claim(request(QString())), Role::primary);
     ASSERT_TRUE(first.serve({}));
+    EXPECT_EQ(first.meetingFolder(), env.runtimeDir());
     QSignalSpy requests(&first, &SingleInstance::activationRequested);
 
-    // The second claim waits for the first's answer, which needs the first's event loop:
-    // here both live in one process, so the second asks from a thread of its own.
-    Role second = Role::alone;
-    std::thread later([&] {
-        SingleInstance instance(name);
-        second = instance.claim(request(QStringLiteral("Disk Map")));
-    });
+    EXPECT_EQ(laterStart(place, QStringLiteral("Disk Map")), Role::forwarded);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, 10'000));
-    later.join();
-    EXPECT_EQ(second, Role::forwarded);
     EXPECT_EQ(requests.at(0).at(0).toString(), QStringLiteral("Disk Map"));
 
-    std::thread plain([&] { second = SingleInstance(name).claim(request(QString())); });
+    EXPECT_EQ(laterStart(place), Role::forwarded);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 2; }, 10'000));
-    plain.join();
-    EXPECT_EQ(second, Role::forwarded);
     EXPECT_EQ(requests.at(1).at(0).toString(), QString());
 }
 
@@ -91,23 +126,14 @@ TEST(SingleInstance, AStartFromAnotherDisplayIsToldWhereTheWindowIs)
     }
 
     // Over the socket: the window stays as it is, and the start hears the display's name.
-    const QString name = uniqueName();
-    SingleInstance first(name);
+    test::TestEnvironment env;
+    const auto place = meetingPlace(env);
+    SingleInstance first(place);
     ASSERT_EQ(first.claim(request(QString(), x0)), Role::primary);
     ASSERT_TRUE(first.serve(x0));
     QSignalSpy requests(&first, &SingleInstance::activationRequested);
-    Role second = Role::alone;
     QString where;
-    std::atomic<bool> answered = false;
-    std::thread later([&] {
-        SingleInstance instance(name);
-        second = instance.claim(request(QStringLiteral("Apps"), {.x11 = QStringLiteral(":1")}));
-        where = instance.runningDisplay();
-        answered = true;
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, 10'000));
-    later.join();
-    EXPECT_EQ(second, Role::elsewhere);
+    EXPECT_EQ(laterStart(place, QStringLiteral("Apps"), {.x11 = QStringLiteral(":1")}, &where), Role::elsewhere);
     EXPECT_EQ(where, QStringLiteral(":0"));
     EXPECT_EQ(requests.count(), 0) << "the window is left as it is";
 }
@@ -124,90 +150,184 @@ TEST(SingleInstance, TheDisplayAWindowIsOnFollowsItsPlatform)
     EXPECT_EQ(SessionDisplay::shownOn(QStringLiteral("offscreen"), session), SessionDisplay{});
 }
 
-TEST(SingleInstance, NothingIsLeftBehindWhenTheFirstEnds)
+// The first's socket stays behind when it ends, cleanly or not: the next start finds nobody
+// listening on it and becomes the first, and a start after that finds it.
+TEST(SingleInstance, WhatAnEndedFirstLeftBehindDoesNotStopTheNextStart)
 {
-    const QString name = uniqueName();
+    test::TestEnvironment env;
+    const auto place = meetingPlace(env);
     {
-        SingleInstance first(name);
+        SingleInstance first(place);
         ASSERT_EQ(first.claim(request(QString())), Role::primary);
         ASSERT_TRUE(first.serve({}));
     }
-    SingleInstance next(name);
-    EXPECT_EQ(next.claim(request(QString())), Role::primary);
+    {
+        SingleInstance next(place);
+        EXPECT_EQ(next.claim(request(QString()), 2000), Role::primary);
+    }
+
+    // As a crash leaves them: the socket, one bound under the fresh name but never put in
+    // place, and the lock file, which no process holds any more.
+    const fs::path socket = env.runtimeDir() / place.name;
+    ASSERT_TRUE(fs::is_socket(socket));
+    leaveDeadSocket(socket.native() + ".new");
+    ASSERT_TRUE(fs::exists(socket.native() + ".lock"));
+    SingleInstance afterACrash(place);
+    ASSERT_EQ(afterACrash.claim(request(QString()), 2000), Role::primary);
+    ASSERT_TRUE(afterACrash.serve({}));
+    EXPECT_EQ(laterStart(place), Role::forwarded);
 }
 
 TEST(SingleInstance, AFirstThatNeverAnswersIsNotTakenForAnAnswer)
 {
-    const QString name = uniqueName();
+    test::TestEnvironment env;
+    const auto place = meetingPlace(env);
     QLocalServer silent;
-    silent.setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    ASSERT_TRUE(silent.listen(name));
-    SingleInstance second(name);
+    ASSERT_TRUE(silent.listen(QString::fromStdString((env.runtimeDir() / place.name).native())));
+    SingleInstance second(place);
     EXPECT_EQ(second.claim(request(QStringLiteral("Apps")), 300), Role::unanswered);
 }
 
-TEST(SingleInstance, TheNameDependsOnTheUserAndTheFoldersItWorksOn)
+TEST(SingleInstance, TheNameDependsOnTheFoldersItWorksOnAndLiesInTheUsersRuntimeFolder)
 {
-    ormelin::test::TestEnvironment env;
+    test::TestEnvironment env;
     auto environment = env.environment();
-    const QString name = SingleInstance::serverName(environment);
-    EXPECT_TRUE(name.startsWith(QStringLiteral("com.drune.ormelin.%1.").arg(::getuid()))) << name.toStdString();
-    EXPECT_EQ(SingleInstance::serverName(env.environment()), name);
+    const auto place = SingleInstance::rendezvousFor(environment);
+    EXPECT_EQ(place.runtimeFolder, env.runtimeDir());
+    EXPECT_EQ(place.sharedTemporary, env.systemRoot() / "tmp");
+    EXPECT_EQ(place.fallbackFolderName(), "ormelin-" + std::to_string(::geteuid()));
+    EXPECT_TRUE(place.name.starts_with("com.drune.ormelin.")) << place.name;
+    EXPECT_EQ(SingleInstance::rendezvousFor(env.environment()).name, place.name);
     environment.home = env.base() / "other";
-    EXPECT_NE(SingleInstance::serverName(environment), name) << "a demo home runs beside the real one";
+    EXPECT_NE(SingleInstance::rendezvousFor(environment).name, place.name) << "a demo home runs beside the real one";
 }
 
-// A process of user "nobody", for the tests that run as root. It listens on the abstract
-// name, or connects to it and sends a request, then reports in one word what it heard.
+// Without a runtime folder of the user's alone, the starts meet in a folder of the user's
+// own in /tmp, made with mode 0700. Where that name is taken by anything else, the start
+// runs without the check, at once.
+TEST(SingleInstance, OnlyAFolderOfTheUsersAloneIsAMeetingPlace)
+{
+    struct Case {
+        const char* name;
+        std::function<fs::path(const test::TestEnvironment&)> runtime;
+    };
+    const Case cases[] = {
+        {"not set", [](const test::TestEnvironment&) { return fs::path(); }},
+        {"missing", [](const test::TestEnvironment& env) { return env.base() / "gone"; }},
+        {"open to others",
+         [](const test::TestEnvironment& env) {
+             ::mkdir((env.base() / "open").c_str(), 0755);
+             ::chmod((env.base() / "open").c_str(), 0755);
+             return env.base() / "open";
+         }},
+        {"a file",
+         [](const test::TestEnvironment& env) {
+             test::writeFixtureEntry(env.base(), {"file", test::Text{""}});
+             return env.base() / "file";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment env;
+        auto place = meetingPlace(env);
+        place.runtimeFolder = c.runtime(env);
+        SingleInstance first(place);
+        ASSERT_EQ(first.claim(request(QString())), Role::primary);
+        ASSERT_TRUE(first.serve({}));
+        const fs::path own = place.sharedTemporary / place.fallbackFolderName();
+        EXPECT_EQ(first.meetingFolder(), own);
+        struct stat st {};
+        ASSERT_EQ(::lstat(own.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(laterStart(place), Role::forwarded);
+    }
+
+    // The folder's name taken by something that is not this user's alone.
+    struct Taken {
+        const char* name;
+        std::function<void(const fs::path& own, const fs::path& usersFolder)> make;
+    };
+    const Taken taken[] = {
+        {"a folder open to others",
+         [](const fs::path& own, const fs::path&) {
+             fs::create_directory(own);
+             fs::permissions(own, fs::perms::all);
+         }},
+        {"a link to a folder of the user's",
+         [](const fs::path& own, const fs::path& usersFolder) { fs::create_directory_symlink(usersFolder, own); }},
+        {"a file",
+         [](const fs::path& own, const fs::path&) {
+             test::writeFixtureEntry(own.parent_path(), {own.filename().string(), test::Text{""}});
+         }},
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment env;
+        auto place = meetingPlace(env);
+        place.runtimeFolder.clear();
+        c.make(place.sharedTemporary / place.fallbackFolderName(), env.runtimeDir());
+        SingleInstance start(place);
+        EXPECT_EQ(start.claim(request(QString())), Role::alone);
+        EXPECT_EQ(start.meetingFolder(), fs::path());
+        EXPECT_TRUE(fs::is_empty(env.runtimeDir())) << "nothing made through the link";
+    }
+}
+
+// A process of user "nobody", for the tests that run as root: it does one thing, reports in
+// one word what came of it, and stays until the object goes away, so that what it holds it
+// holds while the test goes on. It runs no Qt code.
 class OtherUser {
 public:
-    enum class Mode { listen, connect, connectSilently };
+    static constexpr uid_t nobody = 65534;
 
     static bool available() { return ::geteuid() == 0; }
 
-    OtherUser(const QString& name, Mode mode)
+    explicit OtherUser(const std::function<std::string()>& act)
     {
-        if (::pipe(ready_) != 0 || ::pipe(report_) != 0)
+        if (::pipe2(report_, O_CLOEXEC) != 0 || ::pipe2(release_, O_CLOEXEC) != 0)
             return;
         pid_ = ::fork();
-        if (pid_ == 0)
-            ::_exit(run(name, mode));
-        // Only the child writes these: with the parent's copies closed, a child that ends
-        // early shows as the end of its pipes instead of a wait that runs out.
-        closeEnd(ready_[1]);
+        if (pid_ == 0) {
+            // Only the parent holds the writing end of release_: its end is the child's cue.
+            ::close(release_[1]);
+            ::close(report_[0]);
+            ::umask(0);
+            const bool switched = ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+            const std::string word = switched ? act() : "not switched";
+            (void)::write(report_[1], word.data(), word.size());
+            ::close(report_[1]);
+            char byte;
+            while (::read(release_[0], &byte, 1) > 0) {
+            }
+            ::_exit(0);
+        }
         closeEnd(report_[1]);
+        closeEnd(release_[0]);
     }
     ~OtherUser()
     {
-        int status = 0;
+        closeEnd(release_[1]);
         if (pid_ > 0)
-            ::waitpid(pid_, &status, 0);
-        for (int fd : {ready_[0], ready_[1], report_[0], report_[1]})
-            if (fd >= 0)
-                ::close(fd);
+            ::waitpid(pid_, nullptr, 0);
+        closeEnd(report_[0]);
     }
+    OtherUser(const OtherUser&) = delete;
+    OtherUser& operator=(const OtherUser&) = delete;
 
-    // True once it listens or is connected.
-    bool ready()
-    {
-        char byte = 0;
-        return pid_ > 0 && ::read(ready_[0], &byte, 1) == 1;
-    }
     // Its word, waited for with this process's event loop running.
     std::string report()
     {
+        if (pid_ <= 0)
+            return "not started";
         pollfd readable{report_[0], POLLIN, 0};
-        if (!QTest::qWaitFor([&] { return ::poll(&readable, 1, 0) == 1; }, 10'000))
+        if (!QTest::qWaitFor([&] { return ::poll(&readable, 1, 0) == 1; }, 30'000))
             return "no report";
-        char word[16] = {};
-        if (::read(report_[0], word, sizeof word - 1) > 0)
-            return word;
-        return "ended without a report (" + endedBecause() + ")";
+        char word[64] = {};
+        return ::read(report_[0], word, sizeof word - 1) > 0 ? word : "no report";
     }
 
 private:
-    static constexpr uid_t nobody = 65534;
-
     static void closeEnd(int& fd)
     {
         if (fd >= 0)
@@ -215,80 +335,149 @@ private:
         fd = -1;
     }
 
-    std::string endedBecause()
-    {
-        int status = 0;
-        if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_)
-            return "not started";
-        pid_ = -1;
-        if (WIFSIGNALED(status))
-            return "signal " + std::to_string(WTERMSIG(status));
-        return "status " + std::to_string(WEXITSTATUS(status));
-    }
-
-    int run(const QString& name, Mode mode)
-    {
-        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-            return 2;
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray bytes = name.toUtf8();
-        std::memcpy(address.sun_path + 1, bytes.constData(), bytes.size());
-        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + bytes.size());
-        const auto* at = reinterpret_cast<const sockaddr*>(&address);
-        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (mode == Mode::listen) {
-            if (::bind(fd, at, length) != 0 || ::listen(fd, 4) != 0)
-                return 3;
-            (void)::write(ready_[1], "r", 1);
-            fd = ::accept(fd, nullptr, nullptr);
-        } else {
-            if (::connect(fd, at, length) != 0)
-                return 3;
-            (void)::write(ready_[1], "r", 1);
-            // The other side may refuse before the request is sent: a send to a closed
-            // connection fails (EPIPE) instead of raising SIGPIPE, and counts as nothing heard.
-            if (mode == Mode::connect && ::send(fd, "activate\nApps\n", 14, MSG_NOSIGNAL) != 14)
-                fd = -1;
-        }
-        char buffer[256];
-        const char* word = fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0 ? "heard" : "nothing";
-        (void)::write(report_[1], word, std::strlen(word));
-        return 0;
-    }
-
     pid_t pid_ = -1;
-    int ready_[2] = {-1, -1};
     int report_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
 };
 
-TEST(SingleInstance, AnotherUsersListenerIsToldNothing)
+socklen_t addressOf(const std::string& path, bool abstract, sockaddr_un* address)
+{
+    *address = sockaddr_un{};
+    address->sun_family = AF_UNIX;
+    const std::size_t at = abstract ? 1 : 0;
+    std::memcpy(address->sun_path + at, path.data(), std::min(path.size(), sizeof address->sun_path - 1 - at));
+    return socklen_t(offsetof(sockaddr_un, sun_path) + at + path.size() + (abstract ? 0 : 1));
+}
+
+// Connects to the socket at `path` and sends a request (or nothing): "heard" when an answer
+// came, "nothing" when the connection was closed unanswered, "unreachable" when it could not
+// connect at all.
+std::string connectAndAsk(const std::string& path, bool send)
+{
+    sockaddr_un address;
+    const socklen_t length = addressOf(path, false, &address);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0)
+        return "unreachable";
+    if (send && ::send(fd, "activate\nApps\n\n\n", 16, MSG_NOSIGNAL) != 16)
+        return "nothing";
+    char buffer[256];
+    return ::read(fd, buffer, sizeof buffer) > 0 ? "heard" : "nothing";
+}
+
+// Where the instance name used to be: in the kernel's abstract namespace, named for the
+// user and a hash of public facts (the folders), so anyone could take it first.
+std::string formerName(const platform::Environment& environment)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const auto& folder : {environment.home, environment.dataHome, environment.configHome, environment.systemRoot}) {
+        hash.addData(QByteArray::fromStdString(folder.native()));
+        hash.addData(QByteArray(1, '\0'));
+    }
+    return "com.drune.ormelin." + std::to_string(::getuid()) + "." + hash.result().toHex().left(16).toStdString();
+}
+
+// Another user takes every name it can: the former abstract name, its queue filled, and the
+// socket's place in the runtime folder. The window still starts, and a later start of the
+// user still hands over to it.
+TEST(SingleInstance, AnotherUserCannotKeepTheWindowFromStarting)
 {
     if (!OtherUser::available())
         GTEST_SKIP() << "needs root to start a process of another user";
-    const QString name = uniqueName();
-    OtherUser squatter(name, OtherUser::Mode::listen);
-    ASSERT_TRUE(squatter.ready());
-    SingleInstance mine(name);
-    EXPECT_EQ(mine.claim(request(QStringLiteral("Apps"))), Role::alone);
-    EXPECT_EQ(squatter.report(), "nothing");
+    test::TestEnvironment env;
+    ::chmod(env.base().c_str(), 0711);  // the other user may pass through, as through a home
+    const auto place = meetingPlace(env);
+    const std::string former = formerName(env.environment());
+    const std::string inRuntime = (env.runtimeDir() / place.name).native();
+    OtherUser squatter([&] {
+        sockaddr_un address;
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const socklen_t length = addressOf(former, true, &address);
+        if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), length) != 0 || ::listen(listener, 0) != 0)
+            return std::string("could not bind");
+        for (int i = 0; i < 4; ++i) {  // the queue filled: a connect to it waits
+            const int filler = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<const sockaddr*>(&address), length);
+        }
+        const int intruder = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const socklen_t inside = addressOf(inRuntime, false, &address);
+        if (::bind(intruder, reinterpret_cast<const sockaddr*>(&address), inside) == 0)
+            return std::string("bound in the runtime folder");
+        return std::string(errno == EACCES ? "squatting" : "bind failed otherwise");
+    });
+    ASSERT_EQ(squatter.report(), "squatting");
+
+    SingleInstance mine(place);
+    ASSERT_EQ(mine.claim(request(QString())), Role::primary);
+    ASSERT_TRUE(mine.serve({}));
+    QSignalSpy requests(&mine, &SingleInstance::activationRequested);
+    EXPECT_EQ(laterStart(place, QStringLiteral("Apps")), Role::forwarded);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, 10'000));
 }
 
+// Without a runtime folder, the folder in /tmp is the user's only when the user made it:
+// one that another user made there first (theirs, open to all, or a link to theirs) is never
+// used, and the window starts at once without the check.
+TEST(SingleInstance, AnotherUsersFolderInTmpIsNeverUsed)
+{
+    if (!OtherUser::available())
+        GTEST_SKIP() << "needs root to start a process of another user";
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool link;
+    };
+    const Case cases[] = {
+        {"a private folder of theirs", 0700, false},
+        {"a folder of theirs open to all", 0777, false},
+        {"a link to a folder of theirs open to all", 0777, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment env;
+        ::chmod(env.base().c_str(), 0711);
+        ::chmod(env.systemRoot().c_str(), 0755);
+        auto place = meetingPlace(env);
+        place.runtimeFolder.clear();
+        const std::string own = (place.sharedTemporary / place.fallbackFolderName()).native();
+        const std::string theirs = (place.sharedTemporary / "theirs").native();
+        OtherUser other([&] {
+            if (!c.link)
+                return std::string(::mkdir(own.c_str(), c.mode) == 0 ? "made" : "not made");
+            return std::string(::mkdir(theirs.c_str(), c.mode) == 0 && ::symlink(theirs.c_str(), own.c_str()) == 0
+                                   ? "made"
+                                   : "not made");
+        });
+        ASSERT_EQ(other.report(), "made");
+        SingleInstance mine(place);
+        EXPECT_EQ(mine.claim(request(QString())), Role::alone);
+        EXPECT_EQ(mine.meetingFolder(), fs::path());
+        if (c.link)
+            EXPECT_TRUE(fs::is_empty(theirs)) << "nothing left in their folder";
+    }
+}
+
+// Should another user's process reach the socket all the same (the folder opened up after
+// the start), it is neither obeyed nor told anything: the connection is closed as soon as it
+// is accepted, so a process that sends nothing and only waits is not kept waiting, and one
+// whose request comes late finds it closed.
 TEST(SingleInstance, AnotherUsersRequestIsRefused)
 {
     if (!OtherUser::available())
         GTEST_SKIP() << "needs root to start a process of another user";
-    // The connection is closed as soon as it is accepted: a process that sends nothing and
-    // only waits is not kept waiting, and one whose request comes late finds it closed.
-    for (const auto mode : {OtherUser::Mode::connect, OtherUser::Mode::connectSilently}) {
-        SCOPED_TRACE(mode == OtherUser::Mode::connect ? "sends a request" : "sends nothing");
-        const QString name = uniqueName();
-        SingleInstance first(name);
+    for (const bool send : {true, false}) {
+        SCOPED_TRACE(send ? "sends a request" : "sends nothing");
+        test::TestEnvironment env;
+        const auto place = meetingPlace(env);
+        SingleInstance first(place);
         ASSERT_EQ(first.claim(request(QString())), Role::primary);
         ASSERT_TRUE(first.serve({}));
         QSignalSpy requests(&first, &SingleInstance::activationRequested);
-        OtherUser intruder(name, mode);
-        ASSERT_TRUE(intruder.ready());
+        const fs::path socket = env.runtimeDir() / place.name;
+        for (const auto& opened : {env.base(), env.runtimeDir()})
+            ::chmod(opened.c_str(), 0755);
+        ::chmod(socket.c_str(), 0777);
+        OtherUser intruder([&] { return connectAndAsk(socket.native(), send); });
         EXPECT_EQ(intruder.report(), "nothing") << "no answer: the connection is closed";
         EXPECT_EQ(requests.count(), 0);
     }

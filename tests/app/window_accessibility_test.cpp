@@ -11,10 +11,16 @@
 #include "advisor/agent_controller.h"
 #include "support/accessibility_walk.h"
 #include "support/screen_harness.h"
+#include "support/test_environment.h"
 #include "support/window_states.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 #include <algorithm>
 
@@ -85,6 +91,15 @@ QString names(const QList<QQuickItem*>& items)
     return described.join(QStringLiteral(", "));
 }
 
+// A screen reader says a heading's level and moves by it: page titles 1, sections,
+// panes and dialogs 2, cards and rows 3.
+void expectEveryHeadingHasALevel(QQuickWindow* window)
+{
+    const QStringList unlevelled = ormelin::test::headingsWithoutLevel(window->contentItem());
+    EXPECT_TRUE(unlevelled.isEmpty()) << "headings without a level:\n  "
+                                      << unlevelled.join(QStringLiteral("\n  ")).toStdString();
+}
+
 class WindowAccessibility : public ormelin::test::WindowStateTest {};
 
 TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
@@ -101,6 +116,7 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     const QStringList unread = ormelin::test::progressBarsWithoutValue(window->contentItem());
     EXPECT_TRUE(unread.isEmpty()) << "progress bars a screen reader cannot read:\n  "
                                   << unread.join(QStringLiteral("\n  ")).toStdString();
+    expectEveryHeadingHasALevel(window);
 
     // An open dialog or menu, or the chat panel, holds the keyboard over the screen: Tab does
     // not go from the sidebar into the screen there.
@@ -110,6 +126,8 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     QQuickItem* detail = harness.driver().find(QStringLiteral("detailArea"));
     ASSERT_TRUE(sidebar && detail);
     const QList<QQuickItem*> controls = ormelin::test::keyboardControls(detail);
+    // Tab leads into every screen, even one with nothing to press.
+    EXPECT_FALSE(controls.isEmpty()) << "the screen has no Tab stop";
     // Reaches every control of the screen and its toolbar, in reading order.
     const auto expectReadsInOrder = [&](const QList<QQuickItem*>& chain) {
         // A list takes the focus onto its current row: reaching a row reaches the list.
@@ -126,7 +144,8 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
     // At each stop the focused control is in view, and its ring is the only one.
     QStringList unseen;
     const QList<QQuickItem*> forward = ormelin::test::tabChain(window, detail, false, 200, [&](QQuickItem*) {
-        harness.driver().spin(UiDriver::Timeout{10});
+        if (!harness.driver().waitSettled())
+            unseen += harness.driver().lastError();
         unseen += ormelin::test::focusSeenProblems(window);
     });
     {
@@ -143,6 +162,38 @@ TEST_P(WindowAccessibility, EveryControlIsNamedAndTabReadsTheScreenInOrder)
         expectReadsInOrder(backward);
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// What a screen reader calls the window: the module it shows, then the program; told anew
+// when the module changes.
+QList<QObject*> renamed;
+void recordRenames(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::NameChanged)
+        renamed << event->object();
+}
+
+TEST(WindowName, TheWindowIsCalledByTheModuleItShows)
+{
+    ormelin::test::TestEnvironment env;
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    // Events reach a screen reader only while the platform's accessibility is on.
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_TRUE(platform);
+    const bool wasActive = platform->isActive();
+    platform->setActive(true);
+    const auto deactivate = qScopeGuard([&] { platform->setActive(wasActive); });
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(harness.window());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Quick Boost \u2014 Ormelin");
+
+    renamed.clear();
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordRenames);
+    const auto restore = qScopeGuard([previous] { QAccessible::installUpdateHandler(previous); });
+    harness.root().setSelection(QStringLiteral("Deep Clean"));
+    EXPECT_EQ(window->text(QAccessible::Name), "Deep Clean \u2014 Ormelin");
+    EXPECT_EQ(renamed.count(harness.window()), 1) << "a screen reader is told the window's new name";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, WindowAccessibility, ::testing::ValuesIn(ormelin::test::windowStates()),

@@ -48,7 +48,7 @@ protected:
     {
         harness_ = std::make_unique<ScreenHarness>(ormelin::test::windowStateEnvironment(state, env));
         EXPECT_TRUE(harness_->loaded());
-        keys_ = std::make_unique<Keyboard>(*harness_, UiDriver::Timeout{40});
+        keys_ = std::make_unique<Keyboard>(*harness_);
         const auto entered = ormelin::test::enterWindowState(*harness_, state);
         EXPECT_TRUE(entered) << entered.message();
         return *harness_;
@@ -68,7 +68,7 @@ protected:
     // Waits for the keyboard to land inside the item named `name`.
     ::testing::AssertionResult landsIn(const QString& name)
     {
-        if (ui().waitUntil([&] { return focusIn(name); }, UiDriver::Timeout{3000}))
+        if (ui().waitUntil([&] { return focusIn(name); }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the keyboard is on " << ormelin::test::describeItems({focused()}).toStdString()
                                              << ", not in " << name.toStdString();
@@ -110,6 +110,27 @@ TEST_F(WindowKeyboard, F6AndCtrlTabMoveBetweenTheModuleListAndThePage)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// The desktop's keymap (xkb) reports Ctrl+Shift+Tab as both Ctrl+Shift+Tab and Ctrl+Backtab:
+// two sequences of the one shortcut, which Qt then calls ambiguous and delivers as its
+// activatedAmbiguously signal instead of activated (a key event made by the test carries no
+// keymap, so it is delivered as that signal here). It moves between the list and the page
+// all the same.
+TEST_F(WindowKeyboard, CtrlShiftTabAsTheDesktopReportsItMovesToo)
+{
+    auto& harness = open(demoState(QStringLiteral("AI Assistant")));
+    QObject* shortcut = harness.window()->findChild<QObject*>(QStringLiteral("regionShortcut"));
+    ASSERT_TRUE(shortcut);
+    const auto pressAsTheDesktopDoes = [&] {
+        ASSERT_TRUE(QMetaObject::invokeMethod(shortcut, "activatedAmbiguously"));
+    };
+    harness.driver().find(QStringLiteral("sidebarList"))->forceActiveFocus(Qt::TabFocusReason);
+    pressAsTheDesktopDoes();
+    EXPECT_TRUE(landsIn(QStringLiteral("detailArea")));
+    pressAsTheDesktopDoes();
+    EXPECT_TRUE(landsIn(QStringLiteral("sidebarList")));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(WindowKeyboard, F10OpensTheMenuAndEscapeGivesTheKeyboardBack)
 {
     auto& harness = open(demoState(QStringLiteral("Toolkit")));
@@ -118,13 +139,17 @@ TEST_F(WindowKeyboard, F10OpensTheMenuAndEscapeGivesTheKeyboardBack)
     ASSERT_TRUE(menu);
     keys().press(Qt::Key_F10);
     ASSERT_TRUE(ui().waitUntil([&] { return menu->property("opened").toBool(); }));
-    // The menu has the keyboard: Down reaches its first entry, which a screen reader hears.
-    keys().press(Qt::Key_Down);
+    // The menu opens on its first entry, which has the keyboard and which a screen reader
+    // hears; Down goes on to the next.
     QAccessible::setActive(true);
-    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(focused());
-    ASSERT_TRUE(entry) << keys().focused().toStdString();
-    EXPECT_EQ(entry->role(), QAccessible::MenuItem) << entry->text(QAccessible::Name).toStdString();
-    EXPECT_EQ(entry->text(QAccessible::Name), QStringLiteral("Ask AI…"));
+    const auto entryFocused = [&](const QString& name) {
+        QAccessibleInterface* entry = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+        return entry && entry->role() == QAccessible::MenuItem && entry->text(QAccessible::Name) == name;
+    };
+    EXPECT_TRUE(ui().waitUntil([&] { return entryFocused(QStringLiteral("Ask AI…")); })) << keys().focused().toStdString();
+    keys().press(Qt::Key_Down);
+    EXPECT_TRUE(ui().waitUntil([&] { return entryFocused(QStringLiteral("Close Window")); }))
+        << keys().focused().toStdString();
     keys().press(Qt::Key_Escape);
     EXPECT_TRUE(ui().waitUntil([&] { return !menu->property("visible").toBool(); }));
     EXPECT_TRUE(landsIn(QStringLiteral("toolRun:emptyAllTrashes")));
@@ -161,12 +186,11 @@ TEST_P(FocusAfterActions, TheKeyboardLandsOnTheNextSensibleControl)
         if (step.tabTo)
             ASSERT_TRUE(keys().tabInto(QString::fromUtf8(step.tabTo))) << step.tabTo << ": " << keys().focused().toStdString();
         keys().press(step.key, step.modifiers);
-        ui().spin(UiDriver::Timeout{300});
     }
-    EXPECT_TRUE(ui().waitFor(QString::fromUtf8(action.shows), UiDriver::Timeout{10'000}));
+    EXPECT_TRUE(ui().waitFor(QString::fromUtf8(action.shows)));
+    ASSERT_TRUE(ui().waitSettled()) << ui().lastError().toStdString();
     EXPECT_TRUE(landsIn(QString::fromUtf8(action.lands)));
     // The keyboard is seen where it is, with one ring, inside the window.
-    ui().spin(UiDriver::Timeout{300});
     EXPECT_EQ(ringsShown(), 1) << "with " << ormelin::test::describeItems({focused()}).toStdString() << " focused";
     const QRectF rect = focused()->mapRectToScene(QRectF(0, 0, focused()->width(), focused()->height()));
     EXPECT_TRUE(QRectF(0, 0, harness.window()->width(), harness.window()->height()).contains(rect))
@@ -257,9 +281,11 @@ TEST_P(DestructiveQuestions, EnterCancels)
     auto& harness = open(demoState(QString::fromUtf8(question.module), question.steps));
     ASSERT_TRUE(ui().waitFor(QString::fromUtf8(question.dialog)));
     const auto environment = harness.root().environment();
-    ui().spin(UiDriver::Timeout{300});
+    ASSERT_TRUE(ui().waitSettled()) << ui().lastError().toStdString();
     keys().press(Qt::Key_Return);
     EXPECT_TRUE(ui().waitGone(QString::fromUtf8(question.dialog)));
+    // Return must start nothing, so there is no state to wait for: a moment for work it
+    // started by mistake to begin, then the end of any that did.
     ui().spin(UiDriver::Timeout{1500});
     QThreadPool::globalInstance()->waitForDone();
     for (const char* path : question.kept)

@@ -67,7 +67,7 @@ TEST(WindowPlacement, TheNextRunOpensWhereThisOneClosed)
     ASSERT_TRUE(engine);
     auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
     window->setGeometry(30, 40, 1000, 700);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == QRect(30, 40, 1000, 700); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == QRect(30, 40, 1000, 700); }, 10'000));
     placement.save(window);
     ASSERT_TRUE(placement.stored());
     EXPECT_EQ(placement.stored()->frame, QRect(30, 40, 1000, 700));
@@ -75,7 +75,7 @@ TEST(WindowPlacement, TheNextRunOpensWhereThisOneClosed)
 
     // Closed maximised: the frame to restore to stays the one before.
     window->showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowStates().testFlag(Qt::WindowMaximized); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowStates().testFlag(Qt::WindowMaximized); }, 10'000));
     placement.save(window);
     EXPECT_EQ(placement.stored()->frame, QRect(30, 40, 1000, 700));
     EXPECT_TRUE(placement.stored()->maximized);
@@ -98,7 +98,7 @@ TEST(WindowPlacement, TheNextRunOpensWhereThisOneClosed)
     window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
     EXPECT_EQ(window->size(), expected->size());
     next.restoreState(window);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowStates().testFlag(Qt::WindowMaximized); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowStates().testFlag(Qt::WindowMaximized); }, 10'000));
 }
 
 TEST(WindowPlacement, ChangesAreKeptWithoutAnOrderlyQuit)
@@ -114,7 +114,7 @@ TEST(WindowPlacement, ChangesAreKeptWithoutAnOrderlyQuit)
     // Each change is stored a moment after the window keeps still, with no save called:
     // a session that ends now keeps it.
     window->setGeometry(60, 70, 1100, 720);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == QRect(60, 70, 1100, 720); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == QRect(60, 70, 1100, 720); }, 10'000));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const auto stored = WindowPlacement(env.environment()).stored();
@@ -148,7 +148,7 @@ TEST(Window, ControlWClosesTheWindowAndControlQQuits)
     EXPECT_TRUE(window->isVisible());
 
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10'000));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "apps/item_allocated_size.h"
 #include "apps/record_key.h"
 #include "platform/file_system.h"
+#include "support/wait.h"
 
 namespace ormelin::apps {
 namespace {
@@ -95,7 +96,8 @@ std::optional<T> resultOf(QCoro::Task<T> task)
     return out;
 }
 
-// Lets every worker finish and delivers what they posted back.
+// Lets every worker finish and delivers what they posted back, for a test that shows that
+// nothing more comes of it; what must come is waited for by itself.
 void settle()
 {
     QThreadPool::globalInstance()->waitForDone();
@@ -308,9 +310,10 @@ TEST(ApplicationsCoordinator, UninstallSelectedMovesBundlesAndLeftoversToTheTras
     ASSERT_TRUE(finish(task));
     EXPECT_FALSE(c->isRemoving());
     ASSERT_EQ(finished.count(), 1);
-    EXPECT_EQ(finished[0][0].toLongLong(), expectedFreed + storeSize);
-    EXPECT_EQ(finished[0][1].toStringList().size(), 2);
-    EXPECT_TRUE(finished[0][1].toStringList().contains("Notes"));
+    EXPECT_EQ(finished[0][0].toLongLong(), expectedFreed + storeSize);  // all of it to the Trash
+    EXPECT_EQ(finished[0][1].toLongLong(), 0);                          // nothing removed for good
+    EXPECT_EQ(finished[0][2].toStringList().size(), 2);
+    EXPECT_TRUE(finished[0][2].toStringList().contains("Notes"));
 
     for (const auto& item : std::vector<fs::path>{notes.bundleURL, f.store, notes.leftoverPaths[0], notes.leftoverPaths[1]}) {
         SCOPED_TRACE(item);
@@ -322,8 +325,9 @@ TEST(ApplicationsCoordinator, UninstallSelectedMovesBundlesAndLeftoversToTheTras
     EXPECT_TRUE(c->lastFailures().isEmpty());
     EXPECT_EQ(c->apps().size(), 2u);
     EXPECT_EQ(c->state(), State(ApplicationsCoordinator::Ready{}));
-    settle();
-    EXPECT_EQ(orphanNames(*c), (std::vector<std::string>{"com.example.Gone", "com.example.Old"}));
+    const std::vector<std::string> orphansAfter{"com.example.Gone", "com.example.Old"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return orphanNames(*c) == orphansAfter; }, ormelin::test::waitMs))
+        << testing::PrintToString(orphanNames(*c));
 }
 
 TEST(ApplicationsCoordinator, ALeftoverThatStayedBehindIsAnOrphanAfterTheUninstall)
@@ -798,7 +802,8 @@ TEST(ApplicationsCoordinator, UninstallAndRescanStartsOver)
     ASSERT_TRUE(finish(task));
     ASSERT_EQ(finished.count(), 1);
     EXPECT_GT(finished[0][0].toLongLong(), 0);
-    EXPECT_EQ(finished[0][1].toStringList(), QStringList{"Paint"});
+    EXPECT_EQ(finished[0][1].toLongLong(), 0);
+    EXPECT_EQ(finished[0][2].toStringList(), QStringList{"Paint"});
     EXPECT_TRUE(c->selectedOrphanIDs().empty());  // reset ran
     ASSERT_TRUE(scanned(*c));
     EXPECT_EQ(c->apps().size(), 3u);

@@ -95,6 +95,7 @@ TEST(LinuxUninstall, AnAppImageGoesToTheTrashWithItsIntegrationAndLeftovers)
     EXPECT_TRUE(platform::exists(u.f.obsidianConfig));  // named like it, but not a name it owns
     EXPECT_TRUE(u.failures().empty());
     EXPECT_EQ(u.c->lastFreedBytes(), expected);
+    EXPECT_EQ(u.c->lastOutcome().removedBytes, 0);  // all of it can be put back from the Trash
     EXPECT_FALSE(u.listed("Obsidian"));
     EXPECT_TRUE(platform::exists(u.f.tool));
 }
@@ -110,6 +111,8 @@ TEST(LinuxUninstall, AFlatpakIsUninstalledByFlatpakFromItsOwnInstallationAndItsD
     EXPECT_TRUE(platform::exists(u.f.notes));  // flatpak's to remove, never moved; this flatpak only pretends
     EXPECT_TRUE(u.failures().empty());
     EXPECT_EQ(u.c->lastFreedBytes(), expected);
+    // What flatpak removed is gone for good; only the data went to the Trash.
+    EXPECT_EQ(u.c->lastOutcome().removedBytes, itemAllocatedSize(u.f.notes));
     EXPECT_FALSE(u.listed("Notes"));
 
     ASSERT_TRUE(u.uninstall({"Paint"}));
@@ -151,6 +154,7 @@ TEST(LinuxUninstall, APackageIsRemovedByThePackageManagerAfterItsSimulation)
     EXPECT_TRUE(platform::exists(u.f.editorEntry));  // the package manager's to remove
     EXPECT_TRUE(u.failures().empty());
     EXPECT_EQ(u.c->lastFreedBytes(), 2000 * 1024 + editor.leftoverSizeBytes);
+    EXPECT_EQ(u.c->lastOutcome().removedBytes, 2000 * 1024);  // by the package manager, for good
     EXPECT_FALSE(u.listed("Editor"));
 }
 

@@ -45,6 +45,7 @@ TEST(Environment, FromProcessReadsTheVariables)
     EXPECT_EQ(e.dataHome, env.home() / ".local/share");
     EXPECT_EQ(e.configHome, env.home() / ".config");
     EXPECT_EQ(e.cacheHome, env.home() / ".cache");
+    EXPECT_EQ(e.runtimeDir, env.runtimeDir());
     EXPECT_EQ(e.configDirs, (std::vector<std::filesystem::path>{env.systemRoot() / "etc/xdg"}));
     EXPECT_TRUE(e.currentDesktops.empty());
     EXPECT_EQ(e.procRoot, "/proc");
@@ -60,9 +61,11 @@ TEST(Environment, DefaultsWhenVariablesAreMissing)
     ::unsetenv("XDG_CONFIG_HOME");
     ::unsetenv("XDG_CACHE_HOME");
     ::unsetenv("XDG_STATE_HOME");
+    ::unsetenv("XDG_RUNTIME_DIR");
     ::unsetenv("XDG_CONFIG_DIRS");
     ::unsetenv("ORMELIN_SYSTEM_ROOT");
     auto e = Environment::fromProcess();
+    EXPECT_EQ(e.runtimeDir, std::filesystem::path()) << "no default: there is no folder like it";
     EXPECT_EQ(e.dataHome, env.home() / ".local/share");
     EXPECT_EQ(e.configHome, env.home() / ".config");
     EXPECT_EQ(e.cacheHome, env.home() / ".cache");
@@ -98,11 +101,14 @@ TEST(Environment, CacheHomeConfigDirsAndDesktops)
         auto e = Environment::fromProcess();
         EXPECT_EQ(e.cacheHome, c.expectedCache.starts_with('/') ? std::filesystem::path(c.expectedCache)
                                                                  : env.home() / c.expectedCache);
-        // The state home follows the same rule.
+        // The state home follows the same rule, and the runtime folder, which has no default.
         ::setenv("XDG_STATE_HOME", c.cacheHome, 1);
-        EXPECT_EQ(Environment::fromProcess().stateHome, c.expectedCache.starts_with('/')
-                                                            ? std::filesystem::path(c.expectedCache)
-                                                            : env.home() / ".local/state");
+        ::setenv("XDG_RUNTIME_DIR", c.cacheHome, 1);
+        const auto again = Environment::fromProcess();
+        EXPECT_EQ(again.stateHome, c.expectedCache.starts_with('/') ? std::filesystem::path(c.expectedCache)
+                                                                    : env.home() / ".local/state");
+        EXPECT_EQ(again.runtimeDir, c.expectedCache.starts_with('/') ? std::filesystem::path(c.expectedCache)
+                                                                     : std::filesystem::path());
         std::vector<std::filesystem::path> dirs;
         for (const auto& dir : c.expectedDirs)
             dirs.push_back(env.systemRoot() / dir);
@@ -132,15 +138,15 @@ TEST(Environment, OnlyAProgramInItsBuildFolderReadsTheSystemRootVariable)
         bool inside;
     };
     const Case cases[] = {
-        {"/work/ormelin/build/src/app/ormelin", "/work/ormelin/build", true},
-        {"/work/ormelin/build/tests/platform/platform_tests", "/work/ormelin/build/", true},
-        {"/usr/bin/ormelin", "/work/ormelin/build", false},
-        {"/home/me/.local/bin/ormelin", "/work/ormelin/build", false},
-        {"/work/ormelin/build-asan/src/app/ormelin", "/work/ormelin/build", false},  // a neighbour, not inside
-        {"/work/ormelin/build", "/work/ormelin/build", false},
-        {"/work/ormelin/build/../install/bin/ormelin", "/work/ormelin/build", false},
-        {"ormelin", "/work/ormelin/build", false},
-        {"/work/ormelin/build/src/app/ormelin", "build", false},
+        {"/home/user/src/ormelin/build/src/app/ormelin", "/home/user/src/ormelin/build", true},
+        {"/home/user/src/ormelin/build/tests/platform/platform_tests", "/home/user/src/ormelin/build/", true},
+        {"/usr/bin/ormelin", "/home/user/src/ormelin/build", false},
+        {"/home/me/.local/bin/ormelin", "/home/user/src/ormelin/build", false},
+        {"/home/user/src/ormelin/build-asan/src/app/ormelin", "/home/user/src/ormelin/build", false},  // a neighbour, not inside
+        {"/home/user/src/ormelin/build", "/home/user/src/ormelin/build", false},
+        {"/home/user/src/ormelin/build/../install/bin/ormelin", "/home/user/src/ormelin/build", false},
+        {"ormelin", "/home/user/src/ormelin/build", false},
+        {"/home/user/src/ormelin/build/src/app/ormelin", "build", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.executable);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/decoded_name.h"
 #include "platform/file_system.h"
 #include "support/fifo.h"
 #include "support/fixture_tree.h"
@@ -123,6 +124,11 @@ TEST(FileSystem, DisplayNameNeverFails)
     auto shown = displayName("caf\xE9");
     EXPECT_FALSE(shown.empty());
     EXPECT_EQ(shown.substr(0, 3), "caf");
+    // A name that begins with U+FEFF keeps it: it is not a byte order mark, and without it the
+    // name would read as "invoice.pdf".
+    EXPECT_EQ(decodedName("\xEF\xBB\xBFinvoice.pdf"), QStringView(u"\uFEFFinvoice.pdf").toString());
+    EXPECT_EQ(decodedName("\xEF\xBB\xBF\xEF\xBB\xBFx"), QStringView(u"\uFEFF\uFEFFx").toString());
+    EXPECT_EQ(decodedName("in\xEF\xBB\xBFvoice"), QStringView(u"in\uFEFFvoice").toString());
 }
 
 TEST(FileSystem, ReadFileLimits)

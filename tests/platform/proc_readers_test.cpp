@@ -100,6 +100,31 @@ TEST(ParseProcessState, TakesTheLetterAfterTheName)
         EXPECT_EQ(parseProcessState(text), state) << text;
 }
 
+TEST(ParseUptime, TakesTheWholeSecondsOfTheFirstField)
+{
+    const std::pair<std::string, std::optional<std::int64_t>> cases[] = {
+        {"350735.47 1394520.58\n", 350735},
+        {"59.99 1.00", 59},           // whole seconds, not rounded
+        {"12", 12},
+        {"0.00 0.00\n", 0},
+        {"  7.5 1.0", 7},             // blanks before it
+        {"", std::nullopt},
+        {"-3.00 1.00", std::nullopt},
+        {"up 3 days", std::nullopt},
+        {"12.x4 1.00", std::nullopt},
+        {"99999999999999999999.00 1.00", std::nullopt},  // beyond 64 bits
+    };
+    for (const auto& [text, seconds] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parseUptimeSeconds(text), seconds);
+    }
+
+    TestEnvironment env;
+    EXPECT_EQ(readUptimeSeconds(env.environment()), std::nullopt) << "no such file";
+    env.addProc({"uptime", Text{"3600.25 100.00\n"}});
+    EXPECT_EQ(readUptimeSeconds(env.environment()), 3600);
+}
+
 TEST(ParseProcessStartTime, CountsFieldsFromTheLastParenthesis)
 {
     const std::string fields = " S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 987654 19 20\n";

@@ -3,6 +3,7 @@
 #include "support/fake_program.h"
 #include "platform/file_system.h"
 #include "platform/system_commands.h"
+#include "platform/trash.h"
 #include "support/test_environment.h"
 
 namespace ormelin::platform {
@@ -133,7 +134,12 @@ TEST_F(SystemCommandsTest, EmptyingTheTrashFoldersTakesNoPrompt)
     env.addHome({".local/share/Trash/files/old.txt", test::Text{"x"}});
     env.addHome({".local/share/Trash/files/folder/inner.bin", 4 * test::KiB});
     env.addHome({".local/share/Trash/info/old.txt.trashinfo", test::Text{"[Trash Info]\n"}});
-    EXPECT_EQ(commands.run(HousekeepingCommand::emptyTrashFolders), CommandOutcome::done());
+    const auto measured = Trash(env.environment()).contents(trash).sizeBytes();
+    ASSERT_GT(measured, 4 * test::KiB);
+    // The outcome says how much went for good.
+    auto emptied = CommandOutcome::done();
+    emptied.deletedBytes = measured;
+    EXPECT_EQ(commands.run(HousekeepingCommand::emptyTrashFolders), emptied);
     EXPECT_TRUE(listDirectory(trash / "files").empty());
     EXPECT_TRUE(listDirectory(trash / "info").empty());
     EXPECT_EQ(callCount(bin, "pkexec"), 0);
@@ -145,8 +151,8 @@ TEST_F(SystemCommandsTest, TheThumbnailCacheGoesToTheTrash)
     EXPECT_EQ(commands.run(HousekeepingCommand::clearThumbnailCache), CommandOutcome::done());
     EXPECT_FALSE(platform::exists(env.home() / ".cache/thumbnails"));
     EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/thumbnails/normal/a.png"));
-    // With nothing cached there is nothing to do.
-    EXPECT_EQ(commands.run(HousekeepingCommand::clearThumbnailCache), CommandOutcome::done());
+    // With nothing cached there is nothing to do, and the outcome says so.
+    EXPECT_EQ(commands.run(HousekeepingCommand::clearThumbnailCache), CommandOutcome::doneWithNothingToDo());
 
     // The cache home the program was given, not the home's .cache.
     env.addHome({"cache/thumbnails/large/b.png", test::Text{"png"}});

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 namespace ormelin::platform {
 namespace {
@@ -29,6 +31,15 @@ using test::Text;
 class TrashEmptyTest : public ::testing::Test {
 protected:
     Trash trash() const { return Trash(env.environment()); }
+    // The Trash as it is used `after` from now: information without its item is that much
+    // older then.
+    Trash trashAfter(std::chrono::system_clock::duration after) const
+    {
+        auto environment = env.environment();
+        environment.clock = [after] { return std::chrono::system_clock::now() + after; };
+        return Trash(environment);
+    }
+    Trash trashLater() const { return trashAfter(std::chrono::hours(1)); }
     fs::path homeTrash() const { return env.home() / ".local/share/Trash"; }
     // Writes the entry under the home folder and moves its top-level item to the Trash.
     void trashItem(const test::FixtureEntry& entry)
@@ -128,10 +139,14 @@ TEST_F(TrashEmptyTest, ADeepTreeIsRemovedWithoutRecursion)
 
 TEST_F(TrashEmptyTest, ReadOnlyFoldersOfTheUsersOwnAreEmptiedOthersStayWithTheirInformation)
 {
+    // Only root can give a folder to another user: for anyone else the user's own folders
+    // are checked alone.
+    const bool another = ::geteuid() == 0;
     env.addHome({"Locked/file.txt", Text{"f"}});
     trashItem({"Locked/inner/deep.txt", Text{"d"}});
     trashItem({"Sealed/hidden.txt", Text{"h"}});
-    trashItem({"Theirs/kept.txt", Text{"k"}});
+    if (another)
+        trashItem({"Theirs/kept.txt", Text{"k"}});
     auto outside = env.addHome({"Outside/keep.txt", Text{"keep"}}).parent_path();
     trashItem({"Linked/to-outside", Symlink{outside.native()}});
     trashItem({"free.txt", Text{"f"}});
@@ -141,10 +156,12 @@ TEST_F(TrashEmptyTest, ReadOnlyFoldersOfTheUsersOwnAreEmptiedOthersStayWithTheir
     ::chmod((files / "Sealed").c_str(), 0);
     ::chmod((files / "Linked").c_str(), 0555);
     ::chmod(outside.c_str(), 0555);
-    // A folder of another user: its permissions are not the user's to change.
-    ASSERT_EQ(::chown((files / "Theirs/kept.txt").c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chown((files / "Theirs").c_str(), 65534, 65534), 0);
-    ::chmod((files / "Theirs").c_str(), 0555);
+    if (another) {
+        // A folder of another user: its permissions are not the user's to change.
+        ASSERT_EQ(::chown((files / "Theirs/kept.txt").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown((files / "Theirs").c_str(), 65534, 65534), 0);
+        ::chmod((files / "Theirs").c_str(), 0555);
+    }
 
     EmptyResult result;
     {
@@ -154,14 +171,20 @@ TEST_F(TrashEmptyTest, ReadOnlyFoldersOfTheUsersOwnAreEmptiedOthersStayWithTheir
         result = trash().empty(homeTrash());
     }
     EXPECT_EQ(result.itemCount, 4);  // Locked, Sealed, Linked, free.txt
+    EXPECT_EQ(fileInfo(outside)->mode & 0777, 0555u);  // the link was never followed
+    ::chmod(outside.c_str(), 0755);
+    if (!another) {
+        EXPECT_EQ(result.failedCount, 0);
+        EXPECT_TRUE(platform::listDirectory(files).empty());
+        EXPECT_TRUE(platform::listDirectory(homeTrash() / "info").empty());
+        return;
+    }
     EXPECT_EQ(result.failedCount, 1);
     EXPECT_EQ(result.notRemoved, std::vector<std::string>{"Theirs"});
     EXPECT_EQ(platform::listDirectory(files).size(), 1u);
     EXPECT_TRUE(platform::exists(files / "Theirs/kept.txt"));
     EXPECT_TRUE(platform::exists(homeTrash() / "info/Theirs.trashinfo"));  // it can still be put back
     EXPECT_EQ(platform::listDirectory(homeTrash() / "info").size(), 1u);
-    EXPECT_EQ(fileInfo(outside)->mode & 0777, 0555u);  // the link was never followed
-    ::chmod(outside.c_str(), 0755);
 }
 
 TEST_F(TrashEmptyTest, OnlyWhatWasMeasuredIsRemoved)
@@ -221,7 +244,7 @@ TEST_F(TrashEmptyTest, InformationGoesOnlyWithItsItem)
     env.addHome({".local/share/Trash/files/arriving.txt", Text{"a"}});
     trashItem({"during.txt", Text{"d"}});  // trashed while the Trash is emptied
 
-    auto result = trash().empty(measured);
+    auto result = trashLater().empty(measured);
     EXPECT_EQ(result.itemCount, 1);
     EXPECT_FALSE(platform::exists(info / "old.txt.trashinfo"));
     EXPECT_FALSE(platform::exists(info / "orphan.txt.trashinfo"));
@@ -233,9 +256,9 @@ TEST_F(TrashEmptyTest, InformationGoesOnlyWithItsItem)
 }
 
 // What a move killed part way leaves is tidied by the next measuring of a listed Trash
-// folder: its temporary information files and information whose item never arrived. What a
-// move under way holds (locked) stays, and so does every item, with or without its
-// information, and anything of another program's.
+// folder: its temporary information files and, once it is old, information whose item never
+// arrived. What a move under way holds (locked) stays, and so does every item, with or
+// without its information, and anything of another program's.
 TEST_F(TrashEmptyTest, MeasuringTidiesWhatAMoveCutShortLeft)
 {
     trashItem({"kept.txt", Text{"k"}});
@@ -260,7 +283,7 @@ TEST_F(TrashEmptyTest, MeasuringTidiesWhatAMoveCutShortLeft)
     trash().contents(copy);
     EXPECT_EQ(listDirectory(copy / "info").size(), copyBefore);
 
-    const auto measured = trash().contents(homeTrash());
+    const auto measured = trashLater().contents(homeTrash());
     for (int fd : held)
         ::close(fd);
     EXPECT_FALSE(platform::exists(info / "never-arrived.txt.trashinfo"));
@@ -273,11 +296,82 @@ TEST_F(TrashEmptyTest, MeasuringTidiesWhatAMoveCutShortLeft)
     EXPECT_EQ(listing.strays, std::vector<std::string>{"stray.txt"});
 }
 
+// Another Trash client writes an item's information first and moves the item a moment
+// later. Whatever measures or empties the Trash in between (a scan, the question before an
+// emptying, the emptying) keeps that information, so the item arrives listed and
+// restorable.
+TEST_F(TrashEmptyTest, AnotherClientsMoveUnderWayKeepsItsInformation)
+{
+    trashItem({"old.txt", Text{"o"}});
+    const std::string text =
+        "[Trash Info]\nPath=" + (env.home() / "theirs.txt").native() + "\nDeletionDate=2026-01-01T10:00:00\n";
+    // Its first step, as trash-put and gio take it: the information under its own name,
+    // written whole and not locked.
+    const auto theirs = env.addHome({".local/share/Trash/info/theirs.txt.trashinfo", Text{text}});
+    const auto measured = trash().contents(homeTrash());
+    EXPECT_EQ(readFile(theirs), text);
+    EXPECT_EQ(trash().empty(measured).itemCount, 1);
+    EXPECT_EQ(readFile(theirs), text);
+    trash().empty(homeTrash());
+    EXPECT_EQ(readFile(theirs), text);
+    EXPECT_FALSE(platform::exists(homeTrash() / "files/old.txt"));
+
+    // Its second step: the item arrives, and is listed and restorable.
+    env.addHome({".local/share/Trash/files/theirs.txt", Text{"theirs"}});
+    const auto listing = test::listTrash(homeTrash());
+    ASSERT_EQ(listing.entries.size(), 1u);
+    EXPECT_TRUE(listing.entries[0].restorable());
+    const auto after = trash().contents(homeTrash());
+    ASSERT_EQ(after.entries.size(), 1u);
+    EXPECT_EQ(after.entries[0].name, "theirs.txt");
+    EXPECT_TRUE(after.entries[0].infoHash);
+}
+
+// Information whose item never came is taken away by a measuring or an emptying once it is
+// ten minutes old by its own time, and not before.
+TEST_F(TrashEmptyTest, InformationWithoutItsItemGoesOnceItIsOld)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* what;
+        std::chrono::system_clock::duration after;  // how long after it was written
+        bool stays;
+    };
+    const std::vector<Case> cases{
+        {"just written", 0s, true},
+        {"nine minutes on", 9min, true},
+        {"eleven minutes on", 11min, false},
+        {"written ahead of the clock", -1h, true},
+    };
+    struct Way {
+        const char* what;
+        std::function<void(const Trash&)> run;
+    };
+    const std::vector<Way> ways{
+        {"measuring", [&](const Trash& later) { later.contents(homeTrash()); }},
+        {"emptying what was measured", [&](const Trash& later) { later.empty(trash().contents(homeTrash())); }},
+    };
+    trashItem({"first.txt", Text{"f"}});  // makes the Trash folder
+    for (const auto& way : ways) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.what) + ", " + c.what);
+            const auto orphan = env.addHome({".local/share/Trash/info/never-came.txt.trashinfo",
+                                             Text{"[Trash Info]\nPath=/never-came.txt\n"}});
+            way.run(trashAfter(c.after));
+            EXPECT_EQ(platform::exists(orphan), c.stays);
+            std::error_code ec;
+            fs::remove(orphan, ec);
+        }
+    }
+}
+
 // Emptying removes an entry's information before its item: a kill between the two leaves
 // an item without information (still the user's, emptied next time), never information
 // without its item. An item that stays gets its information back.
 TEST_F(TrashEmptyTest, AnItemThatStaysKeepsItsInformation)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder to another user";
     trashItem({"Theirs/kept.txt", Text{"k"}});
     const auto files = homeTrash() / "files";
     const auto before = readFile(homeTrash() / "info/Theirs.trashinfo");

@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <map>
@@ -161,6 +162,13 @@ protected:
     }
 
     Trash trash() const { return Trash(env.environment()); }
+    // The Trash as it is used an hour on, when what a killed move left is old.
+    Trash trashLater() const
+    {
+        auto environment = env.environment();
+        environment.clock = [] { return std::chrono::system_clock::now() + std::chrono::hours(1); };
+        return Trash(environment);
+    }
 
     // A fresh round: the sources in place, the Trash as `prepare` leaves it.
     void reset()
@@ -247,7 +255,7 @@ TEST_P(TrashKillTest, AMoveKilledAnywhereLeavesASoundTrash)
         // A run may end before it is killed: a child's memory calls vary a little.
         runKilledAt([&] { trash().moveEach(items()); }, at);
         expectSoundTrash(false, at);
-        trash().contents(trashFolder);  // the next scan tidies
+        trashLater().contents(trashFolder);  // the next scan tidies
         expectSoundTrash(true, at);
         if (HasFatalFailure() || HasFailure())
             return;

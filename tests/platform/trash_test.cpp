@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/file_descriptor.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
 #include "platform/walker.h"
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <thread>
@@ -286,15 +288,61 @@ TEST_F(TrashTest, AStrayEntryWithoutInformationKeepsItsName)
     EXPECT_FALSE(platform::exists(homeTrash() / "info/photo.jpg.trashinfo"));
 }
 
+// A name too long for "<name>.trashinfo" to fit is shortened in the Trash, on the home
+// folder's disk and on a volume alike: a UTF-8 character is never split, a name that is not
+// UTF-8 is cut at the byte. The information keeps the whole name.
 TEST_F(TrashTest, VeryLongNamesAreShortenedToFit)
 {
-    const std::string name = std::string(200, 'a') + std::string(25, 'b') + ".document";
-    auto moved = trash().move(env.addHome({"Documents/" + name, Text{"long"}}));
-    ASSERT_TRUE(moved.ok()) << moved.error;
-    auto info = readTrashInfo(homeTrash() / "info" / (moved.trashed.filename().native() + ".trashinfo"));
-    ASSERT_TRUE(info);
-    EXPECT_EQ(fs::path(info->path).filename().native(), name);
-    EXPECT_EQ(moved.trashed.extension(), ".document");
+    const std::string e = "\xC3\xA9";  // é, two bytes
+    auto times = [](int count, const std::string& text) {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += text;
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string trashed;  // its name in the Trash
+    };
+    const std::vector<Case> cases{
+        {"a long name keeps its extension", std::string(246, 'a') + ".document", std::string(236, 'a') + ".document"},
+        {"255 bytes that are not UTF-8", std::string(255, '\x80'), std::string(245, '\x80')},
+        {"the same name again, numbered", std::string(255, '\x80'), std::string(243, '\x80') + " 2"},
+        {"255 bytes of two-byte UTF-8", times(127, e) + "a", times(122, e)},
+        {"a character across the cut after bytes that are not UTF-8", std::string(244, '\xFF') + e + "\xFF\xFF",
+         std::string(244, '\xFF')},
+        {"a lead byte without its sequence at the cut", std::string(244, 'a') + "\xC3" + std::string(10, 'a'),
+         std::string(244, 'a') + "\xC3"},
+    };
+    test::TmpfsMount volume(env.base() / "media/Card");
+    struct Place {
+        const char* what;
+        fs::path folder;   // where the items are
+        fs::path trash;    // the Trash they go to
+        fs::path recordedFrom;  // what the information's paths are relative to
+    };
+    std::vector<Place> places{{"home", env.home() / "Documents", homeTrash(), {}}};
+    if (volume.mounted())
+        places.push_back({"volume", volume.path() / "Files", volume.path() / (".Trash-" + std::to_string(::getuid())),
+                          volume.path()});
+    for (const auto& place : places) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(place.what) + ": " + c.what);
+            const auto original = test::writeFixtureEntry(place.folder, {c.name, Text{c.what}});
+            auto moved = trash().move(original);
+            ASSERT_TRUE(moved.ok()) << moved.error;
+            EXPECT_FALSE(platform::exists(original));
+            EXPECT_EQ(moved.trashed, place.trash / "files" / c.trashed);
+            EXPECT_EQ(readFile(moved.trashed), c.what);
+            auto info = readTrashInfo(place.trash / "info" / (c.trashed + ".trashinfo"));
+            ASSERT_TRUE(info);
+            const auto recorded = place.recordedFrom.empty() ? original : original.lexically_relative(place.recordedFrom);
+            EXPECT_EQ(info->path, recorded.native());
+        }
+    }
+    if (!volume.mounted())
+        GTEST_SKIP() << "tried on the home folder's disk only: cannot mount a tmpfs here for a volume";
 }
 
 TEST_F(TrashTest, FailuresLeaveEverythingInPlace)
@@ -517,6 +565,88 @@ TEST_F(TrashTest, AcrossDevicesTheVolumeTrashIsUsed)
         EXPECT_NE(inside.error.find("because it is part of the Trash."), std::string::npos) << inside.error;
     }
     EXPECT_FALSE(platform::exists(homeTrash() / "files/caf\xE9 trip.jpg"));
+}
+
+// An item deep in a tree of a volume goes to the Trash at the volume's top, however long its
+// path: as long as the kernel takes in one call or longer. The Trash listing finds it there.
+TEST_F(TrashTest, AnItemDeepInAVolumeGoesToTheTrashAtItsTop)
+{
+    Tmpfs volume(env.base() / "media/Deep");
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    env.addProc({"self/mounts", Text{"/dev/vda / ext4 rw 0 0\ntmpfs " + volume.path().native() + " tmpfs rw 0 0\n"}});
+    const auto uid = std::to_string(::getuid());
+    const auto volumeTrash = volume.path() / (".Trash-" + uid);
+    struct Case {
+        const char* what;
+        std::string top;     // the tree's top folder
+        std::string folder;  // the name of every folder below it
+        int depth;
+        std::string item;
+    };
+    const std::vector<Case> cases{
+        {"1,400 folders, 2,800 bytes of path", "shallow", "d", 1400, "deep notes.txt"},
+        {"1,500 folders, 4,500 bytes of path", "deeper", "dd", 1500, "deeper notes.txt"},
+    };
+    const auto root = ScanRoot::of(volume.path());
+    ASSERT_TRUE(root);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Built one opened folder at a time: the path is too long to name in one call.
+        fs::path relative = c.top;
+        FileDescriptor folder(::open(volume.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        for (int level = 0; level <= c.depth; ++level) {
+            const auto& name = level == 0 ? c.top : c.folder;
+            ASSERT_EQ(::mkdirat(folder.get(), name.c_str(), 0755), 0) << level;
+            folder = FileDescriptor(::openat(folder.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            ASSERT_TRUE(folder) << level;
+            if (level > 0)
+                relative /= c.folder;
+        }
+        {
+            FileDescriptor file(::openat(folder.get(), c.item.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+            ASSERT_TRUE(file);
+        }
+        relative /= c.item;
+        ASSERT_GT(relative.native().size(), std::size_t(c.depth) * c.folder.size());
+        struct stat st;
+        ASSERT_EQ(::fstatat(folder.get(), c.item.c_str(), &st, AT_SYMLINK_NOFOLLOW), 0);
+        const auto listed = ListedItem::below(root, volume.path() / relative, fileInfoFromStat(st));
+        ASSERT_FALSE(listed.isEmpty());
+
+        auto moved = trash().move(listed);
+        ASSERT_TRUE(moved.ok()) << moved.error;
+        EXPECT_EQ(moved.trashed, volumeTrash / "files" / c.item);
+        EXPECT_NE(::fstatat(folder.get(), c.item.c_str(), &st, AT_SYMLINK_NOFOLLOW), 0);
+        auto info = readTrashInfo(volumeTrash / "info" / (c.item + ".trashinfo"));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->path, relative.native());  // relative to the volume's top
+        // No Trash folder was made anywhere down the tree.
+        FileDescriptor level(::open((volume.path() / c.top).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        for (int depth = 0; level && depth <= c.depth; ++depth) {
+            ASSERT_NE(::fstatat(level.get(), (".Trash-" + uid).c_str(), &st, AT_SYMLINK_NOFOLLOW), 0) << depth;
+            if (depth < c.depth)
+                level = FileDescriptor(::openat(level.get(), c.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        }
+        ASSERT_TRUE(level);
+    }
+    // Listed as this program and other Trash clients list a Trash.
+    const auto folders = trash().trashFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0].path, volumeTrash);
+    const auto contents = trash().contents(volumeTrash);
+    std::vector<std::string> listedNames;
+    for (const auto& entry : contents.entries) {
+        EXPECT_EQ(entry.place, TrashEntry::Place::files) << entry.name;
+        EXPECT_TRUE(entry.infoHash) << entry.name;
+        listedNames.push_back(entry.name);
+    }
+    std::sort(listedNames.begin(), listedNames.end());
+    EXPECT_EQ(listedNames, (std::vector<std::string>{"deep notes.txt", "deeper notes.txt"}));
+    const auto listing = test::listTrash(volumeTrash);
+    ASSERT_EQ(listing.entries.size(), 2u);
+    for (const auto& entry : listing.entries)
+        EXPECT_TRUE(entry.restorable()) << entry.name;
 }
 
 TEST_F(TrashTest, ASharedTrashThatIsALinkOrNotStickyIsNotUsed)

@@ -55,7 +55,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return std::holds_alternative<Coordinator::Ready>(coordinator.state()); }, 10000));
     }
 
-    // Lets an abandoned scan finish and deliver its (dropped) result.
+    // Lets an abandoned scan finish and deliver its (dropped) result, for a test that shows
+    // that nothing comes of it.
     static void drainLateResults(const std::shared_ptr<DiskMapScanner>& scanner)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return scanner->isFinished(); }, 10000));
@@ -295,8 +296,7 @@ TEST_F(DiskMapCoordinatorTest, AMoveRunsOffTheGuiThreadWithProgress)
     std::atomic<bool> release{false};
     coordinator.setTrashMover([&](const ormelin::storage::TrashBatch::Item& item) {
         const auto& path = item.url;
-        while (!release.load())
-            std::this_thread::sleep_for(1ms);
+        release.wait(false);
         return platform::TrashMove{path, {}, "Refused."};
     });
     coordinator.setSelectedIDs({node({"top.bin"}).id(), node({"a"}).id()});
@@ -306,6 +306,7 @@ TEST_F(DiskMapCoordinatorTest, AMoveRunsOffTheGuiThreadWithProgress)
     EXPECT_EQ(coordinator.trashTotalCount(), 2);
     coordinator.trashSelected();  // a second move while one runs is ignored
     release = true;
+    release.notify_all();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing(); }, 10000));
     EXPECT_EQ(trashing.count(), 2);
     EXPECT_EQ(coordinator.trashFailures().size(), 2u);
@@ -319,14 +320,14 @@ TEST_F(DiskMapCoordinatorTest, AMoveThatEndsAfterAResetLeavesTheNewStateAlone)
     std::atomic<bool> release{false};
     coordinator.setTrashMover([&](const ormelin::storage::TrashBatch::Item& item) {
         const auto& path = item.url;
-        while (!release.load())
-            std::this_thread::sleep_for(1ms);
+        release.wait(false);
         return platform::TrashMove{path, path, {}};
     });
     coordinator.setSelectedIDs({node({"top.bin"}).id()});
     coordinator.trashSelected();
     coordinator.reset();
     release = true;
+    release.notify_all();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing(); }, 10000));
     EXPECT_EQ(coordinator.lastFreedBytes(), 0);
     EXPECT_TRUE(coordinator.trashFailures().empty());

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "stash_fixtures.h"
 #include "storage/stash_coordinator.h"
 #include "support/test_environment.h"
+#include "support/trash_reader.h"
 
 namespace ormelin::storage {
 namespace {
@@ -53,7 +55,8 @@ bool waitUntilReady(const SC& c)
     return QTest::qWaitFor([&] { return std::holds_alternative<SC::Ready>(c.state()); }, 20000);
 }
 
-// Waits until no finder is still running in the background, then lets queued work run.
+// Waits until no finder is still running in the background, then lets queued work run: for a
+// test that shows that nothing more comes of it.
 void drainWorkers()
 {
     QThreadPool::globalInstance()->waitForDone();
@@ -252,6 +255,55 @@ TEST(StashCoordinator, TrashedItemsLeaveEveryCategory)
     trash(c);
     EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), 3u);
     EXPECT_EQ(c.items().at(ClutterCategory::downloads).size(), 1u);
+}
+
+// A listed file whose name is as long as a name can be moves to the Trash whether or not the
+// name is UTF-8: shortened there to fit, and restorable under its whole name.
+TEST(StashCoordinator, LongNamesMoveWhetherOrNotTheyAreUtf8)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string trashed;  // its name in the Trash
+    };
+    std::string twoByte;
+    for (int i = 0; i < 127; ++i)
+        twoByte += "\xC3\xA9";
+    const std::vector<Case> cases{
+        {"255 bytes that are not UTF-8", std::string(255, '\x80'), std::string(245, '\x80')},
+        {"255 bytes of two-byte UTF-8", twoByte + "a", twoByte.substr(0, 244)},
+    };
+    StashHome home;
+    for (const auto& c : cases)
+        home.env.addHome({"Downloads/" + c.name, 2 * MiB});
+    auto owner = coordinator(home);
+    SC& stash = *owner;
+    stash.scan();
+    ASSERT_TRUE(waitUntilReady(stash));
+    stash.setTab(ClutterCategory::largeFiles);
+    std::vector<std::string> selected;
+    for (const auto& c : cases) {
+        selected.push_back((home / "Downloads" / c.name).native());
+        stash.toggle(selected.back());
+    }
+    ASSERT_EQ(stash.selectedIDs().size(), cases.size());
+
+    const auto outcome = trash(stash);
+    EXPECT_TRUE(outcome.failures.empty()) << outcome.failures.front().reason;
+    auto moved = outcome.movedIDs;
+    std::sort(moved.begin(), moved.end());
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(moved, selected);
+    const auto trashFolder = home.env.home() / ".local/share/Trash";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto original = home / "Downloads" / c.name;
+        EXPECT_FALSE(std::filesystem::exists(original));
+        EXPECT_EQ(test::allocatedOf(trashFolder / "files" / c.trashed), 2 * MiB);
+        const auto info = ormelin::test::readTrashInfo(trashFolder / "info" / (c.trashed + ".trashinfo"));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->path, original.native());
+    }
 }
 
 // Between the scan and the move the home changes: the move acts on the listed item or

@@ -1,8 +1,12 @@
 #include "support/accessibility_walk.h"
 
 #include <QAccessible>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QRegularExpression>
 #include <QTest>
+
+#include "ui/kit/object_attributes.h"
 
 namespace ormelin::test {
 
@@ -246,6 +250,25 @@ QStringList outOfReadingOrder(const QList<QQuickItem*>& chain)
         const bool sameLine = a.top() < b.bottom() && b.top() < a.bottom();
         if (!above && !(sameLine && a.left() <= b.left()))
             found.append(describeItem(chain[i - 1]) + QStringLiteral(" → ") + describeItem(chain[i]));
+    }
+    return found;
+}
+
+QStringList headingsWithoutLevel(QQuickItem* root)
+{
+    QAccessible::setActive(true);
+    QStringList found;
+    for (QQuickItem* item : itemsBelow(root)) {
+        if (!shown(item))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        if (!accessible || accessible->role() != QAccessible::Heading ||
+            QQmlProperty(item, QStringLiteral("Accessible.ignored"), qmlContext(item)).read().toBool())
+            continue;
+        const QString level = ormelin::ui::objectAttributes(accessible).value(QStringLiteral("level"));
+        if (level != QLatin1String("1") && level != QLatin1String("2") && level != QLatin1String("3"))
+            found << describeItem(item) + QStringLiteral(" \u201c") + accessible->text(QAccessible::Name) +
+                         QStringLiteral("\u201d: level ") + (level.isEmpty() ? QStringLiteral("none") : level);
     }
     return found;
 }

@@ -35,6 +35,11 @@ QStringList interactiveItemsWithoutRoleOrName(QQuickItem* root);
 // percentage of its range. A busy indicator (no percentage) may read 0 of 0 … 0.
 QStringList progressBarsWithoutValue(QQuickItem* root);
 
+// The shown headings below `root` (popups included when `root` is the window's content item)
+// that a screen reader hears without a level from 1 to 3 among their object attributes,
+// each as "objectName (type) “text”: level N".
+QStringList headingsWithoutLevel(QQuickItem* root);
+
 // The visible, enabled items below `root` that Tab must reach: controls that take the focus
 // from the keyboard and items reached with Tab, in the item tree's order.
 QList<QQuickItem*> keyboardControls(QQuickItem* root);

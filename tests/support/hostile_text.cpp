@@ -107,6 +107,7 @@ QStringList HostileNames::texts() const
         QStringLiteral("<b>Safe</b> <font color=\"white\">Updater</font>"),
         QStringLiteral("\u202Egpj.exe"),
         QStringLiteral("Two\nLines"),
+        QStringLiteral("Pay\u200Bpal\u2060 Helper"),
     };
 }
 
@@ -117,6 +118,7 @@ QStringList HostileNames::fileNames() const
         QStringLiteral("<img src=x.png>Image"),
         QStringLiteral("\u202Egpj.exe"),
         QStringLiteral("first\nsecond"),
+        QStringLiteral("in\uFEFFvoice\u200B.pdf"),
     };
 }
 

@@ -26,9 +26,11 @@ public:
 
     // Names for free text (an application's name, a login item's Name=, a unit's
     // description): markup that would fetch from a local listener or open a FIFO, markup that
-    // would disguise the name, a right-to-left override and a line break.
+    // would disguise the name, a right-to-left override, a line break and characters that
+    // draw nothing (a zero-width space, a word joiner).
     QStringList texts() const;
-    // The same kinds of name that a file or folder can carry (no "/").
+    // The same kinds of name that a file or folder can carry (no "/"), and one with a
+    // zero-width no-break space and a zero-width space in it.
     QStringList fileNames() const;
 
     // How often the local listener was connected to; zero unless something fetched.

@@ -2,16 +2,19 @@
 
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include "support/accessibility_walk.h"
 
 namespace ormelin::test {
 
-Keyboard::Keyboard(ScreenHarness& harness, app::UiDriver::Timeout settle) : harness_(harness), settle_(settle) {}
+Keyboard::Keyboard(ScreenHarness& harness) : harness_(harness) {}
 
 void Keyboard::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(harness_.window(), key, modifiers);
-    harness_.driver().spin(settle_);
+    if (!harness_.driver().waitSettled())
+        ADD_FAILURE() << harness_.driver().lastError().toStdString();
 }
 
 QString Keyboard::focused() const

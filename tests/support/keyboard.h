@@ -17,10 +17,10 @@ namespace ormelin::test {
 
 class Keyboard {
 public:
-    // `settle`: how long the window is given to follow each key.
-    explicit Keyboard(ScreenHarness& harness, app::UiDriver::Timeout settle = app::UiDriver::Timeout{30});
+    explicit Keyboard(ScreenHarness& harness);
 
-    // Presses the key (with the modifiers) and lets the window follow.
+    // Presses the key (with the modifiers) and waits until the window has followed it
+    // (UiDriver::waitSettled).
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The object name of the item with the keyboard focus ("" when none has it).
     QString focused() const;
@@ -33,7 +33,6 @@ public:
 
 private:
     ScreenHarness& harness_;
-    app::UiDriver::Timeout settle_;
 };
 
 // The window's layer of open dialogs and menus, or null.

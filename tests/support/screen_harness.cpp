@@ -36,7 +36,7 @@ QStringList& warningStore()
 
 }  // namespace
 
-ScreenHarness::ScreenHarness(platform::Environment environment)
+ScreenHarness::ScreenHarness(platform::Environment environment, const QString& firstModule)
 {
     {
         QMutexLocker lock(&warningsLock);
@@ -45,12 +45,14 @@ ScreenHarness::ScreenHarness(platform::Environment environment)
     }
     previousHandler_ = qInstallMessageHandler(captureWarnings);
     root_ = app::test::makeRoot(environment);
+    if (!firstModule.isEmpty())
+        root_->setSelection(firstModule);
     engine_ = app::loadMainWindow(root_.get());
     if (engine_ && !engine_->rootObjects().isEmpty())
         window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     driver_ = std::make_unique<app::UiDriver>(window_);
-    if (window_)
-        driver_->spin(app::UiDriver::Timeout{100});
+    if (window_ && !driver_->waitSettled())
+        ADD_FAILURE() << driver_->lastError().toStdString();
 }
 
 ScreenHarness::~ScreenHarness()
@@ -73,7 +75,8 @@ void ScreenHarness::close()
 void ScreenHarness::show(const QString& moduleTitle)
 {
     root_->setSelection(moduleTitle);
-    driver_->spin(app::UiDriver::Timeout{400});
+    if (!driver_->waitSettled())
+        ADD_FAILURE() << "showing " << moduleTitle.toStdString() << ": " << driver_->lastError().toStdString();
 }
 
 QQuickItem* ScreenHarness::screen() const

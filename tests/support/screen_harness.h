@@ -20,7 +20,9 @@ namespace ormelin::test {
 
 class ScreenHarness {
 public:
-    explicit ScreenHarness(platform::Environment environment);
+    // The window opens on `firstModule` when given (as `--module` or a restored selection
+    // opens it), else on the start module.
+    explicit ScreenHarness(platform::Environment environment, const QString& firstModule = {});
     ~ScreenHarness();
     ScreenHarness(const ScreenHarness&) = delete;
     ScreenHarness& operator=(const ScreenHarness&) = delete;
@@ -35,7 +37,7 @@ public:
     // else may be called after.
     void close();
 
-    // Selects the module and lets its entrance settle.
+    // Selects the module and waits until its entrance has settled (UiDriver::waitSettled).
     void show(const QString& moduleTitle);
     // The screen the detail area shows now.
     QQuickItem* screen() const;

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 const char* const managedVariables[] = {"HOME",           "XDG_DATA_HOME",   "XDG_CONFIG_HOME",
                                        "XDG_CACHE_HOME", "XDG_STATE_HOME",  "XDG_CONFIG_DIRS",
-                                       "XDG_CURRENT_DESKTOP", "ORMELIN_SYSTEM_ROOT"};
+                                       "XDG_RUNTIME_DIR", "XDG_CURRENT_DESKTOP", "ORMELIN_SYSTEM_ROOT"};
 }
 
 TestEnvironment::TestEnvironment()
@@ -23,6 +23,7 @@ TestEnvironment::TestEnvironment()
     base_ = dir_.path();
     for (auto sub : {"home/.local/share", "home/.config", "root", "proc", "sys"})
         fs::create_directories(base_ / sub);
+    ::mkdir(runtimeDir().c_str(), 0700);
     for (const char* name : managedVariables) {
         const char* value = std::getenv(name);
         saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
@@ -32,6 +33,7 @@ TestEnvironment::TestEnvironment()
     ::setenv("XDG_CONFIG_HOME", (home() / ".config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home() / ".cache").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (home() / ".local/state").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtimeDir().c_str(), 1);
     ::setenv("XDG_CONFIG_DIRS", "/etc/xdg", 1);  // taken under the system root
     ::unsetenv("XDG_CURRENT_DESKTOP");
     ::setenv("ORMELIN_SYSTEM_ROOT", systemRoot().c_str(), 1);
@@ -58,6 +60,7 @@ platform::Environment TestEnvironment::environment() const
     e.configHome = home() / ".config";
     e.cacheHome = home() / ".cache";
     e.stateHome = home() / ".local/state";
+    e.runtimeDir = runtimeDir();
     e.configDirs = {systemRoot() / "etc/xdg"};
     e.currentDesktops = currentDesktops_;
     e.mountsFile = procRoot() / "self/mounts";

@@ -21,6 +21,7 @@ namespace ormelin::test {
 //   <tmp>/home/.local/share   XDG_DATA_HOME (the home Trash lives below it)
 //   <tmp>/home/.config        XDG_CONFIG_HOME
 //   <tmp>/home/.cache         XDG_CACHE_HOME (not created)
+//   <tmp>/runtime             XDG_RUNTIME_DIR (mode 0700)
 //   <tmp>/root/etc/xdg        XDG_CONFIG_DIRS (not created)
 //   <tmp>/root       the system root ("/Applications" is <tmp>/root/Applications)
 //   <tmp>/proc, <tmp>/sys     empty fixture roots
@@ -42,6 +43,7 @@ public:
     std::filesystem::path systemRoot() const { return base_ / "root"; }
     std::filesystem::path procRoot() const { return base_ / "proc"; }
     std::filesystem::path sysRoot() const { return base_ / "sys"; }
+    std::filesystem::path runtimeDir() const { return base_ / "runtime"; }
 
     // Adds entries relative to the home folder or the system root.
     std::filesystem::path addHome(const FixtureEntry& entry) { return writeFixtureEntry(home(), entry); }

@@ -1,6 +1,7 @@
 // Runs GoogleTest inside a Qt application so coordinators and queued calls have an event
-// loop. As root, the test process gives up its right to bypass file permissions, so tests
-// of unreadable folders behave as they do for an ordinary user.
+// loop, with a scratch home of its own (ScratchHome). As root, the test process gives up its
+// right to bypass file permissions, so tests of unreadable folders behave as they do for an
+// ordinary user.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #endif
 
 #include "platform/processors.h"
+#include "support/scratch_home.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -34,6 +36,7 @@ void dropFileAccessOverride()
 
 int main(int argc, char** argv)
 {
+    ormelin::test::ScratchHome home;
     dropFileAccessOverride();
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef ORMELIN_TEST_GUI

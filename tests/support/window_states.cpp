@@ -3,18 +3,19 @@
 #include "advisor/agent_controller.h"
 #include "app/module.h"
 #include "app/ui_script.h"
+#include "support/fixed_readings.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
 #include "tools/demo_tree.h"
 
 #include <QDir>
 #include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QThreadPool>
 
 namespace ormelin::test {
-
-using app::UiDriver;
 
 void PrintTo(const WindowState& state, std::ostream* out)
 {
@@ -37,7 +38,11 @@ std::vector<WindowState> windowStates()
             if (fields.size() < 3)
                 continue;
             // A "real" line looks at this machine's own home; here every line looks at a demo tree.
-            states.push_back({.name = fields[0], .module = fields[1], .demo = true, .steps = fields.mid(3)});
+            // A sleep gives a screenshot's live figures time to move on; a test needs none:
+            // the window settles after every step.
+            QStringList steps = fields.mid(3);
+            steps.removeIf([](const QString& step) { return step.startsWith(QLatin1String("sleep:")); });
+            states.push_back({.name = fields[0], .module = fields[1], .demo = true, .steps = steps});
         }
     }
     for (auto module : app::allModules) {
@@ -59,19 +64,36 @@ std::string windowStateCaseName(const ::testing::TestParamInfo<WindowState>& inf
 
 platform::Environment windowStateEnvironment(const WindowState& state, const TestEnvironment& env)
 {
-    auto environment = env.environment();
+    // Readings that stay put, so that what a check reads is what the window drew (the
+    // screenshots read this machine's own).
+    auto environment = withFixedReadings(env.environment(), env.base() / "machine");
     if (state.demo) {
         const auto demo = demo::buildDemoTree(env.base() / "demo");
         environment.home = demo.home;
         environment.systemRoot = demo.systemRoot;
         environment.dataHome = demo.dataHome;
         environment.configHome = demo.configHome;
-        // The screenshot lists read this machine's readings, as the program does.
-        environment.procRoot = "/proc";
-        environment.sysRoot = "/sys";
     }
     return environment;
 }
+
+namespace {
+
+// A shown control that says its work is still going on (a kit button with `busy` set).
+QQuickItem* busyItem(QQuickItem* item)
+{
+    if (!item->isVisible())
+        return nullptr;
+    if (item->property("busy").toBool())
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* busy = busyItem(child))
+            return busy;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 ::testing::AssertionResult enterWindowState(ScreenHarness& harness, const WindowState& state)
 {
@@ -93,9 +115,16 @@ platform::Environment windowStateEnvironment(const WindowState& state, const Tes
             if (!agent->hasError())
                 return ::testing::AssertionFailure() << "the question did not fail";
         }
-        harness.driver().spin(UiDriver::Timeout{400});
     }
-    harness.driver().spin(UiDriver::Timeout{300});
+    // The state is looked at once the work its steps started is over (no control shows
+    // itself busy, no question is being answered) and the window has come to rest.
+    QQuickItem* busy = nullptr;
+    if (!harness.driver().waitUntil([&] { return !(busy = busyItem(harness.window()->contentItem())); }))
+        return ::testing::AssertionFailure() << busy->objectName().toStdString() << " stays busy";
+    if (!harness.driver().waitUntil([&] { return !harness.root().agent()->isThinking(); }))
+        return ::testing::AssertionFailure() << "a question is still being answered";
+    if (!harness.driver().waitSettled())
+        return ::testing::AssertionFailure() << harness.driver().lastError().toStdString();
     return ::testing::AssertionSuccess();
 }
 

@@ -39,7 +39,8 @@ std::vector<WindowState> windowStates();
 // The state's name as a test's name: runs of anything but letters and digits become "_".
 std::string windowStateCaseName(const ::testing::TestParamInfo<WindowState>& info);
 
-// The environment the state is seen in: `env`'s, or a demo tree built under it.
+// The environment the state is seen in: `env`'s, or a demo tree built under it, with the
+// fixed readings of withFixedReadings (support/fixed_readings.h).
 platform::Environment windowStateEnvironment(const WindowState& state, const TestEnvironment& env);
 
 // Shows the state's module in the window, takes its steps and opens the chat panel where

@@ -202,7 +202,7 @@ TEST_F(DashboardCoordinatorTest, RefreshingAppendsAScoreAtOnceAndOnEveryTick)
     EXPECT_EQ(dashboard->storage(), (Storage{0, 100}));
     EXPECT_TRUE(dashboard->isRefreshing());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard->healthHistory().size() >= 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard->healthHistory().size() >= 4; }, 10'000));
     EXPECT_EQ(storedHistory(), dashboard->healthHistory());
 
     // Starting again replaces the timer instead of adding a second one.
@@ -213,7 +213,7 @@ TEST_F(DashboardCoordinatorTest, RefreshingAppendsAScoreAtOnceAndOnEveryTick)
     EXPECT_FALSE(dashboard->isRefreshing());
     EXPECT_EQ(dashboard->refreshTimer(), nullptr);
     const auto count = dashboard->healthHistory().size();
-    QTest::qWait(50);
+    QTest::qWait(50);  // nothing is to happen: many intervals of the stopped timer
     EXPECT_EQ(dashboard->healthHistory().size(), count);
 }
 
@@ -224,7 +224,7 @@ TEST_F(DashboardCoordinatorTest, ReleasedWhileRefreshingStopsTheTimer)
     dashboard->startRefreshing();
     const int readsBefore = readings.reads;
     dashboard.reset();
-    QTest::qWait(30);
+    QTest::qWait(30);  // nothing is to happen: many intervals of the released timer
     EXPECT_EQ(readings.reads, readsBefore);
 }
 

@@ -15,6 +15,7 @@
 #include "support/child_process.h"
 #include "support/fake_program.h"
 #include "support/test_environment.h"
+#include "support/wait.h"
 #include "system/performance_coordinator.h"
 
 #include <atomic>
@@ -32,6 +33,7 @@ using namespace std::chrono_literals;
 using ormelin::test::KiB;
 using ormelin::test::TestEnvironment;
 using ormelin::test::Text;
+using ormelin::test::waitMs;
 using Kind = PerformanceState::Kind;
 
 // Counts the readings the coordinator starts, and can hold one named reading back until
@@ -229,7 +231,7 @@ TEST_F(PerformanceCoordinatorTest, AFailedReadingFailsTheInspectionWithTheFirstE
 TEST_F(PerformanceCoordinatorTest, LiveRefreshReadsOnlyWhileASnapshotIsShown)
 {
     PerformanceCoordinator::liveRefreshTick(coordinator.get());
-    QTest::qWait(20);
+    QTest::qWait(20);  // nothing is to happen: time for a reading to start, were one asked for
     EXPECT_EQ(readings.count("memory"), 0) << "idle: nothing is read";
     EXPECT_TRUE(coordinator->memoryHistory().empty());
 
@@ -326,7 +328,7 @@ TEST_F(PerformanceCoordinatorTest, ALiveRefreshOvertakenByAnInspectionIsDropped)
     setMemory(10000, 2000);
     readings.release();
     QThreadPool::globalInstance()->waitForDone();
-    QTest::qWait(20);
+    QTest::qWait(20);  // the stale result arrives; nothing is to come of it
     EXPECT_EQ(shown(), inspected) << "the stale refresh does not write over the new inspection";
     EXPECT_EQ(coordinator->memoryHistory(), (std::vector<double>{0.6, 0.7}));
 }
@@ -348,7 +350,7 @@ TEST_F(PerformanceCoordinatorTest, AnOlderRefreshLandingAfterANewerOneIsDropped)
     setMemory(10000, 1000);
     readings.release();
     QThreadPool::globalInstance()->waitForDone();
-    QTest::qWait(20);
+    QTest::qWait(20);  // the stale result arrives; nothing is to come of it
     EXPECT_EQ(shown().memory.usedBytes, 8000 * KiB);
     EXPECT_EQ(writes.count(), 1);
     EXPECT_EQ(coordinator->memoryHistory(), (std::vector<double>{0.6, 0.8}));
@@ -380,7 +382,7 @@ TEST_F(PerformanceCoordinatorTest, TheCoordinatorMayGoAwayWhileAReadingRuns)
     coordinator.reset();
     readings.release();
     QThreadPool::globalInstance()->waitForDone();
-    QTest::qWait(20);  // the inspection's continuation runs and finds no coordinator
+    QTest::qWait(20);  // the inspection's continuation runs, finds no coordinator and does nothing
 }
 
 using ormelin::test::signalThatEnded;
@@ -416,7 +418,7 @@ TEST_F(PerformanceCoordinatorTest, AFailedQuitIsSilentWithASnapshotAndAnErrorWit
     QSignalSpy writes(coordinator.get(), &PerformanceCoordinator::stateChanged);
     coordinator->quitProcess(gone, false);
     coordinator->quitProcess(0, true);
-    QTest::qWait(20);
+    QTest::qWait(20);  // nothing is to happen: time for a refresh to start, were one asked for
     EXPECT_EQ(writes.count(), 0);
     EXPECT_EQ(readings.count("processes"), 1) << "no refresh after a failed quit";
 }
@@ -528,7 +530,7 @@ TEST_F(PerformanceCoordinatorTest, ToggleLoginItemByKind)
     auto noSource = LoginItem{.id = QStringLiteral("x"), .name = QStringLiteral("x"), .kind = LoginItem::Kind::launchAgent, .isEnabled = true, .source = std::nullopt};
     for (const auto& item : {other, helper, noSource})
         coordinator->toggleLoginItem(item);
-    QTest::qWait(20);
+    QTest::qWait(20);  // nothing is to happen: time for a toggle to start, were one asked for
     EXPECT_EQ(writes.count(), 2);
     EXPECT_EQ(readings.count("loginItems"), 3);
 
@@ -606,9 +608,13 @@ TEST_F(PerformanceCoordinatorTest, CanToggleLoginItemNamesExactlyTheItemsAToggle
         // A toggle that may change something re-reads the login items; one that may not, does not.
         const int before = readings.count("loginItems");
         coordinator->toggleLoginItem(c.item);
-        QThreadPool::globalInstance()->waitForDone();
-        QTest::qWait(20);
-        EXPECT_EQ(readings.count("loginItems") > before, c.toggles);
+        if (c.toggles) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return readings.count("loginItems") > before; }, waitMs));
+        } else {
+            QThreadPool::globalInstance()->waitForDone();
+            QTest::qWait(20);  // nothing is to happen: time for a re-reading to start, were one asked for
+            EXPECT_EQ(readings.count("loginItems"), before);
+        }
     }
 }
 
@@ -631,7 +637,7 @@ TEST_F(PerformanceCoordinatorTest, MaintenanceStatusFollowsEachRun)
     }, 5000));
     EXPECT_EQ(coordinator->maintenanceStatus().at(MaintenanceTaskKind::verifyDisk),
               MaintenanceTaskStatus::success(QStringLiteral("Volume verified.")));
-    QTest::qWait(20);
+    QTest::qWait(20);  // nothing is to happen: time for a refresh to start, were one asked for
     EXPECT_EQ(readings.count("memory"), 1) << "no live refresh after a disk check";
 
     coordinator->runMaintenance(MaintenanceTaskKind::freeUpRAM);
@@ -692,7 +698,7 @@ TEST_F(PerformanceCoordinatorTest, RefreshAfterAMemoryReliefWaitsThenRefreshes)
 
     PerformanceCoordinator::refreshLiveStatsAfterDelay(coordinator.get());
     coordinator.reset();  // gone before the pause ends: nothing happens
-    QTest::qWait(20);
+    QTest::qWait(20);  // the pause's end comes, finds no coordinator and does nothing
 }
 
 TEST_F(PerformanceCoordinatorTest, SelectedSectionIsStoredAndAnnounced)

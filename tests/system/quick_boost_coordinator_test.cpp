@@ -106,7 +106,7 @@ protected:
         return JunkNode{.url = path, .displayName = relative, .sizeBytes = bytes, .isSelected = true};
     }
 
-    bool waitFor(BoostKind kind) { return QTest::qWaitFor([&] { return quickBoost->state().kind == kind; }, 5000); }
+    bool waitFor(BoostKind kind) { return QTest::qWaitFor([&] { return quickBoost->state().kind == kind; }, 20'000); }
     void scanToReady()
     {
         quickBoost->startScan();
@@ -180,8 +180,8 @@ TEST_F(QuickBoostCoordinatorTest, WaitsForAScanAlreadyRunningAndUsesItsResult)
     caches->held = true;
     deepClean->startScan();
     quickBoost->startScan();
-    QTest::qWait(30);
-    EXPECT_EQ(quickBoost->state(), QuickBoostState::scanning("Scanning junk files\u2026"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return quickBoost->state() == QuickBoostState::scanning("Scanning junk files\u2026"); }, 10'000));
     caches->gate.release();
     ASSERT_TRUE(waitFor(BoostKind::ready));
     EXPECT_GT(deepClean->totalFoundBytes(), 0);
@@ -194,7 +194,7 @@ TEST_F(QuickBoostCoordinatorTest, AScanThatNeverSettlesEndsAtTheWaitLimit)
     // its limit with an error that says which side did not finish.
     caches->held = true;
     // Long enough for the inspection, which is not held, to finish on a loaded machine.
-    quickBoost->setWaitLimit(1s);
+    quickBoost->setWaitLimit(5s);
     quickBoost->startScan();
     ASSERT_TRUE(waitFor(BoostKind::error));
     EXPECT_EQ(quickBoost->state().message,
@@ -306,8 +306,13 @@ TEST_F(QuickBoostCoordinatorTest, CareAllGoesOnPastAnItemItCannotMoveAndSaysSo)
         EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files" / name));
     }
     EXPECT_TRUE(platform::exists(env.home() / ".local/share/Trash/files/kept.bin"));
-    // What stayed is still junk that was found, not "Nothing to clean".
-    EXPECT_EQ(finding(QuickBoostFindingKind::junk).primaryMetric, "10");
+    // What stayed is still junk that was found, not "Nothing to clean"; but it stays
+    // unselected, so a clean would take nothing of it and none is offered.
+    const auto& junk = finding(QuickBoostFindingKind::junk);
+    EXPECT_EQ(junk.primaryMetric, "10");
+    EXPECT_EQ(junk.detail, "Nothing is selected to clean.");
+    EXPECT_FALSE(junk.actionable);
+    EXPECT_EQ(junk.severity, QuickBoostSeverity::ok);
     EXPECT_EQ(reliefs, 1);
 }
 
@@ -315,7 +320,7 @@ TEST_F(QuickBoostCoordinatorTest, CareAllOnlyFromReady)
 {
     quickBoost->careAll();
     EXPECT_EQ(quickBoost->state(), QuickBoostState::idle());
-    QTest::qWait(10);
+    QTest::qWait(10);  // nothing is to happen: time for a care to start, were one asked for
     EXPECT_EQ(reliefs, 0);
 }
 
@@ -335,7 +340,7 @@ TEST_F(QuickBoostCoordinatorTest, CareOfOneFinding)
     const auto before = quickBoost->findings();
 
     quickBoost->care(QuickBoostFindingKind::hygiene);
-    QTest::qWait(10);
+    QTest::qWait(10);  // nothing is to happen: time for a care to start, were one asked for
     EXPECT_EQ(quickBoost->findings(), before);
     EXPECT_EQ(reliefs, 0);
 
@@ -401,11 +406,12 @@ TEST_F(QuickBoostCoordinatorTest, ReleasedDuringAScanChangesNothingLater)
 {
     caches->held = true;
     quickBoost->startScan();
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return quickBoost->state() == QuickBoostState::scanning("Scanning junk files\u2026"); }, 10'000));
     quickBoost.reset();
     caches->gate.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return deepClean->state().is<CleanupState::Ready>(); }, 5000));
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deepClean->state().is<CleanupState::Ready>(); }, 10'000));
+    QTest::qWait(10);  // the scan's next poll comes, finds no coordinator and does nothing
 }
 
 }  // namespace

@@ -23,6 +23,13 @@ JunkNode leaf(std::int64_t size)
     return JunkNode{.url = "/nowhere", .displayName = "x", .sizeBytes = size, .isSelected = true};
 }
 
+JunkNode unselected(std::int64_t size)
+{
+    auto node = leaf(size);
+    node.isSelected = false;
+    return node;
+}
+
 CleanupState readyWith(cleanup::ScanResult results)
 {
     return CleanupState::Ready{std::move(results)};
@@ -53,6 +60,9 @@ TEST(QuickBoostFinding, JunkTable)
         {"clean failed", CleanupState::Error{"Failed to move items to Trash: gone"}, 0, Source::clean,
          {QuickBoostFindingKind::junk, dash, "Failed to move items to Trash: gone", false, dash,
           QuickBoostSeverity::attention}},
+        // Found but none of it selected (held back by a rule, left by a clean): no Clean.
+        {"nothing selected", readyWith({{CleanupCategory::downloads, {unselected(5)}}}), 5, Source::scan,
+         {QuickBoostFindingKind::junk, "<5>", "Nothing is selected to clean.", false, dash, QuickBoostSeverity::ok}},
         {"not scanned", CleanupState{}, 0, Source::scan,
          {QuickBoostFindingKind::junk, "OK", "Nothing to clean.", false, dash, QuickBoostSeverity::ok}},
     };

@@ -19,7 +19,18 @@ TEST(SystemProbeUptime, ShortTextByMagnitude)
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(SystemProbe::formatUptime(seconds), QString::fromUtf8(text)) << seconds;
-    EXPECT_FALSE(SystemProbe::uptime().isEmpty());
+}
+
+// The time since boot comes from the environment's /proc/uptime; without one, from the
+// boot clock itself.
+TEST(SystemProbeUptime, ReadFromTheProcessFileSystemElseTheBootClock)
+{
+    TestEnvironment env;
+    env.addProc({"uptime", Text{"93784.52 350211.09\n"}});
+    EXPECT_EQ(SystemProbe::uptime(env.environment()), "1d 2h");
+
+    TestEnvironment without;
+    EXPECT_FALSE(SystemProbe::uptime(without.environment()).isEmpty());
 }
 
 TEST(SystemProbeMemory, PressureFromTheShareInUse)

@@ -293,12 +293,37 @@ TEST(ToolkitCoordinator, WiredToTheSystemCommands)
     env.addHome({".local/share/Trash/info/a.txt.trashinfo", ormelin::test::Text{"[Trash Info]\n"}});
     ToolkitCoordinator coordinator(platform::SystemCommands(env.environment(), {bin}),
                                    [](std::int64_t) { return QString(); });
+    const auto measured = ToolkitCoordinator::allTrashesSize(env.environment());
     coordinator.run(ToolItem::emptyAllTrashes);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return coordinator.status().at(ToolItem::emptyAllTrashes).kind != ToolStatus::Kind::running; }, 5000));
     EXPECT_EQ(coordinator.status().at(ToolItem::emptyAllTrashes), ToolStatus::success("All trashes emptied."));
+    EXPECT_EQ(coordinator.status().at(ToolItem::emptyAllTrashes).deletedBytes, measured);
     EXPECT_FALSE(fs::exists(env.home() / ".local/share/Trash/files/a.txt"));
     EXPECT_EQ(ormelin::test::callCount(bin, "pkexec"), 0);
+}
+
+// Clearing the thumbnail cache says what it did: moved the cache to the Trash, or found none
+// to clear (never that it moved a folder that was not there).
+TEST(ToolkitCoordinator, ClearingTheThumbnailCacheSaysWhetherThereWasOne)
+{
+    ormelin::test::TestEnvironment env;
+    ToolkitCoordinator coordinator(platform::SystemCommands(env.environment(), {env.base() / "bin"}),
+                                   [](std::int64_t) { return QString(); });
+    const auto clear = [&] {
+        coordinator.run(ToolItem::clearQuickLookCache);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return coordinator.status().at(ToolItem::clearQuickLookCache).kind != ToolStatus::Kind::running; },
+            5000));
+        return coordinator.status().at(ToolItem::clearQuickLookCache);
+    };
+    EXPECT_EQ(clear(), ToolStatus::success("There was no thumbnail cache to clear."));
+
+    env.addHome({".cache/thumbnails/normal/a.png", ormelin::test::Text{"png"}});
+    EXPECT_EQ(clear(), ToolStatus::success("The thumbnail cache was moved to the Trash. New thumbnails will be made "
+                                           "as files are shown."));
+    EXPECT_TRUE(fs::exists(env.home() / ".local/share/Trash/files/thumbnails/normal/a.png"));
+    EXPECT_EQ(clear(), ToolStatus::success("There was no thumbnail cache to clear."));
 }
 
 }  // namespace

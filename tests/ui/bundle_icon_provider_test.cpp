@@ -6,9 +6,13 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <atomic>
+
 #include "platform/property_list.h"
+#include "support/compressed_picture.h"
 #include "support/fixture_tree.h"
 #include "ui/kit/bundle_icon_provider.h"
+#include "ui/kit/icon_bytes.h"
 
 namespace ormelin::ui {
 namespace {
@@ -92,6 +96,63 @@ TEST(BundleIconProvider, APictureFileNamedDirectlyIsReadAsItIs)
     // Only picture files: no other file is read as an icon.
     const auto text = tree.add({"notes.txt", Text{"not a picture"}});
     EXPECT_FALSE(bundleFromIconID(bundleIconSource(text).mid(19)));
+}
+
+fs::path writeFile(FixtureTree& tree, const std::string& name, const QByteArray& bytes)
+{
+    return tree.add({name, Text{bytes.toStdString()}});
+}
+
+// A compressed drawing (".svgz", as desktop entries and Flatpaks name them) is inflated
+// before the image reader sees it, and only as far as a plain icon file may go: one that
+// would inflate further is refused however small the file, as are one compressed twice and a
+// damaged one. Left to the image reader, a few kilobytes would inflate to gigabytes.
+TEST(BundleIconProvider, ACompressedDrawingInflatesNoFurtherThanAnIconMayBe)
+{
+    FixtureTree tree;
+    const QByteArray small = test::gzipped(test::svgSquare("red", 64));
+    const QByteArray tooLarge = test::gzipped(test::svgSquare("red", 64, maxIconBytes + 1));
+    EXPECT_LT(tooLarge.size(), 64 * 1024) << "a small file";
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        bool read;
+    };
+    const Case cases[] = {
+        {"small.svgz", small, true},
+        {"largest.svgz", test::gzipped(test::svgSquare("red", 64, maxIconBytes)), true},
+        {"too-large.svgz", tooLarge, false},
+        {"twice.svgz", test::gzipped(small), false},
+        {"damaged.svgz", small.left(small.size() / 2), false},
+        {"compressed-under-another-name.svg", small, true},
+        {"plain.svg", test::svgSquare("red", 64), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto file = writeFile(tree, c.file, c.bytes);
+        const QImage icon = BundleIconProvider::loadIcon(file, 32);
+        ASSERT_EQ(!icon.isNull(), c.read);
+        if (c.read)
+            EXPECT_EQ(QColor(icon.pixel(16, 16)), QColor(Qt::red));
+    }
+}
+
+// As the window closes, the icon being read ends early and no other is read: closing does
+// not wait for icon files.
+TEST(BundleIconProvider, AStoppedProviderReadsNoMoreIcons)
+{
+    FixtureTree tree;
+    const auto picture = writeFile(tree, "org.example.Notes.svgz", test::gzipped(test::svgSquare("red", 64)));
+    std::atomic<bool> stop = true;
+    EXPECT_TRUE(BundleIconProvider::loadIcon(picture, 32, &stop).isNull());
+
+    BundleIconProvider provider;
+    const QString id = bundleIconSource(picture).mid(QString("image://bundleicon/").size());
+    QSize size;
+    EXPECT_EQ(QColor(provider.requestImage(id, &size, QSize(40, 40)).pixel(20, 20)), QColor(Qt::red));
+    provider.stop();
+    EXPECT_EQ(provider.requestImage(id, &size, QSize(48, 48)), BundleIconProvider::fallbackIcon(48));
+    EXPECT_EQ(provider.loads(), 1);
 }
 
 TEST(BundleIconProvider, FallsBackToTheGenericTileAndCaches)

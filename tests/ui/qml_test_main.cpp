@@ -1,3 +1,4 @@
+#include "support/scratch_home.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/kit.h"
 
@@ -94,8 +95,11 @@ private:
     int withdrawn_ = 0;
 };
 
+// Made before anything else runs: the process's scratch home comes first.
 class Setup : public QObject {
     Q_OBJECT
+    ormelin::test::ScratchHome home_;
+
 public slots:
     void applicationAvailable()
     {

@@ -105,6 +105,7 @@ Item {
                         UiText {
                             text: panel.controller.texts.title
                             weight: Font.DemiBold
+                            headingLevel: 2
                             Accessible.role: Accessible.Heading
                             Accessible.name: text
                         }

@@ -5,7 +5,7 @@ import Ormelin
 
 ApplicationWindow {
     id: window
-    title: "Ormelin"
+    title: rootModel.windowTitle
     width: 1180
     height: 760
     minimumWidth: 980
@@ -78,16 +78,24 @@ ApplicationWindow {
             sidebar.focusList()
         }
     }
-    // F10 opens the menu, as the desktop's menu bars do.
+    // F10 opens the menu with its first entry chosen, as the desktop's menu bars do, so the
+    // keyboard (and a screen reader) is on an entry at once.
     Shortcut {
         sequence: "F10"
         enabled: !agentPanel.holdsKeyboard
-        onActivated: mainMenu.popup(bar.itemAt(0), 0, bar.height)
+        onActivated: {
+            mainMenu.openedByKey = true
+            mainMenu.popup(bar.itemAt(0), 0, bar.height)
+        }
     }
     Shortcut {
+        objectName: "regionShortcut"
         sequences: ["F6", "Shift+F6", "Ctrl+Tab", "Ctrl+Shift+Tab", "Ctrl+Backtab", "Ctrl+Shift+Backtab"]
         enabled: !agentPanel.holdsKeyboard
         onActivated: window.switchRegion()
+        // The desktop's keymap reports Ctrl+Shift+Tab as two of these at once (Ctrl+Shift+Tab
+        // and Ctrl+Backtab), which Qt calls ambiguous; both mean the same here.
+        onActivatedAmbiguously: window.switchRegion()
     }
     Component.onCompleted: sidebar.focusList()
 
@@ -103,6 +111,12 @@ ApplicationWindow {
             id: mainMenu
             objectName: "mainMenu"
             title: "Ormelin"
+            property bool openedByKey: false
+            onOpened: {
+                if (openedByKey)
+                    currentIndex = 0
+                openedByKey = false
+            }
             // An entry made for an Action has no name of its own for assistive tools. No entry
             // opens a submenu or carries a check mark: without the style's arrow and check
             // images no picture is read (nor every image plugin loaded) at start.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QUuid>
+
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "cleanup/engine/cleanup_category.h"
 
 namespace ormelin::cleanup {
 
@@ -11,16 +15,27 @@ namespace ormelin::cleanup {
 struct LeftItem {
     std::string name;    // UTF-8, as the user knows the item
     std::string reason;  // a user-facing sentence that names the item
+    CleanupCategory category = CleanupCategory::systemJunk;  // the category it was cleaned with
+    QUuid node = {};     // the leaf of the scan's result that stays (a Trash folder for its entries)
     friend bool operator==(const LeftItem&, const LeftItem&) = default;
 };
 
-// What one clean did: the selected bytes of the items moved to the Trash and the measured
-// sizes of the Trash entries removed, the number of those items and entries, and every
-// item it had to leave, in the order it met them.
+// What one clean did, over every category it took: the items it took and their bytes (for
+// items moved to the Trash the selected bytes, for Trash entries removed their measured
+// sizes), the part of them removed for good (the Trash entries: nothing of it can be put
+// back), and every item it had to leave, in the order it met them.
 struct CleanReport {
-    std::int64_t reclaimedBytes = 0;
-    int itemCount = 0;
+    std::int64_t reclaimedBytes = 0;  // moved to the Trash plus removed for good
+    int itemCount = 0;                // items moved plus Trash entries removed
     std::vector<LeftItem> left = {};
+    std::int64_t deletedBytes = 0;    // of reclaimedBytes: removed for good
+    int deletedCount = 0;             // of itemCount: removed for good
+
+    // What went to the Trash, from where it can be put back.
+    std::int64_t trashedBytes() const { return reclaimedBytes - deletedBytes; }
+    int trashedCount() const { return itemCount - deletedCount; }
+    // Adds another clean's figures and the items it left after this one's.
+    void add(const CleanReport& other);
 
     friend bool operator==(const CleanReport&, const CleanReport&) = default;
 };

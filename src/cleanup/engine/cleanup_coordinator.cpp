@@ -192,19 +192,28 @@ void CleanupCoordinator::toggle(bool selected, const QUuid& id, CleanupCategory 
     setState(CleanupState::Ready{std::move(changed)});
 }
 
-QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
+QCoro::Task<std::optional<CleanReport>> CleanupCoordinator::clean(CleanupCategory category)
 {
-    auto found = resultsWith(category);
+    return clean(std::vector<CleanupCategory>{category});
+}
+
+QCoro::Task<std::optional<CleanReport>> CleanupCoordinator::clean(std::vector<CleanupCategory> categories)
+{
+    const auto* found = results();
     if (!found)
-        co_return;
-    std::vector<JunkNode> selection;
-    for (const auto& node : found->at(category))
-        if (node.selectedBytes() >= 1)
-            selection.push_back(node);
+        co_return std::nullopt;
+    ScanResult selection;
+    for (const auto category : categories) {
+        const auto entry = found->find(category);
+        if (entry == found->end())
+            continue;
+        for (const auto& node : entry->second)
+            if (node.selectedBytes() >= 1)
+                selection[category].push_back(node);
+    }
     if (selection.empty())
-        co_return;
+        co_return std::nullopt;
     ScanResult results = state_.take<CleanupState::Ready>().results;
-    const auto& nodes = results[category];
 
     const auto number = ++cleanNumber_;
     // The worker reads the selection the state holds rather than a copy of its own.
@@ -214,42 +223,48 @@ QCoro::Task<> CleanupCoordinator::clean(CleanupCategory category)
 
     QPointer<CleanupCoordinator> self(this);
     const SelectionCleaner cleaner(environment_);
-    auto future =
-        QtConcurrent::run([cleaner, cleaning, category] { return cleaner.clean(cleaning->selection, category); });
+    auto future = QtConcurrent::run([cleaner, cleaning] { return cleaner.clean(cleaning->selection); });
     // The outcome always arrives from the event loop, never inside the call that started
     // the work, even when the work ends before it is awaited.
     auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
     auto outcome = co_await future;
     if (!self)
-        co_return;
+        co_return static_cast<CleanReport>(outcome);
 
     // What stayed is still there: it stays listed, unselected, and the report says why.
-    std::vector<JunkNode> remaining;
-    for (const auto& node : nodes)
-        if (auto kept = prune(node, outcome.stayed))
-            remaining.push_back(std::move(*kept));
-    if (remaining.empty())
-        results.erase(category);
-    else
-        results[category] = std::move(remaining);
+    std::set<QUuid> retried;
+    for (const auto& [category, nodes] : cleaning->selection) {
+        for (const auto& node : nodes)
+            node.forEachLeaf([&retried](const JunkNode& leaf) { retried.insert(leaf.id); });
+        std::vector<JunkNode> remaining;
+        for (const auto& node : results[category])
+            if (auto kept = prune(node, outcome.stayed))
+                remaining.push_back(std::move(*kept));
+        if (remaining.empty())
+            results.erase(category);
+        else
+            results[category] = std::move(remaining);
+    }
 
     cleanedBy_ = number;
     for (const auto& item : outcome.left)
         qCWarning(cleanupLog).noquote() << QString::fromStdString(item.reason);
+    // An item taken up again is told of by this clean alone.
+    std::erase_if(leftSinceScan_, [&retried](const LeftItem& item) { return retried.contains(item.node); });
     leftSinceScan_.insert(leftSinceScan_.end(), outcome.left.begin(), outcome.left.end());
     // What was really taken: for moved items their selected bytes, for a Trash folder the
     // measured entries removed.
-    setState(CleanupState::Cleaned{CleanReport{.reclaimedBytes = outcome.reclaimedBytes,
-                                               .itemCount = outcome.itemCount,
-                                               .left = std::move(outcome.left)}});
+    const CleanReport report = outcome;
+    setState(CleanupState::Cleaned{report});
     auto pause = QCoro::sleepFor(cleanedPause_);
     co_await pause;
     if (!self)
-        co_return;
+        co_return report;
     // A scan started meanwhile, or a later clean's report, is left alone.
     if (state_.is<CleanupState::Cleaned>() && cleanedBy_ == number)
         setState(CleanupState::Ready{std::move(results)});
+    co_return report;
 }
 
 JunkNode CleanupCoordinator::applyDefaultSelection(JunkNode node, CleanupCategory category)

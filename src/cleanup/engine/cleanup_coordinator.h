@@ -26,8 +26,10 @@ namespace ormelin::cleanup {
 
 // The Deep Clean state holder, on the GUI thread: scans for junk, applies the default
 // selection, keeps the result while the user reviews it, changes the selection, cleans one
-// category (selected items to the Trash; selected Trash folders emptied) with a report,
-// prunes what was cleaned and, after a pause, shows the remaining result again.
+// category or several at once (selected items to the Trash; selected Trash folders emptied)
+// with one report, prunes what was cleaned and, after a pause, shows the remaining result
+// again. Deep Clean's cards, review and "Clean All" and Quick Boost's care all clean
+// through it, and the Dashboard records its report.
 class CleanupCoordinator : public QObject {
     Q_OBJECT
 public:
@@ -61,14 +63,19 @@ public:
     // Selects or deselects the node with the id and its subtree, lifting exclusions.
     void toggle(bool selected, const QUuid& id, CleanupCategory category);
 
-    // Cleans the category's selection. An item that cannot be taken stays, and the report
-    // names it with its reason; the clean goes on with the rest. Returns once the clean has
-    // fully ended: at once when there is nothing to do, otherwise after the pause and the
-    // return to the pruned results.
-    QCoro::Task<> clean(CleanupCategory category);
+    // Cleans the selections of the categories (those of the results that hold one) as one
+    // clean: one cleaning state, one report over all of them, one pause. An item that cannot
+    // be taken stays, and the report names it with its reason; the clean goes on with the
+    // rest. Returns once the clean has fully ended, with its report: at once and with none
+    // when there is nothing to do (not ready, no category of the results with a selection),
+    // otherwise after the pause and the return to the pruned results.
+    QCoro::Task<std::optional<CleanReport>> clean(std::vector<CleanupCategory> categories);
+    // The same for one category.
+    QCoro::Task<std::optional<CleanReport>> clean(CleanupCategory category);
 
-    // Every item the cleans since the last scan left where it was, in the order they met
-    // them (a "Clean All" adds each category's in turn). A new scan starts it afresh.
+    // Every item the cleans since the last scan left where it is, in the order they met
+    // them. An item a later clean took up again is no longer named by an earlier clean:
+    // only the later one says whether it stayed. A new scan starts it afresh.
     const std::vector<LeftItem>& leftSinceScan() const { return leftSinceScan_; }
 
     // The engine later scans run on (a scan running now keeps its own); tests hand in one

@@ -30,7 +30,7 @@ public:
         ScanResult results;  // the kept result, with the current selection
     };
     struct Cleaning {
-        std::vector<JunkNode> selection;  // top-level nodes whose selected items are being cleaned
+        ScanResult selection;  // per category, the top-level nodes whose selected items are being cleaned
     };
     struct Cleaned {
         CleanReport report;

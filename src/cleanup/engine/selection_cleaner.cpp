@@ -22,8 +22,13 @@ std::string quoted(const std::string& name)
 
 // What stays of a Trash folder that was not emptied completely: each entry that could not
 // be removed, and the file systems mounted inside that were left in place with it.
-void addWhatStays(const platform::EmptyResult& result, const std::string& folderName, std::vector<LeftItem>& left)
+void addWhatStays(const platform::EmptyResult& result, const JunkNode& folder, CleanupCategory category,
+                  std::vector<LeftItem>& left)
 {
+    const std::string& folderName = folder.displayName;
+    const auto item = [&](std::string name, std::string reason) {
+        left.push_back({.name = std::move(name), .reason = std::move(reason), .category = category, .node = folder.id});
+    };
     std::string mounts;
     if (result.mountPoints.size() == 1)
         mounts = " Another file system is mounted at " + quoted(result.mountPoints.front().native())
@@ -32,20 +37,19 @@ void addWhatStays(const platform::EmptyResult& result, const std::string& folder
         mounts = " Other file systems are mounted inside (" + std::to_string(result.mountPoints.size())
             + "); they were left in place with what holds them.";
     for (const auto& name : result.notRemoved) {
-        left.push_back({.name = platform::displayName(name),
-                        .reason = quoted(name) + " in " + folderName + " could not be removed." + mounts});
+        item(platform::displayName(name), quoted(name) + " in " + folderName + " could not be removed." + mounts);
         mounts.clear();  // told once, with the first entry
     }
     const auto unnamed = result.failedCount - std::int64_t(result.notRemoved.size());
     if (unnamed > 0)
-        left.push_back({.name = folderName,
-                        .reason = platform::countedNoun(unnamed, "item", "items") + " in " + folderName
-                            + " could not be removed." + mounts});
+        item(folderName, platform::countedNoun(unnamed, "item", "items") + " in " + folderName
+                             + " could not be removed." + mounts);
     else if (!mounts.empty())
-        left.push_back({.name = folderName, .reason = mounts.substr(1)});
+        item(folderName, mounts.substr(1));
 }
 
-SelectionCleaner::Outcome emptyFolders(const platform::Trash& trash, const std::vector<const JunkNode*>& folders)
+SelectionCleaner::Outcome emptyFolders(const platform::Trash& trash, const std::vector<const JunkNode*>& folders,
+                                       CleanupCategory category)
 {
     SelectionCleaner::Outcome outcome;
     for (const auto* folder : folders) {
@@ -54,22 +58,28 @@ SelectionCleaner::Outcome emptyFolders(const platform::Trash& trash, const std::
             // measured is ever removed.
             const auto result = folder->trashContents ? trash.empty(*folder->trashContents)
                                                       : trash.empty(platform::TrashContents{.folder = folder->url});
+            // Removed for good: all it takes counts as deleted, none of it as moved.
             outcome.itemCount += static_cast<int>(result.itemCount);
             outcome.reclaimedBytes += result.removedBytes;
+            outcome.deletedCount += static_cast<int>(result.itemCount);
+            outcome.deletedBytes += result.removedBytes;
             if (result.failedCount > 0 || !result.mountPoints.empty()) {
-                addWhatStays(result, folder->displayName, outcome.left);
+                addWhatStays(result, *folder, category, outcome.left);
                 outcome.stayed.insert(folder->id);
             }
         } catch (const std::exception& error) {
             outcome.left.push_back({.name = folder->displayName,
-                                    .reason = std::string("Failed to empty the Trash: ") + error.what()});
+                                    .reason = std::string("Failed to empty the Trash: ") + error.what(),
+                                    .category = category,
+                                    .node = folder->id});
             outcome.stayed.insert(folder->id);
         }
     }
     return outcome;
 }
 
-SelectionCleaner::Outcome moveItems(const platform::Trash& trash, const std::vector<const JunkNode*>& items)
+SelectionCleaner::Outcome moveItems(const platform::Trash& trash, const std::vector<const JunkNode*>& items,
+                                    CleanupCategory category)
 {
     SelectionCleaner::Outcome outcome;
     for (const auto* item : items) {
@@ -78,7 +88,10 @@ SelectionCleaner::Outcome moveItems(const platform::Trash& trash, const std::vec
             ++outcome.itemCount;
             outcome.reclaimedBytes += item->sizeBytes;
         } else if (!moved.gone()) {
-            outcome.left.push_back({.name = platform::displayName(item->url.filename()), .reason = moved.error});
+            outcome.left.push_back({.name = platform::displayName(item->url.filename()),
+                                    .reason = moved.error,
+                                    .category = category,
+                                    .node = item->id});
             outcome.stayed.insert(item->id);
         }
     }
@@ -100,11 +113,22 @@ SelectionCleaner::Outcome SelectionCleaner::clean(const std::vector<JunkNode>& s
     const platform::Trash trash(environment_);
     switch (describe(category).clean) {
     case CleanMethod::emptyTrashFolders:
-        return emptyFolders(trash, leaves);
+        return emptyFolders(trash, leaves, category);
     case CleanMethod::moveToTrash:
-        return moveItems(trash, leaves);
+        return moveItems(trash, leaves, category);
     }
     return {};
+}
+
+SelectionCleaner::Outcome SelectionCleaner::clean(const ScanResult& selections) const
+{
+    Outcome outcome;
+    for (const auto& [category, selection] : selections) {
+        auto part = clean(selection, category);
+        outcome.add(part);
+        outcome.stayed.merge(part.stayed);
+    }
+    return outcome;
 }
 
 }  // namespace ormelin::cleanup

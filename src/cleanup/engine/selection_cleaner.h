@@ -9,6 +9,7 @@
 
 #include "cleanup/engine/clean_report.h"
 #include "cleanup/engine/junk_node.h"
+#include "cleanup/engine/scan_engine.h"
 #include "platform/environment.h"
 
 namespace ormelin::cleanup {
@@ -25,16 +26,17 @@ namespace ormelin::cleanup {
 // no longer there is passed over (neither moved nor left).
 class SelectionCleaner {
 public:
-    struct Outcome {
-        int itemCount = 0;                // items moved plus Trash entries removed
-        std::int64_t reclaimedBytes = 0;  // sizes of those items and entries
-        std::vector<LeftItem> left;       // what stays, in the order it was met
-        std::set<QUuid> stayed;           // the leaves those items are (a Trash folder not emptied completely)
+    // The report of the clean (each item left named with its category and leaf), and the
+    // leaves that stay (a Trash folder not emptied completely among them).
+    struct Outcome : CleanReport {
+        std::set<QUuid> stayed;
     };
 
     explicit SelectionCleaner(platform::Environment environment);
 
     Outcome clean(const std::vector<JunkNode>& selection, CleanupCategory category) const;
+    // The selections of several categories, one category after the other, in one outcome.
+    Outcome clean(const ScanResult& selections) const;
 
 private:
     const platform::Environment environment_;

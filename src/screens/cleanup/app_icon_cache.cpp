@@ -5,34 +5,11 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <fstream>
-
 #include "platform/property_list.h"
 #include "platform/running_applications.h"
+#include "ui/kit/icon_bytes.h"
 
 namespace ormelin::screens::cleanup {
-
-namespace {
-
-constexpr std::uintmax_t maxIconBytes = 16u << 20;
-
-// The file's bytes, read by path bytes (a name need not be valid UTF-8).
-std::optional<QByteArray> readSmallFile(const std::filesystem::path& path)
-{
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size == 0 || size > maxIconBytes)
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    if (!in.read(bytes.data(), std::streamsize(size)))
-        return std::nullopt;
-    return bytes;
-}
-
-}  // namespace
 
 AppIconCache::AppIconCache(platform::Environment environment, QObject* parent)
     : QObject(parent), environment_(std::move(environment))
@@ -59,7 +36,7 @@ std::optional<QImage> AppIconCache::lookUp(const platform::Environment& environm
     auto bundle = platform::applicationForBundleIdentifier(environment, bundleID);
     if (!bundle)
         return std::nullopt;
-    auto bytes = readSmallFile(iconFile(*bundle));
+    auto bytes = ui::readIconBytes(iconFile(*bundle));
     if (!bytes)
         return std::nullopt;
     QBuffer buffer(&*bytes);

@@ -1,18 +1,16 @@
 #include "screens/cleanup/clean_actions.h"
 
+#include <QPointer>
+
 #include "screens/cleanup/category_presentation.h"
 #include "screens/cleanup/junk_results.h"
 
 namespace ormelin::screens::cleanup {
 
-QCoro::Task<> cleanCategoriesInTurn(QPointer<CleanupCoordinator> coordinator, std::vector<CleanupCategory> categories)
+void cleanCategories(CleanupCoordinator* coordinator, std::vector<CleanupCategory> categories)
 {
-    for (auto category : categories) {
-        if (!coordinator)
-            co_return;
-        auto clean = coordinator->clean(category);
-        co_await clean;
-    }
+    if (coordinator)
+        coordinator->clean(std::move(categories));
 }
 
 void cleanCategory(CleanupCoordinator* coordinator, CleanupCategory category, ui::ConfirmationPrompt& prompt)

@@ -148,7 +148,7 @@ void CleanupOverviewModel::pressPrimary()
         categories.push_back(entry.category);
     prompt_->ask(CleanAction::cleanAll, cleanAllConfirmation(plan),
                  [coordinator = QPointer<CleanupCoordinator>(coordinator()), categories] {
-                     cleanCategoriesInTurn(coordinator, categories);
+                     cleanCategories(coordinator, categories);
                  });
 }
 

@@ -50,6 +50,8 @@ class CleanupOverviewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(CleanupCoordi
     Q_PROPERTY(bool showsReview READ showsReview NOTIFY changed)
     Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
     Q_PROPERTY(bool cleaned READ cleaned NOTIFY changed)
+    // A clean took something: the hero plays its sparkle burst (not for a clean that took nothing).
+    Q_PROPERTY(bool sparkles READ sparkles NOTIFY changed)
     Q_PROPERTY(double scanFraction READ scanFraction NOTIFY progressChanged)
     Q_PROPERTY(QString scanPercent READ scanPercent NOTIFY progressChanged)
     // Below the card.
@@ -101,6 +103,7 @@ public:
     bool showsReview() const { return hero_.showsReview; }
     bool scanning() const { return hero_.scanning; }
     bool cleaned() const;
+    bool sparkles() const { return hero_.sparkles; }
     double scanFraction() const;
     QString scanPercent() const;
 

@@ -39,6 +39,13 @@ void CleanupReviewModel::refresh()
                 coordinator()->state().share<CleanupState::Ready>(), nodes)));
     else
         tree_->clear();
+    // Shown where the user cleaned: what stayed of the category it shows.
+    std::vector<ormelin::cleanup::LeftItem> left;
+    if (reviewedNodes())
+        for (const auto& item : coordinator()->leftSinceScan())
+            if (item.category == *reviewed())
+                left.push_back(item);
+    left_ = leftItemsNotice(left);
     emit changed();
 }
 

@@ -9,6 +9,7 @@
 #include "cleanup/engine/cleanup_coordinator.h"
 #include "screens/cleanup/app_icon_cache.h"
 #include "screens/cleanup/junk_tree_model.h"
+#include "screens/cleanup/left_items_notice.h"
 #include "screens/cleanup/review_texts.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
@@ -19,8 +20,8 @@ using ormelin::cleanup::CleanupCoordinator;
 
 // Everything the Deep Clean review screen shows and does: the sidebar of found categories,
 // which detail it shows (the category, the placeholder, or a failed clean's error), the
-// reviewed category's header, tree and footer, the advisor's context, and the operations
-// of its buttons. The tree follows the state holder; its rows' checkbox taps become
+// reviewed category's header, what its cleans left with the reasons, its tree and footer,
+// the advisor's context, and the operations of its buttons. The tree follows the state holder; its rows' checkbox taps become
 // selection changes of the reviewed category.
 class CleanupReviewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(CleanupCoordinator) {
     Q_OBJECT
@@ -38,6 +39,10 @@ class CleanupReviewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(CleanupCoordina
     Q_PROPERTY(QString cleanUpTitle READ cleanUpTitle NOTIFY changed)
     Q_PROPERTY(QColor cleanUpColor READ cleanUpColor NOTIFY changed)
     Q_PROPERTY(bool cleanUpEnabled READ cleanUpEnabled NOTIFY changed)
+    // What the cleans of the reviewed category since the scan could not take: a title ("1
+    // item could not be moved", empty when nothing stayed) and each item with its reason.
+    Q_PROPERTY(QString leftTitle READ leftTitle NOTIFY changed)
+    Q_PROPERTY(QList<ormelin::ui::BannerDetail> leftDetails READ leftDetails NOTIFY changed)
     Q_PROPERTY(ormelin::screens::cleanup::JunkTreeModel* tree READ tree CONSTANT)
     Q_PROPERTY(ormelin::screens::cleanup::AppIconCache* icons READ icons CONSTANT)
     // Changes whenever the advisor's context must be built again.
@@ -63,6 +68,8 @@ public:
     QString cleanUpTitle() const;
     QColor cleanUpColor() const;
     bool cleanUpEnabled() const;
+    QString leftTitle() const { return left_.title; }
+    QList<ui::BannerDetail> leftDetails() const { return left_.details; }
     JunkTreeModel* tree() const { return tree_; }
     AppIconCache* icons() const { return icons_; }
     QString agentKey() const;
@@ -93,6 +100,7 @@ private:
 
     JunkTreeModel* tree_;
     AppIconCache* icons_;
+    LeftItemsNotice left_;
     ui::ConfirmationPrompt* prompt_;
 };
 

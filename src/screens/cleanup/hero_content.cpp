@@ -70,12 +70,21 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         break;
     case Phase::cleaned: {
         const auto& report = state.as<CleanupState::Cleaned>()->report;
-        // Items that stayed make it no plain "Done": the notice below the card lists them.
-        const bool partly = !report.left.empty();
-        hero.symbol = partly ? "checkmark.seal" : "checkmark.seal.fill";
-        hero.title = partly ? "Partly done" : "Done";
-        hero.gradientStart = partly ? Tint{"teal", 0.9} : Tint{"green", 0.9};
-        hero.gradientEnd = partly ? Tint{"orange", 0.9} : Tint{"teal", 0.9};
+        // Items that stayed make it no plain "Done", and a clean that took nothing is not
+        // done at all: the notice below the card lists what stayed.
+        if (report.itemCount == 0) {
+            hero.symbol = "exclamationmark.triangle";
+            hero.title = "Nothing cleaned";
+            hero.gradientStart = {"orange", 0.9};
+            hero.gradientEnd = {"red", 0.9};
+        } else {
+            const bool partly = !report.left.empty();
+            hero.symbol = partly ? "checkmark.seal" : "checkmark.seal.fill";
+            hero.title = partly ? "Partly done" : "Done";
+            hero.gradientStart = partly ? Tint{"teal", 0.9} : Tint{"green", 0.9};
+            hero.gradientEnd = partly ? Tint{"orange", 0.9} : Tint{"teal", 0.9};
+            hero.sparkles = true;
+        }
         hero.subtitle = cleanedSubtitle(report);
         hero.figure = HeroContent::Figure::countUp;
         hero.figureLeading = "Reclaimed";
@@ -107,12 +116,15 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
 
 QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report)
 {
+    const QString notMoved = QString::fromStdString(ormelin::cleanup::notMovedText(report.left.size()))
+                             + QStringLiteral(": the list below says why.");
+    if (report.itemCount == 0)
+        return report.left.empty() ? QStringLiteral("The selected items were no longer there.") : notMoved;
     if (report.left.empty())
         return QStringLiteral("Your ") + platform::platformWords().computer
                + QStringLiteral(" thanks you. Run another scan any time.");
     return platform::countedText(report.itemCount, "item", "items") + QStringLiteral(" taken care of \u00B7 ")
-           + QString::fromStdString(ormelin::cleanup::notMovedText(report.left.size()))
-           + QStringLiteral(": the list below says why.");
+           + notMoved;
 }
 
 double scanFraction(const ScanProgress& progress)

@@ -34,13 +34,15 @@ struct HeroContent {
     PrimaryAction primaryAction = PrimaryAction::none;
     bool showsReview = false;         // "Review" next to the primary button
     bool scanning = false;
+    bool sparkles = false;            // a clean took something: the card plays its sparkle burst
 };
 
 // `totalFound` is the state holder's total found (0 outside ready).
 HeroContent heroContent(const CleanupState& state, std::int64_t totalFound);
 
 // Under "Done", the thanks; under "Partly done", how many items the clean took and how
-// many it could not move.
+// many it could not move; under "Nothing cleaned", how many it could not move (or that
+// what was selected was gone already).
 QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report);
 
 // categoriesScanned / totalCategories; 0 when there are no categories.

@@ -89,6 +89,11 @@ QString DashboardViewModel::advice() const
     return healthAdvice(score());
 }
 
+QString DashboardViewModel::healthSummary() const
+{
+    return QStringLiteral("%1 %2 of 100. %3. %4").arg(dashboardTexts().scoreCaption).arg(score()).arg(verdict(), advice());
+}
+
 QList<int> DashboardViewModel::history() const
 {
     if (!coordinator())

@@ -31,6 +31,9 @@ class DashboardViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(system::Dashboa
     Q_PROPERTY(QColor gradientSecond READ gradientSecond NOTIFY changed)
     Q_PROPERTY(QString verdict READ verdict NOTIFY changed)
     Q_PROPERTY(QString advice READ advice NOTIFY changed)
+    // The health card as a screen reader hears it, the page's one Tab stop: "Health 82 of 100.
+    // Looking good. A Quick Boost would tidy things up further."
+    Q_PROPERTY(QString healthSummary READ healthSummary NOTIFY changed)
     Q_PROPERTY(QList<int> history READ history NOTIFY changed)
     // The history line in unit coordinates, for the line chart.
     Q_PROPERTY(QList<QPointF> historyPoints READ historyPoints NOTIFY changed)
@@ -66,6 +69,7 @@ public:
     QColor gradientSecond() const;
     QString verdict() const;
     QString advice() const;
+    QString healthSummary() const;
     QList<int> history() const;
     QList<QPointF> historyPoints() const;
     QList<WeeklyTile> weeklyTiles() const;

@@ -344,12 +344,16 @@ void DiskMapViewModel::askToCollect()
         return;
     int count = 0;
     std::int64_t bytes = 0;
+    FSEntity last;
     for (const auto& node : coordinator()->selectedEntities()) {
         ++count;
         bytes += std::int64_t(node.size());
+        last = node;
     }
+    // One entry is named, as its row shows it.
+    const QString name = count == 1 ? ui::visibleText(last.displayName()) : QString();
     prompt_->ask(DiskMapAction::moveMarked,
-                 {.title = trash_texts::confirmationTitle(count),
+                 {.title = trash_texts::confirmationTitle(count, name),
                   .message = trash_texts::confirmationText(count, diskMapByteFormatter(bytes)),
                   .confirmText = trash_texts::moveToTrash()},
                  [this] {
@@ -364,7 +368,7 @@ void DiskMapViewModel::askToTrashRow(const QString& id)
     if (!node || !node.isPurgeable() || coordinator()->isTrashing())
         return;
     prompt_->ask(DiskMapAction::moveRow,
-                 {.title = trash_texts::confirmationTitle(1),
+                 {.title = trash_texts::confirmationTitle(1, ui::visibleText(node.displayName())),
                   .message = trash_texts::confirmationText(1, diskMapByteFormatter(std::int64_t(node.size()))),
                   .confirmText = trash_texts::moveToTrash()},
                  [this, id] {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/file_manager.h"
+#include "screens/storage/clutter_row_texts.h"
 #include "screens/storage/trash_texts.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/visible_text.h"
@@ -376,8 +377,15 @@ void StashViewModel::askToMove()
     if (!moveEnabled() || coordinator()->selectedCount() == 0)
         return;
     const int count = coordinator()->selectedCount();
+    // One item is named, as its row shows it.
+    QString name;
+    if (count == 1) {
+        const auto selected = coordinator()->selectedItems();
+        if (!selected.empty())
+            name = ui::visibleText(clutter_row_texts::fileName(selected.front().url));
+    }
     prompt_->ask(StashAction::moveToTrash,
-                 {.title = trash_texts::confirmationTitle(count),
+                 {.title = trash_texts::confirmationTitle(count, name),
                   .message = trash_texts::confirmationText(count, selectedBytesText(), items_->hiddenSelectedCount()),
                   .confirmText = trash_texts::moveToTrash()},
                  [this] {

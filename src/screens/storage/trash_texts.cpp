@@ -13,8 +13,10 @@ QString itemCount(int count)
 
 }  // namespace
 
-QString confirmationTitle(int count)
+QString confirmationTitle(int count, const QString& name)
 {
+    if (count == 1 && !name.isEmpty())
+        return QStringLiteral("Move \u201c%1\u201d to the Trash?").arg(name);
     return QStringLiteral("Move %1 to the Trash?").arg(itemCount(count));
 }
 

@@ -30,7 +30,10 @@ QHash<int, QByteArray> launchAgentRoleNames()
             {int(LaunchAgentRole::stateBadge), "stateBadge"},
             {int(LaunchAgentRole::hasStateBadge), "hasStateBadge"},
             {int(LaunchAgentRole::hasSwitch), "hasSwitch"},
-            {int(LaunchAgentRole::toggleName), "toggleName"}};
+            {int(LaunchAgentRole::toggleName), "toggleName"},
+            {int(LaunchAgentRole::suspiciousMark), "suspiciousMark"},
+            {int(LaunchAgentRole::suspiciousTip), "suspiciousTip"},
+            {int(LaunchAgentRole::description), "description"}};
 }
 
 QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
@@ -73,6 +76,24 @@ QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
         return row.look.hasSwitch;
     case LaunchAgentRole::toggleName:
         return row.look.buttonTitle + QLatin1Char(' ') + ui::visibleText(item.label);
+    case LaunchAgentRole::suspiciousMark:
+        return row.look.suspiciousMark;
+    case LaunchAgentRole::suspiciousTip:
+        return row.look.suspiciousTip;
+    case LaunchAgentRole::description: {
+        const auto joined = [](const QStringList& parts, const QString& separator) {
+            QStringList kept;
+            for (const QString& part : parts) {
+                if (!part.isEmpty())
+                    kept << part;
+            }
+            return kept.join(separator);
+        };
+        return joined({joined({row.look.suspiciousMark, row.look.scopeBadge, row.look.stateBadge}, QStringLiteral(", ")),
+                       ui::visibleText(item.programPath.value_or(QString())), row.look.effectNote,
+                       ui::visibleText(platform::decodedName(item.plistURL))},
+                      QStringLiteral(". "));
+    }
     }
     return {};
 }

@@ -36,6 +36,11 @@ enum class LaunchAgentRole {
     hasStateBadge,
     hasSwitch,
     toggleName,  // the button's accessible name: "Disable <label>"
+    suspiciousMark,  // "suspicious", or ""
+    suspiciousTip,   // the orange dot's tooltip, or ""
+    // What a screen reader hears after the label: "suspicious, user, disabled. <program>.
+    // <when a switch takes effect>. <unit file>", the empty parts left out.
+    description,
 };
 
 // One row of the launch-agents list: the item and how it looks, decided when the list

@@ -15,7 +15,7 @@ QHash<int, QByteArray> maintenanceRoleNames()
             {int(MaintenanceRole::running), "running"},     {int(MaintenanceRole::statusLine), "statusLine"},
             {int(MaintenanceRole::hasStatusLine), "hasStatusLine"},
             {int(MaintenanceRole::statusColor), "statusColor"},
-            {int(MaintenanceRole::runName), "runName"}};
+            {int(MaintenanceRole::runName), "runName"},     {int(MaintenanceRole::lockNote), "lockNote"}};
 }
 
 QVariant readMaintenance(const MaintenanceRow& row, MaintenanceRole role)
@@ -33,6 +33,8 @@ QVariant readMaintenance(const MaintenanceRow& row, MaintenanceRole role)
         return maintenanceTaskLook(row.kind).description;
     case MaintenanceRole::locked:
         return system::needsAdministrator(row.kind);
+    case MaintenanceRole::lockNote:
+        return system::needsAdministrator(row.kind) ? administratorPasswordNote() : QString();
     case MaintenanceRole::running:
         return maintenanceStatusLook(row.status).running;
     case MaintenanceRole::statusLine:

@@ -22,6 +22,7 @@ enum class MaintenanceRole {
     hasStatusLine,
     statusColor,
     runName,     // the button's accessible name: "Run <title>", or the title that begins with "Run"
+    lockNote,    // what the lock says in words ("Requires your admin password."), or "" without one
 };
 
 struct MaintenanceRow {

@@ -74,6 +74,11 @@ LaunchAgentLook launchAgentLook(const system::LaunchAgentItem& item, bool folder
         look.scopeColor = withOpacity(c.purple, 0.85f);
         break;
     }
+    if (item.isSuspicious) {
+        look.suspiciousMark = QStringLiteral("suspicious");
+        look.suspiciousTip = QStringLiteral("Suspicious: its program is missing or lies outside the usual system "
+                                            "and application folders.");
+    }
     look.buttonTitle = item.isDisabled ? QStringLiteral("Enable") : QStringLiteral("Disable");
     look.buttonTint = item.isDisabled ? c.green : c.red;
     // systemctl's own words: a unit that nothing enables and that cannot be enabled is
@@ -207,6 +212,11 @@ MaintenanceTaskLook maintenanceTaskLook(system::MaintenanceTaskKind kind)
                     "Run the system's daily, weekly, and monthly maintenance scripts (cron).");
     }
     return {};
+}
+
+QString administratorPasswordNote()
+{
+    return QStringLiteral("Requires your admin password.");
 }
 
 MaintenanceStatusLook maintenanceStatusLook(const system::MaintenanceTaskStatus& status)

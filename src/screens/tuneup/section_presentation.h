@@ -53,6 +53,10 @@ struct LaunchAgentLook {
     QString effectNote{};
     QString stateBadge{};  // "disabled", "static", "masked"; empty for an enabled item
     bool hasSwitch = true; // false for a masked unit: no button at all
+    // What the orange dot of a suspicious item says, in words: its tooltip, and the first
+    // thing a screen reader hears of the row ("suspicious"); empty for any other item.
+    QString suspiciousMark{};
+    QString suspiciousTip{};
     friend bool operator==(const LaunchAgentLook&, const LaunchAgentLook&) = default;
 };
 // `folderWritable`: whether this user may rename files in the folder of the property list
@@ -90,6 +94,9 @@ struct MaintenanceTaskLook {
     QString description;
 };
 MaintenanceTaskLook maintenanceTaskLook(system::MaintenanceTaskKind kind);
+// What the lock beside a task that asks for the administrator password says, in words: its
+// tooltip, and what a screen reader hears of the lock and of the task's "Run" button.
+QString administratorPasswordNote();
 
 struct MaintenanceStatusLook {
     bool running = false;   // a spinner instead of "Run"

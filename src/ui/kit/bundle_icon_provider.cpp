@@ -1,5 +1,6 @@
 #include "ui/kit/bundle_icon_provider.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QImageReader>
 #include <QLinearGradient>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "platform/property_list.h"
+#include "ui/kit/icon_bytes.h"
 #include "ui/kit/symbol_map.h"
 
 namespace ormelin::ui {
@@ -19,16 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr qint64 maxIconFileBytes = 16 << 20;
-
-bool isRegularFile(const fs::path& path, qint64* bytes = nullptr)
+bool isRegularFile(const fs::path& path)
 {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    if (bytes)
-        *bytes = st.st_size;
-    return true;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // A picture file given as the icon itself, as applications outside bundles have them.
@@ -71,14 +67,17 @@ std::optional<fs::path> BundleIconProvider::iconFile(const fs::path& bundle)
     return std::nullopt;
 }
 
-QImage BundleIconProvider::loadIcon(const fs::path& bundle, int side)
+QImage BundleIconProvider::loadIcon(const fs::path& bundle, int side, const std::atomic<bool>* stop)
 {
     const auto file = isPictureFileName(bundle) ? std::optional(bundle) : iconFile(bundle);
-    qint64 bytes = 0;
-    if (!file || !isRegularFile(*file, &bytes) || bytes > maxIconFileBytes)
+    if (!file || !isRegularFile(*file))
         return {};
-    QImageReader reader(QString::fromStdString(file->string()));
-    reader.setDecideFormatFromContent(true);
+    auto bytes = readIconBytes(*file, stop);
+    if (!bytes)
+        return {};
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     // An icon file holds the picture at several sizes: take the largest.
     QImage best;
     for (int i = 0; i < std::max(1, reader.imageCount()) && i < 32; ++i) {
@@ -131,8 +130,10 @@ QImage BundleIconProvider::requestImage(const QString& id, QSize* size, const QS
         }
     }
     QImage image;
+    if (stopping_.load())
+        return fallbackIcon(side);  // the window is closing: nobody waits for the icon
     if (auto bundle = bundleFromIconID(id))
-        image = loadIcon(*bundle, side);
+        image = loadIcon(*bundle, side, &stopping_);
     if (image.isNull())
         image = fallbackIcon(side);
     {
@@ -170,9 +171,21 @@ std::optional<fs::path> bundleFromIconID(const QString& id)
     return bundle;
 }
 
+void BundleIconProvider::stop()
+{
+    stopping_.store(true);
+}
+
 void addKitImageProviders(QQmlEngine& engine)
 {
     engine.addImageProvider(QLatin1String(BundleIconProvider::providerName), new BundleIconProvider);
+}
+
+void stopKitImageProviders(QQmlEngine& engine)
+{
+    auto* provider = engine.imageProvider(QLatin1String(BundleIconProvider::providerName));
+    if (auto* icons = dynamic_cast<BundleIconProvider*>(provider))
+        icons->stop();
 }
 
 }  // namespace ormelin::ui

@@ -6,6 +6,7 @@
 #include <QQuickImageProvider>
 #include <QString>
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 
@@ -19,8 +20,9 @@ namespace ormelin::ui {
 // when it has no extension), else Contents/Resources/AppIcon.icns, in any format Qt reads.
 // A bundle without a readable icon gets the generic application tile: the Apps symbol on a
 // grey rounded square. An id may also name a picture file (".png", ".svg", ".svgz",
-// ".xpm"), the icon of an application outside a bundle, read as it is. Images are cached by
-// bundle and size.
+// ".xpm"), the icon of an application outside a bundle, read as it is. Files are read as
+// readIconBytes allows (a compressed picture inflates to a bounded size here). Images are
+// cached by bundle and size.
 class BundleIconProvider : public QQuickImageProvider {
 public:
     static constexpr const char* providerName = "bundleicon";
@@ -32,15 +34,20 @@ public:
 
     // The icon file a bundle names, when it is a regular file inside Contents/Resources.
     static std::optional<std::filesystem::path> iconFile(const std::filesystem::path& bundle);
-    // The bundle's icon at `side` pixels (aspect kept), or a null image.
-    static QImage loadIcon(const std::filesystem::path& bundle, int side);
+    // The bundle's icon at `side` pixels (aspect kept), or a null image. Once `stop` is set,
+    // reading ends early with a null image.
+    static QImage loadIcon(const std::filesystem::path& bundle, int side, const std::atomic<bool>* stop = nullptr);
     // The generic application tile.
     static QImage fallbackIcon(int side);
 
     // How many icons were read from disk, for tests of the cache.
     int loads() const;
+    // The window is closing: the icon being read ends early, and no other is read (each
+    // gets the generic tile), so closing does not wait for the files.
+    void stop();
 
 private:
+    std::atomic<bool> stopping_ = false;
     mutable QMutex lock_;
     QCache<QString, QImage> cache_;
     int loads_ = 0;
@@ -53,5 +60,7 @@ std::optional<std::filesystem::path> bundleFromIconID(const QString& id);
 
 // Adds the kit's image providers to an engine (which takes ownership).
 void addKitImageProviders(QQmlEngine& engine);
+// Stops their reading before the engine goes away (BundleIconProvider::stop).
+void stopKitImageProviders(QQmlEngine& engine);
 
 }  // namespace ormelin::ui

@@ -4,6 +4,7 @@
 #include "ui/kit/adaptive_grid.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/focus_navigation.h"
+#include "ui/kit/object_attributes.h"
 #include "ui/kit/proportion_bar.h"
 #include "ui/kit/progress_accessibility.h"
 #include "ui/kit/relative_date_formatter.h"
@@ -253,6 +254,7 @@ void setUpKit()
             QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
     });
     installProgressBarAccessibility();
+    installObjectAttributes();
 }
 
 }  // namespace ormelin::ui

@@ -107,8 +107,8 @@ private:
     InputTracker* input_;
 };
 
-// Loads the icon font and lets a screen reader read the progress bars' values. Call once
-// before loading QML.
+// Loads the icon font and lets a screen reader read the progress bars' values and the
+// headings' levels. Call once before loading QML.
 void setUpKit();
 
 }  // namespace ormelin::ui

@@ -32,8 +32,8 @@ Q_ENUM_NS(Name)
 // The type scale: the few named styles every text of the interface is set in. A style is
 // a size in pixels (Inter at N pixels stands for the system font at N points), a weight
 // that a text may still raise for emphasis, and, for the eyebrow line above a title,
-// capitals with a letter spacing. The title styles are headings to a screen reader. UiText
-// takes one.
+// capitals with a letter spacing. The title styles are headings to a screen reader, each at
+// its level. UiText takes one.
 struct TextStyle {
     Q_GADGET
     Q_PROPERTY(double pixelSize MEMBER pixelSize)
@@ -41,6 +41,7 @@ struct TextStyle {
     Q_PROPERTY(double letterSpacing MEMBER letterSpacing)
     Q_PROPERTY(bool capitals MEMBER capitals)
     Q_PROPERTY(bool heading MEMBER heading)
+    Q_PROPERTY(int headingLevel MEMBER headingLevel)
 
 public:
     using Name = TextStyleName::Name;
@@ -51,6 +52,10 @@ public:
     double letterSpacing = 0;
     bool capitals = false;
     bool heading = false;  // a title: a screen reader's heading
+    // The level a screen reader gives a heading in this style: 1 for a page's title, 2 for a
+    // section's, a pane's or a dialog's, 3 for a card's or a row's (a text in a smaller style
+    // made a heading).
+    int headingLevel = 3;
 
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };

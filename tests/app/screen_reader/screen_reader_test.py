@@ -8,7 +8,9 @@ window shows; this reads the same window as Orca does and checks, state by state
   - every control stands for what it is: a checkbox is a check box with its checked state,
     a chip a radio button checked when chosen, a tab a selected page tab, a button a push
     button, each with a press action;
-  - every text the window shows is in the tree, titles as headings;
+  - every text the window shows is in the tree, titles as headings, each heading with its
+    level (1 to 3) among its object attributes, and the window is called by its title, the
+    module it shows and the program's name;
   - an open confirmation is a dialog named by its title and described by its message, with
     its lines; Enter in a destructive one closes it and leaves every file where it was;
   - Tab moves the focus only to showing objects inside the window, each named, each scrolled
@@ -31,6 +33,8 @@ from gi.repository import GLib
 
 SKIPPED = 77
 TAB_PRESSES = 40
+# How long anything that must happen may take to be seen, on a loaded machine.
+PATIENCE = 30.0
 # Roles a control must not have: they say nothing of what it is.
 GENERIC_ROLES = {"unknown", "filler", "panel", "invalid", "redundant object", "client"}
 # Roles of what a person acts on, named or not.
@@ -97,15 +101,23 @@ class Walker:
             self.process.kill()
 
 
-def pump(seconds=0.0):
-    """Lets AT-SPI events arrive."""
+def pump():
+    """Handles the AT-SPI events that have arrived."""
     context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_until(condition, seconds=PATIENCE):
+    """Handles AT-SPI events until condition() holds; False when it still does not after
+    `seconds`."""
     deadline = time.monotonic() + seconds
     while True:
-        while context.pending():
-            context.iteration(False)
+        pump()
+        if condition():
+            return True
         if time.monotonic() >= deadline:
-            return
+            return False
         time.sleep(0.01)
 
 
@@ -183,8 +195,10 @@ class Reader:
         self.desktop = desktop
         self.walker = None
         self.focused = []
+        # Registering asks the registry and waits for its answer, so the walker, started
+        # after, learns of the listener.
         pyatspi.Registry.registerEventListener(self.on_focus, "object:state-changed:focused")
-        pump(0.2)
+        pump()
 
     def on_focus(self, event):
         if event.detail1 == 1:
@@ -192,24 +206,30 @@ class Reader:
 
     def application(self):
         pid = self.walker.process.pid
-        for _ in range(200):
-            for app in self.desktop:
-                if app is not None and app.get_process_id() == pid:
-                    return app
-            time.sleep(0.05)
-        raise RuntimeError("the state walker is not in the AT-SPI tree")
+        found = []
+
+        def joined():
+            found[:] = [app for app in self.desktop if app is not None and app.get_process_id() == pid]
+            return bool(found)
+
+        if not wait_until(joined):
+            raise RuntimeError("the state walker is not in the AT-SPI tree")
+        return found[0]
 
     def frame(self, size):
         """The window of the state: the showing frame of the walker's size."""
         app = self.application()
-        for _ in range(200):
-            frames = [app.getChildAtIndex(i) for i in range(app.childCount)]
-            frames = [f for f in frames if f is not None and f.getRoleName() == "frame"
-                      and f.getState().contains(pyatspi.STATE_SHOWING)]
-            if len(frames) == 1:
-                return frames[0]
-            pump(0.05)
-        raise RuntimeError("no single showing window in the AT-SPI tree (%d)" % len(frames))
+        frames = []
+
+        def one_showing():
+            frames[:] = [app.getChildAtIndex(i) for i in range(app.childCount)]
+            frames[:] = [f for f in frames if f is not None and f.getRoleName() == "frame"
+                         and f.getState().contains(pyatspi.STATE_SHOWING)]
+            return len(frames) == 1
+
+        if not wait_until(one_showing):
+            raise RuntimeError("no single showing window in the AT-SPI tree (%d)" % len(frames))
+        return frames[0]
 
 
 class State:
@@ -242,16 +262,18 @@ class State:
         self.check_named(nodes)
         self.check_controls(nodes)
         self.check_progress(nodes)
-        for _ in range(5):
-            if not self.missing_texts(nodes, self.answer["texts"]):
-                break
-            # Live figures may have moved on between the two readings, and on a busy machine
-            # the bus may not have passed the change on yet: let it, then read both again.
-            pump(0.5)
+        # On a busy machine the tree may not show the window's last change yet: read both
+        # again until they agree.
+        deadline = time.monotonic() + PATIENCE
+        while self.missing_texts(nodes, self.answer["texts"]) and time.monotonic() < deadline:
+            time.sleep(0.2)
+            pump()
             self.answer["texts"] = self.walker.ask("describe")["texts"]
             nodes = read_tree(frame)
         for problem in self.missing_texts(nodes, self.answer["texts"]):
             self.fail(problem)
+        self.check_levels_and_window_name(frame, nodes)
+        self.check_dialog_read_aloud(nodes)
         self.check_confirmation(nodes)
         for warning in self.answer.get("warnings", []):
             self.fail("QML warning: " + warning)
@@ -373,6 +395,48 @@ class State:
                 problems.append("the title %r is not a heading" % text["text"])
         return problems
 
+    def check_levels_and_window_name(self, frame, nodes):
+        """Orca says a heading's level (its object attribute "level") and moves by it, and calls
+        the window by its name: the window's title, which names the module shown."""
+        for node in nodes:
+            if node.role != "heading" or not node.showing():
+                continue
+            try:
+                attributes = dict(pair.split(":", 1) for pair in node.accessible.getAttributes())
+            except Exception as error:  # pylint: disable=broad-except
+                self.fail("the heading %r gives no attributes (%s)" % (node.name, error))
+                continue
+            if attributes.get("level") not in ("1", "2", "3"):
+                self.fail("the heading %r has no level (attributes: %s)" % (node.name, attributes or "none"))
+        title = self.answer.get("title", "")
+        if frame.name != title:
+            self.fail("the window is called %r, not by its title %r" % (frame.name, title))
+        elif not re.fullmatch(r".+ \u2014 Ormelin", title):
+            self.fail("the window is called %r: it does not say which module it shows" % title)
+
+    def check_dialog_read_aloud(self, nodes):
+        """As a dialog opens, Orca reads its name and then its "unrelated labels": the showing
+        labels inside it that label nothing, of three words or more, other than its name. Each
+        line of a confirmation must be among them whole, its label with its value."""
+        question = self.answer.get("confirmation") or {}
+        dialogs = [n for n in nodes if n.role in ("dialog", "alert") and n.showing()
+                   and n.name == question.get("title")]
+        if not dialogs:
+            return  # none open, or not named so: check_confirmation says which
+        read = []
+        for node in nodes:
+            if node.role not in ("label", "static") or not node.showing() or not within(node, dialogs[0]):
+                continue
+            if node.accessible.getRelationSet():
+                continue
+            if len(node.name.split()) < 3 or node.name in (dialogs[0].name, node.parent.name if node.parent else ""):
+                continue
+            read.append(normalised(node.name))
+        for line in question["lines"]:
+            parts = [normalised(part) for part in (line["label"], line["value"]) if part]
+            if not any(all(part in said for part in parts) for said in read):
+                self.fail("Orca's reading of %r leaves out the line %r" % (question["title"], " ".join(parts)))
+
     def check_confirmation(self, nodes):
         question = self.answer.get("confirmation") or {}
         if not question:
@@ -399,22 +463,28 @@ class State:
             if result["changed"]:
                 self.fail("Enter in %r changed files: %s" % (question["title"], ", ".join(result["changed"][:5])))
 
-    def focused_node(self, wait=1.0):
-        """The object that took the focus last, as the focus events said; waits for one."""
-        deadline = time.monotonic() + wait
+    def events_so_far(self, frame):
+        """The focus events the walker has sent until now, and no others: a call answered by
+        the walker comes after every event it sent before it, on the same bus."""
+        frame.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
         pump()
-        while not self.reader.focused and time.monotonic() < deadline:
-            pump(0.01)
-        pump(0.02)
         events = self.reader.focused
         self.reader.focused = []
+        return events
+
+    def focused_node(self, frame):
+        """The object that took the focus last, as the focus events said; waits for one."""
+        events = self.events_so_far(frame)
+        if not events:
+            wait_until(lambda: bool(self.reader.focused))
+            events = self.events_so_far(frame)
         return events[-1] if events else None
 
     def check_tab(self, frame, width, height):
         if self.answer.get("confirmation") or self.answer.get("popupOpen"):
             return  # a dialog or a menu holds the keyboard; a confirmation's Enter was checked above
         holder = self.answer.get("holder") or []
-        self.focused_node(wait=0.1)
+        self.events_so_far(frame)
         seen = set()
         start = self.answer.get("focus") or {}
         previous = (start.get("object"), tuple(start.get("rect", []))) if start else None
@@ -426,7 +496,7 @@ class State:
             key = (qt_focus["object"], tuple(qt_focus["rect"]))
             if key == previous:
                 break  # the only stop there is: the focus stays, and nothing is announced
-            accessible = self.focused_node()
+            accessible = self.focused_node(frame)
             where = "%s (%s)" % (qt_focus["object"] or "(unnamed)", qt_focus["type"])
             if not qt_focus["shown"]:
                 self.fail("Tab %d focuses %s, which is hidden" % (press + 1, where))
@@ -471,7 +541,7 @@ def main():
             started = time.monotonic()
             try:
                 answer = walker.ask("enter %d" % index)
-                pump(0.2)
+                pump()
                 state = State(name, reader, walker, answer)
                 state.check()
                 problems = state.failures
@@ -486,7 +556,7 @@ def main():
             else:
                 print("ok   %s (%.1f s)" % (name, spent), flush=True)
             walker.ask("leave")
-            pump(0.1)
+            pump()
     finally:
         walker.close()
     print("%d of the states fail" % failures if failures else "every state reads well", flush=True)

@@ -5,8 +5,8 @@
 // input, each answered by one line of JSON on standard output:
 //   states           the states' names, in order
 //   enter N          shows state N; says what the window shows that a screen reader must
-//                    read: its texts, its controls with the role and state they stand for,
-//                    the open confirmation, the focused control
+//                    read: its title, its texts, its controls with the role and state they
+//                    stand for, the open confirmation, the focused control
 //   key KEY          presses Tab, Backtab, Return, Escape, F6, … and says where the focus is
 //   describe         says the same again, as the window shows it now
 //   enter-destroys   presses Return in the open confirmation and says whether it closed and
@@ -364,6 +364,7 @@ private:
         }
         return {{QStringLiteral("state"), name},
                 {QStringLiteral("window"), rectJson(QRectF(0, 0, window->width(), window->height()))},
+                {QStringLiteral("title"), window->title()},
                 {QStringLiteral("texts"), texts},
                 {QStringLiteral("controls"), controls},
                 {QStringLiteral("confirmation"), openConfirmation(window)},
@@ -383,7 +384,8 @@ private:
         if (!key)
             return {{QStringLiteral("error"), QStringLiteral("no key ") + name}};
         QTest::keyClick(harness_->window(), *key, modifiers);
-        harness_->driver().spin(UiDriver::Timeout{30});
+        if (!harness_->driver().waitSettled())
+            return {{QStringLiteral("error"), harness_->driver().lastError()}};
         return {{QStringLiteral("focus"), focusJson(harness_->window())}};
     }
 
@@ -396,11 +398,12 @@ private:
         const auto before = treeListing(env_->base());
         QTest::keyClick(harness_->window(), Qt::Key_Return);
         auto& driver = harness_->driver();
-        const bool closed = driver.waitUntil([&] { return openConfirmation(harness_->window()).isEmpty(); },
-                                             UiDriver::Timeout{3000});
+        const bool closed = driver.waitUntil([&] { return openConfirmation(harness_->window()).isEmpty(); });
+        // Return must start nothing, so there is no state to wait for: a moment for work it
+        // started by mistake to begin, then the end of any that did.
         driver.spin(UiDriver::Timeout{1500});
         QThreadPool::globalInstance()->waitForDone();
-        driver.spin(UiDriver::Timeout{200});
+        driver.waitSettled();
         const auto after = treeListing(env_->base());
         QJsonArray changed;
         for (const auto& entry : before) {

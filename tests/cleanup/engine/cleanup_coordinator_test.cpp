@@ -66,6 +66,19 @@ protected:
         return QTest::qWaitFor([&] { return coordinator->state().phase() == phase; }, 5000);
     }
     const std::vector<JunkNode>& nodes(CleanupCategory category) { return coordinator->results()->at(category); }
+    // Runs a clean to its very end (the pause and the return to the results included) and
+    // hands back what it returned.
+    std::optional<CleanReport> cleanToTheEnd(std::vector<CleanupCategory> categories)
+    {
+        auto returned = std::make_shared<std::optional<std::optional<CleanReport>>>();
+        [](CleanupCoordinator* c, std::vector<CleanupCategory> which,
+           std::shared_ptr<std::optional<std::optional<CleanReport>>> out) -> QCoro::Task<> {
+            auto clean = c->clean(std::move(which));
+            *out = co_await clean;
+        }(coordinator.get(), std::move(categories), returned);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return returned->has_value(); }, 5000));
+        return returned->value_or(std::nullopt);
+    }
 
     void TearDown() override
     {
@@ -271,6 +284,8 @@ TEST_F(CleanupCoordinatorTest, AnItemThatCannotBeMovedIsReportedAndTheCleanGoesO
     ASSERT_EQ(report.left.size(), 1u);
     EXPECT_EQ(report.left[0].name, "Trash");
     EXPECT_NE(report.left[0].reason.find("could not be moved to the Trash"), std::string::npos) << report.left[0].reason;
+    EXPECT_EQ(report.left[0].category, CleanupCategory::downloads);
+    EXPECT_EQ(report.left[0].node, refused.id);
     EXPECT_EQ(coordinator->leftSinceScan(), report.left);
     EXPECT_FALSE(platform::exists(moved.url));
     EXPECT_TRUE(platform::isDirectory(refused.url));
@@ -287,6 +302,14 @@ TEST_F(CleanupCoordinatorTest, AnItemThatCannotBeMovedIsReportedAndTheCleanGoesO
     ASSERT_TRUE(waitFor(Phase::cleaned));
     EXPECT_FALSE(platform::exists(later.url));
     EXPECT_EQ(coordinator->leftSinceScan().size(), 1u) << "a clean that left nothing adds nothing";
+    ASSERT_TRUE(waitFor(Phase::ready));
+
+    // Tried again, the item stays again: the list names it once, with the last reason.
+    coordinator->toggle(true, refused.id, CleanupCategory::downloads);
+    coordinator->clean(CleanupCategory::downloads);
+    ASSERT_TRUE(waitFor(Phase::cleaned));
+    ASSERT_EQ(coordinator->leftSinceScan().size(), 1u);
+    EXPECT_EQ(coordinator->leftSinceScan()[0].node, refused.id);
     ASSERT_TRUE(waitFor(Phase::ready));
 
     ASSERT_TRUE(scanToReady());
@@ -450,14 +473,58 @@ TEST_F(CleanupCoordinatorTest, CleaningTrashBinsRemovesWhatTheScanMeasured)
     ASSERT_TRUE(platform::Trash(env.environment()).move(env.addHome({"Downloads/later.iso", MiB})).ok());
     coordinator->clean(CleanupCategory::trashBins);
     ASSERT_TRUE(waitFor(Phase::cleaned));
-    // Each entry removed counts as one item.
-    EXPECT_EQ(coordinator->state().as<CleanupState::Cleaned>()->report, (CleanReport{measured, 2}));
+    // Each entry removed counts as one item, removed for good.
+    EXPECT_EQ(coordinator->state().as<CleanupState::Cleaned>()->report,
+              (CleanReport{.reclaimedBytes = measured, .itemCount = 2, .deletedBytes = measured, .deletedCount = 2}));
     EXPECT_TRUE(platform::isDirectory(trash));
     EXPECT_EQ(platform::listDirectory(trash / "files").size(), 1u);
     EXPECT_TRUE(platform::exists(trash / "files/later.iso"));
     EXPECT_TRUE(platform::exists(trash / "info/later.iso.trashinfo"));
     ASSERT_TRUE(waitFor(Phase::ready));
     EXPECT_FALSE(coordinator->results()->contains(CleanupCategory::trashBins));
+}
+
+// "Clean All" and Quick Boost's care clean several categories: one clean, one cleaning and
+// one cleaned state, and one report over everything it did, the Trash entries removed for
+// good told apart from what went to the Trash.
+TEST_F(CleanupCoordinatorTest, ACleanOfSeveralCategoriesIsOneCleanWithOneReport)
+{
+    makeCoordinator();
+    env.addHome({".local/share/Trash/files/old.bin", 3 * MiB});
+    env.addHome({".local/share/Trash/info/old.bin.trashinfo", ormelin::test::Text{"[Trash Info]\n"}});
+    const auto cache = env.addHome({"Library/Caches/com.example.a/data.bin", 2 * MiB});
+    const auto logs = env.addHome({"Library/Logs/com.example.b/run.log", 5 * MiB});
+    auto registry = std::make_shared<ScannerRegistry>(env.environment(), nothingRunning());
+    coordinator = std::make_unique<CleanupCoordinator>(std::make_shared<ScanEngine>(registry), env.environment());
+    coordinator->setCleanedPause(10ms);
+    QObject::connect(coordinator.get(), &CleanupCoordinator::stateChanged,
+                     [this] { phases.push_back(coordinator->state().phase()); });
+    ASSERT_TRUE(scanToReady());
+    const auto junk = selectedBytes(nodes(CleanupCategory::systemJunk));
+    const int junkItems = int(selectedItemCount(nodes(CleanupCategory::systemJunk), CleanupCategory::systemJunk));
+    const auto trashed = nodes(CleanupCategory::trashBins)[0].sizeBytes;
+    ASSERT_GT(junk, 0);
+    ASSERT_GT(trashed, 0);
+
+    phases.clear();
+    const auto report = cleanToTheEnd({CleanupCategory::systemJunk, CleanupCategory::trashBins,
+                                       CleanupCategory::downloads /* not found: passed over */});
+    const CleanReport expected{.reclaimedBytes = junk + trashed, .itemCount = junkItems + 1, .deletedBytes = trashed,
+                               .deletedCount = 1};
+    ASSERT_TRUE(report);
+    EXPECT_EQ(*report, expected);
+    EXPECT_EQ(report->trashedBytes(), junk);
+    EXPECT_EQ(report->trashedCount(), junkItems);
+    EXPECT_EQ(phases, (std::vector<Phase>{Phase::cleaning, Phase::cleaned, Phase::ready}));
+    EXPECT_FALSE(platform::exists(cache));
+    EXPECT_FALSE(platform::exists(logs));
+    EXPECT_FALSE(coordinator->results()->contains(CleanupCategory::systemJunk));
+    EXPECT_FALSE(coordinator->results()->contains(CleanupCategory::trashBins));
+
+    // Nothing left to clean: no clean and no report.
+    phases.clear();
+    EXPECT_FALSE(cleanToTheEnd({CleanupCategory::systemJunk, CleanupCategory::trashBins}));
+    EXPECT_TRUE(phases.empty());
 }
 
 TEST_F(CleanupCoordinatorTest, ScanFailureIsAnErrorAndANewScanCanStart)
@@ -493,7 +560,7 @@ TEST_F(CleanupCoordinatorTest, ProgressIsAppliedOnlyWhileScanning)
     // A record that reaches the coordinator after the result is dropped.
     phases.clear();
     kept("/trash/late");
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();  // the record arrives; nothing is to come of it
     QCoreApplication::processEvents();
     EXPECT_EQ(coordinator->state().phase(), Phase::ready);
     EXPECT_TRUE(phases.empty());
@@ -559,7 +626,7 @@ TEST_F(CleanupCoordinatorTest, GoingAwayDuringAScanIsSafe)
     coordinator.reset();
     trash->released = true;
     QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();  // the scan's results arrive and find no coordinator
     QCoreApplication::processEvents();
     SUCCEED();
 }

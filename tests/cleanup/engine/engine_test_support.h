@@ -145,13 +145,14 @@ public:
     {
         auto* pool = QThreadPool::globalInstance();
         for (int i = 0; i < pool->maxThreadCount(); ++i)
-            pool->start([flag = released_] {
-                while (!flag->load())
-                    std::this_thread::sleep_for(1ms);
-            });
+            pool->start([flag = released_] { flag->wait(false); });
     }
     ~PoolBlocker() { release(); }
-    void release() { released_->store(true); }
+    void release()
+    {
+        released_->store(true);
+        released_->notify_all();
+    }
 
 private:
     std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);

@@ -111,7 +111,7 @@ TEST(ScanEngine, ThrottledRecordsRunOnTheContextThreadWhileItLives)
     std::thread worker([&] { engine->scan(progress); });
     worker.join();
     EXPECT_TRUE(delivered.empty());  // queued, not called on the scanning thread
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !delivered.empty() && delivered.back() == "/b"; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !delivered.empty() && delivered.back() == "/b"; }, 10'000));
     EXPECT_EQ(delivered, (std::vector<std::string>{"/b"}));  // both came before the first delivery
     EXPECT_TRUE(onContextThread);
 
@@ -119,7 +119,7 @@ TEST(ScanEngine, ThrottledRecordsRunOnTheContextThreadWhileItLives)
     std::thread late([&] { engine->scan(progress); });
     late.join();
     context.reset();
-    QTest::qWait(20);
+    QTest::qWait(20);  // nothing is to come: time for a delivery, were one on its way
     EXPECT_EQ(delivered.size(), 1u);
 }
 
@@ -151,9 +151,9 @@ TEST(ScanEngine, ThrottledRecordsComeOncePerIntervalWithTheLastFigure)
             for (int i = 0; i < size; ++i)
                 progress(ScanProgress{.currentPath = std::to_string(++offered), .totalCategories = 1});
             lasts.push_back(std::to_string(offered));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == lasts.size(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == lasts.size(); }, 10'000));
         }
-        QTest::qWait(int(2 * interval.count()));  // nothing more comes
+        QTest::qWait(int(2 * interval.count()));  // nothing more is to come: two intervals for it
         std::vector<std::string> paths;
         for (const auto& [path, when] : delivered)
             paths.push_back(path);

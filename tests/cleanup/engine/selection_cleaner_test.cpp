@@ -55,12 +55,16 @@ TEST(SelectionCleaner, TheCategorysCleanMethodDecidesWhatIsDeletedForGood)
     ASSERT_TRUE(outcome.left.empty()) << outcome.left.front().reason;
     EXPECT_EQ(outcome.itemCount, 2);
     EXPECT_EQ(outcome.reclaimedBytes, selected.sizeBytes);
+    EXPECT_EQ(outcome.deletedCount, 2);
+    EXPECT_EQ(outcome.deletedBytes, selected.sizeBytes);
     EXPECT_FALSE(platform::exists(trash / "files/old.bin"));
 
     // Any other category moves its items to the Trash, where they can be put back.
     outcome = SelectionCleaner(env.environment()).clean({itemLeaf}, CleanupCategory::downloads);
     EXPECT_EQ(outcome.itemCount, 1);
     EXPECT_EQ(outcome.reclaimedBytes, MiB);
+    EXPECT_EQ(outcome.deletedCount, 0);
+    EXPECT_EQ(outcome.deletedBytes, 0);
     EXPECT_FALSE(platform::exists(item));
     EXPECT_TRUE(platform::exists(trash / "files/big.iso"));
 
@@ -121,11 +125,13 @@ TEST(SelectionCleaner, SaysWhatStaysInTheTrashAndWhy)
     if (!mount.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here";
     ormelin::test::writeFixtureEntry(mount.path(), {"data.bin", 64 * KiB});
-    auto outcome = SelectionCleaner(env.environment()).clean({trashLeaf(env, trash)}, CleanupCategory::trashBins);
+    const auto folder = trashLeaf(env, trash);
+    auto outcome = SelectionCleaner(env.environment()).clean({folder}, CleanupCategory::trashBins);
     EXPECT_EQ(outcome.left, (std::vector<LeftItem>{
                                 {"Project", "\u201CProject\u201D in Local Trash could not be removed. "
                                             "Another file system is mounted at \u201C" + mount.path().native() +
-                                            "\u201D; it was left in place with what holds it."}}));
+                                            "\u201D; it was left in place with what holds it.",
+                                 CleanupCategory::trashBins, folder.id}}));
     EXPECT_TRUE(platform::exists(mount.path() / "data.bin"));
 }
 

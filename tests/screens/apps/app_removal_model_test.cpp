@@ -10,6 +10,7 @@
 #include "apps/record_key.h"
 #include "screens/apps/app_removal_model.h"
 #include "support/qt_print.h"
+#include "support/wait.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::apps {
@@ -66,7 +67,7 @@ TEST(AppRemoval, ARefusedRemovalCannotBeConfirmed)
     p.removal.confirm();  // withdrawn, not carried out
     EXPECT_FALSE(p.removal.prompt()->pending());
     EXPECT_FALSE(p.removal.busy());
-    QTest::qWait(50);
+    QTest::qWait(50);  // nothing is to happen: time for a prompt, were one started
     EXPECT_EQ(callCount(p.f.fakeBin, "pkexec"), 0);
 }
 
@@ -119,7 +120,10 @@ TEST(AppRemoval, APlanThatArrivesAfterTheQuestionWasWithdrawnChangesNothing)
     p.removal.cancel();
     p.removal.askUninstall(p.key("Obsidian"));  // a move to the Trash: answerable at once
     EXPECT_TRUE(p.removal.prompt()->confirmEnabled());
-    QTest::qWait(200);  // the Editor's plan arrives meanwhile
+    // The Editor's plan is made (apt-get simulates its removal) and arrives meanwhile; it
+    // is to change nothing, so past that there is nothing to wait for.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return callCount(p.f.fakeBin, "apt-get") >= 1; }, ormelin::test::waitMs));
+    QTest::qWait(200);
     EXPECT_EQ(p.removal.prompt()->title(), "Uninstall Obsidian?");
     EXPECT_EQ(p.removal.prompt()->note(), "");
     EXPECT_TRUE(p.removal.prompt()->confirmEnabled());

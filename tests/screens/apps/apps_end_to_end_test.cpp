@@ -247,7 +247,7 @@ void clickWith(ScreenHarness& harness, const QString& name, Qt::KeyboardModifier
     ASSERT_TRUE(item) << name.toStdString();
     const QPoint point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QTest::mouseClick(harness.window(), Qt::LeftButton, modifiers, point);
-    driver.spin(UiDriver::Timeout{30});
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
 }
 
 // Leftovers chosen with the list's gestures (a click, Shift-click for a range, Ctrl-click to
@@ -290,7 +290,7 @@ TEST(AppsEndToEnd, LeftoversChosenWithShiftAndCtrlClicksGoToTheTrash)
     // Ctrl+A checks every row, and a click takes one off again.
     list->forceActiveFocus();
     QTest::keyClick(harness.window(), Qt::Key_A, Qt::ControlModifier);
-    driver.spin(UiDriver::Timeout{30});
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
     EXPECT_EQ(apps.selectedOrphanIDs().size(), 6u);
     for (int row : {0, 2, 5})
         clickWith(harness, "leftoverRow:" + shown[row], Qt::NoModifier);
@@ -347,7 +347,7 @@ TEST(AppsEndToEnd, AReportOfManyFailuresListsEachInFullAndScrollsByKeys)
     ASSERT_TRUE(driver.waitFor("appsLeftoversList"));
     driver.find("appsLeftoversList")->forceActiveFocus();
     QTest::keyClick(harness.window(), Qt::Key_A, Qt::ControlModifier);
-    driver.spin(UiDriver::Timeout{30});
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
     ASSERT_EQ(apps.selectedOrphanIDs().size(), 14u);
     ASSERT_TRUE(driver.press("appsFooterButton"));
     ASSERT_TRUE(driver.press("appsRemovalConfirm"));

@@ -29,7 +29,7 @@ using ormelin::test::textsRenderingMarkup;
 void expectLiteral(ScreenHarness& harness, const QStringList& all, const QStringList& expected, const char* where)
 {
     SCOPED_TRACE(where);
-    harness.driver().spin(UiDriver::Timeout{100});
+    ASSERT_TRUE(harness.driver().waitSettled()) << harness.driver().lastError().toStdString();
     auto* root = harness.window()->contentItem();
     const QStringList markup = textsRenderingMarkup(root, all);
     EXPECT_TRUE(markup.isEmpty()) << markup.join('\n').toStdString();
@@ -103,7 +103,13 @@ TEST(AppsHostileNames, NamesFromTheDiskShowLiterallyEverywhereAndTouchNothing)
     for (const QString& orphan : orphans) {
         const QString detail = "leftoverRowDetail:" + ui::visibleText(orphan);
         ASSERT_TRUE(driver.hover(detail)) << driver.lastError().toStdString();
-        driver.spin(UiDriver::Timeout{700});  // the tooltip's delay
+        QObject* tip = nullptr;
+        for (QObject* child : driver.find(detail)->children()) {
+            if (child->inherits("QQuickToolTip"))
+                tip = child;
+        }
+        ASSERT_TRUE(tip);
+        ASSERT_TRUE(driver.waitUntil([&] { return tip->property("opened").toBool(); })) << "the path's tooltip";
         expectLiteral(harness, all, {orphan}, "a leftover's hover");
         ASSERT_TRUE(driver.press("leftoverRowCheck:" + ui::visibleText(orphan)));
     }
@@ -112,7 +118,7 @@ TEST(AppsHostileNames, NamesFromTheDiskShowLiterallyEverywhereAndTouchNothing)
     expectLiteral(harness, all, orphans, "the move's confirmation");
     ASSERT_TRUE(driver.press("appsRemovalCancel"));
 
-    QTest::qWait(200);  // room for a fetch or an open to happen
+    QTest::qWait(200);  // nothing is to happen: room for a fetch or an open, were one started
     EXPECT_EQ(hostile.connections(), 0);
     EXPECT_FALSE(hostile.fifoOpened());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();

@@ -37,7 +37,7 @@ protected:
 
     void expectNamed(const char* state)
     {
-        harness.driver().spin(UiDriver::Timeout{100});
+        ASSERT_TRUE(harness.driver().waitSettled()) << harness.driver().lastError().toStdString();
         EXPECT_TRUE(screenItemsWithoutRoleOrName(harness).isEmpty())
             << state << ": " << screenItemsWithoutRoleOrName(harness).join('\n').toStdString();
     }

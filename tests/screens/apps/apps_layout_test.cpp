@@ -44,7 +44,7 @@ void collectChips(QQuickItem* item, QList<QQuickItem*>& chips)
 void expectEveryChipWhole(UiDriver& driver, QQuickWindow* window, const char* state)
 {
     SCOPED_TRACE(state);
-    driver.spin(UiDriver::Timeout{150});
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
     QList<QQuickItem*> chips;
     collectChips(driver.find("appsFilterBar"), chips);
     ASSERT_GE(chips.size(), 5);
@@ -79,7 +79,7 @@ TEST(AppsLayout, AtTheSmallestWindowTheHeroWordsAndTheFilterCountsStayClear)
     // before a scan and after it (when the words are longer).
     auto expectSymbolsClear = [&](const char* state) {
         SCOPED_TRACE(state);
-        driver.spin(UiDriver::Timeout{150});
+        ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
         for (const char* card : {"appsHeroPrimary", "appsHeroReview"}) {
             auto* symbol = driver.find(QString(card) + "Symbol");
             ASSERT_TRUE(symbol) << card;

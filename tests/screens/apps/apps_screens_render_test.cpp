@@ -28,7 +28,7 @@ struct Walk {
     void look(const QString& name)
     {
         SCOPED_TRACE(name.toStdString());
-        driver.spin(UiDriver::Timeout{150});
+        ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
         EXPECT_FALSE(harness.grab("apps-" + name).isNull());
         const auto warnings = harness.takeWarnings();
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();

@@ -9,7 +9,9 @@
 
 #include "deep_clean_fixtures.h"
 #include "screens/cleanup/app_icon_cache.h"
+#include "support/compressed_picture.h"
 #include "support/test_environment.h"
+#include "ui/kit/icon_bytes.h"
 
 namespace ormelin::screens::cleanup {
 namespace {
@@ -62,6 +64,25 @@ TEST_F(AppIconCacheTest, LooksUpTheInstalledApplicationsIconAndNothingOtherwise)
     (void)junk;
 }
 
+// A compressed drawing inflates no further than a plain icon file may be.
+TEST_F(AppIconCacheTest, ACompressedIconInflatesNoFurtherThanAnIconMayBe)
+{
+    const auto write = [](const std::filesystem::path& file, const QByteArray& bytes) {
+        ormelin::test::writeFixtureEntry(file.parent_path(),
+                                         {file.filename().string(), ormelin::test::Text{bytes.toStdString()}});
+    };
+    write(addApp("Small", "com.example.small", QString("Icon.svgz")) / "Contents/Resources/Icon.svgz",
+          ormelin::test::gzipped(ormelin::test::svgSquare("red", 64)));
+    write(addApp("Bomb", "com.example.bomb", QString("Icon.svgz")) / "Contents/Resources/Icon.svgz",
+          ormelin::test::gzipped(ormelin::test::svgSquare("red", 64, ui::maxIconBytes + 1)));
+
+    const auto icon = AppIconCache::lookUp(env.environment(), "com.example.small", 48);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->size(), QSize(48, 48));
+    EXPECT_EQ(QColor(icon->pixel(24, 24)), QColor(Qt::red));
+    EXPECT_FALSE(AppIconCache::lookUp(env.environment(), "com.example.bomb", 48));
+}
+
 TEST_F(AppIconCacheTest, EachIdentifierIsLookedUpOnceAndAnsweredLater)
 {
     ASSERT_TRUE(test::writePngIcon(addApp("Tool", "com.example.tool", QString("Tool.png")) / "Contents/Resources/Tool.png"));
@@ -73,7 +94,7 @@ TEST_F(AppIconCacheTest, EachIdentifierIsLookedUpOnceAndAnsweredLater)
     EXPECT_TRUE(cache.icon("com.example.none").isNull());
     EXPECT_TRUE(cache.icon("").isNull());
     ASSERT_TRUE(QTest::qWaitFor([&] { return resolved.count() == 2; }, 10'000));
-    QTest::qWait(50);
+    QTest::qWait(50);  // nothing more is to come: time for a third answer, were one on its way
     EXPECT_EQ(resolved.count(), 2);  // one lookup per identifier
     EXPECT_TRUE(cache.isResolved("com.example.tool"));
     EXPECT_FALSE(cache.icon("com.example.tool").isNull());

@@ -61,7 +61,8 @@ bool treeShowsLiterally(UiDriver& ui, const QString& name)
     const int count = tree->property("count").toInt();
     for (int row = 0; row < count; ++row) {
         QMetaObject::invokeMethod(tree, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 2 /* Contain */));
-        ui.spin(UiDriver::Timeout{20});
+        if (!ui.waitSettled())
+            return false;
         if (showsLiterally(ui.window()->contentItem(), name))
             return true;
     }
@@ -137,7 +138,7 @@ TEST_F(DeepCleanHostileNames, ShowLiterallyInTheTreeTheAdvisorAndAFailedCleanAnd
     EXPECT_TRUE(showsLiterally(ui.find("cleanupLeftItems"), QStringLiteral("\u202Egpj.exe")));
     EXPECT_TRUE(textsRenderingMarkup(window, everyName).isEmpty());
 
-    ui.spin(UiDriver::Timeout{200});  // time for a fetch or an open to happen, were one started
+    ui.spin(UiDriver::Timeout{200});  // nothing is to happen: time for a fetch or an open, were one started
     EXPECT_EQ(hostile.connections(), 0);
     EXPECT_FALSE(hostile.fifoOpened());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();

@@ -60,7 +60,7 @@ protected:
     }
 
     ScreenHarness harness{withCaches(env)};
-    Keyboard keys{harness, UiDriver::Timeout{20}};
+    Keyboard keys{harness};
 };
 
 TEST_F(DeepCleanKeyboard, EveryStateNamesItsControlsAndTabReadsThemInOrder)

@@ -93,7 +93,7 @@ protected:
     CleanupReviewModel review{env.environment()};
 };
 
-TEST_F(DeepCleanModelsTest, PrimaryButtonScansThenCleanAllAsksAndCleansEachCategoryInTurn)
+TEST_F(DeepCleanModelsTest, PrimaryButtonScansThenCleanAllAsksAndCleansEveryCategoryAsOneWithItsTotal)
 {
     auto cache = file("Library/Caches/com.example.a/blob", 3 * MiB);
     auto download = file("Downloads/big.iso", 5 * MiB);
@@ -126,12 +126,18 @@ TEST_F(DeepCleanModelsTest, PrimaryButtonScansThenCleanAllAsksAndCleansEachCateg
     EXPECT_EQ(coordinator->state().phase(), Phase::ready);
 
     phases.clear();
+    // The report shows the total over every category, not the last category's figure.
+    double reclaimedShown = -1;
+    QObject::connect(coordinator.get(), &CleanupCoordinator::stateChanged, &overview, [&] {
+        if (coordinator->state().is<CleanupState::Cleaned>())
+            reclaimedShown = overview.figureValue();
+    });
     overview.pressPrimary();
     overview.prompt()->confirm();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return count(Phase::cleaned) == 2 && coordinator->state().phase() == Phase::ready; }, 10'000));
-    EXPECT_EQ(phases, (std::vector<Phase>{Phase::cleaning, Phase::cleaned, Phase::ready, Phase::cleaning,
-                                          Phase::cleaned, Phase::ready}));
+        [&] { return count(Phase::cleaned) == 1 && coordinator->state().phase() == Phase::ready; }, 10'000));
+    EXPECT_EQ(phases, (std::vector<Phase>{Phase::cleaning, Phase::cleaned, Phase::ready}));
+    EXPECT_EQ(reclaimedShown, double(cache.sizeBytes + download.sizeBytes));
     EXPECT_FALSE(platform::exists(cache.url));
     EXPECT_FALSE(platform::exists(download.url));
     EXPECT_TRUE(platform::exists(unselected.url));
@@ -259,20 +265,25 @@ TEST_F(DeepCleanModelsTest, ReviewFollowsTheStateHolderAndTurnsTapsIntoSelection
     EXPECT_EQ(review.tree()->rowCount(), 1);
 }
 
-// A clean that cannot move an item is no failure of the screen: the hero says "Partly
-// done", the notice under it names the item and why, and the review still lists it. Only a
-// scan that fails shows an error.
+// A clean that cannot move an item is no failure of the screen, and no success either: the
+// hero says nothing was cleaned, the notice under it names the item and why, and the review,
+// where the user cleaned, still lists it and names it with its reason too. Only a scan that
+// fails shows an error.
 TEST_F(DeepCleanModelsTest, AnItemThatCannotBeMovedIsNamedAndAFailedScanShowsItsError)
 {
     auto kept = file("Downloads/kept.iso", MiB);
+    auto other = file("Library/Caches/com.example.a/blob", MiB);
     env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});  // no Trash can be made
-    make({{C::downloads, {kept}}});
+    make({{C::downloads, {kept}}, {C::systemJunk, {other}}});
     ASSERT_TRUE(scanToReady());
     EXPECT_TRUE(overview.leftTitle().isEmpty());
     review.selectCategory(C::downloads);
+    EXPECT_TRUE(review.leftTitle().isEmpty());
     review.cleanUp();
     ASSERT_TRUE(waitFor(Phase::cleaned));
-    EXPECT_EQ(overview.heroTitle(), "Partly done");
+    EXPECT_EQ(overview.heroTitle(), "Nothing cleaned");
+    EXPECT_EQ(overview.heroSymbol(), "exclamationmark.triangle");
+    EXPECT_EQ(overview.subtitle(), "1 item could not be moved: the list below says why.");
     EXPECT_EQ(overview.leftTitle(), "1 item could not be moved");
     ASSERT_EQ(overview.leftDetails().size(), 1);
     EXPECT_EQ(overview.leftDetails()[0].title, "kept.iso");
@@ -281,6 +292,12 @@ TEST_F(DeepCleanModelsTest, AnItemThatCannotBeMovedIsNamedAndAFailedScanShowsIts
     ASSERT_TRUE(waitFor(Phase::ready));
     EXPECT_EQ(review.detail(), ReviewDetail::content);
     EXPECT_EQ(review.tree()->rowCount(), 1);
+    EXPECT_EQ(review.leftTitle(), "1 item could not be moved");
+    EXPECT_EQ(review.leftDetails(), overview.leftDetails());
+    review.selectCategory(C::systemJunk);
+    EXPECT_TRUE(review.leftTitle().isEmpty()) << "what another category left is not this one's";
+    review.selectCategory(C::downloads);
+    EXPECT_EQ(review.leftTitle(), "1 item could not be moved");
     EXPECT_EQ(overview.leftTitle(), "1 item could not be moved") << "until the next scan";
     EXPECT_TRUE(platform::exists(kept.url));
 

@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include <QTest>
+
 #include <sys/stat.h>
 
 #include "platform/file_system.h"
@@ -14,6 +16,7 @@
 #include "support/screen_harness.h"
 #include "tools/demo_tree.h"
 #include "support/test_environment.h"
+#include "support/wait.h"
 #include "deep_clean_fixtures.h"
 #include "deep_clean_screen_steps.h"
 
@@ -100,6 +103,44 @@ TEST_F(DeepCleanScreens, ReviewUntickCleanUpAndStartOver)
     harness.show("AI Assistant");
     EXPECT_FALSE(navigationSlotItem(ui));
     EXPECT_FALSE(ui.find("startOverButton"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A "Clean Up" in the review that leaves items behind says why where the user pressed it:
+// the category comes back with the items unticked and, above them, each one with its reason.
+TEST_F(DeepCleanScreens, ReviewCleanUpThatLeavesItemsSaysWhyInTheReview)
+{
+    addCaches(env);
+    env.addHome({".local/share/Trash", ormelin::test::Text{"not a folder"}});  // no Trash can be made
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    auto* coordinator = harness.root().cleanup();
+    coordinator->setCleanedPause(10ms);
+    harness.show("Deep Clean");
+
+    ASSERT_TRUE(ui.press("heroButton:Scan")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
+    const auto caches = cacheItems(*coordinator);
+    ASSERT_EQ(caches.size(), 3u);
+    ASSERT_TRUE(ui.press("reviewButton")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("reviewContent")) << ui.lastError().toStdString();
+    EXPECT_FALSE(ui.find("reviewLeftItems"));
+
+    bool cleaned = false;
+    QObject::connect(coordinator, &CleanupCoordinator::stateChanged,
+                     [&] { cleaned = cleaned || coordinator->state().is<CleanupState::Cleaned>(); });
+    ASSERT_TRUE(ui.press("cleanUpButton")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitUntil([&] { return cleaned && coordinator->state().is<CleanupState::Ready>(); }, slow));
+    ASSERT_TRUE(ui.waitFor("reviewContent")) << ui.lastError().toStdString();
+    ASSERT_TRUE(ui.waitFor("reviewLeftItems")) << "the reason is shown in the review";
+    EXPECT_EQ(textOf(ui, "reviewLeftItemsTitle"), "3 items could not be moved");
+    for (const auto& node : caches) {
+        SCOPED_TRACE(node.displayName);
+        EXPECT_TRUE(platform::exists(node.url));
+        EXPECT_TRUE(ui.find("reviewLeftItem:" + QString::fromStdString(node.url.filename().native())));
+    }
+    EXPECT_TRUE(ui.find("startOverButton")) << "still in the review";
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
@@ -201,8 +242,8 @@ TEST_F(DeepCleanScreens, CleanAllConfirmsThenCleansEverySelectedCategory)
 }
 
 // The demo home, where browser caches lie inside cache folders: Clean All cleans every
-// category it promised, one after the other, and ends on "Done" with the old downloads in
-// the test Trash.
+// category it promised in one clean, reports "Done" once for all of them, and leaves the
+// old downloads in the test Trash.
 TEST_F(DeepCleanScreens, CleanAllOfTheDemoTreeCleansEveryCategoryItPromised)
 {
     const auto demo = ormelin::demo::buildDemoTree(env.base() / "demo");
@@ -233,11 +274,10 @@ TEST_F(DeepCleanScreens, CleanAllOfTheDemoTreeCleansEveryCategoryItPromised)
     ASSERT_TRUE(ui.press("heroButton:Clean All")) << ui.lastError().toStdString();
     ASSERT_TRUE(ui.waitFor("cleanConfirmContent")) << ui.lastError().toStdString();
     ASSERT_TRUE(ui.press("cleanConfirmProceed")) << ui.lastError().toStdString();
-    ASSERT_TRUE(ui.waitUntil([&] { return reports.size() >= promised.size() || coordinator->state().is<CleanupState::Error>(); },
-                             slow));
+    ASSERT_TRUE(ui.waitUntil([&] { return !reports.empty(); }, slow));
     ASSERT_TRUE(ui.waitFor("heroCard:ready", slow)) << ui.lastError().toStdString();
 
-    EXPECT_EQ(reports, std::vector<QString>(promised.size(), QStringLiteral("Done: ")));
+    EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Done: ")});
     for (const auto& [category, urls] : promised) {
         SCOPED_TRACE(std::string(ormelin::cleanup::title(category)));
         EXPECT_FALSE(coordinator->results()->contains(category));
@@ -263,7 +303,7 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
 
     // No warning up to now; the picture is kept unless the state was drawn as it passed.
     auto expectClean = [&](const char* state, bool grab = true) {
-        ui.spin(UiDriver::Timeout{300});
+        EXPECT_TRUE(ui.waitSettled()) << state << ": " << ui.lastError().toStdString();
         if (grab)
             harness.grab(QStringLiteral("deep-clean-state-") + state);
         EXPECT_TRUE(harness.warnings().isEmpty()) << state << ": " << harness.takeWarnings().join('\n').toStdString();
@@ -369,7 +409,7 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
     ASSERT_TRUE(ui.waitFor("heroCard:ready"));
     ASSERT_TRUE(ui.press("categoryAction:System Junk"));
     ASSERT_TRUE(ui.waitFor("heroCard:cleaned", slow));
-    EXPECT_EQ(textOf(ui, "heroTitle"), "Partly done");
+    EXPECT_EQ(textOf(ui, "heroTitle"), "Nothing cleaned");
     ASSERT_TRUE(ui.waitFor("cleanupLeftItems"));
     EXPECT_EQ(textOf(ui, "cleanupLeftItemsTitle"), QString("%1 items could not be moved").arg(items.size()));
     EXPECT_TRUE(ui.find("cleanupLeftItem:" + QString::fromStdString(items[0].url.filename().native())));
@@ -377,6 +417,9 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
     ASSERT_TRUE(ui.waitFor("heroCard:ready", slow));
     EXPECT_TRUE(ui.find("cleanupLeftItems")) << "the notice stays until the next scan";
     expectClean("ready-with-items-left");
+    coordinator->setReviewCategory(CleanupCategory::systemJunk);
+    ASSERT_TRUE(ui.waitFor("reviewLeftItems"));
+    expectClean("review-with-items-left");
 
     // A scan that fails: the review and the overview show its error.
     coordinator->setEngine(failingEngine("The junk scan failed."));
@@ -403,16 +446,19 @@ TEST_F(DeepCleanScreens, FolderAccessBannerFollowsTheProbeOnActivation)
     ASSERT_TRUE(harness.loaded());
     auto& ui = harness.driver();
     harness.show("Deep Clean");
-    ui.spin(UiDriver::Timeout{100});
+    // The screen asks when it is made; the answer comes from a worker.
+    auto* access = harness.root().folderAccess();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return access->answers() == 1 && !access->probing(); }, ormelin::test::waitMs));
     EXPECT_FALSE(ui.find("folderAccessBanner")) << "every folder can be read";
 
     ormelin::test::EnforcedPermissions permissions;
     if (!permissions.enforced())
         GTEST_SKIP() << "permission bits cannot be enforced here";
     ::chmod(locked.c_str(), 0);
-    ui.spin(UiDriver::Timeout{100});
+    EXPECT_FALSE(access->probing());
     EXPECT_FALSE(ui.find("folderAccessBanner")) << "only the next activation probes again";
     harness.root().applicationBecameActive();
+    EXPECT_TRUE(access->probing()) << "the window does not wait for the probe";
     ASSERT_TRUE(ui.waitFor("folderAccessBanner"));
     EXPECT_EQ(textOf(ui, "folderAccessBannerTitle"), QString::fromUtf8("\u201C~/.cache/locked\u201D could not be read"));
     EXPECT_TRUE(textOf(ui, "folderAccessBannerMessage").contains("d---------"));
@@ -422,6 +468,33 @@ TEST_F(DeepCleanScreens, FolderAccessBannerFollowsTheProbeOnActivation)
     ::chmod(locked.c_str(), 0755);
     harness.root().applicationBecameActive();
     EXPECT_TRUE(ui.waitGone("folderAccessBanner"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A folder already locked when the window opens on Deep Clean: the banner comes with the
+// probe's answer while the window is still being laid out, and is laid out whole (a banner
+// shown then once looped its layout and stood as tall as the page with its text unplaced).
+TEST_F(DeepCleanScreens, FolderAccessBannerThatComesAsTheScreenOpensIsLaidOut)
+{
+    const auto locked = env.addHome({".cache/locked/data.bin", MiB}).parent_path();
+    ormelin::test::EnforcedPermissions permissions;
+    if (!permissions.enforced())
+        GTEST_SKIP() << "permission bits cannot be enforced here";
+    ::chmod(locked.c_str(), 0);
+    ScreenHarness harness(env.environment(), "Deep Clean");
+    ASSERT_TRUE(harness.loaded());
+    auto& ui = harness.driver();
+    ASSERT_TRUE(ui.waitFor("folderAccessBanner"));
+    auto* access = harness.root().folderAccess();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !access->probing(); }, ormelin::test::waitMs));
+    const QQuickItem* banner = ui.find("folderAccessBanner");
+    const QQuickItem* title = ui.find("folderAccessBannerTitle");
+    ASSERT_TRUE(banner && title);
+    // Two lines of text across the banner, not the page's height.
+    EXPECT_TRUE(ui.waitUntil([&] { return title->width() > 200 && banner->height() < 200; }))
+        << "title " << title->width() << " wide, banner " << banner->height() << " high";
+    EXPECT_EQ(textOf(ui, "folderAccessBannerTitle"), QString::fromUtf8("\u201C~/.cache/locked\u201D could not be read"));
+    ::chmod(locked.c_str(), 0755);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

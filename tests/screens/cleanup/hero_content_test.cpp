@@ -60,10 +60,16 @@ TEST(HeroContent, EveryStateHasItsRowOfTheTable)
          0, "checkmark.seal", "Partly done", {"teal", 0.9}, {"orange", 0.9},
          QString::fromUtf8("1 item taken care of \u00B7 1 item could not be moved: the list below says why."),
          Figure::countUp, "", "Reclaimed", "", 10, QString("Scan again"), false},
-        {"cleaned, items left", CleanupState::Cleaned{CleanReport{.left = {{"a.log", "a"}, {"b", "b"}, {"c", "c"}}}}, 0,
-         "checkmark.seal", "Partly done", {"teal", 0.9}, {"orange", 0.9},
-         QString::fromUtf8("0 items taken care of \u00B7 3 items could not be moved: the list below says why."),
-         Figure::countUp, "", "Reclaimed", "", 0, QString("Scan again"), false},
+        // A clean that could take nothing did nothing: no seal, and no "done".
+        {"cleaned, nothing moved, items left",
+         CleanupState::Cleaned{CleanReport{.left = {{"a.log", "a"}, {"b", "b"}, {"c", "c"}}}}, 0,
+         "exclamationmark.triangle", "Nothing cleaned", {"orange", 0.9}, {"red", 0.9},
+         QString("3 items could not be moved: the list below says why."), Figure::countUp, "", "Reclaimed", "", 0,
+         QString("Scan again"), false},
+        {"cleaned, everything gone before the clean", CleanupState::Cleaned{CleanReport{}}, 0,
+         "exclamationmark.triangle", "Nothing cleaned", {"orange", 0.9}, {"red", 0.9},
+         QString("The selected items were no longer there."), Figure::countUp, "", "Reclaimed", "", 0,
+         QString("Scan again"), false},
         {"error", CleanupState::Error{"Failed to move items to Trash: Disk full."}, 0, "exclamationmark.triangle",
          "Error", {"red", 0.9}, {"orange", 0.9}, std::nullopt, Figure::text,
          "Failed to move items to Trash: Disk full.", "", "", 0, QString("Scan again"), false},
@@ -84,6 +90,8 @@ TEST(HeroContent, EveryStateHasItsRowOfTheTable)
         EXPECT_EQ(hero.primaryButton, c.button);
         EXPECT_EQ(hero.showsReview, c.review);
         EXPECT_EQ(hero.scanning, c.state.is<CleanupState::Scanning>());
+        // Only a clean that took something is celebrated.
+        EXPECT_EQ(hero.sparkles, c.state.is<CleanupState::Cleaned>() && std::string(c.title) != "Nothing cleaned");
     }
 }
 

@@ -69,15 +69,17 @@ TEST(OverviewFlow, QuickScanCareThenTheDashboardShowsTheClean)
     EXPECT_EQ(textOf(driver, "quickBoostHeadline"),
               "Reclaimed " + ui::formatByteCount(selected) + " \u00B7 1 item addressed");
 
-    // The Dashboard, opened from its tile, shows that clean.
+    // The Dashboard, opened from its tile, shows that clean: its junk is in the Trash, from
+    // where it can be put back, so nothing is freed yet.
     ASSERT_TRUE(driver.press("moduleTile:Dashboard"));
     ASSERT_TRUE(driver.waitFor("dashboardScreen"));
     ASSERT_TRUE(driver.waitFor("activityRow:0"));
-    EXPECT_EQ(textOf(driver, "weeklyValue:Freed this week"), ui::formatByteCount(selected));
+    EXPECT_EQ(textOf(driver, "weeklyValue:Freed this week"), "0 B");
     EXPECT_EQ(textOf(driver, "weeklyValue:Scans"), "1");
     EXPECT_EQ(textOf(driver, "weeklyValue:Threats"), "1");
     EXPECT_EQ(textOf(driver, "activityTitle:0"), "Quick Boost care");
-    EXPECT_TRUE(textOf(driver, "activityDetail:0").startsWith("Reclaimed " + ui::formatByteCount(selected)));
+    EXPECT_EQ(textOf(driver, "activityDetail:0"),
+              "1 item \u00B7 " + ui::formatByteCount(selected) + " moved to the Trash");
     EXPECT_EQ(textOf(driver, "activityCount"), "1 event");
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
@@ -179,7 +181,7 @@ TEST(OverviewFlow, FindingButtonsLeadToTheirModules)
     EXPECT_EQ(textOf(driver, "overviewConfirmTitle"), "Clean junk files?");
     ASSERT_TRUE(driver.press("overviewConfirmCancel"));
     ASSERT_TRUE(driver.waitGone("overviewConfirmDialog"));
-    driver.spin(100ms);
+    driver.spin(100ms);  // nothing is to happen: time for a clean, were one started
     EXPECT_TRUE(platform::exists(home.junkFolder));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
@@ -254,7 +256,7 @@ TEST(OverviewFlow, ToolkitFlushesDnsAndKeepsTheTrashWhenEmptyingIsCancelled)
     EXPECT_TRUE(textOf(driver, "overviewConfirmMessage").contains(ui::formatByteCount(size)));
     ASSERT_TRUE(driver.press("overviewConfirmCancel"));
     ASSERT_TRUE(driver.waitGone("overviewConfirmDialog"));
-    driver.spin(200ms);
+    driver.spin(200ms);  // nothing is to happen: time for the Trash to be emptied, were it started
     EXPECT_TRUE(platform::exists(trashed));
     EXPECT_FALSE(harness.root().toolkit()->status().contains(system::ToolItem::emptyAllTrashes));
     EXPECT_FALSE(driver.find("toolStatusText:emptyAllTrashes"));

@@ -29,7 +29,7 @@ using ormelin::test::textsRenderingMarkup;
 
 void expectNothingTouched(const HostileNames& hostile)
 {
-    QTest::qWait(200);  // room for a fetch or an open to happen
+    QTest::qWait(200);  // nothing is to happen: room for a fetch or an open, were one started
     EXPECT_EQ(hostile.connections(), 0);
     EXPECT_FALSE(hostile.fifoOpened());
 }

@@ -264,7 +264,7 @@ TEST(OverviewRender, ToolCardsHangFromTheirRowAndKeepTheirHeightAfterARun)
         ASSERT_TRUE(driver.press("toolRun:" + tool));
         ASSERT_TRUE(driver.waitUntil([&] { return driver.find("toolRun:" + tool)->property("text") == "Run Again"; }));
     }
-    driver.spin(100ms);
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
     for (const QString& tool : quickFixes) {
         SCOPED_TRACE(tool.toStdString());
         EXPECT_EQ(driver.find("toolRun:" + tool)->width(), buttonWidths[tool]);

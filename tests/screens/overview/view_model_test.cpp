@@ -14,6 +14,7 @@
 
 #include "overview_fixture.h"
 #include "platform/file_system.h"
+#include "screens/overview/dashboard_presentation.h"
 #include "screens/overview/dashboard_view_model.h"
 #include "screens/overview/quick_boost_view_model.h"
 #include "screens/overview/toolkit_view_model.h"
@@ -79,7 +80,7 @@ TEST_F(QuickBoostViewModelTest, CareAllAsksFirstAndCancelCleansNothing)
     EXPECT_EQ(model.prompt()->confirmation()->lines.back().label, "Total");
     EXPECT_EQ(root->quickBoost()->state(), QuickBoostState::ready());
     model.prompt()->cancel();
-    QTest::qWait(50);
+    QTest::qWait(50);  // nothing is to happen: time for the care to start, were it asked for
     EXPECT_EQ(root->quickBoost()->state(), QuickBoostState::ready());
     EXPECT_TRUE(platform::exists(home.junkFolder));
 
@@ -167,7 +168,7 @@ TEST(ToolkitViewModel, EmptyingTheTrashAsksWithItsSizeAndCancelRunsNothing)
     const auto size = system::ToolkitCoordinator::allTrashesSize(home.env.environment());
     EXPECT_TRUE(model.prompt()->message().contains(ui::formatByteCount(size)));
     model.prompt()->cancel();
-    QTest::qWait(20);
+    QTest::qWait(20);  // nothing is to happen: time for a run to start, were it asked for
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(root->toolkit()->status().empty());
 
@@ -207,6 +208,10 @@ TEST(DashboardViewModel, ReadsItsCoordinatorAndStopsItsRefreshWhenItGoes)
     EXPECT_EQ(model->weeklyTiles().size(), 4);
     EXPECT_EQ(model->gauges().size(), 2);  // no battery in this home
     EXPECT_FALSE(model->hasActivity());
+    // The health card, the page's Tab stop, is heard whole: score, verdict and advice.
+    EXPECT_EQ(model->healthSummary(), QStringLiteral("Health %1 of 100. %2. %3")
+                                          .arg(model->score())
+                                          .arg(healthVerdict(model->score()), healthAdvice(model->score())));
     model->startRefreshing();
     EXPECT_TRUE(coordinator->isRefreshing());
     EXPECT_EQ(model->history().size(), 2);  // the score at creation and the one at once

@@ -448,7 +448,7 @@ TEST_F(DiskMapExplorerTest, MoveToTrashOnARowMovesThatRowAlone)
     const auto big = node({"big.bin"}), small = node({"small.txt"});
     coordinator.setSelectedIDs({big.id()});
     model.askToTrashRow(small.id().toString());
-    EXPECT_EQ(model.prompt()->title(), "Move 1 item to the Trash?");
+    EXPECT_EQ(model.prompt()->title(), "Move \u201csmall.txt\u201d to the Trash?");
     EXPECT_EQ(model.prompt()->message(), "It takes " + diskMapByteFormatter(std::int64_t(small.size()))
                                        + " on disk. You can put it back from the Trash.");
     EXPECT_EQ(coordinator.selectedIDs(), (std::set{big.id()}));  // nothing changes before the answer
@@ -457,6 +457,28 @@ TEST_F(DiskMapExplorerTest, MoveToTrashOnARowMovesThatRowAlone)
     EXPECT_FALSE(platform::exists(env.home() / "scan/small.txt"));
     EXPECT_TRUE(platform::exists(env.home() / "scan/big.bin"));
     EXPECT_FALSE(model.hasMarks());
+}
+
+// The question names what goes when one entry does; several go by their count.
+TEST_F(DiskMapExplorerTest, TheQuestionNamesTheOneEntryMarked)
+{
+    const auto big = node({"big.bin"}), photos = node({"photos"});
+    const struct {
+        std::set<ormelin::storage::FSEntityId> marked;
+        const char* title;
+    } cases[] = {
+        {{big.id()}, "Move \u201cbig.bin\u201d to the Trash?"},
+        {{photos.id()}, "Move \u201cphotos\u201d to the Trash?"},
+        {{big.id(), photos.id()}, "Move 2 items to the Trash?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        coordinator.setSelectedIDs(c.marked);
+        model.askToCollect();
+        ASSERT_TRUE(model.prompt()->pending());
+        EXPECT_EQ(model.prompt()->title(), QString::fromUtf8(c.title));
+        model.prompt()->cancel();
+    }
 }
 
 TEST_F(DiskMapExplorerTest, FailedMovesAreReportedWithTheirReasons)

@@ -324,6 +324,13 @@ TEST_F(StashScreenTest, StatsChipsAndFooterFollowTheSelection)
     EXPECT_TRUE(model.showsSmartSelect());
 
     model.toggle(idOf("Documents/report.bin"));
+    // One item: the question names it.
+    model.askToMove();
+    ASSERT_TRUE(model.prompt()->pending());
+    EXPECT_EQ(model.prompt()->title(), "Move \u201creport.bin\u201d to the Trash?");
+    EXPECT_EQ(model.prompt()->message(), "It takes " + ui::formatByteCount(coordinator.selectedBytes())
+                                             + " on disk. You can put it back from the Trash.");
+    model.prompt()->cancel();
     model.toggle(idOf("Downloads/movie.bin"));
     const auto bytes = ui::formatByteCount(coordinator.selectedBytes());
     EXPECT_EQ(stat("SELECTED"), "2");

@@ -50,8 +50,7 @@ bool clickWith(app::UiDriver& driver, const QString& name, Qt::KeyboardModifiers
         return false;
     const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(driver.window(), Qt::LeftButton, modifiers, middle.toPoint());
-    driver.spin(Timeout{50});
-    return true;
+    return driver.waitSettled();
 }
 
 TEST(StorageEndToEnd, DiskMapDrillMarkRowsAndAnOuterSliceThenCollect)
@@ -150,7 +149,7 @@ TEST(StorageEndToEnd, DiskMapHoverMovesFromTheRingStraightOntoARow)
     // Straight from the ring onto a row: the ring's "pointer left" comes after the row's
     // "pointer entered" and leaves the row's hover alone.
     ASSERT_TRUE(driver.hover("diskMapRow:music"));
-    driver.spin(Timeout{50});
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
     EXPECT_EQ(chart->hoverIdText(), "");
     ASSERT_TRUE(driver.find("diskMapHoverCard"));
     EXPECT_EQ(textOf(driver, "diskMapHoverName"), "music");
@@ -204,7 +203,7 @@ TEST(StorageEndToEnd, StashListSelectsByClicksKeysAndCheckboxesThenMovesTheSelec
     ScreenHarness harness(env.environment());
     ASSERT_TRUE(harness.loaded());
     auto& driver = harness.driver();
-    Keyboard keys(harness, Timeout{50});
+    Keyboard keys(harness);
     ASSERT_TRUE(openStashCategory(harness, "Downloads"));
     harness.window()->requestActivate();
 

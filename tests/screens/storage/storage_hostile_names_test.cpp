@@ -36,7 +36,7 @@ TEST(StorageHostileNames, ShownAsTheTextTheyAreAndNeverFollowed)
     QQuickItem* window = harness.window()->contentItem();
     auto expectLiteral = [&](const char* where, const QStringList& shown) {
         SCOPED_TRACE(where);
-        driver.spin(Timeout{150});
+        ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
         const QStringList markup = textsRenderingMarkup(window, names + reasons);
         EXPECT_TRUE(markup.isEmpty()) << markup.join('\n').toStdString();
         for (const QString& name : shown)
@@ -96,7 +96,7 @@ TEST(StorageHostileNames, ShownAsTheTextTheyAreAndNeverFollowed)
     ASSERT_TRUE(driver.waitFor("diskMapErrorPanel"));
     expectLiteral("Disk Map error", {reasons[1]});
 
-    driver.spin(Timeout{200});
+    driver.spin(Timeout{200});  // nothing is to happen: time for a fetch or an open, were one started
     EXPECT_EQ(hostile.connections(), 0);
     EXPECT_FALSE(hostile.fifoOpened());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();

@@ -43,7 +43,7 @@ protected:
     void expectTabWalk(ScreenHarness& harness, const char* page)
     {
         SCOPED_TRACE(page);
-        harness.driver().spin(Timeout{300});
+        ASSERT_TRUE(harness.driver().waitSettled()) << harness.driver().lastError().toStdString();
         QQuickItem* screen = harness.screen();
         const auto controls = keyboardControls(screen);
         ASSERT_FALSE(controls.isEmpty());
@@ -92,7 +92,7 @@ TEST_F(StorageKeyboard, CtrlFGoesToTheStashSearchAndEscapeEmptiesIt)
     ScreenHarness harness(env.environment());
     ASSERT_TRUE(activeWindow(harness));
     auto& driver = harness.driver();
-    Keyboard keys(harness, Timeout{60});
+    Keyboard keys(harness);
     ASSERT_TRUE(openStashCategory(harness, "Downloads"));
 
     harness.screen()->forceActiveFocus();
@@ -103,7 +103,7 @@ TEST_F(StorageKeyboard, CtrlFGoesToTheStashSearchAndEscapeEmptiesIt)
         << keys.focused().toStdString();
     for (const char c : std::string("setup"))
         QTest::keyClick(harness.window(), c);
-    driver.spin(Timeout{100});
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
     EXPECT_EQ(harness.root().stash()->currentItems().size(), 2u);  // the search filters the rows, not the items
     EXPECT_FALSE(driver.find("stashRow:" + QString::fromStdString((env.home() / "Downloads/notes.bin").native())));
     keys.press(Qt::Key_Escape);
@@ -116,9 +116,9 @@ TEST_F(StorageKeyboard, TheDiskMapListIsMarkedAndDrilledByKeys)
     ScreenHarness harness(env.environment());
     ASSERT_TRUE(activeWindow(harness));
     auto& driver = harness.driver();
-    Keyboard keys(harness, Timeout{60});
+    Keyboard keys(harness);
     ASSERT_TRUE(mapHome(harness));
-    driver.spin(Timeout{300});
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
 
     auto* list = driver.find("diskMapContents");
     ASSERT_TRUE(list);

@@ -39,13 +39,25 @@ QStringList unnamedControls(ScreenHarness& harness)
     return found;
 }
 
+// Resizes the window and waits until its content has taken the new size and come to rest.
+::testing::AssertionResult resizeTo(ScreenHarness& harness, QSize size)
+{
+    harness.window()->resize(size);
+    auto& driver = harness.driver();
+    if (!driver.waitUntil([&] { return harness.window()->contentItem()->size() == QSizeF(size); }))
+        return ::testing::AssertionFailure() << "the window did not take the new size";
+    if (!driver.waitSettled())
+        return ::testing::AssertionFailure() << driver.lastError().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 // Renders the window and expects the named item on screen, no warning so far, and a role
 // and a name on every control shown.
 void expectRendered(ScreenHarness& harness, const char* state, const QString& item)
 {
     SCOPED_TRACE(state);
-    harness.driver().spin(Timeout{150});
-    EXPECT_TRUE(harness.driver().waitFor(item, Timeout{10'000})) << harness.driver().lastError().toStdString();
+    EXPECT_TRUE(harness.driver().waitFor(item)) << harness.driver().lastError().toStdString();
+    EXPECT_TRUE(harness.driver().waitSettled()) << harness.driver().lastError().toStdString();
     EXPECT_FALSE(harness.grab(QStringLiteral("storage-") + QString::fromLatin1(state)).isNull());
     const QStringList warnings = harness.takeWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
@@ -106,14 +118,14 @@ TEST(StorageScreens, EveryDiskMapPanelRendersWithoutWarnings)
     std::atomic<bool> release{false};
     diskMap.setTrashMover([&](const ormelin::storage::TrashBatch::Item& item) {
         const auto& path = item.url;
-        while (!release.load())
-            std::this_thread::sleep_for(1ms);
+        release.wait(false);
         return platform::TrashMove{path, {}, "The Trash is not available."};
     });
     ASSERT_TRUE(driver.press("diskMapCollect"));
     ASSERT_TRUE(driver.press("diskMapConfirmMove"));
     expectRendered(harness, "moving", "diskMapTrashProgress");
     release = true;
+    release.notify_all();
     expectRendered(harness, "failures", "diskMapFailures");
 
     // A folder too small for a ring: nothing drawn, no warning.
@@ -149,8 +161,7 @@ TEST(StorageScreens, TheCentreLabelStaysInsideTheHoleAtEveryWindowSize)
 
     for (const QSize size : {QSize(980, 640), QSize(1180, 760), QSize(1600, 1000), QSize(2560, 1600)}) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
-        harness.window()->resize(size);
-        driver.spin(Timeout{200});
+        ASSERT_TRUE(resizeTo(harness, size));
         ASSERT_TRUE(chart->canDraw());
         const QPointF centre(chart->width() / 2, chart->height() / 2);
         for (const char* name : {"diskMapCentreSize", "diskMapCentreName"}) {
@@ -210,8 +221,7 @@ TEST(StorageScreens, EveryStashStateRendersWithoutWarnings)
     std::atomic<bool> release{false};
     stash.setTrashMover([&](const ormelin::storage::TrashBatch::Item& item) {
         const auto& path = item.url;
-        while (!release.load())
-            std::this_thread::sleep_for(1ms);
+        release.wait(false);
         return platform::TrashMove{path, {}, "The Trash is not available."};
     });
     ASSERT_TRUE(driver.press("stashRow:" + QString::fromStdString((env.home() / "Downloads").native()) + "/setup.bin"));
@@ -219,6 +229,7 @@ TEST(StorageScreens, EveryStashStateRendersWithoutWarnings)
     ASSERT_TRUE(driver.press("stashConfirmMove"));
     expectRendered(harness, "stash-moving", "stashTrashProgress");
     release = true;
+    release.notify_all();
     expectRendered(harness, "stash-failures", "stashFailures");
 
     stash.setState(StashCoordinator::Error{"The finders could not run."});
@@ -267,7 +278,7 @@ TEST(StorageScreens, TheStashDetailFitsTheSmallestWindowAndKeepsItsCategoryBarIn
             EXPECT_EQ(strip.width(), 460);
         }
     };
-    driver.spin(Timeout{200});
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
     {
         SCOPED_TRACE("as first opened");
         checkStatStrip(1180);
@@ -275,8 +286,7 @@ TEST(StorageScreens, TheStashDetailFitsTheSmallestWindowAndKeepsItsCategoryBarIn
 
     for (const QSize size : {QSize(980, 640), QSize(1180, 760)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
-        harness.window()->resize(size);
-        driver.spin(Timeout{200});
+        ASSERT_TRUE(resizeTo(harness, size));
         checkStatStrip(1180);
         // Every part of the detail a person needs lies inside the window.
         const QRectF window(QPointF(0, 0), QSizeF(harness.window()->size()));
@@ -294,7 +304,7 @@ TEST(StorageScreens, TheStashDetailFitsTheSmallestWindowAndKeepsItsCategoryBarIn
                                  "stashChip:Duplicates"}) {
             SCOPED_TRACE(chip);
             ASSERT_TRUE(driver.press(QString::fromLatin1(chip)));
-            driver.spin(Timeout{100});
+            ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
             const qreal top = sceneRect(driver.find("stashCategoryBar")).top();
             if (!barTop)
                 barTop = top;

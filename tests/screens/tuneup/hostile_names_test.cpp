@@ -61,7 +61,7 @@ protected:
         std::set<QString> seen;
         for (int row = 0; row < count; ++row) {
             QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1 /* Beginning */));
-            driver.spin(UiDriver::Timeout{30});
+            ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
             for (const QString& name : wanted) {
                 if (showsLiterally(harness.window()->contentItem(), name))
                     seen.insert(name);
@@ -131,7 +131,7 @@ TEST_F(TuneUpHostileNames, EveryListTheQuitQuestionAndAFailureShowNamesAsTheyAre
     harness.grab("tune-up-hostile-agents");
 
     EXPECT_TRUE(markup.isEmpty()) << markup.join('\n').toStdString();
-    QTest::qWait(300);  // time enough for a fetch or an open to be noticed
+    QTest::qWait(300);  // nothing is to happen: time for a fetch or an open, were one started
     EXPECT_EQ(hostile.connections(), 0) << "something fetched an address from a name";
     EXPECT_FALSE(hostile.fifoOpened()) << "something opened a file named in a name";
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();

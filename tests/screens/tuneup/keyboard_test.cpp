@@ -65,7 +65,7 @@ TEST_F(TuneUpKeyboard, EveryStateNamesEachControl)
     expectNamed(harness, "before an inspection");
     for (auto section : {Section::processes, Section::loginItems, Section::launchAgents, Section::maintenance}) {
         coordinator.setSelectedSection(section);
-        driver.spin(UiDriver::Timeout{100});
+        ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
         expectNamed(harness, "a section without a snapshot");
     }
     coordinator.setSelectedSection(std::nullopt);
@@ -127,7 +127,7 @@ TEST_F(TuneUpKeyboard, TabAndShiftTabReachEveryControlInReadingOrder)
         SCOPED_TRACE(shownItem);
         coordinator.setSelectedSection(section);
         ASSERT_TRUE(driver.waitFor(shownItem));
-        driver.spin(UiDriver::Timeout{300});
+        ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
         QQuickItem* screen = harness.screen();
         const auto controls = ormelin::test::keyboardControls(screen);
         ASSERT_FALSE(controls.isEmpty());
@@ -183,7 +183,7 @@ TEST_F(TuneUpKeyboard, InspectAndQuitAProcessByKeysAlone)
         ASSERT_TRUE(keys.tabInto("tuneUpSectionOpen:Top processes"));
         keys.press(Qt::Key_Return);
         ASSERT_TRUE(driver.waitFor("processTable"));
-        driver.spin(UiDriver::Timeout{300});
+        ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
 
         harness.screen()->forceActiveFocus();
         ASSERT_TRUE(keys.tabInto("processTable"));

@@ -19,7 +19,6 @@
 namespace ormelin::screens::tuneup {
 namespace {
 
-using app::UiDriver;
 using ormelin::test::ScreenHarness;
 using Section = system::PerformanceCoordinator::PerformanceSection;
 
@@ -46,12 +45,12 @@ protected:
             SCOPED_TRACE(pages[page]);
             coordinator.setSelectedSectionIndex(page - 1);
             ASSERT_TRUE(harness.driver().waitFor(pages[page])) << harness.driver().lastError().toStdString();
-            harness.driver().spin(UiDriver::Timeout{150});
+            ASSERT_TRUE(harness.driver().waitSettled()) << harness.driver().lastError().toStdString();
             EXPECT_EQ(harness.driver().find("tuneUpBackButton") != nullptr, page > 0);
             harness.grab("tune-up-" + state + "-" + pages[page]);
         }
         coordinator.setSelectedSection(std::nullopt);
-        harness.driver().spin(UiDriver::Timeout{100});
+        ASSERT_TRUE(harness.driver().waitSettled()) << harness.driver().lastError().toStdString();
     }
 
     test::TuneUpMachine machine;
@@ -166,7 +165,7 @@ TEST_F(TuneUpRender, EveryPageWithASnapshotAndTheirMessages)
     coordinator.setSelectedSection(Section::processes);
     ASSERT_TRUE(harness.driver().press("processQuit:102"));
     ASSERT_TRUE(harness.driver().waitFor("quitDialogTerm"));
-    harness.driver().spin(UiDriver::Timeout{300});  // opened all the way
+    ASSERT_TRUE(harness.driver().waitSettled()) << harness.driver().lastError().toStdString();  // opened all the way
     harness.grab("tune-up-quit-dialog");
     // The three buttons lie inside the dialog, none past its edge.
     const QQuickItem* dialog = harness.driver().find("quitDialogContent")->parentItem();
@@ -244,9 +243,7 @@ TEST_F(TuneUpRender, OneTimerWhileTheModuleIsShownNoneWhileAnotherIs)
     // Away and straight back, while the old screen is still fading out.
     harness.root().setSelection("AI Assistant");
     EXPECT_EQ(activeTimers(coordinator), 0) << "stopped as soon as the module is left";
-    harness.driver().spin(UiDriver::Timeout{50});
-    harness.root().setSelection("Tune Up");
-    harness.driver().spin(UiDriver::Timeout{600});
+    harness.show("Tune Up");
     EXPECT_EQ(activeTimers(coordinator), 1);
 
     // Sections switch inside the module: the timer runs on.
@@ -292,7 +289,7 @@ TEST_F(TuneUpRender, TheOverviewTellsTheAdvisorWhatItShows)
     EXPECT_EQ(agent->contextTitle(), "Performance snapshot");
     EXPECT_EQ(agent->input(), "What should I do to speed up my computer based on this?");
     agent->setPresented(false);
-    harness.driver().spin(UiDriver::Timeout{300});
+    ASSERT_TRUE(harness.driver().waitSettled()) << harness.driver().lastError().toStdString();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

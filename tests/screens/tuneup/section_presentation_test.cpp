@@ -127,6 +127,22 @@ TEST(LaunchAgentPresentation, UnitsSaySwitchAndWhenItTakesEffect)
     }
 }
 
+// The orange dot is not the only sign: a suspicious item says so in words.
+TEST(LaunchAgentPresentation, ASuspiciousItemSaysSoInWords)
+{
+    for (const bool suspicious : {true, false}) {
+        SCOPED_TRACE(suspicious ? "suspicious" : "trusted");
+        for (const bool unit : {false, true}) {
+            const LaunchAgentItem item{.label = "x", .isSuspicious = suspicious, .isSystemdUnit = unit};
+            const auto look = launchAgentLook(item, true);
+            EXPECT_EQ(look.suspiciousMark, suspicious ? "suspicious" : "");
+            EXPECT_EQ(look.suspiciousTip, suspicious ? "Suspicious: its program is missing or lies outside the usual "
+                                                       "system and application folders."
+                                                     : "");
+        }
+    }
+}
+
 TEST(LaunchAgentPresentation, BadgeAndFailureTexts)
 {
     EXPECT_EQ(suspiciousBadgeText(0), "") << "no badge, not a zero count";

@@ -142,8 +142,7 @@ TEST_F(TuneUpViewModels, ShownStartsOneTwoSecondTimerAndHiddenStopsIt)
         root.hidden();
         EXPECT_FALSE(coordinator->memoryTimer());
         EXPECT_EQ(timersOf(*coordinator), 0);
-        QTest::qWait(10);
-        EXPECT_FALSE(timer) << "released";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !timer; }, 10'000)) << "released";
         second.hidden();  // nothing left to stop
     }
     // A root that goes away while shown stops its timer too.
@@ -162,16 +161,16 @@ TEST_F(TuneUpViewModels, TheTimerRefreshesOnlyWhileShownAndOnlyWithASnapshot)
     root.setCoordinator(coordinator.get());
     root.setLiveRefreshInterval(20ms);
     root.shown();
-    QTest::qWait(120);
+    QTest::qWait(120);  // nothing is to happen: six intervals of the timer
     EXPECT_TRUE(coordinator->memoryHistory().empty()) << "no snapshot yet: nothing is read";
 
     inspect();
     ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->memoryHistory().size() >= 3; }, 10'000));
     root.hidden();
     QThreadPool::globalInstance()->waitForDone();
-    QTest::qWait(50);
+    QTest::qWait(50);  // the refresh that was under way lands
     const auto samples = coordinator->memoryHistory().size();
-    QTest::qWait(150);
+    QTest::qWait(150);  // nothing more is to happen: several intervals of the timer
     EXPECT_EQ(coordinator->memoryHistory().size(), samples) << "hidden: no more refreshes";
 }
 
@@ -472,6 +471,15 @@ TEST_F(TuneUpViewModels, LaunchAgentRowsAndAFolderThatCannotBeWritten)
     EXPECT_EQ(at(agents.rows(), 0, LaunchAgentRole::label), "com.example.odd") << "suspicious first";
     EXPECT_EQ(at(agents.rows(), 0, LaunchAgentRole::buttonTitle), "Enable");
     EXPECT_EQ(at(agents.rows(), 0, LaunchAgentRole::tooltip), "Restore filename and re-enable on next login.");
+    // A screen reader hears "suspicious" first, as the dot says it to the eye.
+    for (int row = 0; row < agents.rows()->rowCount(); ++row) {
+        const QString description = at(agents.rows(), row, LaunchAgentRole::description).toString();
+        SCOPED_TRACE(description.toStdString());
+        EXPECT_EQ(description.startsWith("suspicious, "), row == 0);
+        EXPECT_TRUE(description.contains(at(agents.rows(), row, LaunchAgentRole::scopeBadge).toString()));
+        EXPECT_TRUE(description.endsWith(at(agents.rows(), row, LaunchAgentRole::plistPath).toString()));
+    }
+    EXPECT_TRUE(at(agents.rows(), 0, LaunchAgentRole::description).toString().startsWith("suspicious, user, disabled. "));
 
     const int global = rowWhere(agents.rows(), LaunchAgentRole::label, "org.example.helper");
     ASSERT_GE(global, 0);
@@ -655,6 +663,12 @@ TEST_F(TuneUpViewModels, MaintenanceRowsFollowTheirStatus)
     // Each run button says which task it runs, the word "Run" once.
     EXPECT_EQ(at(tasks.rows(), 0, MaintenanceRole::runName), "Run Free up RAM");
     EXPECT_EQ(at(tasks.rows(), 4, MaintenanceRole::runName), "Run periodic scripts");
+    // The lock is not the only sign that a task asks for the password: it says so in words.
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        const bool locked = at(tasks.rows(), row, MaintenanceRole::locked).toBool();
+        EXPECT_EQ(at(tasks.rows(), row, MaintenanceRole::lockNote), locked ? "Requires your admin password." : "");
+    }
 
     tasks.run(3);
     EXPECT_TRUE(at(tasks.rows(), 3, MaintenanceRole::running).toBool()) << "running before run returns";

@@ -63,7 +63,7 @@ Item {
             else
                 prompt.pending = false
             tryCompare(dialog, "visible", false)
-            wait(50)
+            wait(50)    // nothing more is to come: time for a second answer, were one sent
             compare(prompt.confirms, data.confirms)
             compare(prompt.cancels, data.cancels)
 
@@ -87,7 +87,7 @@ Item {
             verify(alternative.destructive)
             mouseDoubleClickSequence(alternative)
             tryCompare(asked.dialog, "visible", false)
-            wait(50)
+            wait(50)    // nothing more is to come: time for a second answer, were one sent
             compare(asked.prompt.alternatives, 1)
             compare(asked.prompt.confirms + asked.prompt.cancels, 0)
 
@@ -104,7 +104,7 @@ Item {
             asked.prompt.confirmEnabled = false
             mouseClick(findChild(asked.dialog.contentItem, "testConfirmProceed"))
             keyClick(Qt.Key_Return)
-            wait(50)
+            wait(50)    // nothing is to happen: time for the dialog to close, were it to
             verify(asked.dialog.opened)
             compare(asked.prompt.confirms, 0)
             compare(asked.prompt.cancels, 0)
@@ -120,7 +120,7 @@ Item {
             tryCompare(asked.dialog, "opened", true)
             asked.prompt.confirmEnabled = false
             keyClick(Qt.Key_Return)         // nothing to go ahead with yet
-            wait(50)
+            wait(50)    // nothing is to happen: time for the dialog to close, were it to
             verify(asked.dialog.opened)
             compare(asked.prompt.confirms, 1)
             asked.prompt.confirmEnabled = true
@@ -168,6 +168,71 @@ Item {
             mouseMove(cachesLabel, 10, 5)
             tryCompare(plainTip, "visible", true)
             compare(plainTip.text, caches)
+        }
+
+        // The filled button is the one Enter presses: the default when it opens, then the
+        // one Tab reached; a red button that is not the default is only bordered.
+        function test_theFilledButtonIsTheOneEnterPresses_data() {
+            return [
+                { tag: "goes ahead", filled: "Proceed", confirms: 1, cancels: 0 },
+                { tag: "deletes for good", destructive: true, filled: "Cancel", confirms: 0, cancels: 1 },
+                { tag: "deletes for good, proceed reached with tab", destructive: true, tab: "Proceed",
+                  filled: "Proceed", confirms: 1, cancels: 0 },
+                { tag: "goes ahead, cancel reached with tab", tab: "Cancel", filled: "Cancel", confirms: 0, cancels: 1 },
+                { tag: "second way reached with tab", alternative: true, tab: "Alternative", filled: "Alternative",
+                  confirms: 0, cancels: 0, alternatives: 1 },
+            ]
+        }
+        function test_theFilledButtonIsTheOneEnterPresses(data) {
+            var asked = ask(data.destructive)
+            if (data.alternative) {
+                asked.prompt.alternativeText = "Force Quit"
+                asked.prompt.alternativeDestructive = true
+            }
+            var buttons = {}
+            for (var which of ["Cancel", "Alternative", "Proceed"])
+                buttons[which] = findChild(asked.dialog.contentItem, "testConfirm" + which)
+            if (data.tab) {
+                buttons[data.tab].forceActiveFocus(Qt.TabFocusReason)
+                tryVerify(function() { return buttons[data.tab].activeFocus })
+            }
+            for (which in buttons) {
+                if (buttons[which].visible)
+                    compare(buttons[which].kind === UiButton.Primary, which === data.filled, which)
+            }
+            // The red button keeps its red label when it is not the default.
+            compare(buttons["Proceed"].destructive, data.destructive === true)
+            keyClick(Qt.Key_Return)
+            tryCompare(asked.dialog, "visible", false)
+            tryVerify(function() {
+                return asked.prompt.confirms + asked.prompt.cancels + asked.prompt.alternatives === 1
+            })
+            compare(asked.prompt.confirms, data.confirms)
+            compare(asked.prompt.cancels, data.cancels)
+            compare(asked.prompt.alternatives, data.alternatives || 0)
+        }
+
+        function test_aDisabledProceedButtonIsNotFilled() {
+            var asked = ask()
+            asked.prompt.confirmEnabled = false
+            var proceed = findChild(asked.dialog.contentItem, "testConfirmProceed")
+            var cancel = findChild(asked.dialog.contentItem, "testConfirmCancel")
+            tryCompare(proceed, "enabled", false)
+            compare(proceed.kind, UiButton.Secondary)
+            compare(cancel.kind, UiButton.Secondary)
+        }
+
+        // A screen reader hears each line as one text that holds its label and its value.
+        function test_eachLineIsOneTextToAScreenReader() {
+            var asked = ask(true)
+            for (var line of [["Trash", "2 MB"], ["Total", "2 MB"]]) {
+                var row = findChild(asked.dialog.contentItem, "testConfirmLine:" + line[0])
+                verify(row !== null, line[0])
+                compare(row.Accessible.role, Accessible.StaticText)
+                compare(row.Accessible.name, line[0] + ", " + line[1])
+                var label = findChild(row, "testConfirmLine:" + line[0] + ":label")
+                verify(label.Accessible.ignored, "the label is read with its line")
+            }
         }
 
         function test_madeWhileAskingItOpensAtOnce() {

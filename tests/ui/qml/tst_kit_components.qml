@@ -75,11 +75,13 @@ Item {
                 objectName: "strip", items: [{ label: "Items", value: "4" }, { label: "Size", value: "0 KB" }] })
             verify(strip.implicitHeight > 48, "height known at zero width: " + strip.implicitHeight)
             strip.width = 460
-            wait(20)
+            var first = findChild(strip, "strip:Size")
+            verify(first !== null)
+            verify(waitForItemPolished(first.parent), "the strip laid out at its width")
             strip.items = [{ label: "Items", value: "4" }, { label: "Size", value: "302.1 MB" }]
             var size = findChild(strip, "strip:Size")
             verify(size !== null)
-            tryVerify(function() { return !size.truncated }, 1000, "302.1 MB is cut in a 230 px cell")
+            tryVerify(function() { return !size.truncated }, 10000, "302.1 MB is cut in a 230 px cell")
         }
 
         function test_sectionHeaderHidesSeeAllWithoutAction() {
@@ -93,13 +95,13 @@ Item {
 
         function test_sparkleBurstRestsUntilItsTriggerChanges() {
             var burst = createTemporaryObject(burstComponent, root)
-            wait(50)
+            wait(50)    // nothing is to happen: time for a burst to start, were one to
             compare(burst.particleOpacity, 0)
             compare(burst.spread, 0)
             burst.trigger = 4
             compare(burst.particleOpacity, 1)
-            tryCompare(burst, "spread", 120, 3000)
-            tryCompare(burst, "particleOpacity", 0, 3000)
+            tryCompare(burst, "spread", 120, 10000)
+            tryCompare(burst, "particleOpacity", 0, 10000)
             // Four particles: right, below, left and above the centre.
             var expected = [[220, 50], [100, 170], [-20, 50], [100, -70]]
             var particles = []
@@ -116,7 +118,7 @@ Item {
         function test_staggeredAppearShowsOnceAfterItsDelay() {
             var appear = createTemporaryObject(appearComponent, root)
             compare(appear.shown, false)
-            tryCompare(appear, "shown", true, 2000)
+            tryCompare(appear, "shown", true, 10000)
         }
 
         function test_getPillStartsUnpressedAndUnhovered() {

@@ -33,6 +33,7 @@ ColumnLayout {
                 textStyle: TextStyle.Title2
                 weight: Font.Bold
                 elide: Text.ElideRight
+                headingLevel: 1
                 Accessible.role: Accessible.Heading
             }
             UiText {

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Ormelin
 
 // The overview's hero card: the state's gradient and symbol, its title, figure, subtitle,
-// the scan's progress and the state's buttons, with a sparkle burst after every clean.
+// the scan's progress and the state's buttons, with a sparkle burst after every clean that
+// took something.
 Card {
     id: card
     objectName: "heroCard:" + vm.phaseName
@@ -57,7 +58,7 @@ Card {
         if (vm.scanning)
             drift.start()
     }
-    property bool cleanedFlag: vm.cleaned
+    property bool cleanedFlag: vm.sparkles
     onCleanedFlagChanged: if (cleanedFlag) sparkleTrigger += 1
 
     ParallelAnimation {
@@ -105,6 +106,7 @@ Card {
                     textStyle: TextStyle.Eyebrow
                     color: Qt.rgba(1, 1, 1, 0.9)
                     Layout.alignment: Qt.AlignBaseline
+                    headingLevel: 2
                     Accessible.role: Accessible.Heading
                 }
                 Item { Layout.fillWidth: true; visible: card.vm.scanning }

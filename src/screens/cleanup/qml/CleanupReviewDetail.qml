@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ormelin
 
-// The reviewed category: its title with "All" and "None", its description, its items as a
-// tree, and a footer with the selected size and "Clean Up".
+// The reviewed category: its title with "All" and "None", its description, what its cleans
+// left with the reasons, its items as a tree, and a footer with the selected size and
+// "Clean Up".
 ColumnLayout {
     id: detail
     objectName: "reviewContent"
@@ -26,6 +27,7 @@ ColumnLayout {
                 objectName: "reviewTitle"
                 text: detail.vm.categoryTitle
                 textStyle: TextStyle.Title2
+                headingLevel: 1
                 Accessible.role: Accessible.Heading
             }
             Item { Layout.fillWidth: true }
@@ -54,6 +56,20 @@ ColumnLayout {
             elide: Text.ElideRight
             Layout.fillWidth: true
         }
+    }
+
+    // What the cleans of this category could not take, each with its reason.
+    Banner {
+        objectName: "reviewLeftItems"
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.bottomMargin: visible ? 12 : 0
+        tone: Banner.Warning
+        title: detail.vm.leftTitle
+        details: detail.vm.leftDetails
+        detailNamePrefix: "reviewLeftItem:"
+        detailsMaximumHeight: 120
     }
 
     Separator {}

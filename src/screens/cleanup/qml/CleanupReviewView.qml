@@ -40,6 +40,7 @@ Item {
                     Layout.rightMargin: 16
                     Layout.topMargin: 16
                     Layout.bottomMargin: 8
+                    headingLevel: 2
                     Accessible.role: Accessible.Heading
                 }
 

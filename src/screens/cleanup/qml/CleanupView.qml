@@ -1,16 +1,16 @@
 import QtQuick
-import QtQuick.Layouts
 import Ormelin
 
 // The Deep Clean module: a banner naming a folder the scan cannot read, with its owner and
-// permissions (probed when the screen is made and again whenever the application becomes
-// active), above either the overview or, while a category is under review, the review.
+// permissions (probed on a worker once the screen is first drawn and again whenever the
+// application becomes active; the banner follows the answers), above either the overview
+// or, while a category is under review, the review.
 // While reviewing, "Start Over" in the window toolbar leads back to the overview with the
 // same results.
 ModuleScreen {
     id: screen
     objectName: "cleanupView"
-    property var folderAccess: root ? root.probeFolderAccess() : ({})
+    readonly property FolderAccessProbe folderAccess: root ? root.folderAccess : null
 
     CleanupScreenModel {
         id: screenModel
@@ -26,34 +26,52 @@ ModuleScreen {
         onClicked: screenModel.startOver()
     }
 
+    // The screen's first probe starts once the window has drawn it, so that its worker takes
+    // nothing from that frame; an activation before then (the window's own, as it opens) is
+    // answered by that probe.
+    Connections {
+        id: firstFrame
+        target: screen.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            screen.probeFolderAccess()
+        }
+    }
     Connections {
         target: screen.root
-        function onApplicationActivated() { screen.folderAccess = screen.root.probeFolderAccess() }
+        function onApplicationActivated() {
+            if (!firstFrame.enabled)
+                screen.probeFolderAccess()
+        }
+    }
+    function probeFolderAccess() {
+        if (folderAccess)
+            folderAccess.probe()
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
-
-        Banner {
+    // The banner is made when the probe's answer names a folder, with its texts, rather than
+    // shown then: a banner turned visible after the screen was laid out gives its wrapped
+    // lines a width, a height and a new layout pass in turn, a polish loop that Qt Quick
+    // Layouts cut short, leaving it tall and its text unplaced.
+    Loader {
+        id: folderAccessBannerLoader
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        anchors { leftMargin: 24; rightMargin: 24; topMargin: active ? 12 : 0 }
+        active: screen.folderAccess !== null && screen.folderAccess.title.length > 0
+        sourceComponent: Banner {
             objectName: "folderAccessBanner"
-            Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.topMargin: visible ? 12 : 0
             tone: Banner.Warning
-            title: screen.folderAccess.title || ""
-            message: screen.folderAccess.message || ""
-            lines: screen.folderAccess.lines || []
+            title: screen.folderAccess ? screen.folderAccess.title : ""
+            message: screen.folderAccess ? screen.folderAccess.message : ""
+            lines: screen.folderAccess ? screen.folderAccess.lines : []
             actionText: Kit.words.showInFileManager
-            onActionTriggered: screen.root.showUnreadableFolder()
+            onActionTriggered: if (screen.folderAccess) screen.folderAccess.showFolder()
         }
+    }
 
-        PageLoader {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            sourceComponent: screenModel.reviewing ? reviewScreen : overviewScreen
-        }
+    PageLoader {
+        anchors { left: parent.left; right: parent.right; top: folderAccessBannerLoader.bottom; bottom: parent.bottom }
+        sourceComponent: screenModel.reviewing ? reviewScreen : overviewScreen
     }
 
     Component {

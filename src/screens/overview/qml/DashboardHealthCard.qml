@@ -4,6 +4,11 @@ import Ormelin
 
 // The Dashboard's health card: the score in its ring, the verdict and advice for it, and the
 // line of recent scores, on the score's gradient.
+//
+// The page has nothing to press, so the card is its Tab stop: the keyboard and a screen
+// reader reach the page through it, and hear the score, verdict and advice at once. While
+// it has the keyboard, what it is called holds still: a refresh that moves the score is read
+// when the card is reached again, not announced every 5 seconds.
 Card {
     id: card
     objectName: "dashboardHealthCard"
@@ -17,6 +22,23 @@ Card {
     shadowBlur: 18
     shadowOffsetY: 8
     implicitHeight: 220
+
+    // The Tab stop: the whole card, read as its summary.
+    Item {
+        id: summary
+        objectName: "dashboardHealthSummary"
+        anchors.fill: parent
+        activeFocusOnTab: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: heard
+        property string heard
+        Binding on heard {
+            when: !summary.activeFocus
+            value: card.vm.healthSummary
+            restoreMode: Binding.RestoreNone
+        }
+        FocusRing { control: summary; controlRadius: card.radius; overColor: true }
+    }
 
     RowLayout {
         anchors.fill: parent
@@ -76,6 +98,7 @@ Card {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
+                headingLevel: 2
                 Accessible.role: Accessible.Heading
             }
             UiText {

@@ -43,6 +43,7 @@ Card {
                 text: card.vm.texts.heroTitle
                 textStyle: TextStyle.Figure
                 color: "white"
+                headingLevel: 2
                 Accessible.role: Accessible.Heading
             }
             UiText {

@@ -13,7 +13,7 @@ Item {
         anchors.margins: 32
         spacing: 12
 
-        UiText { text: panel.vm.texts.errorTitle; textStyle: TextStyle.Title2; weight: Font.Bold; Accessible.role: Accessible.Heading }
+        UiText { text: panel.vm.texts.errorTitle; textStyle: TextStyle.Title2; weight: Font.Bold; headingLevel: 1; Accessible.role: Accessible.Heading }
         UiText {
             objectName: "diskMapErrorMessage"
             Layout.fillWidth: true

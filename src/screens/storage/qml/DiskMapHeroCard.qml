@@ -42,6 +42,7 @@ Card {
                 text: card.texts.heroTitle
                 textStyle: TextStyle.Figure
                 color: "white"
+                headingLevel: 2
                 Accessible.role: Accessible.Heading
             }
             UiText {

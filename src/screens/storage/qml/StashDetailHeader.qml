@@ -39,6 +39,7 @@ RowLayout {
             text: header.vm.tab.title
             textStyle: TextStyle.Figure
             elide: Text.ElideRight
+            headingLevel: 1
             Accessible.role: Accessible.Heading
         }
         UiText {

@@ -46,6 +46,7 @@ Card {
                 textStyle: TextStyle.Figure
                 color: "white"
                 wrapMode: Text.Wrap
+                headingLevel: 2
                 Accessible.role: Accessible.Heading
             }
             UiText {

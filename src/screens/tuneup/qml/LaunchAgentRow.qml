@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Ormelin
 
-// One launch agent or daemon, or one systemd unit: the suspicious marker, the label with its
+// One launch agent or daemon, or one systemd unit: the suspicious marker (an orange dot that
+// says what it means on hover, and "suspicious" first to a screen reader), the label with its
 // badges, the program and unit-file paths, and its Enable / Disable button. `current` marks
 // the row the keyboard is on.
 Rectangle {
@@ -26,6 +27,8 @@ Rectangle {
     required property bool hasStateBadge
     required property bool hasSwitch
     required property string toggleName
+    required property string suspiciousTip
+    required property string description
     property bool current: false
     signal toggled()
 
@@ -35,15 +38,10 @@ Rectangle {
     color: current ? Kit.color("accent", 0.14) : "transparent"
     Accessible.role: Accessible.ListItem
     Accessible.name: label
-    Accessible.description: joinNonEmpty([joinNonEmpty([scopeBadge, stateBadge], ", "),
-                                          hasProgramPath ? programPath : "", hasEffectNote ? effectNote : "", plistPath], ". ")
+    Accessible.description: description
     Accessible.selectable: true
     Accessible.selected: current
     Accessible.onPressAction: if (hasSwitch && buttonEnabled) row.toggled()
-
-    function joinNonEmpty(parts: list<string>, separator: string): string {
-        return parts.filter(part => part.length > 0).join(separator)
-    }
 
     FocusRing { control: row; anchors.margins: 1; controlRadius: 6 }
 
@@ -62,6 +60,12 @@ Rectangle {
             Layout.preferredHeight: 8
             radius: 4
             color: row.isSuspicious ? Kit.color("orange") : "transparent"
+            HoverHandler { id: suspiciousHover; enabled: row.isSuspicious; margin: 4 }
+            UiToolTip {
+                objectName: "launchAgentSuspiciousTip:" + row.label
+                visible: suspiciousHover.hovered
+                text: row.suspiciousTip
+            }
         }
 
         ColumnLayout {

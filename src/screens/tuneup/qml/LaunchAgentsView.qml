@@ -19,7 +19,7 @@ Item {
         header: [
             RowLayout {
                 Layout.fillWidth: true
-                UiText { text: screen.vm.texts.title; textStyle: TextStyle.Title2; Accessible.role: Accessible.Heading }
+                UiText { text: screen.vm.texts.title; textStyle: TextStyle.Title2; headingLevel: 1; Accessible.role: Accessible.Heading }
                 Item { Layout.fillWidth: true }
                 PreviewChip {
                     objectName: "launchAgentsSuspiciousBadge"

@@ -21,7 +21,7 @@ Item {
         anchors.fill: parent
 
         header: [
-            UiText { text: screen.vm.texts.title; textStyle: TextStyle.Title2; Accessible.role: Accessible.Heading },
+            UiText { text: screen.vm.texts.title; textStyle: TextStyle.Title2; headingLevel: 1; Accessible.role: Accessible.Heading },
             UiText { text: screen.vm.texts.subtitle; textStyle: TextStyle.Footnote; tone: "secondary" }
         ]
 
@@ -65,6 +65,7 @@ Item {
                     text: parent.section
                     textStyle: TextStyle.Eyebrow
                     tone: "secondary"
+                    headingLevel: 2
                     Accessible.role: Accessible.Heading
                 }
             }

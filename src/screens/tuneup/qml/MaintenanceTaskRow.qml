@@ -3,7 +3,9 @@ import QtQuick.Layouts
 import Ormelin
 
 // One maintenance task: symbol, title with its lock and time hint, what it does, the result
-// of its last run (green, or red behind "Error: ") and "Run" (a spinner while it runs).
+// of its last run (green, or red behind "Error: ") and "Run" (a spinner while it runs). The
+// lock says what it means (`lockNote`) on hover and to a screen reader, which hears it with
+// the task's "Run" button too.
 Item {
     id: row
     property string kind
@@ -18,6 +20,7 @@ Item {
     property color statusColor
     property string runText
     property string runName
+    property string lockNote
     signal run()
 
     objectName: "maintenanceRow:" + kind
@@ -49,6 +52,15 @@ Item {
                     symbol: "lock.fill"
                     size: 10
                     color: Kit.color("secondary")
+                    Accessible.ignored: false
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: row.lockNote
+                    HoverHandler { id: lockHover; margin: 4 }
+                    UiToolTip {
+                        objectName: "maintenanceLockTip:" + row.kind
+                        visible: lockHover.hovered
+                        text: row.lockNote
+                    }
                 }
                 UiText { text: row.timeHint; textStyle: TextStyle.Caption; tone: "tertiary" }
             }
@@ -83,6 +95,7 @@ Item {
                 size: UiButton.Small
                 text: row.runText
                 Accessible.name: row.runName
+                Accessible.description: row.lockNote
                 onClicked: row.run()
             }
         }

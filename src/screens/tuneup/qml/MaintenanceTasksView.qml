@@ -26,7 +26,7 @@ Item {
             width: scroll.width - 64
             spacing: 16
 
-            UiText { text: screen.vm.texts.title; textStyle: TextStyle.Figure; Accessible.role: Accessible.Heading }
+            UiText { text: screen.vm.texts.title; textStyle: TextStyle.Figure; headingLevel: 1; Accessible.role: Accessible.Heading }
             UiText {
                 text: screen.vm.texts.description
                 tone: "secondary"
@@ -59,6 +59,7 @@ Item {
                             required property bool hasStatusLine
                             required property color statusColor
                             required property string runName
+                            required property string lockNote
                             spacing: 0
                             Layout.fillWidth: true
 
@@ -76,6 +77,7 @@ Item {
                                 statusColor: entry.statusColor
                                 runText: screen.vm.texts.run
                                 runName: entry.runName
+                                lockNote: entry.lockNote
                                 onRun: screen.vm.run(entry.index)
                             }
                             Separator {

@@ -23,6 +23,7 @@ Card {
                 text: card.vm.texts.topProcesses
                 textStyle: TextStyle.Subtitle
                 weight: Font.DemiBold
+                headingLevel: 2
                 Accessible.role: Accessible.Heading
             }
             Item { Layout.fillWidth: true }

@@ -9,6 +9,12 @@ import Ormelin
 // the button that goes ahead, each named as the dialog says. It holds the keyboard: Enter
 // emits `defaultPressed` unless a button takes its own; a press of a button emits its
 // signal. The dialog decides what each answer does.
+//
+// The button Enter presses is the one drawn filled (red when it goes ahead with something
+// that cannot be undone): the button that has the keyboard, else the default, "Cancel" when
+// the action is `destructive`. The others are bordered, a destructive one with a red label.
+// A screen reader hears each line as one text, its label with its value ("System Junk,
+// 14 items · 55.3 MB"), so reading the dialog out never drops a short label.
 ColumnLayout {
     id: content
     property string symbol
@@ -33,6 +39,18 @@ ColumnLayout {
     signal alternativePressed()
     signal confirmPressed()
     signal defaultPressed()
+
+    // The button Enter presses now: the one with the keyboard, else the default; null when
+    // Enter does nothing (the button that goes ahead is off and is the default).
+    readonly property Item enterButton: {
+        for (const button of [cancelButton, alternativeButton, confirmButton]) {
+            if (button.activeFocus)
+                return button
+        }
+        if (destructive)
+            return cancelButton
+        return confirmEnabled ? confirmButton : null
+    }
 
     // Gives the keyboard to "Cancel" when `cancelFirst`, else to the button that goes ahead
     // when `confirmable`, else keeps it here; unless "Cancel" or the second button has it.
@@ -116,6 +134,11 @@ ColumnLayout {
                         objectName: content.lineNamePrefix + line.fullText
                         Layout.fillWidth: true
                         spacing: 8
+                        // One text to a screen reader: a label of a word or two read apart
+                        // from its figure is taken for a control's label and left out.
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: [modelData.label, modelData.value].filter(part => part && part.length > 0).join(", ")
+                        Accessible.description: line.fullText !== line.modelData.label ? line.fullText : ""
                         // The label wraps, so the folder names that tell two lines apart are
                         // never cut; the whole text shows on hover.
                         UiText {
@@ -127,7 +150,7 @@ ColumnLayout {
                             weight: line.total ? Font.DemiBold : Font.Normal
                             tone: line.detail ? "secondary" : "primary"
                             wrapMode: Text.Wrap
-                            Accessible.description: line.fullText !== line.modelData.label ? line.fullText : ""
+                            Accessible.ignored: true
                             HoverHandler { id: lineHover }
                             UiToolTip {
                                 objectName: line.objectName + ":tip"
@@ -141,6 +164,7 @@ ColumnLayout {
                             textStyle: line.detail ? TextStyle.Footnote : TextStyle.Body
                             weight: line.total ? Font.DemiBold : Font.Medium
                             tone: line.detail ? "secondary" : "primary"
+                            Accessible.ignored: true
                         }
                     }
                 }
@@ -167,6 +191,7 @@ ColumnLayout {
             id: cancelButton
             objectName: content.cancelName
             Layout.minimumWidth: 84
+            kind: content.enterButton === cancelButton ? UiButton.Primary : UiButton.Secondary
             text: "Cancel"
             onClicked: content.cancelPressed()
         }
@@ -175,6 +200,7 @@ ColumnLayout {
             objectName: content.alternativeName
             visible: content.alternativeText.length > 0
             Layout.minimumWidth: 84
+            kind: content.enterButton === alternativeButton ? UiButton.Primary : UiButton.Secondary
             destructive: content.alternativeDestructive
             text: content.alternativeText
             enabled: content.confirmEnabled
@@ -184,7 +210,7 @@ ColumnLayout {
             id: confirmButton
             objectName: content.confirmName
             Layout.minimumWidth: 84
-            kind: UiButton.Primary
+            kind: content.enterButton === confirmButton ? UiButton.Primary : UiButton.Secondary
             destructive: content.destructive
             text: content.confirmText
             enabled: content.confirmEnabled

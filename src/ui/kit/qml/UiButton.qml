@@ -77,8 +77,12 @@ AbstractButton {
     // (the list the removal left). Unset, the next control Tab reaches after it.
     property var focusAfter: null
 
-    // The kit's tooltip: a label may carry a name from the disk, shown as plain text.
-    UiToolTip { visible: button.hovered && button.tipText.length > 0; text: button.tipText }
+    // The kit's tooltip: a label may carry a name from the disk, shown as plain text. A button
+    // whose page has just gone (still under the pointer) has no window to show it in.
+    UiToolTip {
+        visible: button.hovered && button.tipText.length > 0 && button.Window.window !== null
+        text: button.tipText
+    }
 
     // Enter and Return press it too; while busy no key presses it.
     Keys.onReturnPressed: (event) => { if (!busy) button.clicked() }

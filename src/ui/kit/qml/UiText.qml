@@ -7,8 +7,10 @@ import Ormelin
 // monospaced face. Plain text by default: outside names are never read as markup.
 //
 // A screen reader reads it as it stands: a heading in the title styles (LargeTitle, Title,
-// Title2, Title3, unless `heading` says otherwise), else static text. A text that is part of
-// a control (a button's label) is `Accessible.ignored`: the control names itself.
+// Title2, Title3, unless `heading` says otherwise), else static text. A heading has a
+// `headingLevel`, its style's unless told (1 a page's title, 2 a section's, a pane's or a
+// dialog's, 3 a card's or a row's), which a screen reader says and moves by. A text that is
+// part of a control (a button's label) is `Accessible.ignored`: the control names itself.
 Text {
     property int textStyle: TextStyle.Body
     readonly property var styleSpec: Kit.textStyle(textStyle)
@@ -17,6 +19,7 @@ Text {
     property string tone: "primary"
     property bool monospace: false
     property bool heading: styleSpec.heading
+    property int headingLevel: styleSpec.headingLevel
 
     textFormat: Text.PlainText
     font.family: monospace ? Kit.monospaceFont : Kit.uiFont
