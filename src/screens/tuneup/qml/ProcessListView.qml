@@ -73,12 +73,13 @@ Item {
                     else if (row !== currentIndex)
                         currentIndex = row
                 }
+                Timer { id: followSoon; interval: 0; onTriggered: table.followProcess() }
                 Connections {
                     target: screen.vm.rows
-                    function onDataChanged() { Qt.callLater(table.followProcess) }
-                    function onLayoutChanged() { Qt.callLater(table.followProcess) }
+                    function onDataChanged() { followSoon.restart() }
+                    function onLayoutChanged() { followSoon.restart() }
                     function onModelAboutToBeReset() { table.following = false }
-                    function onModelReset() { Qt.callLater(table.followProcess) }
+                    function onModelReset() { followSoon.restart() }
                 }
                 Keys.onSpacePressed: quitCurrent()
                 Keys.onReturnPressed: quitCurrent()
