@@ -9,6 +9,7 @@
 #include "screens/apps/apps_summary.h"
 #include "screens/apps/update_opener.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::apps {
 
@@ -297,6 +298,21 @@ void ApplicationsListViewModel::toggleApp(const QString& key)
 QList<LinkRow> ApplicationsListViewModel::updateRows() const
 {
     return coordinator() ? updateLinkRows(coordinator()->updates()) : QList<LinkRow>();
+}
+
+QString ApplicationsListViewModel::updatesProblemTitle()
+{
+    return QStringLiteral("Update channels could not be read");
+}
+
+QString ApplicationsListViewModel::updatesProblem() const
+{
+    return coordinator() ? ui::visibleText(coordinator()->updateChannelsProblem()) : QString();
+}
+
+QString ApplicationsListViewModel::updatesEmptyTitle() const
+{
+    return updatesProblem().isEmpty() ? texts().noUpdates : updatesProblemTitle();
 }
 
 static Footer currentFooter(const ApplicationsCoordinator* c)
