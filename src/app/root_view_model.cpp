@@ -70,6 +70,7 @@ RootViewModel::RootViewModel(platform::Environment environment,
         return SidebarFooterModel::Reading{storage.used, storage.total, storage.available};
     });
     folderAccess_ = std::make_unique<FolderAccessProbe>(environment_);
+    refreshFooterAfterActions();
     // "Ask AI…" in any window opens the chat panel of every window.
     connect(&NotificationCenter::instance(), &NotificationCenter::posted, this, [this](const QString& name) {
         if (name == openAgentNotification)
@@ -84,6 +85,21 @@ RootViewModel::RootViewModel(platform::Environment environment,
 }
 
 RootViewModel::~RootViewModel() = default;
+
+void RootViewModel::refreshFooterAfterActions()
+{
+    // What the disk holds changes when an action ends (a Trash emptied, a package removed, a
+    // clean, a move to another volume's Trash): the sidebar reads it again then, not only
+    // on its timer.
+    auto* footer = footer_.get();
+    connect(cleanup_.get(), &cleanup::CleanupCoordinator::stateChanged, footer, &SidebarFooterModel::refresh);
+    connect(quickBoost_.get(), &system::QuickBoostCoordinator::cleaned, footer, &SidebarFooterModel::refresh);
+    connect(applications_.get(), &apps::ApplicationsCoordinator::uninstallFinished, footer, &SidebarFooterModel::refresh);
+    connect(applications_.get(), &apps::ApplicationsCoordinator::orphansTrashed, footer, &SidebarFooterModel::refresh);
+    connect(stash_.get(), &storage::StashCoordinator::trashFinished, footer, &SidebarFooterModel::refresh);
+    connect(diskMap_.get(), &storage::DiskMapCoordinator::trashFinished, footer, &SidebarFooterModel::refresh);
+    connect(toolkit_.get(), &system::ToolkitCoordinator::statusChanged, footer, &SidebarFooterModel::refresh);
+}
 
 bool RootViewModel::dashboardRecordNotSaved() const
 {

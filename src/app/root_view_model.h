@@ -117,6 +117,8 @@ signals:
     void dashboardRecordNotSavedChanged();
 
 private:
+    void refreshFooterAfterActions();
+
     platform::Environment environment_;
     QString selection_;
     // Declared in the order they are made and in reverse of their release: the advisor

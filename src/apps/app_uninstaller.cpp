@@ -10,7 +10,7 @@
 #include "apps/item_allocated_size.h"
 #include "apps/removal_plan.h"
 #include "apps/running_set.h"
-#include "platform/administrator_runner.h"
+#include "platform/command_outcome.h"
 #include "platform/platform_error.h"
 #include "platform/running_applications.h"
 #include "platform/trash.h"
@@ -42,10 +42,29 @@ void trashItems(const platform::Environment& environment, const std::vector<Item
     }
 }
 
+// Why the administrator helper did not remove a package, from how its command ended: the
+// rights not asked for or not granted in sentences of their own, the helper's or the
+// package manager's reason after the name.
+QString administratorFailure(const InstalledApp& app, const platform::CommandOutcome& outcome)
+{
+    using Kind = platform::CommandOutcome::Kind;
+    const QString reason = QString::fromStdString(outcome.description());
+    switch (outcome.kind) {
+    case Kind::dismissed:
+        return QStringLiteral("%1 was not removed: the password prompt was dismissed.").arg(app.name);
+    case Kind::noAuthenticationAgent:
+    case Kind::notAuthorized:
+        return QStringLiteral("%1 was not removed. %2").arg(app.name, reason);
+    case Kind::done:
+    case Kind::toolMissing:
+    case Kind::failed:
+        break;
+    }
+    return QStringLiteral("%1 was not removed: %2").arg(app.name, reason);
+}
+
 QString toolFailure(const InstalledApp& app, const platform::PlatformError& error)
 {
-    if (error.domain() == "AdministratorRunner" && error.code() == platform::AdministratorRunner::cancelledCode)
-        return QStringLiteral("%1 was not removed: the password prompt was dismissed.").arg(app.name);
     return QStringLiteral("%1 was not removed: %2").arg(app.name, QString::fromUtf8(error.what()));
 }
 
@@ -75,6 +94,9 @@ bool removeWithTool(const InstalledApp& app, const platform::Environment& enviro
             tools.removePackages(confirmed->packages);
         else
             tools.uninstallFlatpak(*app.bundleIdentifier, plan.systemInstallation);
+    } catch (const platform::CommandFailure& failure) {
+        result.failures.push_back({app.bundleURL, administratorFailure(app, failure.outcome())});
+        return false;
     } catch (const platform::PlatformError& error) {
         result.failures.push_back({app.bundleURL, toolFailure(app, error)});
         return false;

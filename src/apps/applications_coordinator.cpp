@@ -310,6 +310,7 @@ void ApplicationsCoordinator::reset()
     }
     ++resetCount_;
     inventoryLoaded_ = false;
+    updateChannelsProblem_.clear();
     setApps({});
     setOrphans({});
     setSelectedAppIDs({});
@@ -338,13 +339,15 @@ QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_tok
 
     // Futures are made before they are awaited: g++ 12 destroys temporaries of a co_await
     // expression twice.
-    auto appsFuture = QtConcurrent::run(workerPool(), [=] { return appsScanner->scan(environment, stop); });
+    auto appsFuture = QtConcurrent::run(workerPool(), [=] { return appsScanner->takeInventory(environment, stop); });
     auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
-    auto apps = co_await appsFuture;
+    auto inventory = co_await appsFuture;
     if (!self || self->scanGeneration_ != generation)
         co_return;
-    setApps(std::move(apps));
+    // Part of the inventory: set before the applications, whose change tells the screens.
+    updateChannelsProblem_ = QString::fromStdString(inventory.updateChannelsProblem);
+    setApps(std::move(inventory.apps));
     inventoryLoaded_ = true;
     setState(Scanning{searchingLeftoversStage});
 

@@ -100,6 +100,10 @@ public:
 
     // One row per application with an update feed or a channel of its system, in list order.
     std::vector<AppUpdate> updates() const;
+    // Why the last scan could not read the update channels of the system's packages
+    // (apt-cache failed), in its words; empty when it could or there were none. Changes
+    // with the applications (appsChanged).
+    const QString& updateChannelsProblem() const { return updateChannelsProblem_; }
 
     void toggleApp(const std::string& id);
     void toggleOrphan(const std::string& id);
@@ -204,6 +208,7 @@ private:
     bool isRemoving_ = false;
     QStringList lastFailures_;
     RemovalOutcome lastOutcome_;
+    QString updateChannelsProblem_;
 
     bool scanRunning_ = false;
     quint64 scanGeneration_ = 0;  // a scan whose generation is no longer current is dropped

@@ -102,8 +102,8 @@ std::vector<fs::path> InstalledAppsScanner::listApps(const fs::path& folder)
     return bundles;
 }
 
-std::vector<InstalledApp> InstalledAppsScanner::scan(const platform::Environment& environment,
-                                                     std::stop_token stop) const
+InstalledAppsScanner::Inventory InstalledAppsScanner::takeInventory(const platform::Environment& environment,
+                                                                    std::stop_token stop) const
 {
     std::vector<fs::path> bundles;
     std::set<std::string> seen;
@@ -116,7 +116,8 @@ std::vector<InstalledApp> InstalledAppsScanner::scan(const platform::Environment
     const auto listing = LeftoverListing::library(environment);
     std::map<fs::path, std::int64_t> sizeCache;
 
-    std::vector<InstalledApp> apps;
+    Inventory inventory;
+    auto& apps = inventory.apps;
     apps.reserve(bundles.size());
     for (const auto& bundle : bundles) {
         if (stop.stop_requested())
@@ -124,13 +125,14 @@ std::vector<InstalledApp> InstalledAppsScanner::scan(const platform::Environment
         if (auto app = makeApp(environment, bundle, running.bundleIDs(), listing, sizeCache, stop))
             apps.push_back(std::move(*app));
     }
-    for (auto& app : LinuxAppsScanner::scan(environment, ignoredBundleIDs_, running, toolSearchPath_, stop))
+    for (auto& app : LinuxAppsScanner::scan(environment, ignoredBundleIDs_, running, toolSearchPath_, stop,
+                                            &inventory.updateChannelsProblem))
         apps.push_back(std::move(app));
 
     const QCollator collator = nameCollator(environment.preferredLanguages);
     std::stable_sort(apps.begin(), apps.end(),
                      [&](const InstalledApp& a, const InstalledApp& b) { return collator.compare(a.name, b.name) < 0; });
-    return apps;
+    return inventory;
 }
 
 std::optional<InstalledApp> InstalledAppsScanner::makeApp(const platform::Environment& environment,

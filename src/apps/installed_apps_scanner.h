@@ -36,9 +36,23 @@ public:
 
     const std::set<std::string>& ignoredBundleIDs() const { return ignoredBundleIDs_; }
 
+    // What a scan found, and what it could not find out.
+    struct Inventory {
+        std::vector<InstalledApp> apps;
+        // Why the update channels of the system's packages are unknown (apt-cache failed:
+        // "apt-cache policy failed with status 100: E: …"); empty when they were read or
+        // there was none to read.
+        std::string updateChannelsProblem;
+    };
+
     // Every application found, sorted by name the way file browsers sort names (digit runs
     // by value, case ignored). Never fails; a stop request ends it early with what it has.
-    std::vector<InstalledApp> scan(const platform::Environment& environment, std::stop_token stop = {}) const;
+    Inventory takeInventory(const platform::Environment& environment, std::stop_token stop = {}) const;
+    // takeInventory's applications.
+    std::vector<InstalledApp> scan(const platform::Environment& environment, std::stop_token stop = {}) const
+    {
+        return takeInventory(environment, std::move(stop)).apps;
+    }
 
     // The application folders that exist, in search order.
     static std::vector<std::filesystem::path> searchRoots(const platform::Environment& environment);

@@ -61,6 +61,8 @@ struct Scan {
     LeftoverListing listing = LeftoverListing::xdg(environment);
     platform::RecentlyUsed recent = platform::RecentlyUsed::read(environment);
     std::map<fs::path, std::int64_t> sizeCache = {};
+    // Why the packages' update channels are unknown (apt-cache failed); empty when known.
+    std::string updateChannelsProblem = {};
     // Every desktop entry of the system, folder by folder, in the order of
     // LeftoverOwners::entryFolders: the user's, /usr/local/share's, /usr/share's, then the
     // Flatpak installations' exports.
@@ -266,7 +268,7 @@ void addPackages(Scan& scan, const platform::DpkgDatabase& database,
         if (database.installed(packageName) && !scan.ignoredIDs.contains(entry->id))
             names.push_back(packageName);
     auto origins = std::async(std::launch::async, [&environment, &scan, names] {
-        return names.empty() ? std::map<std::string, platform::AptOrigin, std::less<>>{}
+        return names.empty() ? platform::AptPolicy::Answer{}
                              : platform::AptPolicy::read(environment, platform::ChildProcessRunner(scan.toolSearchPath), names);
     });
 
@@ -321,7 +323,9 @@ void addPackages(Scan& scan, const platform::DpkgDatabase& database,
         out.push_back(std::move(found));
     }
 
-    const auto channels = origins.get();
+    const auto answer = origins.get();
+    const auto& channels = answer.origins;
+    scan.updateChannelsProblem = answer.failure;
     for (auto& found : out) {
         if (found.app.kind != AppKind::package)
             continue;
@@ -335,7 +339,8 @@ void addPackages(Scan& scan, const platform::DpkgDatabase& database,
 
 std::vector<InstalledApp> LinuxAppsScanner::scan(const platform::Environment& environment,
                                                  const std::set<std::string>& ignoredIDs, const RunningSet& running,
-                                                 const std::vector<fs::path>& toolSearchPath, std::stop_token stop)
+                                                 const std::vector<fs::path>& toolSearchPath, std::stop_token stop,
+                                                 std::string* updateChannelsProblem)
 {
     Scan scan{.environment = environment, .ignoredIDs = ignoredIDs, .running = running,
               .toolSearchPath = toolSearchPath, .stop = stop};
@@ -385,6 +390,8 @@ std::vector<InstalledApp> LinuxAppsScanner::scan(const platform::Environment& en
         app.isRunning = running.runs(app, record.packageFiles);
         apps.push_back(std::move(app));
     }
+    if (updateChannelsProblem)
+        *updateChannelsProblem = scan.updateChannelsProblem;
     return apps;
 }
 

@@ -31,12 +31,14 @@ namespace ormelin::apps {
 class LinuxAppsScanner {
 public:
     // The records of the three sources, Flatpaks first, then AppImages, then packages;
-    // identifiers in `ignoredIDs` are left out. apt-cache is looked up in `toolSearchPath`.
-    // A stop request ends it early.
+    // identifiers in `ignoredIDs` are left out. apt-cache is looked up in `toolSearchPath`;
+    // when it fails, the packages have no update channel and `updateChannelsProblem` (when
+    // given) says why (AptPolicy::Answer::failure), else it is emptied. A stop request ends
+    // it early.
     static std::vector<InstalledApp> scan(const platform::Environment& environment, const std::set<std::string>& ignoredIDs,
                                           const RunningSet& running,
                                           const std::vector<std::filesystem::path>& toolSearchPath,
-                                          std::stop_token stop = {});
+                                          std::stop_token stop = {}, std::string* updateChannelsProblem = nullptr);
 };
 
 }  // namespace ormelin::apps

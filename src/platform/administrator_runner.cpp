@@ -22,6 +22,25 @@ const char* const errorDomain = "AdministratorRunner";
 constexpr int pkexecDismissed = 126;
 constexpr int pkexecNotAuthorized = 127;
 
+// pkexec never falls back to asking on the terminal the program was started from: a
+// window's user would not see that prompt, and the program would wait on it.
+constexpr const char* pkexecNoTerminalAgent = "--disable-internal-agent";
+
+// How pkexec's status 127 came about, by its own words (pkexec does not translate them):
+//   "Error executing command as another user: No authentication agent found."
+//   "Error creating textual authentication agent: …" (without --disable-internal-agent)
+//   "Error executing command as another user: Not authorized\n\nThis incident has been reported."
+//   anything else: polkit could not be asked ("Error getting authority: …"), kept as it is.
+CommandOutcome refusalOutcome(std::string message)
+{
+    if (message.find("No authentication agent found") != std::string::npos ||
+        message.find("Error creating textual authentication agent") != std::string::npos)
+        return CommandOutcome::noAuthenticationAgent(std::move(message));
+    if (message.find("Not authorized") != std::string::npos)
+        return CommandOutcome::notAuthorized("Administrator rights were not granted.");
+    return CommandOutcome::notAuthorized(std::move(message));
+}
+
 // Takes the start line out of the output; true when it was there.
 bool takeStartLine(std::string& output)
 {
@@ -94,7 +113,7 @@ CommandOutcome AdministratorRunner::attempt(AdministratorAction action, const st
                                            "Administrator rights are not available: the administrator helper "
                                            "(ormelin-admin-helper) is not installed beside this program.");
 
-    std::vector<std::string> pkexecArguments{helperProgram->native(), name};
+    std::vector<std::string> pkexecArguments{pkexecNoTerminalAgent, helperProgram->native(), name};
     pkexecArguments.insert(pkexecArguments.end(), arguments.begin(), arguments.end());
     std::string commandLine = pkexec->native();
     for (const auto& argument : pkexecArguments)
@@ -105,18 +124,21 @@ CommandOutcome AdministratorRunner::attempt(AdministratorAction action, const st
     if (result.exitStatus == 0)
         return CommandOutcome::done(result.text());
     std::string message(trimmed(result.text()));
+    // What pkexec or the command said goes to the log as well: the screens word it for the user.
+    qCWarning(platformLog, "administrator command %s ended with status %d%s%s%s", name.c_str(), result.exitStatus,
+              started ? "" : " before it started", message.empty() ? "" : ": ", message.c_str());
     if (!started && result.exitStatus == pkexecDismissed)
         return CommandOutcome::dismissed();
     if (!started && result.exitStatus == pkexecNotAuthorized)
-        return CommandOutcome::notAuthorized(std::move(message));
+        return refusalOutcome(std::move(message));
     return CommandOutcome::failed(result.exitStatus, std::move(message));
 }
 
 std::string AdministratorRunner::run(AdministratorAction action, const std::vector<std::string>& arguments) const
 {
-    const auto outcome = attempt(action, arguments);
+    auto outcome = attempt(action, arguments);
     if (!outcome.succeeded())
-        throw PlatformError(errorDomain, outcome.errorCode(), outcome.description());
+        throw CommandFailure(errorDomain, std::move(outcome));
     return outcome.message;
 }
 

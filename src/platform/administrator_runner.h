@@ -12,7 +12,8 @@
 namespace ormelin::platform {
 
 // Runs the administrator commands of administrator_action.h as
-// "pkexec <helper> <action name> <arguments…>": polkit asks for the password with the
+// "pkexec --disable-internal-agent <helper> <action name> <arguments…>" (the desktop's
+// polkit agent asks, never a prompt on a terminal): polkit asks for the password with the
 // action's own message (what it does and what it runs), and the helper runs only the fixed
 // command line of that action. The request is checked first, here, with the same table the
 // helper uses, so a request the helper would refuse, or one this system lacks the tools
@@ -30,8 +31,6 @@ namespace ormelin::platform {
 // whatever the runner is given. Tests give folders of fakes, which are kept.
 class AdministratorRunner {
 public:
-    // The code of a dismissed authentication prompt (CommandOutcome::errorCode).
-    static constexpr int cancelledCode = -128;
     static constexpr const char* helperName = "ormelin-admin-helper";
 
     // The helper that belongs to the program at `program`, or nullopt when there is none.
@@ -47,22 +46,22 @@ public:
                                  std::filesystem::path root = "/", std::filesystem::path procRoot = "/proc");
 
     // Runs one command and says how it ended (done with its output, the start line taken
-    // out):
-    //   toolMissing    this system lacks a tool the command needs, pkexec, or the helper
-    //                  (with the tool's name and a sentence that says so)
-    //   failed (-1)    the request is not one of the fixed command lines
-    //   dismissed      the prompt was dismissed
-    //   notAuthorized  pkexec refused the rights, with its words
-    //   failed (n)     the command exited with status n (126 and 127 included), with its output
+    // out); anything but done is logged with pkexec's or the command's words:
+    //   toolMissing            this system lacks a tool the command needs, pkexec, or the
+    //                          helper (with the tool's name and a sentence that says so)
+    //   failed (-1)            the request is not one of the fixed command lines
+    //   dismissed              the prompt was dismissed (pkexec's 126)
+    //   noAuthenticationAgent  no polkit agent runs to ask for the password (pkexec's 127,
+    //                          "No authentication agent found.")
+    //   notAuthorized          pkexec refused the rights (its 127): "Administrator rights were
+    //                          not granted." when it said "Not authorized", else its words
+    //   failed (n)             the command exited with status n (126 and 127 included), with
+    //                          its output
     // Throws PlatformError (domain "ChildProcessRunner") only when pkexec cannot be started.
     CommandOutcome attempt(AdministratorAction action, const std::vector<std::string>& arguments) const;
 
-    // attempt(), returning the output of a command that is done and throwing PlatformError
-    // (domain "AdministratorRunner") for any other outcome, with its description as text:
-    //   -1    a missing tool, pkexec or helper, or a refused request
-    //   -128  "Cancelled." when the prompt was dismissed
-    //   127   "Administrator rights could not be obtained." when pkexec refused
-    //   n     the command's exit status
+    // attempt(), returning the output of a command that is done and throwing CommandFailure
+    // (domain "AdministratorRunner", the outcome's code and description) for any other.
     std::string run(AdministratorAction action, const std::vector<std::string>& arguments) const;
 
     // The helper run() starts, or nullopt when there is none.

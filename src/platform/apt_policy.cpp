@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/file_system.h"
+#include "platform/log_categories.h"
 #include "platform/package_name.h"
 #include "platform/platform_error.h"
 #include "platform/text_trim.h"
@@ -119,9 +120,8 @@ std::map<std::string, AptOrigin, std::less<>> AptPolicy::parse(std::string_view 
     return origins;
 }
 
-std::map<std::string, AptOrigin, std::less<>> AptPolicy::read(const Environment& environment,
-                                                              const ChildProcessRunner& runner,
-                                                              const std::vector<std::string>& packages)
+AptPolicy::Answer AptPolicy::read(const Environment& environment, const ChildProcessRunner& runner,
+                                  const std::vector<std::string>& packages)
 {
     if (!isDirectory(environment.systemPath("/var/lib/apt/lists")))
         return {};
@@ -135,16 +135,25 @@ std::map<std::string, AptOrigin, std::less<>> AptPolicy::read(const Environment&
             arguments.push_back(package);
     if (arguments.size() == named)
         return {};
+    auto failed = [](std::string why) {
+        qCWarning(platformLog, "the update channels of the packages are unknown: %s", why.c_str());
+        return Answer{.failure = std::move(why)};
+    };
     const auto program = runner.find("apt-cache");
     if (!program)
-        return {};
+        return failed("apt-cache is not installed.");
     try {
         const auto output = runner.run(*program, arguments);
-        if (output.exitStatus != 0)
-            return {};
-        return parse(output.output);
-    } catch (const PlatformError&) {
-        return {};
+        if (output.exitStatus != 0) {
+            // apt's last words say why ("E: Could not get lock …").
+            const auto words = output.text();
+            const auto last = lastLine(words);
+            std::string why = "apt-cache policy failed with status " + std::to_string(output.exitStatus);
+            return failed(last.empty() ? why + "." : why + ": " + std::string(last));
+        }
+        return {.origins = parse(output.output)};
+    } catch (const PlatformError& error) {
+        return failed(std::string("apt-cache could not be started: ") + error.what());
     }
 }
 

@@ -30,12 +30,20 @@ public:
     // that no list offers, has no origin.
     static std::map<std::string, AptOrigin, std::less<>> parse(std::string_view output);
 
+    // What one run of apt-cache said: the origins, or why it could not say.
+    struct Answer {
+        std::map<std::string, AptOrigin, std::less<>> origins;
+        // Empty when apt-cache answered or was not asked; else a sentence that says why it
+        // could not ("apt-cache policy failed with status 100: E: …"), also logged.
+        std::string failure;
+    };
+
     // Runs `apt-cache policy` (with `-o Dir=<root>` below a system root other than "/") for
-    // the packages that are valid package names, once for all of them. Nothing when the
-    // system has no package lists (/var/lib/apt/lists), apt-cache is not found or fails.
-    static std::map<std::string, AptOrigin, std::less<>> read(const Environment& environment,
-                                                              const ChildProcessRunner& runner,
-                                                              const std::vector<std::string>& packages);
+    // the packages that are valid package names, once for all of them. Asks nothing when
+    // the system has no package lists (/var/lib/apt/lists) or no name is valid; fails when
+    // apt-cache is not found, cannot be started or exits with a status other than 0.
+    static Answer read(const Environment& environment, const ChildProcessRunner& runner,
+                       const std::vector<std::string>& packages);
 };
 
 }  // namespace ormelin::platform

@@ -9,6 +9,8 @@ std::string CommandOutcome::description() const
         return {};
     case Kind::dismissed:
         return "Cancelled.";
+    case Kind::noAuthenticationAgent:
+        return noAuthenticationAgentText;
     case Kind::notAuthorized:
         return message.empty() ? "Administrator rights could not be obtained." : message;
     case Kind::toolMissing:
@@ -26,6 +28,7 @@ int CommandOutcome::errorCode() const
     switch (kind) {
     case Kind::done: return 0;
     case Kind::dismissed: return -128;
+    case Kind::noAuthenticationAgent:
     case Kind::notAuthorized: return 127;
     case Kind::toolMissing: return -1;
     case Kind::failed: return exitStatus;

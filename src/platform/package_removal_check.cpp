@@ -94,9 +94,7 @@ const char* const nothingChanged = " Nothing was changed.";
 // ("apt-get could not work out the removal: E: Unable to locate package x."), as a sentence.
 std::string failed(const std::string& failure, const std::string& output)
 {
-    auto text = trimmed(output);
-    if (const auto newline = text.rfind('\n'); newline != std::string_view::npos)
-        text = trimmed(text.substr(newline + 1));
+    const auto text = lastLine(output);
     const bool printable = !text.empty() && text.size() <= 300 &&
                            std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
     if (!printable)

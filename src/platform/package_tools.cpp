@@ -12,13 +12,10 @@ namespace {
 const char* const packageToolsDomain = "PackageTools";
 
 // The last line a tool wrote: where apt-get and flatpak say what went wrong.
-std::string lastLine(const ProcessOutput& output, const std::string& fallback)
+std::string lastWords(const ProcessOutput& output, const std::string& fallback)
 {
     const auto whole = output.text();
-    auto text = trimmed(whole);
-    const auto newline = text.rfind('\n');
-    if (newline != std::string_view::npos)
-        text = trimmed(text.substr(newline + 1));
+    const auto text = lastLine(whole);
     return text.empty() ? fallback : std::string(text);
 }
 
@@ -49,7 +46,7 @@ SimulatedRemoval PackageTools::simulateRemoval(const std::string& package) const
     const auto output = runTool("apt-get", aptGetRemovalArguments({package}, /*simulate=*/true));
     if (output.exitStatus != 0)
         throw PlatformError(packageToolsDomain, output.exitStatus,
-                            lastLine(output, "apt-get could not work out the removal of " + package + "."));
+                            lastWords(output, "apt-get could not work out the removal of " + package + "."));
     return SimulatedRemoval::parse(output.output);
 }
 
@@ -69,7 +66,7 @@ void PackageTools::uninstallFlatpak(const std::string& id, bool systemInstallati
     const auto output =
         runTool("flatpak", {"uninstall", "--noninteractive", "--app", systemInstallation ? "--system" : "--user", id});
     if (output.exitStatus != 0)
-        throw PlatformError(packageToolsDomain, output.exitStatus, lastLine(output, "flatpak could not uninstall " + id + "."));
+        throw PlatformError(packageToolsDomain, output.exitStatus, lastWords(output, "flatpak could not uninstall " + id + "."));
 }
 
 }  // namespace ormelin::platform

@@ -31,8 +31,9 @@ public:
     // The removal of exactly `packages`, the set the user confirmed, through the
     // administrator helper (package-remove), which simulates it again as root and removes
     // them only when that removes these packages and nothing else. Throws PlatformError as
-    // above, or the administrator runner's: -128 when the password prompt was dismissed,
-    // the helper's refusal (its reason as the text) when the removal changed since.
+    // above, or the administrator runner's CommandFailure, whose outcome says how it ended: a
+    // dismissed prompt, no authentication agent, rights refused, or the helper's refusal (its
+    // reason as the text) when the removal changed since.
     void removePackages(const std::vector<std::string>& packages) const;
 
     // `flatpak uninstall --noninteractive --app --user|--system <id>`, as the user: flatpak

@@ -1,6 +1,7 @@
 #include "platform/proc_readers.h"
 
 #include "platform/file_system.h"
+#include "platform/symbolic_link.h"
 #include "platform/text_trim.h"
 
 #include <algorithm>
@@ -222,6 +223,21 @@ std::optional<std::uint64_t> readProcessStartTime(const Environment& environment
     return text ? parseProcessStartTime(*text) : std::nullopt;
 }
 
+std::string_view commandFileName(std::string_view commandLine)
+{
+    const auto end = commandLine.find('\0');
+    auto program = commandLine.substr(0, end);
+    // A process that rewrote its arguments as one line ("postgres: writer", "sshd: user"),
+    // NUL bytes at most after it: its program is the first word.
+    const bool oneLine = end == std::string_view::npos ||
+                         commandLine.find_first_not_of('\0', end) == std::string_view::npos;
+    if (oneLine)
+        program = program.substr(0, program.find(' '));
+    if (const auto slash = program.rfind('/'); slash != std::string_view::npos)
+        program.remove_prefix(slash + 1);
+    return program;
+}
+
 std::optional<std::string> readProcessName(const Environment& environment, pid_t pid)
 {
     auto text = readFile(processFile(environment, pid, "comm"), 4096);
@@ -231,7 +247,59 @@ std::optional<std::string> readProcessName(const Environment& environment, pid_t
         text->pop_back();
     if (text->empty())
         return std::nullopt;
+    if (text->size() < maxCommBytes)
+        return text;
+    // Cut by the kernel: the program's own file name, when it is the whole of it.
+    auto completes = [&](std::string_view name) { return name.size() > text->size() && name.starts_with(*text); };
+    if (auto commandLine = readFile(processFile(environment, pid, "cmdline"), 1 << 16)) {
+        if (const auto name = commandFileName(*commandLine); completes(name))
+            return std::string(name);
+    }
+    if (auto executable = readLink(processFile(environment, pid, "exe"))) {
+        std::string_view name = *executable;
+        if (name.ends_with(" (deleted)"))
+            name.remove_suffix(10);
+        name.remove_prefix(std::min(name.size(), name.rfind('/') + 1));
+        if (completes(name))
+            return std::string(name);
+    }
     return text;
+}
+
+std::optional<ProcessUserIds> parseProcessUserIds(std::string_view statusText)
+{
+    while (!statusText.empty()) {
+        auto line = firstLine(statusText);
+        statusText.remove_prefix(std::min(statusText.size(), line.size() + 1));
+        if (!line.starts_with("Uid:"))
+            continue;
+        line.remove_prefix(4);
+        std::uint64_t ids[3] = {};
+        for (auto& id : ids) {
+            const auto value = parseUnsigned(nextWord(line));
+            if (!value || *value > std::uint64_t(uid_t(-1)))
+                return std::nullopt;
+            id = *value;
+        }
+        return ProcessUserIds{.real = uid_t(ids[0]), .effective = uid_t(ids[1]), .saved = uid_t(ids[2])};
+    }
+    return std::nullopt;
+}
+
+std::optional<ProcessUserIds> readProcessUserIds(const Environment& environment, pid_t pid)
+{
+    auto text = readFile(processFile(environment, pid, "status"), 1 << 16);
+    return text ? parseProcessUserIds(*text) : std::nullopt;
+}
+
+bool userMaySignal(const Environment& environment, pid_t pid)
+{
+    if (environment.userId == 0)
+        return true;
+    if (const auto ids = readProcessUserIds(environment, pid))
+        return ids->real == environment.userId || ids->saved == environment.userId;
+    const auto owner = fileInfo(environment.procRoot / std::to_string(pid));
+    return owner && owner->owner == environment.userId;
 }
 
 std::optional<char> parseProcessState(std::string_view text)

@@ -62,8 +62,30 @@ std::optional<std::uint64_t> readResidentBytes(const Environment& environment, p
 // when the process is gone or the text does not parse.
 std::optional<std::uint64_t> parseProcessStartTime(std::string_view text);
 std::optional<std::uint64_t> readProcessStartTime(const Environment& environment, pid_t pid);
-// /proc/[pid]/comm without its line break, as bytes; nullopt when it cannot be read or is empty.
+// The name system monitors show for a process, as bytes: /proc/[pid]/comm without its line
+// break, which the kernel cuts at maxCommBytes; a name cut there is completed from the
+// file name of the program, the first word of /proc/[pid]/cmdline (or else the executable's
+// link), when that begins with it. nullopt when comm cannot be read or is empty.
+inline constexpr std::size_t maxCommBytes = 15;
 std::optional<std::string> readProcessName(const Environment& environment, pid_t pid);
+// The file name of the program a command line (/proc/[pid]/cmdline: arguments ended by NUL
+// bytes) starts, up to the first blank for a process that rewrote it as one line
+// ("postgres: writer"); empty when there is none.
+std::string_view commandFileName(std::string_view commandLine);
+
+// The user ids of /proc/[pid]/status ("Uid:" real, effective, saved and file-system ids).
+struct ProcessUserIds {
+    uid_t real = 0;
+    uid_t effective = 0;
+    uid_t saved = 0;
+    friend bool operator==(const ProcessUserIds&, const ProcessUserIds&) = default;
+};
+std::optional<ProcessUserIds> parseProcessUserIds(std::string_view statusText);
+std::optional<ProcessUserIds> readProcessUserIds(const Environment& environment, pid_t pid);
+// Whether the environment's user may send the process a signal, as kill(2) decides for a
+// process without privileges: the user's id is its real or saved user id (root may signal
+// any). Without a status file, the owner of its /proc folder decides.
+bool userMaySignal(const Environment& environment, pid_t pid);
 // The state letter of /proc/[pid]/stat ('R', 'S', 'D', 'Z' for a zombie, 'X' for dead, …);
 // nullopt when the process is gone or the text does not parse.
 std::optional<char> parseProcessState(std::string_view text);

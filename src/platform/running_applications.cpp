@@ -2,6 +2,7 @@
 
 #include "platform/desktop_entry.h"
 #include "platform/file_system.h"
+#include "platform/symbolic_link.h"
 #include "platform/flatpak_apps.h"
 #include "platform/proc_readers.h"
 #include "platform/property_list.h"
@@ -26,23 +27,6 @@ bool isProcessId(std::string_view name)
         if (c < '0' || c > '9')
             return false;
     return true;
-}
-
-std::optional<std::string> readLink(const fs::path& link)
-{
-    std::string buffer(4096, '\0');
-    for (;;) {
-        ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
-        if (n < 0)
-            return std::nullopt;
-        if (std::size_t(n) < buffer.size()) {
-            buffer.resize(std::size_t(n));
-            return buffer;
-        }
-        if (buffer.size() >= (1u << 20))
-            return std::nullopt;
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 bool endsWith(std::string_view text, std::string_view suffix)

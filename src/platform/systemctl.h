@@ -26,7 +26,8 @@ public:
 
     // Throws PlatformError: domain "Systemctl" when the name is no unit name (nothing runs)
     // or systemctl is missing, with systemctl's own message (or a sentence naming its exit
-    // status) when it fails; domain "AdministratorRunner" for a dismissed or refused prompt.
+    // status) when it fails; for a system unit, the administrator runner's CommandFailure
+    // (domain "AdministratorRunner"), whose outcome says how the command ended.
     void setEnabled(SystemdManager manager, const std::string& unit, bool enabled) const;
 
 private:

@@ -11,6 +11,14 @@ std::string_view trimmed(std::string_view text, std::string_view blanks)
     return text.substr(first, last - first + 1);
 }
 
+std::string_view lastLine(std::string_view text)
+{
+    text = trimmed(text);
+    if (const auto newline = text.rfind('\n'); newline != std::string_view::npos)
+        text = trimmed(text.substr(newline + 1));
+    return text;
+}
+
 std::string asciiLowerCase(std::string text)
 {
     for (auto& c : text)

@@ -53,6 +53,11 @@ bool looksLikeHeif(QByteArrayView head)
     return false;
 }
 
+bool looksGzipped(QByteArrayView head)
+{
+    return head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0x1f && static_cast<unsigned char>(head[1]) == 0x8b;
+}
+
 int openImageFile(const std::filesystem::path& path)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -81,7 +86,7 @@ void readImageFile(const std::filesystem::path& path, QIODevice::OpenMode mode,
     if (n > 0 && looksLikeHeif(QByteArrayView(head.data(), n))) {
         if (auto source = HeifSource::fromDescriptor(fd))
             readHeif(*source);
-    } else if (n > 0) {
+    } else if (n > 0 && !looksGzipped(QByteArrayView(head.data(), n))) {
         QFile file;
         if (file.open(fd, mode, QFileDevice::DontCloseHandle))
             readOther(file);
@@ -113,6 +118,8 @@ std::optional<PixelSize> pixelSizeOfData(QByteArrayView data)
         auto size = source->primarySize();
         return size ? validSize(size->first, size->second) : std::nullopt;
     }
+    if (looksGzipped(data))
+        return std::nullopt;
     QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly))

@@ -30,6 +30,12 @@ std::optional<PixelSize> pixelSizeOfData(QByteArrayView data);
 // with a HEIF brand).
 bool looksLikeHeif(QByteArrayView head);
 
+// True when the bytes start like gzip. No photograph is stored compressed that way, but Qt's
+// SVG reader takes a compressed drawing (".svgz") by its content whatever the file is named,
+// and inflates it whole before it can tell its size: a 1 MB file may inflate to a gigabyte.
+// The readers here never hand such bytes to Qt.
+bool looksGzipped(QByteArrayView head);
+
 }  // namespace ormelin::storage
 
 namespace ormelin::storage {
@@ -42,7 +48,8 @@ class HeifSource;
 
 // Opens an image file as openImageFile does and hands it, by its first bytes, to readHeif
 // as parsed by libheif or to readOther as a QFile opened with mode. Neither is called for a
-// file that cannot be opened or read, nor readHeif when libheif cannot parse the file.
+// file that cannot be opened or read, nor readHeif when libheif cannot parse the file, nor
+// readOther for gzip-compressed bytes.
 void readImageFile(const std::filesystem::path& path, QIODevice::OpenMode mode,
                    const std::function<void(HeifSource&)>& readHeif,
                    const std::function<void(QFile&)>& readOther);

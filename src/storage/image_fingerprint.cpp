@@ -79,6 +79,8 @@ std::optional<ImageFingerprint> imageFingerprintOfData(QByteArrayView data, Fing
         auto source = HeifSource::fromData(data);
         return source ? fingerprintOf(source->preview(limits.maxDecodedPixels)) : std::nullopt;
     }
+    if (looksGzipped(data))
+        return std::nullopt;
     QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly))

@@ -44,9 +44,9 @@ QString MaintenanceTaskRunner::resultText(MaintenanceTaskKind kind, const std::s
 
 QString MaintenanceTaskRunner::run(MaintenanceTaskKind kind) const
 {
-    const auto outcome = commands_.run(describe(kind).command);
+    auto outcome = commands_.run(describe(kind).command);
     if (!outcome.succeeded())
-        throw platform::PlatformError(errorDomain, outcome.errorCode(), outcome.description());
+        throw platform::CommandFailure(errorDomain, std::move(outcome));
     return resultText(kind, outcome.message);
 }
 

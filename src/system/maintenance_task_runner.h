@@ -15,11 +15,13 @@ namespace ormelin::system {
 // the text the task shows. Holds no state besides the platform commands, so copies may run
 // tasks at the same time.
 //
-// A task that does not end done fails with platform::PlatformError of domain
-// "MaintenanceTaskRunner", whose code and text are the outcome's (CommandOutcome::errorCode
-// and description):
+// A task that does not end done fails with platform::CommandFailure of domain
+// "MaintenanceTaskRunner", which carries the outcome, and whose code and text are the
+// outcome's (CommandOutcome::errorCode and description):
 //   -128               "Cancelled." (the password prompt was dismissed)
-//   127                pkexec's words, or "Administrator rights could not be obtained."
+//   127                no authentication agent runs (noAuthenticationAgentText), or the
+//                      rights were refused: "Administrator rights were not granted.", pkexec's
+//                      words, or "Administrator rights could not be obtained."
 //   -1                 what this system lacks (no pkexec, no updatedb, no way to verify a disk)
 //   the exit status    the command's own words, or "The command exited with a non-zero status."
 class MaintenanceTaskRunner {

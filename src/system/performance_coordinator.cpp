@@ -264,15 +264,21 @@ QCoro::Task<> PerformanceCoordinator::refreshLiveStats()
         co_return;
     QPointer<PerformanceCoordinator> self(this);
     const auto ticket = beginRefresh(Field::live);
+    // The process list is read with the figures, so it stays current while it is shown: a
+    // process that ended leaves it, a new heavy one enters it. It is written only when no
+    // re-reading of the list that began later (after a quit) has written already.
+    const auto processesTicket = beginRefresh(Field::processes);
 
     const auto environment = environment_;
     const auto scanners = scanners_;
     auto memory = startReading(scanners, "memory", [scanners, environment] { return scanners->memory.scan(environment); });
     auto cpu = startReading(scanners, "cpu", [scanners, environment] { return scanners->cpu.sample(environment); });
     auto disk = startReading(scanners, "disk", [scanners, environment] { return scanners->disk.scan(environment, environment.home); });
+    auto processes = startReading(scanners, "processes", [scanners, environment] { return scanners->processes.scan(environment); });
     auto memoryResult = co_await memory;
     auto cpuResult = co_await cpu;
     auto diskResult = co_await disk;
+    auto processesResult = co_await processes;
     if (!self || !mayWrite(ticket))
         co_return;
 
@@ -284,6 +290,10 @@ QCoro::Task<> PerformanceCoordinator::refreshLiveStats()
         snapshot.cpu = *cpuResult.value;
     if (diskResult.value)
         snapshot.disk = *diskResult.value;
+    if (processesResult.value && mayWrite(processesTicket)) {
+        snapshot.topProcesses = std::move(*processesResult.value);
+        markWritten(processesTicket);
+    }
     markWritten(ticket);
     appendHistory(memoryFraction(snapshot.memory), snapshot.cpu.usage, diskFraction(snapshot.disk));
     setState(PerformanceState::ready(std::move(snapshot)));
@@ -499,19 +509,23 @@ QCoro::Task<> PerformanceCoordinator::performMaintenance(MaintenanceTaskKind kin
     QPointer<PerformanceCoordinator> self(this);
     auto runner = maintenanceRunner_;
     std::optional<QString> message;
-    QString failure;
+    // How the task's command ended, read from the typed failure; any other exception is a
+    // failure of the task's own work.
+    std::optional<MaintenanceTaskStatus> failure;
     try {
         message = co_await runner(kind);
+    } catch (const platform::CommandFailure& e) {
+        failure = MaintenanceTaskStatus::failure(e.outcome());
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = MaintenanceTaskStatus::failure(QString::fromUtf8(e.what()));
     } catch (...) {
-        failure = QStringLiteral("The task failed.");
+        failure = MaintenanceTaskStatus::failure(QStringLiteral("The task failed."));
     }
     if (!self)
         co_return;
     if (!message)
-        qCWarning(systemLog).noquote() << "Maintenance task" << QString::fromUtf8(rawValue(kind).data(), qsizetype(rawValue(kind).size())) << "failed:" << failure;
-    maintenanceStatus_[kind] = message ? MaintenanceTaskStatus::success(*message) : MaintenanceTaskStatus::failure(failure);
+        qCWarning(systemLog).noquote() << "Maintenance task" << QString::fromUtf8(rawValue(kind).data(), qsizetype(rawValue(kind).size())) << "failed:" << failure->message;
+    maintenanceStatus_[kind] = message ? MaintenanceTaskStatus::success(*message) : *failure;
     emit maintenanceStatusChanged();
 
     if (message && kind == MaintenanceTaskKind::freeUpRAM) {

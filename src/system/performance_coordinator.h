@@ -40,7 +40,7 @@ class ProcessScanner;
 
 // The state holder of the Tune Up module, on the GUI thread. It inspects the machine (six
 // readings run together on worker threads), keeps the result fresh with live refreshes of
-// memory, CPU and disk while a snapshot is shown, records the last samples of those three
+// memory, CPU, disk and the process list while a snapshot is shown, records the last samples of those three
 // for sparklines, quits processes, switches launch agents and login items, and runs the
 // maintenance tasks with a status per task.
 //
@@ -105,7 +105,8 @@ public:
     bool canToggleLoginItem(const LoginItem& item) const;
     // Marks the task running and runs it; returns at once.
     void runMaintenance(MaintenanceTaskKind kind);
-    // The live-refresh timer's action: re-reads memory, CPU and disk when a snapshot is shown.
+    // The live-refresh timer's action: re-reads memory, CPU and disk, and the process list,
+    // when a snapshot is shown.
     static void liveRefreshTick(QPointer<PerformanceCoordinator> coordinator);
     // After a memory relief: waits reliefRefreshDelay, then starts a live refresh.
     static QCoro::Task<> refreshLiveStatsAfterDelay(QPointer<PerformanceCoordinator> coordinator);

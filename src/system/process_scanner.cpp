@@ -41,6 +41,7 @@ std::vector<ProcessInfoItem> ProcessScanner::scan(const platform::Environment& e
         item.id = pid;
         item.rssBytes = *rss;
         item.isCurrentApp = pid == own;
+        item.belongsToUser = platform::userMaySignal(environment, pid);
         item.startTime = platform::readProcessStartTime(environment, pid);
         auto application = applications.find(pid);
         if (application != applications.end()) {

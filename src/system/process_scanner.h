@@ -12,9 +12,11 @@
 namespace ormelin::system {
 
 // Lists the processes with the most resident memory, largest first. Each process is read
-// from /proc/[pid]/statm and /proc/[pid]/comm; one that exits while being read, or whose
-// resident size is 0 (kernel threads), is left out. A running application's process takes
-// the application's name, identifier and bundle.
+// from /proc/[pid]/statm, its name from /proc/[pid]/comm (completed from its program's file
+// name where the kernel cut it at 15 bytes) and whether it is the user's from
+// /proc/[pid]/status; one that exits while being read, or whose resident size is 0 (kernel
+// threads), is left out. A running application's process takes the application's name,
+// identifier and bundle.
 class ProcessScanner {
 public:
     using Output = std::vector<ProcessInfoItem>;

@@ -37,7 +37,7 @@ SingleInstance::Request request(const QString& module, SessionDisplay display = 
 
 // The meeting place of a test's own home and runtime folder; the shared temporary folder
 // (the system root's /tmp) is there, open to all like /tmp.
-Rendezvous meetingPlace(const test::TestEnvironment& env)
+Rendezvous meetingPlace(const ormelin::test::TestEnvironment& env)
 {
     const auto rendezvous = SingleInstance::rendezvousFor(env.environment());
     fs::create_directories(rendezvous.sharedTemporary);
@@ -80,7 +80,7 @@ Role laterStart(const Rendezvous& rendezvous, const QString& module = {}, Sessio
 
 TEST(SingleInstance, TheSecondStartHandsItsModuleToTheFirst)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     const auto place = meetingPlace(env);
     SingleInstance first(place);
     ASSERT_EQ(first.claim(request(QString())), Role::primary);
@@ -126,7 +126,7 @@ TEST(SingleInstance, AStartFromAnotherDisplayIsToldWhereTheWindowIs)
     }
 
     // Over the socket: the window stays as it is, and the start hears the display's name.
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     const auto place = meetingPlace(env);
     SingleInstance first(place);
     ASSERT_EQ(first.claim(request(QString(), x0)), Role::primary);
@@ -154,7 +154,7 @@ TEST(SingleInstance, TheDisplayAWindowIsOnFollowsItsPlatform)
 // listening on it and becomes the first, and a start after that finds it.
 TEST(SingleInstance, WhatAnEndedFirstLeftBehindDoesNotStopTheNextStart)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     const auto place = meetingPlace(env);
     {
         SingleInstance first(place);
@@ -180,7 +180,7 @@ TEST(SingleInstance, WhatAnEndedFirstLeftBehindDoesNotStopTheNextStart)
 
 TEST(SingleInstance, AFirstThatNeverAnswersIsNotTakenForAnAnswer)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     const auto place = meetingPlace(env);
     QLocalServer silent;
     ASSERT_TRUE(silent.listen(QString::fromStdString((env.runtimeDir() / place.name).native())));
@@ -190,7 +190,7 @@ TEST(SingleInstance, AFirstThatNeverAnswersIsNotTakenForAnAnswer)
 
 TEST(SingleInstance, TheNameDependsOnTheFoldersItWorksOnAndLiesInTheUsersRuntimeFolder)
 {
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     auto environment = env.environment();
     const auto place = SingleInstance::rendezvousFor(environment);
     EXPECT_EQ(place.runtimeFolder, env.runtimeDir());
@@ -209,26 +209,26 @@ TEST(SingleInstance, OnlyAFolderOfTheUsersAloneIsAMeetingPlace)
 {
     struct Case {
         const char* name;
-        std::function<fs::path(const test::TestEnvironment&)> runtime;
+        std::function<fs::path(const ormelin::test::TestEnvironment&)> runtime;
     };
     const Case cases[] = {
-        {"not set", [](const test::TestEnvironment&) { return fs::path(); }},
-        {"missing", [](const test::TestEnvironment& env) { return env.base() / "gone"; }},
+        {"not set", [](const ormelin::test::TestEnvironment&) { return fs::path(); }},
+        {"missing", [](const ormelin::test::TestEnvironment& env) { return env.base() / "gone"; }},
         {"open to others",
-         [](const test::TestEnvironment& env) {
+         [](const ormelin::test::TestEnvironment& env) {
              ::mkdir((env.base() / "open").c_str(), 0755);
              ::chmod((env.base() / "open").c_str(), 0755);
              return env.base() / "open";
          }},
         {"a file",
-         [](const test::TestEnvironment& env) {
-             test::writeFixtureEntry(env.base(), {"file", test::Text{""}});
+         [](const ormelin::test::TestEnvironment& env) {
+             ormelin::test::writeFixtureEntry(env.base(), {"file", ormelin::test::Text{""}});
              return env.base() / "file";
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TestEnvironment env;
+        ormelin::test::TestEnvironment env;
         auto place = meetingPlace(env);
         place.runtimeFolder = c.runtime(env);
         SingleInstance first(place);
@@ -258,12 +258,12 @@ TEST(SingleInstance, OnlyAFolderOfTheUsersAloneIsAMeetingPlace)
          [](const fs::path& own, const fs::path& usersFolder) { fs::create_directory_symlink(usersFolder, own); }},
         {"a file",
          [](const fs::path& own, const fs::path&) {
-             test::writeFixtureEntry(own.parent_path(), {own.filename().string(), test::Text{""}});
+             ormelin::test::writeFixtureEntry(own.parent_path(), {own.filename().string(), ormelin::test::Text{""}});
          }},
     };
     for (const auto& c : taken) {
         SCOPED_TRACE(c.name);
-        test::TestEnvironment env;
+        ormelin::test::TestEnvironment env;
         auto place = meetingPlace(env);
         place.runtimeFolder.clear();
         c.make(place.sharedTemporary / place.fallbackFolderName(), env.runtimeDir());
@@ -384,7 +384,7 @@ TEST(SingleInstance, AnotherUserCannotKeepTheWindowFromStarting)
 {
     if (!OtherUser::available())
         GTEST_SKIP() << "needs root to start a process of another user";
-    test::TestEnvironment env;
+    ormelin::test::TestEnvironment env;
     ::chmod(env.base().c_str(), 0711);  // the other user may pass through, as through a home
     const auto place = meetingPlace(env);
     const std::string former = formerName(env.environment());
@@ -434,7 +434,7 @@ TEST(SingleInstance, AnotherUsersFolderInTmpIsNeverUsed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TestEnvironment env;
+        ormelin::test::TestEnvironment env;
         ::chmod(env.base().c_str(), 0711);
         ::chmod(env.systemRoot().c_str(), 0755);
         auto place = meetingPlace(env);
@@ -467,7 +467,7 @@ TEST(SingleInstance, AnotherUsersRequestIsRefused)
         GTEST_SKIP() << "needs root to start a process of another user";
     for (const bool send : {true, false}) {
         SCOPED_TRACE(send ? "sends a request" : "sends nothing");
-        test::TestEnvironment env;
+        ormelin::test::TestEnvironment env;
         const auto place = meetingPlace(env);
         SingleInstance first(place);
         ASSERT_EQ(first.claim(request(QString())), Role::primary);

@@ -102,12 +102,14 @@ struct LinuxAppsFixture {
                                                     {.name = "base-tools", .essential = true, .priority = "required"}});
     }
 
-    // pkexec that grants the rights at once (or, with a status, refuses with it) and starts
-    // the administrator helper, which runs the fake tools; each call is counted in pkexec.calls.
-    void fakePkexec(int status = 0) const
+    // pkexec that grants the rights at once (or, with a status, refuses with it, saying
+    // `words` as pkexec does) and starts the administrator helper, which runs the fake tools;
+    // each call is counted in pkexec.calls.
+    void fakePkexec(int status = 0, const std::string& words = {}) const
     {
         const std::string count = "echo call >> '" + (fakeBin / "pkexec.calls").native() + "'\n";
-        ormelin::test::writeFakeProgram(fakeBin, "pkexec", count + (status == 0 ? "exec \"$@\"" : "exit " + std::to_string(status)));
+        const std::string refusal = (words.empty() ? "" : "printf '%s\\n' '" + words + "' >&2\n") + "exit " + std::to_string(status);
+        ormelin::test::writeFakeProgram(fakeBin, "pkexec", count + (status == 0 ? std::string(ormelin::test::grantingPkexecBody) : refusal));
         ormelin::test::writeDispatchingAdministratorHelper(fakeBin);
     }
 };

@@ -14,6 +14,7 @@
 #include "apps/item_allocated_size.h"
 #include "apps/removal_plan.h"
 #include "linux_apps_fixture.h"
+#include "platform/command_outcome.h"
 #include "platform/file_system.h"
 #include "support/qt_print.h"
 
@@ -193,21 +194,27 @@ TEST(LinuxUninstall, ADismissedPasswordPromptOrAFailedRemovalKeepsTheLeftovers)
     struct Case {
         const char* name;
         int pkexecStatus;
+        std::string pkexecWords;
         int aptStatus;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
-        {"dismissed", 126, 0, "Editor was not removed: the password prompt was dismissed."},
-        {"apt-get failed", 0, 100, "Editor was not removed: The command exited with a non-zero status."},
+        {"dismissed", 126, "Error executing command as another user: Request dismissed", 0,
+         "Editor was not removed: the password prompt was dismissed."},
+        {"no authentication agent", 127, "Error executing command as another user: No authentication agent found.", 0,
+         std::string("Editor was not removed. ") + platform::noAuthenticationAgentText},
+        {"rights refused", 127, "Error executing command as another user: Not authorized", 0,
+         "Editor was not removed. Administrator rights were not granted."},
+        {"apt-get failed", 0, "", 100, "Editor was not removed: The command exited with a non-zero status."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Uninstall u;
         u.f.fakeAptGet("editor: editor", c.aptStatus);
-        u.f.fakePkexec(c.pkexecStatus);
+        u.f.fakePkexec(c.pkexecStatus, c.pkexecWords);
         ASSERT_TRUE(u.uninstall({"Editor"}));
         ASSERT_EQ(u.failures().size(), 1u);
-        EXPECT_EQ(u.failures()[0].reason, c.reason);
+        EXPECT_EQ(u.failures()[0].reason.toStdString(), c.reason);
         EXPECT_TRUE(platform::exists(u.f.editorConfig));
         EXPECT_TRUE(u.listed("Editor"));
     }

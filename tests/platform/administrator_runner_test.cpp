@@ -65,7 +65,7 @@ TEST_F(AdministratorRunnerTest, StartsTheHelperThroughPkexecWithTheActionAndItsA
     for (const auto& c : cases) {
         SCOPED_TRACE(c.helperArguments);
         EXPECT_EQ(runner.run(c.action, c.arguments), "done");
-        EXPECT_EQ(readText(bin / "pkexec.args"), helper.native() + "\n" + c.helperArguments);
+        EXPECT_EQ(readText(bin / "pkexec.args"), "--disable-internal-agent\n" + helper.native() + "\n" + c.helperArguments);
     }
 }
 
@@ -82,7 +82,7 @@ TEST(AdministratorSearchPath, KeepsOnlyTheDistributionsFoldersOfTheSystem)
 
 TEST_F(AdministratorRunnerTest, TheHelpersStartLineIsNotPartOfTheOutput)
 {
-    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    writeFakeProgram(bin, "pkexec", test::grantingPkexecBody);
     writeFakeAdministratorHelper(bin, 0, "Flushed.\n");
     EXPECT_EQ(runner.run(AdministratorAction::flushDnsCache, {}), "Flushed.\n");
     EXPECT_EQ(readText(bin / "ormelin-admin-helper.args"), "flush-dns\n");
@@ -118,7 +118,7 @@ TEST_F(AdministratorRunnerTest, MapsPkexecOutcomes)
 TEST_F(AdministratorRunnerTest, ACommandThatExitsWithPkexecsOwnStatusesIsNoDismissedPrompt)
 {
     // This fake grants the rights at once, so every status comes from the command itself.
-    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    writeFakeProgram(bin, "pkexec", test::grantingPkexecBody);
     struct Case {
         int status;
         std::string output;
@@ -215,7 +215,7 @@ TEST(AdministratorHelperLocation, InstalledBesideTheProgramOrBuiltNextToIt)
 
 TEST_F(AdministratorRunnerTest, AProgramsFailureKeepsItsMessageAndStatus)
 {
-    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    writeFakeProgram(bin, "pkexec", test::grantingPkexecBody);
     test::writeDispatchingAdministratorHelper(bin);
     writeFakeProgram(bin, "systemctl", "echo 'Failed to disable unit: Access denied' >&2; exit 1");
     try {

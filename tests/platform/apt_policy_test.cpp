@@ -2,6 +2,8 @@
 // by position, so a translated apt reads the same; asked once, without privileges.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "platform/apt_policy.h"
 #include "support/fake_program.h"
 #include "support/test_environment.h"
@@ -89,23 +91,75 @@ TEST(AptPolicy, AskedOnceForEveryValidNameBelowTheSystemRoot)
     const ChildProcessRunner runner({bin});
 
     // No package lists: apt knows no archive, and is not asked.
-    EXPECT_TRUE(AptPolicy::read(env.environment(), runner, {"chromium"}).empty());
+    const auto unasked = AptPolicy::read(env.environment(), runner, {"chromium"});
+    EXPECT_TRUE(unasked.origins.empty());
+    EXPECT_EQ(unasked.failure, "");
     EXPECT_FALSE(std::filesystem::exists(argsFile));
 
     env.addSystem({"var/lib/apt/lists", Folder{}});
-    const auto origins = AptPolicy::read(env.environment(), runner, {"chromium", "-o", "bad;name", "vlc"});
+    const auto answer = AptPolicy::read(env.environment(), runner, {"chromium", "-o", "bad;name", "vlc"});
+    EXPECT_EQ(answer.failure, "");
+    const auto& origins = answer.origins;
     ASSERT_EQ(origins.size(), 1u);
     EXPECT_EQ(origins.at("chromium").archive, "http://deb.example.org/debian");
     EXPECT_EQ(test::readText(argsFile),
               "-o\nDir=" + env.systemRoot().native() + "\npolicy\nchromium\nvlc\n");
     EXPECT_EQ(test::readText(bin / "apt-cache.calls"), "call\n");
 
-    // Nothing valid to ask about, a failing apt-cache, or none at all: nothing.
-    EXPECT_TRUE(AptPolicy::read(env.environment(), runner, {"--help"}).empty());
+    // Nothing valid to ask about: apt-cache is not asked, and nothing failed.
+    const auto nothingValid = AptPolicy::read(env.environment(), runner, {"--help"});
+    EXPECT_TRUE(nothingValid.origins.empty());
+    EXPECT_EQ(nothingValid.failure, "");
     EXPECT_EQ(test::readText(bin / "apt-cache.calls"), "call\n");
-    test::writeFakeProgram(bin, "apt-cache", "echo 'E: broken'; exit 100");
-    EXPECT_TRUE(AptPolicy::read(env.environment(), runner, {"chromium"}).empty());
-    EXPECT_TRUE(AptPolicy::read(env.environment(), ChildProcessRunner({env.base() / "none"}), {"chromium"}).empty());
+}
+
+// The platform's warnings, while a test records them (read runs on the test's thread).
+QStringList* platformWarnings = nullptr;
+
+void recordPlatformWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (platformWarnings && type == QtWarningMsg && context.category &&
+        QLatin1String(context.category) == QLatin1String("ormelin.platform"))
+        platformWarnings->append(message);
+}
+
+// An apt-cache that fails, or none at all, gives no origins and says why, in the log too, so
+// the Updater does not report that there are no channels.
+TEST(AptPolicy, AFailureSaysWhy)
+{
+    TestEnvironment env;
+    env.addSystem({"var/lib/apt/lists", Folder{}});
+    const auto bin = env.base() / "bin";
+    struct Case {
+        const char* name;
+        std::string body;  // of the fake apt-cache; none written when empty
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"apt's own words", "echo 'Reading package lists...'; echo 'E: Could not get lock /var/lib/apt/lists/lock' >&2; exit 100",
+         "apt-cache policy failed with status 100: E: Could not get lock /var/lib/apt/lists/lock"},
+        {"no words", "exit 2", "apt-cache policy failed with status 2."},
+        {"killed", "kill -9 $$", "apt-cache policy failed with status 137."},
+        {"no apt-cache", "", "apt-cache is not installed."},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto caseBin = bin / std::to_string(index++);
+        std::filesystem::create_directories(caseBin);
+        if (!c.body.empty())
+            test::writeFakeProgram(caseBin, "apt-cache", c.body);
+        QStringList logged;
+        platformWarnings = &logged;
+        const auto previous = qInstallMessageHandler(recordPlatformWarning);
+        const auto answer = AptPolicy::read(env.environment(), ChildProcessRunner({caseBin}), {"chromium"});
+        qInstallMessageHandler(previous);
+        platformWarnings = nullptr;
+        EXPECT_TRUE(answer.origins.empty());
+        EXPECT_EQ(answer.failure, c.failure);
+        EXPECT_EQ(logged.join('\n').toStdString(),
+                  "the update channels of the packages are unknown: " + c.failure);
+    }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(PackageToolsTest, TheSimulationSaysEverythingTheRemovalDoes)
 TEST_F(PackageToolsTest, RemovalHandsTheConfirmedSetToTheAdministratorHelper)
 {
     // This fake grants the rights at once.
-    writeFakeProgram(bin, "pkexec", "echo pkexec >> '" + (bin / "pkexec.calls").native() + "'; exec \"$@\"");
+    writeFakeProgram(bin, "pkexec", "echo pkexec >> '" + (bin / "pkexec.calls").native() + "'; " + std::string(test::grantingPkexecBody));
     test::writeDispatchingAdministratorHelper(bin);
     test::writeFakeAptGet(bin, "vim-common:amd64: vim vim-common:amd64\nvim: vim");
     test::writeFakeDpkgQuery(bin, {{.name = "vim"}, {.name = "vim-common", .architecture = "all"}});

@@ -176,6 +176,75 @@ TEST(ProcessFiles, ListIdsAndReadNamesAndResidentSize)
     EXPECT_EQ(pageSize(), std::uint64_t(::sysconf(_SC_PAGESIZE)));
 }
 
+// The kernel keeps 15 bytes of a name: a name cut there is completed from the program's
+// file name when that begins with it, as system monitors show it.
+TEST(ProcessFiles, ANameCutByTheKernelIsCompletedFromTheProgram)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string comm;
+        std::optional<std::string> commandLine;
+        std::optional<std::string> executable;  // where /proc/<pid>/exe leads
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a short name is whole", "bash", "/usr/bin/bash\0-l\0"s, std::nullopt, "bash"},
+        {"completed from the command line", "gnome-software-", "/usr/bin/gnome-software-service\0--gapplication\0"s,
+         std::nullopt, "gnome-software-service"},
+        {"a program run by its name alone", "update-notifier", "update-notifier-daemon\0"s, std::nullopt,
+         "update-notifier-daemon"},
+        {"a command line rewritten as one line", "postgres: check", "postgres: checkpointer\0\0\0"s, std::nullopt,
+         "postgres: check"},
+        {"an interpreter's command line says nothing: the executable", "thunderbird-bin", "\0"s,
+         "/usr/lib/thunderbird/thunderbird-bin-esr", "thunderbird-bin-esr"},
+        {"a deleted executable", "evolution-alarm", std::nullopt,
+         "/usr/libexec/evolution-alarm-notify (deleted)", "evolution-alarm-notify"},
+        {"another program's name is not taken", "Isolated Web Co", "/usr/lib/firefox/firefox\0-contentproc\0"s,
+         "/usr/lib/firefox/firefox", "Isolated Web Co"},
+        {"exactly the name", "systemd-journal", "/usr/lib/systemd/systemd-journal\0"s, std::nullopt,
+         "systemd-journal"},
+    };
+    TestEnvironment env;
+    pid_t pid = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = std::to_string(++pid);
+        env.addProc({folder + "/comm", Text{c.comm + "\n"}});
+        if (c.commandLine)
+            env.addProc({folder + "/cmdline", Text{*c.commandLine}});
+        if (c.executable)
+            env.addProc({folder + "/exe", test::Symlink{*c.executable}});
+        EXPECT_EQ(readProcessName(env.environment(), pid), c.shown);
+    }
+}
+
+TEST(ProcessFiles, WhoseProcessItIs)
+{
+    EXPECT_EQ(parseProcessUserIds("Name:\tbash\nUmask:\t0022\nUid:\t1000\t1000\t1000\t1000\nGid:\t1000\n"),
+              (ProcessUserIds{1000, 1000, 1000}));
+    EXPECT_EQ(parseProcessUserIds("Uid:\t1000\t0\t0\t0\n"), (ProcessUserIds{1000, 0, 0}));
+    EXPECT_EQ(parseProcessUserIds("Name:\tx\n"), std::nullopt);
+    EXPECT_EQ(parseProcessUserIds("Uid:\t1000\tx\t0\t0\n"), std::nullopt);
+    EXPECT_EQ(parseProcessUserIds("Uid:\t99999999999\t0\t0\t0\n"), std::nullopt);
+
+    // kill(2): the real or the saved id must be the user's; root may signal any process.
+    TestEnvironment env;
+    env.addProc({"10/status", Text{"Uid:\t1000\t1000\t1000\t1000\n"}});  // the user's
+    env.addProc({"11/status", Text{"Uid:\t1001\t1001\t1001\t1001\n"}});  // another user's
+    env.addProc({"12/status", Text{"Uid:\t0\t1000\t0\t1000\n"}});        // root's, acting as the user
+    env.addProc({"13/status", Text{"Uid:\t1000\t0\t0\t0\n"}});           // the user's, set-uid root
+    auto user = env.environment();
+    user.userId = 1000;
+    auto root = user;
+    root.userId = 0;
+    for (const auto& [pid, mine] : std::vector<std::pair<pid_t, bool>>{{10, true}, {11, false}, {12, false}, {13, true}}) {
+        SCOPED_TRACE(pid);
+        EXPECT_EQ(userMaySignal(user, pid), mine);
+        EXPECT_TRUE(userMaySignal(root, pid));
+    }
+}
+
 // Each descriptor of /proc/<pid>/fd leads to the open file (a fixture writes the links); only
 // regular files count, only the user's processes, and the real /proc shows what this test
 // process holds.

@@ -61,7 +61,7 @@ TEST_F(SystemCommandsTest, OnlyTheAdministratorCommandsAskForThePasswordEachWith
         }
         EXPECT_EQ(outcome, CommandOutcome::done());
         EXPECT_EQ(callCount(bin, "pkexec"), ++prompts);
-        EXPECT_EQ(readText(bin / "pkexec.args"), helper.native() + "\n" + c.action + "\n");
+        EXPECT_EQ(readText(bin / "pkexec.args"), "--disable-internal-agent\n" + helper.native() + "\n" + c.action + "\n");
     }
 }
 
@@ -76,10 +76,14 @@ TEST_F(SystemCommandsTest, HowAnAdministratorCommandEnds)
         std::string description;
     };
     const std::string refused = "Error executing command as another user: Not authorized\n\nThis incident has been reported.";
+    const std::string noAgent = "Error executing command as another user: No authentication agent found.";
     const Case cases[] = {
         {"done", 0, "", "", CommandOutcome::done(), ""},
         {"dismissed prompt", 126, "", "", CommandOutcome::dismissed(), "Cancelled."},
-        {"rights refused", 127, refused, "", CommandOutcome::notAuthorized(refused), refused},
+        {"rights refused", 127, refused, "", CommandOutcome::notAuthorized("Administrator rights were not granted."),
+         "Administrator rights were not granted."},
+        {"no authentication agent", 127, noAgent, "", CommandOutcome::noAuthenticationAgent(noAgent),
+         noAuthenticationAgentText},
         {"rights refused silently", 127, "", "", CommandOutcome::notAuthorized(""),
          "Administrator rights could not be obtained."},
         {"no pkexec", -1, "", "",
@@ -112,7 +116,7 @@ TEST_F(SystemCommandsTest, HowAnAdministratorCommandEnds)
 
 TEST_F(SystemCommandsTest, AFailingCommandKeepsItsStatusAndItsOwnWords)
 {
-    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    writeFakeProgram(bin, "pkexec", test::grantingPkexecBody);
     writeFakeAdministratorHelper(bin, 1, "run-parts: /etc/cron.daily/a exited with return code 1\n\n");
     EXPECT_EQ(commands.run(HousekeepingCommand::runPeriodicScripts),
               CommandOutcome::failed(1, "run-parts: /etc/cron.daily/a exited with return code 1"));

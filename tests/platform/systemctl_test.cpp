@@ -44,7 +44,7 @@ TEST_F(SystemctlTest, HowEachManagerIsAsked)
 {
     // pkexec grants the rights at once and runs what it was given as the current user; the
     // administrator helper runs its fixed systemctl command line.
-    writeFakeProgram(bin, "pkexec", "echo call >> '" + (bin / "pkexec.calls").native() + "'\nexec \"$@\"");
+    writeFakeProgram(bin, "pkexec", "echo call >> '" + (bin / "pkexec.calls").native() + "'\n" + std::string(test::grantingPkexecBody));
     test::writeDispatchingAdministratorHelper(bin);
     writeRecordingProgram(bin, "systemctl");
     struct Case {
@@ -83,7 +83,7 @@ TEST_F(SystemctlTest, FailuresSayWhatSystemctlSaid)
               (std::pair<int, std::string>{4, "systemctl enable exited with status 4."}));
 
     // Through the administrator runner: its own failure and a dismissed prompt.
-    writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    writeFakeProgram(bin, "pkexec", test::grantingPkexecBody);
     test::writeDispatchingAdministratorHelper(bin);
     writeFakeProgram(bin, "systemctl", "echo 'Access denied' >&2; exit 1");
     EXPECT_EQ(outcome(Systemctl(realRoot(), ChildProcessRunner({bin})), SystemdManager::system, "x.service", false),
@@ -100,7 +100,7 @@ TEST_F(SystemctlTest, FailuresSayWhatSystemctlSaid)
 
 TEST_F(SystemctlTest, ANameThatIsNoUnitNameNeverReachesACommandLine)
 {
-    writeFakeProgram(bin, "pkexec", "echo call >> '" + (bin / "pkexec.calls").native() + "'\nexec \"$@\"");
+    writeFakeProgram(bin, "pkexec", "echo call >> '" + (bin / "pkexec.calls").native() + "'\n" + std::string(test::grantingPkexecBody));
     writeRecordingProgram(bin, "systemctl");
     for (const std::string unit : {"x; reboot.service", "$(touch pwned).service", "../x.service", "x.socket", "",
                                    "a\nb.service"}) {

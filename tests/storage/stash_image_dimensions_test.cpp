@@ -12,6 +12,7 @@
 #include "stash_image_test_support.h"
 #include "storage/image_dimensions.h"
 #include "storage/image_fingerprint.h"
+#include "support/compressed_picture.h"
 #include "support/fixture_tree.h"
 
 namespace ormelin::storage {
@@ -86,6 +87,27 @@ TEST(StashImageDimensions, AnythingElseHasNone)
         EXPECT_FALSE(imageFingerprint(t / name));
     }
     EXPECT_TRUE(pixelSize(t / "real.png"));
+}
+
+// A compressed drawing named like a photograph: Qt would take it by its content and inflate
+// it whole to learn its size, however far it inflates. Neither the size nor the likeness of
+// one is read, from a file or from memory; a plain drawing still is.
+TEST(StashImageDimensions, CompressedDrawingsAreNeverInflated)
+{
+    const QByteArray drawing = ormelin::test::svgSquare("red", 64, 1 << 20);
+    const QByteArray compressed = ormelin::test::gzipped(drawing);
+    ormelin::test::FixtureTree t{{"drawing.png", ormelin::test::Text{drawing.toStdString()}},
+                                 {"compressed.png", ormelin::test::Text{compressed.toStdString()}},
+                                 {"compressed.jpg", ormelin::test::Text{compressed.toStdString()}}};
+    if (!pixelSize(t / "drawing.png"))
+        GTEST_SKIP() << "Qt's SVG image reader is not installed, so nothing would inflate a drawing";
+    for (const char* name : {"compressed.png", "compressed.jpg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(pixelSize(t / name));
+        EXPECT_FALSE(imageFingerprint(t / name));
+    }
+    EXPECT_FALSE(pixelSizeOfData(compressed));
+    EXPECT_FALSE(imageFingerprintOfData(compressed));
 }
 
 TEST(StashImageDimensions, TruncatedAndCorruptHeadersDoNoHarm)

@@ -31,6 +31,10 @@ inline std::filesystem::path writeFakeProgram(const std::filesystem::path& folde
     return path;
 }
 
+// The body of a fake pkexec that grants the rights at once: it takes the option the runner
+// always gives (--disable-internal-agent, no prompt on a terminal) and runs its command.
+inline constexpr const char* grantingPkexecBody = "[ \"$1\" = --disable-internal-agent ] && shift\nexec \"$@\"";
+
 // A fake that writes each of its arguments on a line of <folder>/<name>.args, appends one
 // line to <folder>/<name>.calls, prints `output` and exits with `status`.
 inline std::filesystem::path writeRecordingProgram(const std::filesystem::path& folder, const std::string& name,
@@ -47,7 +51,7 @@ inline std::filesystem::path writeRecordingProgram(const std::filesystem::path& 
 
 // A stand-in for the administrator helper, folder/ormelin-admin-helper: records its
 // arguments as writeRecordingProgram does, says the command started, prints `output` and
-// exits with `status`. Fake pkexec programs that run their arguments ("exec \"$@\"") start it.
+// exits with `status`. Fake pkexec programs that grant the rights (grantingPkexecBody) start it.
 inline std::filesystem::path writeFakeAdministratorHelper(const std::filesystem::path& folder, int status = 0,
                                                           const std::string& output = {})
 {

@@ -138,7 +138,7 @@ TEST_F(MaintenanceTaskRunnerTest, AdministratorTasksRunTheirCommandsAfterTheProm
     for (const auto& c : cases) {
         SCOPED_TRACE(rawValue(c.kind));
         EXPECT_EQ(runner.run(c.kind), c.text);
-        EXPECT_EQ(pkexecLine(), (bin / "ormelin-admin-helper").native() + "\n" + c.action + "\n");
+        EXPECT_EQ(pkexecLine(), "--disable-internal-agent\n" + (bin / "ormelin-admin-helper").native() + "\n" + c.action + "\n");
     }
     EXPECT_EQ(callCount(bin, "pkexec"), 3);
 }
@@ -156,6 +156,8 @@ TEST_F(MaintenanceTaskRunnerTest, AdministratorFailures)
     const Case cases[] = {
         {"cancelled prompt", 126, "", -128, "Cancelled."},
         {"rights refused", 127, "", 127, "Administrator rights could not be obtained."},
+        {"no authentication agent", 127, "Error executing command as another user: No authentication agent found.\n",
+         127, platform::noAuthenticationAgentText},
         {"command failed", 1, "Failed to flush caches: Access denied\n", 1, "Failed to flush caches: Access denied"},
         {"command failed silently", 3, "", 3, "The command exited with a non-zero status."},
     };

@@ -252,7 +252,28 @@ TEST_F(PerformanceCoordinatorTest, LiveRefreshReadsOnlyWhileASnapshotIsShown)
     EXPECT_EQ(shown().launchAgents, before.launchAgents);
     EXPECT_EQ(coordinator->memoryHistory(), (std::vector<double>{0.6, 0.9}));
     EXPECT_EQ(coordinator->cpuHistory(), (std::vector<double>{0.0, 0.5}));
-    EXPECT_EQ(readings.count("processes"), 1) << "lists are not re-read";
+    EXPECT_EQ(readings.count("processes"), 2) << "the process list is read with the figures";
+    EXPECT_EQ(readings.count("loginItems"), 1) << "the other lists are not re-read";
+    EXPECT_EQ(readings.count("launchAgents"), 1);
+}
+
+// While it is shown, the process list follows the machine: a process that ended leaves it,
+// a new heavy one enters it, each with its whole name.
+TEST_F(PerformanceCoordinatorTest, TheProcessListStaysCurrentWhileShown)
+{
+    inspect();
+    ASSERT_EQ(shown().topProcesses.size(), 2u);
+    std::filesystem::remove_all(env.procRoot() / "8");
+    addProcess(9, 700, "gnome-software-");  // cut by the kernel at 15 bytes
+    env.addProc({"9/cmdline", Text{std::string("/usr/bin/gnome-software-service\0--gapplication-service\0", 55)}});
+    QSignalSpy writes(coordinator.get(), &PerformanceCoordinator::stateChanged);
+    PerformanceCoordinator::liveRefreshTick(coordinator.get());
+    ASSERT_TRUE(waitForWrites(writes, 1));
+    ASSERT_EQ(shown().topProcesses.size(), 2u);
+    EXPECT_EQ(shown().topProcesses[0].id, 9);
+    EXPECT_EQ(shown().topProcesses[0].name, "gnome-software-service");
+    EXPECT_EQ(shown().topProcesses[1].id, 7);
+    EXPECT_EQ(writes.count(), 1) << "one write a tick";
 }
 
 TEST_F(PerformanceCoordinatorTest, AFailedLiveReadingKeepsItsFigureAndRepeatsItsSample)
@@ -454,7 +475,7 @@ TEST_F(PerformanceCoordinatorTest, AFailedQuitGivesItsMessageAndKeepsTheList)
     inspect();
     const auto before = shown();
     QSignalSpy writes(coordinator.get(), &PerformanceCoordinator::stateChanged);
-    EXPECT_EQ(QCoro::waitFor(coordinator->quitProcess(7, true)), QStringLiteral("kill() failed (errno=1)."));
+    EXPECT_EQ(QCoro::waitFor(coordinator->quitProcess(7, true)), QStringLiteral("Not your process."));
     EXPECT_EQ(sentSignals, (std::vector<std::pair<pid_t, int>>{{7, SIGKILL}}));
     EXPECT_EQ(writes.count(), 0);
     EXPECT_EQ(shown(), before);

@@ -113,6 +113,27 @@ TEST(ProcessScanner, RecordsEachProcessStartTime)
     EXPECT_EQ(items[0].startTime, 4242u);
 }
 
+// Whether the user may quit a process: theirs by its real or saved user id.
+TEST(ProcessScanner, MarksTheProcessesThatAreNotTheUsers)
+{
+    TestEnvironment env;
+    addProcess(env, 1, 50, "systemd");
+    env.addProc({"1/status", Text{"Uid:\t0\t0\t0\t0\n"}});
+    addProcess(env, 10, 40, "Xorg");
+    env.addProc({"10/status", Text{"Uid:\t0\t0\t0\t0\n"}});
+    addProcess(env, 11, 30, "firefox");
+    env.addProc({"11/status", Text{"Uid:\t1000\t1000\t1000\t1000\n"}});
+    addProcess(env, 12, 20, "postgres");
+    env.addProc({"12/status", Text{"Uid:\t105\t105\t105\t105\n"}});
+    auto user = env.environment();
+    user.userId = 1000;
+    auto items = ProcessScanner(QStringLiteral("Processes"), 25, noApplications()).scan(user);
+    ASSERT_EQ(ids(items), (std::vector<pid_t>{1, 10, 11, 12}));
+    EXPECT_EQ((std::vector<bool>{items[0].belongsToUser, items[1].belongsToUser, items[2].belongsToUser,
+                                 items[3].belongsToUser}),
+              (std::vector<bool>{false, false, true, false}));
+}
+
 TEST(ProcessScanner, NoProcFolderGivesAnEmptyList)
 {
     TestEnvironment env;

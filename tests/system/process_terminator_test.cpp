@@ -38,19 +38,34 @@ TEST(ProcessTerminator, AProcessThatIsGoneIsNotFound)
     }
 }
 
-TEST(ProcessTerminator, OtherFailuresCarryTheErrorNumber)
+// Other failures carry the error number and say what it means in words, never as a number.
+TEST(ProcessTerminator, OtherFailuresCarryTheErrorNumberAndSayItInWords)
 {
+    static int failure = 0;
     auto refused = [](pid_t, int) {
-        errno = EPERM;
+        errno = failure;
         return -1;
     };
-    try {
-        ProcessTerminator::terminate(4242, true, refused);
-        FAIL() << "expected an error";
-    } catch (const ProcessTerminatorError& e) {
-        EXPECT_EQ(e.kind(), ProcessTerminatorError::Kind::killFailed);
-        EXPECT_EQ(e.errorNumber(), EPERM);
-        EXPECT_STREQ(e.what(), "kill() failed (errno=1).");
+    struct Case {
+        int error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {EPERM, "Not your process."},
+        {EINVAL, "Not a single process."},
+        {ENOMEM, "The signal could not be sent (Cannot allocate memory)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        failure = c.error;
+        try {
+            ProcessTerminator::terminate(4242, true, refused);
+            FAIL() << "expected an error";
+        } catch (const ProcessTerminatorError& e) {
+            EXPECT_EQ(e.kind(), ProcessTerminatorError::Kind::killFailed);
+            EXPECT_EQ(e.errorNumber(), c.error);
+            EXPECT_STREQ(e.what(), c.text);
+        }
     }
 }
 

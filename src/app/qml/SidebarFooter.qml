@@ -9,6 +9,10 @@ ColumnLayout {
 
     spacing: 10
 
+    // The figures stay current while the card is shown.
+    Component.onCompleted: root.footer.startRefreshing()
+    Component.onDestruction: if (root.footer) root.footer.stopRefreshing()
+
     Card {
         objectName: "sidebarHealth"
         Layout.fillWidth: true

@@ -310,6 +310,21 @@ QList<LinkRow> ApplicationsListViewModel::updateRows() const
     return coordinator() ? updateLinkRows(coordinator()->updates()) : QList<LinkRow>();
 }
 
+QString ApplicationsListViewModel::updatesProblemTitle()
+{
+    return QStringLiteral("Update channels could not be read");
+}
+
+QString ApplicationsListViewModel::updatesProblem() const
+{
+    return coordinator() ? ui::visibleText(coordinator()->updateChannelsProblem()) : QString();
+}
+
+QString ApplicationsListViewModel::updatesEmptyTitle() const
+{
+    return updatesProblem().isEmpty() ? texts().noUpdates : updatesProblemTitle();
+}
+
 static Footer currentFooter(const ApplicationsCoordinator* c)
 {
     if (!c)

@@ -56,6 +56,9 @@ class ApplicationsListViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(Applicat
     Q_PROPERTY(QList<ormelin::screens::apps::FilterChipItem> chips READ chips NOTIFY changed)
     Q_PROPERTY(QString selectionLabel READ selectionLabel NOTIFY changed)
     Q_PROPERTY(QList<ormelin::screens::apps::LinkRow> updateRows READ updateRows NOTIFY changed)
+    Q_PROPERTY(QString updatesEmptyTitle READ updatesEmptyTitle NOTIFY changed)
+    Q_PROPERTY(QString updatesProblem READ updatesProblem NOTIFY changed)
+    Q_PROPERTY(QString updatesProblemTitle READ updatesProblemTitle CONSTANT)
     Q_PROPERTY(QString footerSummary READ footerSummary NOTIFY changed)
     Q_PROPERTY(bool showsFooterButton READ showsFooterButton NOTIFY changed)
     Q_PROPERTY(QString footerButton READ footerButton NOTIFY changed)
@@ -116,6 +119,12 @@ public:
     Q_INVOKABLE void toggleVisibleSelection();
     Q_INVOKABLE void toggleApp(const QString& key);
     QList<LinkRow> updateRows() const;
+    // The Updater when the channels of the system's packages could not be read: its empty
+    // form is titled updatesProblemTitle, not "No update channels found", and both forms say
+    // why (updatesProblem, the package manager's words as plain text); empty otherwise.
+    QString updatesEmptyTitle() const;
+    QString updatesProblem() const;
+    static QString updatesProblemTitle();
     QString footerSummary() const;
     bool showsFooterButton() const { return !footerButton().isEmpty(); }
     QString footerButton() const;

@@ -121,6 +121,23 @@ std::int64_t appBytes(const InstalledApp& app, const RemovalPlan* plan)
                                                                                     : app.bundleSizeBytes;
 }
 
+// "Editor is running: it will be closed before it is removed. Save your work in it first, or
+// it is lost." for the applications that were running when listed and go ahead.
+QString runningText(const QStringList& running)
+{
+    if (running.isEmpty())
+        return {};
+    if (running.size() == 1)
+        return QStringLiteral("%1 is running: it will be closed before it is removed. Save your work in it first, "
+                              "or it is lost.")
+            .arg(running.front());
+    QStringList names = running;
+    const QString last = names.takeLast();
+    return QStringLiteral("%1 and %2 are running: they will be closed before they are removed. Save your work in "
+                          "them first, or it is lost.")
+        .arg(names.join(QStringLiteral(", ")), last);
+}
+
 }  // namespace
 
 Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hidden,
@@ -134,6 +151,7 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
     QStringList notes;
     bool anyToTrash = false;
     bool anyGoesAhead = false;
+    QStringList running;  // what is closed before it goes
     for (std::size_t a = 0; a < apps.size(); ++a) {
         const auto& app = apps[a];
         const RemovalPlan* plan = planned && plans && a < plans->size() ? &(*plans)[a] : nullptr;
@@ -147,6 +165,8 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
             continue;
         anyGoesAhead = true;
         anyToTrash = anyToTrash || app.movesToTrash();
+        if (app.isRunning)
+            running << shownName(app);
         total += appBytes(app, plan) + app.leftoverSizeBytes;
         for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i) {
             const std::int64_t size = i < app.leftoverSizes.size() ? app.leftoverSizes[i] : 0;
@@ -167,6 +187,8 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
                         .arg(subject, ui::formatByteCount(total),
                              anyToTrash ? QStringLiteral("apps that move to the Trash and ") : QString());
     }
+    if (const auto closing = runningText(running); !closing.isEmpty())
+        c.message += QLatin1Char(' ') + closing;
     c.note = joinedNote({notes.join(QLatin1Char('\n')), hiddenText(hidden, "app", "apps")});
     c.confirmText = QStringLiteral("Uninstall ") + ui::formatByteCount(total);
     c.confirmEnabled = planned && anyGoesAhead;

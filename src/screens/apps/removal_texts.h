@@ -34,7 +34,9 @@ using Confirmation = ui::Confirmation;
 // packages each package's removal takes (from its plan) or why a removal is refused, and
 // the message says that only what goes to the Trash can be put back. `plans` holds one plan
 // per application, in order, or nothing while they are worked out (the confirmation cannot
-// be answered then). Refused applications count nothing.
+// be answered then). Refused applications count nothing. An application that was running
+// when the list was made is closed before it goes: the message names it and says that
+// unsaved work in it is lost.
 Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hidden,
                                    const std::optional<std::vector<RemovalPlan>>& plans = {},
                                    const std::filesystem::path& home = {});

@@ -69,13 +69,13 @@ QString toolFailureReason(const platform::CommandOutcome& reason)
     switch (reason.kind) {
     case Kind::dismissed:
         return QStringLiteral("The password prompt was dismissed, so nothing was changed.");
-    case Kind::notAuthorized:
-        return QStringLiteral("Administrator rights were not granted.");
     case Kind::failed:
         if (reason.message.empty())
             return reason.exitStatus > 0 ? QStringLiteral("The command failed with exit status %1.").arg(reason.exitStatus)
                                          : QStringLiteral("The command failed.");
         break;
+    case Kind::noAuthenticationAgent:
+    case Kind::notAuthorized:
     case Kind::toolMissing:
     case Kind::done:
         break;

@@ -81,9 +81,10 @@ const std::array<ToolkitSection, 2>& toolkitSections();
 // A tool's status on screen: its entry, or idle when it has none.
 ToolStatus statusOf(const std::map<ToolItem, ToolStatus>& statuses, ToolItem tool);
 
-// A failed tool's reason as the user reads it: a dismissed password prompt and rights not
-// granted in plain words; otherwise what the command or this system said, each line trimmed
-// and blank lines dropped, or, when nothing was said, the exit status.
+// A failed tool's reason as the user reads it: a dismissed password prompt in plain words;
+// otherwise the outcome's description (no authentication agent, rights not granted, what the
+// command or this system said), each line trimmed and blank lines dropped, or, when a
+// command said nothing, its exit status.
 QString toolFailureReason(const platform::CommandOutcome& reason);
 
 // The card's status line; an idle tool shows none; a failure shows its reason as above.

@@ -118,6 +118,21 @@ void ProcessListViewModel::requestQuit(int pid)
     }
 }
 
+int ProcessListViewModel::rowOfProcess(int pid) const
+{
+    for (int row = 0; row < sorted_->rowCount(); ++row)
+        if (pidAtRow(row) == pid)
+            return row;
+    return -1;
+}
+
+int ProcessListViewModel::pidAtRow(int row) const
+{
+    if (row < 0 || row >= sorted_->rowCount())
+        return -1;
+    return sorted_->data(sorted_->index(row, 0), int(ProcessRole::pid)).toInt();
+}
+
 QCoro::Task<> ProcessListViewModel::quit(system::ProcessInfoItem process, bool force)
 {
     QPointer<ProcessListViewModel> self(this);

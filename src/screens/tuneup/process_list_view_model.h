@@ -70,6 +70,11 @@ public:
     ui::ConfirmationPrompt* prompt() const { return prompt_; }
     // A row's quit button: asks for confirmation of that process (not this program's own).
     Q_INVOKABLE void requestQuit(int pid);
+    // Where the process with this id stands in the table now; -1 when it is not listed. The
+    // table keeps the keyboard on a process while a refresh reorders the rows.
+    Q_INVOKABLE int rowOfProcess(int pid) const;
+    // The id of the process in that row of the table; -1 outside the table.
+    Q_INVOKABLE int pidAtRow(int row) const;
 
     bool showsQuitError() const { return !quitError_.isEmpty(); }
     QString quitError() const { return quitError_; }

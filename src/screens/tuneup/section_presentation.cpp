@@ -25,6 +25,11 @@ QuitButtonLook quitButtonLook(const system::ProcessInfoItem& process)
     const auto& c = ui::palette();
     if (process.isCurrentApp)
         return {false, c.gray, QStringLiteral("Cannot quit Ormelin from within itself")};
+    // The first process starts and keeps the system running: it is never offered.
+    if (process.id == 1)
+        return {false, c.gray, QStringLiteral("Cannot quit the process that runs the system")};
+    if (!process.belongsToUser)
+        return {false, c.gray, QStringLiteral("Not your process: it belongs to another user")};
     return {true, c.red, QStringLiteral("Quit this process")};
 }
 

@@ -26,7 +26,9 @@ struct QuitButtonLook {
     QString tooltip;
     friend bool operator==(const QuitButtonLook&, const QuitButtonLook&) = default;
 };
-// Grey, disabled and explained for this program's own process; red otherwise.
+// Grey, disabled and explained for what cannot be quit from here: this program's own
+// process, the system's first process (pid 1) and a process that is not the user's; red
+// otherwise.
 QuitButtonLook quitButtonLook(const system::ProcessInfoItem& process);
 // The confirmation: "Quit <name>?" over "pid <id>". Names are shown as ui::visibleText
 // gives them, here and in every text below.

@@ -96,6 +96,23 @@ TEST(AppsEndToEnd, UninstallingAnAppWithLeftoversMovesItAndThemToTheTrash)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// A sort chosen from the menu closes the menu, as every menu does, and the button names it.
+TEST(AppsEndToEnd, ChoosingASortClosesTheMenu)
+{
+    AppsScreenFixture f;
+    ScreenHarness harness(f.env.environment());
+    ASSERT_NO_FATAL_FAILURE(scanAndOpenTheList(harness));
+    auto& driver = harness.driver();
+    for (const QString sort : {"Name", "Last opened", "Largest first"}) {
+        SCOPED_TRACE(sort.toStdString());
+        ASSERT_TRUE(driver.press("appsSortMenu"));
+        ASSERT_TRUE(driver.press("appsSortItem:" + sort)) << driver.lastError().toStdString();
+        EXPECT_TRUE(driver.waitGone("appsSortItem:" + sort)) << "the menu is still open";
+        EXPECT_FALSE(driver.find("appsSortItem:Vendor"));
+        EXPECT_EQ(driver.find("appsSortMenu")->property("text").toString(), sort);
+    }
+}
+
 TEST(AppsEndToEnd, AnAppThatIgnoresTheQuitRequestStaysAndTheReportNamesIt)
 {
     AppsScreenFixture f;

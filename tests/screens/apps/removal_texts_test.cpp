@@ -221,6 +221,52 @@ TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePut
     EXPECT_TRUE(onlyTrash.confirmEnabled);
 }
 
+// An application shown as running is closed before it is removed: the question names it
+// before the user confirms, so nothing open is closed without a word.
+TEST(RemovalConfirmation, NamesTheRunningAppsThatWillBeClosed)
+{
+    using ormelin::apps::AppKind;
+    auto running = [](InstalledApp app) {
+        app.isRunning = true;
+        return app;
+    };
+    auto paint = InstalledApp{.id = "p", .bundleURL = "/Applications/Paint.app", .name = "Paint", .bundleSizeBytes = 1'000'000};
+    const InstalledApp package{.id = "vim", .bundleURL = "/usr/share/applications/vim.desktop", .name = "Vim",
+                               .isRunning = true, .bundleSizeBytes = 400'000, .kind = AppKind::package,
+                               .packageName = "vim"};
+    const RemovalPlan refused{.method = RemovalPlan::Method::package, .packages = {"vim"},
+                              .refusal = "Removing vim would remove base-files, a package the system needs."};
+    const QString one = "Notes is running: it will be closed before it is removed. Save your work in it first, or it is lost.";
+    struct Case {
+        const char* name;
+        std::vector<InstalledApp> apps;
+        std::optional<std::vector<RemovalPlan>> plans;
+        QString closing;  // what the message ends with; empty: nothing is said of running apps
+    };
+    const Case cases[] = {
+        {"nothing running", {notes(), paint}, std::nullopt, ""},
+        {"one running", {running(notes()), paint}, std::nullopt, one},
+        {"two running", {running(notes()), running(paint)}, std::nullopt,
+         "Notes and Paint are running: they will be closed before they are removed. Save your work in them first, "
+         "or it is lost."},
+        {"three running", {running(notes()), running(paint), running(notes())}, std::nullopt,
+         "Notes, Paint and Notes are running: they will be closed before they are removed. Save your work in them "
+         "first, or it is lost."},
+        {"a running app whose removal is refused is not closed", {running(notes()), package},
+         std::vector<RemovalPlan>{RemovalPlan{}, refused}, one},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto message = uninstallConfirmation(c.apps, 0, c.plans).message;
+        if (c.closing.isEmpty()) {
+            EXPECT_FALSE(message.contains("running")) << message.toStdString();
+            EXPECT_TRUE(message.endsWith("data.")) << message.toStdString();
+        } else {
+            EXPECT_TRUE(message.endsWith(QLatin1Char(' ') + c.closing)) << message.toStdString();
+        }
+    }
+}
+
 TEST(RemovalReport, TitleAndFreedBytesByOutcome)
 {
     using Kind = RemovalOutcome::Kind;

@@ -195,7 +195,7 @@ TEST(OverviewFlow, TheDashboardSaysWhatCouldNotBeSaved)
     if (!disk.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here";
     const auto bin = home.env.base() / "bin";
-    ormelin::test::writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    ormelin::test::writeFakeProgram(bin, "pkexec", ormelin::test::grantingPkexecBody);
     ormelin::test::writeDispatchingAdministratorHelper(bin);
     ormelin::test::writeRecordingProgram(bin, "resolvectl");
     ormelin::test::ScreenHarness harness(home.env.environment());
@@ -225,7 +225,7 @@ TEST(OverviewFlow, ToolkitFlushesDnsAndKeepsTheTrashWhenEmptyingIsCancelled)
     const auto trashed = home.env.addHome({".local/share/Trash/files/old.iso", 64 * ormelin::test::KiB});
     home.env.addHome({".local/share/Trash/info/old.iso.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/old.iso\n"}});
     const auto bin = home.env.base() / "bin";
-    ormelin::test::writeFakeProgram(bin, "pkexec", "exec \"$@\"");
+    ormelin::test::writeFakeProgram(bin, "pkexec", ormelin::test::grantingPkexecBody);
     ormelin::test::writeDispatchingAdministratorHelper(bin);
     ormelin::test::writeRecordingProgram(bin, "resolvectl");
 

@@ -134,10 +134,12 @@ TEST(ToolkitCards, AFailedToolSaysWhyInPlainWords)
     const Case cases[] = {
         {"a dismissed password prompt", CommandOutcome::dismissed(),
          "The password prompt was dismissed, so nothing was changed."},
-        {"rights refused",
-         CommandOutcome::notAuthorized(
-             "Error executing command as another user: Not authorized\n\nThis incident has been reported."),
+        {"rights refused", CommandOutcome::notAuthorized("Administrator rights were not granted."),
          "Administrator rights were not granted."},
+        {"rights refused without words", CommandOutcome::notAuthorized(""), "Administrator rights could not be obtained."},
+        {"nothing to ask for the password",
+         CommandOutcome::noAuthenticationAgent("Error executing command as another user: No authentication agent found."),
+         platform::noAuthenticationAgentText},
         {"a missing tool, in this system's words",
          CommandOutcome::toolMissing(
              "resolvectl", "Flushing the DNS cache needs systemd-resolved (resolvectl), which this system does not have."),

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <functional>
 
 #include "support/accessibility_walk.h"
 #include "support/keyboard.h"
@@ -203,6 +205,86 @@ TEST_F(TuneUpKeyboard, InspectAndQuitAProcessByKeysAlone)
         ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
+}
+
+// The table is read again while it is shown: the keyboard stays on the process it is on,
+// wherever a new order puts it, and when another process leaves the list.
+TEST_F(TuneUpKeyboard, TheKeyboardStaysOnItsProcessWhileTheListIsReadAgain)
+{
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    QQuickWindow* window = harness.window();
+    ormelin::test::Keyboard keys(harness);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto& coordinator = *harness.root().performance();
+    harness.show("Tune Up");
+    coordinator.startScan();
+    ASSERT_TRUE(driver.waitUntil([&] { return coordinator.snapshot().has_value(); }));
+    coordinator.setSelectedSection(Section::processes);
+    ASSERT_TRUE(driver.waitFor("processRow:102"));
+
+    harness.screen()->forceActiveFocus();
+    ASSERT_TRUE(keys.tabInto("processTable"));
+    keys.press(Qt::Key_Down);  // from Web Content (101) to mail-sync (102)
+    auto currentIndex = [&] { return driver.find("processTable")->property("currentIndex").toInt(); };
+    // mail-sync's row is the current one, and it stands where the table now shows it.
+    auto onMailSync = [&](int row) {
+        auto* item = driver.find(QStringLiteral("processRow:102"));
+        return item && item->property("current").toBool() && currentIndex() == row;
+    };
+    ASSERT_TRUE(driver.waitUntil([&] { return onMailSync(1); }));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int mailSyncRow;  // where mail-sync stands after the change
+    };
+    const Step steps[] = {
+        {"mail-sync grows to the top", [&] { machine.addProcess(102, 500'000, "mail-sync", 5002); }, 0},
+        {"a process ends", [&] { std::filesystem::remove_all(machine.env.procRoot() / "103"); }, 0},
+        {"Web Content grows past it again", [&] { machine.addProcess(101, 900'000, "Web Content", 5001); }, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto before = coordinator.snapshot()->topProcesses;
+        step.change();
+        system::PerformanceCoordinator::liveRefreshTick(&coordinator);
+        ASSERT_TRUE(driver.waitUntil([&] { return coordinator.snapshot()->topProcesses != before; }));
+        EXPECT_TRUE(driver.waitUntil([&] { return onMailSync(step.mailSyncRow); }))
+            << "the keyboard is on row " << currentIndex() << ", " << keys.focused().toStdString();
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// The overview's rows follow the live readings (the top process in a row's subtitle): the
+// keyboard stays on the row it is on when they change.
+TEST_F(TuneUpKeyboard, TheKeyboardStaysOnItsOverviewRowWhileTheReadingsChange)
+{
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    ormelin::test::Keyboard keys(harness);
+    harness.window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
+    auto& coordinator = *harness.root().performance();
+    harness.show("Tune Up");
+    coordinator.startScan();
+    ASSERT_TRUE(driver.waitFor("tuneUpSectionOpen:Top processes"));
+    auto subtitle = [&] { return driver.find("tuneUpSection:Top processes")->property("subtitle").toString(); };
+    const QString before = subtitle();
+
+    harness.screen()->forceActiveFocus();
+    ASSERT_TRUE(keys.tabInto("tuneUpSectionOpen:Top processes"));
+    machine.addProcess(102, 500'000, "mail-sync", 5002);  // the new top process
+    system::PerformanceCoordinator::liveRefreshTick(&coordinator);
+    ASSERT_TRUE(driver.waitUntil([&] {
+        auto* row = driver.find("tuneUpSection:Top processes");
+        return row && row->property("subtitle").toString() != before;
+    }));
+    EXPECT_EQ(keys.focused().toStdString(), "tuneUpSectionOpen:Top processes");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
 }  // namespace

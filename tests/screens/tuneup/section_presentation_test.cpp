@@ -28,10 +28,17 @@ TEST(ProcessPresentation, QuitButtonAndConfirmation)
     const system::ProcessInfoItem other{.id = 7, .name = "Web Content"};
     EXPECT_EQ(quitButtonLook(own), (QuitButtonLook{false, ui::palette().gray, "Cannot quit Ormelin from within itself"}));
     EXPECT_EQ(quitButtonLook(other), (QuitButtonLook{true, ui::palette().red, "Quit this process"}));
+    // Quit is offered only where it can work: never for the system's first process, nor for
+    // another user's.
+    const system::ProcessInfoItem init{.id = 1, .name = "systemd"};
+    const system::ProcessInfoItem someoneElses{.id = 900, .name = "Xorg", .belongsToUser = false};
+    EXPECT_EQ(quitButtonLook(init),
+              (QuitButtonLook{false, ui::palette().gray, "Cannot quit the process that runs the system"}));
+    EXPECT_EQ(quitButtonLook(someoneElses),
+              (QuitButtonLook{false, ui::palette().gray, "Not your process: it belongs to another user"}));
     EXPECT_EQ(quitDialogTitle(other), "Quit Web Content?");
     EXPECT_EQ(quitDialogMessage(other), "pid 7");
-    EXPECT_EQ(quitFailureText("Web Content", "kill() failed (errno=1)."),
-              "Could not quit Web Content: kill() failed (errno=1).");
+    EXPECT_EQ(quitFailureText("Web Content", "Not your process."), "Could not quit Web Content: Not your process.");
 
     EXPECT_EQ(processSymbol(other), "terminal");
     auto application = other;

@@ -424,7 +424,7 @@ TEST_F(TuneUpViewModels, AFailedQuitShowsItsMessage)
     table.requestQuit(102);
     table.prompt()->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !table.quitError().isEmpty(); }, 10'000));
-    EXPECT_EQ(table.quitError(), "Could not quit mail-sync: kill() failed (errno=1).");
+    EXPECT_EQ(table.quitError(), "Could not quit mail-sync: Not your process.");
     EXPECT_EQ(table.rows()->rowCount(), 4) << "the list stays";
     table.dismissQuitError();
     EXPECT_TRUE(table.quitError().isEmpty());

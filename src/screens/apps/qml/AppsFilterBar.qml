@@ -52,9 +52,12 @@ RowLayout {
             id: sortMenu
             y: sortButton.height
             Repeater {
-                model: bar.vm.sortOptions
+                // By count, as the chips: a choice changes which option is ticked, not the
+                // items, so the item chosen lives on and the menu closes after it.
+                model: bar.vm.sortOptions.length
                 delegate: UiMenuItem {
-                    required property var modelData
+                    required property int index
+                    readonly property var modelData: bar.vm.sortOptions[index]
                     objectName: "appsSortItem:" + modelData.title
                     text: modelData.title
                     checkable: true

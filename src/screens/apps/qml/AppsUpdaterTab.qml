@@ -15,13 +15,25 @@ Item {
         anchors.fill: parent
         visible: tab.vm.body === ApplicationsListViewModel.Updates
         contentWidth: availableWidth
-        AppsRowGroup {
+        Column {
             x: 24
             y: 16
             width: scroll.availableWidth - 48
-            rows: tab.vm.updateRows
-            namePrefix: "updateRow:"
-            onActivated: function(key) { tab.vm.openUpdate(key) }
+            spacing: 12
+            // Some channels are known, the packages' could not be read: said above them.
+            Banner {
+                objectName: "appsUpdaterProblem"
+                width: parent.width
+                tone: Banner.Warning
+                title: tab.vm.updatesProblem.length > 0 ? tab.vm.updatesProblemTitle : ""
+                message: tab.vm.updatesProblem
+            }
+            AppsRowGroup {
+                width: parent.width
+                rows: tab.vm.updateRows
+                namePrefix: "updateRow:"
+                onActivated: function(key) { tab.vm.openUpdate(key) }
+            }
         }
     }
 
@@ -30,9 +42,11 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 420)
         visible: tab.vm.body === ApplicationsListViewModel.UpdatesEmpty
-        symbol: "checkmark.seal.fill"
-        symbolColor: Kit.color("green")
+        // Without the packages' channels, "none found" would not be true: it says why instead.
+        symbol: tab.vm.updatesProblem.length > 0 ? "exclamationmark.triangle.fill" : "checkmark.seal.fill"
+        symbolColor: Kit.color(tab.vm.updatesProblem.length > 0 ? "orange" : "green")
         symbolSize: 44
-        title: tab.vm.texts.noUpdates
+        title: tab.vm.updatesEmptyTitle
+        message: tab.vm.updatesProblem
     }
 }

@@ -89,11 +89,13 @@ Item {
                             anchors.fill: parent
                             spacing: 0
                             Repeater {
-                                model: overview.vm.sectionRows
+                                // By count: a live refresh changes a row's subtitle (the top
+                                // process), not the rows, so the control the keyboard is on stays.
+                                model: overview.vm.sectionRows.length
                                 delegate: ColumnLayout {
                                     id: sectionRow
-                                    required property var modelData
                                     required property int index
+                                    readonly property var modelData: overview.vm.sectionRows[index]
                                     spacing: 0
                                     Layout.fillWidth: true
                                     Separator {

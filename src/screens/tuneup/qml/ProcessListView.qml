@@ -59,6 +59,28 @@ Item {
                 Accessible.name: screen.vm.texts.title
 
                 onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                // The list is read again while it is shown: the keyboard stays on the process
+                // it was on, wherever that process moves (its row is found once the new rows
+                // are in), not on the row where another process now stands.
+                property int followedPid: -1
+                property bool following: true  // false while the rows are replaced
+                onCurrentIndexChanged: if (following) followedPid = screen.vm.pidAtRow(currentIndex)
+                function followProcess() {
+                    following = true
+                    const row = followedPid < 0 ? -1 : screen.vm.rowOfProcess(followedPid)
+                    if (row < 0)
+                        followedPid = screen.vm.pidAtRow(currentIndex)  // it has gone: the row's now
+                    else if (row !== currentIndex)
+                        currentIndex = row
+                }
+                Timer { id: followSoon; interval: 0; onTriggered: table.followProcess() }
+                Connections {
+                    target: screen.vm.rows
+                    function onDataChanged() { followSoon.restart() }
+                    function onLayoutChanged() { followSoon.restart() }
+                    function onModelAboutToBeReset() { table.following = false }
+                    function onModelReset() { followSoon.restart() }
+                }
                 Keys.onSpacePressed: quitCurrent()
                 Keys.onReturnPressed: quitCurrent()
                 Keys.onEnterPressed: quitCurrent()
