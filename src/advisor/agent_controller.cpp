@@ -236,15 +236,20 @@ void AgentController::finishReply(const QUuid& placeholder, const std::optional<
 {
     runningRequest_.reset();
     const int row = model_->indexOf(placeholder);
+    QString answer;
     if (row >= 0) {
         model_->setStreaming(row, false);
-        if (model_->messages().at(row).text.isEmpty())
+        answer = model_->messages().at(row).text;
+        if (answer.isEmpty())
             model_->removeAt(row);
     }
     setThinking(false);
     // A reply ended because its conversation was cleared is no failure to report.
-    if (error && error->kind() != AgentError::Kind::cancelled)
+    if (error && error->kind() == AgentError::Kind::cancelled)
+        return;
+    if (error)
         setLastError(error->description());
+    emit replyFinished(error ? error->description() : answer);
 }
 
 }  // namespace ormelin::advisor

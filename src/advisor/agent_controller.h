@@ -117,6 +117,9 @@ signals:
     void lastErrorChanged();
     void screenContextChanged();
     void toolMissingChanged();
+    // A reply has ended: what a screen reader says of it (the answer, or the error and what
+    // to do); not for a reply cancelled by clearing the conversation.
+    void replyFinished(const QString& spoken);
 
 private:
     void setContext(std::optional<AgentContext> context);

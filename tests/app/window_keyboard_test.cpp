@@ -57,11 +57,12 @@ protected:
     UiDriver& ui() { return harness_->driver(); }
 
     QQuickItem* focused() const { return harness_->window()->activeFocusItem(); }
-    // Whether the keyboard is on the item named `name`, or inside it.
+    // Whether the keyboard is on the item named `name`, or inside it; "heroButton:*" takes
+    // any name with that beginning (a button named after its label).
     bool focusIn(const QString& name) const
     {
         for (const QQuickItem* at = focused(); at; at = at->parentItem())
-            if (at->objectName() == name)
+            if (name.endsWith(QLatin1Char('*')) ? at->objectName().startsWith(name.chopped(1)) : at->objectName() == name)
                 return true;
         return false;
     }
@@ -238,7 +239,30 @@ INSTANTIATE_TEST_SUITE_P(
                "tuneUpSectionOpen:Login items"},
         Action{"Disk Map Back leaves the keyboard in the list", "Disk Map",
                mapped + QStringList{QStringLiteral("double:diskMapRow:Library"), QStringLiteral("wait:diskMapCrumb:1")},
-               {{"diskMapBack", Qt::Key_Space}}, "diskMapContents", "diskMapContents"}),
+               {{"diskMapBack", Qt::Key_Space}}, "diskMapContents", "diskMapContents"},
+        // A control whose press starts work keeps the keyboard (busy) and after it, or hands it
+        // to the result when it goes away with its page: never to the next action.
+        Action{"a Toolkit tool keeps the keyboard while it runs and after", "Toolkit", {},
+               {{"toolRun:clearQuickLookCache", Qt::Key_Space}}, "toolStatusText:clearQuickLookCache",
+               "toolRun:clearQuickLookCache"},
+        Action{"Quick Scan keeps the keyboard on its button", "Quick Boost", {},
+               {{"quickBoostPrimaryButton", Qt::Key_Space}}, "quickBoostHero:ready", "quickBoostPrimaryButton"},
+        Action{"Deep Clean's Scan keeps the keyboard on its button", "Deep Clean", {},
+               {{"heroButton:Scan", Qt::Key_Space}}, "heroCard:ready", "heroButton:Clean All"},
+        Action{"a category's Clean hands the keyboard to the card that shows the clean", "Deep Clean", scanned,
+               {{"categoryAction:System Junk", Qt::Key_Space}}, "cleanupOverview", "heroButton:*"},
+        Action{"the review's Clean Up hands the keyboard to the categories left", "Deep Clean", reviewing,
+               {{"cleanUpButton", Qt::Key_Space}}, "sidebarCategory:Old Large Downloads", "sidebarCategory:*"},
+        Action{"Inspect hands the keyboard to the memory it found", "Tune Up", {}, {{"tuneUpInspect", Qt::Key_Space}},
+               "tuneUpMemoryRing", "tuneUpMemoryRing"},
+        Action{"a maintenance task keeps the keyboard on its Run", "Tune Up",
+               inspected + QStringList{QStringLiteral("press:tuneUpSectionOpen:Maintenance tasks"),
+                                       QStringLiteral("wait:maintenanceTasksView")},
+               {{"maintenanceRun:freeUpRAM", Qt::Key_Space}}, "maintenanceStatus:freeUpRAM",
+               "maintenanceRun:freeUpRAM"},
+        Action{"Stash's Move to Trash keeps the keyboard after the move", "Stash",
+               duplicates + QStringList{QStringLiteral("press:stashSmartSelect")},
+               {{"stashMove", Qt::Key_Space}, {nullptr, Qt::Key_Return}}, "stashFreed", "stashMove"}),
     [](const ::testing::TestParamInfo<Action>& info) {
         std::string name;
         for (const char* at = info.param.what; *at; ++at)

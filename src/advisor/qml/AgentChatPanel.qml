@@ -34,6 +34,13 @@ Item {
     }
     Timer { id: closeDelay; interval: 320; onTriggered: panel.closing = false }
 
+    // Every reply's end is said once, open or not (the assistant screen asks through the same
+    // controller): the answer, or the error and what to do.
+    Connections {
+        target: panel.controller
+        function onReplyFinished(spoken) { Announcer.say(spoken) }
+    }
+
     visible: open || closing
 
     Shortcut {

@@ -18,8 +18,9 @@ ApplicationWindow {
     required property RootViewModel rootModel
 
     // The keyboard's way through the window: the focused control is always scrolled into
-    // view; a control that had the keyboard and went off or out of sight (its own press
-    // disabled it) hands it on to its `focusAfter` or the next control, so it is never lost;
+    // view; a control that had the keyboard and went off or out of sight (its page changed
+    // under it) hands it on to its `focusAfter` (waiting a while for it: Kit.handFocusOn) or
+    // the next control, so it is never lost;
     // F6 and Ctrl+Tab (with Shift, the other way) move between the sidebar and the page, back
     // to the control the page had last. The window opens with the module list.
     property Item lastFocus: null
@@ -66,8 +67,7 @@ ApplicationWindow {
             const focused = window.activeFocusItem
             if (!lost || (focused && !Kit.contains(focused, lost)) || (lost.enabled && lost.visible))
                 return
-            const after = lost.focusAfter
-            Kit.passFocusOn(lost, typeof after === "function" ? after() : (after ? after : null))
+            Kit.handFocusOn(lost, lost.focusAfter)
         }
     }
     function switchRegion() {
@@ -169,6 +169,9 @@ ApplicationWindow {
             root: window.rootModel
         }
     }
+
+    // What the window says to a screen reader by itself (Announcer.say).
+    AnnouncementArea {}
 
     AgentChatPanel {
         id: agentPanel

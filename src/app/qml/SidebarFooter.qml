@@ -58,7 +58,6 @@ ColumnLayout {
                 tint: Kit.color(root.footer.colourName)
                 fillOpacity: 1
                 trackColor: Kit.color("primary", 0.1)
-                Accessible.ignored: true
             }
             UiText {
                 objectName: "sidebarHealthUsage"

@@ -3,8 +3,11 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 #include "apps/record_key.h"
+#include "platform/counted_text.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::apps {
@@ -19,11 +22,36 @@ void AppRemovalModel::watch(ApplicationsCoordinator& coordinator)
     connect(&coordinator, &ApplicationsCoordinator::isRemovingChanged, this, &AppRemovalModel::busyChanged);
     connect(&coordinator, &ApplicationsCoordinator::isRemovingChanged, this, &AppRemovalModel::reportChanged);
     connect(&coordinator, &ApplicationsCoordinator::lastOutcomeChanged, this, &AppRemovalModel::reportChanged);
+    // The report is said once, whichever of the two comes last: the removal's end or its
+    // outcome.
+    connect(&coordinator, &ApplicationsCoordinator::lastOutcomeChanged, this, [this] {
+        if (busy())
+            outcomeArrived_ = true;
+        else
+            sayReport();
+    });
+    connect(&coordinator, &ApplicationsCoordinator::isRemovingChanged, this, [this] {
+        if (work_.ended(busy()) && std::exchange(outcomeArrived_, false))
+            sayReport();
+    });
+}
+
+void AppRemovalModel::sayReport()
+{
+    if (!reportVisible())
+        return;
+    const auto failures = coordinator()->lastOutcome().failures.size();
+    announce(ui::spokenSentences(
+        {reportTitle(), reportFreedText(),
+         failures == 0 ? QString() : platform::countedText(std::int64_t(failures), "item", "items") +
+                                         QStringLiteral(" stayed: the report says why.")}));
 }
 
 void AppRemovalModel::coordinatorReplaced()
 {
     prompt_->cancel();
+    work_.reset(busy());
+    outcomeArrived_ = false;
     emit busyChanged();
     emit reportChanged();
 }

@@ -13,6 +13,7 @@
 #include "screens/apps/apps_screen_texts.h"
 #include "screens/apps/removal_texts.h"
 #include "ui/kit/banner_detail.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
 
@@ -82,6 +83,10 @@ private:
     QString busyText_;
     quint64 question_ = 0;  // counts the questions asked, so a late plan is dropped
     ormelin::apps::ConfirmedPlans shownPlans_;  // the plans the open question shows, by application id
+    // Says the report once the removal has ended and its outcome is in.
+    void sayReport();
+    ui::WorkFollower work_;
+    bool outcomeArrived_ = false;
 };
 
 }  // namespace ormelin::screens::apps

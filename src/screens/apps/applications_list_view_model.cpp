@@ -8,6 +8,7 @@
 #include "screens/apps/app_removal_model.h"
 #include "screens/apps/apps_summary.h"
 #include "screens/apps/update_opener.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/visible_text.h"
 
@@ -287,12 +288,21 @@ void ApplicationsListViewModel::toggleVisibleSelection()
             selected.insert(id);
     }
     coordinator()->setSelectedAppIDs(std::move(selected));
+    // What is checked now, as the footer reads.
+    announce(footerSummary());
 }
 
 void ApplicationsListViewModel::toggleApp(const QString& key)
 {
-    if (coordinator())
-        coordinator()->toggleApp(key);
+    if (!coordinator())
+        return;
+    coordinator()->toggleApp(key);
+    // The row's new state, as a screen reader hears it.
+    const auto id = ormelin::apps::recordId(key);
+    for (const auto& app : coordinator()->apps())
+        if (app.id == id)
+            announce(ui::checkStateText(ui::visibleText(app.name),
+                                        coordinator()->selectedAppIDs().contains(id) ? Qt::Checked : Qt::Unchecked));
 }
 
 QList<LinkRow> ApplicationsListViewModel::updateRows() const

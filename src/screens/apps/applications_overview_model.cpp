@@ -21,6 +21,15 @@ void ApplicationsOverviewModel::watch(ApplicationsCoordinator& coordinator)
     for (auto signal : {&ApplicationsCoordinator::stateChanged, &ApplicationsCoordinator::appsChanged,
                         &ApplicationsCoordinator::orphansChanged})
         connect(&coordinator, signal, this, &ApplicationsOverviewModel::changed);
+    connect(&coordinator, &ApplicationsCoordinator::stateChanged, this, [this] {
+        if (scan_.ended(scanning()))
+            announce(ui::spokenSentences({heroTitle(), heroSubtitle()}));
+    });
+}
+
+bool ApplicationsOverviewModel::scanning() const
+{
+    return coordinator() && std::holds_alternative<ApplicationsCoordinator::Scanning>(coordinator()->state());
 }
 
 HeroCard ApplicationsOverviewModel::hero() const

@@ -8,6 +8,7 @@
 #include "screens/apps/app_texts.h"
 #include "screens/apps/apps_screen_texts.h"
 #include "screens/apps/apps_summary.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/coordinator_view_model.h"
 
 namespace ormelin::screens::apps {
@@ -64,7 +65,15 @@ signals:
 
 private:
     void watch(ApplicationsCoordinator& coordinator) override;
-    void coordinatorReplaced() override { emit changed(); }
+    void coordinatorReplaced() override
+    {
+        scan_.reset(scanning());
+        emit changed();
+    }
+    bool scanning() const;
+
+    // Says the scan's outcome, as the hero card shows it, once it ends (from either page).
+    ui::WorkFollower scan_;
 };
 
 }  // namespace ormelin::screens::apps

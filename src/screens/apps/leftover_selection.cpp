@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ui/kit/announcer.h"
+
 namespace ormelin::screens::apps {
 
 LeftoverSelection::LeftoverSelection(FilteredOrphansModel* rows, QObject* parent) : QObject(parent), rows_(rows)
@@ -41,6 +43,12 @@ void LeftoverSelection::select(const QList<int>& rows)
 {
     if (!coordinator_)
         return;
+    // The rows' new state, as a screen reader hears it.
+    const int current = currentRow();
+    const QString said = ui::checkedRowsText(
+        selectedRows(), rows, current,
+        current < 0 ? QString() : rows_->index(current, 0).data(int(FilteredOrphansModel::Role::title)).toString(),
+        "leftover", "leftovers");
     std::vector<bool> chosen(std::size_t(rows_->rowCount()), false);
     for (int row : rows)
         chosen[std::size_t(row)] = true;  // ListSelection gives rows of the list only
@@ -54,6 +62,7 @@ void LeftoverSelection::select(const QList<int>& rows)
     }
     coordinator_->setSelectedOrphanIDs(std::move(ids));
     emit currentRowChanged();
+    ui::announce(this, said);
 }
 
 void LeftoverSelection::pressRow(int row, int modifiers)

@@ -39,6 +39,16 @@ void CleanupOverviewModel::refresh()
     left_ = coordinator() ? leftItemsNotice(coordinator()->leftSinceScan()) : LeftItemsNotice{};
     emit changed();
     emit progressChanged();
+    // The scan's or the clean's outcome, once, as the card shows it.
+    if (work_.ended(working()))
+        announce(spokenOutcome(hero_));
+}
+
+bool CleanupOverviewModel::working() const
+{
+    using Engine = CleanupState::Phase;
+    const auto phase = coordinator() ? coordinator()->state().phase() : Engine::idle;
+    return phase == Engine::scanning || phase == Engine::cleaning;
 }
 
 const ormelin::cleanup::ScanResult* CleanupOverviewModel::results() const

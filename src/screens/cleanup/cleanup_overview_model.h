@@ -11,6 +11,7 @@
 #include "screens/cleanup/hero_content.h"
 #include "screens/cleanup/left_items_notice.h"
 #include "screens/cleanup/overview_texts.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
 
@@ -47,6 +48,9 @@ class CleanupOverviewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(CleanupCoordi
     Q_PROPERTY(bool showsPrimary READ showsPrimary NOTIFY changed)
     Q_PROPERTY(QString primaryButton READ primaryButton NOTIFY changed)
     Q_PROPERTY(bool primaryEnabled READ primaryEnabled NOTIFY changed)
+    // While a scan or a clean runs, the primary button stays, busy, labelled so.
+    Q_PROPERTY(bool primaryBusy READ primaryBusy NOTIFY changed)
+    Q_PROPERTY(QString busyButton READ busyButton NOTIFY changed)
     Q_PROPERTY(bool showsReview READ showsReview NOTIFY changed)
     Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
     Q_PROPERTY(bool cleaned READ cleaned NOTIFY changed)
@@ -97,6 +101,8 @@ public:
     double figureValue() const { return static_cast<double>(hero_.figureValue); }
     bool showsPrimary() const { return hero_.primaryAction != HeroContent::PrimaryAction::none; }
     QString primaryButton() const { return hero_.primaryButton.value_or(QString()); }
+    bool primaryBusy() const { return !hero_.busyButton.isEmpty(); }
+    QString busyButton() const { return hero_.busyButton; }
     // "Clean All" is dimmed when it would clean nothing (only categories it leaves out, or
     // nothing selected).
     bool primaryEnabled() const;
@@ -144,7 +150,10 @@ private:
     {
         showsScan_ = false;
         refresh();
+        work_.reset(working());
     }
+    // A scan or a clean runs.
+    bool working() const;
     void refresh();
     const ormelin::cleanup::ScanResult* results() const;
 
@@ -155,6 +164,7 @@ private:
     QList<CategoryCard> reviewFirstCards_;
     LeftItemsNotice left_;
     ui::ConfirmationPrompt* prompt_;
+    ui::WorkFollower work_;
 };
 
 }  // namespace ormelin::screens::cleanup

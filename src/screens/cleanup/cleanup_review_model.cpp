@@ -4,6 +4,7 @@
 #include "screens/cleanup/clean_actions.h"
 #include "screens/cleanup/junk_results.h"
 #include "screens/cleanup/review_texts.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/visible_text.h"
 
@@ -141,20 +142,35 @@ void CleanupReviewModel::selectCategory(CleanupCategory category)
 
 void CleanupReviewModel::selectAll()
 {
-    if (auto category = reviewed(); category && coordinator())
+    if (auto category = reviewed(); category && coordinator()) {
         coordinator()->setAllSelected(true, *category);
+        announce(selectedText());  // what is checked now, as the footer reads
+    }
 }
 
 void CleanupReviewModel::selectNone()
 {
-    if (auto category = reviewed(); category && coordinator())
+    if (auto category = reviewed(); category && coordinator()) {
         coordinator()->setAllSelected(false, *category);
+        announce(selectedText());
+    }
 }
 
 void CleanupReviewModel::toggle(const QUuid& id, bool selected)
 {
-    if (auto category = reviewed(); category && coordinator())
-        coordinator()->toggle(selected, id, *category);
+    auto category = reviewed();
+    if (!category || !coordinator())
+        return;
+    coordinator()->toggle(selected, id, *category);
+    // The row's new state as a screen reader hears it (a folder may be partly checked).
+    using Role = JunkTreeModel::Role;
+    for (int row = 0; row < tree_->rowCount(); ++row) {
+        const QModelIndex index = tree_->index(row);
+        if (index.data(int(Role::nodeId)).toString() != id.toString(QUuid::WithoutBraces))
+            continue;
+        announce(ui::checkStateText(index.data(int(Role::displayName)).toString(),
+                                    Qt::CheckState(index.data(int(Role::checkState)).toInt())));
+    }
 }
 
 void CleanupReviewModel::cleanUp()

@@ -5,6 +5,8 @@
 #include "platform/counted_text.h"
 #include "platform/platform_words.h"
 #include "screens/cleanup/junk_results.h"
+#include "ui/kit/announcer.h"
+#include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::cleanup {
@@ -40,6 +42,7 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.subtitle = scanningSubtitle(state.as<CleanupState::Scanning>()->progress);
         hero.figureText = QString::fromUtf8("Looking for junk\u2026");
         hero.scanning = true;
+        hero.busyButton = QString::fromUtf8("Scanning\u2026");
         break;
     case Phase::ready: {
         const auto* results = readyResults(state);
@@ -67,6 +70,7 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.gradientEnd = {"indigo", 0.85};
         hero.subtitle = QStringLiteral("Working safely. This usually takes a few seconds.");
         hero.figureText = QString::fromUtf8("Removing junk\u2026");
+        hero.busyButton = QString::fromUtf8("Cleaning\u2026");
         break;
     case Phase::cleaned: {
         const auto& report = state.as<CleanupState::Cleaned>()->report;
@@ -112,6 +116,22 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         break;
     }
     return hero;
+}
+
+QString spokenOutcome(const HeroContent& hero)
+{
+    QString figure = hero.figureText;
+    if (hero.figure == HeroContent::Figure::countUp) {
+        QStringList parts;
+        for (const QString& part : {hero.figureLeading, ui::formatByteCount(hero.figureValue), hero.figureTrailing})
+            if (!part.isEmpty())
+                parts << part;
+        figure = parts.join(QLatin1Char(' '));
+    }
+    QStringList lines{hero.title, figure, hero.subtitle.value_or(QString())};
+    if (hero.primaryButton && hero.title == QLatin1String("Error"))
+        lines << QStringLiteral("Choose %1 to try again.").arg(*hero.primaryButton);
+    return ui::spokenSentences(lines);
 }
 
 QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report)

@@ -31,6 +31,7 @@ struct HeroContent {
     QString figureTrailing;           // Figure::countUp: after the count ("of junk found") or empty
     std::int64_t figureValue = 0;     // Figure::countUp
     std::optional<QString> primaryButton;  // its label
+    QString busyButton;               // while a scan or a clean runs: the busy button's label
     PrimaryAction primaryAction = PrimaryAction::none;
     bool showsReview = false;         // "Review" next to the primary button
     bool scanning = false;
@@ -39,6 +40,11 @@ struct HeroContent {
 
 // `totalFound` is the state holder's total found (0 outside ready).
 HeroContent heroContent(const CleanupState& state, std::int64_t totalFound);
+
+// What a screen reader says when a scan or a clean ends: the card's title, its figure and
+// its subtitle ("Ready to clean. 1.2 GB of junk found. Across 7 categories."); after an
+// error, what to do.
+QString spokenOutcome(const HeroContent& hero);
 
 // Under "Done", the thanks; under "Partly done", how many items the clean took and how
 // many it could not move; under "Nothing cleaned", how many it could not move (or that

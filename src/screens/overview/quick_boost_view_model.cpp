@@ -141,12 +141,41 @@ void QuickBoostViewModel::watch(system::QuickBoostCoordinator& coordinator)
     connect(&coordinator, &QuickBoostCoordinator::findingsChanged, this, [this] { findings_->reload(); });
     for (auto signal : {&QuickBoostCoordinator::caringChanged, &QuickBoostCoordinator::stateChanged})
         connect(&coordinator, signal, this, [this] { findings_->refreshButtons(); });
+    for (auto signal : {&QuickBoostCoordinator::caringChanged, &QuickBoostCoordinator::stateChanged,
+                        &QuickBoostCoordinator::findingsChanged})
+        connect(&coordinator, signal, this, &QuickBoostViewModel::followWork);
 }
 
 void QuickBoostViewModel::coordinatorReplaced()
 {
     findings_->show(coordinator());
+    work_.reset(hero().busy);
+    for (auto kind : system::allQuickBoostFindingKinds)
+        caring_[std::size_t(kind)] = coordinator() && coordinator()->isCaring(kind);
     emit heroChanged();
+}
+
+void QuickBoostViewModel::followWork()
+{
+    if (!coordinator())
+        return;
+    const auto shown = hero();
+    if (work_.ended(shown.busy)) {
+        // The check's, care-all's or the error's lines, as the card shows them.
+        announce(ui::spokenSentences({shown.headline, shown.subtitle}));
+    }
+    for (auto kind : system::allQuickBoostFindingKinds) {
+        bool& was = caring_[std::size_t(kind)];
+        const bool caring = coordinator()->isCaring(kind);
+        if (was && !caring && !shown.busy) {
+            // A finding's care: the finding as its row now reads.
+            for (const auto& finding : coordinator()->findings())
+                if (finding.kind == kind)
+                    announce(ui::spokenSentences({kindLabel(kind) + QStringLiteral(": ") + finding.primaryMetric,
+                                                  ui::visibleText(finding.detail)}));
+        }
+        was = caring;
+    }
 }
 
 void QuickBoostViewModel::setClock(std::function<Clock::time_point()> clock)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "screens/overview/quick_boost_presentation.h"
 #include "screens/overview/screen_texts.h"
 #include "system/quick_boost_coordinator.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
 
@@ -158,6 +160,11 @@ private:
     void coordinatorReplaced() override;
     bool anyFindingCaring() const;
     void askBeforeCleaning(CareScope scope, std::function<void()> action);
+    // Says the outcome of a check, of care-all or of a finding's care once it ends.
+    void followWork();
+
+    ui::WorkFollower work_;
+    std::array<bool, system::allQuickBoostFindingKinds.size()> caring_{};
 
     QuickBoostFindingsModel* findings_;
     ui::ConfirmationPrompt* prompt_;

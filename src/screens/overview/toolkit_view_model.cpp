@@ -104,6 +104,7 @@ void ToolkitViewModel::watch(system::ToolkitCoordinator& coordinator)
         quickFixes_->statusChanged();
         advanced_->statusChanged();
         emit heroChanged();
+        sayEndedRuns();
     });
 }
 
@@ -111,7 +112,27 @@ void ToolkitViewModel::coordinatorReplaced()
 {
     quickFixes_->show(coordinator());
     advanced_->show(coordinator());
+    running_.clear();
+    if (coordinator())
+        for (const auto& [tool, status] : coordinator()->status())
+            if (status.kind == ToolStatus::Kind::running)
+                running_.insert(tool);
     emit heroChanged();
+}
+
+void ToolkitViewModel::sayEndedRuns()
+{
+    if (!coordinator())
+        return;
+    std::set<ToolItem> running;
+    for (const auto& [tool, status] : coordinator()->status()) {
+        if (status.kind == ToolStatus::Kind::running)
+            running.insert(tool);
+        else if (running_.contains(tool))
+            // The tool with the line its card now shows: what it did, or why it failed.
+            announce(ui::spokenSentences({system::title(tool), toolStatusLine(status).text}));
+    }
+    running_ = std::move(running);
 }
 
 QList<ToolkitSection> ToolkitViewModel::sections() const

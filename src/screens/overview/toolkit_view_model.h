@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -14,6 +15,7 @@
 #include "screens/overview/screen_texts.h"
 #include "screens/overview/toolkit_presentation.h"
 #include "system/toolkit_coordinator.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
 
@@ -101,11 +103,14 @@ private:
     void coordinatorReplaced() override;
     void askFirst(ToolItem tool);
     QCoro::Task<> measureTrash(ToolItem tool, std::uint64_t generation);
+    // Says each run that has ended, once.
+    void sayEndedRuns();
 
     ToolCardListModel* quickFixes_;
     ToolCardListModel* advanced_;
     ui::ConfirmationPrompt* prompt_;
     std::uint64_t question_ = 0;
+    std::set<ToolItem> running_;  // the tools running at the last look
 };
 
 }  // namespace ormelin::screens::overview

@@ -1,9 +1,13 @@
 #include "screens/storage/disk_map_view_model.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/counted_text.h"
 #include "platform/file_manager.h"
 #include "screens/storage/disk_map_byte_formatter.h"
 #include "screens/storage/trash_texts.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::storage {
@@ -43,11 +47,21 @@ DiskMapViewModel::DiskMapViewModel(QObject* parent)
 void DiskMapViewModel::watch(DiskMapCoordinator& source)
 {
     connect(&source, &DiskMapCoordinator::stateChanged, this, &DiskMapViewModel::stateChanged);
+    connect(&source, &DiskMapCoordinator::stateChanged, this, [this] {
+        // The scan's outcome: the folder scanned, as the ring's centre reads, or the error.
+        if (scan_.ended(showsScanning())) {
+            navigated_ = false;
+            announce(showsError() ? errorMessage() : folderText());
+        }
+    });
     connect(&source, &DiskMapCoordinator::focusChanged, this, [this] {
         showFocusedFolder();
         emit focusChanged();
         emit contentsChanged();
         emit selectionChanged();
+        // A drill, Back or a crumb: the folder shown now.
+        if (std::exchange(navigated_, false))
+            announce(folderText());
     });
     connect(&source, &DiskMapCoordinator::treeChanged, this, [this] {
         showFocusedFolder();
@@ -62,12 +76,19 @@ void DiskMapViewModel::watch(DiskMapCoordinator& source)
     connect(&source, &DiskMapCoordinator::lastFreedBytesChanged, this, &DiskMapViewModel::outcomeChanged);
     connect(&source, &DiskMapCoordinator::trashFailuresChanged, this, &DiskMapViewModel::outcomeChanged);
     connect(&source, &DiskMapCoordinator::trashingChanged, this, &DiskMapViewModel::outcomeChanged);
+    connect(&source, &DiskMapCoordinator::trashingChanged, this, [this] {
+        if (move_.ended(coordinator()->isTrashing()))
+            announce(outcome().spokenText);
+    });
     connect(&source, &DiskMapCoordinator::trashProgressChanged, this, &DiskMapViewModel::outcomeChanged);
 }
 
 void DiskMapViewModel::coordinatorReplaced()
 {
     prompt_->cancel();
+    scan_.reset(showsScanning());
+    move_.reset(coordinator() && coordinator()->isTrashing());
+    navigated_ = false;
     showFocusedFolder();
     emit stateChanged();
     emit focusChanged();
@@ -200,12 +221,14 @@ void DiskMapViewModel::newScan()
 
 void DiskMapViewModel::back()
 {
+    navigated_ = true;
     if (coordinator())
         coordinator()->back();
 }
 
 void DiskMapViewModel::jump(int index)
 {
+    navigated_ = true;
     if (coordinator())
         coordinator()->jump(index);
 }
@@ -218,7 +241,19 @@ void DiskMapViewModel::tapped(const QString& id)
         return;
     lastTapped_ = id;
     marksBeforeTap_ = coordinator()->selectedIDs();
-    coordinator()->toggle(FSEntityId::fromString(id));
+    const auto entityId = FSEntityId::fromString(id);
+    coordinator()->toggle(entityId);
+    // The mark as a screen reader hears it: the entry with its new state.
+    if (const FSEntity node = entity(id))
+        announce(ui::checkStateText(ui::visibleText(node.displayName()),
+                                    coordinator()->selectedIDs().contains(entityId) ? Qt::Checked : Qt::Unchecked));
+}
+
+QString DiskMapViewModel::folderText() const
+{
+    if (!hasFocus())
+        return {};
+    return ui::spokenSentences({centreName() + QStringLiteral(", ") + centreSizeText(), itemCountText()});
 }
 
 bool DiskMapViewModel::canDrill(const QString& id) const
@@ -232,6 +267,7 @@ void DiskMapViewModel::doubleTapped(const QString& id)
     if (!coordinator())
         return;
     if (canDrill(id)) {
+        navigated_ = true;
         coordinator()->drill(FSEntityId::fromString(id));
     } else if (id == lastTapped_) {
         coordinator()->setSelectedIDs(marksBeforeTap_);
@@ -241,14 +277,17 @@ void DiskMapViewModel::doubleTapped(const QString& id)
 
 void DiskMapViewModel::drill(const QString& id)
 {
+    navigated_ = true;
     if (coordinator())
         coordinator()->drill(FSEntityId::fromString(id));
 }
 
 void DiskMapViewModel::clearMarks()
 {
-    if (coordinator())
-        coordinator()->setSelectedIDs({});
+    if (!coordinator())
+        return;
+    coordinator()->setSelectedIDs({});
+    announce(selectionText());  // nothing marked now, and how to mark
 }
 
 bool DiskMapViewModel::hasMarks() const

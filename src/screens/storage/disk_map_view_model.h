@@ -10,6 +10,7 @@
 #include "screens/storage/disk_map_texts.h"
 #include "screens/storage/trash_move_outcome.h"
 #include "storage/disk_map_coordinator.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
 
@@ -143,6 +144,10 @@ public:
     // Shows the entry in the desktop's file manager.
     Q_INVOKABLE void reveal(const QString& id) const;
 
+    // What a screen reader hears when a scan, a drill, Back or a crumb shows a folder ("Library,
+    // 1.2 GB. 14 items"; a move's end: outcome().spokenText).
+    QString folderText() const;
+
 signals:
     void stateChanged();
     void focusChanged();
@@ -160,6 +165,9 @@ private:
     void setHoveredId(const QString& id, HoverSource source);
 
     DiskMapContentsModel* contents_;
+    ui::WorkFollower scan_;
+    ui::WorkFollower move_;
+    bool navigated_ = false;  // a drill, Back or a crumb asked for the folder now coming
     ui::ConfirmationPrompt* prompt_;
     QString hoveredId_;
     HoverSource hoverSource_ = HoverSource::none;

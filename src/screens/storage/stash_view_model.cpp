@@ -52,6 +52,14 @@ void StashViewModel::watch(StashCoordinator& source)
     connect(&source, &StashCoordinator::currentItemsChanged, this, &StashViewModel::statsChanged);
     connect(&source, &StashCoordinator::selectionChanged, this, &StashViewModel::statsChanged);
     connect(&source, &StashCoordinator::trashingChanged, this, &StashViewModel::outcomeChanged);
+    connect(&source, &StashCoordinator::trashingChanged, this, [this] {
+        if (move_.ended(coordinator()->isTrashing()))
+            announce(outcome().spokenText);
+    });
+    connect(&source, &StashCoordinator::stateChanged, this, [this] {
+        if (scan_.ended(scanning()))
+            announce(scanText());
+    });
     connect(&source, &StashCoordinator::trashProgressChanged, this, &StashViewModel::outcomeChanged);
     connect(&source, &StashCoordinator::lastFreedBytesChanged, this, &StashViewModel::outcomeChanged);
     connect(&source, &StashCoordinator::trashFailuresChanged, this, &StashViewModel::outcomeChanged);
@@ -60,6 +68,8 @@ void StashViewModel::watch(StashCoordinator& source)
 void StashViewModel::coordinatorReplaced()
 {
     prompt_->cancel();
+    move_.reset(coordinator() && coordinator()->isTrashing());
+    scan_.reset(scanning());
     if (auto* c = coordinator()) {
         items_->setGrouped(isGrouped(tab()));
         items_->setSource(c->currentItemsModel(), &c->selectedIDs());
@@ -282,8 +292,11 @@ void StashViewModel::toggle(const QString& itemId)
 
 void StashViewModel::smartSelect()
 {
-    if (coordinator())
-        coordinator()->smartSelect();
+    if (!coordinator())
+        return;
+    coordinator()->smartSelect();
+    // What it chose, as the footer reads.
+    announce(summaryText());
 }
 
 void StashViewModel::reveal(const QString& itemId) const
@@ -310,12 +323,21 @@ void StashViewModel::selectPositions(const QList<int>& positions)
 {
     if (!coordinator())
         return;
+    // The rows' new state, as a screen reader hears it.
+    const int current = listSelection_.current();
+    const QString currentName =
+        current < 0 ? QString()
+                    : items_->index(items_->rowOfPosition(current))
+                          .data(int(StashVisibleItemsModel::Role::name))
+                          .toString();
+    const QString said = ui::checkedRowsText(selectedPositions(), positions, current, currentName, "item", "items");
     std::set<std::string> ids = coordinator()->selectedIDs();
     for (int position = 0; position < items_->itemCount(); ++position)
         ids.erase(items_->idAt(position));
     for (int position : positions)
         ids.insert(items_->idAt(position));
     coordinator()->setSelectedIDs(std::move(ids));
+    announce(said);
 }
 
 void StashViewModel::setCurrentPosition(int position)
@@ -371,6 +393,18 @@ bool StashViewModel::keyPressed(int key, int modifiers)
 }
 
 // --- Moving to the Trash ---
+
+QString StashViewModel::scanText() const
+{
+    if (failed())
+        return errorMessage();
+    if (showsEmpty())
+        return ui::spokenSentences({emptyTitle(), emptyLine()});
+    QStringList figures;
+    for (const auto& stat : stats())
+        figures << stat.label.toLower() + QLatin1Char(' ') + stat.value;
+    return ui::spokenSentences({tabTitle(), figures.join(QStringLiteral(", "))});
+}
 
 void StashViewModel::askToMove()
 {

@@ -9,6 +9,7 @@
 #include "screens/storage/stash_visible_items_model.h"
 #include "screens/storage/trash_move_outcome.h"
 #include "storage/stash_coordinator.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
 #include "ui/kit/list_selection.h"
@@ -112,6 +113,9 @@ public:
     TrashMoveOutcome outcome() const;
 
     ui::ConfirmationPrompt* prompt() const { return prompt_; }
+    // What a screen reader hears when a scan ends: the category's figures, what is empty, or
+    // the error (a move's end: outcome().spokenText).
+    QString scanText() const;
 
     // Home page: open a category (choose it, then scan) or scan keeping the category.
     Q_INVOKABLE void open(ormelin::storage::ClutterCategory category);
@@ -165,6 +169,8 @@ private:
     void setCurrentPosition(int position);
 
     StashVisibleItemsModel* items_;
+    ui::WorkFollower scan_;
+    ui::WorkFollower move_;
     ui::ConfirmationPrompt* prompt_;
     ui::ListSelection listSelection_{ui::ListSelection::Style::checkList};
     QString search_;

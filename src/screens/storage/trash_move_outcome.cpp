@@ -1,6 +1,9 @@
 #include "screens/storage/trash_move_outcome.h"
 
+#include <algorithm>
+
 #include "screens/storage/trash_texts.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::storage {
@@ -18,6 +21,9 @@ TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<
     // The lines name the items and carry the system's reasons: shown as the text they are.
     for (const QString& line : report.failureLines)
         outcome.failureLines << ui::visibleText(line);
+    if (!report.trashing && report.total > 0)
+        outcome.spokenText = ui::spokenSentences({trash_texts::moved(std::max(report.total - report.failed, 0)),
+                                                  outcome.freedText, outcome.failureTitle});
     return outcome;
 }
 

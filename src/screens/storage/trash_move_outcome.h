@@ -27,6 +27,7 @@ public:
     QString freedText;     // "Freed 12 MB" once it freed a byte or more
     QString failureTitle;  // "2 items couldn't be moved"; empty when all moved
     QStringList failureLines;  // one per item that stayed: its name and the reason, as ui::visibleText shows them
+    QString spokenText;    // once one ended: what moved, what it freed and what stayed, as a screen reader hears it
 
     // What a coordinator reports of its last move.
     struct Report {

@@ -55,4 +55,9 @@ QString failureTitle(int failed)
     return QStringLiteral("%1 couldn't be moved").arg(itemCount(failed));
 }
 
+QString moved(int count)
+{
+    return QStringLiteral("Moved %1 to the Trash").arg(platform::countedText(count, "item", "items"));
+}
+
 }  // namespace ormelin::screens::storage::trash_texts

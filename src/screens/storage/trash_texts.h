@@ -21,5 +21,7 @@ QString progress(int done, int total);
 QString freed(const QString& bytes);
 // "2 items couldn't be moved"; empty for none.
 QString failureTitle(int failed);
+// "Moved 3 items to the Trash": what a screen reader hears first when a move ends.
+QString moved(int count);
 
 }  // namespace ormelin::screens::storage::trash_texts

@@ -3,6 +3,7 @@
 #include "platform/decoded_name.h"
 #include "screens/tuneup/tune_up_presentation.h"
 #include "system/launch_agent_toggler.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/visible_text.h"
 
 #include <algorithm>
@@ -140,6 +141,10 @@ QCoro::Task<> LaunchAgentsViewModel::runToggle(system::LaunchAgentItem item)
         co_return;
     toggling_ = false;
     setToggleError(failure ? toggleFailureText(item.label, *failure) : QString());
+    // The outcome, once: what was switched, or why it stayed.
+    self->announce(failure ? self->toggleError_
+                           : ui::visibleText(item.label) + (item.isDisabled ? QStringLiteral(" enabled")
+                                                                            : QStringLiteral(" disabled")));
 }
 
 void LaunchAgentsViewModel::dismissToggleError()

@@ -1,7 +1,10 @@
 #include "screens/tuneup/login_items_view_model.h"
 
+#include <utility>
+
 #include "platform/decoded_name.h"
 #include "screens/tuneup/section_presentation.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::tuneup {
@@ -69,6 +72,7 @@ void LoginItemsViewModel::toggle(int row)
     if (!shown || !shown->canToggle || !coordinator())
         return;
     const auto item = shown->item;
+    switched_ = Switched{item.id, ui::visibleText(item.name), item.isEnabled};
     coordinator()->toggleLoginItem(item);
 }
 
@@ -85,6 +89,17 @@ void LoginItemsViewModel::follow(Change change)
     model_->replace(loginItemRows(snapshot->loginItems, [performance](const system::LoginItem& item) {
         return performance->canToggleLoginItem(item);
     }));
+    // The switched item as the list now reads it: its new state, or that it stayed.
+    if (switched_ && change == Change::state) {
+        const auto switched = *std::exchange(switched_, std::nullopt);
+        for (const auto& item : snapshot->loginItems) {
+            if (item.id != switched.id)
+                continue;
+            const QString state = ui::checkStateText(switched.name, item.isEnabled ? Qt::Checked : Qt::Unchecked);
+            announce(item.isEnabled != switched.wasEnabled ? state
+                                                           : state + QStringLiteral(": it could not be switched"));
+        }
+    }
 }
 
 }  // namespace ormelin::screens::tuneup

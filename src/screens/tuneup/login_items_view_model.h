@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "screens/tuneup/performance_coordinator_view_model.h"
@@ -62,6 +63,13 @@ protected:
 
 private:
     Model* model_;
+    // The item last switched, until the list read again says how it stands.
+    struct Switched {
+        QString id;
+        QString name;
+        bool wasEnabled = false;
+    };
+    std::optional<Switched> switched_;
 };
 
 }  // namespace ormelin::screens::tuneup

@@ -1,7 +1,10 @@
 #include "screens/tuneup/maintenance_tasks_view_model.h"
 
+#include <algorithm>
+
 #include "screens/tuneup/section_presentation.h"
 #include "screens/tuneup/tune_up_presentation.h"
+#include "ui/kit/announcer.h"
 
 namespace ormelin::screens::tuneup {
 
@@ -86,6 +89,17 @@ void MaintenanceTasksViewModel::follow(Change change)
         }
         rows.push_back({kind, status});
     }
+    // A task that ran and has ended: its title with the line its row now shows.
+    std::vector<system::MaintenanceTaskKind> running;
+    for (const auto& row : rows) {
+        const auto look = maintenanceStatusLook(row.status);
+        const bool ran = std::find(running_.begin(), running_.end(), row.kind) != running_.end();
+        if (look.running)
+            running.push_back(row.kind);
+        else if (ran && change == Change::maintenance)
+            announce(ui::spokenSentences({maintenanceTaskLook(row.kind).title, look.statusLine}));
+    }
+    running_ = std::move(running);
     model_->replace(std::move(rows));
 }
 

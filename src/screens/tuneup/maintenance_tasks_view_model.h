@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 
+#include <vector>
+
 #include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/row_list_model.h"
 #include "screens/tuneup/tune_up_texts.h"
@@ -54,6 +56,8 @@ protected:
 
 private:
     Model* model_;
+    // The tasks that ran at the last look, to say each one's outcome once it ends.
+    std::vector<system::MaintenanceTaskKind> running_;
 };
 
 }  // namespace ormelin::screens::tuneup

@@ -86,10 +86,20 @@ void PerformanceOverviewViewModel::inspect()
 
 void PerformanceOverviewViewModel::freeUpRAM()
 {
+    freeing_ = true;
     if (memoryRelief_)
         memoryRelief_();
     if (coordinator())
         system::PerformanceCoordinator::refreshLiveStatsAfterDelay(coordinator());
+}
+
+QString PerformanceOverviewViewModel::memoryLine() const
+{
+    // "Memory 23% used. 3.6 GB of 15.5 GB. Normal", as the hero card reads.
+    if (!hasSnapshot_)
+        return {};
+    return ui::spokenSentences({texts().memoryEyebrow + QLatin1Char(' ') + percentText_ + QLatin1Char(' ') + texts().used,
+                                usedOfTotal_, pressure_.badgeText});
 }
 
 void PerformanceOverviewViewModel::openSection(Section section)
@@ -100,6 +110,8 @@ void PerformanceOverviewViewModel::openSection(Section section)
 
 void PerformanceOverviewViewModel::follow(Change change)
 {
+    if (change == Change::coordinatorSet)
+        inspection_.reset(isInspecting());
     if (change == Change::state || change == Change::coordinatorSet)
         rebuild();
     else if (change == Change::history)
@@ -171,6 +183,14 @@ void PerformanceOverviewViewModel::rebuild()
         pressure_ = pressureLook(system::MemoryPressure::normal);
     }
     emit presentationChanged();
+    if (inspection_.ended(isInspecting()))
+        announce(showsFailure() ? ui::spokenSentences({failureText(), texts().inspectButton + QStringLiteral(" again to retry.")})
+                                : memoryLine());
+    else if (freeing_ && snapshot) {
+        // The reading after "Free Up RAM" (the next live one).
+        freeing_ = false;
+        announce(memoryLine());
+    }
     replaceList(statCells_, statCellsFor(snapshot), &PerformanceOverviewViewModel::statCellsChanged);
     replaceList(previewRows_, std::move(preview), &PerformanceOverviewViewModel::previewRowsChanged);
     replaceList(sectionRows_, std::move(sections), &PerformanceOverviewViewModel::sectionRowsChanged);

@@ -11,6 +11,7 @@
 #include "screens/tuneup/performance_coordinator_view_model.h"
 #include "screens/tuneup/tune_up_presentation.h"
 #include "screens/tuneup/tune_up_texts.h"
+#include "ui/kit/announcer.h"
 
 namespace ormelin::screens::tuneup {
 
@@ -193,6 +194,10 @@ private:
     QList<SectionRow> sectionRows_;
     double contextValue_ = -1;
     std::function<void()> memoryRelief_;
+    // Says the inspection's outcome once it ends, and the memory after "Free Up RAM".
+    ui::WorkFollower inspection_;
+    bool freeing_ = false;
+    QString memoryLine() const;
 };
 
 }  // namespace ormelin::screens::tuneup

@@ -2,6 +2,7 @@
 
 #include "screens/tuneup/section_presentation.h"
 #include "screens/tuneup/tune_up_presentation.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::tuneup {
@@ -74,6 +75,21 @@ void ProcessListViewModel::sortBy(ProcessSortModel::Key key)
         order = sorted_->order() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     sorted_->sortBy(key, order);
     emit sortChanged();
+    announce(sortText());
+}
+
+QString ProcessListViewModel::sortText() const
+{
+    const auto texts = this->texts();
+    const QString column = sortKey() == ProcessSortModel::Key::Name  ? texts.nameColumn
+                           : sortKey() == ProcessSortModel::Key::Pid ? texts.pidColumn
+                                                                     : texts.rssColumn;
+    QString text = QStringLiteral("Sorted by %1, %2").arg(column, sortAscending() ? QStringLiteral("ascending")
+                                                                                 : QStringLiteral("descending"));
+    if (sorted_->rowCount() > 0)
+        text += QStringLiteral(": ") + sorted_->index(0, 0).data(int(ProcessRole::name)).toString() +
+                QStringLiteral(" first");
+    return text;
 }
 
 void ProcessListViewModel::startOver()
@@ -126,9 +142,14 @@ QCoro::Task<> ProcessListViewModel::quit(system::ProcessInfoItem process, bool f
     setQuitError({});
     auto quitting = performance->quitProcess(process.id, force);
     const std::optional<QString> failure = co_await quitting;
-    if (!self || !failure)
+    if (!self)
         co_return;
+    if (!failure) {
+        self->announce(QStringLiteral("Quit ") + ui::visibleText(process.name));
+        co_return;
+    }
     self->setQuitError(quitFailureText(process.name, *failure));
+    self->announce(self->quitError_);
 }
 
 void ProcessListViewModel::setQuitError(QString message)

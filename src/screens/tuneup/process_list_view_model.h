@@ -60,6 +60,8 @@ public:
     bool sortAscending() const { return sorted_->order() == Qt::AscendingOrder; }
     // A click on a column's header: that column, ascending; the same column again: reversed.
     Q_INVOKABLE void sortBy(ormelin::screens::tuneup::ProcessSortModel::Key key);
+    // "Sorted by RSS, descending: firefox first", as said after a sort.
+    QString sortText() const;
     // The table as it is shown first: by resident size, largest first, nothing asked.
     void startOver();
 

@@ -1,5 +1,7 @@
 #include "ui/kit/coordinator_view_model.h"
 
+#include "ui/kit/announcer.h"
+
 namespace ormelin::ui {
 
 CoordinatorViewModel::CoordinatorViewModel(QObject* parent) : QObject(parent) {}
@@ -17,6 +19,14 @@ void CoordinatorViewModel::setCoordinatorObject(QObject* coordinator)
         connectCoordinator(*coordinator_);
     coordinatorReplaced();
     emit coordinatorChanged();
+}
+
+void CoordinatorViewModel::announce(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    emit announced(text);
+    ui::announce(this, text);
 }
 
 }  // namespace ormelin::ui

@@ -25,9 +25,16 @@ public:
 
 signals:
     void coordinatorChanged();
+    // What the view model said to a screen reader (announce).
+    void announced(const QString& text);
 
 protected:
     explicit CoordinatorViewModel(QObject* parent = nullptr);
+
+    // Says `text` once to a screen reader, through the announcer of the window that made the
+    // view model (ui::announce): the end of an action or of long work, as a person wants to
+    // hear it.
+    void announce(const QString& text);
 
     virtual bool follows(const QObject* coordinator) const = 0;
     // Connect to what the coordinator announces (the old one is already disconnected).

@@ -2,6 +2,7 @@
 
 #include "platform/platform_words.h"
 #include "ui/kit/adaptive_grid.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/focus_navigation.h"
 #include "ui/kit/object_attributes.h"
@@ -97,6 +98,11 @@ CheckBoxLook Kit::checkBoxLook(int state, bool excluded) const
     return ui::checkBoxLook(Qt::CheckState(state), excluded);
 }
 
+QString Kit::checkStateText(const QString& name, int state) const
+{
+    return ui::checkStateText(name, Qt::CheckState(state));
+}
+
 qreal Kit::proportionBarWidth(qreal offered, qreal maximum) const
 {
     return ui::proportionBarWidth(offered, maximum);
@@ -137,11 +143,21 @@ QQuickItem* Kit::activeFocusItem(QQuickItem* item) const
     return item && item->window() ? item->window()->activeFocusItem() : nullptr;
 }
 
+bool Kit::canTakeFocus(QQuickItem* item) const
+{
+    return item && item->window() && item->isEnabled() && isShown(item);
+}
+
 bool Kit::placeFocus(QQuickItem* item) const
 {
-    if (!item || !item->window() || !item->isEnabled() || !isShown(item))
+    if (!canTakeFocus(item))
         return false;
-    item->forceActiveFocus(keyboardNavigation() ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    const Qt::FocusReason reason = keyboardNavigation() ? Qt::TabFocusReason : Qt::OtherFocusReason;
+    // A control that kept the keyboard (given back to it by a closing dialog) shows its ring
+    // as one the keyboard moved to: its focus reason is the one the keyboard gives.
+    if (item->hasActiveFocus() && item->metaObject()->indexOfProperty("focusReason") >= 0)
+        item->setProperty("focusReason", int(reason));
+    item->forceActiveFocus(reason);
     return item->hasActiveFocus();
 }
 
@@ -184,6 +200,64 @@ void Kit::passFocusOn(QQuickItem* item, QQuickItem* preferred) const
             return;
         }
     }
+}
+
+namespace {
+
+QQuickItem* resolveItem(QJSValue after)
+{
+    if (after.isCallable())
+        after = after.call();
+    return qobject_cast<QQuickItem*>(after.toQObject());
+}
+
+}  // namespace
+
+void Kit::handFocusOn(QQuickItem* item, const QJSValue& after) const
+{
+    if (after.isUndefined() || after.isNull()) {
+        passFocusOn(item);
+        return;
+    }
+    if (QQuickItem* preferred = resolveItem(after); canTakeFocus(preferred)) {
+        if (item)
+            passFocusOn(item, preferred);
+        else
+            placeFocus(preferred);
+        return;
+    }
+    QPointer<QQuickItem> lost = item;
+    QPointer<QQuickWindow> window = item ? item->window() : nullptr;
+    auto* timer = new QTimer(const_cast<Kit*>(this));
+    timer->setInterval(100);
+    connect(timer, &QTimer::timeout, this, [this, timer, lost, window, after, tries = 0]() mutable {
+        const auto stop = [timer] {
+            timer->stop();
+            timer->deleteLater();
+        };
+        if (lost && window) {
+            // Taken on purpose meanwhile (a click, a dialog): left alone.
+            QQuickItem* focused = window->activeFocusItem();
+            if (focused && focused != lost && !isWithin(lost, focused)) {
+                stop();
+                return;
+            }
+            if (lost->isEnabled() && isShown(lost)) {  // back again, with the keyboard or not
+                placeFocus(lost);
+                stop();
+                return;
+            }
+        }
+        QQuickItem* preferred = resolveItem(after);
+        if (canTakeFocus(preferred) || ++tries >= 80) {
+            if (lost)
+                passFocusOn(lost, preferred);
+            else
+                placeFocus(preferred);
+            stop();
+        }
+    });
+    timer->start();
 }
 
 void Kit::chooseAdjacent(QQuickItem* item, int step) const
@@ -254,6 +328,8 @@ void setUpKit()
             QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
     });
     installProgressBarAccessibility();
+    // Asked before the progress bars' factory, which takes every accessible item.
+    installAnnouncementAccessibility();
     installObjectAttributes();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QJSValue>
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -63,6 +64,9 @@ public:
     Q_INVOKABLE ormelin::ui::TextStyle textStyle(int name) const;
     // How a checkbox in a Qt.CheckState is drawn, or one a rule keeps out.
     Q_INVOKABLE ormelin::ui::CheckBoxLook checkBoxLook(int state, bool excluded) const;
+    // "User Log Files, 18.4 MB, partly checked": a name with a Qt.CheckState, for a row whose
+    // role has no checked state a screen reader reads (a tree's item).
+    Q_INVOKABLE QString checkStateText(const QString& name, int state) const;
     Q_INVOKABLE qreal proportionBarWidth(qreal offered, qreal maximum = 220) const;
     Q_INVOKABLE qreal proportionFillWidth(qreal barWidth, qreal fraction, qreal minimumFill = 2) const;
     // An adaptive grid's column count and column width for the width available.
@@ -77,6 +81,8 @@ public:
     // Gives `item` the keyboard focus, with its focus ring when the keyboard moved last; false
     // (and nothing changes) when it is gone, hidden or disabled.
     Q_INVOKABLE bool placeFocus(QQuickItem* item) const;
+    // Whether placeFocus would give `item` the focus: it is there, shown and enabled.
+    Q_INVOKABLE bool canTakeFocus(QQuickItem* item) const;
     // The same for the first control below `container` that Tab reaches (the last with
     // `last`); false when it has none.
     Q_INVOKABLE bool focusFirst(QQuickItem* container, bool last = false) const;
@@ -89,6 +95,12 @@ public:
     // has gone elsewhere meanwhile, it goes to `preferred` if that can take it, else on to
     // the next control Tab reaches after the control.
     Q_INVOKABLE void passFocusOn(QQuickItem* item, QQuickItem* preferred = nullptr) const;
+    // The same, for where `item` names (its `focusAfter`: an item, or a function that finds
+    // it; undefined for none): while that is not there yet (the page is still busy with the
+    // work the press started), it is looked for again every tenth of a second for up to
+    // eight seconds, before the keyboard goes on to the next control. Unless the keyboard
+    // has gone elsewhere meanwhile. `item` may be null: then only `after` is tried.
+    Q_INVOKABLE void handFocusOn(QQuickItem* item, const QJSValue& after) const;
     // A row of choices (tabs, chips) is one Tab stop, its chosen one: the arrows choose the
     // choice beside `item` (`step` −1 or 1, in reading order) by pressing it, and the keyboard
     // follows the choice.
@@ -108,7 +120,7 @@ private:
 };
 
 // Loads the icon font and lets a screen reader read the progress bars' values and the
-// headings' levels. Call once before loading QML.
+// headings' levels and the window's announcements. Call once before loading QML.
 void setUpKit();
 
 }  // namespace ormelin::ui

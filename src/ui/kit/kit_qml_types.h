@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QtQml/qqml.h>
 
+#include "ui/kit/announcer.h"
 #include "ui/kit/banner_detail.h"
 #include "ui/kit/card_background.h"
 #include "ui/kit/check_box_look.h"
@@ -27,6 +28,24 @@ struct KitForeign {
     QML_FOREIGN(ormelin::ui::Kit)
     QML_NAMED_ELEMENT(Kit)
     QML_SINGLETON
+};
+
+// `Announcer.say(text)`: what the window says to a screen reader by itself (one per engine).
+struct AnnouncerForeign {
+    Q_GADGET
+    QML_FOREIGN(ormelin::ui::Announcer)
+    QML_NAMED_ELEMENT(Announcer)
+    QML_SINGLETON
+
+public:
+    static ormelin::ui::Announcer* create(QQmlEngine* engine, QJSEngine*) { return ormelin::ui::Announcer::of(*engine); }
+};
+
+// Where the window's announcements appear; the window holds one.
+struct AnnouncementAreaForeign {
+    Q_GADGET
+    QML_FOREIGN(ormelin::ui::AnnouncementArea)
+    QML_NAMED_ELEMENT(AnnouncementArea)
 };
 
 struct FlowLayoutForeign {

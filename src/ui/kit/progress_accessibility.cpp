@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 
 namespace ormelin::ui {
@@ -24,6 +25,11 @@ public slots:
     void announce()
     {
         if (!item_ || !QAccessible::isActive())
+            return;
+        // An item a screen reader skips says nothing, whatever its role (a share drawn
+        // beside its figure).
+        const auto* attached = QQuickAccessibleAttached::attachedProperties(item_.data());
+        if (attached && attached->ignored())
             return;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item_.data());
         if (!accessible || accessible->role() != QAccessible::ProgressBar)
@@ -67,6 +73,16 @@ public:
     {
         if (!isProgressBar())  // a progress bar only shows its value
             QAccessibleQuickItem::setCurrentValue(value);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleQuickItem::state();
+        // A kit button that keeps the keyboard while it has nothing to do is unavailable.
+        const QVariant available = item()->property("available");
+        if (available.typeId() == QMetaType::Bool && !available.toBool())
+            state.disabled = true;
+        return state;
     }
 
 private:

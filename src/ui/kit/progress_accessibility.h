@@ -9,7 +9,9 @@ namespace ormelin::ui {
 // every accessible item Qt Quick's own accessible object (name, role, states, place and
 // children unchanged) and adds, while its role is ProgressBar, the value: its `value` between `from` and `to` (the names
 // Qt Quick Controls' ProgressBar uses). An item without a `value` is a busy indicator: 0 of
-// 0 … 0, as a busy progress bar reads. A change of `value` is announced. Safe to call again.
+// 0 … 0, as a busy progress bar reads. A change of `value` is announced, unless the item is
+// Accessible.ignored. A kit button whose `available` is false is heard as unavailable (it
+// keeps the keyboard, but a press does nothing). Safe to call again.
 void installProgressBarAccessibility();
 
 }  // namespace ormelin::ui

@@ -16,9 +16,19 @@ window shows; this reads the same window as Orca does and checks, state by state
   - Tab moves the focus only to showing objects inside the window, each named, each scrolled
     into view.
 
+Then it does eight tasks by keyboard alone, as a person with a screen reader does them (a
+scan and its care, a clean, an uninstall, a move to the Trash, a folder explored, a login item
+switched off and a list sorted, a tool run and a question cancelled, the advisor asked), and
+records, for each action, the AT-SPI events that follow. Each action fails when no event that
+Orca 43 speaks carries the action's result, when the keyboard ends outside the window, on the
+module list or on another action than the one pressed or its result, and when any object but
+the work's own progress bar sends a value (a decorative bar, a live gauge's refresh).
+
 Run by run.sh under Xvfb and a private session bus. ORMELIN_SCREEN_READER_STATES (a
 substring of the states' names) narrows the walk; ORMELIN_SCREEN_READER_DUMP=1 prints the
-tree of each state.
+tree of each state. ORMELIN_SCREEN_READER_TASKS narrows the tasks the same way ("none" for
+none); ORMELIN_SCREEN_READER_STATES=none leaves the states out; ORMELIN_SCREEN_READER_EVENTS=1
+prints the events each action was followed by.
 """
 
 import json
@@ -523,18 +533,417 @@ class State:
             previous = key
 
 
+# --- The tasks: what a person hears after each action ---------------------------------------
+
+# The events Orca 43 speaks of a Qt 6.4 window, and those it does not:
+#   - a notification that appears (object:state-changed:showing): its name, then its
+#     description; an alert, a banner or a status bar that appears it does not speak;
+#   - the object that takes the focus (object:state-changed:focused): its name and
+#     description, in a dialog after the dialog's name and description;
+#   - a check box, radio button or toggle button with the focus whose checked state changes:
+#     the new state ("checked", "not checked"); a list's or a tree's item it does not;
+#   - text typed into the focused field (object:text-changed:insert);
+#   - a new name or description of the focused object only when the event carries the text:
+#     Qt 6.4 sends the object instead, which Orca rejects ("bad content sent to speak()");
+#   - a value (object:property-change:accessible-value) of a progress bar in the active
+#     window, every ten seconds: only the work's own progress bar may send one.
+CHECKABLE_ROLES = {"check box", "radio button", "toggle button", "check menu item", "radio menu item"}
+EVENT_TYPES = ["object:state-changed:focused", "object:state-changed:showing", "object:state-changed:checked",
+               "object:property-change:accessible-value", "object:property-change:accessible-name",
+               "object:property-change:accessible-description", "object:text-changed:insert", "window:activate"]
+
+
+def path_of(accessible):
+    try:
+        return accessible.path
+    except AttributeError:
+        return ""
+
+
+class Record:
+    """One event, read as Orca reads it: at once, before the object changes again."""
+
+    def __init__(self, event):
+        self.type = event.type
+        self.detail1 = event.detail1
+        self.text_data = event.any_data if isinstance(event.any_data, str) else None
+        source = event.source
+        self.path = path_of(source)
+        self.role = self.name = self.description = ""
+        self.checked = self.checkable = False
+        self.rect = None
+        self.context = ""
+        try:
+            self.role = source.getRoleName()
+            if self.type.startswith("object:state-changed:showing") and self.role != "notification":
+                return  # nothing a screen reader says; not read further
+            # A popup's objects may be cached as they were before it opened: no component, the
+            # parent they had then.
+            source.clearCache()
+            self.name = source.name or ""
+            self.description = source.description or ""
+            states = source.getState()
+            self.checked = states.contains(pyatspi.STATE_CHECKED)
+            self.checkable = states.contains(pyatspi.STATE_CHECKABLE)
+            extents = source.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            self.rect = (extents.x, extents.y, extents.width, extents.height)
+            if self.type.startswith("object:state-changed:focused"):
+                self.context = self.dialog_around(source)
+        except Exception as error:  # pylint: disable=broad-except
+            # Gone already: nothing a screen reader could say of it.
+            if os.environ.get("ORMELIN_SCREEN_READER_EVENTS"):
+                log("      %s %r: %s" % (self.type, self.name, error))
+
+    @staticmethod
+    def dialog_around(source):
+        """The name and description of the dialog the focused object lies in, which Orca says
+        before the object."""
+        at = source.parent
+        while at is not None and at.getRoleName() not in ("frame", "application"):
+            if at.getRoleName() in ("dialog", "alert"):
+                return "%s %s" % (at.name or "", at.description or "")
+            at = at.parent
+        return ""
+
+    def __str__(self):
+        return "%s %s %r" % (self.type, self.role, self.name)
+
+
+class EventLog:
+    """Every event of EVENT_TYPES since the last take, as records, while a task runs (`window`
+    set). Made before the walker starts, as Reader is."""
+
+    def __init__(self):
+        self.records = []
+        self.window = None  # the task's frame, once its module is open
+        for kind in EVENT_TYPES:
+            pyatspi.Registry.registerEventListener(self.on_event, kind)
+        pump()
+
+    def on_event(self, event):
+        if self.window is not None:
+            self.records.append(Record(event))
+
+    def take(self):
+        """The records of the events the walker has sent until now: a call answered by the
+        walker comes after every event it sent before it, on the same bus."""
+        if self.window is not None:
+            self.window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        pump()
+        records, self.records = self.records, []
+        return records
+
+
+def spoken(records):
+    """What Orca 43 says of the records, one text for each event it speaks."""
+    said = []
+    focus = None
+    for record in records:
+        kind = record.type
+        if kind.startswith("object:state-changed:focused"):
+            if record.detail1:
+                focus = record.path
+                said.append("%s %s %s" % (record.context, record.name, record.description))
+        elif kind.startswith("object:state-changed:showing"):
+            if record.detail1 and record.role == "notification":
+                said.append("%s %s" % (record.name, record.description))
+        elif kind.startswith("object:state-changed:checked"):
+            if record.path == focus and record.role in CHECKABLE_ROLES:
+                said.append("%s %s" % (record.name, "checked" if record.detail1 else "not checked"))
+        elif kind.startswith("object:property-change:accessible-name") or \
+                kind.startswith("object:property-change:accessible-description") or \
+                kind.startswith("object:text-changed:insert"):
+            if record.text_data and record.path == focus:
+                said.append(record.text_data)
+        elif kind.startswith("window:activate"):
+            said.append(record.name)
+    return [normalised(text) for text in said if text.strip()]
+
+
+class Step:
+    """One action of a task: the keyboard goes to `tabto` (Tab) and `arrowto` (Down), `text`
+    is typed, `key` is pressed; the window runs until `until` holds. `result` is what must be
+    heard: ("item", NAME) the text that item shows after the action, ("text", WORDS) those
+    words, ("focus",) the name of what has the focus after it; None for a step whose result
+    is the next step's. `focus` names where the keyboard may end (what was pressed, or its
+    result; a trailing "*" takes any name with that beginning)."""
+
+    def __init__(self, what, key, until, result=None, focus=None, tabto=None, arrowto=None, text=None):
+        self.what = what
+        self.key = key
+        self.until = until
+        self.result = result
+        self.focus = focus or ([tabto] if tabto else [])
+        self.tabto = tabto
+        self.arrowto = arrowto
+        self.text = text
+
+
+class Watch:
+    """A pause in a task, listening, while the machine's memory moves and the live gauge
+    `item` shows its next reading: nothing may send a value meanwhile."""
+
+    def __init__(self, what, item):
+        self.what = what
+        self.item = item
+
+
+def tasks():
+    anywhere = ["*"]  # a new page: the keyboard goes to its first control (PageLoader)
+    overview_dialog = ["overviewConfirmProceed", "overviewConfirmCancel"]
+    return [
+        ("Quick Scan then Care", "Quick Boost", [
+            Step("Quick Scan", "Space", "shown:quickBoostHero:ready&idle:quickBoostPrimaryButton",
+                 ("item", "quickBoostHeadline"), tabto="quickBoostPrimaryButton"),
+            Step("Care", "Space", "shown:overviewConfirmDialog", ("item", "overviewConfirmTitle"),
+                 focus=overview_dialog),
+            # Care-all empties the Trash for good: Cancel is the default, the person goes to Care.
+            Step("Care confirmed on its own button", "Return",
+                 "shown:quickBoostHero:cared&idle:quickBoostPrimaryButton", ("item", "quickBoostHeadline"),
+                 tabto="overviewConfirmProceed", focus=["quickBoostPrimaryButton"]),
+        ]),
+        ("Deep Clean scan, review, untick, Clean Up", "Deep Clean", [
+            Step("Scan", "Space", "shown:heroCard:ready", ("item", "heroSubtitle"), tabto="heroButton:Scan",
+                 focus=["heroButton:*"]),
+            Step("Review", "Space", "shown:reviewContent", None, tabto="reviewButton", focus=anywhere),
+            Step("Untick the first item", "Space", "shown:reviewContent", ("text", "not checked"),
+                 tabto="junkTree", focus=["junkTree", "junkRow:*"]),
+            Step("Clean Up", "Space", "shown:reviewPlaceholder>shown:reviewContent", ("text", "Reclaimed"),
+                 tabto="cleanUpButton", focus=["cleanUpButton", "junkTree", "junkRow:*", "sidebarCategory:*"]),
+        ]),
+        ("uninstall an app", "Apps", [
+            Step("Scan", "Space", "shown:appsLeftoversSection", ("item", "appsHeroPrimaryTitle"),
+                 tabto="appsHeroPrimary"),
+            Step("See all", "Space", "shown:appsListView", None, tabto="appsHeroPrimary", focus=anywhere),
+            Step("Tick Editor", "Space", "shown:appsListView", ("text", "Editor, checked"), tabto="appsList",
+                 arrowto="Editor", focus=["appsList", "*"]),
+            Step("Uninstall", "Space", "shown:appsRemovalConfirm", ("item", "ConfirmTitle"),
+                 tabto="appsFooterButton", focus=["appsRemovalCancel", "appsRemovalConfirm"]),
+            Step("Confirmed on its own button", "Return", "shown:appsRemovalReport", ("item", "appsRemovalReportTitle"),
+                 tabto="appsRemovalConfirm", focus=["appsFooterButton", "appsList"]),
+        ]),
+        ("Stash duplicates moved", "Stash", [
+            Step("Find duplicate files", "Space", "shown:stashRescan", ("item", "stashTitle"),
+                 tabto="stashFeatured:Find duplicate files", focus=anywhere),
+            Step("Smart Select", "Space", "shown:stashRescan", ("item", "stashSummary"), tabto="stashSmartSelect"),
+            Step("Move to Trash", "Space", "shown:stashConfirmDialog", ("item", "stashConfirmTitle"),
+                 tabto="stashMove", focus=["stashConfirmMove", "stashConfirmCancel"]),
+            Step("Move confirmed with Enter", "Return", "gone:stashConfirmDialog&shown:stashFreed",
+                 ("item", "stashFreed"), focus=["stashMove"]),
+        ]),
+        ("Disk Map scan, drill, mark, move, Back", "Disk Map", [
+            Step("Scan the home folder", "Space", "shown:diskMapExplorer", ("item", "diskMapCentreName"),
+                 tabto="diskMapChoice:Home", focus=anywhere),
+            Step("Drill into Library", "Return", "shown:diskMapCrumb:1", ("item", "diskMapCentreName"),
+                 tabto="diskMapContents", arrowto="Library", focus=["diskMapContents", "diskMapRow:*"]),
+            Step("Mark", "Space", "shown:diskMapClear", ("text", "checked"), focus=["diskMapContents", "diskMapRow:*"]),
+            Step("Move to Trash", "Space", "shown:diskMapConfirmDialog", ("item", "diskMapConfirmTitle"),
+                 tabto="diskMapCollect", focus=["diskMapConfirmMove", "diskMapConfirmCancel"]),
+            Step("Move confirmed with Enter", "Return", "gone:diskMapConfirmDialog&shown:diskMapFreed",
+                 ("item", "diskMapFreed"), focus=["diskMapCollect"]),
+            Step("Back", "Alt+Left", "gone:diskMapCrumb:1", ("item", "diskMapCentreName"),
+                 focus=["diskMapCollect", "diskMapContents", "diskMapRow:*", "diskMapBack"]),
+        ]),
+        ("a login item switched off and the processes sorted", "Tune Up", [
+            # The figure is live: the share read later may have moved on from the one said.
+            Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
+                 tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
+            Watch("The memory ring shows its next reading", "tuneUpMemoryRing"),
+            Step("Login items", "Space", "shown:loginItemsView", None, tabto="tuneUpSectionOpen:Login items",
+                 focus=anywhere),
+            # The demo home starts nothing at login but Ormelin's own item, which is off.
+            Step("Switch Ormelin's own item on", "Space", "shown:loginItemsView", ("text", "Ormelin, checked"),
+                 tabto="loginItemsList", focus=["loginItemsList", "loginItemRow:*"]),
+            Step("and off again", "Space", "shown:loginItemsView", ("text", "Ormelin, not checked"),
+                 focus=["loginItemsList", "loginItemRow:*"]),
+            Step("Back", "Alt+Left", "shown:tuneUpMemoryRing", None, focus=anywhere),
+            Step("See all processes", "Space", "shown:processTable", None, tabto="tuneUpSeeAllProcesses",
+                 focus=anywhere),
+            Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name"),
+                 tabto="processSort:Name"),
+        ]),
+        ("a Toolkit tool run and Empty All Trashes cancelled by Enter", "Toolkit", [
+            Step("Clear the thumbnail cache", "Space",
+                 "idle:toolRun:clearQuickLookCache&shown:toolStatusText:clearQuickLookCache",
+                 ("item", "toolStatusText:clearQuickLookCache"), tabto="toolRun:clearQuickLookCache"),
+            Step("Empty All Trashes", "Space", "shown:overviewConfirmDialog", ("item", "overviewConfirmTitle"),
+                 tabto="toolRun:emptyAllTrashes", focus=["overviewConfirmCancel"]),
+            Step("Enter", "Return", "gone:overviewConfirmDialog", ("focus",), focus=["toolRun:emptyAllTrashes"]),
+        ]),
+        ("the AI panel opened, used and closed", "AI Assistant", [
+            Step("Open it (Ctrl+Shift+A)", "Ctrl+Shift+A", "focus:agentChatComposer", ("focus",),
+                 tabto="suggestionCard:0", focus=["agentChatComposer"]),
+            Step("Ask", "Return", "shown:agentChatError", ("item", "agentChatErrorTitle"),
+                 text="Is my disk healthy?", focus=["agentChatComposer"]),
+            Step("Close it", "Escape", "gone:agentChatColumn", ("focus",), focus=["suggestionCard:0"]),
+        ]),
+    ]
+
+
+def read_result(walker, step, answer):
+    kind = step.result[0]
+    if kind == "item":
+        return walker.ask("read %s" % step.result[1])["text"]
+    if kind == "text":
+        return step.result[1]
+    return answer["focus"].get("accessibleName", "")
+
+
+def focus_matches(focus, allowed):
+    named = focus.get("named", "")
+    for name in allowed:
+        if name.endswith("*") and named.startswith(name[:-1]) or named == name:
+            return True
+    return False
+
+
+def check_step(step, answer, records, expected):
+    problems = []
+    said = spoken(records)
+    if expected is not None:
+        wanted = normalised(expected)
+        if not wanted:
+            problems.append("the result shows no text to hear")
+        elif not any(wanted in text for text in said):
+            problems.append("no event Orca 43 speaks carries the result %r (it speaks: %s)" % (
+                expected, " | ".join(said) or "nothing"))
+    focus = answer.get("focus") or {}
+    where = "%s (%s, %r)" % (focus.get("named") or "(unnamed)", focus.get("type", ""), focus.get("accessibleName", ""))
+    if not focus:
+        problems.append("the keyboard ends nowhere")
+    elif not focus.get("shown") or not focus.get("inView"):
+        problems.append("the keyboard ends on %s, outside the window or its view (at %s)" % (where, focus.get("rect")))
+    elif focus.get("inSidebar"):
+        problems.append("the keyboard ends on the module list: %s" % where)
+    elif step.focus and not focus_matches(focus, step.focus):
+        problems.append("the keyboard ends on another action: %s (not %s)" % (where, " or ".join(step.focus)))
+    problems += stray_values(records, answer, "no progress of the work, sends a value")
+    return problems
+
+
+def stray_values(records, answer, why):
+    """The value events of anything but the work's own progress bars (a scroll bar that
+    follows its view, which Orca reads only when it has the focus, aside)."""
+    progress = set(answer.get("progress", []))
+    return ["%s %r, %s" % (record.role or "an object", record.name, why) for record in records
+            if record.type.startswith("object:property-change:accessible-value") and record.path not in progress
+            and record.role != "scroll bar"]
+
+
+def wait_for_orca():
+    """With ORMELIN_SCREEN_READER_ORCA_LOG set (orca_tasks.sh), until Orca has caught up: its
+    debug log has not grown for two seconds (at most a minute and a half)."""
+    path = os.environ.get("ORMELIN_SCREEN_READER_ORCA_LOG")
+    if not path:
+        return
+    deadline = time.monotonic() + 90
+    size, since = -1, time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.2)
+        pump()
+        now = os.path.getsize(path) if os.path.exists(path) else 0
+        if now != size:
+            size, since = now, time.monotonic()
+        elif time.monotonic() - since >= 2:
+            return
+
+
+def mark(what):
+    """With ORMELIN_SCREEN_READER_MARKS set, when an action starts (orca_tasks.sh sorts what
+    Orca said by these)."""
+    if os.environ.get("ORMELIN_SCREEN_READER_MARKS"):
+        print("MARK %s %s" % (time.strftime("%H:%M:%S") + (".%06d" % (time.time() % 1 * 1e6)), what), flush=True)
+
+
+def run_step(walker, heard, step):
+    if step.tabto:
+        walker.ask("tabto %s" % step.tabto)
+    if step.arrowto:
+        walker.ask("arrowto %s" % step.arrowto)
+    if step.text:
+        walker.ask("type %s" % step.text)
+    wait_for_orca()
+    heard.take()
+    mark("  %s (%s)" % (step.what, step.key))
+    answer = walker.ask("act %s|%s" % (step.key, step.until))
+    wait_for_orca()
+    expected = read_result(walker, step, answer) if step.result else None
+    # Everything the action sent until the walker answered, and then, until the result is
+    # heard, what came after (an announcement appears a moment after it is said).
+    records = heard.take()
+
+    def result_heard():
+        records.extend(heard.take())
+        return any(normalised(expected) in text for text in spoken(records))
+
+    if expected:
+        wait_until(result_heard)
+    if os.environ.get("ORMELIN_SCREEN_READER_EVENTS"):
+        for record in records:
+            log("    %s %r %r %s ctx=%r" % (record.type, record.role, record.name, record.path, record.context))
+    return check_step(step, answer, records, expected)
+
+
+def run_watch(walker, heard, watch):
+    heard.take()
+    mark("  %s (listening)" % watch.what)
+    answer = walker.ask("refresh %s" % watch.item)
+    wait_for_orca()
+    return stray_values(heard.take(), answer, "sends a value while nothing works")
+
+
+def report(what, started, problems):
+    """Prints whether `what`, begun at `started`, passed, and its problems; 1 when it failed."""
+    spent = time.monotonic() - started
+    print("%s %s (%.1f s)" % ("FAIL" if problems else "ok  ", what, spent), flush=True)
+    for problem in problems:
+        print("  " + problem, flush=True)
+    return 1 if problems else 0
+
+
+def run_tasks(reader, walker, heard):
+    only = os.environ.get("ORMELIN_SCREEN_READER_TASKS", "")
+    failures = 0
+    for title, module, steps in tasks():
+        if only and only not in title:
+            continue
+        started = time.monotonic()
+        problems = []
+        try:
+            walker.ask("open %s" % module)
+            heard.window = reader.frame(None)
+            wait_for_orca()
+            mark("task %s" % title)
+            for step in steps:
+                found = run_watch(walker, heard, step) if isinstance(step, Watch) else run_step(walker, heard, step)
+                problems += ["%s: %s" % (step.what, problem) for problem in found]
+        except Exception as error:  # pylint: disable=broad-except
+            problems.append("%s: %s" % (type(error).__name__, error))
+        finally:
+            heard.window = None
+            try:
+                walker.ask("leave")
+            except Exception:  # pylint: disable=broad-except
+                pass
+        failures += report("task " + title, started, problems)
+    return failures
+
+
 def main():
     if len(sys.argv) != 2:
         print("usage: screen_reader_test.py WALKER", file=sys.stderr)
         return 2
     desktop = start_registry()
     reader = Reader(desktop)
+    heard = EventLog()
     walker = Walker(sys.argv[1])
     reader.walker = walker
     failures = 0
     try:
         names = walker.ask("states")["states"]
         only = os.environ.get("ORMELIN_SCREEN_READER_STATES", "")
+        if only == "none":
+            names = []
         for index, name in enumerate(names):
             if only and only not in name:
                 continue
@@ -547,20 +956,15 @@ def main():
                 problems = state.failures
             except Exception as error:  # pylint: disable=broad-except
                 problems = ["%s: %s" % (type(error).__name__, error)]
-            spent = time.monotonic() - started
-            if problems:
-                failures += 1
-                print("FAIL %s (%.1f s)" % (name, spent), flush=True)
-                for problem in problems:
-                    print("  " + problem, flush=True)
-            else:
-                print("ok   %s (%.1f s)" % (name, spent), flush=True)
+            failures += report(name, started, problems)
             walker.ask("leave")
             pump()
+        task_failures = run_tasks(reader, walker, heard)
     finally:
         walker.close()
     print("%d of the states fail" % failures if failures else "every state reads well", flush=True)
-    return 1 if failures else 0
+    print("%d of the tasks fail" % task_failures if task_failures else "every task is heard", flush=True)
+    return 1 if failures or task_failures else 0
 
 
 if __name__ == "__main__":

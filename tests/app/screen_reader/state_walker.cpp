@@ -12,6 +12,19 @@
 //   enter-destroys   presses Return in the open confirmation and says whether it closed and
 //                    whether any file of the state's tree moved or vanished
 //   leave            closes the state's window
+// and, for the tasks a person does by keyboard alone (screen_reader_test.py's tasks):
+//   open MODULE      shows the module in a fresh demo home, as `enter` does a state
+//   tabto NAME       presses Tab until the control NAME (or an item inside it) has the focus
+//   arrowto TEXT     presses Down until the focused row's accessible name starts with TEXT
+//   act KEY|UNTIL    presses KEY, then runs the window until UNTIL holds (conditions joined by
+//                    "&": shown:NAME, gone:NAME, idle:NAME, focus:NAME; stages one after the
+//                    other joined by ">") and the focus has settled; says where the focus is
+//                    and which progress bars showed meanwhile
+//   type TEXT        types TEXT into the focused field, key by key
+//   refresh NAME     puts more of the machine's memory in use and runs the window until the
+//                    item NAME shows another text (a live gauge's next reading); says which
+//                    progress bars showed meanwhile
+//   read NAME        the text a named item shows (its text, else its accessible name)
 //   quit
 // The event loop runs between commands, so the window answers the screen reader meanwhile.
 #include "support/accessibility_walk.h"
@@ -22,24 +35,31 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
+#include <QSaveFile>
 #include <QSequentialIterable>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QScopeGuard>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -284,6 +304,9 @@ std::optional<Qt::Key> keyNamed(const QString& name, Qt::KeyboardModifiers* modi
         if (keyName == key)
             return value;
     }
+    // A letter, for a shortcut (Ctrl+Shift+A).
+    if (key.size() == 1 && key.at(0).isLetter() && key.at(0).unicode() < 128)
+        return Qt::Key(key.at(0).toUpper().unicode());
     return std::nullopt;
 }
 
@@ -309,6 +332,8 @@ public:
             return key(argument);
         if (command == QLatin1String("enter-destroys"))
             return enterInConfirmation();
+        if (const auto answer = runTaskCommand(command, argument))
+            return *answer;
         if (command == QLatin1String("leave")) {
             leave();
             return {{QStringLiteral("left"), true}};
@@ -332,18 +357,26 @@ private:
         if (index < 0 || index >= int(states_.size()))
             return {{QStringLiteral("error"), QStringLiteral("no state %1").arg(index)}};
         const auto& state = states_[std::size_t(index)];
+        if (const auto error = show(state))
+            return {{QStringLiteral("error"), *error}};
+        return describe(state.name);
+    }
+
+    // Shows the window in `state`, in a fresh test environment; what went wrong, if anything.
+    std::optional<QString> show(const test::WindowState& state)
+    {
         env_ = std::make_unique<test::TestEnvironment>();
         environment_ = test::windowStateEnvironment(state, *env_);
         harness_ = std::make_unique<test::ScreenHarness>(environment_);
         if (!harness_->loaded())
-            return {{QStringLiteral("error"), QStringLiteral("the window did not load")}};
+            return QStringLiteral("the window did not load");
         QQuickWindow* window = harness_->window();
         window->requestActivate();
         QTest::qWaitForWindowActive(window, 5000);
         const auto entered = test::enterWindowState(*harness_, state);
         if (!entered)
-            return {{QStringLiteral("error"), QString::fromStdString(entered.message())}};
-        return describe(state.name);
+            return QString::fromStdString(entered.message());
+        return std::nullopt;
     }
 
     QJsonObject describe(const QString& name)
@@ -418,6 +451,278 @@ private:
                 {QStringLiteral("changed"), changed},
                 {QStringLiteral("focus"), focusJson(harness_->window())}};
     }
+
+    // --- The tasks' commands ---
+
+    std::optional<QJsonObject> runTaskCommand(const QString& command, const QString& argument)
+    {
+        if (command == QLatin1String("open"))
+            return openModule(argument);
+        if (!harness_ && (command == QLatin1String("tabto") || command == QLatin1String("arrowto") ||
+                          command == QLatin1String("act") || command == QLatin1String("type") ||
+                          command == QLatin1String("refresh") || command == QLatin1String("read")))
+            return QJsonObject{{QStringLiteral("error"), QStringLiteral("no module open")}};
+        if (command == QLatin1String("tabto"))
+            return tabTo(argument);
+        if (command == QLatin1String("arrowto"))
+            return arrowTo(argument);
+        if (command == QLatin1String("act"))
+            return act(argument);
+        if (command == QLatin1String("type")) {
+            for (const QChar character : argument)  // plain ASCII text, key by key
+                QTest::keyClick(harness_->window(), character.toLatin1());
+            if (!harness_->driver().waitSettled())
+                return QJsonObject{{QStringLiteral("error"), harness_->driver().lastError()}};
+            return taskFocus();
+        }
+        if (command == QLatin1String("refresh"))
+            return refresh(argument);
+        if (command == QLatin1String("read"))
+            return readItem(argument);
+        return std::nullopt;
+    }
+
+    QJsonObject openModule(const QString& module)
+    {
+        leave();
+        if (const auto error = show({.name = module, .module = module, .demo = true}))
+            return {{QStringLiteral("error"), *error}};
+        QJsonObject answer = describe(module);
+        answer[QStringLiteral("focus")] = taskFocusJson();
+        return answer;
+    }
+
+    // The nearest item at or around `item` with an object name.
+    static QQuickItem* named(QQuickItem* item)
+    {
+        while (item && item->objectName().isEmpty())
+            item = item->parentItem();
+        return item;
+    }
+
+    static bool nameMatches(const QQuickItem* item, const QString& wanted)
+    {
+        if (!item)
+            return false;
+        // "heroButton:*": any name with that beginning (a button whose name follows its label).
+        return wanted.endsWith(QLatin1Char('*')) ? item->objectName().startsWith(wanted.chopped(1))
+                                                  : item->objectName() == wanted;
+    }
+
+    // Whether the focus is on the named control or inside it.
+    bool focusAt(const QString& wanted) const
+    {
+        for (QQuickItem* at = harness_->window()->activeFocusItem(); at; at = at->parentItem())
+            if (nameMatches(at, wanted))
+                return true;
+        return false;
+    }
+
+    // Presses the key and runs the window until the focus has moved (a second at most): with
+    // a screen reader listening, a key goes to it first and reaches the window later.
+    void pressAndFollow(Qt::Key key)
+    {
+        QQuickItem* before = harness_->window()->activeFocusItem();
+        QTest::keyClick(harness_->window(), key);
+        harness_->driver().waitUntil([&] { return harness_->window()->activeFocusItem() != before; },
+                                     UiDriver::Timeout{1000});
+    }
+
+    QJsonObject tabTo(const QString& wanted)
+    {
+        for (int press = 0; press < 80 && !focusAt(wanted); ++press)
+            pressAndFollow(Qt::Key_Tab);
+        if (!focusAt(wanted))
+            return {{QStringLiteral("error"), QStringLiteral("Tab does not reach ") + wanted}};
+        return taskFocus();
+    }
+
+    static QString accessibleName(QQuickItem* item)
+    {
+        QAccessibleInterface* accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    }
+
+    QJsonObject arrowTo(const QString& text)
+    {
+        const auto there = [&] { return accessibleName(harness_->window()->activeFocusItem()).startsWith(text); };
+        for (int press = 0; press < 60 && !there(); ++press)
+            pressAndFollow(Qt::Key_Down);
+        if (!there())
+            return {{QStringLiteral("error"), QStringLiteral("Down does not reach a row named ") + text}};
+        return taskFocus();
+    }
+
+    // One condition of `act`: "shown:NAME", "gone:NAME", "idle:NAME" (shown and not busy),
+    // "focus:NAME".
+    bool holds(const QString& condition) const
+    {
+        const QString kind = condition.section(QLatin1Char(':'), 0, 0);
+        const QString name = condition.section(QLatin1Char(':'), 1);
+        auto& driver = harness_->driver();
+        if (kind == QLatin1String("shown"))
+            return driver.find(name) != nullptr;
+        if (kind == QLatin1String("gone"))
+            return driver.find(name) == nullptr;
+        if (kind == QLatin1String("idle")) {
+            QQuickItem* item = driver.find(name);
+            return item && !item->property("busy").toBool();
+        }
+        if (kind == QLatin1String("focus"))
+            return focusAt(name);
+        return false;
+    }
+
+    // The progress bars a screen reader may hear move now: kit bars that show how far work has
+    // come, by the path their accessible object has on the bus.
+    void noteProgress(QSet<QString>& paths) const
+    {
+        const auto items = test::itemsBelow(harness_->window()->contentItem());
+        for (QQuickItem* item : items) {
+            // Shown or not: fast work may show its bar only between two looks.
+            if (!item->property("progress").toBool())
+                continue;
+            if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item))
+                paths.insert(QStringLiteral("/org/a11y/atspi/accessible/") +
+                             QString::number(QAccessible::uniqueId(accessible)));
+        }
+    }
+
+    // A gigabyte less of the fixed machine's memory is available from now on: the next
+    // sample reads a larger share in use. The text is replaced whole, so a sample never reads
+    // half of it.
+    bool useMoreMemory()
+    {
+        const QString path = QString::fromStdString((environment_.procRoot / "meminfo").string());
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+        file.close();
+        bool moved = false;
+        for (QString& line : lines) {
+            const QStringList fields = line.simplified().split(QLatin1Char(' '));
+            if (fields.size() == 3 && fields[0] == QLatin1String("MemAvailable:")) {
+                line = QStringLiteral("MemAvailable: %1 kB").arg(fields[1].toLongLong() - 1024 * 1024);
+                moved = true;
+            }
+        }
+        QSaveFile out(path);
+        return moved && out.open(QIODevice::WriteOnly) && out.write(lines.join(QLatin1Char('\n')).toLatin1()) >= 0 &&
+               out.commit();
+    }
+
+    QJsonObject refresh(const QString& name)
+    {
+        const QString before = readItem(name).value(QStringLiteral("text")).toString();
+        if (!useMoreMemory())
+            return {{QStringLiteral("error"), QStringLiteral("the machine's memory reading cannot be moved")}};
+        QSet<QString> progress;
+        const bool moved = harness_->driver().waitUntil([&] {
+            noteProgress(progress);
+            return readItem(name).value(QStringLiteral("text")).toString() != before;
+        });
+        if (!moved)
+            return {{QStringLiteral("error"), name + QStringLiteral(" still shows ") + before}};
+        QJsonObject answer = taskFocus();
+        answer[QStringLiteral("progress")] = QJsonArray::fromStringList(progress.values());
+        return answer;
+    }
+
+    QJsonObject act(const QString& argument)
+    {
+        const QString keyName = argument.section(QLatin1Char('|'), 0, 0);
+        // Stages one after the other ("shown:A>shown:B": A shows, and then B), each a set of
+        // conditions that hold together.
+        const QStringList stages = argument.section(QLatin1Char('|'), 1).split(QLatin1Char('>'), Qt::SkipEmptyParts);
+        Qt::KeyboardModifiers modifiers;
+        const auto key = keyNamed(keyName, &modifiers);
+        if (!key)
+            return {{QStringLiteral("error"), QStringLiteral("no key ") + keyName}};
+        QSet<QString> progress;
+        noteProgress(progress);
+        QTest::keyClick(harness_->window(), *key, modifiers);
+        auto& driver = harness_->driver();
+        for (const QString& stage : stages) {
+            const QStringList until = stage.split(QLatin1Char('&'), Qt::SkipEmptyParts);
+            const auto allHold = [&] {
+                noteProgress(progress);
+                return std::all_of(until.begin(), until.end(), [&](const QString& c) { return holds(c); });
+            };
+            if (!driver.waitUntil(allHold, UiDriver::Timeout{180'000}))
+                return {{QStringLiteral("error"),
+                         QStringLiteral("after ") + keyName + QStringLiteral(", still not: ") + stage}};
+        }
+        // Settled: the focus has stayed on one control, in one place, for half a second (a
+        // control that went away hands it on after a while; a panel slides in).
+        const auto where = [&] {
+            QQuickItem* item = harness_->window()->activeFocusItem();
+            return std::pair(QPointer<QQuickItem>(item),
+                             item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF());
+        };
+        auto last = where();
+        auto since = std::chrono::steady_clock::now();
+        const auto settleBy = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+        while (std::chrono::steady_clock::now() < settleBy) {
+            driver.spin(UiDriver::Timeout{50});
+            noteProgress(progress);
+            const auto now = where();
+            if (now != last) {
+                last = now;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(500)) {
+                break;
+            }
+        }
+        QJsonObject answer = taskFocus();
+        answer[QStringLiteral("progress")] = QJsonArray::fromStringList(progress.values());
+        return answer;
+    }
+
+    QJsonObject readItem(const QString& name)
+    {
+        QQuickItem* item = harness_->driver().find(name);
+        if (!item)
+            return {{QStringLiteral("error"), QStringLiteral("nothing named ") + name + QStringLiteral(" shows")}};
+        // Its text, else the first text shown inside it (a row of a symbol and a line), else
+        // its accessible name.
+        QString text;
+        const QString iconFont = ui::iconFontFamily();
+        for (QQuickItem* at : test::itemsBelow(item)) {
+            if (inherits(at, "QQuickText") && test::shown(at) && at->property("font").value<QFont>().family() != iconFont &&
+                !at->property("text").toString().trimmed().isEmpty()) {
+                text = at->property("text").toString();
+                break;
+            }
+        }
+        if (text.isEmpty())
+            text = accessibleName(item);
+        return {{QStringLiteral("text"), text.simplified()}, {QStringLiteral("name"), accessibleName(item)}};
+    }
+
+    // Where the keyboard is, as a task's check needs it: the control (by its name, or that
+    // of the nearest named item around it), its accessible name and path on the bus, whether
+    // it shows whole inside the window, and whether it lies in the module list.
+    QJsonObject taskFocusJson() const
+    {
+        QQuickItem* item = harness_->window()->activeFocusItem();
+        QJsonObject focus = focusJson(harness_->window());
+        if (!item)
+            return focus;
+        QQuickItem* around = named(item);
+        focus[QStringLiteral("named")] = around ? around->objectName() : QString();
+        focus[QStringLiteral("accessibleName")] = accessibleName(item);
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item))
+            focus[QStringLiteral("path")] =
+                QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(accessible));
+        bool inSidebar = false;
+        for (QQuickItem* at = item; at; at = at->parentItem())
+            inSidebar = inSidebar || at->objectName() == QLatin1String("sidebar");
+        focus[QStringLiteral("inSidebar")] = inSidebar;
+        return focus;
+    }
+
+    QJsonObject taskFocus() const { return {{QStringLiteral("focus"), taskFocusJson()}}; }
 
     std::vector<test::WindowState> states_;
     std::unique_ptr<test::TestEnvironment> env_;

@@ -150,6 +150,49 @@ TEST_F(DeepCleanModelsTest, PrimaryButtonScansThenCleanAllAsksAndCleansEveryCate
     EXPECT_FALSE(overview.prompt()->pending());
 }
 
+// What a screen reader is told, once each: the scan's outcome as the card reads it, a row's
+// new state when its box is ticked or unticked, and the clean's outcome; an error with what
+// to do.
+TEST_F(DeepCleanModelsTest, SaysTheScanEachTickAndTheCleanOnce)
+{
+    auto cache = file("Library/Caches/com.example.a/blob", 3 * MiB);
+    auto log = file("Library/Logs/a.log", 2 * MiB);
+    make({{C::systemJunk, {cache, log}}});
+    QSignalSpy overviewSaid(&overview, &CleanupOverviewModel::announced);
+    QSignalSpy reviewSaid(&review, &CleanupReviewModel::announced);
+    const auto said = [](const QSignalSpy& spy, qsizetype at) { return spy.at(at).at(0).toString(); };
+
+    ASSERT_TRUE(scanToReady());
+    ASSERT_EQ(overviewSaid.size(), 1);
+    EXPECT_EQ(said(overviewSaid, 0), "Ready to clean. " + ui::formatByteCount(overview.figureValue()) +
+                                         " of junk found. Across 1 category.");
+    EXPECT_EQ(overview.primaryButton(), "Clean All");  // the same button, for the keyboard
+
+    review.selectCategory(C::systemJunk);
+    ASSERT_EQ(review.tree()->rowCount(), 2);
+    const int logRow = review.tree()->index(0).data(int(JunkTreeModel::Role::displayName)).toString() == "a.log" ? 0 : 1;
+    review.tree()->tapCheckbox(logRow);
+    review.tree()->tapCheckbox(logRow);
+    ASSERT_EQ(reviewSaid.size(), 2);
+    EXPECT_EQ(said(reviewSaid, 0), "a.log, not checked");
+    EXPECT_EQ(said(reviewSaid, 1), "a.log, checked");
+    review.tree()->tapCheckbox(logRow);
+
+    review.cleanUp();
+    ASSERT_TRUE(waitFor(Phase::cleaned));
+    ASSERT_EQ(overviewSaid.size(), 2);
+    EXPECT_TRUE(said(overviewSaid, 1).startsWith("Done. Reclaimed " + ui::formatByteCount(cache.sizeBytes) + "."))
+        << said(overviewSaid, 1).toStdString();
+    ASSERT_TRUE(waitFor(Phase::ready));
+    EXPECT_EQ(overviewSaid.size(), 2);  // back to the results: nothing more to say
+
+    coordinator->setEngine(test::failingEngine("The junk scan failed."));
+    coordinator->startScan();
+    ASSERT_TRUE(waitFor(Phase::error));
+    ASSERT_EQ(overviewSaid.size(), 3);
+    EXPECT_EQ(said(overviewSaid, 2), "Error. The junk scan failed. Choose Scan again to try again.");
+}
+
 TEST_F(DeepCleanModelsTest, NothingFoundOffersAnotherScanInsteadOfCleanAll)
 {
     make({});

@@ -48,8 +48,10 @@ TEST(OverviewRender, QuickBoostInEveryState)
     harness.root().performance()->setReadingHook(held.hook());
     ASSERT_TRUE(driver.press("quickBoostPrimaryButton"));
     ASSERT_TRUE(driver.waitFor("quickBoostHero:scanning"));
-    EXPECT_TRUE(driver.find("quickBoostBusy"));
-    EXPECT_FALSE(driver.find("quickBoostPrimaryButton"));
+    // The button that started the scan stays, busy, and cannot be pressed.
+    auto* busy = driver.find("quickBoostPrimaryButton");
+    ASSERT_TRUE(busy);
+    EXPECT_TRUE(busy->property("busy").toBool());
     harness.grab("quick-boost-scanning");
     held.release();
     ASSERT_TRUE(driver.waitFor("quickBoostHero:ready", 30s));

@@ -94,6 +94,24 @@ TEST_F(QuickBoostViewModelTest, CareAllAsksFirstAndCancelCleansNothing)
     EXPECT_TRUE(model.agentBrief().contains("cared, reclaimed"));
 }
 
+// What a screen reader is told, once each: the check's outcome and care-all's, as the card
+// reads them.
+TEST_F(QuickBoostViewModelTest, SaysTheOutcomeOfTheCheckAndOfCareOnce)
+{
+    QSignalSpy said(&model, &QuickBoostViewModel::announced);
+    model.pressPrimary();
+    ASSERT_TRUE(waitFor(Kind::ready));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return said.size() == 1; }, 5000));
+    EXPECT_EQ(said.at(0).at(0).toString(), model.headline() + ". " + model.subtitle());
+
+    model.pressPrimary();
+    model.prompt()->confirm();
+    ASSERT_TRUE(waitFor(Kind::cared));
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said.at(1).at(0).toString().startsWith(model.headline() + ". "));
+    EXPECT_TRUE(model.headline().startsWith("Reclaimed ")) << model.headline().toStdString();
+}
+
 TEST_F(QuickBoostViewModelTest, AFindingsButtonsWaitWhileItsCareRuns)
 {
     model.pressPrimary();

@@ -403,6 +403,41 @@ TEST_F(DiskMapExplorerTest, ALateLeaveNeverClearsAHoverTheOtherSideSet)
     }
 }
 
+// What a screen reader is told, once each: the folder a drill, Back or a crumb shows (as the
+// ring's centre reads), a mark's new state, and what a move did.
+TEST_F(DiskMapExplorerTest, SaysEachFolderShownEachMarkAndTheMove)
+{
+    QSignalSpy said(&model, &DiskMapViewModel::announced);
+    const auto last = [&] { return said.isEmpty() ? QString() : said.last().at(0).toString(); };
+    const auto folder = [&] { return model.centreName() + ", " + model.centreSizeText() + ". " + model.itemCountText(); };
+
+    model.doubleTapped(id({"photos"}));
+    EXPECT_EQ(last(), folder());
+    EXPECT_TRUE(last().startsWith("photos, ")) << last().toStdString();
+    model.back();
+    EXPECT_EQ(last(), folder());
+    model.drill(id({"one"}));
+    model.jump(0);
+    EXPECT_EQ(said.size(), 4);
+    EXPECT_TRUE(last().startsWith("scan, ")) << last().toStdString();
+
+    model.tapped(id({"big.bin"}));
+    EXPECT_EQ(last(), "big.bin, checked");
+    model.tapped(id({"big.bin"}));
+    EXPECT_EQ(last(), "big.bin, not checked");
+    model.tapped(id({"small.txt"}));
+    model.clearMarks();
+    EXPECT_EQ(last(), model.selectionText());  // nothing marked, and how to mark
+
+    model.tapped(id({"big.bin"}));
+    const qsizetype before = said.size();
+    model.askToCollect();
+    model.prompt()->confirm();
+    waitForMove();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return said.size() > before; }, 5000));
+    EXPECT_EQ(last(), "Moved 1 item to the Trash. " + model.outcome().freedText);
+}
+
 TEST_F(DiskMapExplorerTest, MovingMarksAsksFirstAndReportsWhatHappened)
 {
     const auto root = coordinator.focused();

@@ -378,6 +378,39 @@ TEST_F(StashScreenTest, SmartSelectThenMoveKeepsTheNewestCopyOfEachGroup)
     EXPECT_EQ(model.summaryText(), "Select items to clean up.");
 }
 
+// What a screen reader is told, once each: the scan's figures, a row ticked with Space and
+// every row with Ctrl+A, Smart Select's choice, and what the move did.
+TEST_F(StashScreenTest, SaysTheScanTheTicksAndTheMove)
+{
+    coordinator.setTab(ClutterCategory::duplicates);
+    QSignalSpy said(&model, &StashViewModel::announced);
+    const auto last = [&] { return said.isEmpty() ? QString() : said.last().at(0).toString(); };
+    scan();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(last().startsWith(model.tabTitle() + ". ")) << last().toStdString();
+    EXPECT_TRUE(last().contains("items 5")) << last().toStdString();
+
+    model.keyPressed(Qt::Key_Down, 0);  // the first row, not ticked
+    EXPECT_EQ(said.size(), 1);
+    const QString first = model.items()->data(model.items()->index(1), int(StashVisibleItemsModel::Role::name)).toString();
+    model.keyPressed(Qt::Key_Space, 0);
+    EXPECT_EQ(last(), first + ", checked");
+    model.keyPressed(Qt::Key_Space, 0);
+    EXPECT_EQ(last(), first + ", not checked");
+    model.keyPressed(Qt::Key_A, int(Qt::ControlModifier));
+    EXPECT_EQ(last(), "5 items checked");
+    coordinator.clearSelection();
+
+    model.smartSelect();
+    EXPECT_EQ(last(), model.summaryText());
+    const qsizetype before = said.size();
+    model.askToMove();
+    model.prompt()->confirm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing() && said.size() > before; }, 20000));
+    EXPECT_EQ(said.size(), before + 1);
+    EXPECT_EQ(last(), "Moved 3 items to the Trash. " + model.outcome().freedText);
+}
+
 TEST_F(StashScreenTest, FailedMovesAreReported)
 {
     coordinator.setTab(ClutterCategory::duplicates);

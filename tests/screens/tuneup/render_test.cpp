@@ -204,8 +204,11 @@ TEST_F(TuneUpRender, EveryPageWithASnapshotAndTheirMessages)
     // Maintenance: one running, one done, one failed.
     coordinator.setSelectedSection(Section::maintenance);
     ASSERT_TRUE(harness.driver().press("maintenanceRun:reindexSpotlight"));
-    ASSERT_TRUE(harness.driver().waitFor("maintenanceSpinner:reindexSpotlight"));
-    EXPECT_FALSE(harness.driver().find("maintenanceRun:reindexSpotlight")) << "a spinner instead of Run";
+    // The button stays while the task runs, busy (it keeps the keyboard).
+    ASSERT_TRUE(harness.driver().waitUntil([&] {
+        auto* run = harness.driver().find("maintenanceRun:reindexSpotlight");
+        return run && run->property("busy").toBool();
+    }));
     ASSERT_TRUE(harness.driver().press("maintenanceRun:verifyDisk"));
     ASSERT_TRUE(harness.driver().press("maintenanceRun:flushDNSCache"));
     ASSERT_TRUE(harness.driver().waitFor("maintenanceStatus:verifyDisk"));

@@ -108,7 +108,7 @@ Item {
             UiButton {
                 objectName: "appsFooterButton"
                 visible: page.vm.showsFooterButton
-                enabled: page.vm.footerButtonEnabled
+                available: page.vm.footerButtonEnabled
                 kind: UiButton.Primary
                 busy: page.removal.busy
                 text: page.vm.footerButton

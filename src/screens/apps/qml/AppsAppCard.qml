@@ -60,7 +60,7 @@ Item {
                     id: pill
                     objectName: "appCardUninstall:" + card.app.name
                     text: card.uninstallText
-                    enabled: !card.busy
+                    available: !card.busy
                     // "Uninstall Firefox": each card's pill says which application it removes.
                     Accessible.name: card.uninstallText + " " + card.app.name
                     onActivated: card.uninstall()

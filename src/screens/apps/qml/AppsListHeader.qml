@@ -62,19 +62,16 @@ ColumnLayout {
             tone: "red"
             wrapMode: Text.Wrap
         }
+        // "Scan", then busy while the scan runs (it keeps the keyboard), then "Rescan".
         UiButton {
-            objectName: "appsRescanButton"
-            visible: header.vm.phase === ApplicationsListViewModel.Ready
-            enabled: header.vm.rescanEnabled
-            text: header.vm.texts.rescan
-            onClicked: header.vm.rescan()
-        }
-        UiButton {
-            objectName: "appsScanButton"
-            visible: header.vm.phase === ApplicationsListViewModel.Idle
-            kind: UiButton.Primary
-            text: header.vm.texts.scan
-            onClicked: header.vm.scan()
+            readonly property bool idle: header.vm.phase === ApplicationsListViewModel.Idle
+            objectName: idle ? "appsScanButton" : "appsRescanButton"
+            visible: header.vm.phase !== ApplicationsListViewModel.Error
+            available: idle || header.vm.rescanEnabled
+            busy: header.vm.phase === ApplicationsListViewModel.Scanning
+            kind: idle ? UiButton.Primary : UiButton.Secondary
+            text: idle ? header.vm.texts.scan : header.vm.texts.rescan
+            onClicked: idle ? header.vm.scan() : header.vm.rescan()
         }
     }
 
@@ -92,12 +89,12 @@ ColumnLayout {
             id: stats
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 24; rightMargin: 24 }
             spacing: 18
-            AppsStatPill { icon: "square.grid.2x2.fill"; label: header.vm.texts.installed; value: header.vm.installedText; tint: Kit.color("blue") }
-            AppsStatPill { icon: "internaldrive.fill"; label: header.vm.texts.occupies; value: header.vm.occupiesText; tint: Kit.color("indigo") }
+            AppsStatPill { icon: "square.grid.2x2.fill"; label: header.vm.texts.installed; figure: header.vm.installedText; tint: Kit.color("blue") }
+            AppsStatPill { icon: "internaldrive.fill"; label: header.vm.texts.occupies; figure: header.vm.occupiesText; tint: Kit.color("indigo") }
             AppsStatPill {
                 icon: "sparkles"
                 label: header.vm.texts.reclaimable
-                value: header.vm.reclaimableText
+                figure: header.vm.reclaimableText
                 tint: Kit.color(header.vm.reclaimableTint)
                 emphasized: header.vm.reclaimableEmphasized
             }

@@ -10,6 +10,9 @@ ColumnLayout {
     required property CleanupOverviewModel vm
     property string title
     property var cards: []     // CategoryCard rows
+    // Where the keyboard goes when a pill's clean takes its row away: the hero card, which
+    // shows the clean and its outcome.
+    property var focusAfter: null
 
     visible: cards.length > 0
     spacing: 16
@@ -37,6 +40,7 @@ ColumnLayout {
                     Layout.fillWidth: true
 
                     AppStoreRow {
+                        id: card
                         objectName: "categoryCard:" + entry.modelData.title
                         pillName: "categoryAction:" + entry.modelData.title
                         Layout.fillWidth: true
@@ -46,7 +50,21 @@ ColumnLayout {
                         systemImage: entry.modelData.symbol
                         action: entry.modelData.actionText
                         tint: entry.modelData.tint
-                        onTapped: group.vm.pressCard(entry.modelData.category)
+                        focusAfter: group.focusAfter
+                        onTapped: {
+                            // The press may take this row away at once (a clean that starts
+                            // without a question): what follows uses none of its names.
+                            const hadKeyboard = card.pillHasKeyboard
+                            const vm = group.vm
+                            const after = group.focusAfter
+                            const kit = Kit
+                            vm.pressCard(entry.modelData.category)
+                            // The clean takes the cards away with the keyboard on one: it goes to
+                            // the hero, which shows the clean (a question asked first holds the
+                            // keyboard and hands it back).
+                            if (hadKeyboard && !vm.prompt.pending)
+                                kit.handFocusOn(null, after)
+                        }
 
                         ProportionBar {
                             Layout.fillWidth: true

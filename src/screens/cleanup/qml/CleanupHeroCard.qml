@@ -9,6 +9,8 @@ Card {
     id: card
     objectName: "heroCard:" + vm.phaseName
     required property CleanupOverviewModel vm
+    // The button that scans and cleans, busy while either runs.
+    readonly property Item primaryButton: heroButton
 
     style: Card.Gradient
     radius: 14
@@ -187,6 +189,7 @@ Card {
                 fillOpacity: 0.9
                 trackColor: Qt.rgba(1, 1, 1, 0.22)
                 shimmer: true
+                progress: true
             }
 
             Item { Layout.fillHeight: true }
@@ -194,14 +197,17 @@ Card {
             RowLayout {
                 spacing: 10
                 Layout.topMargin: 6
+                // While a scan or a clean runs it stays, busy, with the keyboard if it had it.
                 UiButton {
+                    id: heroButton
                     objectName: "heroButton:" + card.vm.primaryButton
-                    visible: card.vm.showsPrimary
-                    enabled: card.vm.primaryEnabled
+                    visible: card.vm.showsPrimary || card.vm.primaryBusy
+                    available: card.vm.primaryEnabled
+                    busy: card.vm.primaryBusy
                     kind: UiButton.Primary
                     capsule: true
                     overColor: true
-                    text: card.vm.primaryButton
+                    text: card.vm.primaryBusy ? card.vm.busyButton : card.vm.primaryButton
                     onClicked: card.vm.pressPrimary()
                 }
                 UiButton {

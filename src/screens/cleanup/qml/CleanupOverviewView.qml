@@ -17,6 +17,8 @@ Item {
 
     ConfirmDialog {
         prompt: overview.vm.prompt
+        // A card that asked goes with the clean its answer starts: the hero shows it.
+        focusAfter: hero.primaryButton
         objectName: "cleanConfirmDialog"
         namePrefix: "clean"
         contentName: "cleanConfirmContent"
@@ -52,6 +54,7 @@ Item {
             }
 
             CleanupHeroCard {
+                id: hero
                 Layout.fillWidth: true
                 vm: overview.vm
             }
@@ -82,12 +85,14 @@ Item {
                     vm: overview.vm
                     title: overview.vm.texts.safeGroup
                     cards: overview.vm.safeCards
+                    focusAfter: hero.primaryButton
                 }
                 CleanupCategoryGroup {
                     Layout.fillWidth: true
                     vm: overview.vm
                     title: overview.vm.texts.reviewFirstGroup
                     cards: overview.vm.reviewFirstCards
+                    focusAfter: hero.primaryButton
                 }
             }
 

@@ -10,6 +10,9 @@ ColumnLayout {
     id: detail
     objectName: "reviewContent"
     required property CleanupReviewModel vm
+    // Where the keyboard goes when "Clean Up" goes away with the page during the clean: an
+    // item, or a function that finds it once the clean is over.
+    property var focusAfterClean: tree
     spacing: 0
 
     ColumnLayout {
@@ -139,9 +142,9 @@ ColumnLayout {
                 kind: UiButton.Primary
                 capsule: true
                 tint: detail.vm.cleanUpColor
-                enabled: detail.vm.cleanUpEnabled
+                available: detail.vm.cleanUpEnabled
                 text: detail.vm.cleanUpTitle
-                focusAfter: tree
+                focusAfter: detail.focusAfterClean
                 onClicked: detail.vm.cleanUp()
             }
         }

@@ -108,6 +108,13 @@ Item {
                 visible: review.vm.showsContent
                 anchors.fill: parent
                 vm: review.vm
+                // After a clean: what is left of the category, else the categories left.
+                focusAfterClean: function() {
+                    const left = Kit.findShown(review, "junkTree")
+                    if (left || review.vm.sidebarRows.length === 0)
+                        return left
+                    return Kit.findShown(review, "sidebarCategory:" + review.vm.sidebarRows[0].title)
+                }
             }
         }
     }

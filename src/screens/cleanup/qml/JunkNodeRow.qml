@@ -37,7 +37,8 @@ Item {
     implicitHeight: line.implicitHeight + 12
     // The row is what the tree's keyboard focus is on, and what a screen reader reads.
     Accessible.role: Accessible.TreeItem
-    Accessible.name: displayName + ", " + sizeText
+    // A screen reader reads no checked state of a tree's item: the name says it.
+    Accessible.name: Kit.checkStateText(displayName + ", " + sizeText, checkState)
     Accessible.description: excluded ? "Left out by a rule" : ""
     Accessible.selectable: true
     Accessible.selected: current

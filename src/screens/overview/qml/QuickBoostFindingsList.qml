@@ -104,7 +104,7 @@ Card {
                         UiButton {
                             objectName: "findingAction:" + entry.name
                             visible: entry.actionable
-                            enabled: entry.actionEnabled
+                            available: entry.actionEnabled
                             busy: entry.caring
                             kind: UiButton.Primary
                             size: UiButton.Small

@@ -91,23 +91,14 @@ Card {
                     spacing: 10
                     Layout.topMargin: 4
 
-                    // Scanning and caring: a busy indicator that cannot be pressed.
+                    // Scanning and caring, the same button is busy and cannot be pressed: it
+                    // keeps the keyboard while the work runs, and the result is announced.
                     UiButton {
-                        objectName: "quickBoostBusy"
-                        visible: card.vm.busy
-                        busy: true
-                        capsule: true
-                        overColor: true
-                        size: UiButton.Large
-                        text: card.vm.primaryTitle
-                        focusPolicy: Qt.NoFocus
-                        Accessible.role: Accessible.ProgressBar
-                    }
-                    UiButton {
+                        id: primaryButton
                         objectName: "quickBoostPrimaryButton"
-                        visible: !card.vm.busy
-                        enabled: card.vm.primaryEnabled
-                        kind: UiButton.Primary
+                        available: card.vm.primaryEnabled
+                        busy: card.vm.busy
+                        kind: card.vm.busy ? UiButton.Secondary : UiButton.Primary
                         capsule: true
                         overColor: true
                         size: UiButton.Large
@@ -123,6 +114,8 @@ Card {
                         overColor: true
                         size: UiButton.Large
                         text: card.vm.texts.rescan
+                        // It goes with the findings it would clear: the keyboard stays on the card.
+                        focusAfter: primaryButton
                         onClicked: card.vm.pressRescan()
                     }
                 }

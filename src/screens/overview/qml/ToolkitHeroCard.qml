@@ -60,7 +60,7 @@ Card {
                 tint: Kit.color("orange")
                 text: card.vm.heroLabel
                 busy: card.vm.heroSpinner
-                enabled: card.vm.heroEnabled
+                available: card.vm.heroEnabled
                 onClicked: card.vm.pressHero()
             }
         }

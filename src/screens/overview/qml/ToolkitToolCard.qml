@@ -72,7 +72,8 @@ Card {
                     tint: Kit.color(card.buttonTint)
                     text: card.buttonLabel
                     busy: card.buttonSpinner
-                    enabled: card.buttonEnabled
+                    // Running, it keeps the keyboard: Space again runs no other tool.
+                    available: card.buttonEnabled
                     // "Run Flush DNS cache"; a title that begins with the word alone ("Run
                     // Maintenance", not "Run Run Maintenance").
                     Accessible.name: {

@@ -33,8 +33,9 @@ Item {
     implicitHeight: content.implicitHeight + 16
     Accessible.role: Accessible.ListItem
     Accessible.name: itemsText.length > 0 ? name + ", " + sizeText + ", " + itemsText : name + ", " + sizeText
-    Accessible.selectable: true
-    Accessible.selected: marked
+    // A mark is a tick to a screen reader: "checked" or "not checked", and said when it changes.
+    Accessible.checkable: true
+    Accessible.checked: marked
     Accessible.onPressAction: row.vm.tapped(row.entityId)
 
     Rectangle {
@@ -94,7 +95,6 @@ Item {
                 tint: row.colour
                 fillOpacity: 0.9
                 trackColor: Qt.rgba(1, 1, 1, 0.06)
-                Accessible.ignored: true
             }
         }
         ColumnLayout {

@@ -31,6 +31,7 @@ Item {
             maximumWidth: 420
             fraction: 1
             shimmer: true
+            progress: true
             Accessible.name: panel.vm.texts.scanning
         }
         UiText {

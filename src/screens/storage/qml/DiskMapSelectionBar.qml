@@ -41,6 +41,8 @@ Rectangle {
             size: UiButton.Small
             contentColor: Qt.rgba(1, 1, 1, 0.6)
             text: bar.vm.texts.clear
+            // It goes with the marks: the keyboard goes back to the list.
+            focusAfter: function() { return Kit.findShown(bar.parent, "diskMapContents") }
             onClicked: bar.vm.clearMarks()
         }
 
@@ -54,7 +56,7 @@ Rectangle {
             capsule: true
             symbol: "trash.fill"
             text: bar.vm.texts.collect
-            enabled: bar.vm.collectEnabled && !bar.vm.outcome.isTrashing
+            available: bar.vm.collectEnabled && !bar.vm.outcome.isTrashing
             // Nothing left marked: the keyboard goes back to the list.
             focusAfter: function() { return Kit.findShown(bar.parent, "diskMapContents") }
             onClicked: bar.vm.askToCollect()

@@ -2,21 +2,28 @@ import QtQuick
 import QtQuick.Layouts
 import Ormelin
 
-// The detail header's line of actions for the state: the stage and "Cancel" while the
-// finders run, the message after an error, "Scan now" or "Rescan" and "Back" otherwise.
+// The detail header's line of actions for the state: "Scan now" or "Rescan" (busy while the
+// finders run, with the stage and "Cancel"), then "Back"; after an error, the message.
 Item {
     id: actions
     required property StashViewModel vm
 
     implicitHeight: 28
 
+    // "Scan now" or "Rescan" stays while the finders run, busy (it keeps the keyboard), with
+    // the stage and "Cancel" beside it; after an error it reads "Scan now" beside the message.
     RowLayout {
-        visible: actions.vm.scanning
         anchors.fill: parent
-        spacing: 8
-        Spinner {}
+        spacing: 10
+        GetPill {
+            objectName: actions.vm.ready ? "stashRescan" : "stashScanNow"
+            busy: actions.vm.scanning
+            text: actions.vm.ready ? actions.vm.texts.rescan : actions.vm.texts.scanNow
+            onActivated: actions.vm.ready ? actions.vm.rescan() : actions.vm.scanNow()
+        }
         UiText {
             objectName: "stashStage"
+            visible: actions.vm.scanning
             Layout.maximumWidth: 260
             text: actions.vm.stageText
             textStyle: TextStyle.Footnote
@@ -25,43 +32,29 @@ Item {
         }
         UiButton {
             objectName: "stashCancel"
-            Layout.leftMargin: 6
+            visible: actions.vm.scanning
             size: UiButton.Small
             text: actions.vm.texts.cancel
             onClicked: actions.vm.cancelScan()
         }
-        Item { Layout.fillWidth: true }
-    }
-
-    UiText {
-        objectName: "stashHeaderError"
-        visible: actions.vm.failed
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        text: actions.vm.errorMessage
-        textStyle: TextStyle.Footnote
-        tone: "red"
-        elide: Text.ElideRight
-    }
-
-    RowLayout {
-        visible: !actions.vm.scanning && !actions.vm.failed
-        anchors.fill: parent
-        spacing: 10
-        GetPill {
-            objectName: actions.vm.ready ? "stashRescan" : "stashScanNow"
-            text: actions.vm.ready ? actions.vm.texts.rescan : actions.vm.texts.scanNow
-            onActivated: actions.vm.ready ? actions.vm.rescan() : actions.vm.scanNow()
+        UiText {
+            objectName: "stashHeaderError"
+            visible: actions.vm.failed
+            Layout.fillWidth: true
+            text: actions.vm.errorMessage
+            textStyle: TextStyle.Footnote
+            tone: "red"
+            elide: Text.ElideRight
         }
         UiButton {
             objectName: "stashBack"
+            visible: !actions.vm.scanning && !actions.vm.failed
             back: true
             kind: UiButton.Plain
             contentColor: Kit.color("secondary")
             text: actions.vm.texts.back
             onClicked: actions.vm.goBack()
         }
-        Item { Layout.fillWidth: true }
+        Item { Layout.fillWidth: !actions.vm.failed }
     }
 }

@@ -34,7 +34,7 @@ RowLayout {
         Layout.rightMargin: 24
         prominent: true
         size: UiButton.Regular
-        enabled: footer.vm.moveEnabled
+        available: footer.vm.moveEnabled
         text: footer.vm.moveTitle
         // Nothing left selected: the keyboard goes back to the list.
         focusAfter: function() { return Kit.findShown(footer.parent, "stashList") }

@@ -24,11 +24,11 @@ Card {
             objectName: "tuneUpMemoryRing"
             Layout.preferredWidth: 168
             Layout.preferredHeight: 168
-            // The share in use, in the whole percent the ring shows, as read out.
-            readonly property int value: card.vm.percent
-            readonly property int from: 0
-            readonly property int to: 100
-            Accessible.role: Accessible.ProgressBar
+            // A live gauge: read as the share in use when a screen reader comes to it, never
+            // announced at each refresh (it is no progress bar).
+            // Where the keyboard lands after "Inspect" (no Tab stop of its own).
+            Accessible.focusable: true
+            Accessible.role: Accessible.StaticText
             Accessible.name: card.vm.texts.memoryEyebrow + " " + card.vm.percentText + " " + card.vm.texts.used
 
             RingGauge {
@@ -41,6 +41,7 @@ Card {
                 trackColor: Kit.color("secondary", 0.12)
                 Behavior on fraction { NumberAnimation { duration: 600; easing.type: Easing.OutCubic } }
             }
+            FocusRing { controlRadius: parent.width / 2 }
             Column {
                 anchors.centerIn: parent
                 spacing: 2

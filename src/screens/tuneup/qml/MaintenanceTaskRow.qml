@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Ormelin
 
 // One maintenance task: symbol, title with its lock and time hint, what it does, the result
-// of its last run (green, or red behind "Error: ") and "Run" (a spinner while it runs). The
+// of its last run (green, or red behind "Error: ") and "Run" (busy while it runs). The
 // lock says what it means (`lockNote`) on hover and to a screen reader, which hears it with
 // the task's "Run" button too.
 Item {
@@ -77,27 +77,18 @@ Item {
             }
         }
 
-        Item {
+        // While the task runs the button stays, busy, and keeps the keyboard: the next
+        // task's "Run" never gets it by itself.
+        UiButton {
+            objectName: "maintenanceRun:" + row.kind
             Layout.rightMargin: 14
-            Layout.preferredWidth: runButton.implicitWidth
-            Layout.preferredHeight: runButton.implicitHeight
-            Spinner {
-                objectName: "maintenanceSpinner:" + row.kind
-                visible: row.running
-                anchors.centerIn: parent
-                size: 16
-            }
-            UiButton {
-                id: runButton
-                objectName: "maintenanceRun:" + row.kind
-                visible: !row.running
-                kind: UiButton.Primary
-                size: UiButton.Small
-                text: row.runText
-                Accessible.name: row.runName
-                Accessible.description: row.lockNote
-                onClicked: row.run()
-            }
+            kind: UiButton.Primary
+            size: UiButton.Small
+            busy: row.running
+            text: row.runText
+            Accessible.name: row.runName
+            Accessible.description: row.lockNote
+            onClicked: row.run()
         }
     }
 }

@@ -54,6 +54,7 @@ Item {
             TuneUpInspectCard {
                 visible: !overview.vm.hasSnapshot
                 vm: overview.vm
+                focusAfter: function() { return Kit.findShown(overview, "tuneUpMemoryRing") }
                 Layout.fillWidth: true
             }
 

@@ -8,6 +8,8 @@ Card {
     id: card
     objectName: "tuneUpInspectCard"
     required property PerformanceOverviewViewModel vm
+    // Where the keyboard goes once the inspection is in and the card goes: its result.
+    property var focusAfter: null
 
     radius: 14
     outlined: true
@@ -45,6 +47,8 @@ Card {
             size: UiButton.Large
             text: card.vm.texts.inspectButton
             symbol: "magnifyingglass"
+            busy: card.vm.isInspecting
+            focusAfter: card.focusAfter
             onClicked: card.vm.inspect()
         }
 
@@ -54,7 +58,7 @@ Card {
             spacing: 6
             Layout.fillWidth: true
             UiText { text: card.vm.progressStage; textStyle: TextStyle.Footnote; tone: "secondary" }
-            ProportionBar { fraction: card.vm.progressFraction; Layout.fillWidth: true }
+            ProportionBar { fraction: card.vm.progressFraction; progress: true; Layout.fillWidth: true }
         }
 
         Banner {

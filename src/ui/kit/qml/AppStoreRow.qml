@@ -11,9 +11,12 @@ Rectangle {
     property string action: ""        // the pill's label; empty for no pill
     property color tint: "transparent" // transparent: the accent colour
     property string pillName: ""       // the pill's object name, for tests and scripted steps
+    property var focusAfter: null      // the pill's `focusAfter` (UiButton)
     default property alias accessory: accessoryColumn.data
     signal tapped()
 
+    // The pill has the keyboard (a press that takes the row away hands it on).
+    readonly property bool pillHasKeyboard: pill.activeFocus
     readonly property color effectiveTint: tint.a > 0 ? tint : Kit.color("accent")
     readonly property bool hovering: hover.hovered
 
@@ -69,12 +72,14 @@ Rectangle {
         Item { Layout.minimumWidth: 12; Layout.preferredWidth: 12 }
 
         GetPill {
+            id: pill
             objectName: root.pillName
             visible: root.action.length > 0
             text: root.action
             prominent: true
             // "Clean System Junk": each row's pill says what it acts on.
             Accessible.name: root.action + " " + root.title
+            focusAfter: root.focusAfter
             onActivated: root.tapped()
         }
     }

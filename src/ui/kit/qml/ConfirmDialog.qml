@@ -18,7 +18,8 @@ import Ormelin
 // removes), so Enter never does what cannot be undone; a button reached with Tab takes its
 // own Enter. A screen reader meets a dialog named by the title and described by the message,
 // its lines as text. Once closed, the keyboard goes back to the control that had it before
-// (the button that asked), or to `focusAfter` when that one is gone, hidden or disabled.
+// (the button that asked), or to `focusAfter` (else the control's own `focusAfter`) when that
+// one is gone, hidden or disabled, waiting a while for it (Kit.handFocusOn).
 // A kit button that had it and goes off later (the removal done) passes it on the same way.
 //
 // Given a `prompt` (a ConfirmationPrompt), it shows that prompt and answers it.
@@ -118,8 +119,10 @@ Popup {
         onTriggered: {
             const opener = question.returnTo
             question.returnTo = null
+            // The answer may have started work that takes the control away for a while (the
+            // clean of the page it is on): the keyboard waits for where it goes after it.
             if (!Kit.placeFocus(opener))
-                Kit.placeFocus(typeof dialog.focusAfter === "function" ? dialog.focusAfter() : dialog.focusAfter)
+                Kit.handFocusOn(opener, dialog.focusAfter ? dialog.focusAfter : (opener ? opener.focusAfter : undefined))
         }
     }
     onConfirmEnabledChanged: if (opened) focusDefault()

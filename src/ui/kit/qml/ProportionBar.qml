@@ -4,7 +4,9 @@ import Ormelin
 // A bar filled to a fraction in a tint: at most `maximumWidth` wide (220 unless told), 4
 // high unless told, its fill never narrower than `minimumFill`. `trackColor` is the empty
 // part; `shimmer` sweeps a highlight over the fill (a scan under way). The fill glides to a
-// new fraction. A screen reader hears a progress bar at `value` percent.
+// new fraction. A bar that shows how far work has come (`progress`) is a progress bar to a
+// screen reader, heard at `value` percent; any other bar draws a share beside the figure it
+// stands for, and a screen reader skips it (it is no progress, and its changes are no news).
 Item {
     id: root
     property real fraction: 0
@@ -15,16 +17,19 @@ Item {
     property real thickness: 4
     property real minimumFill: 2
     property bool shimmer: false
+    property bool progress: false
 
-    // The fraction in whole percent, as read out.
-    readonly property int value: Math.round(Math.max(0, Math.min(1, fraction)) * 100)
+    // The fraction in whole percent, as read out; none for a share (Qt sends a screen reader
+    // a value event at each change of an item's `value`).
+    readonly property int value: progress ? Math.round(Math.max(0, Math.min(1, fraction)) * 100) : 0
     readonly property int from: 0
     readonly property int to: 100
 
     implicitWidth: Math.min(220, maximumWidth)
     implicitHeight: thickness
-    Accessible.role: Accessible.ProgressBar
+    Accessible.role: progress ? Accessible.ProgressBar : Accessible.Graphic
     Accessible.name: value + "%"
+    Accessible.ignored: !progress
 
     Rectangle {
         id: track

@@ -15,8 +15,13 @@ import Ormelin
 // UiButton.Small, Regular or Large: 26, 28 or 32 high (an icon button 22, 24 or 28).
 // `symbol` goes before the label (after it with `symbolAfter`, as a "See all" chevron),
 // `symbolSize` big (the label's size unless told); while
-// `busy` a spinner stands in for it and presses are ignored. `tip` is a tooltip. `back`
-// makes it the page's back button, which the window's Back key (Alt+Left) presses.
+// `busy` a spinner stands in for it and presses are ignored: a button whose press starts work
+// stays busy, not disabled, while the work runs, so the keyboard stays on it. A button that
+// can have nothing to do (nothing selected) says so with `available`, not `enabled`: while
+// it is not available it is disabled, unless it has the keyboard (its own press emptied the
+// selection), which it then keeps, dimmed, ignoring presses and heard as unavailable, until
+// the keyboard moves on. `tip` is a tooltip. `back` makes it the page's back button, which
+// the window's Back key (Alt+Left) presses.
 //
 // Reached with Tab and drawn with the focus ring; Space and Enter press it like a click, and
 // so does a screen reader's "press".
@@ -36,6 +41,9 @@ AbstractButton {
     property bool symbolAfter: false
     property real symbolSize: iconOnly ? Math.round(implicitHeight * 0.54) : labelText.font.pixelSize
     property bool busy: false
+    property bool available: true
+    // A press does nothing now.
+    readonly property bool inert: busy || !available
     property string tip
     // The page's back button: the window's Back key (Alt+Left) presses it.
     property bool back: false
@@ -64,13 +72,14 @@ AbstractButton {
     implicitWidth: iconOnly ? implicitHeight : Math.max(implicitHeight, label.implicitWidth + 2 * sidePadding)
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
-    opacity: enabled ? 1 : 0.45
+    enabled: available || activeFocus
+    opacity: enabled && available ? 1 : 0.45
 
     Accessible.role: Accessible.Button
     Accessible.name: text.length > 0 ? text : tip
     Accessible.description: text.length > 0 ? tip : ""
     // A screen reader's "press" presses it as a click does.
-    Accessible.onPressAction: if (enabled && !busy) button.clicked()
+    Accessible.onPressAction: if (enabled && !inert) button.clicked()
 
     // Where the keyboard goes when the button had it and goes off or out of sight (the last
     // step back, a removal that left nothing selected): an item, or a function that finds it
@@ -84,15 +93,15 @@ AbstractButton {
         text: button.tipText
     }
 
-    // Enter and Return press it too; while busy no key presses it.
-    Keys.onReturnPressed: (event) => { if (!busy) button.clicked() }
-    Keys.onEnterPressed: (event) => { if (!busy) button.clicked() }
-    Keys.onSpacePressed: (event) => { event.accepted = busy }
+    // Enter and Return press it too; while busy or unavailable no key presses it.
+    Keys.onReturnPressed: (event) => { if (!inert) button.clicked() }
+    Keys.onEnterPressed: (event) => { if (!inert) button.clicked() }
+    Keys.onSpacePressed: (event) => { event.accepted = inert }
 
     background: Rectangle {
         radius: button.cornerRadius
         color: {
-            const level = button.down ? 2 : (button.hovered && !button.busy ? 1 : 0)
+            const level = button.down ? 2 : (button.hovered && !button.inert ? 1 : 0)
             if (button.overColor) {
                 if (button.kind === UiButton.Primary)
                     return Qt.rgba(1, 1, 1, [1, 0.94, 0.85][level])
@@ -148,11 +157,11 @@ AbstractButton {
         }
     }
 
-    // Presses while busy stop here. It stands for the button it covers, so it carries the
-    // button's role and name, and is kept out of what assistive tools list.
+    // Presses while busy or unavailable stop here. It stands for the button it covers, so it
+    // carries the button's role and name, and is kept out of what assistive tools list.
     MouseArea {
         anchors.fill: parent
-        visible: button.busy
+        visible: button.inert
         acceptedButtons: Qt.AllButtons
         Accessible.role: button.Accessible.role
         Accessible.name: button.Accessible.name

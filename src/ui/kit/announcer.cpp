@@ -1,0 +1,211 @@
+#include "ui/kit/announcer.h"
+
+#include <QAccessible>
+#include <QStringList>
+
+#include <utility>
+
+#include "platform/counted_text.h"
+#include <QQmlEngine>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QtQuick/private/qquickitem_p.h>
+
+namespace ormelin::ui {
+
+Announcer::Announcer(QQmlEngine& engine) : QObject(&engine)
+{
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+}
+
+Announcer* Announcer::of(QQmlEngine& engine)
+{
+    if (auto* announcer = engine.findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly))
+        return announcer;
+    return new Announcer(engine);
+}
+
+void Announcer::say(const QString& text)
+{
+    const QString said = text.simplified();
+    if (!said.isEmpty())
+        emit announced(said);
+}
+
+void Announcer::sayState(const QString& name, int checkState)
+{
+    say(checkStateText(name, static_cast<Qt::CheckState>(checkState)));
+}
+
+QString checkStateText(const QString& name, Qt::CheckState state)
+{
+    const QString word = state == Qt::Checked          ? QStringLiteral("checked")
+                         : state == Qt::PartiallyChecked ? QStringLiteral("partly checked")
+                                                         : QStringLiteral("not checked");
+    const QString shown = name.simplified();
+    return shown.isEmpty() ? word : shown + QStringLiteral(", ") + word;
+}
+
+QString checkedRowsText(const QList<int>& before, const QList<int>& after, int current, const QString& currentName,
+                        std::string_view singular, std::string_view plural)
+{
+    QList<int> changed;
+    for (int position : before)
+        if (!after.contains(position))
+            changed << position;
+    for (int position : after)
+        if (!before.contains(position))
+            changed << position;
+    if (changed.isEmpty())
+        return {};
+    if (changed == QList<int>{current})
+        return checkStateText(currentName, after.contains(current) ? Qt::Checked : Qt::Unchecked);
+    return platform::countedText(after.size(), singular, plural) + QStringLiteral(" checked");
+}
+
+QString spokenSentences(const QStringList& lines)
+{
+    QString spoken;
+    for (const QString& line : lines) {
+        const QString sentence = line.simplified();
+        if (sentence.isEmpty())
+            continue;
+        if (!spoken.isEmpty()) {
+            static const QString ends = QStringLiteral(".!?:\u2026");
+            if (!ends.contains(spoken.back()))
+                spoken += QLatin1Char('.');
+            spoken += QLatin1Char(' ');
+        }
+        spoken += sentence;
+    }
+    return spoken;
+}
+
+void announce(const QObject* context, const QString& text)
+{
+    for (const QObject* at = context; at; at = at->parent()) {
+        if (QQmlEngine* engine = qmlEngine(at)) {
+            Announcer::of(*engine)->say(text);
+            return;
+        }
+    }
+}
+
+AnnouncementSlot::AnnouncementSlot(QQuickItem* parent) : QQuickItem(parent)
+{
+    setSize({1, 1});
+    // A screen reader finds it among the window's objects.
+    QQuickItemPrivate::get(this)->setAccessible();
+}
+
+void AnnouncementSlot::present(const QString& text)
+{
+    text_ = text;
+    if (!QAccessible::isActive())
+        return;
+    // It shows all along: it is the showing event that a screen reader speaks, sent for each
+    // text anew.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+AnnouncementArea::AnnouncementArea(QQuickItem* parent) : QQuickItem(parent), timer_(new QTimer(this))
+{
+    setSize({1, 1});
+    for (auto& place : places_)
+        place = new AnnouncementSlot(this);
+    timer_->setSingleShot(true);
+    timer_->setInterval(std::chrono::milliseconds(600));
+    connect(timer_, &QTimer::timeout, this, &AnnouncementArea::present);
+}
+
+void AnnouncementArea::setDelay(std::chrono::milliseconds delay)
+{
+    timer_->setInterval(delay);
+}
+
+void AnnouncementArea::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (QQmlEngine* engine = qmlEngine(this))
+        connect(Announcer::of(*engine), &Announcer::announced, this, [this](const QString& text) {
+            if (waiting_.isEmpty())
+                firstSaid_ = std::chrono::steady_clock::now();
+            waiting_ << text;
+            timer_->start();  // again: the moment runs from the last one said
+        });
+}
+
+void AnnouncementArea::present()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const auto sinceEvent = now - lastAccessibilityEvent();
+    if (sinceEvent < quiet && now - firstSaid_ < longest) {
+        timer_->start(std::chrono::ceil<std::chrono::milliseconds>(quiet - sinceEvent));
+        return;
+    }
+    for (const QString& text : std::exchange(waiting_, {})) {
+        AnnouncementSlot* place = places_[next_];
+        next_ = (next_ + 1) % places_.size();
+        place->present(text);
+    }
+}
+
+namespace {
+
+class NotificationAccessible : public QAccessibleQuickItem {
+public:
+    explicit NotificationAccessible(AnnouncementSlot* place) : QAccessibleQuickItem(place) {}
+
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const AnnouncementSlot*>(item())->text();
+        return {};
+    }
+};
+
+QAccessibleInterface* announcementFactory(const QString&, QObject* object)
+{
+    if (auto* place = qobject_cast<AnnouncementSlot*>(object))
+        return new NotificationAccessible(place);
+    return nullptr;
+}
+
+std::chrono::steady_clock::time_point lastEvent;
+QAccessible::UpdateHandler handlerBefore = nullptr;
+
+// Notes the time of each event on its way to the screen reader.
+void followEvent(QAccessibleEvent* event)
+{
+    if (!qobject_cast<AnnouncementSlot*>(event->object()))
+        lastEvent = std::chrono::steady_clock::now();
+    if (handlerBefore) {
+        handlerBefore(event);
+    } else if (QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration()) {
+        if (QPlatformAccessibility* accessibility = integration->accessibility())
+            accessibility->notifyAccessibilityUpdate(event);
+    }
+}
+
+}  // namespace
+
+void installAnnouncementAccessibility()
+{
+    QAccessible::installFactory(announcementFactory);
+    static const bool followed = [] {
+        handlerBefore = QAccessible::installUpdateHandler(followEvent);
+        return true;
+    }();
+    Q_UNUSED(followed);
+}
+
+std::chrono::steady_clock::time_point lastAccessibilityEvent()
+{
+    return lastEvent;
+}
+
+}  // namespace ormelin::ui
