@@ -9,8 +9,8 @@
 
 namespace ormelin::apps {
 
-// The part every Apps list shares: one row per record, in the order given, replaced as a
-// whole, and an optional selection of record ids shown through one role.
+// The part every Apps list shares: one row per record, in the order given, and an optional
+// selection of record ids shown through one role.
 template <typename Record>
 class RecordListModel : public QAbstractListModel {
 public:
@@ -24,11 +24,45 @@ public:
     }
 
 protected:
+    // A list that keeps the order of the one shown and only lost rows (an uninstall, a move
+    // to the Trash, a rescan that found what was there) changes row by row: the views keep the
+    // other rows, their scroll position and the keyboard's row, and a screen reader hears of
+    // the rows that went instead of a whole list made anew. Any other list replaces the rows
+    // as a whole.
     void replaceRecords(std::vector<Record> records)
     {
-        beginResetModel();
-        records_ = std::move(records);
-        endResetModel();
+        std::vector<bool> kept;
+        if (records_.empty() || !keptInOrder(records, kept)) {
+            beginResetModel();
+            records_ = std::move(records);
+            endResetModel();
+            return;
+        }
+        // From the last row up, so the rows before a run keep their positions.
+        for (int last = int(records_.size()) - 1; last >= 0;) {
+            if (kept[std::size_t(last)]) {
+                --last;
+                continue;
+            }
+            int first = last;
+            while (first > 0 && !kept[std::size_t(first - 1)])
+                --first;
+            beginRemoveRows({}, first, last);
+            records_.erase(records_.begin() + first, records_.begin() + last + 1);
+            endRemoveRows();
+            last = first - 1;
+        }
+        // What is left holds the same records; those that changed say so, in runs.
+        for (std::size_t row = 0; row < records_.size();) {
+            if (records_[row] == records[row]) {
+                ++row;
+                continue;
+            }
+            const std::size_t first = row;
+            for (; row < records_.size() && !(records_[row] == records[row]); ++row)
+                records_[row] = std::move(records[row]);
+            emit dataChanged(index(int(first)), index(int(row) - 1));
+        }
     }
 
     // The record shown at index, or nullptr when the index is not one of this model's rows.
@@ -43,14 +77,41 @@ protected:
     {
         if (selectedIDs == selected_)
             return;
-        selected_ = selectedIDs;
-        if (!records_.empty())
-            emit dataChanged(index(0), index(int(records_.size()) - 1), {selectionRole});
+        const std::set<std::string> before = std::exchange(selected_, selectedIDs);
+        // Only the rows whose tick changes, in runs.
+        const auto changes = [&](std::size_t row) {
+            const std::string& id = records_[row].id;
+            return before.contains(id) != selected_.contains(id);
+        };
+        for (std::size_t row = 0; row < records_.size();) {
+            if (!changes(row)) {
+                ++row;
+                continue;
+            }
+            const std::size_t first = row;
+            while (row < records_.size() && changes(row))
+                ++row;
+            emit dataChanged(index(int(first)), index(int(row) - 1), {selectionRole});
+        }
     }
 
     bool isSelected(const std::string& id) const { return selected_.contains(id); }
 
 private:
+    // Whether `records` are the rows shown with some left out, in the same order, by id; then
+    // `kept` says which rows stay.
+    bool keptInOrder(const std::vector<Record>& records, std::vector<bool>& kept) const
+    {
+        kept.assign(records_.size(), false);
+        std::size_t next = 0;
+        for (std::size_t row = 0; row < records_.size() && next < records.size(); ++row)
+            if (records_[row].id == records[next].id) {
+                kept[row] = true;
+                ++next;
+            }
+        return next == records.size();
+    }
+
     std::vector<Record> records_;
     std::set<std::string> selected_;
 };

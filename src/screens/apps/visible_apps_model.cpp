@@ -27,6 +27,24 @@ void VisibleAppsModel::setApps(ormelin::apps::InstalledAppListModel* apps)
         connect(apps_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keys_.clear(); });
         connect(apps_, &QAbstractItemModel::modelReset, this, &VisibleAppsModel::rebuildKeys,
                 Qt::DirectConnection);
+        connect(apps_, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex&, int first, int last) {
+                    if (std::size_t(last) < keys_.size())
+                        keys_.erase(keys_.begin() + first, keys_.begin() + last + 1);
+                },
+                Qt::DirectConnection);
+        connect(apps_, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                    using Role = ormelin::apps::InstalledAppListModel::Role;
+                    if (!roles.isEmpty() && !roles.contains(int(Role::name)) &&
+                        !roles.contains(int(Role::bundleIdentifier)))
+                        return;  // a tick
+                    const QCollator collator = nameCollator();
+                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                        if (std::size_t(row) < keys_.size())
+                            keys_[std::size_t(row)] = keysOf(apps_->apps()[std::size_t(row)], collator);
+                },
+                Qt::DirectConnection);
     }
     setSourceModel(apps_);
     sort(0);
@@ -37,20 +55,30 @@ void VisibleAppsModel::rebuildKeys()
     keys_.clear();
     if (!apps_)
         return;
+    const QCollator collator = nameCollator();
+    keys_.reserve(apps_->apps().size());
+    for (const auto& app : apps_->apps())
+        keys_.push_back(keysOf(app, collator));
+}
+
+QCollator VisibleAppsModel::nameCollator()
+{
     // The user's locale; the plain "C" locale has no collation rules, so English stands in.
     QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(false);
-    keys_.reserve(apps_->apps().size());
-    for (const auto& app : apps_->apps()) {
-        const QString identifier = app.bundleIdentifier ? QString::fromStdString(*app.bundleIdentifier) : QString();
-        keys_.push_back(Keys{
-            .name = app.name,
-            .bundleIdentifier = identifier,
-            .nameKey = collator.sortKey(app.name),
-            .vendorKey = identifier.normalized(QString::NormalizationForm_C).toUtf8(),
-        });
-    }
+    return collator;
+}
+
+VisibleAppsModel::Keys VisibleAppsModel::keysOf(const InstalledApp& app, const QCollator& collator)
+{
+    const QString identifier = app.bundleIdentifier ? QString::fromStdString(*app.bundleIdentifier) : QString();
+    return Keys{
+        .name = app.name,
+        .bundleIdentifier = identifier,
+        .nameKey = collator.sortKey(app.name),
+        .vendorKey = identifier.normalized(QString::NormalizationForm_C).toUtf8(),
+    };
 }
 
 void VisibleAppsModel::setSmartFilter(SmartFilter filter)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollator>
 #include <QCollatorSortKey>
 #include <QDateTime>
 #include <QSortFilterProxyModel>
@@ -74,6 +75,8 @@ private:
         QByteArray vendorKey;  // NFC, UTF-8: byte order is code point order
     };
     void rebuildKeys();
+    static QCollator nameCollator();
+    static Keys keysOf(const InstalledApp& app, const QCollator& collator);
 
     ormelin::apps::InstalledAppListModel* apps_ = nullptr;
     std::vector<Keys> keys_;

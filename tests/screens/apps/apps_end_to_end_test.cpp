@@ -2,6 +2,7 @@
 // confirm, and find the application in the test Trash and the report on the screen.
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -74,6 +75,9 @@ TEST(AppsEndToEnd, UninstallingAnAppWithLeftoversMovesItAndThemToTheTrash)
     EXPECT_TRUE(driver.find("appsRemovalLine:" + QString::fromStdString(preferences.string())));
     EXPECT_FALSE(driver.find("appsRemovalNote"));
     EXPECT_TRUE(platform::exists(f.notes));  // nothing happens before the confirmation
+    // The rows that stay are not made anew (a screen reader would hear the whole list again).
+    const QPointer<QQuickItem> paintRow = driver.find("appRow:Paint");
+    ASSERT_TRUE(paintRow);
     ASSERT_TRUE(driver.press("appsRemovalConfirm"));
 
     ASSERT_TRUE(driver.waitFor("appsRemovalReport"));
@@ -83,7 +87,9 @@ TEST(AppsEndToEnd, UninstallingAnAppWithLeftoversMovesItAndThemToTheTrash)
     EXPECT_EQ(textOf(driver, "appsRemovalReportTitle"), "Uninstalled 1 app");
     EXPECT_FALSE(driver.find("appsRemovalFailure:Notes"));
     EXPECT_TRUE(driver.waitFor("appsFreedLabel"));
-    EXPECT_FALSE(driver.find("appRow:Notes"));
+    // The list lets the row go when it lays itself out next, after the report.
+    EXPECT_TRUE(driver.waitGone("appRow:Notes"));
+    EXPECT_TRUE(paintRow && driver.find("appRow:Paint") == paintRow);
 
     for (const auto& moved : {f.notes, cache, preferences}) {
         EXPECT_FALSE(platform::exists(moved)) << moved;
@@ -207,7 +213,7 @@ TEST(AppsEndToEnd, UninstallingAnAppImageMovesItAndItsLeftoverToTheTrash)
     }
     EXPECT_TRUE(platform::exists(env.home() / ".config/other"));
     EXPECT_TRUE(platform::exists(named));
-    EXPECT_FALSE(driver.find("appRow:Sketch"));
+    EXPECT_TRUE(driver.waitGone("appRow:Sketch"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

@@ -167,6 +167,28 @@ TEST(VisibleApps, ANewListFromTheCoordinatorIsFilteredAndSortedAgain)
     EXPECT_EQ(f.model.count(), 0);
 }
 
+// A list that lost rows reaches the view row by row: the sort keys follow the rows that stay,
+// so the order by name is right after a removal and after a kept row changed its name.
+TEST(VisibleApps, RowsLostOrChangedInTheSourceKeepTheSortRight)
+{
+    Fixture f;
+    f.model.setSortKey(SortKey::name);
+    ASSERT_EQ(names(f.model), (std::vector<QString>{"Atlas", "Bare", "Clock", "editor", "Zeta"}));
+    auto apps = inventory();
+    apps.erase(apps.begin() + 2);  // Clock uninstalled
+    f.source.setApps(apps);
+    EXPECT_EQ(names(f.model), (std::vector<QString>{"Atlas", "Bare", "editor", "Zeta"}));
+    f.model.setSearch("zeta");
+    EXPECT_EQ(names(f.model), (std::vector<QString>{"Zeta"}));
+    f.model.setSearch({});
+    apps.erase(apps.begin());  // Atlas
+    apps.back().name = "Aaron";  // Zeta, as a rescan reads it now
+    f.source.setApps(apps);
+    EXPECT_EQ(names(f.model), (std::vector<QString>{"Aaron", "Bare", "editor"}));
+    f.model.setSearch("aaron");
+    EXPECT_EQ(names(f.model), (std::vector<QString>{"Aaron"}));
+}
+
 // A coordinator holding a list as if a scan had made it.
 struct ListPage {
     ormelin::test::TestEnvironment env;
