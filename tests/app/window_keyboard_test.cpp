@@ -226,6 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
         Action{"Alt+Left goes back to See All", "Apps", appsScanned,
                {{"appsHeroPrimary", Qt::Key_Space}, {nullptr, Qt::Key_Left, alt}}, "appsHeroPrimary",
                "appsHeroPrimary"},
+        // The card goes with its app, and the page is scanned again: the keyboard waits for
+        // the page's first action.
+        Action{"an uninstall from an app's card leaves the keyboard on See All", "Apps", appsScanned,
+               {{"appCardUninstall:Editor", Qt::Key_Space}, {"appsRemovalConfirm", Qt::Key_Space}},
+               "appsRemovalReport", "appsHeroPrimary"},
         Action{"the arrows switch the Apps tabs and the keyboard follows", "Apps", appsList,
                {{"appsTab:Uninstaller", Qt::Key_Right}}, "appsTab:Updater", "appsTab:Updater"},
         Action{"a Stash category opens at its first control", "Stash", {},

@@ -11,6 +11,16 @@ Item {
     required property ApplicationsOverviewModel vm
     required property AppRemovalModel removal
 
+    // An app's card goes with its app, and the page is scanned anew: the keyboard of an
+    // uninstall from a card goes on to the page's first action once the uninstall is over.
+    Connections {
+        target: page.removal
+        function onBusyChanged() {
+            if (!page.removal.busy && Kit.contains(grid, page.Window.activeFocusItem))
+                Kit.handFocusOn(null, function() { return Kit.findShown(page, "appsHeroPrimary") })
+        }
+    }
+
     ScrollView {
         id: scroll
         anchors.fill: parent
