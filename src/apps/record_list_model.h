@@ -52,17 +52,14 @@ protected:
             endRemoveRows();
             last = first - 1;
         }
-        // What is left holds the same records; those that changed say so, in runs.
-        for (std::size_t row = 0; row < records_.size();) {
-            if (records_[row] == records[row]) {
-                ++row;
-                continue;
-            }
-            const std::size_t first = row;
-            for (; row < records_.size() && !(records_[row] == records[row]); ++row)
+        // What is left holds the same records; those that changed say so.
+        std::vector<bool> changed(records_.size(), false);
+        for (std::size_t row = 0; row < records_.size(); ++row)
+            if (!(records_[row] == records[row])) {
                 records_[row] = std::move(records[row]);
-            emit dataChanged(index(int(first)), index(int(row) - 1));
-        }
+                changed[row] = true;
+            }
+        tellChangedRows([&](std::size_t row) { return bool(changed[row]); });
     }
 
     // The record shown at index, or nullptr when the index is not one of this model's rows.
@@ -78,26 +75,35 @@ protected:
         if (selectedIDs == selected_)
             return;
         const std::set<std::string> before = std::exchange(selected_, selectedIDs);
-        // Only the rows whose tick changes, in runs.
-        const auto changes = [&](std::size_t row) {
-            const std::string& id = records_[row].id;
-            return before.contains(id) != selected_.contains(id);
-        };
-        for (std::size_t row = 0; row < records_.size();) {
-            if (!changes(row)) {
-                ++row;
-                continue;
-            }
-            const std::size_t first = row;
-            while (row < records_.size() && changes(row))
-                ++row;
-            emit dataChanged(index(int(first)), index(int(row) - 1), {selectionRole});
-        }
+        // Only the rows whose tick changes.
+        tellChangedRows(
+            [&](std::size_t row) {
+                const std::string& id = records_[row].id;
+                return before.contains(id) != selected_.contains(id);
+            },
+            {selectionRole});
     }
 
     bool isSelected(const std::string& id) const { return selected_.contains(id); }
 
 private:
+    // Tells the views of the rows for which `changed` holds, a run of neighbouring rows at a
+    // time.
+    template <typename Changed>
+    void tellChangedRows(Changed changed, const QList<int>& roles = {})
+    {
+        for (std::size_t row = 0; row < records_.size();) {
+            if (!changed(row)) {
+                ++row;
+                continue;
+            }
+            const std::size_t first = row;
+            while (row < records_.size() && changed(row))
+                ++row;
+            emit dataChanged(index(int(first)), index(int(row) - 1), roles);
+        }
+    }
+
     // Whether `records` are the rows shown with some left out, in the same order, by id; then
     // `kept` says which rows stay.
     bool keptInOrder(const std::vector<Record>& records, std::vector<bool>& kept) const
