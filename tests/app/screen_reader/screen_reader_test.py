@@ -118,14 +118,30 @@ def pump():
         context.iteration(False)
 
 
-def wait_until(condition, seconds=PATIENCE):
+def vanished(error):
+    """Whether an AT-SPI call failed because its object is no longer there: the window goes on
+    living while it is read (a live figure refreshed, a list made anew), and an object that was
+    listed may be gone by the time it is asked for its name. A screen reader passes such an
+    object by; so does this test. Any other failure stays a failure."""
+    if not isinstance(error, GLib.Error):
+        return False
+    message = str(error).casefold()
+    return any(mark in message for mark in ("no such object", "unknownobject", "unknown object"))
+
+
+def wait_until(condition, seconds=None):
     """Handles AT-SPI events until condition() holds; False when it still does not after
-    `seconds`."""
-    deadline = time.monotonic() + seconds
+    `seconds` (PATIENCE unless told). An object that goes away while condition() reads it
+    means only that it does not hold yet."""
+    deadline = time.monotonic() + (PATIENCE if seconds is None else seconds)
     while True:
         pump()
-        if condition():
-            return True
+        try:
+            if condition():
+                return True
+        except Exception as error:  # pylint: disable=broad-except
+            if not vanished(error):
+                raise
         if time.monotonic() >= deadline:
             return False
         time.sleep(0.01)
@@ -133,6 +149,12 @@ def wait_until(condition, seconds=PATIENCE):
 
 def normalised(text):
     return " ".join((text or "").split()).casefold()
+
+
+def value_of(accessible):
+    """The current value, least and greatest of a value object."""
+    value = accessible.queryValue()
+    return value.currentValue, value.minimumValue, value.maximumValue
 
 
 class Node:
@@ -166,21 +188,43 @@ class Node:
         return "%s %r" % (self.role, self.name)
 
 
+class Tree:
+    """The objects of a window as one read found them (`nodes`, parents first), and how many it
+    passed by because they went away while it read them (`lost`)."""
+
+    def __init__(self):
+        self.nodes = []
+        self.lost = 0
+
+
 def read_tree(frame):
-    nodes = []
+    """Reads the showing part of the tree under `frame`. An object that goes away while it is
+    read is left out with everything under it, and counted."""
+    tree = Tree()
 
     def visit(accessible, parent):
-        node = Node(accessible, parent)
-        nodes.append(node)
-        if not node.showing() and node.role != "frame":
+        try:
+            node = Node(accessible, parent)
+            count = accessible.childCount if node.showing() or node.role == "frame" else 0
+        except Exception as error:  # pylint: disable=broad-except
+            if not vanished(error):
+                raise
+            tree.lost += 1
             return
-        for index in range(accessible.childCount):
-            child = accessible.getChildAtIndex(index)
+        tree.nodes.append(node)
+        for index in range(count):
+            try:
+                child = accessible.getChildAtIndex(index)
+            except Exception as error:  # pylint: disable=broad-except
+                if not vanished(error):
+                    raise
+                tree.lost += 1
+                return  # the parent itself has gone: its other children with it
             if child is not None:
                 visit(child, node)
 
     visit(frame, None)
-    return nodes
+    return tree
 
 
 def inside(rect, outer):
@@ -195,6 +239,21 @@ def within(node, ancestor):
             return True
         node = node.parent
     return False
+
+
+def dump(nodes):
+    """Prints the tree as read (ORMELIN_SCREEN_READER_DUMP)."""
+    for node in nodes:
+        depth = 0
+        at = node.parent
+        while at is not None:
+            depth += 1
+            at = at.parent
+        flags = ",".join(pyatspi.stateToString(s) for s in node.states.getStates()
+                         if s in (pyatspi.STATE_CHECKED, pyatspi.STATE_SELECTED, pyatspi.STATE_FOCUSED,
+                                  pyatspi.STATE_INDETERMINATE, pyatspi.STATE_SHOWING))
+        log("  " * depth + "%s %r %r [%s] %s %s" % (node.role, node.name, node.description, flags,
+                                                   node.rect, node.actions))
 
 
 class Reader:
@@ -249,6 +308,8 @@ class State:
         self.walker = walker
         self.answer = answer
         self.failures = []
+        self.lost = 0  # objects the last read passed by because they went away meanwhile
+        self.confirmation_read = False
 
     def fail(self, message):
         self.failures.append(message)
@@ -256,38 +317,55 @@ class State:
     def check(self):
         width, height = self.answer["window"][2], self.answer["window"][3]
         frame = self.reader.frame((width, height))
-        nodes = read_tree(frame)
-        if os.environ.get("ORMELIN_SCREEN_READER_DUMP"):
-            for node in nodes:
-                depth = 0
-                at = node.parent
-                while at is not None:
-                    depth += 1
-                    at = at.parent
-                flags = ",".join(pyatspi.stateToString(s) for s in node.states.getStates()
-                                 if s in (pyatspi.STATE_CHECKED, pyatspi.STATE_SELECTED, pyatspi.STATE_FOCUSED,
-                                          pyatspi.STATE_INDETERMINATE, pyatspi.STATE_SHOWING))
-                log("  " * depth + "%s %r %r [%s] %s %s" % (node.role, node.name, node.description, flags,
-                                                           node.rect, node.actions))
-        self.check_named(nodes)
-        self.check_controls(nodes)
-        self.check_progress(nodes)
-        # On a busy machine the tree may not show the window's last change yet: read both
-        # again until they agree.
+        self.read_and_check(frame)
+        for warning in self.answer.get("warnings", []):
+            self.fail("QML warning: " + warning)
+        self.check_enter_in_confirmation()
+        self.check_tab(frame, width, height)
+
+    def read_and_check(self, frame):
+        """Reads the tree and checks what a screen reader finds in it. The window does not stand
+        still while it is read: on a busy machine the tree may not show its last change yet,
+        and a live figure or a list made anew takes objects away mid-read, which the read passes
+        by. When a read finds something wrong after such a loss, or misses a text the window
+        shows, the state is read again, until it reads well or PATIENCE has passed; what the
+        last read found is what fails."""
         deadline = time.monotonic() + PATIENCE
-        while self.missing_texts(nodes, self.answer["texts"]) and time.monotonic() < deadline:
+        while True:
+            self.failures = []
+            self.confirmation_read = False
+            tree = read_tree(frame)
+            self.lost = tree.lost
+            nodes = tree.nodes
+            if os.environ.get("ORMELIN_SCREEN_READER_DUMP"):
+                dump(nodes)
+            self.check_named(nodes)
+            self.check_controls(nodes)
+            self.check_progress(nodes)
+            missing = self.missing_texts(nodes, self.answer["texts"])
+            for problem in missing:
+                self.fail(problem)
+            self.check_levels_and_window_name(frame, nodes)
+            self.check_dialog_read_aloud(nodes)
+            self.check_confirmation(nodes)
+            if not self.failures or not (self.lost or missing) or time.monotonic() >= deadline:
+                return
+            if self.lost:
+                log("  %s: %d objects went away while read; reading again" % (self.name, self.lost))
             time.sleep(0.2)
             pump()
             self.answer["texts"] = self.walker.ask("describe")["texts"]
-            nodes = read_tree(frame)
-        for problem in self.missing_texts(nodes, self.answer["texts"]):
-            self.fail(problem)
-        self.check_levels_and_window_name(frame, nodes)
-        self.check_dialog_read_aloud(nodes)
-        self.check_confirmation(nodes)
-        for warning in self.answer.get("warnings", []):
-            self.fail("QML warning: " + warning)
-        self.check_tab(frame, width, height)
+
+    def still(self, read):
+        """read() of an object the tree listed; None when the object has gone meanwhile (counted
+        as lost, so the state is read again should anything else fail)."""
+        try:
+            return read()
+        except Exception as error:  # pylint: disable=broad-except
+            if not vanished(error):
+                raise
+            self.lost += 1
+            return None
 
     def check_named(self, nodes):
         # What a person can reach now: the open dialog, the panel that holds the keyboard, or
@@ -358,11 +436,13 @@ class State:
             if node.role != "progress bar" or not node.showing():
                 continue
             try:
-                value = node.accessible.queryValue()
-                current, least, greatest = value.currentValue, value.minimumValue, value.maximumValue
+                value = self.still(lambda: value_of(node.accessible))
             except NotImplementedError:
                 self.fail("the progress bar %r has no value" % node.name)
                 continue
+            if value is None:
+                continue
+            current, least, greatest = value
             read = "%g of %g … %g" % (current, least, greatest)
             if not least <= current <= greatest:
                 self.fail("the progress bar %r reads a value outside its range (%s)" % (node.name, read))
@@ -412,10 +492,13 @@ class State:
             if node.role != "heading" or not node.showing():
                 continue
             try:
-                attributes = dict(pair.split(":", 1) for pair in node.accessible.getAttributes())
+                pairs = self.still(node.accessible.getAttributes)
             except Exception as error:  # pylint: disable=broad-except
                 self.fail("the heading %r gives no attributes (%s)" % (node.name, error))
                 continue
+            if pairs is None:
+                continue
+            attributes = dict(pair.split(":", 1) for pair in pairs)
             if attributes.get("level") not in ("1", "2", "3"):
                 self.fail("the heading %r has no level (attributes: %s)" % (node.name, attributes or "none"))
         title = self.answer.get("title", "")
@@ -437,7 +520,8 @@ class State:
         for node in nodes:
             if node.role not in ("label", "static") or not node.showing() or not within(node, dialogs[0]):
                 continue
-            if node.accessible.getRelationSet():
+            relations = self.still(node.accessible.getRelationSet)
+            if relations is None or relations:
                 continue
             if len(node.name.split()) < 3 or node.name in (dialogs[0].name, node.parent.name if node.parent else ""):
                 continue
@@ -466,6 +550,14 @@ class State:
             for part in (line["label"], line["value"]):
                 if part and not any(normalised(part) in said for said in inside):
                     self.fail("the confirmation's line %r is not read (%r)" % (line["label"], part))
+        self.confirmation_read = True
+
+    def check_enter_in_confirmation(self):
+        """Enter in a destructive confirmation that the read found: once, after the reading, as
+        it closes the confirmation."""
+        question = self.answer.get("confirmation") or {}
+        if not self.confirmation_read:
+            return
         if question["destructive"]:
             result = self.walker.ask("enter-destroys")
             if not result["closed"]:
@@ -490,6 +582,20 @@ class State:
             events = self.events_so_far(frame)
         return events[-1] if events else None
 
+    def focused_object(self, frame):
+        """The object that took the focus last, read; when it has gone before it could be read,
+        the one the focus moved on to (a screen reader reads the focus where it is now). None
+        when no focus event comes."""
+        accessible = self.focused_node(frame)
+        while accessible is not None:
+            try:
+                return Node(accessible, None)
+            except Exception as error:  # pylint: disable=broad-except
+                if not vanished(error):
+                    raise
+            accessible = self.focused_node(frame)
+        return None
+
     def check_tab(self, frame, width, height):
         if self.answer.get("confirmation") or self.answer.get("popupOpen"):
             return  # a dialog or a menu holds the keyboard; a confirmation's Enter was checked above
@@ -506,7 +612,7 @@ class State:
             key = (qt_focus["object"], tuple(qt_focus["rect"]))
             if key == previous:
                 break  # the only stop there is: the focus stays, and nothing is announced
-            accessible = self.focused_node(frame)
+            node = self.focused_object(frame)
             where = "%s (%s)" % (qt_focus["object"] or "(unnamed)", qt_focus["type"])
             if not qt_focus["shown"]:
                 self.fail("Tab %d focuses %s, which is hidden" % (press + 1, where))
@@ -515,10 +621,9 @@ class State:
                     press + 1, where, qt_focus["rect"]))
             elif holder and not inside(qt_focus["rect"], holder):
                 self.fail("Tab %d leaves the panel that holds the keyboard for %s" % (press + 1, where))
-            if accessible is None:
+            if node is None:
                 self.fail("Tab %d: a screen reader hears no focus on %s" % (press + 1, where))
             else:
-                node = Node(accessible, None)
                 if not node.name.strip() or node.role in GENERIC_ROLES:
                     self.fail("Tab %d focuses %s, heard as %s" % (press + 1, where, node))
                 if not node.showing():
