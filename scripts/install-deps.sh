@@ -26,6 +26,8 @@ program=(
   qcoro-qt6-dev libplist-dev libplist++-dev libheif-dev libheif1
   # compressed icons (.svgz) are inflated with a bound before Qt sees them
   zlib1g-dev
+  # the Unicode properties of characters that draw nothing (the ICU that Qt links)
+  libicu-dev
   # fonts
   fonts-inter fonts-dejavu-core fonts-material-design-icons-iconfont
   # the administrator password prompt of the maintenance commands (polkit)

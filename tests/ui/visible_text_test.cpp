@@ -55,5 +55,51 @@ TEST(VisibleText, ShowsWhatWouldReorderOrHideANameAndLeavesTheRest)
     }
 }
 
+// Characters that are not format characters yet draw nothing: every default-ignorable and
+// every unassigned code point is shown, but for joiners and variation selectors that shape
+// the character before them.
+TEST(VisibleText, ShowsEveryCharacterThatDrawsNothingButSelectorsThatPickAForm)
+{
+    struct Case {
+        const char16_t* name;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {u"pay͏pal", u"pay⟨U+034F⟩pal"},                  // the combining grapheme joiner
+        {u"pay󠄀pal", u"pay⟨U+E0100⟩pal"},             // an ideographic selector after a letter
+        {u"pay឴pal", u"pay⟨U+17B4⟩pal"},                  // a Khmer inherent vowel
+        {u"pay⁥pal", u"pay⟨U+2065⟩pal"},                  // kept for such characters, unassigned
+        {u"pay￰pal", u"pay⟨U+FFF0⟩pal"},
+        {u"pay︀pal", u"pay⟨U+FE00⟩pal"},                  // variation selectors after letters
+        {u"pay️pal", u"pay⟨U+FE0F⟩pal"},
+        {u"pay᠋pal", u"pay⟨U+180B⟩pal"},
+        {u"ㅤname", u"⟨U+3164⟩name"},                      // the Hangul filler
+        {u"️name", u"⟨U+FE0F⟩name"},                      // a selector of nothing
+        {u"x͸y𿿽z﷐", u"x⟨U+0378⟩y⟨U+3FFFD⟩z⟨U+FDD0⟩"},  // unassigned, a noncharacter
+        {u"ok", u"ok"},                            // private use is someone's character
+        // Joiners in a word that needs them, emoji with their selectors: as they are.
+        {u"می‌خواهم", u"می‌خواهم"},
+        {u"क्‍ष", u"क्‍ष"},
+        {u"❤️ notes", u"❤️ notes"},
+        {u"☺️", u"☺️"},
+        {u"1️⃣ first", u"1️⃣ first"},      // a keycap
+        {u"🏳️‍🌈", u"🏳️‍🌈"},
+        {u"⌚︎", u"⌚︎"},                              // the text form of an emoji
+        {u"❤️️", u"❤️⟨U+FE0F⟩"},                // a second selector picks nothing
+        {u"😀️", u"😀⟨U+FE0F⟩"},                           // an emoji already: nothing to pick
+        {u"1️", u"1⟨U+FE0F⟩"},                             // a digit has no emoji form of its own
+        {u"a︎", u"a⟨U+FE0E⟩"},
+        {u"葛󠄀城", u"葛󠄀城"},                  // a registered variant of an ideograph
+        {u"≩︀", u"≩︀"},                              // a standardised variant of a symbol
+        {u"+︀", u"+⟨U+FE00⟩"},
+        {u"ᠠ᠋", u"ᠠ᠋"},                              // a Mongolian letter's form
+    };
+    for (const auto& c : cases) {
+        const QString name = QStringView(c.name).toString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(visibleText(name), QStringView(c.shown).toString());
+    }
+}
+
 }  // namespace
 }  // namespace ormelin::ui
