@@ -101,5 +101,23 @@ TEST(VisibleText, ShowsEveryCharacterThatDrawsNothingButSelectorsThatPickAForm)
     }
 }
 
+// A name longer than any file name is cut, with "…", before its characters are made visible.
+TEST(VisibleText, ANameLongerThanAFileNameIsCut)
+{
+    const QString fileName = QString(maxShownNameLength, u'a');
+    EXPECT_EQ(visibleName(fileName), fileName) << "the longest file name is shown whole";
+    EXPECT_EQ(visibleName(QString(50'000, u'x')), QString(maxShownNameLength, u'x') + u'…');
+    EXPECT_EQ(visibleName(QString(maxShownNameLength, u'a') + u'‮' + u'b'),
+              QString(maxShownNameLength, u'a') + u'…');
+    // Characters, not UTF-16 units: an emoji is never cut in two.
+    QString emoji;
+    for (int i = 0; i < 300; ++i)
+        emoji += QStringLiteral("😀");
+    const QString shown = visibleName(emoji);
+    EXPECT_EQ(shown.size(), 2 * maxShownNameLength + 1);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("😀…")));
+    EXPECT_EQ(visibleName(u"Two\nLines\u200B"), visibleText(u"Two\nLines\u200B"));
+}
+
 }  // namespace
 }  // namespace ormelin::ui

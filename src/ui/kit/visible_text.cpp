@@ -214,4 +214,17 @@ QString visibleText(QStringView text)
     return shown;
 }
 
+QString visibleName(QStringView name)
+{
+    qsizetype end = 0;
+    qsizetype characters = 0;
+    while (end < name.size() && characters < maxShownNameLength) {
+        end += end + 1 < name.size() && name[end].isHighSurrogate() && name[end + 1].isLowSurrogate() ? 2 : 1;
+        ++characters;
+    }
+    if (end == name.size())
+        return visibleText(name);
+    return visibleText(name.first(end)) + QChar(0x2026);
+}
+
 }  // namespace ormelin::ui

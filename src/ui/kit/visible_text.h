@@ -19,4 +19,11 @@ namespace ormelin::ui {
 // display; it is never turned back into a path.
 QString visibleText(QStringView text);
 
+// The longest name shown whole, in characters: the longest a file name can be.
+inline constexpr qsizetype maxShownNameLength = 255;
+// visibleText of a name (of a process, an application, a login item, a service) cut after
+// maxShownNameLength characters with "…", so that a name that no file could have does not
+// fill the screen, a question or what a screen reader reads.
+QString visibleName(QStringView name);
+
 }  // namespace ormelin::ui
