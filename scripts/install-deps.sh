@@ -57,9 +57,18 @@ if [ "${1:-}" != "--program" ]; then
   purpose="to build and run Ormelin and its tests"
 fi
 
+# One query for all. A package counts as installed once dpkg has configured it, also while
+# its triggers are still to run ("triggers-pending", "triggers-awaited", as while another
+# apt-get works); one only unpacked, half-configured or half-installed does not.
+declare -A installed=()
+while read -r name _want _flag status; do
+  case "$status" in
+    installed|triggers-pending|triggers-awaited) installed[$name]=1 ;;
+  esac
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
