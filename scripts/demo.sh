@@ -1,22 +1,35 @@
 #!/usr/bin/env bash
-# Builds the program and a demo home folder and system root in /tmp/ormelin-demo, then starts
-# the program on them, so nothing of the real home, Trash or settings is touched.
+# Builds the program and a demo home folder and system root in a folder of the user's own
+# (ormelin-demo in the cache folder, $XDG_CACHE_HOME or ~/.cache), then starts the program
+# on them, so nothing of the real home, Trash or settings is touched.
 #   scripts/demo.sh [program arguments…]     e.g. scripts/demo.sh --module "Deep Clean"
-# DEMO_DIR chooses another folder, DEMO_BUILD another build folder; DEMO_FRESH=1 writes the
-# demo tree anew first.
-# Without a display: scripts/demo.sh --screenshot shot.png
+# DEMO_DIR chooses another folder, DEMO_BUILD another build folder (relative to the clone);
+# DEMO_FRESH=1 writes the demo tree anew first.
+# Without a display: scripts/demo.sh --screenshot shot.png (a relative name is taken from the
+# folder this was run in).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-demo="${DEMO_DIR:-/tmp/ormelin-demo}"
+here="$(cd "$(dirname "$0")/.." && pwd)"
+demo="${DEMO_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ormelin-demo}"
 build="${DEMO_BUILD:-build}"
+case "$build" in /*) built="$build" ;; *) built="$here/$build" ;; esac
 
 # Only the program and the demo tree builder: the tests' packages need not be installed.
-bash scripts/build.sh --program "$build" ormelin-demo-tree
+bash "$here/scripts/build.sh" --program "$build" ormelin-demo-tree
 
+# The demo folder is the user's alone: made for nobody else to enter, and one that another
+# user made or may write is refused, as what it holds would become the demo's home.
+mkdir -p -- "$(dirname -- "$demo")"
+mkdir -m 700 -- "$demo" 2>/dev/null || true
+if [ -L "$demo" ] || [ ! -d "$demo" ] || [ ! -O "$demo" ] || [ -n "$(find "$demo" -maxdepth 0 -perm /022)" ]; then
+    echo "$demo is not a folder of yours alone (another user's, or one others may write):" \
+         "choose another with DEMO_DIR=…" >&2
+    exit 1
+fi
 # Only a folder the demo builder wrote (it holds the marker) is ever cleared.
 if [ "${DEMO_FRESH:-0}" = 1 ] && [ -f "$demo/.ormelin-demo" ]; then
     rm -rf -- "$demo"
+    mkdir -m 700 -- "$demo"
 fi
-eval "$("./$build/tools/ormelin-demo-tree" "$demo")"
+eval "$("$built/tools/ormelin-demo-tree" "$demo")"
 echo "HOME=$HOME ORMELIN_SYSTEM_ROOT=$ORMELIN_SYSTEM_ROOT XDG_DATA_HOME=$XDG_DATA_HOME" >&2
-exec "./$build/src/app/ormelin" "$@"
+exec "$built/src/app/ormelin" "$@"

@@ -26,6 +26,8 @@ program=(
   qcoro-qt6-dev libplist-dev libplist++-dev libheif-dev libheif1
   # compressed icons (.svgz) are inflated with a bound before Qt sees them
   zlib1g-dev
+  # the Unicode properties of characters that draw nothing (the ICU that Qt links)
+  libicu-dev
   # fonts
   fonts-inter fonts-dejavu-core fonts-material-design-icons-iconfont
   # the administrator password prompt of the maintenance commands (polkit)
@@ -55,9 +57,18 @@ if [ "${1:-}" != "--program" ]; then
   purpose="to build and run Ormelin and its tests"
 fi
 
+# One query for all. A package counts as installed once dpkg has configured it, also while
+# its triggers are still to run ("triggers-pending", "triggers-awaited", as while another
+# apt-get works); one only unpacked, half-configured or half-installed does not.
+declare -A installed=()
+while read -r name _want _flag status; do
+  case "$status" in
+    installed|triggers-pending|triggers-awaited) installed[$name]=1 ;;
+  esac
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -251,4 +251,33 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::size
     return out;
 }
 
+std::optional<std::string> readFileStart(const std::filesystem::path& path, std::size_t maxBytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string out(maxBytes, '\0');
+    std::size_t filled = 0;
+    while (filled < maxBytes) {
+        const ssize_t n = ::read(fd, out.data() + filled, maxBytes - filled);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        filled += std::size_t(n);
+    }
+    ::close(fd);
+    out.resize(filled);
+    return out;
+}
+
 }  // namespace ormelin::platform

@@ -96,6 +96,9 @@ int renameWithoutReplacing(const std::filesystem::path& from, const std::filesys
 // access time stays as it was where the kernel allows it (see openKeepingAccessTime).
 std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes = 16 << 20,
                                     bool keepAccessTime = false);
+// The beginning of a regular file, at most maxBytes of it, read as readFile reads: for a
+// file of which only the start matters, however long it is.
+std::optional<std::string> readFileStart(const std::filesystem::path& path, std::size_t maxBytes);
 
 // openat() that leaves the access time of what it opens as it was (O_NOATIME), where the
 // kernel allows that: for the owner of the file, or a process that may act as any owner.

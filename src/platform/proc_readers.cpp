@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <string>
 
 #include <sys/stat.h>
@@ -249,10 +250,17 @@ std::optional<std::string> readProcessName(const Environment& environment, pid_t
         return std::nullopt;
     if (text->size() < maxCommBytes)
         return text;
-    // Cut by the kernel: the program's own file name, when it is the whole of it.
-    auto completes = [&](std::string_view name) { return name.size() > text->size() && name.starts_with(*text); };
-    if (auto commandLine = readFile(processFile(environment, pid, "cmdline"), 1 << 16)) {
-        if (const auto name = commandFileName(*commandLine); completes(name))
+    // Cut by the kernel: the program's own file name, when it is the whole of it. A file name
+    // has at most NAME_MAX bytes: a longer word is no program's name, whatever it begins with.
+    auto completes = [&](std::string_view name) {
+        return name.size() > text->size() && name.size() <= NAME_MAX && name.starts_with(*text);
+    };
+    // The program is a path, so its word ends within PATH_MAX bytes: only those are read,
+    // however long the command line (another user's may be any length).
+    if (auto commandLine = readFileStart(processFile(environment, pid, "cmdline"), PATH_MAX)) {
+        const bool wordEnds = commandLine->size() < PATH_MAX
+                              || commandLine->find_first_of(std::string_view("\0 ", 2)) != std::string::npos;
+        if (const auto name = commandFileName(*commandLine); wordEnds && completes(name))
             return std::string(name);
     }
     if (auto executable = readLink(processFile(environment, pid, "exe"))) {

@@ -65,7 +65,8 @@ std::optional<std::uint64_t> readProcessStartTime(const Environment& environment
 // The name system monitors show for a process, as bytes: /proc/[pid]/comm without its line
 // break, which the kernel cuts at maxCommBytes; a name cut there is completed from the
 // file name of the program, the first word of /proc/[pid]/cmdline (or else the executable's
-// link), when that begins with it. nullopt when comm cannot be read or is empty.
+// link), when that begins with it and is a file name (at most NAME_MAX bytes). nullopt when
+// comm cannot be read or is empty.
 inline constexpr std::size_t maxCommBytes = 15;
 std::optional<std::string> readProcessName(const Environment& environment, pid_t pid);
 // The file name of the program a command line (/proc/[pid]/cmdline: arguments ended by NUL

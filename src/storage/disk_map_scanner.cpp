@@ -136,8 +136,10 @@ void DiskMapScanner::walk(DiskMapTree& tree, const DiskMapPathRules& rules, cons
                     !rules.isExempt(childState) && (folderProtected || rules.isProtected(childState));
                 node.flags = (isFolder ? DiskMapTree::directory : 0) | (isProtected ? 0 : DiskMapTree::purgeable);
                 if (isFolder) {
-                    if (!rules.isExcluded(childState))
+                    if (!rules.isExcluded(childState)) {
+                        node.flags |= DiskMapTree::entered;
                         v.enter(i, token(index, childState));
+                    }
                 } else {
                     // An entry whose sizes cannot be read counts as a file of 0 bytes.
                     node.size = e.hasInfo ? std::uint64_t(std::max<std::int64_t>(e.allocatedSize, 0)) : 0;
@@ -166,6 +168,8 @@ void DiskMapScanner::walk(DiskMapTree& tree, const DiskMapPathRules& rules, cons
     platform::ParallelWalker walker(options);
     walker.run(root, token(0, rules.rootState()), visit, cancelled_.get_token());
     countHardLinksOnce(tree);
+    if (!isCancelled())
+        countUnlistedFolders(tree, root);
     // Children always come after their folder in the store, so one backward pass totals
     // every folder. A cancelled walk's tree is partial; it is totalled all the same.
     tree.finishTotals();
@@ -203,6 +207,28 @@ void DiskMapScanner::countHardLinksOnce(DiskMapTree& tree)
     }
     bytes_.fetch_sub(counted, std::memory_order_relaxed);
     linkedFiles_.clear();
+}
+
+// A folder that could not be listed (no permission) was entered but never visited: its own
+// blocks count all the same, as du counts them. One on another device than the root (a
+// mount point) counts nothing, as with du -x.
+void DiskMapScanner::countUnlistedFolders(DiskMapTree& tree, const std::filesystem::path& root)
+{
+    struct ::stat top = {};
+    if (::stat(root.c_str(), &top) != 0)
+        return;
+    std::uint64_t counted = 0;
+    for (std::uint32_t i = 1; i < tree.nodeCount(); ++i) {
+        auto& node = tree.node(i);
+        if ((node.flags & (DiskMapTree::entered | DiskMapTree::recorded)) != DiskMapTree::entered)
+            continue;
+        struct ::stat st = {};
+        if (::lstat(tree.path(i).c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != top.st_dev)
+            continue;
+        node.size = std::uint64_t(st.st_blocks) * 512;
+        counted += node.size;
+    }
+    bytes_.fetch_add(counted, std::memory_order_relaxed);
 }
 
 void DiskMapScanner::flush(bool force, const DiskMapTree* tree, std::uint32_t folder)

@@ -79,6 +79,7 @@ private:
     // Counts each multiply linked file once: the first of its places in depth-first order
     // keeps its size, the others are set to 0 (their folders lose it too).
     void countHardLinksOnce(DiskMapTree& tree);
+    void countUnlistedFolders(DiskMapTree& tree, const std::filesystem::path& root);
     void flush(bool force, const DiskMapTree* tree = nullptr, std::uint32_t folder = DiskMapTree::none);
 
     platform::Environment environment_;

@@ -25,8 +25,9 @@ class DiskMapTree : public std::enable_shared_from_this<DiskMapTree> {
 public:
     static constexpr std::uint32_t none = 0xffffffffu;
 
-    // Node flags. `recorded`: the fingerprint holds the entry the scan saw.
-    static constexpr std::uint32_t directory = 1, purgeable = 2, trashed = 4, recorded = 8;
+    // Node flags. `recorded`: the fingerprint holds the entry the scan saw. `entered`: a
+    // folder the scan chose to walk into (its listing may still have failed).
+    static constexpr std::uint32_t directory = 1, purgeable = 2, trashed = 4, recorded = 8, entered = 16;
 
     struct Node {
         std::uint64_t size = 0;

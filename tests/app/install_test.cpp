@@ -207,7 +207,8 @@ TEST_F(InstallTest, TheDesktopEntryIsValidAndStartsTheInstalledProgram)
     ASSERT_EQ(installed->exitStatus, 0) << installed->output;
     const auto file = *prefix / "share/applications/com.drune.ormelin.desktop";
     const auto entry = platform::DesktopEntry::parse(ormelin::test::readText(file));
-    EXPECT_EQ(entry.string("Exec"), "ormelin");
+    // The installed program by its path: its folder (~/.local/bin) need not be on the PATH.
+    EXPECT_EQ(entry.string("Exec"), (*prefix / "bin/ormelin").native());
     EXPECT_EQ(entry.string("Icon"), "com.drune.ormelin") << "the installed icon's name";
     EXPECT_EQ(entry.string("Name"), "Ormelin");
 
@@ -260,6 +261,50 @@ TEST_F(InstallTest, ThePolicyHasOneActionPerAdministratorCommandNamingWhatItRuns
         EXPECT_FALSE(policy.description.empty());
         EXPECT_NE(policy.message.find(runs.at(action)), std::string::npos) << policy.message;
     }
+}
+
+// An install into a prefix of the user's whose path needs quoting in a menu entry, then the
+// README's uninstall: the entry starts the program installed with it, and the uninstall
+// leaves the prefix as it was, the folders the user had (and their files) included.
+TEST(Uninstall, RemovesEveryFileAndEveryFolderTheInstallMade)
+{
+    QTemporaryDir scratch;
+    const fs::path base = fs::path(scratch.path().toStdString()) / "odd $name \"100%\"";
+    const fs::path prefix = base / "local";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share/applications");
+    ormelin::test::writeFakeProgram(prefix / "share/applications", "other.desktop", "", fs::perms(0644));
+    const auto before = [&] {
+        std::set<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(base))
+            entries.insert(fs::relative(entry.path(), base).generic_string());
+        return entries;
+    };
+    const auto had = before();
+
+    const int lock = ::open(ORMELIN_BUILD_DIR "/install-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX);
+    const auto installed =
+        ChildProcessRunner().run(ORMELIN_CMAKE, {"--install", ORMELIN_BUILD_DIR, "--prefix", prefix.native()});
+    std::optional<platform::ProcessOutput> started;
+    if (installed.exitStatus == 0) {
+        const auto entry = platform::DesktopEntry::parse(
+            ormelin::test::readText(prefix / "share/applications/com.drune.ormelin.desktop"));
+        const auto program = platform::DesktopEntry::execProgram(entry.string("Exec").value_or(""));
+        EXPECT_EQ(program, (prefix / "bin/ormelin").native());
+        started = ChildProcessRunner().run(program, {"--version"});
+    }
+    const auto uninstalled = ChildProcessRunner().run("/bin/bash", {ORMELIN_SOURCE_DIR "/scripts/uninstall.sh",
+                                                                    ORMELIN_BUILD_DIR});
+    if (lock >= 0)
+        ::close(lock);
+
+    ASSERT_EQ(installed.exitStatus, 0) << installed.output;
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->output, "Ormelin " ORMELIN_VERSION "\n") << "the entry's program is the installed one";
+    EXPECT_EQ(uninstalled.exitStatus, 0) << uninstalled.output;
+    EXPECT_EQ(before(), had) << uninstalled.output;
 }
 
 }  // namespace

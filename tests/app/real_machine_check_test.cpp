@@ -441,10 +441,19 @@ TEST(RealMachine, DiskMapOfUsrTotalsWhatDuCounts)
         FileAccessAsTheProgramHasIt access;
         tree = scanner.scan("/usr");
     }
-    const auto du = outputLines(QStringLiteral("du"), {QStringLiteral("-s"), QStringLiteral("--block-size=1"),
-                                                       QStringLiteral("-x"), QStringLiteral("/usr")});
-    ASSERT_TRUE(du && !du->isEmpty()) << "du could not be run";
-    const auto duTotal = du->first().split(QLatin1Char('\t')).value(0).toULongLong();
+    // An ordinary user cannot read every folder of /usr: du then says which, ends with status
+    // 1 and still prints the total of what it read, which is what the scan must have counted.
+    QProcess du;
+    du.start(QStringLiteral("du"), {QStringLiteral("-s"), QStringLiteral("--block-size=1"), QStringLiteral("-x"),
+                                    QStringLiteral("/usr")});
+    ASSERT_TRUE(du.waitForFinished(120000) && du.exitStatus() == QProcess::NormalExit) << "du could not be run";
+    const QString duOutput = QString::fromUtf8(du.readAllStandardOutput());
+    ASSERT_TRUE(du.exitCode() == 0 || du.exitCode() == 1) << "du: " << du.readAllStandardError().toStdString();
+    const QString duLine = duOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+    ASSERT_TRUE(duLine.endsWith(QStringLiteral("\t/usr"))) << "du printed no total: " << duOutput.toStdString();
+    const auto duTotal = duLine.split(QLatin1Char('\t')).value(0).toULongLong();
+    if (du.exitCode() == 1)
+        std::printf("du could not read everything: %s", du.readAllStandardError().left(400).constData());
     std::printf("Disk Map of /usr: %llu bytes in %zu nodes; du -s --block-size=1 -x /usr: %llu\n",
                 (unsigned long long)tree->root().size(), tree->nodeCount(), (unsigned long long)duTotal);
     EXPECT_EQ(tree->root().size(), duTotal);

@@ -11,6 +11,7 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -40,7 +41,8 @@ struct ScriptRun {
     int exitCode = -1;
     std::string standardOutput;
     std::string standardError;
-    std::vector<std::string> calls;  // "<uid> <program> <arguments>", in order
+    std::vector<std::string> calls;    // "<uid> <program> <arguments>", in order
+    std::vector<std::string> queries;  // a line for each dpkg-query
 };
 
 class RunCommands : public ::testing::Test {
@@ -79,9 +81,25 @@ protected:
         ormelin::test::writeFakeProgram(bin, "apt-get", log);
         ormelin::test::writeFakeProgram(bin, "sudo", log + "exec \"$@\"");
         ormelin::test::writeFakeProgram(bin, "ctest", log);
-        // Installed unless named in FAKE_MISSING.
-        ormelin::test::writeFakeProgram(bin, "dpkg-query", "for p in $FAKE_MISSING; do [ \"$p\" = \"$3\" ] && exit 1; done\n"
-                                                  "printf 'install ok installed'");
+        // `dpkg-query -W -f=FORMAT PACKAGE…`, each call a line of FAKE_LOG.queries: prints "name
+        // want flag status" for each package (the format the install script asks for), with
+        // "install ok installed" unless FAKE_STATUS says otherwise ("name=want flag status;…"),
+        // and nothing for those named in FAKE_MISSING, which dpkg does not know.
+        ormelin::test::writeFakeProgram(bin, "dpkg-query",
+                                        "echo query >> \"$FAKE_LOG.queries\"\n"
+                                        "shift 2\n"
+                                        "unknown=0\n"
+                                        "for p in \"$@\"; do\n"
+                                        "  known=1\n"
+                                        "  for m in $FAKE_MISSING; do [ \"$m\" = \"$p\" ] && known=0; done\n"
+                                        "  status='install ok installed'\n"
+                                        "  IFS=';'\n"
+                                        "  for entry in $FAKE_STATUS; do [ \"${entry%%=*}\" = \"$p\" ] && status=${entry#*=}; done\n"
+                                        "  unset IFS\n"
+                                        "  if [ $known = 1 ]; then echo \"$p $status\"; else\n"
+                                        "    echo \"dpkg-query: no packages found matching $p\" >&2; unknown=1; fi\n"
+                                        "done\n"
+                                        "exit $unknown");
         // Configuring writes the cache; building puts the real program where it is built.
         ormelin::test::writeFakeProgram(bin, "cmake", log +
                                                  "case \"$1\" in\n"
@@ -121,7 +139,7 @@ protected:
     // Runs `bash scripts/<script> arguments…` in the copy as `user` (this process's own id
     // unless it is root), with the packages named in `missing` not installed.
     ScriptRun runScript(const std::string& script, const QStringList& arguments, uid_t user, const std::string& missing,
-            bool sudo = true)
+            bool sudo = true, const std::string& statuses = {}, const fs::path& folder = {})
     {
         struct ::stat work {};
         if (::stat(work_.c_str(), &work) != 0 || work.st_uid != user)
@@ -136,7 +154,10 @@ protected:
         environment.insert(QStringLiteral("HOME"), QString::fromStdString(work_.native()));
         environment.insert(QStringLiteral("FAKE_LOG"), QString::fromStdString(log.native()));
         environment.insert(QStringLiteral("FAKE_MISSING"), QString::fromStdString(missing));
-        QStringList command{QStringLiteral("/bin/bash"), QStringLiteral("scripts/") + QString::fromStdString(script)};
+        environment.insert(QStringLiteral("FAKE_STATUS"), QString::fromStdString(statuses));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QStringList command{QStringLiteral("/bin/bash"),
+                            QString::fromStdString((clone_ / "scripts" / script).native())};
         command += arguments;
         if (user != ::getuid())
             command = QStringList{QStringLiteral("/usr/bin/setpriv"), QStringLiteral("--reuid=%1").arg(user),
@@ -146,7 +167,7 @@ protected:
 
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(QString::fromStdString(clone_.native()));
+        process.setWorkingDirectory(QString::fromStdString((folder.empty() ? clone_ : folder).native()));
         process.start(command.takeFirst(), command);
         EXPECT_TRUE(process.waitForFinished(60'000));
         ScriptRun result{process.exitCode(), process.readAllStandardOutput().toStdString(),
@@ -154,6 +175,10 @@ protected:
         std::istringstream lines(ormelin::test::readText(log));
         for (std::string line; std::getline(lines, line);)
             result.calls.push_back(line);
+        std::istringstream queries(fs::exists(log.native() + ".queries") ? ormelin::test::readText(log.native() + ".queries")
+                                                                        : std::string());
+        for (std::string line; std::getline(queries, line);)
+            result.queries.push_back(line);
         return result;
     }
 
@@ -269,6 +294,75 @@ TEST_F(RunCommands, TheTestCommandInstallsTheTestsPackagesToo)
         EXPECT_EQ(result.calls, (std::vector<std::string>{as(0, "apt-get update"), as(0, install), as(0, configureAll),
                                                        as(0, "cmake --build build"), as(0, ctest)}));
     }
+}
+
+// What dpkg says of each package, in one query for all: a package is installed once dpkg
+// has configured it, also while its triggers wait to run, as they do while another apt-get
+// works; one that is not whole is installed again.
+TEST_F(RunCommands, APackageCountsAsInstalledOnceDpkgHasConfiguredIt)
+{
+    const auto user = aUser();
+    if (!user)
+        GTEST_SKIP() << "running as root without setpriv: no way to run the scripts as a user";
+    struct Case {
+        const char* package;
+        const char* status;  // nullptr: dpkg does not know it
+        bool installed;
+    };
+    const Case cases[] = {
+        {"cmake", "install ok installed", true},
+        {"qt6-svg-dev", "install ok triggers-pending", true},
+        {"pkexec", "install ok triggers-awaited", true},
+        {"fonts-inter", "hold ok installed", true},
+        {"qcoro-qt6-dev", "install ok half-configured", false},
+        {"libplist-dev", "install ok unpacked", false},
+        {"libheif-dev", "install reinstreq half-installed", false},
+        {"zlib1g-dev", "deinstall ok config-files", false},
+        {"ninja-build", "unknown ok not-installed", false},
+        {"libicu-dev", nullptr, false},
+    };
+    std::string statuses;
+    std::string unknown;
+    for (const auto& c : cases) {
+        if (c.status)
+            statuses += std::string(c.package) + "=" + c.status + ";";
+        else
+            unknown += std::string(c.package) + " ";
+    }
+    const auto result = runScript("run.sh", {QStringLiteral("--version")}, *user, unknown, true, statuses);
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(result.queries.size(), 1u) << "one query for all the packages";
+    std::vector<std::string> installed;
+    for (const auto& call : result.calls) {
+        const std::string install = as(*user, "apt-get install -y --no-install-recommends ");
+        if (call.starts_with(install)) {
+            std::istringstream words(call.substr(install.size()));
+            for (std::string word; words >> word;)
+                installed.push_back(word);
+        }
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + ": " + (c.status ? c.status : "unknown to dpkg"));
+        const bool installedAgain = std::find(installed.begin(), installed.end(), c.package) != installed.end();
+        EXPECT_EQ(installedAgain, !c.installed);
+    }
+}
+
+// The program starts in the folder the command was given in, so a relative file name is the
+// user's, not the clone's.
+TEST_F(RunCommands, ARelativeScreenshotNameIsTakenFromWhereTheCommandRan)
+{
+    const auto user = aUser();
+    if (!user)
+        GTEST_SKIP() << "running as root without setpriv: no way to run the scripts as a user";
+    const auto there = work_ / "pictures";
+    fs::create_directories(there);
+    const auto result = runScript("run.sh", {QStringLiteral("--screenshot"), QStringLiteral("shot.png"),
+                                             QStringLiteral("--module"), QStringLiteral("Toolkit")},
+                                  *user, "", true, {}, there);
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_TRUE(fs::exists(there / "shot.png")) << result.standardError;
+    EXPECT_FALSE(fs::exists(clone_ / "shot.png"));
 }
 
 TEST_F(RunCommands, ABuildFolderLeftByRootIsNamedNotFailedIn)

@@ -204,6 +204,20 @@ TEST(ProcessFiles, ANameCutByTheKernelIsCompletedFromTheProgram)
          "/usr/lib/firefox/firefox", "Isolated Web Co"},
         {"exactly the name", "systemd-journal", "/usr/lib/systemd/systemd-journal\0"s, std::nullopt,
          "systemd-journal"},
+        // A completed name is a file name: at most 255 bytes, else the kernel's name stays.
+        {"a 50 KB first word is no program's name", "abcdefghijklmno",
+         "abcdefghijklmno" + std::string(50'000, 'x') + "\0--type=renderer\0"s, std::nullopt, "abcdefghijklmno"},
+        {"a 50 KB command line of one word", "abcdefghijklmno", "abcdefghijklmno" + std::string(50'000, 'x'),
+         std::nullopt, "abcdefghijklmno"},
+        {"a 300-byte file name is none", "abcdefghijklmno",
+         "/usr/bin/abcdefghijklmno" + std::string(285, 'y') + "\0-v\0"s, std::nullopt, "abcdefghijklmno"},
+        {"a 255-byte file name completes", "abcdefghijklmno",
+         "/usr/bin/abcdefghijklmno" + std::string(240, 'y') + "\0-v\0"s, std::nullopt,
+         "abcdefghijklmno" + std::string(240, 'y')},
+        {"a path longer than any path", "abcdefghijklmno",
+         "/" + std::string(5'000, 'd') + "/abcdefghijklmnop\0-v\0"s, std::nullopt, "abcdefghijklmno"},
+        {"a deleted executable of a 300-byte name", "evolution-alarm", std::nullopt,
+         "/usr/libexec/evolution-alarm" + std::string(290, 'z') + " (deleted)", "evolution-alarm"},
     };
     TestEnvironment env;
     pid_t pid = 100;

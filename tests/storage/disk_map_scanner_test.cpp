@@ -141,19 +141,23 @@ TEST_F(DiskMapScannerTest, NamesThatAreNotUtf8AreKeptAsBytes)
     fs::rename(t / name, t / "renamed.bin");  // the temporary folder is removed by UTF-8 names
 }
 
+// An unreadable folder shows nothing inside, and counts its own blocks, as du counts it.
 TEST_F(DiskMapScannerTest, UnreadableFolderIsAnEmptyFolder)
 {
     if (!permissionsEnforced())
         GTEST_SKIP() << "permissions are not enforced for this user";
-    FixtureTree t{{"locked/inside.bin", 4 * KiB}, {"open/x.bin", 4 * KiB}};
+    FixtureTree t{{"locked/inside.bin", 4 * KiB}, {"open/x.bin", 4 * KiB}, {"open/deeper/locked/y.bin", 4 * KiB}};
     t.setMode("locked", 0);
+    t.setMode("open/deeper/locked", 0);
     auto root = scan(t.root())->root();
     auto locked = childNamed(root, "locked");
     ASSERT_FALSE(locked.isNull());
-    EXPECT_EQ(locked.size(), 0u);
+    EXPECT_EQ(locked.size(), std::uint64_t(t.allocated("locked")));
     EXPECT_TRUE(locked.children().empty());
     EXPECT_EQ(root.leavesCount(), 1);
-    EXPECT_EQ(root.size(), std::uint64_t(t.allocated("open/x.bin") + t.allocated(".") + t.allocated("open")));
+    EXPECT_EQ(root.size(), std::uint64_t(t.allocated("open/x.bin") + t.allocated(".") + t.allocated("open")
+                                         + t.allocated("locked") + t.allocated("open/deeper")
+                                         + t.allocated("open/deeper/locked")));
 }
 
 TEST_F(DiskMapScannerTest, WalksAFiveThousandLevelTree)

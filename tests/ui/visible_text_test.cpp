@@ -55,5 +55,69 @@ TEST(VisibleText, ShowsWhatWouldReorderOrHideANameAndLeavesTheRest)
     }
 }
 
+// Characters that are not format characters yet draw nothing: every default-ignorable and
+// every unassigned code point is shown, but for joiners and variation selectors that shape
+// the character before them.
+TEST(VisibleText, ShowsEveryCharacterThatDrawsNothingButSelectorsThatPickAForm)
+{
+    struct Case {
+        const char16_t* name;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {u"pay\u034Fpal", u"pay⟨U+034F⟩pal"},                  // the combining grapheme joiner
+        {u"pay\U000E0100pal", u"pay⟨U+E0100⟩pal"},             // an ideographic selector after a letter
+        {u"pay\u17B4pal", u"pay⟨U+17B4⟩pal"},                  // a Khmer inherent vowel
+        {u"pay\u2065pal", u"pay⟨U+2065⟩pal"},                  // kept for such characters, unassigned
+        {u"pay\uFFF0pal", u"pay⟨U+FFF0⟩pal"},
+        {u"pay\uFE00pal", u"pay⟨U+FE00⟩pal"},                  // variation selectors after letters
+        {u"pay\uFE0Fpal", u"pay⟨U+FE0F⟩pal"},
+        {u"pay\u180Bpal", u"pay⟨U+180B⟩pal"},
+        {u"\u3164name", u"⟨U+3164⟩name"},                      // the Hangul filler
+        {u"\uFE0Fname", u"⟨U+FE0F⟩name"},                      // a selector of nothing
+        {u"x\u0378y\U0003FFFDz\uFDD0", u"x⟨U+0378⟩y⟨U+3FFFD⟩z⟨U+FDD0⟩"},  // unassigned, a noncharacter
+        {u"ok\uE000", u"ok\uE000"},                            // private use is someone's character
+        // Joiners in a word that needs them, emoji with their selectors: as they are.
+        {u"می\u200Cخواهم", u"می\u200Cخواهم"},
+        {u"क\u094D\u200Dष", u"क\u094D\u200Dष"},
+        {u"❤\uFE0F notes", u"❤\uFE0F notes"},
+        {u"☺\uFE0F", u"☺\uFE0F"},
+        {u"1\uFE0F\u20E3 first", u"1\uFE0F\u20E3 first"},  // a keycap
+        {u"🏳\uFE0F\u200D🌈", u"🏳\uFE0F\u200D🌈"},
+        {u"⌚\uFE0E", u"⌚\uFE0E"},                              // the text form of an emoji
+        {u"❤\uFE0F\uFE0F", u"❤\uFE0F⟨U+FE0F⟩"},                // a second selector picks nothing
+        {u"😀\uFE0F", u"😀⟨U+FE0F⟩"},                           // an emoji already: nothing to pick
+        {u"1\uFE0F", u"1⟨U+FE0F⟩"},                             // a digit has no emoji form of its own
+        {u"a\uFE0E", u"a⟨U+FE0E⟩"},
+        {u"葛\U000E0100城", u"葛\U000E0100城"},                  // a registered variant of an ideograph
+        {u"≩\uFE00", u"≩\uFE00"},                              // a standardised variant of a symbol
+        {u"+\uFE00", u"+⟨U+FE00⟩"},
+        {u"ᠠ\u180B", u"ᠠ\u180B"},                              // a Mongolian letter's form
+    };
+    for (const auto& c : cases) {
+        const QString name = QStringView(c.name).toString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(visibleText(name), QStringView(c.shown).toString());
+    }
+}
+
+// A name longer than any file name is cut, with "…", before its characters are made visible.
+TEST(VisibleText, ANameLongerThanAFileNameIsCut)
+{
+    const QString fileName = QString(maxShownNameLength, u'a');
+    EXPECT_EQ(visibleName(fileName), fileName) << "the longest file name is shown whole";
+    EXPECT_EQ(visibleName(QString(50'000, u'x')), QString(maxShownNameLength, u'x') + u'…');
+    EXPECT_EQ(visibleName(QString(maxShownNameLength, u'a') + QChar(0x202E) + u'b'),
+              QString(maxShownNameLength, u'a') + u'…');
+    // Characters, not UTF-16 units: an emoji is never cut in two.
+    QString emoji;
+    for (int i = 0; i < 300; ++i)
+        emoji += QStringLiteral("😀");
+    const QString shown = visibleName(emoji);
+    EXPECT_EQ(shown.size(), 2 * maxShownNameLength + 1);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("😀…")));
+    EXPECT_EQ(visibleName(u"Two\nLines\u200B"), visibleText(u"Two\nLines\u200B"));
+}
+
 }  // namespace
 }  // namespace ormelin::ui

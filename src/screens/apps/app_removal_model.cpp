@@ -92,7 +92,7 @@ QList<ui::BannerDetail> AppRemovalModel::reportFailures() const
     if (!coordinator())
         return list;
     for (const auto& failure : coordinator()->lastOutcome().failures)
-        list.append({.title = ui::visibleText(failure.name), .text = ui::visibleText(failure.reason)});
+        list.append({.title = ui::visibleName(failure.name), .text = ui::visibleText(failure.reason)});
     return list;
 }
 

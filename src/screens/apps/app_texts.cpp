@@ -42,7 +42,7 @@ QString iconSource(const InstalledApp& app)
 
 QString shownName(const InstalledApp& app)
 {
-    return ui::visibleText(app.name);
+    return ui::visibleName(app.name);
 }
 
 AppCard appCard(const InstalledApp& app)

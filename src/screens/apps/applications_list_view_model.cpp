@@ -301,7 +301,7 @@ void ApplicationsListViewModel::toggleApp(const QString& key)
     const auto id = ormelin::apps::recordId(key);
     for (const auto& app : coordinator()->apps())
         if (app.id == id)
-            announce(ui::checkStateText(ui::visibleText(app.name),
+            announce(ui::checkStateText(ui::visibleName(app.name),
                                         coordinator()->selectedAppIDs().contains(id) ? Qt::Checked : Qt::Unchecked));
 }
 

@@ -42,7 +42,7 @@ QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
     const auto& item = row.item;
     switch (role) {
     case LaunchAgentRole::label:
-        return ui::visibleText(item.label);
+        return ui::visibleName(item.label);
     case LaunchAgentRole::programPath:
         return ui::visibleText(item.programPath.value_or(QString()));
     case LaunchAgentRole::hasProgramPath:
@@ -76,7 +76,7 @@ QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
     case LaunchAgentRole::hasSwitch:
         return row.look.hasSwitch;
     case LaunchAgentRole::toggleName:
-        return row.look.buttonTitle + QLatin1Char(' ') + ui::visibleText(item.label);
+        return row.look.buttonTitle + QLatin1Char(' ') + ui::visibleName(item.label);
     case LaunchAgentRole::suspiciousMark:
         return row.look.suspiciousMark;
     case LaunchAgentRole::suspiciousTip:
@@ -143,7 +143,7 @@ QCoro::Task<> LaunchAgentsViewModel::runToggle(system::LaunchAgentItem item)
     setToggleError(failure ? toggleFailureText(item.label, *failure) : QString());
     // The outcome, once: what was switched, or why it stayed.
     self->announce(failure ? self->toggleError_
-                           : ui::visibleText(item.label) + (item.isDisabled ? QStringLiteral(" enabled")
+                           : ui::visibleName(item.label) + (item.isDisabled ? QStringLiteral(" enabled")
                                                                             : QStringLiteral(" disabled")));
 }
 

@@ -27,7 +27,7 @@ QVariant readLoginItem(const LoginItemRow& row, LoginItemRole role)
     case LoginItemRole::itemId:
         return item.id;
     case LoginItemRole::name:
-        return ui::visibleText(item.name);
+        return ui::visibleName(item.name);
     case LoginItemRole::sourcePath:
         return item.source ? ui::visibleText(platform::decodedName(*item.source))
                            : QString();
@@ -72,7 +72,7 @@ void LoginItemsViewModel::toggle(int row)
     if (!shown || !shown->canToggle || !coordinator())
         return;
     const auto item = shown->item;
-    switched_ = Switched{item.id, ui::visibleText(item.name), item.isEnabled};
+    switched_ = Switched{item.id, ui::visibleName(item.name), item.isEnabled};
     coordinator()->toggleLoginItem(item);
 }
 

@@ -158,7 +158,7 @@ void PerformanceOverviewViewModel::rebuild()
         for (std::size_t i = 0; i < shown; ++i) {
             const auto& process = snapshot->topProcesses[i];
             preview.append(ProcessPreviewRow{.pid = int(process.id),
-                            .name = ui::visibleText(process.name),
+                            .name = ui::visibleName(process.name),
                             .rssText = memoryBytesText(process.rssBytes),
                             .dotColor = memoryGradeColor(process.rssBytes)});
         }

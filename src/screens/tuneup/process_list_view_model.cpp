@@ -30,9 +30,9 @@ QVariant readProcess(const system::ProcessInfoItem& process, ProcessRole role)
     case ProcessRole::pid:
         return int(process.id);
     case ProcessRole::name:
-        return ui::visibleText(process.name);
+        return ui::visibleName(process.name);
     case ProcessRole::bundleIdentifier:
-        return ui::visibleText(process.bundleIdentifier.value_or(QString()));
+        return ui::visibleName(process.bundleIdentifier.value_or(QString()));
     case ProcessRole::hasBundleIdentifier:
         return process.bundleIdentifier.has_value() && !process.bundleIdentifier->isEmpty();
     case ProcessRole::rssBytes:
@@ -48,7 +48,7 @@ QVariant readProcess(const system::ProcessInfoItem& process, ProcessRole role)
     case ProcessRole::quitTooltip:
         return quitButtonLook(process).tooltip;
     case ProcessRole::quitName:
-        return QStringLiteral("Quit ") + ui::visibleText(process.name);
+        return QStringLiteral("Quit ") + ui::visibleName(process.name);
     }
     return {};
 }
@@ -145,7 +145,7 @@ QCoro::Task<> ProcessListViewModel::quit(system::ProcessInfoItem process, bool f
     if (!self)
         co_return;
     if (!failure) {
-        self->announce(QStringLiteral("Quit ") + ui::visibleText(process.name));
+        self->announce(QStringLiteral("Quit ") + ui::visibleName(process.name));
         co_return;
     }
     self->setQuitError(quitFailureText(process.name, *failure));

@@ -18,7 +18,7 @@ namespace ormelin::screens::tuneup {
 
 enum class ProcessRole {
     pid = Qt::UserRole + 1,
-    name,              // as the user must read it (ui::visibleText)
+    name,              // as the user must read it (ui::visibleName)
     bundleIdentifier,  // "" without one
     hasBundleIdentifier,
     rssBytes,

@@ -35,7 +35,7 @@ QuitButtonLook quitButtonLook(const system::ProcessInfoItem& process)
 
 QString quitDialogTitle(const system::ProcessInfoItem& process)
 {
-    return QStringLiteral("Quit ") + ui::visibleText(process.name) + QLatin1Char('?');
+    return QStringLiteral("Quit ") + ui::visibleName(process.name) + QLatin1Char('?');
 }
 
 QString quitDialogMessage(const system::ProcessInfoItem& process)
@@ -45,7 +45,7 @@ QString quitDialogMessage(const system::ProcessInfoItem& process)
 
 QString quitFailureText(const QString& name, const QString& reason)
 {
-    return QStringLiteral("Could not quit ") + ui::visibleText(name) + QStringLiteral(": ") + reason;
+    return QStringLiteral("Could not quit ") + ui::visibleName(name) + QStringLiteral(": ") + reason;
 }
 
 QString processSymbol(const system::ProcessInfoItem& process)
@@ -128,7 +128,7 @@ QString suspiciousBadgeText(int suspicious)
 
 QString toggleFailureText(const QString& label, const QString& reason)
 {
-    return QStringLiteral("Could not change ") + ui::visibleText(label) + QStringLiteral(": ") + reason;
+    return QStringLiteral("Could not change ") + ui::visibleName(label) + QStringLiteral(": ") + reason;
 }
 
 // --- login items ---

@@ -3,6 +3,13 @@
 #include <QChar>
 #include <QList>
 
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
+
+#include <initializer_list>
+#include <iterator>
+
 namespace ormelin::ui {
 
 namespace {
@@ -90,16 +97,87 @@ bool joinerShapesText(const QList<uint>& text, qsizetype at)
     return before >= 0 && at + 1 < text.size() && isPictograph(text[before]) && isPictograph(text[at + 1]);
 }
 
-// Format characters that draw nothing: zero-width spaces and joiners, word joiners and
-// invisible operators, the byte order mark, the soft hyphen, the Mongolian vowel separator,
-// tag characters and the like. Two names that differ only by one look the same.
-bool isInvisibleFormat(const QList<uint>& text, qsizetype at)
+constexpr char32_t textPresentationSelector = 0xFE0E;
+constexpr char32_t emojiPresentationSelector = 0xFE0F;
+constexpr char32_t combiningEnclosingKeycap = 0x20E3;
+
+bool hasProperty(char32_t c, UProperty property)
+{
+    return u_hasBinaryProperty(UChar32(c), property);
+}
+
+// Whether the sequence of code points is one of the emoji sequences of the given kind
+// (Basic_Emoji, Emoji_Keycap_Sequence), as the Unicode data that ICU carries lists them.
+bool isEmojiSequence(std::initializer_list<char32_t> sequence, UProperty kind)
+{
+    UChar units[8];
+    int32_t length = 0;
+    for (const char32_t c : sequence) {
+        UBool error = false;
+        U16_APPEND(units, length, int32_t(std::size(units)), UChar32(c), error);
+        if (error)
+            return false;
+    }
+    return u_stringHasBinaryProperty(units, length, kind);
+}
+
+// Whether the variation selector at `at` picks a form of the character just before it, so
+// that the two draw differently from that character alone: the emoji form of a character
+// drawn as text by default (❤️, a keycap 1️⃣), the text form of one that has an emoji form,
+// a registered variant of an ideograph, a positional form of a Mongolian letter, a
+// standardised variant of a mathematical symbol or of a letter of the scripts that have
+// them. After anything else it changes nothing and draws nothing.
+bool selectorShapesText(const QList<uint>& text, qsizetype at)
+{
+    if (at == 0)
+        return false;
+    const char32_t selector = text[at];
+    const char32_t base = text[at - 1];
+    if (hasProperty(base, UCHAR_VARIATION_SELECTOR) || hasProperty(base, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+        return false;
+    if (selector == emojiPresentationSelector) {
+        const bool keycap = at + 1 < text.size() && text[at + 1] == combiningEnclosingKeycap
+            && isEmojiSequence({base, selector, combiningEnclosingKeycap}, UCHAR_EMOJI_KEYCAP_SEQUENCE);
+        return keycap || isEmojiSequence({base, selector}, UCHAR_BASIC_EMOJI);
+    }
+    if (selector == textPresentationSelector)
+        return hasProperty(base, UCHAR_EMOJI_PRESENTATION)
+            || isEmojiSequence({base, emojiPresentationSelector}, UCHAR_BASIC_EMOJI);
+    if (selector >= 0x180B && selector <= 0x180F) {
+        UErrorCode error = U_ZERO_ERROR;
+        return u_isalpha(UChar32(base)) && uscript_getScript(UChar32(base), &error) == USCRIPT_MONGOLIAN;
+    }
+    if (hasProperty(base, UCHAR_IDEOGRAPHIC))
+        return true;
+    if (selector >= 0xE0100)  // the ideographic variation selectors
+        return false;
+    if (u_charType(UChar32(base)) == U_MATH_SYMBOL)
+        return base >= 0x2000;  // not + < = > | ~ ± × ÷, which have no variants
+    UErrorCode error = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(UChar32(base), &error);
+    return u_isalpha(UChar32(base))
+        && (script == USCRIPT_MYANMAR || script == USCRIPT_PHAGS_PA || script == USCRIPT_MANICHAEAN);
+}
+
+// Characters that draw nothing, so that two names that differ only by one look the same:
+// format characters (zero-width spaces and joiners, word joiners and invisible operators,
+// the byte order mark, the soft hyphen, tag characters and the like), every other
+// default-ignorable code point (the combining grapheme joiner, variation selectors, Hangul
+// fillers, the Khmer inherent vowels, the code points Unicode keeps for such characters) and
+// every code point Unicode has not assigned. Joiners and variation selectors stay where they
+// shape the text.
+bool isInvisible(const QList<uint>& text, qsizetype at)
 {
     const char32_t c = text[at];
-    if (QChar::category(c) != QChar::Other_Format || isPrependedMark(c))
+    const bool format = QChar::category(c) == QChar::Other_Format && !isPrependedMark(c);
+    const bool ignorable = hasProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+    const bool unassigned = u_charType(UChar32(c)) == U_UNASSIGNED;
+    if (!format && !ignorable && !unassigned)
         return false;
     if (c == zeroWidthJoiner || c == zeroWidthNonJoiner)
         return !joinerShapesText(text, at);
+    if (hasProperty(c, UCHAR_VARIATION_SELECTOR))
+        return !selectorShapesText(text, at);
     return true;
 }
 
@@ -127,13 +205,26 @@ QString visibleText(QStringView text)
             continue;
         }
         afterCarriageReturn = false;
-        if (isBidiControl(c) || isOtherControl(c) || isInvisibleFormat(characters, i)) {
+        if (isBidiControl(c) || isOtherControl(c) || isInvisible(characters, i)) {
             shown += codePointText(c);
             continue;
         }
         shown += QString::fromUcs4(&c, 1);
     }
     return shown;
+}
+
+QString visibleName(QStringView name)
+{
+    qsizetype end = 0;
+    qsizetype characters = 0;
+    while (end < name.size() && characters < maxShownNameLength) {
+        end += end + 1 < name.size() && name[end].isHighSurrogate() && name[end + 1].isLowSurrogate() ? 2 : 1;
+        ++characters;
+    }
+    if (end == name.size())
+        return visibleText(name);
+    return visibleText(name.first(end)) + QChar(0x2026);
 }
 
 }  // namespace ormelin::ui

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/tuneup/section_presentation.h"
+#include "screens/tuneup/tune_up_presentation.h"
 #include "support/platform_words_check.h"
 #include "ui/kit/theme.h"
 
@@ -44,6 +45,18 @@ TEST(ProcessPresentation, QuitButtonAndConfirmation)
     auto application = other;
     application.iconPath = "/Applications/Safari.app";
     EXPECT_EQ(processSymbol(application), "app.fill");
+}
+
+// Another user's program may call itself anything: a name longer than any file name is cut
+// in the question, the failure and the overview's line, whatever its length.
+TEST(ProcessPresentation, ANameNoFileCouldHaveIsCutWhereverItIsShown)
+{
+    const QString name = QStringLiteral("abcdefghijklmno") + QString(50'000, u'x');
+    const QString shown = QStringLiteral("abcdefghijklmno") + QString(240, u'x') + u'…';
+    const system::ProcessInfoItem process{.id = 7, .name = name, .rssBytes = 1536 * 1024 * 1024};
+    EXPECT_EQ(quitDialogTitle(process), QStringLiteral("Quit ") + shown + u'?');
+    EXPECT_EQ(quitFailureText(name, "Not your process."), QStringLiteral("Could not quit ") + shown + ": Not your process.");
+    EXPECT_EQ(topProcessSubtitle({process}), QStringLiteral("Top: ") + shown + QStringLiteral(" · 1.5 GB"));
 }
 
 TEST(LaunchAgentPresentation, RowByScopeStateAndFolder)
