@@ -42,6 +42,7 @@ AppsScreenTexts appsScreenTexts()
         .detailsOf = QStringLiteral("What %1 takes"),
         .select = QStringLiteral("Select %1"),
         .couldNotMove = QStringLiteral("Could not be moved to the Trash:"),
+        .couldNotUninstall = QStringLiteral("Could not be uninstalled:"),
     };
 }
 

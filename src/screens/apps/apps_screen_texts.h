@@ -46,6 +46,7 @@ struct AppsScreenTexts {
     Q_PROPERTY(QString select MEMBER select)
     // Removals.
     Q_PROPERTY(QString couldNotMove MEMBER couldNotMove)
+    Q_PROPERTY(QString couldNotUninstall MEMBER couldNotUninstall)
 
 public:
     QString title;
@@ -82,7 +83,8 @@ public:
     QString updates;
     QString detailsOf;       // the chevron of a row: "%1" is the application
     QString select;          // a row's checkbox: "Select %1"
-    QString couldNotMove;    // above the failures of a report
+    QString couldNotMove;    // above the items of a report that could not be moved
+    QString couldNotUninstall;  // above the applications of a report that stayed installed
 };
 
 AppsScreenTexts appsScreenTexts();
