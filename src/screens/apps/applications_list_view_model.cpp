@@ -344,6 +344,7 @@ static Footer currentFooter(const ApplicationsCoordinator* c)
                                    .selectedOrphanCount = c->selectedOrphanCount(),
                                    .selectedOrphansBytes = c->selectedOrphansBytes(),
                                    .removing = c->isRemoving(),
+                                   .updatesUnread = !c->updateChannelsProblem().isEmpty(),
                                });
 }
 
