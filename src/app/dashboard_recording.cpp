@@ -236,8 +236,10 @@ void DashboardRecording::connectToolkit()
             toolKinds_[tool] = status.kind;
             if (before != Kind::running)
                 continue;
-            // A tool that failed part way may still have deleted something for good.
-            if (status.kind == Kind::success || (status.kind == Kind::failure && status.deletedBytes > 0))
+            // A tool that failed part way may still have deleted something for good; one that
+            // found nothing to do changed nothing, and adds no line.
+            if ((status.kind == Kind::success && !status.nothingToDo) ||
+                (status.kind == Kind::failure && status.deletedBytes > 0))
                 record(toolActivity(tool, status.message, status.deletedBytes), status.deletedBytes);
         }
     });

@@ -74,6 +74,8 @@ protected:
         quickBoost->setMemoryRelief([] {});
         toolkit = std::make_unique<system::ToolkitCoordinator>(
             [this](platform::HousekeepingCommand) {
+                if (toolNothingToDo)
+                    return platform::CommandOutcome::doneWithNothingToDo();
                 auto outcome = toolFails ? platform::CommandOutcome::failed(1, "") : platform::CommandOutcome::done();
                 outcome.deletedBytes = toolDeletes;
                 return outcome;
@@ -121,6 +123,7 @@ protected:
     std::unique_ptr<DashboardRecording> recording;
     std::atomic<bool> toolFails{false};
     std::atomic<std::int64_t> toolDeletes{0};  // what the tools' command deletes for good
+    std::atomic<bool> toolNothingToDo{false};  // the tools' command finds nothing to do
 };
 
 TEST_F(DashboardRecordingTest, DeepCleanScanAndCleanAreRecorded)
@@ -215,6 +218,22 @@ TEST_F(DashboardRecordingTest, WhatAToolDeletedForGoodIsFreed)
         [&] { return toolkit->status().at(ToolItem::emptyAllTrashes).kind != Kind::running; }, 5000));
     EXPECT_EQ(activity().size(), 2u);
     EXPECT_EQ(weekly().bytesFreed, 6'000'000);
+}
+
+// A tool that found nothing to do (no thumbnail cache, every Trash empty) changed nothing:
+// no line in Recent Activity, nothing freed.
+TEST_F(DashboardRecordingTest, AToolThatFoundNothingToDoIsNoEntry)
+{
+    using system::ToolItem;
+    toolNothingToDo = true;
+    for (const auto tool : {ToolItem::clearQuickLookCache, ToolItem::emptyAllTrashes}) {
+        toolkit->run(tool);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return toolkit->status().at(tool).kind == system::ToolStatus::Kind::success; }, 5000));
+    }
+    toolkit->reportNothingToDo(ToolItem::emptyAllTrashes);
+    EXPECT_TRUE(activity().empty());
+    EXPECT_EQ(weekly().bytesFreed, 0);
 }
 
 QMutex systemWarningsLock;

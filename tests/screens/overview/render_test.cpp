@@ -193,6 +193,9 @@ TEST(OverviewRender, DashboardWithAndWithoutActivity)
 TEST(OverviewRender, ToolkitInEveryStatus)
 {
     test::OverviewHome home;
+    // Something to empty: with every Trash empty, Empty All Trashes asks nothing.
+    home.env.addHome({".local/share/Trash/files/old.iso", 64 * ormelin::test::KiB});
+    home.env.addHome({".local/share/Trash/info/old.iso.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/old.iso\n"}});
     ormelin::test::ScreenHarness harness(home.env.environment());
     ASSERT_TRUE(harness.loaded());
     auto gate = std::make_shared<QSemaphore>(0);
