@@ -22,6 +22,7 @@ AppsScreenTexts appsScreenTexts()
         .listSubtitle = QStringLiteral("Inventory, uninstall, and clean up leftovers."),
         .scan = QStringLiteral("Scan"),
         .rescan = QStringLiteral("Rescan"),
+        .scanning = QStringLiteral("Scanning…"),
         .search = QStringLiteral("Search…"),
         .tabs = QStringLiteral("Lists"),
         .filters = QStringLiteral("Filters"),

@@ -25,6 +25,7 @@ struct AppsScreenTexts {
     Q_PROPERTY(QString listSubtitle MEMBER listSubtitle)
     Q_PROPERTY(QString scan MEMBER scan)
     Q_PROPERTY(QString rescan MEMBER rescan)
+    Q_PROPERTY(QString scanning MEMBER scanning)
     Q_PROPERTY(QString search MEMBER search)
     Q_PROPERTY(QString tabs MEMBER tabs)
     Q_PROPERTY(QString filters MEMBER filters)
@@ -64,6 +65,7 @@ public:
     QString listSubtitle;
     QString scan;
     QString rescan;
+    QString scanning;        // the scan button while the scan runs
     QString search;          // the search field's placeholder
     QString tabs;            // what assistive tools call the tab strip
     QString filters;         // and the filter chips
