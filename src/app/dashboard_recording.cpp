@@ -6,8 +6,9 @@
 #include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "platform/log_categories.h"
+#include "screens/cleanup/hero_content.h"
 #include "screens/overview/toolkit_presentation.h"
-#include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::app {
 
@@ -16,26 +17,16 @@ namespace {
 using cleanup::CleanupState;
 using system::QuickBoostState;
 
+// "3 items · 12 MB moved to the Trash": what went to the Trash, in the words the screens use.
 QString movedDetail(std::int64_t bytes, int items)
 {
-    return platform::countedText(items, "item", "items") + QStringLiteral(" · ") + ui::formatByteCount(bytes) +
-           QStringLiteral(" moved to the Trash");
+    return ui::RemovalResult{.movedCount = items, .movedBytes = bytes}.itemsText();
 }
 
-QString deletedText(std::int64_t bytes)
-{
-    return ui::formatByteCount(bytes) + QStringLiteral(" deleted for good");
-}
-
-// "3 items · 12 MB moved to the Trash", "1 item · 5 MB deleted for good", or both parts.
+// "3 items · 12 MB moved to the Trash", "1 item · 5 MB freed", or both parts.
 QString cleanDetail(const cleanup::CleanReport& report)
 {
-    QStringList parts{platform::countedText(report.itemCount, "item", "items")};
-    if (report.trashedCount() > 0 || report.deletedCount == 0)
-        parts << ui::formatByteCount(report.trashedBytes()) + QStringLiteral(" moved to the Trash");
-    if (report.deletedCount > 0)
-        parts << deletedText(report.deletedBytes);
-    return parts.join(QStringLiteral(" · "));
+    return screens::cleanup::removalResult(report).itemsText();
 }
 
 DashboardRecording::Activity activityOf(Module module, QString title, QString detail)
@@ -56,18 +47,13 @@ DashboardRecording::Activity DashboardRecording::quickBoostActivity(const cleanu
     return activityOf(Module::quickBoost, QStringLiteral("Quick Boost care"), cleanDetail(report));
 }
 
-DashboardRecording::Activity DashboardRecording::uninstallActivity(std::int64_t trashedBytes, std::int64_t removedBytes,
+DashboardRecording::Activity DashboardRecording::uninstallActivity(const ui::RemovalResult& result,
                                                                    const QStringList& names)
 {
     const QString title = names.size() == 1 ? QStringLiteral("Uninstalled ") + names.front()
                                             : QStringLiteral("Uninstalled %1 apps").arg(names.size());
-    // What Flatpak or the package manager removed cannot be put back from the Trash.
-    QStringList parts;
-    if (removedBytes > 0)
-        parts << ui::formatByteCount(removedBytes) + QStringLiteral(" removed for good");
-    if (trashedBytes > 0 || removedBytes <= 0)
-        parts << ui::formatByteCount(trashedBytes) + QStringLiteral(" moved to the Trash");
-    return activityOf(Module::applications, title, parts.join(QStringLiteral(" · ")));
+    // What Flatpak or the package manager removed cannot be put back from the Trash: freed.
+    return activityOf(Module::applications, title, result.bytesText());
 }
 
 DashboardRecording::Activity DashboardRecording::orphansActivity(std::int64_t bytes, int items)
@@ -89,7 +75,9 @@ DashboardRecording::Activity DashboardRecording::toolActivity(system::ToolItem t
                                                               std::int64_t deletedBytes)
 {
     const auto card = screens::overview::toolCard(tool);
-    const QString detail = deletedBytes > 0 ? deletedText(deletedBytes) + QStringLiteral(" · ") + message : message;
+    const QString detail =
+        deletedBytes > 0 ? ui::RemovalResult{.freedBytes = deletedBytes}.bytesText() + QStringLiteral(" · ") + message
+                         : message;
     return {.module = moduleTitle(Module::toolkit), .title = card.title, .detail = detail, .symbol = card.symbol};
 }
 
@@ -198,9 +186,12 @@ void DashboardRecording::connectApplications()
             noteSaved(recorder_->addScan(), QStringLiteral("a scan"));
     });
     connect(applications, &apps::ApplicationsCoordinator::uninstallFinished, this,
-            [this](qint64 trashed, qint64 removed, const QStringList& names) {
+            [this](qint64 trashed, qint64 removed, const QStringList& names, int trashedCount, int removedCount) {
                 if (!names.isEmpty())
-                    record(uninstallActivity(trashed, removed, names), removed);
+                    record(uninstallActivity({.movedCount = trashedCount, .movedBytes = trashed,
+                                              .freedCount = removedCount, .freedBytes = removed},
+                                             names),
+                           removed);
             });
     connect(applications, &apps::ApplicationsCoordinator::orphansTrashed, this, [this](qint64 bytes, int count) {
         if (count > 0)
@@ -245,8 +236,10 @@ void DashboardRecording::connectToolkit()
             toolKinds_[tool] = status.kind;
             if (before != Kind::running)
                 continue;
-            // A tool that failed part way may still have deleted something for good.
-            if (status.kind == Kind::success || (status.kind == Kind::failure && status.deletedBytes > 0))
+            // A tool that failed part way may still have deleted something for good; one that
+            // found nothing to do changed nothing, and adds no line.
+            if ((status.kind == Kind::success && !status.nothingToDo) ||
+                (status.kind == Kind::failure && status.deletedBytes > 0))
                 record(toolActivity(tool, status.message, status.deletedBytes), status.deletedBytes);
         }
     });

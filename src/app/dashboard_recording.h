@@ -17,6 +17,7 @@
 #include "system/performance_coordinator.h"
 #include "system/quick_boost_coordinator.h"
 #include "system/toolkit_coordinator.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::app {
 
@@ -26,7 +27,8 @@ namespace ormelin::app {
 // move to the Trash, and for every Toolkit tool that succeeded; one scan for every scan that
 // finishes (a Quick Scan counts once, not with the Deep Clean scan and the inspection it
 // runs); and the suspicious launch agents every inspection finds. An entry says what went to
-// the Trash, from where it can be put back, apart from what was removed for good.
+// the Trash, from where it can be put back, apart from what was freed (removed for good), in
+// the words of ui::RemovalResult, as the module's own screen says it.
 //
 // The week's freed bytes count each byte once, when it leaves the disk: what a clean or a
 // tool deleted from the Trash, and what Flatpak or the package manager removed. A move to
@@ -56,9 +58,9 @@ public:
     // The entries written, by what was done.
     static Activity deepCleanActivity(const cleanup::CleanReport& report);
     static Activity quickBoostActivity(const cleanup::CleanReport& report);
-    // trashedBytes: the app bundles and leftovers moved to the Trash; removedBytes: what
-    // Flatpak and the package manager removed for good.
-    static Activity uninstallActivity(std::int64_t trashedBytes, std::int64_t removedBytes, const QStringList& names);
+    // result: the app bundles and leftovers moved to the Trash, and what Flatpak and the
+    // package manager removed for good (freed).
+    static Activity uninstallActivity(const ui::RemovalResult& result, const QStringList& names);
     static Activity orphansActivity(std::int64_t bytes, int items);
     static Activity stashActivity(std::int64_t bytes, int items);
     static Activity diskMapActivity(std::int64_t bytes, int items);

@@ -42,16 +42,20 @@ void trashItems(const platform::Environment& environment, const std::vector<Item
     }
 }
 
-// Why the administrator helper did not remove a package, from how its command ended: the
-// rights not asked for or not granted in sentences of their own, the helper's or the
-// package manager's reason after the name.
+// Why the administrator helper did not remove a package, from how its command ended, in
+// the outcome's own words: the rights not asked for or not granted in sentences of their
+// own, the helper's or the package manager's reason after the name. Unless the command ran
+// and failed, nothing ran, and the sentence says that nothing was changed.
 QString administratorFailure(const InstalledApp& app, const platform::CommandOutcome& outcome)
 {
     using Kind = platform::CommandOutcome::Kind;
-    const QString reason = QString::fromStdString(outcome.description());
+    QString reason = QString::fromStdString(outcome.description());
+    const QString nothingChanged = QStringLiteral("Nothing was changed.");
+    if (outcome.kind != Kind::failed && !reason.contains(nothingChanged))
+        reason += QLatin1Char(' ') + nothingChanged;
     switch (outcome.kind) {
     case Kind::dismissed:
-        return QStringLiteral("%1 was not removed: the password prompt was dismissed.").arg(app.name);
+        return QStringLiteral("%1 was not removed: the password prompt was dismissed. %2").arg(app.name, nothingChanged);
     case Kind::noAuthenticationAgent:
     case Kind::notAuthorized:
         return QStringLiteral("%1 was not removed. %2").arg(app.name, reason);
@@ -103,6 +107,7 @@ bool removeWithTool(const InstalledApp& app, const platform::Environment& enviro
     }
     result.freedBytes += size;
     result.removedBytes += size;
+    result.removedItems = 1;
     return true;
 }
 

@@ -33,6 +33,7 @@ struct UninstallResult {
     std::vector<UninstallFailure> failures;
     std::int64_t freedBytes = 0;
     std::int64_t removedBytes = 0;  // of freedBytes: removed by Flatpak or the package manager
+    int removedItems = 0;           // 1 when Flatpak or the package manager removed the application
 
     std::int64_t trashedBytes() const { return freedBytes - removedBytes; }
 

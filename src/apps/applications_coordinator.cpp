@@ -41,7 +41,7 @@ QString itemName(const std::filesystem::path& item)
 void addFailures(const InstalledApp& app, const UninstallResult& result, std::vector<RemovalFailure>& failures)
 {
     if (!result.removed) {
-        failures.push_back({app.name, failureText(app, result)});
+        failures.push_back({app.name, failureText(app, result), /*notUninstalled=*/true});
         return;
     }
     for (const auto& failure : result.failures)
@@ -184,11 +184,12 @@ void ApplicationsCoordinator::setSelectedOrphanIDs(std::set<std::string> ids)
     emit orphanSelectionChanged();
 }
 
-void ApplicationsCoordinator::setLastFreedBytes(std::int64_t bytes)
+void ApplicationsCoordinator::setLastFreedBytes(std::int64_t bytes, std::int64_t removedBytes)
 {
-    if (bytes == lastFreedBytes_)
+    if (bytes == lastFreedBytes_ && removedBytes == lastRemovedBytes_)
         return;
     lastFreedBytes_ = bytes;
+    lastRemovedBytes_ = removedBytes;
     emit lastFreedBytesChanged();
 }
 
@@ -428,6 +429,8 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected(ConfirmedPlans confirme
             co_return;
         total += result.freedBytes;
         removedForGood += result.removedBytes;
+        outcome.trashedItems += int(result.trashed.size());
+        outcome.removedItems += result.removedItems;
         addFailures(app, result, outcome.failures);
         if (!result.removed) {
             failed.push_back(app);
@@ -451,13 +454,15 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected(ConfirmedPlans confirme
     for (const auto& app : failed)
         stillSelected.insert(app.id);
 
+    const int trashedItems = outcome.trashedItems;
+    const int removedItems = outcome.removedItems;
     setApps(std::move(remaining));
     setSelectedAppIDs(std::move(stillSelected));
-    setLastFreedBytes(total);
+    setLastFreedBytes(total, removedForGood);
     setLastFailures(std::move(failures));
     setLastOutcome(std::move(outcome));
     setRemoving(false);
-    emit uninstallFinished(total - removedForGood, removedForGood, removedNames);
+    emit uninstallFinished(total - removedForGood, removedForGood, removedNames, trashedItems, removedItems);
     rescanLeftovers(resetCount);
 }
 
@@ -483,6 +488,8 @@ QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id,
     reset();
     RemovalOutcome outcome{.kind = RemovalOutcome::Kind::uninstall, .freedBytes = result.freedBytes};
     outcome.removedBytes = result.removedBytes;
+    outcome.trashedItems = int(result.trashed.size());
+    outcome.removedItems = result.removedItems;
     addFailures(app, result, outcome.failures);
     const bool removed = result.removed;
     if (!removed)
@@ -490,7 +497,8 @@ QCoro::Task<> ApplicationsCoordinator::uninstallAndRescan(const std::string& id,
     else
         outcome.movedCount = 1;
     setLastOutcome(std::move(outcome));  // the report outlives the rescan
-    emit uninstallFinished(result.trashedBytes(), result.removedBytes, removed ? QStringList{app.name} : QStringList{});
+    emit uninstallFinished(result.trashedBytes(), result.removedBytes, removed ? QStringList{app.name} : QStringList{},
+                           int(result.trashed.size()), result.removedItems);
     scan();
 }
 
@@ -526,6 +534,7 @@ QCoro::Task<> ApplicationsCoordinator::trashSelectedOrphans()
             moved.insert(chosen[i].id);
             outcome.freedBytes += chosen[i].sizeBytes;
             ++outcome.movedCount;
+            ++outcome.trashedItems;
         } else {
             const auto reason = QString::fromStdString(moves[i].error);
             failures << reason;

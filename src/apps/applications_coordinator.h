@@ -84,7 +84,10 @@ public:
     const std::set<std::string>& selectedOrphanIDs() const { return selectedOrphanIDs_; }
     void setSelectedAppIDs(std::set<std::string> ids);
     void setSelectedOrphanIDs(std::set<std::string> ids);
+    // What the last bulk uninstall or move of leftovers took: moved to the Trash plus removed
+    // for good; lastRemovedBytes is the part Flatpak or the package manager removed.
     std::int64_t lastFreedBytes() const { return lastFreedBytes_; }
+    std::int64_t lastRemovedBytes() const { return lastRemovedBytes_; }
     bool isRemoving() const { return isRemoving_; }
     // What the last removal could not do, one sentence per application or item.
     QStringList lastFailures() const { return lastFailures_; }
@@ -175,9 +178,11 @@ signals:
     void isRemovingChanged();
     void lastOutcomeChanged();
     // An uninstall ended: the bytes it moved to the Trash, the bytes Flatpak or the package
-    // manager removed for good, and the names of the applications it removed (empty when
-    // none could be removed).
-    void uninstallFinished(qint64 trashedBytes, qint64 removedBytes, const QStringList& removedNames);
+    // manager removed for good, the names of the applications it removed (empty when none
+    // could be removed), the number of items it moved to the Trash and the number of
+    // applications Flatpak or the package manager removed.
+    void uninstallFinished(qint64 trashedBytes, qint64 removedBytes, const QStringList& removedNames,
+                           int trashedCount, int removedCount);
     // A move of orphaned leftovers ended: the bytes and the number of items moved.
     void orphansTrashed(qint64 freedBytes, int movedCount);
 
@@ -190,7 +195,7 @@ private:
     void setState(State state);
     void setApps(std::vector<InstalledApp> apps);
     void setOrphans(std::vector<OrphanLeftover> orphans);
-    void setLastFreedBytes(std::int64_t bytes);
+    void setLastFreedBytes(std::int64_t bytes, std::int64_t removedBytes = 0);
     void setRemoving(bool removing);
     void setLastFailures(QStringList failures);
     void setLastOutcome(RemovalOutcome outcome);
@@ -205,6 +210,7 @@ private:
     std::set<std::string> selectedAppIDs_;
     std::set<std::string> selectedOrphanIDs_;
     std::int64_t lastFreedBytes_ = 0;
+    std::int64_t lastRemovedBytes_ = 0;
     bool isRemoving_ = false;
     QStringList lastFailures_;
     RemovalOutcome lastOutcome_;

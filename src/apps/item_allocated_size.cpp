@@ -7,16 +7,11 @@ namespace ormelin::apps {
 
 std::int64_t itemAllocatedSize(const std::filesystem::path& item, std::stop_token stop)
 {
-    auto info = platform::fileInfo(item);
-    if (!info)
-        return 0;
-    if (!info->isDirectory())
-        return info->allocatedSize;
     platform::WalkOptions everything;
     everything.skipHidden = false;
     everything.skipPackageContents = false;
     everything.keepAccessTimes = true;  // last use is read from access times: leave them be
-    return platform::treeAllocatedSize(item, everything, /*countFolders=*/false, stop);
+    return platform::diskUsage(item, everything, std::move(stop));
 }
 
 }  // namespace ormelin::apps

@@ -30,7 +30,8 @@ constexpr const char* pkexecNoTerminalAgent = "--disable-internal-agent";
 //   "Error executing command as another user: No authentication agent found."
 //   "Error creating textual authentication agent: …" (without --disable-internal-agent)
 //   "Error executing command as another user: Not authorized\n\nThis incident has been reported."
-//   anything else: polkit could not be asked ("Error getting authority: …"), kept as it is.
+//   anything else: polkit could not be asked ("Error getting authority: …"), its words kept
+//   inside a sentence that says so and that nothing was changed.
 CommandOutcome refusalOutcome(std::string message)
 {
     if (message.find("No authentication agent found") != std::string::npos ||
@@ -38,7 +39,22 @@ CommandOutcome refusalOutcome(std::string message)
         return CommandOutcome::noAuthenticationAgent(std::move(message));
     if (message.find("Not authorized") != std::string::npos)
         return CommandOutcome::notAuthorized("Administrator rights were not granted.");
-    return CommandOutcome::notAuthorized(std::move(message));
+    if (message.empty())
+        return CommandOutcome::notAuthorized({});
+    // polkit could not be asked at all (its service unreachable): its words say why, and
+    // nothing ran.
+    return CommandOutcome::notAuthorized("Administrator rights could not be asked for (" + message +
+                                         "). Nothing was changed.");
+}
+
+// What the helper said when it ended before it started the command: nothing ran.
+std::string notStartedMessage(std::string message)
+{
+    if (message.empty())
+        return "The administrator helper ended without starting the command. Nothing was changed.";
+    if (message.back() != '.')
+        message += '.';
+    return message + " Nothing was changed.";
 }
 
 // Takes the start line out of the output; true when it was there.
@@ -121,7 +137,9 @@ CommandOutcome AdministratorRunner::attempt(AdministratorAction action, const st
     qCInfo(platformLog, "asking for administrator rights: %s", commandLine.c_str());
     auto result = runner_.run(*pkexec, pkexecArguments);
     const bool started = takeStartLine(result.output);
-    if (result.exitStatus == 0)
+    // Done only when the helper said it started the command: pkexec ending well without it
+    // ran something else, or nothing (a stand-in for pkexec, a helper that never began).
+    if (result.exitStatus == 0 && started)
         return CommandOutcome::done(result.text());
     std::string message(trimmed(result.text()));
     // What pkexec or the command said goes to the log as well: the screens word it for the user.
@@ -131,6 +149,9 @@ CommandOutcome AdministratorRunner::attempt(AdministratorAction action, const st
         return CommandOutcome::dismissed();
     if (!started && result.exitStatus == pkexecNotAuthorized)
         return refusalOutcome(std::move(message));
+    if (!started)
+        return CommandOutcome::failed(result.exitStatus == 0 ? -1 : result.exitStatus,
+                                      notStartedMessage(std::move(message)));
     return CommandOutcome::failed(result.exitStatus, std::move(message));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/apt_policy.h"
 
+#include <filesystem>
 #include <optional>
 
 #include "platform/file_system.h"
@@ -123,8 +124,10 @@ std::map<std::string, AptOrigin, std::less<>> AptPolicy::parse(std::string_view 
 AptPolicy::Answer AptPolicy::read(const Environment& environment, const ChildProcessRunner& runner,
                                   const std::vector<std::string>& packages)
 {
-    if (!isDirectory(environment.systemPath("/var/lib/apt/lists")))
-        return {};
+    auto failed = [](std::string why) {
+        qCWarning(platformLog, "the update channels of the packages are unknown: %s", why.c_str());
+        return Answer{.failure = std::move(why)};
+    };
     std::vector<std::string> arguments;
     if (environment.systemRoot != "/" && !environment.systemRoot.empty())
         arguments = {"-o", "Dir=" + environment.systemRoot.native()};
@@ -135,10 +138,16 @@ AptPolicy::Answer AptPolicy::read(const Environment& environment, const ChildPro
             arguments.push_back(package);
     if (arguments.size() == named)
         return {};
-    auto failed = [](std::string why) {
-        qCWarning(platformLog, "the update channels of the packages are unknown: %s", why.c_str());
-        return Answer{.failure = std::move(why)};
-    };
+    // The lists folder as apt reaches it: through a symbolic link too. Nothing there means
+    // no apt; something apt cannot read as a folder is said.
+    const auto lists = environment.systemPath("/var/lib/apt/lists");
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::status(lists, error))) {
+        if (!platform::exists(lists))
+            return {};
+        return failed("apt's package lists (" + lists.native() + ") could not be read" +
+                      (error ? ": " + error.message() + "." : ": it is not a folder."));
+    }
     const auto program = runner.find("apt-cache");
     if (!program)
         return failed("apt-cache is not installed.");

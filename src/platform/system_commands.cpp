@@ -84,15 +84,19 @@ CommandOutcome SystemCommands::emptyEveryTrash() const
     const Trash trash(environment_);
     std::int64_t failed = 0;
     std::int64_t deleted = 0;
+    std::int64_t removed = 0;
     for (const auto& folder : trash.trashFolders()) {
         try {
             const auto result = trash.empty(folder.path);
             failed += result.failedCount;
             deleted += result.removedBytes;
+            removed += result.itemCount;
         } catch (const std::exception&) {
             ++failed;
         }
     }
+    if (failed == 0 && removed == 0)
+        return CommandOutcome::doneWithNothingToDo();  // every Trash was empty
     auto outcome = failed > 0 ? CommandOutcome::failed(-1, countedNoun(failed, "item", "items")
                                                                + " could not be removed from the Trash.")
                               : CommandOutcome::done();

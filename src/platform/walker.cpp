@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -243,6 +244,26 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
     }
     if (rootFd >= 0)
         ::close(rootFd);
+    return total;
+}
+
+std::int64_t diskUsage(const std::filesystem::path& item, const WalkOptions& options, std::stop_token stop)
+{
+    const auto info = fileInfo(item);
+    if (!info)
+        return 0;
+    if (!info->isDirectory())
+        return info->allocatedSize;
+    std::vector<LinkedFile> linked;
+    std::int64_t total =
+        info->allocatedSize + treeAllocatedSize(item, options, /*countFolders=*/true, std::move(stop), &linked);
+    // A file met through several links counts at its first: the others give their blocks back.
+    std::sort(linked.begin(), linked.end(), [](const LinkedFile& a, const LinkedFile& b) {
+        return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
+    });
+    for (std::size_t i = 1; i < linked.size(); ++i)
+        if (linked[i].device == linked[i - 1].device && linked[i].inode == linked[i - 1].inode)
+            total -= linked[i].allocatedSize;
     return total;
 }
 

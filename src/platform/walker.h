@@ -62,6 +62,13 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
                                bool countFolders = false, std::stop_token stop = {},
                                std::vector<LinkedFile>* linked = nullptr);
 
+// What `du -sB1` counts for an item: its own blocks and, for a folder, those of every entry
+// below it walked with the given options (folders, files and symbolic links alike), a file
+// that several links inside the item lead to counted once. 0 for an item that is missing
+// or cannot be read. The size of anything moved whole (a folder to the Trash): what the
+// item takes on the disk, where it goes.
+std::int64_t diskUsage(const std::filesystem::path& item, const WalkOptions& options = {}, std::stop_token stop = {});
+
 // The rule the junk scanners use: hidden entries and package contents are neither counted
 // nor entered, and folders add nothing of their own. A stopped walk returns the sum so far.
 std::int64_t folderAllocatedSize(const std::filesystem::path& folder, std::stop_token stop = {},

@@ -138,7 +138,7 @@ public:
     // runs. While it runs, isTrashing is true and trashDoneCount of trashTotalCount items
     // are done. When it ends the moved entities leave the tree, the totals of every folder
     // above each of them are recomputed, the marks are emptied, lastFreedBytes is what the
-    // moves freed and trashFailures holds one entry per selected item that stayed, with the
+    // moved entities take (now in the Trash) and trashFailures holds one entry per selected item that stayed, with the
     // reason: system items (protectionReason) and failed moves; trashFinished() is emitted.
     // When only system items are selected nothing moves, the marks stay and only
     // trashFailures changes.

@@ -9,7 +9,9 @@ namespace ormelin::storage {
 std::int64_t DownloadsFolderScanner::folderSize(const std::filesystem::path& folder, std::stop_token stop)
 {
     platform::WalkOptions options;  // hidden entries and package contents count
-    return platform::treeAllocatedSize(folder, options, false, stop);
+    // What the folder takes on the disk as du counts it, its own blocks included: what a
+    // move takes to the Trash.
+    return platform::diskUsage(folder, options, stop);
 }
 
 std::vector<ClutterItem> DownloadsFolderScanner::scan(const platform::Environment& environment,

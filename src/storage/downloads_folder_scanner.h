@@ -16,9 +16,9 @@ class DownloadsFolderScanner {
 public:
     std::vector<ClutterItem> scan(const platform::Environment& environment, std::stop_token stop = {}) const;
 
-    // Bytes allocated for everything below a folder, hidden entries and package contents
-    // included; the folder's own entry and the folders inside add nothing. 0 when the
-    // folder cannot be read.
+    // What a folder takes on the disk as `du -sB1` counts it (platform::diskUsage): its own
+    // blocks and everything below it, hidden entries and package contents included, a file
+    // with several links inside it once. 0 when the folder cannot be read.
     static std::int64_t folderSize(const std::filesystem::path& folder, std::stop_token stop = {});
 };
 

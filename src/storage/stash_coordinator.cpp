@@ -222,11 +222,11 @@ void StashCoordinator::finishTrash(std::uint64_t generation, TrashOutcome outcom
     // After a reset or a new scan the lists are not those the move was taken from.
     if (generation == generation_ && !outcome.movedIDs.empty()) {
         std::vector<std::filesystem::path> moved(outcome.movedIDs.begin(), outcome.movedIDs.end());
-        removeMoved(items_, moved);
+        const auto removed = removeMoved(items_, moved);
         auto it = items_.find(tab_);
         currentModel_->keepOnly(it == items_.end() ? std::vector<ClutterItem>{} : it->second);
         std::vector<std::string> flipped;
-        for (const auto& id : outcome.movedIDs) {
+        for (const auto& id : removed) {
             if (selectedIDs_.erase(id))
                 flipped.push_back(id);
         }

@@ -38,8 +38,9 @@ namespace ormelin::storage {
 // selectedBytes describe the selection in that tab. trashSelected() starts a move and
 // returns at once; while it runs, isTrashing is true and trashDoneCount of trashTotalCount
 // items are done. When it ends, trashFinished() is emitted and lastMovedCount,
-// lastFreedBytes ("Freed <bytes>") and trashFailures ("k items couldn't be moved", one line
-// per item with the reason) describe it.
+// lastFreedBytes (what the moved items take, now in the Trash: "<bytes> moved to the Trash")
+// and trashFailures ("k items couldn't be moved", one line per item with the reason)
+// describe it.
 class StashCoordinator : public QObject {
     Q_OBJECT
 
@@ -139,8 +140,9 @@ public:
     // Moves the selected items of the tab on screen to the Trash, one at a time on the thread
     // pool; returns at once. Nothing happens while a move runs or when nothing in the tab is
     // selected. What moved leaves every category (with anything listed inside a moved
-    // folder); the other members of its group stay listed. What failed stays listed and
-    // selected. See the class comment for what the screen reads meanwhile and afterwards.
+    // folder); the other members of its group stay listed while they are two or more, and a
+    // lone one leaves the group's category. What failed stays listed and selected. See the
+    // class comment for what the screen reads meanwhile and afterwards.
     void trashSelected();
     // The same move as a task that ends with its outcome (an empty outcome when nothing was
     // started). The coordinator's state is updated before the task ends.

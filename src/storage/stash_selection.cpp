@@ -65,9 +65,26 @@ std::set<std::string> removeMoved(std::map<ClutterCategory, std::vector<ClutterI
             path = path.substr(0, slash);
         }
     };
-    for (auto& entry : lists) {
-        std::erase_if(entry.second, [&](const ClutterItem& item) {
+    for (auto& [category, list] : lists) {
+        std::unordered_set<std::string> shrunk;  // groups that lost a member
+        std::erase_if(list, [&](const ClutterItem& item) {
             if (!wasMoved(item))
+                return false;
+            removed.insert(item.id);
+            if (item.groupKey)
+                shrunk.insert(*item.groupKey);
+            return true;
+        });
+        if (shrunk.empty())
+            continue;
+        // A group left with one member is no group: that file has no copy (or look-alike)
+        // any more, and leaves the list.
+        std::unordered_map<std::string, int> members;
+        for (const auto& item : list)
+            if (item.groupKey && shrunk.contains(*item.groupKey))
+                ++members[*item.groupKey];
+        std::erase_if(list, [&](const ClutterItem& item) {
+            if (!item.groupKey || !shrunk.contains(*item.groupKey) || members[*item.groupKey] > 1)
                 return false;
             removed.insert(item.id);
             return true;

@@ -20,9 +20,10 @@ std::set<std::string> smartSelection(const std::vector<ClutterItem>& items);
 // True when `path` is `moved` or lies inside it.
 bool isSameOrInside(const std::filesystem::path& path, const std::filesystem::path& moved);
 
-// Removes from every list the items that were moved away (or lay inside a moved folder).
-// Everything else stays in place, also the last member of a group whose other members
-// moved: it is the copy the user kept. Returns the ids of everything removed.
+// Removes from every list the items that were moved away (or lay inside a moved folder),
+// and the last member of a group whose other members moved: the copy the user kept has no
+// copy left, so it is no duplicate (or similar image) any more. Everything else stays in
+// place. Returns the ids of everything removed.
 std::set<std::string> removeMoved(std::map<ClutterCategory, std::vector<ClutterItem>>& lists,
                                   const std::vector<std::filesystem::path>& moved);
 

@@ -181,7 +181,7 @@ QCoro::Task<> QuickBoostCoordinator::performCareAll()
     relieveMemoryAndRefresh();
     // Fixed items are the items the clean took; launch agents are never touched.
     setFindings(buildFindings());
-    setState(QuickBoostState::cared(report.reclaimedBytes, report.itemCount, std::move(report.left)));
+    setState(QuickBoostState::cared(std::move(report)));
 }
 
 void QuickBoostCoordinator::care(QuickBoostFindingKind kind)

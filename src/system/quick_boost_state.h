@@ -16,15 +16,35 @@ struct QuickBoostState {
 
     Kind kind = Kind::idle;
     QString stage{};                // scanning: the line the screen shows
-    std::int64_t reclaimedBytes = 0;  // cared
-    int fixedItems = 0;               // cared
+    std::int64_t reclaimedBytes = 0;  // cared: moved to the Trash plus removed for good
+    int fixedItems = 0;               // cared: items moved plus Trash entries removed
     std::vector<cleanup::LeftItem> left{};  // cared: what the cleans could not take, with why
     QString message{};              // error
+    std::int64_t deletedBytes = 0;  // cared: of reclaimedBytes, removed for good (an emptied Trash)
+    int deletedItems = 0;           // cared: of fixedItems, removed for good
 
     static QuickBoostState scanning(QString stage) { return {.kind = Kind::scanning, .stage = std::move(stage)}; }
     static QuickBoostState cared(std::int64_t reclaimedBytes, int fixedItems, std::vector<cleanup::LeftItem> left = {})
     {
         return {.kind = Kind::cared, .reclaimedBytes = reclaimedBytes, .fixedItems = fixedItems, .left = std::move(left)};
+    }
+    // What the cleans of a care did, by their report.
+    static QuickBoostState cared(cleanup::CleanReport report)
+    {
+        return {.kind = Kind::cared,
+                .reclaimedBytes = report.reclaimedBytes,
+                .fixedItems = report.itemCount,
+                .left = std::move(report.left),
+                .deletedBytes = report.deletedBytes,
+                .deletedItems = report.deletedCount};
+    }
+    // The cleans' figures as a report (without the items left).
+    cleanup::CleanReport report() const
+    {
+        return {.reclaimedBytes = reclaimedBytes,
+                .itemCount = fixedItems,
+                .deletedBytes = deletedBytes,
+                .deletedCount = deletedItems};
     }
     static QuickBoostState error(QString message) { return {.kind = Kind::error, .message = std::move(message)}; }
     static QuickBoostState idle() { return {}; }

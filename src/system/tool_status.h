@@ -17,10 +17,11 @@ struct ToolStatus {
     QString message;  // the result text (success) or the error's description (failure)
     platform::CommandOutcome reason = {};  // failure: how the tool's command ended
     std::int64_t deletedBytes = 0;  // success or failure: what the tool deleted for good (emptying the Trash)
+    bool nothingToDo = false;       // success: there was nothing to do (nothing changed)
 
-    static ToolStatus success(QString message, std::int64_t deletedBytes = 0)
+    static ToolStatus success(QString message, std::int64_t deletedBytes = 0, bool nothingToDo = false)
     {
-        return {Kind::success, std::move(message), {}, deletedBytes};
+        return {Kind::success, std::move(message), {}, deletedBytes, nothingToDo};
     }
     static ToolStatus failure(platform::CommandOutcome reason)
     {

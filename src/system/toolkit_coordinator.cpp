@@ -37,6 +37,8 @@ struct Steps {
         case ToolItem::reindexSpotlight:
             return QStringLiteral("The ") + platform::platformWords().fileIndex + QStringLiteral(" was rebuilt.");
         case ToolItem::emptyAllTrashes:
+            if (outcome.nothingToDo)
+                return ToolkitCoordinator::nothingInTheTrashText();
             return QStringLiteral("All trashes emptied.");
         case ToolItem::clearQuickLookCache:
             if (outcome.nothingToDo)
@@ -72,7 +74,7 @@ ToolkitCoordinator::ToolkitCoordinator(platform::SystemCommands commands, Memory
                          [environment = commands.environment()] { return freeMemoryBytes(environment); },
                          std::move(memoryText), parent)
 {
-    trashSize_ = [environment = commands.environment()] { return allTrashesSize(environment); };
+    trashSize_ = [environment = commands.environment()] { return measureAllTrashes(environment); };
 }
 
 ToolkitCoordinator::Runner ToolkitCoordinator::runnerFor(platform::SystemCommands commands)
@@ -80,25 +82,49 @@ ToolkitCoordinator::Runner ToolkitCoordinator::runnerFor(platform::SystemCommand
     return [commands = std::move(commands)](platform::HousekeepingCommand command) { return commands.run(command); };
 }
 
-std::int64_t ToolkitCoordinator::allTrashesSize(const platform::Environment& environment)
+ToolkitCoordinator::TrashAmount ToolkitCoordinator::measureAllTrashes(const platform::Environment& environment)
 {
     const platform::Trash trash(environment);
-    std::int64_t total = 0;
-    for (const auto& folder : trash.trashFolders())
-        total += trash.contents(folder.path).sizeBytes();
+    TrashAmount total{.bytes = 0, .items = 0};
+    for (const auto& folder : trash.trashFolders()) {
+        const auto contents = trash.contents(folder.path);
+        total.bytes += contents.sizeBytes();
+        total.items += contents.itemCount();
+    }
     return total;
 }
 
-QFuture<std::int64_t> ToolkitCoordinator::measureTrashSize() const
+std::int64_t ToolkitCoordinator::allTrashesSize(const platform::Environment& environment)
+{
+    return measureAllTrashes(environment).bytes;
+}
+
+QString ToolkitCoordinator::nothingInTheTrashText()
+{
+    return QStringLiteral("Every Trash was empty already: nothing was deleted.");
+}
+
+QFuture<ToolkitCoordinator::TrashAmount> ToolkitCoordinator::measureTrashSize() const
 {
     auto reading = trashSize_;
-    return QtConcurrent::run([reading]() -> std::int64_t {
+    return QtConcurrent::run([reading]() -> TrashAmount {
         try {
-            return reading ? reading() : -1;
+            return reading ? reading() : TrashAmount{};
         } catch (...) {
-            return -1;
+            return TrashAmount{};
         }
     });
+}
+
+void ToolkitCoordinator::reportNothingToDo(ToolItem tool)
+{
+    auto entry = status_.find(tool);
+    if (entry != status_.end() && entry->second.kind == ToolStatus::Kind::running)
+        return;
+    const QString text = tool == ToolItem::emptyAllTrashes ? nothingInTheTrashText() : QString();
+    status_[tool] = ToolStatus::success(text, 0, /*nothingToDo=*/true);
+    lastMessage_ = title(tool) + QStringLiteral(": ") + text;
+    emit statusChanged();
 }
 
 ToolkitCoordinator::ToolkitCoordinator(Runner runner, FreeMemoryReading freeMemory, MemoryByteCountText memoryText,
@@ -160,7 +186,7 @@ QCoro::Task<> ToolkitCoordinator::finish(ToolItem tool, QFuture<ToolOutcome> wor
     if (!self)
         co_return;
     if (outcome.command.succeeded()) {
-        status_[tool] = ToolStatus::success(outcome.text, outcome.command.deletedBytes);
+        status_[tool] = ToolStatus::success(outcome.text, outcome.command.deletedBytes, outcome.command.nothingToDo);
         emit statusChanged();
         lastMessage_ = title(tool) + QStringLiteral(": ") + outcome.text;
     } else {

@@ -34,8 +34,16 @@ public:
     using FreeMemoryReading = std::function<std::int64_t()>;
     // A byte count as text in the formatter's memory style ("1 GB" for 1,073,741,824).
     using MemoryByteCountText = std::function<QString(std::int64_t bytes)>;
-    // What every Trash folder holds, in allocated bytes. Called off the GUI thread.
-    using TrashSizeReading = std::function<std::int64_t()>;
+    // What every Trash folder holds: its measured entries and their allocated bytes; -1 for
+    // both when it cannot be measured.
+    struct TrashAmount {
+        std::int64_t bytes = -1;
+        std::int64_t items = -1;
+        bool known() const { return bytes >= 0 && items >= 0; }
+        friend bool operator==(const TrashAmount&, const TrashAmount&) = default;
+    };
+    // Measures every Trash folder. Called off the GUI thread.
+    using TrashSizeReading = std::function<TrashAmount()>;
     // What one run of a tool came to.
     struct ToolOutcome {
         QString text;                      // the result text, once the command is done
@@ -56,11 +64,15 @@ public:
     // Replaces how the Trash is measured (by default: every Trash folder of the commands'
     // environment; unknown with the second constructor).
     void setTrashSizeReading(TrashSizeReading reading) { trashSize_ = std::move(reading); }
-    // Measures what "Empty All Trashes" would delete, on the thread pool; -1 when it cannot
-    // be measured.
-    QFuture<std::int64_t> measureTrashSize() const;
-    // The sum of every Trash folder's measured contents in the environment.
+    // Measures what "Empty All Trashes" would delete, on the thread pool; unknown (-1) when
+    // it cannot be measured.
+    QFuture<TrashAmount> measureTrashSize() const;
+    // Every Trash folder's measured contents in the environment, summed.
+    static TrashAmount measureAllTrashes(const platform::Environment& environment);
+    // Their bytes.
     static std::int64_t allTrashesSize(const platform::Environment& environment);
+    // What "Empty All Trashes" says when every Trash was empty.
+    static QString nothingInTheTrashText();
 
     // A tool without an entry has not been started since the coordinator was created.
     const std::map<ToolItem, ToolStatus>& status() const { return status_; }
@@ -70,6 +82,9 @@ public:
 
     // Starts the tool unless it is running; returns at once.
     void run(ToolItem tool);
+    // The tool found nothing to do before it was run (every Trash empty): it ends at once as
+    // done with nothing changed, without running its command (nothing while it runs).
+    void reportNothingToDo(ToolItem tool);
 
     // MemFree + Inactive of /proc/meminfo in bytes, 0 when it cannot be read.
     static std::int64_t freeMemoryBytes(const platform::Environment& environment);

@@ -105,8 +105,12 @@ Said askEveryCaller(const std::string& pkexecBody)
 TEST(AdministratorOutcomes, EveryCallerSaysHowTheCommandEnded)
 {
     const std::string noAgent = platform::noAuthenticationAgentText;
-    const std::string unreachable = "Error getting authority: Error initializing authority: Could not connect: No such file or directory";
-    const std::string helperRefusal = "\"flush-dns\" takes no arguments.";
+    const std::string unreachable =
+        "Administrator rights could not be asked for (Error getting authority: Error initializing authority: Could not "
+        "connect: No such file or directory). Nothing was changed.";
+    // The helper refused before it started anything.
+    const std::string helperRefusal = "\"flush-dns\" takes no arguments. Nothing was changed.";
+    const std::string notStarted = "The administrator helper ended without starting the command. Nothing was changed.";
     struct Case {
         const char* name;
         std::string pkexec;  // the fake pkexec's body
@@ -117,7 +121,8 @@ TEST(AdministratorOutcomes, EveryCallerSaysHowTheCommandEnded)
          {Kind::done, "DNS cache flushed.", Kind::done, "DNS cache flushed.", "", Kind::done, ""}},
         {"the prompt dismissed", "echo 'Error executing command as another user: Request dismissed' >&2; exit 126",
          {Kind::dismissed, "The password prompt was dismissed, so nothing was changed.", Kind::dismissed, "Cancelled.",
-          "Editor was not removed: the password prompt was dismissed.", Kind::dismissed, "Cancelled."}},
+          "Editor was not removed: the password prompt was dismissed. Nothing was changed.", Kind::dismissed,
+          "Cancelled."}},
         {"no authentication agent",
          "echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127",
          {Kind::noAuthenticationAgent, noAgent, Kind::noAuthenticationAgent, noAgent, "Editor was not removed. " + noAgent,
@@ -131,14 +136,21 @@ TEST(AdministratorOutcomes, EveryCallerSaysHowTheCommandEnded)
          "printf 'Error executing command as another user: Not authorized\\n\\nThis incident has been reported.\\n' >&2; "
          "exit 127",
          {Kind::notAuthorized, "Administrator rights were not granted.", Kind::notAuthorized,
-          "Administrator rights were not granted.", "Editor was not removed. Administrator rights were not granted.",
-          Kind::notAuthorized, "Administrator rights were not granted."}},
-        {"polkit out of reach", "echo '" + unreachable + "' >&2; exit 127",
+          "Administrator rights were not granted.",
+          "Editor was not removed. Administrator rights were not granted. Nothing was changed.", Kind::notAuthorized,
+          "Administrator rights were not granted."}},
+        {"polkit out of reach",
+         "echo 'Error getting authority: Error initializing authority: Could not connect: No such file or directory' "
+         ">&2; exit 127",
          {Kind::notAuthorized, unreachable, Kind::notAuthorized, unreachable, "Editor was not removed. " + unreachable,
           Kind::notAuthorized, unreachable}},
-        {"the helper refuses", "echo '" + helperRefusal + "'; exit 64",
+        {"the helper refuses", "echo '\"flush-dns\" takes no arguments.'; exit 64",
          {Kind::failed, helperRefusal, Kind::failed, helperRefusal, "Editor was not removed: " + helperRefusal,
           Kind::failed, helperRefusal}},
+        // pkexec ended well, but the helper never said it started the command: not done.
+        {"pkexec ends well without the helper's start", "exit 0",
+         {Kind::failed, notStarted, Kind::failed, notStarted, "Editor was not removed: " + notStarted, Kind::failed,
+          notStarted}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

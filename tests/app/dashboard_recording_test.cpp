@@ -74,6 +74,8 @@ protected:
         quickBoost->setMemoryRelief([] {});
         toolkit = std::make_unique<system::ToolkitCoordinator>(
             [this](platform::HousekeepingCommand) {
+                if (toolNothingToDo)
+                    return platform::CommandOutcome::doneWithNothingToDo();
                 auto outcome = toolFails ? platform::CommandOutcome::failed(1, "") : platform::CommandOutcome::done();
                 outcome.deletedBytes = toolDeletes;
                 return outcome;
@@ -121,6 +123,7 @@ protected:
     std::unique_ptr<DashboardRecording> recording;
     std::atomic<bool> toolFails{false};
     std::atomic<std::int64_t> toolDeletes{0};  // what the tools' command deletes for good
+    std::atomic<bool> toolNothingToDo{false};  // the tools' command finds nothing to do
 };
 
 TEST_F(DashboardRecordingTest, DeepCleanScanAndCleanAreRecorded)
@@ -197,7 +200,7 @@ TEST_F(DashboardRecordingTest, WhatAToolDeletedForGoodIsFreed)
     toolkit->run(ToolItem::emptyAllTrashes);
     ASSERT_TRUE(QTest::qWaitFor([&] { return activity().size() == 1u; }, 5000));
     EXPECT_EQ(weekly().bytesFreed, 5'000'000);
-    EXPECT_EQ(activity()[0].detail, ui::formatByteCount(5'000'000) + " deleted for good \u00B7 All trashes emptied.");
+    EXPECT_EQ(activity()[0].detail, ui::formatByteCount(5'000'000) + " freed \u00B7 All trashes emptied.");
 
     toolFails = true;
     toolDeletes = 1'000'000;
@@ -206,7 +209,7 @@ TEST_F(DashboardRecordingTest, WhatAToolDeletedForGoodIsFreed)
     EXPECT_EQ(toolkit->status().at(ToolItem::emptyAllTrashes).kind, Kind::failure);
     EXPECT_EQ(weekly().bytesFreed, 6'000'000);
     EXPECT_EQ(activity()[0].detail,
-              ui::formatByteCount(1'000'000) + " deleted for good \u00B7 The command exited with a non-zero status.");
+              ui::formatByteCount(1'000'000) + " freed \u00B7 The command exited with a non-zero status.");
 
     // A failure that deleted nothing is no entry.
     toolDeletes = 0;
@@ -215,6 +218,22 @@ TEST_F(DashboardRecordingTest, WhatAToolDeletedForGoodIsFreed)
         [&] { return toolkit->status().at(ToolItem::emptyAllTrashes).kind != Kind::running; }, 5000));
     EXPECT_EQ(activity().size(), 2u);
     EXPECT_EQ(weekly().bytesFreed, 6'000'000);
+}
+
+// A tool that found nothing to do (no thumbnail cache, every Trash empty) changed nothing:
+// no line in Recent Activity, nothing freed.
+TEST_F(DashboardRecordingTest, AToolThatFoundNothingToDoIsNoEntry)
+{
+    using system::ToolItem;
+    toolNothingToDo = true;
+    for (const auto tool : {ToolItem::clearQuickLookCache, ToolItem::emptyAllTrashes}) {
+        toolkit->run(tool);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return toolkit->status().at(tool).kind == system::ToolStatus::Kind::success; }, 5000));
+    }
+    toolkit->reportNothingToDo(ToolItem::emptyAllTrashes);
+    EXPECT_TRUE(activity().empty());
+    EXPECT_EQ(weekly().bytesFreed, 0);
 }
 
 QMutex systemWarningsLock;
@@ -328,7 +347,7 @@ TEST_F(DashboardRecordingTest, AppsScanUninstallAndOrphanMoveAreRecorded)
     EXPECT_EQ(weekly().scansRun, 1);  // the leftover search after the uninstall is no scan of the user's
 
     // An uninstall that could remove nothing is no entry.
-    emit applications->uninstallFinished(0, 0, {});
+    emit applications->uninstallFinished(0, 0, {}, 0, 0);
     EXPECT_EQ(activity().size(), 2u);
 }
 
@@ -405,8 +424,8 @@ TEST(DashboardRecord, AfterASessionTheRecordAgreesWithThePackageToolsAndTheTrash
         EXPECT_TRUE(platform::exists(f.trashed(item))) << item;
     ASSERT_EQ(entries().size(), 1u);
     EXPECT_EQ(entries()[0].title, "Uninstalled 2 apps");
-    EXPECT_EQ(entries()[0].detail, ui::formatByteCount(packageBytes + flatpakBytes) + " removed for good \u00B7 " +
-                                       ui::formatByteCount(leftovers) + " moved to the Trash");
+    EXPECT_EQ(entries()[0].detail, ui::formatByteCount(leftovers) + " moved to the Trash \u00B7 " +
+                                       ui::formatByteCount(packageBytes + flatpakBytes) + " freed");
     EXPECT_EQ(recorder->weekly().bytesFreed, packageBytes + flatpakBytes);
 
     // 2. A Deep Clean of the caches: into the Trash, nothing freed.
@@ -424,7 +443,7 @@ TEST(DashboardRecord, AfterASessionTheRecordAgreesWithThePackageToolsAndTheTrash
     EXPECT_EQ(emptied.trashedBytes(), 0);
     EXPECT_TRUE(platform::listDirectory(trash / "files").empty());
     EXPECT_EQ(entries()[0].detail, platform::countedText(emptied.itemCount, "item", "items") + " \u00B7 " +
-                                       ui::formatByteCount(held) + " deleted for good");
+                                       ui::formatByteCount(held) + " freed");
     EXPECT_EQ(recorder->weekly().bytesFreed, packageBytes + flatpakBytes + held);
 
     // 4. "Clean All": new caches and logs, one clean, one entry with the total.
@@ -480,17 +499,23 @@ TEST(DashboardRecordingTexts, EntriesSayWhatWasDone)
          "1 item \u00B7 " + mb + " moved to the Trash", "sparkles"},
         // Trash entries removed cannot be put back: they are not said to be in the Trash.
         {DashboardRecording::deepCleanActivity(emptied), "Deep Clean", "Deep Clean",
-         "2 items \u00B7 " + kb + " deleted for good", "sparkles"},
+         "2 items \u00B7 " + kb + " freed", "sparkles"},
         {DashboardRecording::quickBoostActivity(both), "Quick Boost", "Quick Boost care",
-         "4 items \u00B7 " + mb + " moved to the Trash \u00B7 " + kb + " deleted for good", "bolt.fill"},
+         "4 items \u00B7 " + mb + " moved to the Trash \u00B7 " + kb + " freed", "bolt.fill"},
         // What the package manager removed is gone for good; only the leftovers are in the Trash.
-        {DashboardRecording::uninstallActivity(303'000, 2'000'000, {"GNU Image Manipulation Program"}), "Apps",
-         "Uninstalled GNU Image Manipulation Program", mb + " removed for good \u00B7 " + kb + " moved to the Trash",
+        {DashboardRecording::uninstallActivity({.movedCount = 2, .movedBytes = 303'000, .freedCount = 1,
+                                                .freedBytes = 2'000'000},
+                                               {"GNU Image Manipulation Program"}),
+         "Apps", "Uninstalled GNU Image Manipulation Program", kb + " moved to the Trash \u00B7 " + mb + " freed",
          "square.grid.2x2.fill"},
-        {DashboardRecording::uninstallActivity(0, 2'000'000, {"Paint"}), "Apps", "Uninstalled Paint",
-         mb + " removed for good", "square.grid.2x2.fill"},
-        {DashboardRecording::uninstallActivity(2'000'000, 0, {"Paint", "Notes"}), "Apps", "Uninstalled 2 apps",
-         mb + " moved to the Trash", "square.grid.2x2.fill"},
+        {DashboardRecording::uninstallActivity({.freedCount = 1, .freedBytes = 2'000'000}, {"Paint"}), "Apps",
+         "Uninstalled Paint", mb + " freed", "square.grid.2x2.fill"},
+        // A leftover that takes no block is still an item that went to the Trash.
+        {DashboardRecording::uninstallActivity({.movedCount = 1, .freedCount = 1, .freedBytes = 2'000'000},
+                                               {"Mousepad"}),
+         "Apps", "Uninstalled Mousepad", "Zero KB moved to the Trash \u00B7 " + mb + " freed", "square.grid.2x2.fill"},
+        {DashboardRecording::uninstallActivity({.movedCount = 2, .movedBytes = 2'000'000}, {"Paint", "Notes"}), "Apps",
+         "Uninstalled 2 apps", mb + " moved to the Trash", "square.grid.2x2.fill"},
         {DashboardRecording::orphansActivity(2'000'000, 3), "Apps", "Removed leftovers",
          "3 items \u00B7 " + mb + " moved to the Trash", "square.grid.2x2.fill"},
         {DashboardRecording::stashActivity(2'000'000, 1), "Stash", "Stash cleanup",
@@ -500,7 +525,7 @@ TEST(DashboardRecordingTexts, EntriesSayWhatWasDone)
         {DashboardRecording::toolActivity(system::ToolItem::emptyAllTrashes, "All trashes emptied."), "Toolkit",
          "Empty All Trashes", "All trashes emptied.", "trash.fill"},
         {DashboardRecording::toolActivity(system::ToolItem::emptyAllTrashes, "All trashes emptied.", 2'000'000),
-         "Toolkit", "Empty All Trashes", mb + " deleted for good \u00B7 All trashes emptied.", "trash.fill"},
+         "Toolkit", "Empty All Trashes", mb + " freed \u00B7 All trashes emptied.", "trash.fill"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title.toStdString());

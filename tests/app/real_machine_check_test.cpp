@@ -235,21 +235,20 @@ TEST(RealMachine, ListsThisMachinesApplications)
     EXPECT_FALSE(apps.empty()) << "no applications found on this machine";
 }
 
-// The blocks `find ITEM ! -type d -printf '%b'` counts, in bytes: every file and link of a
-// folder (each path once, hidden ones too), or the item itself. What the Apps module shows
-// as an application's or a leftover's size.
-std::optional<std::int64_t> findBlocks(const std::filesystem::path& item)
+// What `du -sxB1 ITEM` counts: a folder's own blocks and everything below it on its device
+// (hidden entries too, a file with several links inside it once), or the item itself. What
+// the Apps module shows as an application's or a leftover's size. du exits 1 on folders it
+// cannot read while printing its total: the total is taken.
+std::optional<std::int64_t> duBytes(const std::filesystem::path& item)
 {
     QProcess process;
-    process.start(QStringLiteral("find"), {QString::fromStdString(item.native()), QStringLiteral("!"),
-                                           QStringLiteral("-type"), QStringLiteral("d"), QStringLiteral("-printf"),
-                                           QStringLiteral("%b\n")});
+    process.start(QStringLiteral("du"), {QStringLiteral("-sxB1"), QStringLiteral("--"), QString::fromStdString(item.native())});
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return std::nullopt;
-    std::int64_t blocks = 0;
-    for (const auto& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        blocks += line.toLongLong();
-    return blocks * 512;
+    const auto total = QString::fromUtf8(process.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0);
+    bool number = false;
+    const auto bytes = total.toLongLong(&number);
+    return number ? std::optional<std::int64_t>(bytes) : std::nullopt;
 }
 
 // What dpkg-query says a package takes ("Installed-Size", KiB), in bytes.
@@ -264,8 +263,8 @@ std::optional<std::int64_t> dpkgInstalledSize(const std::string& package)
 }
 
 // The Apps list page as a person reads it after a scan of this machine: each row's size, the
-// "Occupies" figure and the updater rows, beside what dpkg-query and find count.
-TEST(RealMachine, TheAppsSizesOnScreenAgreeWithDpkgAndFind)
+// "Occupies" figure and the updater rows, beside what dpkg-query and du count.
+TEST(RealMachine, TheAppsSizesOnScreenAgreeWithDpkgAndDu)
 {
     if (!enabled())
         GTEST_SKIP() << "set ORMELIN_REAL_MACHINE_CHECK=1 to check this machine";
@@ -290,13 +289,13 @@ TEST(RealMachine, TheAppsSizesOnScreenAgreeWithDpkgAndFind)
         if (app->kind == apps::AppKind::package && app->packageName)
             bundle = dpkgInstalledSize(*app->packageName);
         else
-            bundle = findBlocks(app->bundleURL);
+            bundle = duBytes(app->bundleURL);
         std::int64_t leftovers = 0;
         for (const auto& leftover : app->leftoverPaths)
-            leftovers += findBlocks(leftover).value_or(-1);
+            leftovers += duBytes(leftover).value_or(-1);
         ASSERT_TRUE(bundle) << app->name.toStdString();
         const auto expected = ui::formatByteCount(*bundle + leftovers);
-        std::printf("row %s: shows %s; dpkg-query/find: %s (%lld + %lld bytes)\n", qPrintable(app->name), qPrintable(shown),
+        std::printf("row %s: shows %s; dpkg-query/du: %s (%lld + %lld bytes)\n", qPrintable(app->name), qPrintable(shown),
                     qPrintable(expected), (long long)*bundle, (long long)leftovers);
         EXPECT_EQ(app->bundleSizeBytes, *bundle) << app->name.toStdString();
         EXPECT_EQ(app->leftoverSizeBytes, leftovers) << app->name.toStdString();
@@ -304,7 +303,7 @@ TEST(RealMachine, TheAppsSizesOnScreenAgreeWithDpkgAndFind)
         occupies += *bundle + leftovers;
     }
     EXPECT_EQ(rows->rowCount(), int(coordinator.apps().size()));
-    std::printf("Occupies: shows %s; dpkg-query/find: %s\n", qPrintable(page.occupiesText()),
+    std::printf("Occupies: shows %s; dpkg-query/du: %s\n", qPrintable(page.occupiesText()),
                 qPrintable(ui::formatByteCount(occupies)));
     EXPECT_EQ(page.occupiesText(), ui::formatByteCount(occupies));
     for (const auto& row : page.updateRows())

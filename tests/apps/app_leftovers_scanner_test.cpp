@@ -16,7 +16,8 @@ using namespace ormelin::apps::test;
 using ormelin::test::TestEnvironment;
 
 constexpr std::int64_t big = 200 * KiB;
-constexpr std::int64_t justBelow = 96 * KiB;  // 98,304 bytes: under the 100,000-byte minimum
+// 94,208 bytes: with its folder's own blocks (4 KiB at most here), under the 100,000-byte minimum
+constexpr std::int64_t justBelow = 92 * KiB;
 constexpr std::int64_t justAbove = 100 * KiB; // 102,400 bytes
 
 TEST(AppLeftoversScanner, ListsOnlyNamedOrphansOfApplicationsThatAreGone)

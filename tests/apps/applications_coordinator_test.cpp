@@ -423,7 +423,8 @@ TEST(ApplicationsCoordinator, UnreadableLeftoversDoNotStopTheUninstall)
     ASSERT_TRUE(scanned(*c));
     ASSERT_EQ(c->apps().size(), 1u);
     EXPECT_EQ(c->apps()[0].leftoverPaths, (std::vector<fs::path>{closedFolder, closedFile}));
-    EXPECT_EQ(c->apps()[0].leftoverSizes[0], 0);  // nothing inside can be read
+    // Nothing inside can be read: the folder's own blocks alone.
+    EXPECT_EQ(c->apps()[0].leftoverSizes[0], platform::fileInfo(closedFolder)->allocatedSize);
     c->toggleApp(std::string("com.example.Notes"));
     auto task = c->uninstallSelected();
     ASSERT_TRUE(finish(task));
@@ -774,6 +775,76 @@ TEST(ApplicationsCoordinator, TrashSelectedOrphansKeepsWhatCouldNotBeMoved)
     ASSERT_EQ(outcome.failures.size(), 1u);
     EXPECT_EQ(outcome.failures[0].name, "com.example.Old");
     EXPECT_EQ(outcome.failures[0].reason, c->lastFailures()[0]);
+}
+
+// What `du -sB1` counts for an item: its folders' own blocks, every file, a file with
+// several links inside it once.
+std::int64_t duSize(const fs::path& item)
+{
+    QProcess du;
+    du.start(QStringLiteral("du"), {QStringLiteral("-sB1"), QString::fromStdString(item.native())});
+    if (!du.waitForFinished(10'000) || du.exitCode() != 0)
+        return -1;
+    return QString::fromUtf8(du.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0).toLongLong();
+}
+
+// Adds to a folder what a size that counts only files misses: folders of their own (some
+// empty), a hidden file, a file with two links and a symbolic link.
+void addFolderShapes(TestEnvironment& env, const std::string& folder)
+{
+    env.addHome({folder + "/sub/deeper/more/data.bin", 40 * KiB});
+    env.addHome({folder + "/empty one", ormelin::test::Folder{}});
+    env.addHome({folder + "/empty two/three", ormelin::test::Folder{}});
+    env.addHome({folder + "/.hidden", 8 * KiB});
+    const auto linked = env.addHome({folder + "/linked.bin", 16 * KiB});
+    ASSERT_EQ(::link(linked.c_str(), (env.home() / folder / "sub/linked again.bin").c_str()), 0);
+    env.addHome({folder + "/to sub", ormelin::test::Symlink{"sub"}});
+}
+
+// The size shown and recorded for a folder moved to the Trash is what it takes there, as du
+// counts it: a leftover folder moved from the Leftovers list, and an application's leftover
+// folders moved with it.
+TEST(ApplicationsCoordinator, MovedFoldersAreSizedAsDuCountsThemInTheTrash)
+{
+    AppsFixture f;
+    ASSERT_NO_FATAL_FAILURE(addFolderShapes(f.env, "Library/Application Support/com.example.Gone"));
+    ASSERT_NO_FATAL_FAILURE(addFolderShapes(f.env, "Library/Caches/com.example.Notes"));
+    auto c = makeCoordinator(f.env);
+    c->scan();
+    ASSERT_TRUE(scanned(*c));
+
+    const auto orphans = c->orphans();
+    const auto gone = std::find_if(orphans.begin(), orphans.end(),
+                                   [](const OrphanLeftover& o) { return o.inferredBundleID == "com.example.Gone"; });
+    ASSERT_NE(gone, orphans.end());
+    const auto before = duSize(gone->url);
+    ASSERT_GT(before, 0) << "du could not be run";
+    EXPECT_EQ(gone->sizeBytes, before) << "shown in the Leftovers list";
+    c->toggleOrphan(gone->id);
+    QSignalSpy trashed(c.get(), &ApplicationsCoordinator::orphansTrashed);
+    auto moving = c->trashSelectedOrphans();
+    ASSERT_TRUE(finish(moving));
+    ASSERT_EQ(trashed.count(), 1);
+    const auto inTheTrash = duSize(f.trashed(gone->url));
+    EXPECT_EQ(inTheTrash, before);
+    EXPECT_EQ(trashed[0][0].toLongLong(), inTheTrash) << "recorded";
+    EXPECT_EQ(c->lastOutcome().trashedBytes(), inTheTrash) << "reported";
+
+    const auto notes = appNamed(*c, "Notes");
+    c->toggleApp(notes.id);
+    QSignalSpy finished(c.get(), &ApplicationsCoordinator::uninstallFinished);
+    auto uninstalling = c->uninstallSelected();
+    ASSERT_TRUE(finish(uninstalling));
+    ASSERT_EQ(finished.count(), 1);
+    std::int64_t moved = 0;
+    for (const auto& item : std::vector<fs::path>{notes.bundleURL, notes.leftoverPaths[0], notes.leftoverPaths[1]}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(platform::exists(f.trashed(item)));
+        moved += duSize(f.trashed(item));
+    }
+    EXPECT_EQ(finished[0][0].toLongLong(), moved) << "recorded";
+    EXPECT_EQ(finished[0][3].toInt(), 3) << "items moved";
+    EXPECT_EQ(c->lastOutcome().trashedBytes(), moved) << "reported";
 }
 
 TEST(ApplicationsCoordinator, TrashSelectedOrphansWithNothingSelected)

@@ -9,7 +9,9 @@ namespace {
 
 using namespace ormelin::test;
 
-TEST(ItemAllocatedSize, CountsEveryFileOfATreeAndOnlyTheLinkOfALink)
+// A tree as du counts it: every folder's own blocks with the files, hidden and package
+// contents included; a link is the link itself.
+TEST(ItemAllocatedSize, CountsATreeAsDuDoesAndOnlyTheLinkOfALink)
 {
     FixtureTree t{
         {"file.bin", 64 * KiB},
@@ -27,10 +29,12 @@ TEST(ItemAllocatedSize, CountsEveryFileOfATreeAndOnlyTheLinkOfALink)
     };
     const Case cases[] = {
         {"file.bin", t.allocated("file.bin")},
-        {"tree", t.allocated("tree/a.bin") + t.allocated("tree/.hidden/b.bin") +
-                     t.allocated("tree/Plugin.bundle/Contents/c.bin") + t.allocated("tree/to-outside")},
+        {"tree", t.allocated("tree") + t.allocated("tree/a.bin") + t.allocated("tree/.hidden") +
+                     t.allocated("tree/.hidden/b.bin") + t.allocated("tree/Plugin.bundle") +
+                     t.allocated("tree/Plugin.bundle/Contents") + t.allocated("tree/Plugin.bundle/Contents/c.bin") +
+                     t.allocated("tree/empty") + t.allocated("tree/to-outside")},
         {"link-to-big", t.allocated("link-to-big")},
-        {"tree/empty", 0},
+        {"tree/empty", t.allocated("tree/empty")},
         {"missing", 0},
     };
     for (const auto& c : cases) {
@@ -46,8 +50,10 @@ TEST(ItemAllocatedSize, AnUnreadableFolderCountsWhatCanBeRead)
         GTEST_SKIP() << "permissions are not enforced for this user";
     FixtureTree t{{"tree/open/a.bin", 8 * KiB}, {"tree/closed/b.bin", 8 * KiB}};
     t.setMode("tree/closed", 0);
-    EXPECT_EQ(itemAllocatedSize(t / "tree"), t.allocated("tree/open/a.bin"));
-    EXPECT_EQ(itemAllocatedSize(t / "tree/closed"), 0);
+    // The folders' own blocks count, as du counts them; what cannot be read inside not.
+    EXPECT_EQ(itemAllocatedSize(t / "tree"), t.allocated("tree") + t.allocated("tree/open") +
+                                                 t.allocated("tree/open/a.bin") + t.allocated("tree/closed"));
+    EXPECT_EQ(itemAllocatedSize(t / "tree/closed"), t.allocated("tree/closed"));
 }
 
 }  // namespace

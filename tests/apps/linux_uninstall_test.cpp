@@ -200,11 +200,11 @@ TEST(LinuxUninstall, ADismissedPasswordPromptOrAFailedRemovalKeepsTheLeftovers)
     };
     const Case cases[] = {
         {"dismissed", 126, "Error executing command as another user: Request dismissed", 0,
-         "Editor was not removed: the password prompt was dismissed."},
+         "Editor was not removed: the password prompt was dismissed. Nothing was changed."},
         {"no authentication agent", 127, "Error executing command as another user: No authentication agent found.", 0,
          std::string("Editor was not removed. ") + platform::noAuthenticationAgentText},
         {"rights refused", 127, "Error executing command as another user: Not authorized", 0,
-         "Editor was not removed. Administrator rights were not granted."},
+         "Editor was not removed. Administrator rights were not granted. Nothing was changed."},
         {"apt-get failed", 0, "", 100, "Editor was not removed: The command exited with a non-zero status."},
     };
     for (const auto& c : cases) {

@@ -46,7 +46,8 @@ protected:
 
 TEST_F(AdministratorRunnerTest, StartsTheHelperThroughPkexecWithTheActionAndItsArguments)
 {
-    writeRecordingProgram(bin, "pkexec", 0, "done");
+    // It records what it was asked and answers as the helper does once it started.
+    writeRecordingProgram(bin, "pkexec", 0, std::string(administratorStartedLine) + "\ndone");
     writeFakeAdministratorHelper(bin);
     struct Case {
         AdministratorAction action;
@@ -101,8 +102,17 @@ TEST_F(AdministratorRunnerTest, MapsPkexecOutcomes)
         {"dismissed prompt", 126, "", -128, "Cancelled."},
         {"dismissed prompt with output", 126, "Error executing command as another user", -128, "Cancelled."},
         {"not authorised", 127, "", 127, "Administrator rights could not be obtained."},
+        {"polkit out of reach", 127, "Error getting authority: Could not connect: No such file or directory\n", 127,
+         "Administrator rights could not be asked for (Error getting authority: Could not connect: No such file or "
+         "directory). Nothing was changed."},
+        // The helper said no before it started anything.
         {"helper refused", 64, "\"x\" is not one of the administrator commands.\n", 64,
-         "\"x\" is not one of the administrator commands."},
+         "\"x\" is not one of the administrator commands. Nothing was changed."},
+        // pkexec ended well, but the helper never said it started the command: it did not.
+        {"ended well without the helper's start", 0, "", -1,
+         "The administrator helper ended without starting the command. Nothing was changed."},
+        {"ended well with words but no start", 0, "something else ran\n", -1,
+         "something else ran. Nothing was changed."},
     };
     writeFakeAdministratorHelper(bin);
     for (const auto& c : cases) {

@@ -113,6 +113,31 @@ TEST(AptPolicy, AskedOnceForEveryValidNameBelowTheSystemRoot)
     EXPECT_EQ(test::readText(bin / "apt-cache.calls"), "call\n");
 }
 
+// apt reaches its lists through a symbolic link as through a folder: so are they read here.
+// A link that leads nowhere apt can read is said, never taken for "no channels".
+TEST(AptPolicy, ListsBehindALinkAreReadAndABrokenOneIsSaid)
+{
+    TestEnvironment env;
+    const auto bin = env.base() / "bin";
+    test::writeFakeProgram(bin, "apt-cache",
+                           "cat <<'EOF'\nchromium:\n  Installed: 1\n  Candidate: 1\n  Version table:\n *** 1 500\n"
+                           "        500 http://deb.example.org/debian stable/main amd64 Packages\nEOF\n");
+    const ChildProcessRunner runner({bin});
+    env.addSystem({"srv/apt-lists", Folder{}});
+    env.addSystem({"var/lib/apt/lists", test::Symlink{(env.systemRoot() / "srv/apt-lists").native()}});
+    const auto answer = AptPolicy::read(env.environment(), runner, {"chromium"});
+    EXPECT_EQ(answer.failure, "");
+    ASSERT_EQ(answer.origins.size(), 1u);
+    EXPECT_EQ(answer.origins.at("chromium").archive, "http://deb.example.org/debian");
+
+    TestEnvironment broken;
+    broken.addSystem({"var/lib/apt/lists", test::Symlink{"/nowhere/at/all"}});
+    const auto unread = AptPolicy::read(broken.environment(), runner, {"chromium"});
+    EXPECT_TRUE(unread.origins.empty());
+    EXPECT_EQ(unread.failure, "apt's package lists (" + (broken.systemRoot() / "var/lib/apt/lists").native() +
+                                  ") could not be read: No such file or directory.");
+}
+
 // The platform's warnings, while a test records them (read runs on the test's thread).
 QStringList* platformWarnings = nullptr;
 

@@ -48,7 +48,8 @@ TEST_F(SystemCommandsTest, OnlyTheAdministratorCommandsAskForThePasswordEachWith
         {HousekeepingCommand::verifyStartupVolume, ""},
     };
     ASSERT_EQ(std::size(cases), housekeepingCommands.size());
-    writeRecordingProgram(bin, "pkexec");
+    // It records what it was asked and answers as the helper does once it started.
+    writeRecordingProgram(bin, "pkexec", 0, std::string(administratorStartedLine) + "\n");
     writeFakeAdministratorHelper(bin);
     int prompts = 0;
     for (const auto& c : cases) {
@@ -77,8 +78,13 @@ TEST_F(SystemCommandsTest, HowAnAdministratorCommandEnds)
     };
     const std::string refused = "Error executing command as another user: Not authorized\n\nThis incident has been reported.";
     const std::string noAgent = "Error executing command as another user: No authentication agent found.";
+    const std::string started = std::string(administratorStartedLine) + "\n";
     const Case cases[] = {
-        {"done", 0, "", "", CommandOutcome::done(), ""},
+        {"done", 0, started, "", CommandOutcome::done(), ""},
+        // pkexec ended well, but the helper never said it started the command: not done.
+        {"ended well without the helper's start", 0, "", "",
+         CommandOutcome::failed(-1, "The administrator helper ended without starting the command. Nothing was changed."),
+         "The administrator helper ended without starting the command. Nothing was changed."},
         {"dismissed prompt", 126, "", "", CommandOutcome::dismissed(), "Cancelled."},
         {"rights refused", 127, refused, "", CommandOutcome::notAuthorized("Administrator rights were not granted."),
          "Administrator rights were not granted."},
@@ -91,7 +97,7 @@ TEST_F(SystemCommandsTest, HowAnAdministratorCommandEnds)
              "pkexec",
              "Administrator rights are not available: this system has no pkexec (polkit). Install the pkexec package."),
          "Administrator rights are not available: this system has no pkexec (polkit). Install the pkexec package."},
-        {"no resolvectl", 0, "", "resolvectl",
+        {"no resolvectl", 0, started, "resolvectl",
          CommandOutcome::toolMissing(
              "resolvectl", "Flushing the DNS cache needs systemd-resolved (resolvectl), which this system does not have."),
          "Flushing the DNS cache needs systemd-resolved (resolvectl), which this system does not have."},

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -322,6 +323,38 @@ TEST(AllocatedSize, TreeSizeFollowsTheWalkRules)
             EXPECT_EQ(treeAllocatedSize(t / "a", optionSets[i], countFolders), walked);
         }
     }
+}
+
+// What `du -sB1` prints for the item, -1 when it cannot be run.
+std::int64_t duSize(const std::filesystem::path& item)
+{
+    const std::string command = "du -sB1 '" + item.native() + "' 2>/dev/null";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out)
+        return -1;
+    long long bytes = -1;
+    if (std::fscanf(out, "%lld", &bytes) != 1)
+        bytes = -1;
+    ::pclose(out);
+    return bytes;
+}
+
+// The size of anything moved whole is what du counts: the folder's own blocks and its
+// subfolders', hidden entries and links, a file with two links inside once.
+TEST(AllocatedSize, DiskUsageIsWhatDuCounts)
+{
+    FixtureTree t{{"a/x", 1 * MiB},          {"a/.h/y", 64 * KiB}, {"a/Kit.app/Contents/z", 32 * KiB},
+                  {"a/empty", Folder{}},      {"a/b/c/d", Folder{}}, {"a/link", Symlink{"x"}},
+                  {"a/b/linked", 16 * KiB},   {"file", 8 * KiB}};
+    ASSERT_EQ(::link((t / "a/b/linked").c_str(), (t / "a/b/c/linked again").c_str()), 0);
+    const auto du = duSize(t / "a");
+    ASSERT_GT(du, 0) << "du could not be run";
+    EXPECT_EQ(diskUsage(t / "a"), du);
+    // More than the files alone: the folders' own blocks, the link file once.
+    EXPECT_GT(diskUsage(t / "a"), treeAllocatedSize(t / "a", {}) - t.allocated("a/b/linked"));
+    EXPECT_EQ(diskUsage(t / "file"), duSize(t / "file"));
+    EXPECT_EQ(diskUsage(t / "a/link"), t.allocated("a/link"));  // the link itself
+    EXPECT_EQ(diskUsage(t / "missing"), 0);
 }
 
 TEST(AllocatedSize, OneEntry)

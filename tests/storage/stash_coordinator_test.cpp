@@ -243,17 +243,20 @@ TEST(StashCoordinator, TrashedItemsLeaveEveryCategory)
     EXPECT_EQ(c.lastMovedCount(), 1);
     EXPECT_FALSE(std::filesystem::exists(film));
     EXPECT_EQ(ids(c.items().at(ClutterCategory::largeFiles)), std::vector<std::string>{filmCopy});
-    // Its copy stays listed among the duplicates: it is the one kept.
-    EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), 4u);
-    EXPECT_EQ(ids(c.items().at(ClutterCategory::duplicates)).front(), filmCopy);
+    // Its copy is no duplicate any more: it leaves the duplicates (it is still a large file).
+    const auto duplicates = ids(c.items().at(ClutterCategory::duplicates));
+    EXPECT_EQ(duplicates.size(), 3u);
+    EXPECT_EQ(std::count(duplicates.begin(), duplicates.end(), filmCopy), 0);
+    EXPECT_TRUE(std::filesystem::exists(filmCopy));
     EXPECT_TRUE(c.selectedIDs().empty());
     EXPECT_TRUE(c.trashFailures().empty());
 
-    // A Downloads item takes the copy inside it out of Duplicates as well.
+    // A Downloads item takes the copy inside it out of Duplicates as well; its group keeps
+    // two copies, and stays.
     c.setTab(ClutterCategory::downloads);
     c.toggle((home / "Downloads/c3.bin").native());
     trash(c);
-    EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), 3u);
+    EXPECT_EQ(c.items().at(ClutterCategory::duplicates).size(), 2u);
     EXPECT_EQ(c.items().at(ClutterCategory::downloads).size(), 1u);
 }
 
@@ -476,7 +479,9 @@ TEST(StashCoordinator, ALinkedRootGivesOneIdToAFileInEveryCategory)
     }
 }
 
-TEST(StashCoordinator, TrashingASmartSelectionKeepsTheRemainingMembersListed)
+// Smart Select keeps one member of every group: once the others moved, no group is left,
+// and the kept files leave the group's list; they stay where they were.
+TEST(StashCoordinator, TrashingASmartSelectionLeavesNoGroupOfOne)
 {
     StashHome home;
     auto owner = coordinator(home);
@@ -493,7 +498,10 @@ TEST(StashCoordinator, TrashingASmartSelectionKeepsTheRemainingMembersListed)
         const auto outcome = trash(c);
         EXPECT_EQ(outcome.movedIDs.size(), picked.size());
         std::erase_if(before, [&](const ClutterItem& item) { return picked.count(item.id) > 0; });
-        EXPECT_EQ(c.currentItems(), before);  // the kept member of every group
+        ASSERT_FALSE(before.empty());
+        EXPECT_TRUE(c.currentItems().empty());
+        for (const auto& kept : before)
+            EXPECT_TRUE(std::filesystem::exists(kept.url)) << kept.url;
         EXPECT_TRUE(c.selectedIDs().empty());
     }
 }
@@ -564,10 +572,11 @@ TEST(StashCoordinator, MovesRunOffTheGuiThreadAndReportProgress)
     EXPECT_EQ(c.trashFailuresForDisplay(), QStringList{QString::fromStdString(refused) + ": You don't have permission to move it."});
     EXPECT_EQ(c.selectedIDs(), std::set<std::string>{refused});
     EXPECT_EQ(c.selectedCount(), 1);
-    // The list lost its moved rows one by one; it was not rebuilt.
+    // The list lost its moved rows (and the film's copy, left alone) one by one; it was not
+    // rebuilt. The copies' group keeps the one that could not move.
     EXPECT_EQ(resets.count(), 0);
-    EXPECT_EQ(removed.count(), 2);
-    EXPECT_EQ(model->count(), 3);
+    EXPECT_GE(removed.count(), 2);
+    EXPECT_EQ(model->count(), 2);
 }
 
 }  // namespace

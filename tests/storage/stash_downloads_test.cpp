@@ -27,15 +27,19 @@ TEST(StashDownloads, EveryVisibleTopEntryWithItsSize)
 
     auto items = DownloadsFolderScanner{}.scan(env.environment());
     ASSERT_EQ(items.size(), 4u);
+    // A folder as du counts it: its own blocks and its folders' with the files.
     EXPECT_EQ(items[0].url, d / "pair");
-    EXPECT_EQ(items[0].sizeBytes, test::allocatedOf(d / "pair/one.bin") + test::allocatedOf(d / "pair/.two.bin"));
+    EXPECT_EQ(items[0].sizeBytes, test::allocatedOf(d / "pair") + test::allocatedOf(d / "pair/one.bin") +
+                                      test::allocatedOf(d / "pair/.two.bin"));
     EXPECT_EQ(items[1].url, d / "Tool.app");
-    EXPECT_EQ(items[1].sizeBytes, test::allocatedOf(d / "Tool.app/Contents/MacOS/tool"));
+    EXPECT_EQ(items[1].sizeBytes, test::allocatedOf(d / "Tool.app") + test::allocatedOf(d / "Tool.app/Contents") +
+                                      test::allocatedOf(d / "Tool.app/Contents/MacOS") +
+                                      test::allocatedOf(d / "Tool.app/Contents/MacOS/tool"));
     EXPECT_EQ(items[2].url, d / "note.txt");
     EXPECT_EQ(items[2].sizeBytes, test::allocatedOf(d / "note.txt"));
     EXPECT_GT(items[2].sizeBytes, 3);
     EXPECT_EQ(items[3].url, d / "empty");
-    EXPECT_EQ(items[3].sizeBytes, 0);
+    EXPECT_EQ(items[3].sizeBytes, test::allocatedOf(d / "empty"));
     EXPECT_EQ((std::vector<bool>{items[0].isDirectory, items[1].isDirectory, items[2].isDirectory, items[3].isDirectory}),
               (std::vector<bool>{true, true, false, true}));
     for (const auto& item : items) {
@@ -81,7 +85,9 @@ TEST(StashDownloads, FolderSizeOfOddAndUnreadableTrees)
     const auto size = DownloadsFolderScanner::folderSize(d / "odd");
     if (ormelin::test::permissionsEnforced())
         ::chmod((d / "odd/locked").c_str(), 0755);
-    std::int64_t expected = test::allocatedOf(d / "odd" / "\xff\xfe.bin") + test::allocatedOf(d / "odd/loop");
+    // The folder's own blocks and the locked folder's entry count; what cannot be read inside it not.
+    std::int64_t expected = test::allocatedOf(d / "odd") + test::allocatedOf(d / "odd/locked") +
+                            test::allocatedOf(d / "odd" / "\xff\xfe.bin") + test::allocatedOf(d / "odd/loop");
     if (!ormelin::test::permissionsEnforced())
         expected += test::allocatedOf(d / "odd/locked/inner.bin");
     EXPECT_EQ(size, expected);

@@ -55,19 +55,28 @@ TEST(StashSelection, MovedItemsLeaveEveryListAndTheRestStayInPlace)
     std::map<ClutterCategory, std::vector<ClutterItem>> lists = {
         {ClutterCategory::largeFiles,
          {item("/h/Movies/a.mov", older, std::nullopt, ClutterCategory::largeFiles),
+          item("/h/Documents/a.mov", older, std::nullopt, ClutterCategory::largeFiles),
           item("/h/Downloads/stuff/big.iso", older, std::nullopt, ClutterCategory::largeFiles)}},
         {ClutterCategory::duplicates,
          {item("/h/Movies/a.mov", older, "d1"), item("/h/Documents/a.mov", older, "d1"),
-          item("/h/x1", older, "d2"), item("/h/x2", older, "d2"), item("/h/x3", older, "d2")}},
+          item("/h/x1", older, "d2"), item("/h/x2", older, "d2"), item("/h/x3", older, "d2"),
+          item("/h/y1", older, "d3"), item("/h/y2", older, "d3")}},
+        {ClutterCategory::similarImages,
+         {item("/h/p1.jpg", older, "s1", ClutterCategory::similarImages),
+          item("/h/p2.jpg", older, "s1", ClutterCategory::similarImages)}},
         {ClutterCategory::downloads, {item("/h/Downloads/stuff", older, std::nullopt, ClutterCategory::downloads)}},
     };
-    auto removed = removeMoved(lists, {"/h/Movies/a.mov", "/h/x1", "/h/Downloads/stuff"});
-    EXPECT_EQ(removed, (std::set<std::string>{"/h/Movies/a.mov", "/h/x1", "/h/Downloads/stuff/big.iso",
-                                              "/h/Downloads/stuff"}));
-    EXPECT_TRUE(lists[ClutterCategory::largeFiles].empty());
-    // The copy left alone in its group is the one kept: it stays listed.
+    auto removed = removeMoved(lists, {"/h/Movies/a.mov", "/h/x1", "/h/Downloads/stuff", "/h/p1.jpg"});
+    // The copy left alone in its group has no copy any more: it is no duplicate, and leaves
+    // the group's list (not the others: it is still a large file).
+    EXPECT_EQ(removed, (std::set<std::string>{"/h/Movies/a.mov", "/h/Documents/a.mov", "/h/x1",
+                                              "/h/Downloads/stuff/big.iso", "/h/Downloads/stuff", "/h/p1.jpg",
+                                              "/h/p2.jpg"}));
+    EXPECT_EQ(test::paths(lists[ClutterCategory::largeFiles]), (std::vector<std::string>{"/h/Documents/a.mov"}));
+    // A group that keeps two or more stays, and so does one none of whose members moved.
     EXPECT_EQ(test::paths(lists[ClutterCategory::duplicates]),
-              (std::vector<std::string>{"/h/Documents/a.mov", "/h/x2", "/h/x3"}));
+              (std::vector<std::string>{"/h/x2", "/h/x3", "/h/y1", "/h/y2"}));
+    EXPECT_TRUE(lists[ClutterCategory::similarImages].empty());
     EXPECT_TRUE(lists[ClutterCategory::downloads].empty());
 }
 

@@ -134,7 +134,8 @@ TEST_F(MaintenanceTaskRunnerTest, AdministratorTasksRunTheirCommandsAfterTheProm
         {MaintenanceTaskKind::runPeriodicScripts, "maintenance",
          "Daily, weekly, and monthly maintenance scripts completed."},
     };
-    writeRecordingProgram(bin, "pkexec");
+    // It records what it was asked and answers as the helper does once it started.
+    writeRecordingProgram(bin, "pkexec", 0, std::string(platform::administratorStartedLine) + "\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(rawValue(c.kind));
         EXPECT_EQ(runner.run(c.kind), c.text);
@@ -158,8 +159,11 @@ TEST_F(MaintenanceTaskRunnerTest, AdministratorFailures)
         {"rights refused", 127, "", 127, "Administrator rights could not be obtained."},
         {"no authentication agent", 127, "Error executing command as another user: No authentication agent found.\n",
          127, platform::noAuthenticationAgentText},
-        {"command failed", 1, "Failed to flush caches: Access denied\n", 1, "Failed to flush caches: Access denied"},
-        {"command failed silently", 3, "", 3, "The command exited with a non-zero status."},
+        // The helper started the command, which failed.
+        {"command failed", 1, std::string(platform::administratorStartedLine) + "\nFailed to flush caches: Access denied\n",
+         1, "Failed to flush caches: Access denied"},
+        {"command failed silently", 3, std::string(platform::administratorStartedLine) + "\n", 3,
+         "The command exited with a non-zero status."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,7 +202,7 @@ TEST_F(MaintenanceTaskRunnerTest, TasksWaitingOnAPromptLeaveTheSharedPoolFree)
     const auto release = env.base() / "answered";
     writeFakeProgram(bin, "pkexec",
                      "echo call >> '" + (bin / "pkexec.calls").native() + "'\nwhile [ ! -e '" + release.native()
-                         + "' ]; do sleep 0.05; done\nexit 0");
+                         + "' ]; do sleep 0.05; done\necho '" + platform::administratorStartedLine + "'\nexit 0");
     writeFakeProgram(bin, "resolvectl", "exit 0");
     const int threads = QThreadPool::globalInstance()->maxThreadCount();
     int finished = 0;

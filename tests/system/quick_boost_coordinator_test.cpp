@@ -244,8 +244,11 @@ TEST_F(QuickBoostCoordinatorTest, CareAllKeepsInTheTrashWhatItMovedThere)
 
     quickBoost->careAll();
     ASSERT_TRUE(waitFor(BoostKind::cared));
-    // Three files moved, one Trash entry removed.
-    EXPECT_EQ(quickBoost->state(), QuickBoostState::cared(movedBytes + trashBytes, 4));
+    // Three files moved, one Trash entry removed for good: told apart, as the card says them.
+    EXPECT_EQ(quickBoost->state(), QuickBoostState::cared({.reclaimedBytes = movedBytes + trashBytes,
+                                                           .itemCount = 4,
+                                                           .deletedBytes = trashBytes,
+                                                           .deletedCount = 1}));
     EXPECT_FALSE(platform::exists(trash / "files/old.iso"));
     for (const char* name : {"a.bin", "b.bin", "old.dmg"}) {
         SCOPED_TRACE(name);

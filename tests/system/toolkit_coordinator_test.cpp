@@ -301,6 +301,15 @@ TEST(ToolkitCoordinator, WiredToTheSystemCommands)
     EXPECT_EQ(coordinator.status().at(ToolItem::emptyAllTrashes).deletedBytes, measured);
     EXPECT_FALSE(fs::exists(env.home() / ".local/share/Trash/files/a.txt"));
     EXPECT_EQ(ormelin::test::callCount(bin, "pkexec"), 0);
+
+    // Every Trash empty now: nothing to do, and it says so (no "emptied").
+    coordinator.run(ToolItem::emptyAllTrashes);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return coordinator.status().at(ToolItem::emptyAllTrashes).kind != ToolStatus::Kind::running; }, 5000));
+    const auto again = coordinator.status().at(ToolItem::emptyAllTrashes);
+    EXPECT_EQ(again, ToolStatus::success("Every Trash was empty already: nothing was deleted."));
+    EXPECT_TRUE(again.nothingToDo);
+    EXPECT_EQ(again.deletedBytes, 0);
 }
 
 // Clearing the thumbnail cache says what it did: moved the cache to the Trash, or found none
@@ -318,6 +327,7 @@ TEST(ToolkitCoordinator, ClearingTheThumbnailCacheSaysWhetherThereWasOne)
         return coordinator.status().at(ToolItem::clearQuickLookCache);
     };
     EXPECT_EQ(clear(), ToolStatus::success("There was no thumbnail cache to clear."));
+    EXPECT_TRUE(coordinator.status().at(ToolItem::clearQuickLookCache).nothingToDo);
 
     env.addHome({".cache/thumbnails/normal/a.png", ormelin::test::Text{"png"}});
     EXPECT_EQ(clear(), ToolStatus::success("The thumbnail cache was moved to the Trash. New thumbnails will be made "
@@ -343,17 +353,17 @@ TEST(ToolkitCoordinator, MeasuresWhatEmptyingTheTrashWouldDelete)
     ASSERT_TRUE(QTest::qWaitFor([&] { return measuring.isFinished(); }, 5000));
     const auto expected = platform::Trash(env.environment()).contents(env.home() / ".local/share/Trash").sizeBytes();
     EXPECT_GE(expected, 64 * ormelin::test::KiB);
-    EXPECT_EQ(measuring.result(), expected);
+    EXPECT_EQ(measuring.result(), (ToolkitCoordinator::TrashAmount{.bytes = expected, .items = 1}));
     EXPECT_EQ(ToolkitCoordinator::allTrashesSize(env.environment()), expected);
     // Measuring removes nothing.
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(fs::exists(info));
 
     // A reading that fails says it does not know.
-    coordinator.setTrashSizeReading([]() -> std::int64_t { throw std::runtime_error("unreadable"); });
+    coordinator.setTrashSizeReading([]() -> ToolkitCoordinator::TrashAmount { throw std::runtime_error("unreadable"); });
     auto failed = coordinator.measureTrashSize();
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.isFinished(); }, 5000));
-    EXPECT_EQ(failed.result(), -1);
+    EXPECT_FALSE(failed.result().known());
 }
 
 TEST(ToolkitCoordinator, ARunnerSetLaterRunsTheNextTools)

@@ -75,8 +75,8 @@ TEST(Announcements, AResultsLinesAreSaidAsSentences)
         QString said;
     };
     const Case cases[] = {
-        {"lines become sentences", {"Reclaimed 1.2 GB \u00B7 42 items addressed", "You can run another scan any time."},
-         "Reclaimed 1.2 GB \u00B7 42 items addressed. You can run another scan any time."},
+        {"lines become sentences", {"1.2 GB moved to the Trash \u00B7 42 items addressed", "You can run another scan any time."},
+         "1.2 GB moved to the Trash \u00B7 42 items addressed. You can run another scan any time."},
         {"a line that ends a sentence keeps its end", {"Done.", "Scan again"}, "Done. Scan again"},
         {"a line ending in a colon or an ellipsis", {"Why:", "Working\u2026", "later"}, "Why: Working\u2026 later"},
         {"empty lines are left out", {"", "Ready to clean", "  ", "Across 3 categories."},

@@ -50,6 +50,7 @@ CleanupCoordinator::CleanupCoordinator(std::shared_ptr<ScanEngine> engine, platf
 CleanupCoordinator::~CleanupCoordinator()
 {
     scanStop_.request_stop();
+    lifetimeStop_.request_stop();
 }
 
 const ScanResult* CleanupCoordinator::results() const
@@ -257,14 +258,67 @@ QCoro::Task<std::optional<CleanReport>> CleanupCoordinator::clean(std::vector<Cl
     // measured entries removed.
     const CleanReport report = outcome;
     setState(CleanupState::Cleaned{report});
+    // What went to the Trash is in it now: the Trash folders are measured again during the
+    // pause, so the results show the Trash as it is.
+    std::optional<QFuture<std::optional<std::vector<JunkNode>>>> trashMeasure;
+    if (report.trashedCount() > 0)
+        trashMeasure = measureTrashAgain();
     auto pause = QCoro::sleepFor(cleanedPause_);
     co_await pause;
     if (!self)
         co_return report;
+    if (trashMeasure) {
+        auto measuring = *trashMeasure;
+        auto measured = co_await measuring;
+        if (!self)
+            co_return report;
+        if (measured)
+            replaceTrash(results, std::move(*measured));
+    }
     // A scan started meanwhile, or a later clean's report, is left alone.
     if (state_.is<CleanupState::Cleaned>() && cleanedBy_ == number)
         setState(CleanupState::Ready{std::move(results)});
     co_return report;
+}
+
+QFuture<std::optional<std::vector<JunkNode>>> CleanupCoordinator::measureTrashAgain() const
+{
+    std::shared_ptr<JunkScanner> trash;
+    if (engine_ && engine_->registry())
+        for (const auto& scanner : engine_->registry()->scanners())
+            if (scanner->category() == CleanupCategory::trashBins)
+                trash = scanner;
+    return QtConcurrent::run([trash, stop = lifetimeStop_.get_token()]() -> std::optional<std::vector<JunkNode>> {
+        if (!trash)
+            return std::nullopt;
+        try {
+            return trash->scan({}, stop);
+        } catch (const ScanCancelled&) {
+            return std::nullopt;  // the coordinator went away
+        } catch (const std::exception& error) {
+            qCWarning(cleanupLog, "the Trash could not be measured again: %s", error.what());
+            return std::nullopt;
+        }
+    });
+}
+
+void CleanupCoordinator::replaceTrash(ScanResult& results, std::vector<JunkNode> measured)
+{
+    // A Trash folder listed before keeps the user's choice; one listed anew is chosen as a
+    // scan chooses. Emptying any of them asks first, with the size measured now.
+    const auto listed = results.find(CleanupCategory::trashBins);
+    for (auto& node : measured) {
+        node = applyDefaultSelection(std::move(node), CleanupCategory::trashBins);
+        if (listed == results.end())
+            continue;
+        for (const auto& before : listed->second)
+            if (before.url == node.url)
+                node.setSelected(before.selectedBytes() >= 1);
+    }
+    if (measured.empty())
+        results.erase(CleanupCategory::trashBins);
+    else
+        results[CleanupCategory::trashBins] = std::move(measured);
 }
 
 JunkNode CleanupCoordinator::applyDefaultSelection(JunkNode node, CleanupCategory category)

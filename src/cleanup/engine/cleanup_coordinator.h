@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -28,7 +29,7 @@ namespace ormelin::cleanup {
 // selection, keeps the result while the user reviews it, changes the selection, cleans one
 // category or several at once (selected items to the Trash; selected Trash folders emptied)
 // with one report, prunes what was cleaned and, after a pause, shows the remaining result
-// again. Deep Clean's cards, review and "Clean All" and Quick Boost's care all clean
+// again, with the Trash measured again when the clean moved anything there. Deep Clean's cards, review and "Clean All" and Quick Boost's care all clean
 // through it, and the Dashboard records its report.
 class CleanupCoordinator : public QObject {
     Q_OBJECT
@@ -105,6 +106,10 @@ public:
     // so the results show what is still there and the next clean does not take them up
     // again unless the user selects them.
     static std::optional<JunkNode> prune(JunkNode node, const std::set<QUuid>& stayed);
+    // Puts the Trash folders measured after a clean in place of the category's nodes (the
+    // category leaves the results when every Trash is empty): a folder listed before keeps
+    // whether it was selected, one listed anew gets the category's default selection.
+    static void replaceTrash(ScanResult& results, std::vector<JunkNode> measured);
 
 signals:
     void stateChanged();
@@ -116,6 +121,9 @@ private:
     void applyProgress(std::uint64_t scanNumber, const ScanProgress& progress);
     // The results while ready and holding the category, else null.
     const ScanResult* resultsWith(CleanupCategory category) const;
+    // The Trash folders measured by the engine's Trash scanner on the thread pool; nothing
+    // when the engine has none or the measuring failed.
+    QFuture<std::optional<std::vector<JunkNode>>> measureTrashAgain() const;
 
     std::shared_ptr<ScanEngine> engine_;
     platform::Environment environment_;
@@ -123,6 +131,7 @@ private:
     std::optional<CleanupCategory> reviewCategory_;
     bool scanRunning_ = false;
     std::stop_source scanStop_;  // of the running scan
+    std::stop_source lifetimeStop_;  // asked to stop when the coordinator goes away
     std::uint64_t scanNumber_ = 0;
     std::uint64_t cleanNumber_ = 0;
     std::uint64_t cleanedBy_ = 0;  // the clean whose report the cleaned state shows

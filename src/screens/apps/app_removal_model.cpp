@@ -91,8 +91,16 @@ QList<ui::BannerDetail> AppRemovalModel::reportFailures() const
     QList<ui::BannerDetail> list;
     if (!coordinator())
         return list;
-    for (const auto& failure : coordinator()->lastOutcome().failures)
-        list.append({.title = ui::visibleName(failure.name), .text = ui::visibleText(failure.reason)});
+    // The applications that stay installed under a heading of their own, first: they were
+    // never to go to the Trash (a package, a Flatpak), or did not go at all. Then the items
+    // that could not be moved.
+    const auto texts = appsScreenTexts();
+    for (bool notUninstalled : {true, false})
+        for (const auto& failure : coordinator()->lastOutcome().failures)
+            if (failure.notUninstalled == notUninstalled)
+                list.append({.title = ui::visibleName(failure.name),
+                             .text = ui::visibleText(failure.reason),
+                             .heading = notUninstalled ? texts.couldNotUninstall : texts.couldNotMove});
     return list;
 }
 

@@ -10,6 +10,7 @@
 #include "screens/apps/update_opener.h"
 #include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/removal_result.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::apps {
@@ -235,7 +236,11 @@ QString ApplicationsListViewModel::freedText() const
 {
     if (!coordinator() || coordinator()->lastFreedBytes() < 1)
         return {};
-    return QStringLiteral("Just freed ") + ui::formatByteCount(coordinator()->lastFreedBytes());
+    // The result words, as the report and the record say them: what went to the Trash apart
+    // from what left the disk.
+    const auto removed = coordinator()->lastRemovedBytes();
+    return ui::RemovalResult{.movedBytes = coordinator()->lastFreedBytes() - removed, .freedBytes = removed}
+        .bytesText();
 }
 
 qint64 ApplicationsListViewModel::chipCount(SmartFilter filter) const
@@ -339,6 +344,7 @@ static Footer currentFooter(const ApplicationsCoordinator* c)
                                    .selectedOrphanCount = c->selectedOrphanCount(),
                                    .selectedOrphansBytes = c->selectedOrphansBytes(),
                                    .removing = c->isRemoving(),
+                                   .updatesUnread = !c->updateChannelsProblem().isEmpty(),
                                });
 }
 

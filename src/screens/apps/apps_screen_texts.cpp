@@ -22,6 +22,7 @@ AppsScreenTexts appsScreenTexts()
         .listSubtitle = QStringLiteral("Inventory, uninstall, and clean up leftovers."),
         .scan = QStringLiteral("Scan"),
         .rescan = QStringLiteral("Rescan"),
+        .scanning = QStringLiteral("Scanning…"),
         .search = QStringLiteral("Search…"),
         .tabs = QStringLiteral("Lists"),
         .filters = QStringLiteral("Filters"),
@@ -42,6 +43,7 @@ AppsScreenTexts appsScreenTexts()
         .detailsOf = QStringLiteral("What %1 takes"),
         .select = QStringLiteral("Select %1"),
         .couldNotMove = QStringLiteral("Could not be moved to the Trash:"),
+        .couldNotUninstall = QStringLiteral("Could not be uninstalled:"),
     };
 }
 

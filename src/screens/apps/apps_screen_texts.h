@@ -25,6 +25,7 @@ struct AppsScreenTexts {
     Q_PROPERTY(QString listSubtitle MEMBER listSubtitle)
     Q_PROPERTY(QString scan MEMBER scan)
     Q_PROPERTY(QString rescan MEMBER rescan)
+    Q_PROPERTY(QString scanning MEMBER scanning)
     Q_PROPERTY(QString search MEMBER search)
     Q_PROPERTY(QString tabs MEMBER tabs)
     Q_PROPERTY(QString filters MEMBER filters)
@@ -46,6 +47,7 @@ struct AppsScreenTexts {
     Q_PROPERTY(QString select MEMBER select)
     // Removals.
     Q_PROPERTY(QString couldNotMove MEMBER couldNotMove)
+    Q_PROPERTY(QString couldNotUninstall MEMBER couldNotUninstall)
 
 public:
     QString title;
@@ -63,6 +65,7 @@ public:
     QString listSubtitle;
     QString scan;
     QString rescan;
+    QString scanning;        // the scan button while the scan runs
     QString search;          // the search field's placeholder
     QString tabs;            // what assistive tools call the tab strip
     QString filters;         // and the filter chips
@@ -82,7 +85,8 @@ public:
     QString updates;
     QString detailsOf;       // the chevron of a row: "%1" is the application
     QString select;          // a row's checkbox: "Select %1"
-    QString couldNotMove;    // above the failures of a report
+    QString couldNotMove;    // above the items of a report that could not be moved
+    QString couldNotUninstall;  // above the applications of a report that stayed installed
 };
 
 AppsScreenTexts appsScreenTexts();

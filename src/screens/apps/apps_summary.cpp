@@ -78,7 +78,11 @@ Footer footerFor(Tab tab, const FooterInput& in)
                 button, false};
     }
     case Tab::updater:
-        return {platform::countedText(in.updateCount, "app", "apps") + QStringLiteral(" with available update channels"),
+        // Without the packages' channels a count would leave them out unsaid.
+        if (in.updatesUnread && in.updateCount == 0)
+            return {QStringLiteral("Update channels could not be read"), {}, false};
+        return {platform::countedText(in.updateCount, "app", "apps") + QStringLiteral(" with available update channels") +
+                    (in.updatesUnread ? QStringLiteral(" · the packages' channels could not be read") : QString()),
                 {}, false};
     case Tab::leftovers: break;
     }

@@ -48,6 +48,7 @@ struct FooterInput {
     qint64 selectedOrphanCount = 0;
     std::int64_t selectedOrphansBytes = 0;
     bool removing = false;  // an uninstall or a move runs
+    bool updatesUnread = false;  // the channels of the system's packages could not be read
 };
 
 struct Footer {

@@ -197,7 +197,8 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
 
 Confirmation moveConfirmation(const std::vector<OrphanLeftover>& orphans, int hidden, const std::filesystem::path& home)
 {
-    Confirmation c{.destructive = true};
+    // An ordinary move: everything can be put back from the Trash.
+    Confirmation c{.destructive = false};
     std::int64_t total = 0;
     for (const auto& orphan : orphans) {
         total += orphan.sizeBytes;
@@ -211,6 +212,14 @@ Confirmation moveConfirmation(const std::vector<OrphanLeftover>& orphans, int hi
     c.note = hiddenText(hidden, "item", "items");
     c.confirmText = QStringLiteral("Move ") + ui::formatByteCount(total) + QStringLiteral(" to Trash");
     return c;
+}
+
+ui::RemovalResult removalResult(const RemovalOutcome& outcome)
+{
+    return {.movedCount = outcome.trashedItems,
+            .movedBytes = outcome.trashedBytes(),
+            .freedCount = outcome.removedItems,
+            .freedBytes = outcome.removedBytes};
 }
 
 ReportTexts reportTexts(const RemovalOutcome& outcome)
@@ -231,8 +240,7 @@ ReportTexts reportTexts(const RemovalOutcome& outcome)
                       : QStringLiteral("Nothing was moved to the Trash");
         break;
     }
-    r.freedText = outcome.freedBytes > 0 ? QStringLiteral("Freed ") + ui::formatByteCount(outcome.freedBytes)
-                                         : QStringLiteral("Nothing was freed");
+    r.freedText = removalResult(outcome).bytesText();
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include "apps/removal_outcome.h"
 #include "apps/removal_plan.h"
 #include "ui/kit/confirmation_prompt.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::screens::apps {
 
@@ -26,8 +27,10 @@ using Confirmation = ui::Confirmation;
 // The questions before a removal list each application with its bundle size, followed by
 // each of its leftovers with its measured size (a detail line), and say how much goes;
 // `hidden` of the selected are not shown by the list's filter or search, which the note
-// says. Paths inside `home` read "~/…", with the whole path on hover. Every question is
-// destructive: its button is red.
+// says. Paths inside `home` read "~/…", with the whole path on hover. An uninstall is
+// destructive (its button red, Enter on Cancel): it closes running applications and may
+// remove for good. A move of leftovers to the Trash is an ordinary move: everything can be
+// put back.
 //
 // Uninstall: when any of the applications is removed otherwise than by a move to the Trash
 // (a Flatpak, a package), each says under its name how it is removed, the note names the
@@ -44,10 +47,16 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
 Confirmation moveConfirmation(const std::vector<OrphanLeftover>& orphans, int hidden,
                               const std::filesystem::path& home = {});
 
+// What a removal did to the disk: what it moved to the Trash, and what Flatpak or the
+// package manager removed for good (freed).
+ui::RemovalResult removalResult(const RemovalOutcome& outcome);
+
 // What the report after a removal says.
 struct ReportTexts {
     QString title;
-    QString freedText;  // "Freed 12 MB", or "Nothing was freed"
+    // What it took, in the result words: "12 MB moved to the Trash · 20 MB freed", or
+    // "Nothing was moved or freed".
+    QString freedText;
     bool hasFailures = false;
     bool operator==(const ReportTexts&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "screens/cleanup/junk_results.h"
 #include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/removal_result.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::cleanup {
@@ -91,8 +92,15 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         }
         hero.subtitle = cleanedSubtitle(report);
         hero.figure = HeroContent::Figure::countUp;
-        hero.figureLeading = "Reclaimed";
-        hero.figureValue = report.reclaimedBytes;
+        // The result words: what went to the Trash counts up ("27.6 MB moved to the
+        // Trash"), what left the disk is freed; a second part goes before the subtitle.
+        const auto figures = removalResult(report).figures();
+        const ui::RemovalResult::Figure first =
+            figures.empty() ? ui::RemovalResult::Figure{0, ui::RemovalResult::movedWords} : figures.front();
+        hero.figureValue = first.bytes;
+        hero.figureTrailing = first.words;
+        if (figures.size() > 1)
+            hero.subtitle = ui::figureText(figures[1]) + QStringLiteral(" \u00B7 ") + *hero.subtitle;
         scanAgain(hero);
         break;
     }
@@ -132,6 +140,14 @@ QString spokenOutcome(const HeroContent& hero)
     if (hero.primaryButton && hero.title == QLatin1String("Error"))
         lines << QStringLiteral("Choose %1 to try again.").arg(*hero.primaryButton);
     return ui::spokenSentences(lines);
+}
+
+ui::RemovalResult removalResult(const ormelin::cleanup::CleanReport& report)
+{
+    return {.movedCount = report.trashedCount(),
+            .movedBytes = report.trashedBytes(),
+            .freedCount = report.deletedCount,
+            .freedBytes = report.deletedBytes};
 }
 
 QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report)

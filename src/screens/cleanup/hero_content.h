@@ -7,6 +7,7 @@
 
 #include "cleanup/engine/cleanup_state.h"
 #include "screens/cleanup/category_presentation.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::screens::cleanup {
 
@@ -27,8 +28,8 @@ struct HeroContent {
     std::optional<QString> subtitle;
     Figure figure = Figure::text;
     QString figureText;               // Figure::text
-    QString figureLeading;            // Figure::countUp: before the count ("Reclaimed") or empty
-    QString figureTrailing;           // Figure::countUp: after the count ("of junk found") or empty
+    QString figureLeading;            // Figure::countUp: before the count, or empty
+    QString figureTrailing;           // Figure::countUp: after the count ("of junk found", "moved to the Trash") or empty
     std::int64_t figureValue = 0;     // Figure::countUp
     std::optional<QString> primaryButton;  // its label
     QString busyButton;               // while a scan or a clean runs: the busy button's label
@@ -45,6 +46,10 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound);
 // its subtitle ("Ready to clean. 1.2 GB of junk found. Across 7 categories."); after an
 // error, what to do.
 QString spokenOutcome(const HeroContent& hero);
+
+// What a clean did to the disk: the items it moved to the Trash and the Trash entries it
+// removed for good (freed), in the result words every screen and the record use.
+ui::RemovalResult removalResult(const ormelin::cleanup::CleanReport& report);
 
 // Under "Done", the thanks; under "Partly done", how many items the clean took and how
 // many it could not move; under "Nothing cleaned", how many it could not move (or that

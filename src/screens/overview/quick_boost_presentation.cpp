@@ -6,6 +6,7 @@
 #include "platform/counted_text.h"
 #include "platform/date_time.h"
 #include "platform/platform_words.h"
+#include "screens/cleanup/hero_content.h"
 #include "ui/kit/relative_date_formatter.h"
 
 namespace ormelin::screens::overview {
@@ -55,6 +56,11 @@ QString findingsSummary(const std::vector<QuickBoostFinding>& findings)
     return parts.join(separator);
 }
 
+ui::RemovalResult caredResult(const QuickBoostState& state)
+{
+    return screens::cleanup::removalResult(state.report());
+}
+
 QuickBoostHero QuickBoostHero::of(const QuickBoostState& state, std::optional<Clock::time_point> lastScanAt,
                                   const std::vector<QuickBoostFinding>& findings, Clock::time_point now,
                                   const FileByteCountText& fileText)
@@ -77,23 +83,32 @@ QuickBoostHero QuickBoostHero::of(const QuickBoostState& state, std::optional<Cl
         hero.busy = true;
         hero.primaryAction = HeroAction::none;
         break;
-    case Kind::cared:
+    case Kind::cared: {
+        // What the cleans took, in the result words: moved to the Trash, or freed.
+        const QString taken = caredResult(state).bytesText(fileText);
+        const QString notMoved = QString::fromStdString(ormelin::cleanup::notMovedText(state.left.size()));
         if (state.left.empty()) {
             hero.eyebrow = QStringLiteral("Done");
-            hero.headline = QStringLiteral("Reclaimed ") + fileText(state.reclaimedBytes) + separator +
-                            platform::countedText(state.fixedItems, "item", "items") + QStringLiteral(" addressed");
+            hero.headline = taken + separator + platform::countedText(state.fixedItems, "item", "items") +
+                            QStringLiteral(" addressed");
             hero.subtitle = QStringLiteral("You can run another scan any time.");
             hero.iconSymbol = QStringLiteral("checkmark.seal.fill");
+        } else if (state.fixedItems == 0) {
+            // Nothing was taken: no seal of success, as Deep Clean says of the same clean.
+            hero.eyebrow = QStringLiteral("Nothing cleaned");
+            hero.headline = notMoved;
+            hero.subtitle = QStringLiteral("The list below says why. You can run another scan any time.");
+            hero.iconSymbol = QStringLiteral("exclamationmark.triangle");
         } else {
             // Not plain "Done": what stayed is listed under the card.
             hero.eyebrow = QStringLiteral("Partly done");
-            hero.headline = QStringLiteral("Reclaimed ") + fileText(state.reclaimedBytes) + separator +
-                            QString::fromStdString(ormelin::cleanup::notMovedText(state.left.size()));
+            hero.headline = taken + separator + notMoved;
             hero.subtitle = QStringLiteral("The list below says why. You can run another scan any time.");
             hero.iconSymbol = QStringLiteral("checkmark.seal");
         }
         hero.primaryTitle = QStringLiteral("Rescan");
         break;
+    }
     case Kind::error:
         hero.eyebrow = QStringLiteral("Error");
         hero.headline = state.message;
@@ -142,7 +157,7 @@ QString stateSummary(const QuickBoostState& state, const FileByteCountText& file
     case Kind::scanning:
         return QStringLiteral("scanning (") + state.stage + QLatin1Char(')');
     case Kind::cared:
-        return QStringLiteral("cared, reclaimed ") + fileText(state.reclaimedBytes) +
+        return QStringLiteral("cared, ") + caredResult(state).bytesText(fileText) +
                (state.left.empty() ? QString()
                                    : QStringLiteral(", ") + QString::fromStdString(ormelin::cleanup::notMovedText(state.left.size())));
     case Kind::error:

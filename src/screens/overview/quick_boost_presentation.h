@@ -14,6 +14,7 @@
 #include "system/quick_boost_finding.h"
 #include "system/quick_boost_state.h"
 #include "ui/kit/confirmation_prompt.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::screens::overview {
 
@@ -64,6 +65,10 @@ struct QuickBoostHero {
 QString lastScanText(std::optional<Clock::time_point> lastScanAt, Clock::time_point now);
 // "Junk 1.2 GB · Performance RAM 64% · Hygiene OK": each finding's label and metric.
 QString findingsSummary(const std::vector<QuickBoostFinding>& findings);
+
+// What the cleans of a finished care did to the disk (cared), in the result words the
+// screens and the record use; nothing in any other state.
+ui::RemovalResult caredResult(const QuickBoostState& state);
 
 // One line for the state: "idle", "scanning (<stage>)", "scan complete", …
 QString stateSummary(const QuickBoostState& state, const FileByteCountText& fileText);

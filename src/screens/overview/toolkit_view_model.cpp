@@ -178,11 +178,18 @@ QCoro::Task<> ToolkitViewModel::measureTrash(ToolItem tool, std::uint64_t genera
 {
     QPointer<ToolkitViewModel> self(this);
     auto future = coordinator()->measureTrashSize();
-    const std::int64_t bytes = co_await future;
+    const auto amount = co_await future;
     // The answer of an earlier question, or one the user has already closed, is dropped.
-    if (!self || generation != question_ || !prompt_->pending())
+    if (!self || generation != question_ || !prompt_->pending() || !coordinator())
         co_return;
-    prompt_->update(toolLooks[std::size_t(tool)].question(bytes, false));
+    // Every Trash is empty: there is nothing to ask about. The question goes, and the tool
+    // says so without running.
+    if (amount.known() && amount.items == 0) {
+        prompt_->cancel();
+        coordinator()->reportNothingToDo(tool);
+        co_return;
+    }
+    prompt_->update(toolLooks[std::size_t(tool)].question(amount.known() ? amount.bytes : -1, false));
 }
 
 }  // namespace ormelin::screens::overview

@@ -16,6 +16,7 @@ StashTexts stashTexts()
         .scan = "Scan",
         .scanNow = "Scan now",
         .rescan = "Rescan",
+        .scanning = "Scanning\u2026",
         .back = "Back",
         .cancel = "Cancel",
         .idleTitle = "Ready when you are.",

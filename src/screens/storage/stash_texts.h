@@ -20,6 +20,7 @@ struct StashTexts {
     Q_PROPERTY(QString scan MEMBER scan)
     Q_PROPERTY(QString scanNow MEMBER scanNow)
     Q_PROPERTY(QString rescan MEMBER rescan)
+    Q_PROPERTY(QString scanning MEMBER scanning)
     Q_PROPERTY(QString back MEMBER back)
     Q_PROPERTY(QString cancel MEMBER cancel)
     Q_PROPERTY(QString idleTitle MEMBER idleTitle)
@@ -38,6 +39,7 @@ public:
     QString scan;          // a category row's capsule
     QString scanNow;
     QString rescan;
+    QString scanning;      // the scan button while the finders run
     QString back;
     QString cancel;
     QString idleTitle;

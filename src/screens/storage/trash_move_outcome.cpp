@@ -4,6 +4,7 @@
 
 #include "screens/storage/trash_texts.h"
 #include "ui/kit/announcer.h"
+#include "ui/kit/removal_result.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::storage {
@@ -14,16 +15,20 @@ TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<
     outcome.isTrashing = report.trashing;
     if (report.trashing)
         outcome.progressText = trash_texts::progress(report.done, report.total);
+    // Everything moved went to the Trash, from where it can be put back: it freed nothing.
+    const ui::RemovalResult moved{.movedCount = std::max(report.total - report.failed, 0),
+                                  .movedBytes = report.freedBytes};
     outcome.showsFreed = report.freedBytes >= 1;
     if (outcome.showsFreed)
-        outcome.freedText = trash_texts::freed(formatBytes(report.freedBytes));
+        outcome.freedText = moved.bytesText(formatBytes);
     outcome.failureTitle = trash_texts::failureTitle(report.failed);
     // The lines name the items and carry the system's reasons: shown as the text they are.
     for (const QString& line : report.failureLines)
         outcome.failureLines << ui::visibleText(line);
     if (!report.trashing && report.total > 0)
-        outcome.spokenText = ui::spokenSentences({trash_texts::moved(std::max(report.total - report.failed, 0)),
-                                                  outcome.freedText, outcome.failureTitle});
+        outcome.spokenText = ui::spokenSentences(
+            {moved.movedCount > 0 ? moved.itemsText("item", "items", formatBytes) : trash_texts::moved(0),
+             outcome.failureTitle});
     return outcome;
 }
 

@@ -10,7 +10,8 @@
 namespace ormelin::screens::storage {
 
 // Where a move of storage items to the Trash stands, as both storage screens show it:
-// the progress while it runs, then what it freed and what it could not move.
+// the progress while it runs, then what it moved (in the result words of
+// ui::RemovalResult, as the Dashboard's record says it) and what it could not move.
 struct TrashMoveOutcome {
     Q_GADGET
     Q_PROPERTY(bool isTrashing MEMBER isTrashing)
@@ -23,18 +24,18 @@ struct TrashMoveOutcome {
 public:
     bool isTrashing = false;
     QString progressText;  // "Moving to the Trash… 3 of 10" while it runs
-    bool showsFreed = false;
-    QString freedText;     // "Freed 12 MB" once it freed a byte or more
+    bool showsFreed = false;  // the notice of the last move: once it moved a byte or more
+    QString freedText;     // "12 MB moved to the Trash"
     QString failureTitle;  // "2 items couldn't be moved"; empty when all moved
     QStringList failureLines;  // one per item that stayed: its name and the reason, as ui::visibleText shows them
-    QString spokenText;    // once one ended: what moved, what it freed and what stayed, as a screen reader hears it
+    QString spokenText;    // once one ended: what moved and what stayed, as a screen reader hears it
 
     // What a coordinator reports of its last move.
     struct Report {
         bool trashing = false;
         int done = 0;
         int total = 0;
-        std::int64_t freedBytes = 0;
+        std::int64_t freedBytes = 0;  // what the moved items take, now in the Trash
         int failed = 0;
         QStringList failureLines;
     };

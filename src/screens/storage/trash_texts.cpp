@@ -43,11 +43,6 @@ QString progress(int done, int total)
     return QStringLiteral("Moving to the Trash\u2026 %1 of %2").arg(done).arg(total);
 }
 
-QString freed(const QString& bytes)
-{
-    return QStringLiteral("Freed %1").arg(bytes);
-}
-
 QString failureTitle(int failed)
 {
     if (failed <= 0)

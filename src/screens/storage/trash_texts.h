@@ -17,11 +17,10 @@ QString confirmationText(int count, const QString& bytes, int hiddenCount = 0);
 QString moveToTrash();
 // "Moving to the Trash… 3 of 10"
 QString progress(int done, int total);
-// "Freed 12 MB"
-QString freed(const QString& bytes);
 // "2 items couldn't be moved"; empty for none.
 QString failureTitle(int failed);
-// "Moved 3 items to the Trash": what a screen reader hears first when a move ends.
+// "Moved 0 items to the Trash": what a screen reader hears when a move took nothing
+// (a move that took something is said in ui::RemovalResult's words).
 QString moved(int count);
 
 }  // namespace ormelin::screens::storage::trash_texts

@@ -52,7 +52,7 @@ QString checkedRowsText(const QList<int>& before, const QList<int>& after, int c
                         std::string_view singular, std::string_view plural);
 
 // The lines a screen shows for a result, as one announcement: each a sentence, in order,
-// empty ones left out ("Reclaimed 1.2 GB · 42 items addressed. You can run another scan
+// empty ones left out ("1.2 GB moved to the Trash · 42 items addressed. You can run another scan
 // any time.").
 QString spokenSentences(const QStringList& lines);
 

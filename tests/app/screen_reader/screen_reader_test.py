@@ -813,7 +813,7 @@ def tasks():
             Step("Review", "Space", "shown:reviewContent", None, tabto="reviewButton", focus=anywhere),
             Step("Untick the first item", "Space", "shown:reviewContent", ("text", "not checked"),
                  tabto="junkTree", focus=["junkTree", "junkRow:*"]),
-            Step("Clean Up", "Space", "shown:reviewPlaceholder>shown:reviewContent", ("text", "Reclaimed"),
+            Step("Clean Up", "Space", "shown:reviewPlaceholder>shown:reviewContent", ("text", "moved to the Trash"),
                  tabto="cleanUpButton", focus=["cleanUpButton", "junkTree", "junkRow:*", "sidebarCategory:*"]),
         ]),
         ("uninstall an app", "Apps", [

@@ -484,6 +484,48 @@ TEST_F(CleanupCoordinatorTest, CleaningTrashBinsRemovesWhatTheScanMeasured)
     EXPECT_FALSE(coordinator->results()->contains(CleanupCategory::trashBins));
 }
 
+// What a clean moved to the Trash is in the Trash: the results it returns to show the Trash
+// Bins as they are now, measured again, not as the scan found them, each folder as the user
+// had chosen it.
+TEST_F(CleanupCoordinatorTest, AfterACleanTheTrashBinsShowWhatItMovedThere)
+{
+    makeCoordinator();
+    env.addHome({".local/share/Trash/files/old.bin", 5 * MiB});
+    env.addHome({".local/share/Trash/info/old.bin.trashinfo", ormelin::test::Text{"[Trash Info]\n"}});
+    env.addHome({"Library/Caches/com.example.a/data.bin", 2 * MiB});
+    env.addHome({"Library/Logs/com.example.b/run.log", 3 * MiB});
+    auto registry = std::make_shared<ScannerRegistry>(env.environment(), nothingRunning());
+    coordinator = std::make_unique<CleanupCoordinator>(std::make_shared<ScanEngine>(registry), env.environment());
+    coordinator->setCleanedPause(10ms);
+    ASSERT_TRUE(scanToReady());
+    const platform::Trash trash(env.environment());
+    const auto home = trash.homeTrash();
+    ASSERT_EQ(nodes(CleanupCategory::trashBins).size(), 1u);
+    const auto before = nodes(CleanupCategory::trashBins)[0].totalBytes();
+    ASSERT_EQ(before, trash.contents(home).sizeBytes());
+
+    const auto report = cleanToTheEnd({CleanupCategory::systemJunk});
+    ASSERT_TRUE(report);
+    ASSERT_GT(report->trashedCount(), 0);
+    ASSERT_TRUE(coordinator->state().is<CleanupState::Ready>());
+    const auto& bins = nodes(CleanupCategory::trashBins);
+    ASSERT_EQ(bins.size(), 1u);
+    EXPECT_EQ(bins[0].totalBytes(), trash.contents(home).sizeBytes());
+    EXPECT_GT(bins[0].totalBytes(), before);
+    EXPECT_EQ(bins[0].trashContents->itemCount(), 1 + report->trashedCount());
+    EXPECT_EQ(bins[0].selectedBytes(), bins[0].totalBytes());  // chosen, as before
+
+    // Left out by the user, it stays left out once measured again.
+    coordinator->setAllSelected(false, CleanupCategory::trashBins);
+    env.addHome({"Library/Caches/com.example.c/data.bin", 2 * MiB});
+    ASSERT_TRUE(scanToReady());
+    ASSERT_TRUE(coordinator->results()->contains(CleanupCategory::systemJunk));
+    coordinator->setAllSelected(false, CleanupCategory::trashBins);
+    ASSERT_TRUE(cleanToTheEnd({CleanupCategory::systemJunk}));
+    EXPECT_EQ(selectedBytes(nodes(CleanupCategory::trashBins)), 0);
+    EXPECT_EQ(nodes(CleanupCategory::trashBins)[0].totalBytes(), trash.contents(home).sizeBytes());
+}
+
 // "Clean All" and Quick Boost's care clean several categories: one clean, one cleaning and
 // one cleaned state, and one report over everything it did, the Trash entries removed for
 // good told apart from what went to the Trash.
@@ -519,11 +561,14 @@ TEST_F(CleanupCoordinatorTest, ACleanOfSeveralCategoriesIsOneCleanWithOneReport)
     EXPECT_FALSE(platform::exists(cache));
     EXPECT_FALSE(platform::exists(logs));
     EXPECT_FALSE(coordinator->results()->contains(CleanupCategory::systemJunk));
-    EXPECT_FALSE(coordinator->results()->contains(CleanupCategory::trashBins));
+    // The Trash emptied of what the scan measured holds what the clean moved there: the
+    // results show it, as a scan would (selected), for the user to empty after a question.
+    ASSERT_TRUE(coordinator->results()->contains(CleanupCategory::trashBins));
+    EXPECT_EQ(nodes(CleanupCategory::trashBins)[0].trashContents->itemCount(), junkItems);
 
-    // Nothing left to clean: no clean and no report.
+    // Nothing left to clean but that Trash: no clean and no report.
     phases.clear();
-    EXPECT_FALSE(cleanToTheEnd({CleanupCategory::systemJunk, CleanupCategory::trashBins}));
+    EXPECT_FALSE(cleanToTheEnd({CleanupCategory::systemJunk, CleanupCategory::downloads}));
     EXPECT_TRUE(phases.empty());
 }
 

@@ -106,8 +106,16 @@ TEST(AppRemoval, ConfirmingRemovesWhatTheQuestionShowed)
         if (c.removed) {
             EXPECT_EQ(ormelin::test::readText(p.f.fakeBin / "ormelin-admin-helper.args"),
                       "package-remove\neditor\nlibother\n");
+            // The packages left the disk: freed; the leftovers are in the Trash.
+            EXPECT_EQ(p.removal.reportFreedText(), ui::formatByteCount(editor->leftoverSizeBytes) +
+                                                       " moved to the Trash \u00B7 " +
+                                                       ui::formatByteCount((2000 + 100) * 1024) + " freed");
         } else {
+            // The app stays installed: it is listed under a heading of its own, not among
+            // what could not be moved to the Trash (a package never goes there).
+            ASSERT_EQ(p.removal.reportFailures().size(), 1);
             EXPECT_TRUE(p.removal.reportFailures().front().text.contains("not the packages confirmed"));
+            EXPECT_EQ(p.removal.reportFailures().front().heading, "Could not be uninstalled:");
         }
     }
 }

@@ -82,11 +82,17 @@ TEST(AppsEndToEnd, UninstallingAnAppWithLeftoversMovesItAndThemToTheTrash)
 
     ASSERT_TRUE(driver.waitFor("appsRemovalReport"));
     EXPECT_TRUE(driver.waitUntil(
-        [&] { return textOf(driver, "appsRemovalReportFreed") == "Freed " + ui::formatByteCount(expectedBytes); }))
+        [&] { return textOf(driver, "appsRemovalReportFreed") == ui::formatByteCount(expectedBytes) + " moved to the Trash"; }))
         << textOf(driver, "appsRemovalReportFreed").toStdString();
     EXPECT_EQ(textOf(driver, "appsRemovalReportTitle"), "Uninstalled 1 app");
     EXPECT_FALSE(driver.find("appsRemovalFailure:Notes"));
     EXPECT_TRUE(driver.waitFor("appsFreedLabel"));
+    // The statistics strip says it in the report's words: in the Trash, not freed.
+    QStringList label;
+    for (auto* child : driver.find("appsFreedLabel")->childItems())
+        if (child->property("text").isValid() && !child->property("symbol").isValid())
+            label << child->property("text").toString();
+    EXPECT_EQ(label, QStringList{ui::formatByteCount(expectedBytes) + " moved to the Trash"});
     // The list lets the row go when it lays itself out next, after the report.
     EXPECT_TRUE(driver.waitGone("appRow:Notes"));
     EXPECT_TRUE(paintRow && driver.find("appRow:Paint") == paintRow);
@@ -137,7 +143,7 @@ TEST(AppsEndToEnd, AnAppThatIgnoresTheQuitRequestStaysAndTheReportNamesIt)
     ASSERT_TRUE(driver.press("appsRemovalConfirm"));
     ASSERT_TRUE(driver.waitFor("appsRemovalFailure:Notes"));
     EXPECT_TRUE(driver.waitUntil([&] { return textOf(driver, "appsRemovalReportTitle") == "Nothing was uninstalled"; }));
-    EXPECT_EQ(textOf(driver, "appsRemovalReportFreed"), "Nothing was freed");
+    EXPECT_EQ(textOf(driver, "appsRemovalReportFreed"), "Nothing was moved or freed");
 
     EXPECT_TRUE(running.alive());  // asked, never forced
     for (const auto& kept : {f.notes, fs::path(f.env.home() / "Library/Caches/com.example.Notes"),
@@ -366,8 +372,13 @@ TEST(AppsEndToEnd, AReportOfManyFailuresListsEachInFullAndScrollsByKeys)
         ASSERT_TRUE(entry) << failure.name.toStdString();
         QStringList texts;
         for (auto* text : entry->childItems())
-            texts << text->property("text").toString();
-        EXPECT_EQ(texts, (QStringList{ui::visibleText(failure.name), ui::visibleText(failure.reason)}));
+            if (text->isVisible())
+                texts << text->property("text").toString();
+        // The run of items that could not be moved has its heading above its first.
+        QStringList expected{ui::visibleText(failure.name), ui::visibleText(failure.reason)};
+        if (&failure == &failures.front())
+            expected.prepend(QStringLiteral("Could not be moved to the Trash:"));
+        EXPECT_EQ(texts, expected);
     }
 
     // Too long to show at once: the list scrolls, and Tab, End and Home move through it.

@@ -141,8 +141,9 @@ TEST_F(AppsKeyboard, EveryStateNamesItsControlsAndLeftoversAreMovedByKeysAlone)
         if (apps.selectedOrphanIDs().contains(orphan.id))
             chosen.push_back(orphan.url);
 
-    // The question: named, withdrawn with Escape, asked again and answered with Enter on
-    // its button that goes ahead (it removes: Cancel is its default, which Enter would take).
+    // The question: named, withdrawn with Escape, asked again and answered with Enter: an
+    // ordinary move to the Trash (everything can be put back), its default is the button
+    // that goes ahead.
     ASSERT_TRUE(keys.tabTo("appsFooterButton"));
     keys.press(Qt::Key_Space);
     ASSERT_TRUE(ui.waitFor("appsRemovalConfirm"));
@@ -154,8 +155,7 @@ TEST_F(AppsKeyboard, EveryStateNamesItsControlsAndLeftoversAreMovedByKeysAlone)
     ASSERT_TRUE(keys.tabTo("appsFooterButton"));
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(ui.waitFor("appsRemovalConfirm"));
-    ASSERT_TRUE(ui.waitUntil([&] { return keys.focused() == "appsRemovalCancel"; }));
-    ASSERT_TRUE(keys.tabTo("appsRemovalConfirm"));
+    ASSERT_TRUE(ui.waitUntil([&] { return keys.focused() == "appsRemovalConfirm"; }));
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(ui.waitFor("appsRemovalReport"));
     expectNamed("report");

@@ -90,6 +90,14 @@ TEST(AppsScreens, EveryPageAndTabRendersInEveryStateWithoutWarnings)
     walk.openList();
     EXPECT_TRUE(driver.find("appsScanProgress"));
     EXPECT_TRUE(driver.find("appsBodyScanning"));
+    // One spinner in the header, the scan button's, which says what runs.
+    ASSERT_TRUE(driver.find("appsRescanButton"));
+    EXPECT_EQ(driver.find("appsRescanButton")->property("text").toString(), QString::fromUtf8("Scanning\u2026"));
+    EXPECT_TRUE(driver.find("appsRescanButton")->property("busy").toBool());
+    EXPECT_EQ(driver.find("appsRescanButton")->opacity(), 1.0);
+    for (auto* shown : driver.find("appsScanProgress")->childItems())
+        EXPECT_FALSE(QString::fromUtf8(shown->metaObject()->className()).startsWith("Spinner"))
+            << "a second spinner beside the button";
     walk.everyTab("scanning");
     walk.back();
 

@@ -276,6 +276,12 @@ TEST(AppsListFooter, SummaryButtonAndEnabledPerTabAndSelection)
         {"updater", Tab::updater, base, {"3 apps with available update channels", "", false}},
         {"updater, one app", Tab::updater, with([](FooterInput& in) { in.updateCount = 1; }),
          {"1 app with available update channels", "", false}},
+        // The packages' channels unread: no count that leaves them out unsaid.
+        {"updater, channels unread", Tab::updater,
+         with([](FooterInput& in) { in.updateCount = 0, in.updatesUnread = true; }),
+         {"Update channels could not be read", "", false}},
+        {"updater, some known, the packages' unread", Tab::updater, with([](FooterInput& in) { in.updatesUnread = true; }),
+         {"3 apps with available update channels · the packages' channels could not be read", "", false}},
         {"leftovers, none selected", Tab::leftovers, base,
          {"4 orphan items · " + ui::formatByteCount(9'000'000), "Move " + ui::formatByteCount(0) + " to Trash", false}},
         {"leftovers, one", Tab::leftovers, with([](FooterInput& in) { in.orphanCount = 1; }),

@@ -69,6 +69,9 @@ TEST(RemovalConfirmation, MovingLeftoversGivesTheCountAndTheSize)
     EXPECT_EQ(c.title, "Move 2 leftover items to the Trash?");
     EXPECT_EQ(c.message, "2 leftover items (" + ui::formatByteCount(400'000) + ") of apps that are no longer installed will go to the Trash.");
     EXPECT_EQ(c.confirmText, "Move " + ui::formatByteCount(400'000) + " to Trash");
+    // An ordinary move: everything can be put back, so the button is not red and Enter takes it.
+    EXPECT_FALSE(c.destructive);
+    EXPECT_TRUE(uninstallConfirmation({}, 0).destructive);
     ASSERT_EQ(c.lines.size(), 2u);
     EXPECT_EQ(c.lines[1], (ConfirmationLine{"/h/Library/Logs/com.old", ui::formatByteCount(250'000), false}));
     EXPECT_EQ(moveConfirmation({orphans[0]}, 0).title, "Move 1 leftover item to the Trash?");
@@ -274,14 +277,29 @@ TEST(RemovalReport, TitleAndFreedBytesByOutcome)
         RemovalOutcome outcome;
         ReportTexts expected;
     };
+    const QString mb = ui::formatByteCount(5'000'000);
+    const QString kb = ui::formatByteCount(400'000);
     const Case cases[] = {
         {{}, {}},
-        {{Kind::uninstall, 5'000'000, 2, {}}, {"Uninstalled 2 apps", "Freed " + ui::formatByteCount(5'000'000), false}},
-        {{Kind::uninstall, 5'000'000, 1, {{"Notes", "Notes is still running."}}},
-         {"Uninstalled 1 app", "Freed " + ui::formatByteCount(5'000'000), true}},
-        {{Kind::uninstall, 0, 0, {{"Notes", "Notes is still running."}}}, {"Nothing was uninstalled", "Nothing was freed", true}},
-        {{Kind::moveLeftovers, 400'000, 2, {}}, {"Moved 2 leftover items to the Trash", "Freed " + ui::formatByteCount(400'000), false}},
-        {{Kind::moveLeftovers, 0, 0, {{"com.gone", "no"}}}, {"Nothing was moved to the Trash", "Nothing was freed", true}},
+        // Bundles and leftovers go to the Trash: moved there, not freed.
+        {{.kind = Kind::uninstall, .freedBytes = 5'000'000, .movedCount = 2, .trashedItems = 5},
+         {"Uninstalled 2 apps", mb + " moved to the Trash", false}},
+        {{.kind = Kind::uninstall, .freedBytes = 5'000'000, .movedCount = 1,
+          .failures = {{"Notes", "Notes is still running.", true}}, .trashedItems = 3},
+         {"Uninstalled 1 app", mb + " moved to the Trash", true}},
+        // A package removed is freed; its leftovers are in the Trash.
+        {{.kind = Kind::uninstall, .freedBytes = 5'400'000, .movedCount = 1, .removedBytes = 5'000'000,
+          .trashedItems = 2, .removedItems = 1},
+         {"Uninstalled 1 app", kb + " moved to the Trash \u00B7 " + mb + " freed", false}},
+        {{.kind = Kind::uninstall, .freedBytes = 5'000'000, .movedCount = 1, .removedBytes = 5'000'000,
+          .removedItems = 1},
+         {"Uninstalled 1 app", mb + " freed", false}},
+        {{.kind = Kind::uninstall, .failures = {{"Notes", "Notes is still running.", true}}},
+         {"Nothing was uninstalled", "Nothing was moved or freed", true}},
+        {{.kind = Kind::moveLeftovers, .freedBytes = 400'000, .movedCount = 2, .trashedItems = 2},
+         {"Moved 2 leftover items to the Trash", kb + " moved to the Trash", false}},
+        {{.kind = Kind::moveLeftovers, .failures = {{"com.gone", "no"}}},
+         {"Nothing was moved to the Trash", "Nothing was moved or freed", true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected.title.toStdString());

@@ -181,7 +181,7 @@ TEST_F(DeepCleanModelsTest, SaysTheScanEachTickAndTheCleanOnce)
     review.cleanUp();
     ASSERT_TRUE(waitFor(Phase::cleaned));
     ASSERT_EQ(overviewSaid.size(), 2);
-    EXPECT_TRUE(said(overviewSaid, 1).startsWith("Done. Reclaimed " + ui::formatByteCount(cache.sizeBytes) + "."))
+    EXPECT_TRUE(said(overviewSaid, 1).startsWith("Done. " + ui::formatByteCount(cache.sizeBytes) + " moved to the Trash."))
         << said(overviewSaid, 1).toStdString();
     ASSERT_TRUE(waitFor(Phase::ready));
     EXPECT_EQ(overviewSaid.size(), 2);  // back to the results: nothing more to say

@@ -67,7 +67,7 @@ TEST(OverviewFlow, QuickScanCareThenTheDashboardShowsTheClean)
     EXPECT_EQ(cared.reclaimedBytes, selected);
     ASSERT_EQ(cared.fixedItems, 1);
     EXPECT_EQ(textOf(driver, "quickBoostHeadline"),
-              "Reclaimed " + ui::formatByteCount(selected) + " \u00B7 1 item addressed");
+              ui::formatByteCount(selected) + " moved to the Trash \u00B7 1 item addressed");
 
     // The Dashboard, opened from its tile, shows that clean: its junk is in the Trash, from
     // where it can be put back, so nothing is freed yet.

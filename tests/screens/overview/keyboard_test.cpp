@@ -91,6 +91,9 @@ TEST(OverviewAccessibility, EveryQuickBoostStateNamesItsControls)
 TEST(OverviewAccessibility, DashboardAndToolkitNameTheirControls)
 {
     test::OverviewHome home;
+    // Something to empty: with every Trash empty, Empty All Trashes asks nothing.
+    home.env.addHome({".local/share/Trash/files/old.iso", 64 * ormelin::test::KiB});
+    home.env.addHome({".local/share/Trash/info/old.iso.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/old.iso\n"}});
     system::DashboardRecorder recorder(home.env.environment());
     recorder.addActivity({.module = "Deep Clean", .title = "Clean", .detail = "Cleaned 3 MB", .symbol = "sparkles"});
     ScreenHarness harness(home.env.environment());

@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "support/screen_harness.h"
 #include "system/dashboard_recorder.h"
+#include "ui/kit/theme.h"
 
 namespace ormelin::screens::overview {
 namespace {
@@ -77,6 +78,29 @@ TEST(OverviewRender, QuickBoostInEveryState)
     ASSERT_TRUE(driver.waitFor("quickBoostHero:caring"));
     EXPECT_FALSE(driver.find("quickBoostRescanButton"));
     EXPECT_FALSE(driver.find("findingAction:junk")->isEnabled());
+    // The busy button says what runs, whole and readable on the coloured card: its label
+    // at least 4.5:1 on its capsule, nothing dimmed.
+    {
+        auto* busy = driver.find("quickBoostPrimaryButton");
+        ASSERT_TRUE(busy);
+        EXPECT_EQ(busy->property("text").toString(), QString::fromUtf8("Caring\u2026"));
+        EXPECT_TRUE(busy->property("busy").toBool());
+        EXPECT_EQ(busy->opacity(), 1.0);
+        const auto label = busy->property("contentColor").value<QColor>();
+        auto* capsule = busy->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(capsule);
+        // White (a little less while the pointer rests on it), over any colour of the card.
+        auto face = capsule->property("color").value<QColor>();
+        EXPECT_GE(face.alphaF(), 0.9);
+        for (const char* card : {"orange", "red", "purple", "pink"}) {
+            const QColor under = ui::palette().named(QString::fromUtf8(card));
+            const double a = face.alphaF();
+            const QColor seen = QColor::fromRgbF(face.redF() * a + under.redF() * (1 - a),
+                                                 face.greenF() * a + under.greenF() * (1 - a),
+                                                 face.blueF() * a + under.blueF() * (1 - a));
+            EXPECT_GE(ui::contrastRatio(label, seen), 4.5) << label.name().toStdString() << " on " << card;
+        }
+    }
     harness.grab("quick-boost-caring");
     ASSERT_TRUE(driver.waitFor("quickBoostHero:cared", 30s));
     harness.grab("quick-boost-cared");
@@ -193,6 +217,9 @@ TEST(OverviewRender, DashboardWithAndWithoutActivity)
 TEST(OverviewRender, ToolkitInEveryStatus)
 {
     test::OverviewHome home;
+    // Something to empty: with every Trash empty, Empty All Trashes asks nothing.
+    home.env.addHome({".local/share/Trash/files/old.iso", 64 * ormelin::test::KiB});
+    home.env.addHome({".local/share/Trash/info/old.iso.trashinfo", ormelin::test::Text{"[Trash Info]\nPath=/old.iso\n"}});
     ormelin::test::ScreenHarness harness(home.env.environment());
     ASSERT_TRUE(harness.loaded());
     auto gate = std::make_shared<QSemaphore>(0);

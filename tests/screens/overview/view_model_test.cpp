@@ -91,7 +91,8 @@ TEST_F(QuickBoostViewModelTest, CareAllAsksFirstAndCancelCleansNothing)
     EXPECT_FALSE(row(QuickBoostFindingKind::junk, Role::actionEnabled).toBool());
     ASSERT_TRUE(waitFor(Kind::cared));
     EXPECT_FALSE(platform::exists(home.junkFolder));
-    EXPECT_TRUE(model.agentBrief().contains("cared, reclaimed"));
+    EXPECT_TRUE(model.agentBrief().contains("cared, ")) << model.agentBrief().toStdString();
+    EXPECT_TRUE(model.agentBrief().contains(" moved to the Trash")) << model.agentBrief().toStdString();
 }
 
 // What a screen reader is told, once each: the check's outcome and care-all's, as the card
@@ -109,7 +110,8 @@ TEST_F(QuickBoostViewModelTest, SaysTheOutcomeOfTheCheckAndOfCareOnce)
     ASSERT_TRUE(waitFor(Kind::cared));
     ASSERT_EQ(said.size(), 2);
     EXPECT_TRUE(said.at(1).at(0).toString().startsWith(model.headline() + ". "));
-    EXPECT_TRUE(model.headline().startsWith("Reclaimed ")) << model.headline().toStdString();
+    EXPECT_TRUE(model.headline().contains(" moved to the Trash")) << model.headline().toStdString();
+    EXPECT_FALSE(model.headline().contains("Reclaimed")) << model.headline().toStdString();
 }
 
 TEST_F(QuickBoostViewModelTest, AFindingsButtonsWaitWhileItsCareRuns)
@@ -169,7 +171,7 @@ TEST(ToolkitViewModel, EmptyingTheTrashAsksWithItsSizeAndCancelRunsNothing)
     auto measured = std::make_shared<QSemaphore>(0);
     root->toolkit()->setTrashSizeReading([measured, environment = home.env.environment()] {
         measured->acquire();
-        return system::ToolkitCoordinator::allTrashesSize(environment);
+        return system::ToolkitCoordinator::measureAllTrashes(environment);
     });
     ToolkitViewModel model;
     model.setCoordinator(root->toolkit());
@@ -199,6 +201,24 @@ TEST(ToolkitViewModel, EmptyingTheTrashAsksWithItsSizeAndCancelRunsNothing)
     EXPECT_EQ(model.quickFixes()->data(index, int(ToolCardListModel::Role::name)).toString(), "emptyAllTrashes");
     EXPECT_FALSE(model.quickFixes()->data(index, int(ToolCardListModel::Role::buttonEnabled)).toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 5000));
+
+    // With every Trash empty there is nothing to ask about: the question goes by itself and
+    // the tool says so, without running its command.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1 && !root->toolkit()->status().empty() &&
+                                             root->toolkit()->status().at(system::ToolItem::emptyAllTrashes).kind !=
+                                                 system::ToolStatus::Kind::running; }, 5000));
+    for (const auto& entry : std::filesystem::directory_iterator(home.env.home() / ".local/share/Trash/files"))
+        std::filesystem::remove_all(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(home.env.home() / ".local/share/Trash/info"))
+        std::filesystem::remove_all(entry.path());
+    model.run(system::ToolItem::emptyAllTrashes);
+    ASSERT_TRUE(model.prompt()->pending());
+    measured->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.prompt()->pending(); }, 5000));
+    const auto emptyAlready = root->toolkit()->status().at(system::ToolItem::emptyAllTrashes);
+    EXPECT_EQ(emptyAlready, system::ToolStatus::success("Every Trash was empty already: nothing was deleted."));
+    EXPECT_TRUE(emptyAlready.nothingToDo);
+    EXPECT_EQ(runs, 1);
 
     // Other tools start at once; the hero follows Free RAM.
     model.run(system::ToolItem::freeRAM);

@@ -435,7 +435,7 @@ TEST_F(DiskMapExplorerTest, SaysEachFolderShownEachMarkAndTheMove)
     model.prompt()->confirm();
     waitForMove();
     ASSERT_TRUE(QTest::qWaitFor([&] { return said.size() > before; }, 5000));
-    EXPECT_EQ(last(), "Moved 1 item to the Trash. " + model.outcome().freedText);
+    EXPECT_EQ(last(), "1 item \u00B7 " + model.outcome().freedText);
 }
 
 TEST_F(DiskMapExplorerTest, MovingMarksAsksFirstAndReportsWhatHappened)
@@ -470,7 +470,7 @@ TEST_F(DiskMapExplorerTest, MovingMarksAsksFirstAndReportsWhatHappened)
     EXPECT_EQ(root.size(), rootSize - moved);
     EXPECT_EQ(model.centreSizeText(), diskMapByteFormatter(std::int64_t(rootSize - moved)));
     EXPECT_TRUE(model.outcome().showsFreed);
-    EXPECT_EQ(model.outcome().freedText, "Freed " + diskMapByteFormatter(std::int64_t(moved)));
+    EXPECT_EQ(model.outcome().freedText, diskMapByteFormatter(std::int64_t(moved)) + " moved to the Trash");
     EXPECT_TRUE(model.outcome().failureTitle.isEmpty());
     EXPECT_FALSE(model.hasMarks());
     EXPECT_EQ(rowNames(), (QStringList{"photos", "one", "empty"}));
@@ -531,7 +531,7 @@ TEST_F(DiskMapExplorerTest, FailedMovesAreReportedWithTheirReasons)
     waitForMove();
     EXPECT_EQ(model.outcome().failureTitle, "2 items couldn't be moved");
     EXPECT_EQ(model.outcome().failureLines, (QStringList{"The Trash is full.", "The Trash is full."}));
-    EXPECT_EQ(model.outcome().freedText, "Freed " + diskMapByteFormatter(std::int64_t(small.size())));
+    EXPECT_EQ(model.outcome().freedText, diskMapByteFormatter(std::int64_t(small.size())) + " moved to the Trash");
     EXPECT_EQ(rowNames(), (QStringList{"photos", "big.bin", "one", "empty"}));
 
     // When nothing moves the notice goes.

@@ -373,7 +373,7 @@ TEST_F(StashScreenTest, SmartSelectThenMoveKeepsTheNewestCopyOfEachGroup)
     EXPECT_FALSE(platform::exists(env.home() / "Downloads/movie.bin"));
     EXPECT_FALSE(platform::exists(env.home() / "Documents/Old/movie again.bin"));
     EXPECT_TRUE(model.outcome().showsFreed);
-    EXPECT_EQ(model.outcome().freedText, "Freed " + ui::formatByteCount(coordinator.lastFreedBytes()));
+    EXPECT_EQ(model.outcome().freedText, ui::formatByteCount(coordinator.lastFreedBytes()) + " moved to the Trash");
     EXPECT_TRUE(model.outcome().failureTitle.isEmpty());
     EXPECT_EQ(model.summaryText(), "Select items to clean up.");
 }
@@ -408,7 +408,7 @@ TEST_F(StashScreenTest, SaysTheScanTheTicksAndTheMove)
     model.prompt()->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing() && said.size() > before; }, 20000));
     EXPECT_EQ(said.size(), before + 1);
-    EXPECT_EQ(last(), "Moved 3 items to the Trash. " + model.outcome().freedText);
+    EXPECT_EQ(last(), "3 items \u00B7 " + model.outcome().freedText);
 }
 
 TEST_F(StashScreenTest, FailedMovesAreReported)

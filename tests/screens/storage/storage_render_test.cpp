@@ -245,6 +245,11 @@ TEST(StorageScreens, EveryStashStateRendersWithoutWarnings)
     stash.setState(StashCoordinator::Scanning{"Grouping similar images\u2026"});
     expectRendered(harness, "stash-scanning", "stashProgressView");
     EXPECT_TRUE(driver.find("stashStage"));
+    // The scan button stays for the keyboard, busy, saying what runs, undimmed.
+    ASSERT_TRUE(driver.find("stashScanNow"));
+    EXPECT_EQ(driver.find("stashScanNow")->property("text").toString(), QString::fromUtf8("Scanning\u2026"));
+    EXPECT_TRUE(driver.find("stashScanNow")->property("busy").toBool());
+    EXPECT_EQ(driver.find("stashScanNow")->opacity(), 1.0);
     EXPECT_FALSE(driver.find("stashMove"));
     ASSERT_TRUE(driver.press("stashCancel"));
     expectRendered(harness, "stash-cancelled", "stashHome");

@@ -1,6 +1,7 @@
 // What both storage screens say about a move to the Trash, from what their coordinator
-// reports: the progress while it runs, what it freed and what it could not move, and what a
-// screen reader hears of it once it ended.
+// reports: the progress while it runs, what it moved to the Trash (never "freed": it is
+// still on the disk) and what it could not move, and what a screen reader hears of it once
+// it ended.
 #include <gtest/gtest.h>
 
 #include "screens/storage/trash_move_outcome.h"
@@ -23,14 +24,16 @@ TEST(TrashMoveOutcome, FromTheCoordinatorsReport)
         {"running", {.trashing = true, .done = 3, .total = 10},
          {.isTrashing = true, .progressText = QString::fromUtf8("Moving to the Trash\u2026 3 of 10")}},
         {"all moved", {.done = 3, .total = 3, .freedBytes = 1200},
-         {.showsFreed = true, .freedText = "Freed 1200 B", .spokenText = "Moved 3 items to the Trash. Freed 1200 B"}},
+         {.showsFreed = true, .freedText = "1200 B moved to the Trash",
+          .spokenText = "3 items \u00B7 1200 B moved to the Trash"}},
         {"nothing freed is not said", {.done = 1, .total = 1, .freedBytes = 0, .failed = 1,
                                        .failureLines = {"The Trash is full."}},
          {.failureTitle = "1 item couldn't be moved", .failureLines = {"The Trash is full."},
           .spokenText = "Moved 0 items to the Trash. 1 item couldn't be moved"}},
         {"some moved, two not", {.done = 4, .total = 4, .freedBytes = 5, .failed = 2, .failureLines = {"a", "b"}},
-         {.showsFreed = true, .freedText = "Freed 5 B", .failureTitle = "2 items couldn't be moved",
-          .failureLines = {"a", "b"}, .spokenText = "Moved 2 items to the Trash. Freed 5 B. 2 items couldn't be moved"}},
+         {.showsFreed = true, .freedText = "5 B moved to the Trash", .failureTitle = "2 items couldn't be moved",
+          .failureLines = {"a", "b"},
+          .spokenText = "2 items \u00B7 5 B moved to the Trash. 2 items couldn't be moved"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -50,7 +50,7 @@ ColumnLayout {
             visible: header.vm.phase === ApplicationsListViewModel.Scanning
             Layout.fillWidth: false
             spacing: 8
-            Spinner { size: 14 }
+            // The scan button beside it is the one spinner.
             UiText { text: header.vm.stageText; textStyle: TextStyle.Footnote; tone: "secondary" }
         }
         UiText {
@@ -62,7 +62,8 @@ ColumnLayout {
             tone: "red"
             wrapMode: Text.Wrap
         }
-        // "Scan", then busy while the scan runs (it keeps the keyboard), then "Rescan".
+        // "Scan", then busy while the scan runs (it keeps the keyboard), reading "Scanning…",
+        // then "Rescan".
         UiButton {
             readonly property bool idle: header.vm.phase === ApplicationsListViewModel.Idle
             objectName: idle ? "appsScanButton" : "appsRescanButton"
@@ -70,7 +71,7 @@ ColumnLayout {
             available: idle || header.vm.rescanEnabled
             busy: header.vm.phase === ApplicationsListViewModel.Scanning
             kind: idle ? UiButton.Primary : UiButton.Secondary
-            text: idle ? header.vm.texts.scan : header.vm.texts.rescan
+            text: busy ? header.vm.texts.scanning : (idle ? header.vm.texts.scan : header.vm.texts.rescan)
             onClicked: idle ? header.vm.scan() : header.vm.rescan()
         }
     }

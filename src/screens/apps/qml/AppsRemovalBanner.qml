@@ -2,8 +2,8 @@ import QtQuick
 import Ormelin
 
 // The Apps removal in the kit's banner. Under way: a spinner with what is being done.
-// Afterwards: what the last uninstall or move freed, and each application or item that
-// stayed where it was, with the reason, in full. Both Apps pages show it.
+// Afterwards: what the last uninstall or move took (moved to the Trash, freed), and each
+// application or item that stayed where it was, with the reason, in full. Both Apps pages show it.
 Banner {
     required property AppRemovalModel removal
 
@@ -13,8 +13,9 @@ Banner {
     title: removal.busy ? removal.busyText : (removal.reportVisible ? removal.reportTitle : "")
     message: removal.busy ? "" : removal.reportFreedText
     messageName: "appsRemovalReportFreed"
+    // Each run of failures carries its own heading: what stayed installed, what could not
+    // be moved to the Trash.
     details: removal.busy ? [] : removal.reportFailures
-    detailsTitle: removal.texts.couldNotMove
     detailNamePrefix: "appsRemovalFailure:"
     dismissible: !removal.busy
     onDismissed: removal.dismissReport()

@@ -98,11 +98,13 @@ Card {
                         objectName: "quickBoostPrimaryButton"
                         available: card.vm.primaryEnabled
                         busy: card.vm.busy
-                        kind: card.vm.busy ? UiButton.Secondary : UiButton.Primary
+                        kind: UiButton.Primary
                         capsule: true
                         overColor: true
                         size: UiButton.Large
-                        tint: Kit.color(card.vm.tint)
+                        // Busy, it says what runs ("Caring…") in the primary text colour on
+                        // its white capsule, readable on any card.
+                        tint: card.vm.busy ? Kit.color("primary") : Kit.color(card.vm.tint)
                         text: card.vm.primaryTitle
                         onClicked: card.vm.pressPrimary()
                     }

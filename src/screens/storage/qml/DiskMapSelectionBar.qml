@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Ormelin
 
-// What is marked and what a move would take, the bytes the last move freed, and
+// What is marked and what a move would take, the bytes the last move moved to the Trash, and
 // "Collect for deletion", which asks before moving the marked entries to the Trash.
 Rectangle {
     id: bar

@@ -10,15 +10,17 @@ Item {
 
     implicitHeight: 28
 
-    // "Scan now" or "Rescan" stays while the finders run, busy (it keeps the keyboard), with
-    // the stage and "Cancel" beside it; after an error it reads "Scan now" beside the message.
+    // "Scan now" or "Rescan" stays while the finders run, busy (it keeps the keyboard) and
+    // reading "Scanning…", with the stage and "Cancel" beside it; after an error it reads
+    // "Scan now" beside the message.
     RowLayout {
         anchors.fill: parent
         spacing: 10
         GetPill {
             objectName: actions.vm.ready ? "stashRescan" : "stashScanNow"
             busy: actions.vm.scanning
-            text: actions.vm.ready ? actions.vm.texts.rescan : actions.vm.texts.scanNow
+            text: actions.vm.scanning ? actions.vm.texts.scanning
+                  : (actions.vm.ready ? actions.vm.texts.rescan : actions.vm.texts.scanNow)
             onActivated: actions.vm.ready ? actions.vm.rescan() : actions.vm.scanNow()
         }
         UiText {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Ormelin
 
-// Under the list: what is selected, the move under way or what the last one freed, "Smart
+// Under the list: what is selected, the move under way or what the last one moved, "Smart
 // Select" for the grouped categories and the button that asks before moving the selection
 // to the Trash.
 RowLayout {

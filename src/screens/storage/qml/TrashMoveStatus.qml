@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Ormelin
 
 // Where a move of storage items to the Trash stands, beside its button on both storage
-// screens: "Moving to the Trash… 3 of 10" while it runs, then what it freed. Its parts are
+// screens: "Moving to the Trash… 3 of 10" while it runs, then what it moved ("12 MB moved to
+// the Trash"). Its parts are
 // named `namePrefix` + "TrashProgress" and + "Freed". `overDark` draws it on the Disk Map's
 // dark frame.
 RowLayout {

@@ -9,7 +9,8 @@ import Ormelin
 // optional button (`actionText`, emitting `actionTriggered`) and, when `dismissible`, a close
 // button (emitting `dismissed`). `overColor` draws its words white, for a dark or coloured frame.
 // An optional detail list (`details`, ui::BannerDetail: each `title` with its `text` under
-// it, both whole) follows under `detailsTitle`; past `detailsMaximumHeight` it scrolls.
+// it, both whole, and a `heading` above each run of entries that share one) follows under
+// `detailsTitle`; past `detailsMaximumHeight` it scrolls.
 // While the list scrolls it is a Tab stop of its own, scrolled with the arrow keys, Page Up,
 // Page Down, Home and End. Hidden while it has no title. Sub-items are named after the
 // banner: objectName + "Title", "Message" (or `messageName`), "Details" (the list), "Action",
@@ -166,9 +167,23 @@ Rectangle {
                             delegate: ColumnLayout {
                                 id: detail
                                 required property var modelData
+                                required property int index
                                 objectName: banner.detailNamePrefix + modelData.title
                                 Layout.fillWidth: true
                                 spacing: 1
+                                UiText {
+                                    visible: text.length > 0
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: detail.index > 0 ? 4 : 0
+                                    text: detail.modelData.heading.length > 0
+                                          && (detail.index === 0
+                                              || banner.details[detail.index - 1].heading !== detail.modelData.heading)
+                                          ? detail.modelData.heading : ""
+                                    textStyle: TextStyle.Footnote
+                                    weight: Font.Medium
+                                    color: banner.overColor ? Qt.rgba(1, 1, 1, 0.75) : Kit.color("secondary")
+                                    wrapMode: Text.Wrap
+                                }
                                 UiText {
                                     Layout.fillWidth: true
                                     text: detail.modelData.title

@@ -16,7 +16,8 @@ import Ormelin
 // `symbol` goes before the label (after it with `symbolAfter`, as a "See all" chevron),
 // `symbolSize` big (the label's size unless told); while
 // `busy` a spinner stands in for it and presses are ignored: a button whose press starts work
-// stays busy, not disabled, while the work runs, so the keyboard stays on it. A button that
+// stays busy, not disabled, while the work runs, so the keyboard stays on it; it is drawn
+// undimmed, its label saying what runs ("Scanning…"). A button that
 // can have nothing to do (nothing selected) says so with `available`, not `enabled`: while
 // it is not available it is disabled, unless it has the keyboard (its own press emptied the
 // selection), which it then keeps, dimmed, ignoring presses and heard as unavailable, until
@@ -73,7 +74,8 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     enabled: available || activeFocus
-    opacity: enabled && available ? 1 : 0.45
+    // A busy button says what is under way: it is drawn whole, never dimmed.
+    opacity: busy || (enabled && available) ? 1 : 0.45
 
     Accessible.role: Accessible.Button
     Accessible.name: text.length > 0 ? text : tip

@@ -1,0 +1,222 @@
+// One word for what happened, by outcome, for every module that moves or removes: what its
+// screen shows, what a screen reader hears and what the Dashboard's record says of the same
+// action carry the same words and the same figures. Bytes that went to the Trash are "moved
+// to the Trash" (they are still on the disk), bytes that left it are "freed"; nothing in the
+// Trash is called freed or reclaimed, and a clean that took nothing is no success.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <optional>
+
+#include "app/dashboard_recording.h"
+#include "platform/counted_text.h"
+#include "screens/apps/removal_texts.h"
+#include "screens/cleanup/hero_content.h"
+#include "screens/overview/quick_boost_presentation.h"
+#include "screens/storage/disk_map_byte_formatter.h"
+#include "screens/storage/trash_move_outcome.h"
+#include "ui/kit/announcer.h"
+#include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/removal_result.h"
+
+namespace ormelin::app {
+namespace {
+
+// What one action did: items and bytes moved to the Trash, removed for good, left where
+// they were.
+struct Outcome {
+    const char* name;
+    int moved = 0;
+    std::int64_t movedBytes = 0;
+    int freed = 0;
+    std::int64_t freedBytes = 0;
+    int left = 0;
+
+    bool tookSomething() const { return moved + freed > 0; }
+    ui::RemovalResult result() const
+    {
+        return {.movedCount = moved, .movedBytes = movedBytes, .freedCount = freed, .freedBytes = freedBytes};
+    }
+};
+
+const Outcome outcomes[] = {
+    {.name = "moved only", .moved = 3, .movedBytes = 2'000'000},
+    {.name = "deleted for good only", .freed = 2, .freedBytes = 303'000},
+    {.name = "both", .moved = 3, .movedBytes = 2'000'000, .freed = 1, .freedBytes = 303'000},
+    {.name = "nothing moved", .left = 2},
+    {.name = "some left", .moved = 3, .movedBytes = 2'000'000, .left = 1},
+};
+
+// What a module shows and says after the action, and the record's entry of it (none when the
+// record takes none).
+struct Said {
+    QStringList shown;
+    QString spoken;
+    std::optional<QString> recorded;
+};
+
+// The figures as the result words put them: "2 MB moved to the Trash", "303 KB freed".
+QStringList figures(const Outcome& outcome)
+{
+    QStringList phrases;
+    for (const auto& figure : outcome.result().figures())
+        phrases << ui::figureText(figure);
+    return phrases;
+}
+
+// The text with every true figure (and the words for none) taken out: what is left may not
+// call anything freed or reclaimed.
+QString withoutFigures(QString text, const QStringList& phrases)
+{
+    for (const auto& phrase : phrases)
+        text.remove(phrase);
+    return text.remove(ui::RemovalResult::nothingText);
+}
+
+void expectOneWord(const char* module, const Outcome& outcome, const Said& said)
+{
+    SCOPED_TRACE(std::string(module) + ", " + outcome.name);
+    const QString shown = said.shown.join(QLatin1Char('\n'));
+    const auto phrases = figures(outcome);
+    for (const auto& phrase : phrases) {
+        EXPECT_TRUE(shown.contains(phrase)) << phrase.toStdString() << " not in: " << shown.toStdString();
+        EXPECT_TRUE(said.spoken.contains(phrase)) << phrase.toStdString() << " not in: " << said.spoken.toStdString();
+        if (said.recorded)
+            EXPECT_TRUE(said.recorded->contains(phrase)) << phrase.toStdString() << " not in: " << said.recorded->toStdString();
+    }
+    for (const QString& text : {shown, said.spoken, said.recorded.value_or(QString())}) {
+        const QString rest = withoutFigures(text, phrases).toLower();
+        EXPECT_FALSE(rest.contains("freed")) << text.toStdString();
+        EXPECT_FALSE(rest.contains("reclaim")) << text.toStdString();
+        if (!outcome.tookSomething())
+            EXPECT_FALSE(rest.contains("partly")) << text.toStdString();
+    }
+    // The record has the action exactly when it took something, with as many items.
+    EXPECT_EQ(said.recorded.has_value(), outcome.tookSomething());
+    if (said.recorded && QString::fromUtf8(module).startsWith("Apps uninstall") == false)
+        EXPECT_TRUE(said.recorded->startsWith(platform::countedText(outcome.moved + outcome.freed, "item", "items") +
+                                              QStringLiteral(" \u00B7 ")))
+            << said.recorded->toStdString();
+    if (!outcome.tookSomething())
+        EXPECT_TRUE(shown.contains("could not be moved") || shown.contains("couldn't be moved") ||
+                    shown.contains("Could not be"))
+            << shown.toStdString();
+}
+
+cleanup::CleanReport cleanReport(const Outcome& o)
+{
+    cleanup::CleanReport report{.reclaimedBytes = o.movedBytes + o.freedBytes,
+                                .itemCount = o.moved + o.freed,
+                                .deletedBytes = o.freedBytes,
+                                .deletedCount = o.freed};
+    for (int i = 0; i < o.left; ++i)
+        report.left.push_back({"left" + std::to_string(i), "\u201Cleft\u201D changed since the scan."});
+    return report;
+}
+
+std::optional<QString> recordedIf(bool taken, const DashboardRecording::Activity& activity)
+{
+    return taken ? std::optional<QString>(activity.detail) : std::nullopt;
+}
+
+TEST(ResultWords, DeepCleansCardAndTheRecordSayTheSame)
+{
+    for (const auto& o : outcomes) {
+        const auto report = cleanReport(o);
+        const auto hero = screens::cleanup::heroContent(cleanup::CleanupState::Cleaned{report}, 0);
+        ASSERT_EQ(hero.figure, screens::cleanup::HeroContent::Figure::countUp);
+        const QString figure =
+            QStringList{hero.figureLeading, ui::formatByteCount(hero.figureValue), hero.figureTrailing}.join(' ').trimmed();
+        expectOneWord("Deep Clean", o,
+                      {.shown = {hero.title, figure, hero.subtitle.value_or(QString())},
+                       .spoken = screens::cleanup::spokenOutcome(hero),
+                       .recorded = recordedIf(report.itemCount > 0 || report.reclaimedBytes > 0,
+                                              DashboardRecording::deepCleanActivity(report))});
+    }
+}
+
+TEST(ResultWords, QuickBoostsCardAndTheRecordSayTheSame)
+{
+    for (const auto& o : outcomes) {
+        const auto report = cleanReport(o);
+        const auto hero = screens::overview::QuickBoostHero::of(system::QuickBoostState::cared(report), std::nullopt,
+                                                                 {}, std::chrono::system_clock::now(),
+                                                                 ui::RemovalResult::fileBytes);
+        expectOneWord("Quick Boost", o,
+                      {.shown = {hero.eyebrow, hero.headline, hero.subtitle},
+                       .spoken = ui::spokenSentences({hero.headline, hero.subtitle}),
+                       .recorded = recordedIf(report.itemCount > 0 || report.reclaimedBytes > 0,
+                                              DashboardRecording::quickBoostActivity(report))});
+        // No seal of success when nothing was taken.
+        if (!o.tookSomething())
+            EXPECT_NE(hero.iconSymbol.left(std::string_view("checkmark").size()), "checkmark") << o.name;
+    }
+}
+
+// Stash and Disk Map only move to the Trash: their outcomes without a removal for good.
+TEST(ResultWords, TheStorageScreensAndTheRecordSayTheSame)
+{
+    using screens::storage::TrashMoveOutcome;
+    for (const auto& o : outcomes) {
+        if (o.freed > 0)
+            continue;
+        const TrashMoveOutcome::Report report{.done = o.moved + o.left,
+                                              .total = o.moved + o.left,
+                                              .freedBytes = o.movedBytes,
+                                              .failed = o.left,
+                                              .failureLines = QStringList(o.left, QStringLiteral("x: it changed."))};
+        const auto stash = TrashMoveOutcome::of(report, ui::RemovalResult::fileBytes);
+        expectOneWord("Stash", o,
+                      {.shown = {stash.freedText, stash.failureTitle},
+                       .spoken = stash.spokenText,
+                       .recorded = recordedIf(o.moved > 0, DashboardRecording::stashActivity(o.movedBytes, o.moved))});
+        const auto map = TrashMoveOutcome::of(report, screens::storage::diskMapByteFormatter);
+        expectOneWord("Disk Map", o,
+                      {.shown = {map.freedText, map.failureTitle},
+                       .spoken = map.spokenText,
+                       .recorded = recordedIf(o.moved > 0, DashboardRecording::diskMapActivity(o.movedBytes, o.moved))});
+    }
+}
+
+TEST(ResultWords, TheAppsReportAndTheRecordSayTheSame)
+{
+    using ormelin::apps::RemovalOutcome;
+    for (const auto& o : outcomes) {
+        // An uninstall: the app's bundle and leftovers to the Trash, a package removed for good.
+        RemovalOutcome uninstall{.kind = RemovalOutcome::Kind::uninstall,
+                                 .freedBytes = o.movedBytes + o.freedBytes,
+                                 .movedCount = o.tookSomething() ? 1 : 0,
+                                 .removedBytes = o.freedBytes,
+                                 .trashedItems = o.moved,
+                                 .removedItems = o.freed};
+        for (int i = 0; i < o.left; ++i)
+            uninstall.failures.push_back({QStringLiteral("Editor"), QStringLiteral("Editor was not removed."), true});
+        const auto texts = screens::apps::reportTexts(uninstall);
+        const QStringList names = o.tookSomething() ? QStringList{QStringLiteral("Editor")} : QStringList{};
+        expectOneWord("Apps uninstall", o,
+                      {.shown = {texts.title, texts.freedText,
+                                 o.left > 0 ? QStringLiteral("Could not be uninstalled:") : QString()},
+                       .spoken = ui::spokenSentences({texts.title, texts.freedText}),
+                       .recorded = recordedIf(!names.isEmpty(), DashboardRecording::uninstallActivity(
+                                                                    screens::apps::removalResult(uninstall), names))});
+        if (o.freed > 0)
+            continue;
+        // A move of leftovers: to the Trash only.
+        RemovalOutcome leftovers{.kind = RemovalOutcome::Kind::moveLeftovers,
+                                 .freedBytes = o.movedBytes,
+                                 .movedCount = o.moved,
+                                 .trashedItems = o.moved};
+        for (int i = 0; i < o.left; ++i)
+            leftovers.failures.push_back({QStringLiteral("com.gone"), QStringLiteral("It changed.")});
+        const auto moved = screens::apps::reportTexts(leftovers);
+        expectOneWord("Apps leftovers", o,
+                      {.shown = {moved.title, moved.freedText,
+                                 o.left > 0 ? QStringLiteral("Could not be moved to the Trash:") : QString()},
+                       .spoken = ui::spokenSentences({moved.title, moved.freedText}),
+                       .recorded = recordedIf(o.moved > 0, DashboardRecording::orphansActivity(o.movedBytes, o.moved))});
+    }
+}
+
+}  // namespace
+}  // namespace ormelin::app

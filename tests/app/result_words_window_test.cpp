@@ -1,0 +1,228 @@
+// Through the window on a demo home, as a person does it: duplicates moved from Stash, Deep
+// Clean's Clean All, and Quick Boost's care when the home Trash's files/ folder is immutable.
+// No text shown, and nothing a screen reader is told, calls bytes that went to the Trash
+// "freed" or "reclaimed"; a care that took nothing says nothing like "partly done"; and the
+// Dashboard's record says what the screen said.
+#include <gtest/gtest.h>
+
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QThreadPool>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "cleanup/engine/trash_scanner.h"
+#include "platform/trash.h"
+#include "storage/stash_coordinator.h"
+#include "support/screen_harness.h"
+#include "support/window_states.h"
+#include "system/quick_boost_coordinator.h"
+#include "ui/kit/announcer.h"
+#include "ui/kit/byte_count_formatter.h"
+
+namespace ormelin::app {
+namespace {
+
+using ormelin::test::ScreenHarness;
+using ormelin::test::WindowState;
+using namespace std::chrono_literals;
+
+// Every text the window shows now: each shown item's text.
+QStringList shownTexts(QQuickItem* item)
+{
+    QStringList texts;
+    if (!item || !item->isVisible() || item->opacity() <= 0)
+        return texts;
+    const QVariant text = item->property("text");
+    // A symbol's glyph is no text.
+    if (text.typeId() == QMetaType::QString && !text.toString().isEmpty() && !item->property("symbol").isValid())
+        texts << text.toString();
+    for (QQuickItem* child : item->childItems())
+        texts << shownTexts(child);
+    return texts;
+}
+
+// The texts that say something was freed or reclaimed, or is partly done ("Reclaim disk
+// space", a promise, and the Stash's "RECLAIM" figure of what a move would take are none).
+QStringList falseWords(const QStringList& texts)
+{
+    static const QRegularExpression said(QStringLiteral("\\b(freed|reclaimed|partly)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (const QString& text : texts)
+        if (said.match(text).hasMatch())
+            found << text;
+    return found;
+}
+
+// Sets the immutable flag (chattr +i) on a folder for as long as it lives, where this file
+// system and this user can.
+class Immutable {
+public:
+    explicit Immutable(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        set_ = change(true);
+    }
+    ~Immutable()
+    {
+        if (set_)
+            change(false);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool set() const { return set_; }
+
+private:
+    bool change(bool on)
+    {
+        int flags = 0;
+        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    int fd_;
+    bool set_ = false;
+};
+
+class ResultWordsWindow : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        harness_.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    ScreenHarness& open(const QString& module, const QStringList& steps = {})
+    {
+        const WindowState state{.name = module, .module = module, .demo = true, .steps = steps};
+        harness_ = std::make_unique<ScreenHarness>(ormelin::test::windowStateEnvironment(state, env));
+        EXPECT_TRUE(harness_->loaded());
+        auto* announcer = ui::Announcer::of(*qmlEngine(harness_->window()->contentItem()));
+        QObject::connect(announcer, &ui::Announcer::announced, [this](const QString& text) { said << text; });
+        const auto entered = ormelin::test::enterWindowState(*harness_, state);
+        EXPECT_TRUE(entered) << entered.message();
+        return *harness_;
+    }
+    UiDriver& ui() { return harness_->driver(); }
+    QStringList shown() const { return shownTexts(harness_->window()->contentItem()); }
+    QString textOf(const QString& name) { return ui().find(name) ? ui().find(name)->property("text").toString() : QString(); }
+    // The first entry of Recent Activity, as the Dashboard shows it.
+    QString recordedDetail()
+    {
+        harness_->show(QStringLiteral("Dashboard"));
+        if (!ui().waitFor(QStringLiteral("activityRow:0")))
+            return {};
+        return textOf(QStringLiteral("activityDetail:0"));
+    }
+
+    ormelin::test::TestEnvironment env;
+    QStringList said;  // every announcement
+    std::unique_ptr<ScreenHarness> harness_;
+};
+
+TEST_F(ResultWordsWindow, StashDuplicatesMoved)
+{
+    auto& harness = open(QStringLiteral("Stash"), {QStringLiteral("press:stashFeatured:Find duplicate files"),
+                                                   QStringLiteral("wait:stashRescan"),
+                                                   QStringLiteral("press:stashSmartSelect")});
+    ASSERT_TRUE(ui().press(QStringLiteral("stashMove")));
+    ASSERT_TRUE(ui().press(QStringLiteral("stashConfirmMove")));
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("stashFreed"), 20s));
+    ASSERT_TRUE(ui().waitSettled());
+    auto* stash = harness.root().stash();
+    const auto moved = stash->lastTrashOutcome();
+    ASSERT_FALSE(moved.movedIDs.empty());
+    const QString phrase = ui::formatByteCount(moved.freedBytes) + QStringLiteral(" moved to the Trash");
+    const auto texts = shown();
+    EXPECT_TRUE(texts.contains(phrase)) << texts.join(" | ").toStdString();
+    EXPECT_EQ(falseWords(texts).join(" | ").toStdString(), "");
+    EXPECT_EQ(falseWords(said).join(" | ").toStdString(), "");
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.last().contains(phrase)) << said.last().toStdString();
+    // A copy left alone is no duplicate: every group listed has two members or more.
+    std::map<std::string, int> members;
+    for (const auto& item : stash->items().at(storage::ClutterCategory::duplicates))
+        ++members[item.groupKey.value_or(item.id)];
+    for (const auto& [group, count] : members)
+        EXPECT_GE(count, 2) << group;
+    // The record says the same.
+    EXPECT_EQ(recordedDetail(), QString::number(moved.movedIDs.size()) +
+                                    (moved.movedIDs.size() == 1 ? " item \u00B7 " : " items \u00B7 ") + phrase);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(ResultWordsWindow, DeepCleanCleanAll)
+{
+    auto& harness = open(QStringLiteral("Deep Clean"),
+                         {QStringLiteral("press:heroButton:Scan"), QStringLiteral("wait:heroCard:ready")});
+    auto* deepClean = harness.root().cleanup();
+    deepClean->setCleanedPause(1500ms);
+    ASSERT_TRUE(ui().press(QStringLiteral("heroButton:Clean All")));
+    ASSERT_TRUE(ui().press(QStringLiteral("cleanConfirmProceed")));
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:cleaned"), 30s)) << ui().lastError().toStdString();
+    const auto report = deepClean->state().as<cleanup::CleanupState::Cleaned>()->report;
+    ASSERT_GT(report.trashedCount(), 0);
+    ASSERT_TRUE(ui().waitSettled());
+    const QString phrase = ui::formatByteCount(report.trashedBytes()) + QStringLiteral(" moved to the Trash");
+    const auto texts = shown();
+    EXPECT_EQ(textOf(QStringLiteral("heroCount")) + " moved to the Trash", phrase);
+    EXPECT_TRUE(texts.contains(QStringLiteral("moved to the Trash"))) << texts.join(" | ").toStdString();
+    EXPECT_EQ(falseWords(texts).join(" | ").toStdString(), "");
+    EXPECT_EQ(falseWords(said).join(" | ").toStdString(), "");
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.last().contains(phrase)) << said.last().toStdString();
+
+    // Back to the results: the Trash Bins show the Trash with what Clean All moved into it.
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:ready"), 30s));
+    const auto* results = deepClean->results();
+    ASSERT_TRUE(results && results->contains(cleanup::CleanupCategory::trashBins));
+    const platform::Trash trash(harness.root().environment());
+    std::int64_t inTheTrash = 0;
+    for (const auto& folder : trash.trashFolders())
+        inTheTrash += trash.contents(folder.path).sizeBytes();
+    std::int64_t shownTrash = 0;
+    for (const auto& node : results->at(cleanup::CleanupCategory::trashBins))
+        shownTrash += node.totalBytes();
+    EXPECT_EQ(shownTrash, inTheTrash);
+
+    EXPECT_EQ(recordedDetail(), QString::number(report.itemCount) + " items \u00B7 " + phrase);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST_F(ResultWordsWindow, QuickBoostCareWithTheTrashImmutable)
+{
+    auto& harness = open(QStringLiteral("Quick Boost"), {QStringLiteral("press:quickBoostPrimaryButton"),
+                                                         QStringLiteral("wait:quickBoostHero:ready")});
+    Immutable locked(harness.root().environment().dataHome / "Trash/files");
+    if (!locked.set())
+        GTEST_SKIP() << "cannot mark a folder immutable here (chattr +i needs CAP_LINUX_IMMUTABLE)";
+    ASSERT_TRUE(ui().press(QStringLiteral("quickBoostPrimaryButton")));
+    ASSERT_TRUE(ui().press(QStringLiteral("overviewConfirmProceed")));
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("quickBoostHero:cared"), 60s)) << ui().lastError().toStdString();
+    ASSERT_TRUE(ui().waitSettled());
+    const auto cared = harness.root().quickBoost()->state();
+    EXPECT_EQ(cared.fixedItems, 0);
+    EXPECT_FALSE(cared.left.empty());
+    const auto texts = shown();
+    EXPECT_EQ(textOf(QStringLiteral("quickBoostEyebrow")).toLower(), "nothing cleaned");
+    EXPECT_EQ(falseWords(texts).join(" | ").toStdString(), "");
+    EXPECT_EQ(falseWords(said).join(" | ").toStdString(), "");
+    // Nothing taken, nothing recorded.
+    harness.show(QStringLiteral("Dashboard"));
+    EXPECT_TRUE(ui().waitFor(QStringLiteral("activityEmpty")));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace ormelin::app
