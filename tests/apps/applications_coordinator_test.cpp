@@ -2,7 +2,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QSemaphore>
@@ -19,6 +18,7 @@
 #include "apps/item_allocated_size.h"
 #include "apps/record_key.h"
 #include "platform/file_system.h"
+#include "support/du_size.h"
 #include "support/wait.h"
 
 namespace ormelin::apps {
@@ -777,17 +777,6 @@ TEST(ApplicationsCoordinator, TrashSelectedOrphansKeepsWhatCouldNotBeMoved)
     EXPECT_EQ(outcome.failures[0].reason, c->lastFailures()[0]);
 }
 
-// What `du -sB1` counts for an item: its folders' own blocks, every file, a file with
-// several links inside it once.
-std::int64_t duSize(const fs::path& item)
-{
-    QProcess du;
-    du.start(QStringLiteral("du"), {QStringLiteral("-sB1"), QString::fromStdString(item.native())});
-    if (!du.waitForFinished(10'000) || du.exitCode() != 0)
-        return -1;
-    return QString::fromUtf8(du.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0).toLongLong();
-}
-
 // Adds to a folder what a size that counts only files misses: folders of their own (some
 // empty), a hidden file, a file with two links and a symbolic link.
 void addFolderShapes(TestEnvironment& env, const std::string& folder)
@@ -817,7 +806,7 @@ TEST(ApplicationsCoordinator, MovedFoldersAreSizedAsDuCountsThemInTheTrash)
     const auto gone = std::find_if(orphans.begin(), orphans.end(),
                                    [](const OrphanLeftover& o) { return o.inferredBundleID == "com.example.Gone"; });
     ASSERT_NE(gone, orphans.end());
-    const auto before = duSize(gone->url);
+    const auto before = ormelin::test::duSize(gone->url);
     ASSERT_GT(before, 0) << "du could not be run";
     EXPECT_EQ(gone->sizeBytes, before) << "shown in the Leftovers list";
     c->toggleOrphan(gone->id);
@@ -825,7 +814,7 @@ TEST(ApplicationsCoordinator, MovedFoldersAreSizedAsDuCountsThemInTheTrash)
     auto moving = c->trashSelectedOrphans();
     ASSERT_TRUE(finish(moving));
     ASSERT_EQ(trashed.count(), 1);
-    const auto inTheTrash = duSize(f.trashed(gone->url));
+    const auto inTheTrash = ormelin::test::duSize(f.trashed(gone->url));
     EXPECT_EQ(inTheTrash, before);
     EXPECT_EQ(trashed[0][0].toLongLong(), inTheTrash) << "recorded";
     EXPECT_EQ(c->lastOutcome().trashedBytes(), inTheTrash) << "reported";
@@ -840,7 +829,7 @@ TEST(ApplicationsCoordinator, MovedFoldersAreSizedAsDuCountsThemInTheTrash)
     for (const auto& item : std::vector<fs::path>{notes.bundleURL, notes.leftoverPaths[0], notes.leftoverPaths[1]}) {
         SCOPED_TRACE(item);
         ASSERT_TRUE(platform::exists(f.trashed(item)));
-        moved += duSize(f.trashed(item));
+        moved += ormelin::test::duSize(f.trashed(item));
     }
     EXPECT_EQ(finished[0][0].toLongLong(), moved) << "recorded";
     EXPECT_EQ(finished[0][3].toInt(), 3) << "items moved";

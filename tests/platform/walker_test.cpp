@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/walker.h"
+#include "support/du_size.h"
 #include "support/fixture_tree.h"
 #include "support/test_environment.h"
 #include "support/tmpfs_mount.h"
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -325,20 +325,6 @@ TEST(AllocatedSize, TreeSizeFollowsTheWalkRules)
     }
 }
 
-// What `du -sB1` prints for the item, -1 when it cannot be run.
-std::int64_t duSize(const std::filesystem::path& item)
-{
-    const std::string command = "du -sB1 '" + item.native() + "' 2>/dev/null";
-    FILE* out = ::popen(command.c_str(), "r");
-    if (!out)
-        return -1;
-    long long bytes = -1;
-    if (std::fscanf(out, "%lld", &bytes) != 1)
-        bytes = -1;
-    ::pclose(out);
-    return bytes;
-}
-
 // The size of anything moved whole is what du counts: the folder's own blocks and its
 // subfolders', hidden entries and links, a file with two links inside once.
 TEST(AllocatedSize, DiskUsageIsWhatDuCounts)
@@ -347,12 +333,12 @@ TEST(AllocatedSize, DiskUsageIsWhatDuCounts)
                   {"a/empty", Folder{}},      {"a/b/c/d", Folder{}}, {"a/link", Symlink{"x"}},
                   {"a/b/linked", 16 * KiB},   {"file", 8 * KiB}};
     ASSERT_EQ(::link((t / "a/b/linked").c_str(), (t / "a/b/c/linked again").c_str()), 0);
-    const auto du = duSize(t / "a");
+    const auto du = test::duSize(t / "a");
     ASSERT_GT(du, 0) << "du could not be run";
     EXPECT_EQ(diskUsage(t / "a"), du);
     // More than the files alone: the folders' own blocks, the link file once.
     EXPECT_GT(diskUsage(t / "a"), treeAllocatedSize(t / "a", {}) - t.allocated("a/b/linked"));
-    EXPECT_EQ(diskUsage(t / "file"), duSize(t / "file"));
+    EXPECT_EQ(diskUsage(t / "file"), test::duSize(t / "file"));
     EXPECT_EQ(diskUsage(t / "a/link"), t.allocated("a/link"));  // the link itself
     EXPECT_EQ(diskUsage(t / "missing"), 0);
 }
