@@ -247,23 +247,38 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
     return total;
 }
 
-std::int64_t diskUsage(const std::filesystem::path& item, const WalkOptions& options, std::stop_token stop)
+std::int64_t diskUsage(const std::filesystem::path& item, const WalkOptions& options, std::stop_token stop,
+                       std::vector<LinkedFile>* linked)
 {
     const auto info = fileInfo(item);
-    if (!info)
-        return 0;
-    if (!info->isDirectory())
-        return info->allocatedSize;
-    std::vector<LinkedFile> linked;
+    return info ? diskUsage(item, *info, options, std::move(stop), linked) : 0;
+}
+
+std::int64_t diskUsage(const std::filesystem::path& item, const FileInfo& info, const WalkOptions& options,
+                       std::stop_token stop, std::vector<LinkedFile>* linked)
+{
+    if (!info.isDirectory()) {
+        if (linked && info.links > 1)
+            linked->push_back({info.device, info.inode, info.allocatedSize});
+        return info.allocatedSize;
+    }
+    std::vector<LinkedFile> met;
     std::int64_t total =
-        info->allocatedSize + treeAllocatedSize(item, options, /*countFolders=*/true, std::move(stop), &linked);
+        info.allocatedSize + treeAllocatedSize(item, options, /*countFolders=*/true, std::move(stop), &met);
     // A file met through several links counts at its first: the others give their blocks back.
-    std::sort(linked.begin(), linked.end(), [](const LinkedFile& a, const LinkedFile& b) {
+    std::sort(met.begin(), met.end(), [](const LinkedFile& a, const LinkedFile& b) {
         return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
     });
-    for (std::size_t i = 1; i < linked.size(); ++i)
-        if (linked[i].device == linked[i - 1].device && linked[i].inode == linked[i - 1].inode)
-            total -= linked[i].allocatedSize;
+    const auto sameFile = [](const LinkedFile& a, const LinkedFile& b) {
+        return a.device == b.device && a.inode == b.inode;
+    };
+    for (std::size_t i = 1; i < met.size(); ++i)
+        if (sameFile(met[i], met[i - 1]))
+            total -= met[i].allocatedSize;
+    if (linked) {
+        met.erase(std::unique(met.begin(), met.end(), sameFile), met.end());
+        linked->insert(linked->end(), met.begin(), met.end());
+    }
     return total;
 }
 

@@ -66,11 +66,17 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
 // below it walked with the given options (folders, files and symbolic links alike), a file
 // that several links inside the item lead to counted once. 0 for an item that is missing
 // or cannot be read. The size of anything moved whole (a folder to the Trash): what the
-// item takes on the disk, where it goes.
-std::int64_t diskUsage(const std::filesystem::path& item, const WalkOptions& options = {}, std::stop_token stop = {});
+// item takes on the disk, where it goes. The files with other links that the size counts
+// (the item itself when it is one) are added to *linked when given, each once, so a caller
+// can count them once across several items too. A stopped walk returns the sum so far.
+std::int64_t diskUsage(const std::filesystem::path& item, const WalkOptions& options = {}, std::stop_token stop = {},
+                       std::vector<LinkedFile>* linked = nullptr);
+// The same for an item whose lstat the caller has just read: one lstat fewer per item.
+std::int64_t diskUsage(const std::filesystem::path& item, const FileInfo& info, const WalkOptions& options,
+                       std::stop_token stop = {}, std::vector<LinkedFile>* linked = nullptr);
 
-// The rule the junk scanners use: hidden entries and package contents are neither counted
-// nor entered, and folders add nothing of their own. A stopped walk returns the sum so far.
+// Hidden entries and package contents are neither counted nor entered, and folders add
+// nothing of their own. A stopped walk returns the sum so far.
 std::int64_t folderAllocatedSize(const std::filesystem::path& folder, std::stop_token stop = {},
                                  std::vector<LinkedFile>* linked = nullptr);
 

@@ -341,6 +341,19 @@ TEST(AllocatedSize, DiskUsageIsWhatDuCounts)
     EXPECT_EQ(diskUsage(t / "file"), test::duSize(t / "file"));
     EXPECT_EQ(diskUsage(t / "a/link"), t.allocated("a/link"));  // the link itself
     EXPECT_EQ(diskUsage(t / "missing"), 0);
+
+    // The files with other links it counted, each once: the one inside, or the item itself.
+    const auto linked = *fileInfo(t / "a/b/linked");
+    const LinkedFile once{linked.device, linked.inode, linked.allocatedSize};
+    std::vector<LinkedFile> met;
+    EXPECT_EQ(diskUsage(t / "a", {}, {}, &met), du);
+    EXPECT_EQ(met, std::vector<LinkedFile>{once});
+    met.clear();
+    EXPECT_EQ(diskUsage(t / "a/b/linked", {}, {}, &met), linked.allocatedSize);
+    EXPECT_EQ(met, std::vector<LinkedFile>{once});
+    met.clear();
+    diskUsage(t / "file", {}, {}, &met);
+    EXPECT_TRUE(met.empty());
 }
 
 TEST(AllocatedSize, OneEntry)
