@@ -471,7 +471,7 @@ TEST(DashboardRecord, AfterASessionTheRecordAgreesWithThePackageToolsAndTheTrash
 
     // The Trash holds what was moved since it was emptied, as the entries said, and the week
     // freed what the package tools removed and the emptying deleted.
-    EXPECT_EQ(platform::treeAllocatedSize(trash / "files", {}), all.trashedBytes() + stashed);
+    EXPECT_EQ(platform::treeAllocatedSize(trash / "files", {}, true), all.trashedBytes() + stashed);
     EXPECT_EQ(recorder->weekly().bytesFreed, packageBytes + flatpakBytes + held);
     const auto list = entries();
     ASSERT_EQ(list.size(), 5u);

@@ -19,8 +19,10 @@
 #include <map>
 
 #include "cleanup/engine/trash_scanner.h"
+#include "platform/file_system.h"
 #include "platform/trash.h"
 #include "storage/stash_coordinator.h"
+#include "support/du_size.h"
 #include "support/screen_harness.h"
 #include "support/window_states.h"
 #include "system/quick_boost_coordinator.h"
@@ -103,9 +105,10 @@ protected:
         QThreadPool::globalInstance()->waitForDone();
     }
 
-    ScreenHarness& open(const QString& module, const QStringList& steps = {})
+    // The window on the demo home, or on the test's own home.
+    ScreenHarness& open(const QString& module, const QStringList& steps = {}, bool demo = true)
     {
-        const WindowState state{.name = module, .module = module, .demo = true, .steps = steps};
+        const WindowState state{.name = module, .module = module, .demo = demo, .steps = steps};
         harness_ = std::make_unique<ScreenHarness>(ormelin::test::windowStateEnvironment(state, env));
         EXPECT_TRUE(harness_->loaded());
         auto* announcer = ui::Announcer::of(*qmlEngine(harness_->window()->contentItem()));
@@ -197,6 +200,59 @@ TEST_F(ResultWordsWindow, DeepCleanCleanAll)
     EXPECT_EQ(shownTrash, inTheTrash);
 
     EXPECT_EQ(recordedDetail(), QString::number(report.itemCount) + " items \u00B7 " + phrase);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A cache folder that Deep Clean moves is shown, reported and recorded at what du counts for
+// it in the Trash: its folders' own blocks, its hidden files and package contents, a link's
+// own block, and a file with two links inside once.
+TEST_F(ResultWordsWindow, DeepCleanSizesAMovedCacheFolderAsDuCountsItInTheTrash)
+{
+    using ormelin::test::KiB;
+    using ormelin::test::MiB;
+    const std::string folder = "Library/Caches/com.example.shapes";
+    env.addHome({folder + "/data.bin", 3 * MiB / 2});
+    env.addHome({folder + "/.hidden/blob", 2 * MiB});
+    env.addHome({folder + "/Tool.app/Contents/MacOS/tool", 512 * KiB});
+    env.addHome({folder + "/sub/deeper/empty", ormelin::test::Folder{}});
+    env.addHome({folder + "/far", ormelin::test::Symlink{std::string(300, 'x')}});
+    const auto linked = env.addHome({folder + "/linked.bin", 256 * KiB});
+    std::filesystem::create_hard_link(linked, env.home() / folder / "sub/linked again.bin");
+    const auto cache = env.home() / folder;
+    const auto before = ormelin::test::duSize(cache);
+    ASSERT_GT(before, 0) << "du could not be run";
+
+    auto& harness = open(QStringLiteral("Deep Clean"),
+                         {QStringLiteral("press:heroButton:Scan"), QStringLiteral("wait:heroCard:ready")}, false);
+    auto* deepClean = harness.root().cleanup();
+    ASSERT_TRUE(ui().waitSettled());
+    // Shown: the folder's row, and the hero's figure of all that was found (nothing else was).
+    std::optional<std::int64_t> listed;
+    ASSERT_TRUE(deepClean->results()->contains(cleanup::CleanupCategory::systemJunk));
+    for (const auto& group : deepClean->results()->at(cleanup::CleanupCategory::systemJunk))
+        group.forEachLeaf([&](const cleanup::JunkNode& leaf) {
+            if (leaf.url == cache)
+                listed = leaf.sizeBytes;
+        });
+    ASSERT_TRUE(listed) << "the cache folder is not offered";
+    EXPECT_EQ(*listed, before);
+    EXPECT_EQ(textOf(QStringLiteral("heroCount")), ui::formatByteCount(before));
+
+    deepClean->setCleanedPause(1500ms);
+    ASSERT_TRUE(ui().press(QStringLiteral("heroButton:Clean All")));
+    ASSERT_TRUE(ui().press(QStringLiteral("cleanConfirmProceed")));
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:cleaned"), 30s)) << ui().lastError().toStdString();
+    const auto report = deepClean->state().as<cleanup::CleanupState::Cleaned>()->report;
+    ASSERT_TRUE(ui().waitSettled());
+    const auto trashed = harness.root().environment().dataHome / "Trash/files/com.example.shapes";
+    ASSERT_TRUE(platform::exists(trashed));
+    const auto inTheTrash = ormelin::test::duSize(trashed);
+    EXPECT_EQ(inTheTrash, before);
+    EXPECT_EQ(report.itemCount, 1);
+    EXPECT_EQ(report.trashedBytes(), inTheTrash) << "reported";
+    const QString phrase = ui::formatByteCount(inTheTrash) + QStringLiteral(" moved to the Trash");
+    EXPECT_EQ(textOf(QStringLiteral("heroCount")) + " moved to the Trash", phrase) << "shown";
+    EXPECT_EQ(recordedDetail(), QStringLiteral("1 item \u00B7 ") + phrase) << "recorded";
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

@@ -39,11 +39,18 @@ void throwIfStopped(const std::stop_token& stop)
         throw ScanCancelled();
 }
 
+namespace {
+
+// Everything below an item counts: it all goes to the Trash with it.
+constexpr platform::WalkOptions wholeItem{.skipHidden = false, .skipPackageContents = false};
+
+}  // namespace
+
 std::int64_t measureFolder(const std::filesystem::path& folder, const std::stop_token& stop,
                            std::vector<platform::LinkedFile>* linked)
 {
     throwIfStopped(stop);
-    const auto size = platform::folderAllocatedSize(folder, stop, linked);
+    const auto size = platform::diskUsage(folder, wholeItem, stop, linked);
     throwIfStopped(stop);
     return size;
 }
@@ -55,11 +62,11 @@ std::optional<FoundItem> lookAt(const std::shared_ptr<const platform::ScanRoot>&
     auto info = platform::fileInfo(path);
     if (!info)
         return std::nullopt;
-    FoundItem found{.info = *info, .sizeBytes = info->allocatedSize, .listing = {}, .linkedFiles = {}};
-    if (info->isDirectory())
-        found.sizeBytes = measureFolder(path, stop, &found.linkedFiles);
-    else if (info->links > 1)
-        found.linkedFiles.push_back({info->device, info->inode, info->allocatedSize});
+    FoundItem found{.info = *info, .sizeBytes = 0, .listing = {}, .linkedFiles = {}};
+    // A folder as measureFolder counts it; a file or link its own blocks, itself listed
+    // among the files with other links when it has them.
+    found.sizeBytes = platform::diskUsage(path, *info, wholeItem, stop, &found.linkedFiles);
+    throwIfStopped(stop);
     found.listing = platform::ListedItem::below(root, path, *info);
     return found;
 }

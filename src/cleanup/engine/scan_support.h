@@ -29,19 +29,22 @@ void applyRunningApplicationRule(JunkNode& node, const std::string& name, const 
 // Throws ScanCancelled once a stop has been requested.
 void throwIfStopped(const std::stop_token& stop);
 
-// The allocated size of a folder by the junk scanners' rule (platform::folderAllocatedSize),
-// adding the files it holds that have other links to *linked when given. The walk tests the
-// token between entries and throws ScanCancelled when it was stopped, so a partial size is
-// never reported.
+// What a folder that a clean would move whole takes on the disk, as `du -sB1` counts it
+// (platform::diskUsage): its own blocks and those of every entry below it, hidden entries and
+// package contents included (they go to the Trash with it), symbolic links' own blocks, a
+// file that several links inside lead to once; a file system mounted inside is not counted.
+// The files it holds that have other links are added to *linked when given, each once. The
+// walk tests the token between entries and throws ScanCancelled when it was stopped, so a
+// partial size is never reported.
 std::int64_t measureFolder(const std::filesystem::path& folder, const std::stop_token& stop,
                            std::vector<platform::LinkedFile>* linked = nullptr);
 
 // What a scan records of one item it may list.
 struct FoundItem {
     platform::FileInfo info;      // lstat of the item
-    std::int64_t sizeBytes = 0;   // a folder's size by the junk scanners' rule, else its own
+    std::int64_t sizeBytes = 0;   // a folder's size as measureFolder counts it, else its own blocks
     platform::ListedItem listing;                   // what a clean may move
-    std::vector<platform::LinkedFile> linkedFiles;  // the files sizeBytes holds that have other links
+    std::vector<platform::LinkedFile> linkedFiles;  // the files sizeBytes holds that have other links, once each
 };
 
 // Looks at the item at `path` below the scan's root: nullopt when it cannot be read. A

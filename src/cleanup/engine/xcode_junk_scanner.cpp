@@ -44,7 +44,11 @@ std::vector<JunkNode> XcodeJunkScanner::scan(const LocationCallback& progress, s
         // Each folder is found from the one that holds it: ~/Library/Developer on another disk
         // is common.
         auto found = lookAt(platform::ScanRoot::of(folder.parent_path()), folder, stop);
-        if (!found || !found->info.isDirectory() || !ledger.countOnce(*found, [](std::int64_t size) { return size >= 1; }))
+        if (!found || !found->info.isDirectory())
+            continue;
+        // It holds anything when it takes more than its own blocks: an empty folder is no item.
+        const auto own = found->info.allocatedSize;
+        if (!ledger.countOnce(*found, [own](std::int64_t size) { return size > own; }))
             continue;
         auto node = listedLeaf(folder, candidate.kind, std::move(*found));
         node.displayName = candidate.displayName;

@@ -63,7 +63,10 @@ TEST(BadInput, UnreadableFoldersAreMeasuredAsWhatCanBeRead)
     EXPECT_EQ(fileNames(items), (std::vector<std::string>{"open", "partly"}));
     for (const auto& item : items) {
         if (item.url.filename() == "partly") {
-            EXPECT_EQ(item.sizeBytes, platform::allocatedSize(env.home() / "Library/Caches/partly/visible.bin"));
+            // Its own blocks, the file and the sealed folder's own blocks, as du counts what it can read.
+            const auto partly = env.home() / "Library/Caches/partly";
+            EXPECT_EQ(item.sizeBytes, platform::allocatedSize(partly) + platform::allocatedSize(partly / "visible.bin")
+                                          + platform::allocatedSize(partly / "sealed"));
         }
     }
 
@@ -155,7 +158,8 @@ TEST(BadInput, SymbolicLinkLoopsAreNeverFollowed)
 
     auto caches = cacheScanner(env).scan({}, {});
     ASSERT_EQ(caches.size(), 1u);
-    EXPECT_EQ(caches[0].sizeBytes, platform::allocatedSize(env.home() / "Library/Caches/loopy/data.bin") +
+    EXPECT_EQ(caches[0].sizeBytes, platform::allocatedSize(env.home() / "Library/Caches/loopy") +
+                                       platform::allocatedSize(env.home() / "Library/Caches/loopy/data.bin") +
                                        platform::allocatedSize(env.home() / "Library/Caches/loopy/self") +
                                        platform::allocatedSize(env.home() / "Library/Caches/loopy/up"));
     LocationLog log;
@@ -211,7 +215,7 @@ TEST(BadInput, NamesThatAreNotUtf8AreFoundMeasuredAndMovedToTheTrash)
     ASSERT_TRUE(results.contains(CleanupCategory::downloads));
     const auto& cacheNode = results.at(CleanupCategory::systemJunk)[0].children[0];
     EXPECT_EQ(cacheNode.url, env.home() / "Library/Caches" / cache);
-    EXPECT_EQ(cacheNode.sizeBytes, platform::folderAllocatedSize(cacheNode.url));
+    EXPECT_EQ(cacheNode.sizeBytes, platform::allocatedSize(cacheNode.url) + platform::allocatedSize(cacheNode.url / "data.bin"));
     EXPECT_TRUE(QString::fromStdString(cacheNode.displayName).startsWith("caf"));
     EXPECT_EQ(results.at(CleanupCategory::downloads)[0].url, env.home() / "Downloads" / download);
 

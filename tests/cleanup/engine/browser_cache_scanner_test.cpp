@@ -4,6 +4,7 @@
 #include "cleanup/engine/browser_profiles.h"
 #include "engine_test_support.h"
 #include "platform/walker.h"
+#include "support/du_size.h"
 #include "support/test_environment.h"
 
 namespace ormelin::cleanup {
@@ -32,16 +33,17 @@ TEST_F(BrowserCacheScannerTest, NoBrowsersNoNodesNoProgress)
 
 TEST_F(BrowserCacheScannerTest, ThresholdAndGrouping)
 {
+    // What a folder takes as du counts it, its own blocks included.
     const std::int64_t below = (1'000'000 / block) * block;  // 999,424: nearest block size under 1,000,000
     const std::int64_t above = below + block;
     // Chrome: only the second path qualifies, so it is the parent's location.
-    env.addHome({"Library/Caches/Google/Chrome/x", below});
-    env.addHome({"Library/Application Support/Google/Chrome/Default/Cache/x", above});
+    addFolderTaking(env.home(), "Library/Caches/Google/Chrome", below, "x");
+    addFolderTaking(env.home(), "Library/Application Support/Google/Chrome/Default/Cache", above, "x");
     // Safari: both paths qualify and share one last component.
     env.addHome({"Library/Containers/com.apple.Safari/Data/Library/Caches/com.apple.Safari/x", 2 * MiB});
     env.addHome({"Library/Caches/com.apple.Safari/x", 2 * MiB});
     // Firefox: below the threshold only.
-    env.addHome({"Library/Caches/Firefox/Profiles/x", below});
+    addFolderTaking(env.home(), "Library/Caches/Firefox/Profiles", below, "x");
 
     LocationLog log;
     auto result = scanner().scan(log.callback(), {});
@@ -151,7 +153,7 @@ TEST_F(BrowserCacheScannerTest, LinuxCacheFoldersOfEveryProfile)
                                      }));
     for (const auto& parent : result)
         for (const auto& child : parent.children)
-            EXPECT_EQ(child.sizeBytes, platform::folderAllocatedSize(child.url)) << child.url;
+            EXPECT_EQ(child.sizeBytes, ormelin::test::duSize(child.url)) << child.url;
     // The small profile was examined; the hidden and linked ones never were.
     auto reported = log.relativeTo(env.home());
     EXPECT_NE(std::find(reported.begin(), reported.end(), ".cache/google-chrome/Small/Cache"), reported.end());

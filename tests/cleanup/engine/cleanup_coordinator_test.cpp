@@ -10,6 +10,7 @@
 #include "engine_test_support.h"
 #include "platform/file_system.h"
 #include "platform/walker.h"
+#include "support/du_size.h"
 #include "support/test_environment.h"
 
 namespace ormelin::cleanup {
@@ -425,18 +426,30 @@ TEST_F(CleanupChangesSinceTheScan, AFileWithManyLinksCountsOnceInEveryFigure)
         std::filesystem::create_directories(folder);
         std::filesystem::create_hard_link(file, folder / "blob");
     }
-    std::filesystem::create_directories(env.home() / "Library/Caches/Google/Chrome");
-    std::filesystem::create_hard_link(file, env.home() / "Library/Caches/Google/Chrome/blob");
+    const auto chrome = env.home() / "Library/Caches/Google/Chrome";
+    std::filesystem::create_directories(chrome);
+    std::filesystem::create_hard_link(file, chrome / "blob");
     const auto blocks = platform::allocatedSize(file);
     makeScanningCoordinator(env);
     ASSERT_TRUE(scanToReady());
 
-    EXPECT_EQ(coordinator->totalFoundBytes(), blocks);
-    EXPECT_EQ(coordinator->totalSelectedBytes(), blocks);
-    // The browser's folder holds nothing of its own any more: it is not offered.
-    EXPECT_FALSE(coordinator->results()->contains(CleanupCategory::browserCaches));
+    // Offered: the cache folder listed first, and the browser's (over its threshold on its
+    // own). The other cache folders hold nothing but their own blocks once the file counted:
+    // not offered.
+    std::vector<std::filesystem::path> offered;
+    for (const auto& [category, nodes] : *coordinator->results())
+        for (const auto& node : nodes)
+            node.forEachLeaf([&](const JunkNode& leaf) { offered.push_back(leaf.url); });
+    ASSERT_EQ(offered.size(), 2u);
+    const auto found = coordinator->totalFoundBytes();
+    EXPECT_EQ(found, ormelin::test::duSize(offered));
+    EXPECT_EQ(found, blocks + platform::allocatedSize(offered[0]) + platform::allocatedSize(offered[1]));
+    EXPECT_EQ(coordinator->totalSelectedBytes(), found);
+    // The browser's folder holds its own blocks and nothing else once the file counted.
+    ASSERT_TRUE(coordinator->results()->contains(CleanupCategory::browserCaches));
+    EXPECT_EQ(coordinator->results()->at(CleanupCategory::browserCaches)[0].totalBytes(), platform::allocatedSize(chrome));
     std::int64_t reclaimed = 0;
-    for (auto category : {CleanupCategory::systemJunk}) {
+    for (auto category : {CleanupCategory::systemJunk, CleanupCategory::browserCaches}) {
         SCOPED_TRACE(std::string(title(category)));
         const auto selected = ormelin::cleanup::selectedBytes(coordinator->results()->at(category));
         coordinator->clean(category);
@@ -447,7 +460,10 @@ TEST_F(CleanupChangesSinceTheScan, AFileWithManyLinksCountsOnceInEveryFigure)
         reclaimed += cleaned->report.reclaimedBytes;
         ASSERT_TRUE(waitFor(Phase::ready));
     }
-    EXPECT_EQ(reclaimed, blocks);
+    EXPECT_EQ(reclaimed, found);
+    // In the Trash, du counts what was said.
+    const auto trash = platform::Trash(env.environment()).homeTrash() / "files";
+    EXPECT_EQ(ormelin::test::duSize({trash / offered[0].filename(), trash / offered[1].filename()}), found);
 }
 
 TEST_F(CleanupCoordinatorTest, CleaningTrashBinsRemovesWhatTheScanMeasured)

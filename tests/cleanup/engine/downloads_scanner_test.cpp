@@ -3,6 +3,7 @@
 #include "cleanup/engine/downloads_scanner.h"
 #include "engine_test_support.h"
 #include "platform/walker.h"
+#include "support/du_size.h"
 #include "support/test_environment.h"
 
 namespace ormelin::cleanup {
@@ -70,7 +71,7 @@ TEST_F(DownloadsScannerTest, FoldersAreOneItemJudgedByTheirOwnDate)
     auto items = scanner().scan({}, {});
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].displayName, "Project");
-    EXPECT_EQ(items[0].sizeBytes, platform::folderAllocatedSize(env.home() / "Downloads/Project"));
+    EXPECT_EQ(items[0].sizeBytes, ormelin::test::duSize(env.home() / "Downloads/Project"));
 }
 
 TEST_F(DownloadsScannerTest, SortsLargestFirstKeepingListingOrderForTies)

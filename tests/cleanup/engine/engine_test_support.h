@@ -18,6 +18,7 @@
 #include "cleanup/engine/junk_node.h"
 #include "cleanup/engine/junk_scanner.h"
 #include "cleanup/engine/running_app_registry.h"
+#include "platform/walker.h"
 #include "support/fixture_tree.h"
 
 namespace ormelin::cleanup::test {
@@ -65,6 +66,17 @@ inline JunkNode group(std::string name, std::vector<JunkNode> children, bool sel
         .children = std::move(children),
         .isSelected = selected,
     };
+}
+
+// Makes `folder` below `base` take exactly `total` bytes as du counts it, the measure of an
+// item a scan offers: the folder, then one file in it, `file`, holding what the folder's own
+// blocks leave. The scanners' size thresholds are judged on that measure. The file's path.
+inline std::filesystem::path addFolderTaking(const std::filesystem::path& base, const std::string& folder,
+                                             std::int64_t total, const std::string& file = "data.bin")
+{
+    ormelin::test::writeFixtureEntry(base, {folder, ormelin::test::Folder{}});
+    const auto own = platform::allocatedSize(base / folder);
+    return ormelin::test::writeFixtureEntry(base, {folder + "/" + file, total - own});
 }
 
 inline std::vector<std::string> names(const std::vector<JunkNode>& nodes)

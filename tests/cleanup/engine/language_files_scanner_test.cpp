@@ -23,9 +23,11 @@ class LanguageFilesScannerTest : public ::testing::Test {
 protected:
     LanguageFilesScannerTest() { env.setNow(fixedNow()); }
 
+    // A localisation folder that takes `bytes` as du counts it, its own blocks included.
     void addLocalisation(const std::string& app, const std::string& folder, std::int64_t bytes)
     {
-        env.addSystem({"Applications/" + app + "/Contents/Resources/" + folder + "/Localizable.strings", bytes});
+        addFolderTaking(env.systemRoot(), "Applications/" + app + "/Contents/Resources/" + folder, bytes,
+                        "Localizable.strings");
     }
     std::vector<JunkNode> scan(std::vector<std::string> languages, LocationLog* log = nullptr,
                                std::stop_token stop = {})

@@ -3,6 +3,7 @@
 #include "cleanup/engine/mail_attachment_scanner.h"
 #include "engine_test_support.h"
 #include "platform/walker.h"
+#include "support/du_size.h"
 #include "support/test_environment.h"
 
 namespace ormelin::cleanup {
@@ -18,10 +19,11 @@ class MailAttachmentScannerTest : public ::testing::Test {
 protected:
     MailAttachmentScannerTest() { env.setNow(fixedNow()); }
 
-    // An attachments folder holding `bytes`, last modified `age` before now.
+    // An attachments folder that takes `bytes` as du counts it (its own blocks included), last
+    // modified `age` before now.
     void addFolder(const std::string& relative, std::int64_t bytes, Clock::duration age)
     {
-        env.addHome({"Library/Mail/" + relative + "/part.bin", bytes});
+        addFolderTaking(env.home(), "Library/Mail/" + relative, bytes, "part.bin");
         dated.emplace_back(env.home() / "Library/Mail" / relative, fixedNow() - age);
     }
     std::vector<JunkNode> scan(LocationLog* log = nullptr)
@@ -88,7 +90,7 @@ TEST_F(MailAttachmentScannerTest, OuterAttachmentsIsMeasuredWholeAndNotReported)
     auto items = scan(&log);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].url, env.home() / "Library/Mail/V10/box/Attachments");
-    EXPECT_EQ(items[0].sizeBytes, platform::folderAllocatedSize(items[0].url));
+    EXPECT_EQ(items[0].sizeBytes, ormelin::test::duSize(items[0].url));
     EXPECT_EQ(log.relativeTo(env.home() / "Library"), (std::vector<std::string>{"Mail", "Mail/V10", "Mail/V10/box"}));
 }
 

@@ -4,6 +4,7 @@
 #include "cleanup/engine/scan_support.h"
 #include "engine_test_support.h"
 #include "platform/walker.h"
+#include "support/du_size.h"
 #include "support/test_environment.h"
 
 namespace ormelin::cleanup {
@@ -14,6 +15,8 @@ using namespace ormelin::cleanup::test;
 using ormelin::test::Allocated;
 using ormelin::test::FixtureTree;
 using ormelin::test::Folder;
+using ormelin::test::Symlink;
+using ormelin::test::Text;
 using ormelin::test::TestEnvironment;
 
 TEST(ScanSupport, SortBySizeIsStableAndLooksAtOwnSizeOnly)
@@ -29,30 +32,57 @@ TEST(ScanSupport, SortBySizeIsStableAndLooksAtOwnSizeOnly)
     EXPECT_EQ(names(groups), (std::vector<std::string>{"big", "small", "tie"}));
 }
 
-TEST(ScanSupport, FolderSizeCountsVisibleFilesOutsidePackages)
+// What Deep Clean offers whole, and moves to the Trash whole, is measured as du counts it:
+// its own blocks and every entry below it, hidden ones and package contents too (they move
+// with it), symbolic links' own blocks, and a file that several links inside lead to once.
+TEST(ScanSupport, AnOfferedItemMeasuresWhatDuCountsForIt)
 {
-    FixtureTree tree{{"plain/one.bin", 10},
-                     {"plain/sub/two.bin", 3 * KiB},
-                     {"empties/a", Folder{}},
-                     {"empties/b/c", Folder{}},
-                     {"hidden/.secret", MiB},
-                     {"hidden/Tool.app/Contents/MacOS/tool", MiB}};
-    struct Case {
-        const char* folder;
-        std::int64_t expected;
-    };
-    const Case cases[] = {
-        {"plain", tree.allocated("plain/one.bin") + tree.allocated("plain/sub/two.bin")},
-        {"empties", 0},
-        {"hidden", 0},
-        {"missing", 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.folder);
-        EXPECT_EQ(platform::folderAllocatedSize(tree / c.folder), c.expected);
+    FixtureTree tree{{"root/plain/one.bin", 10},
+                     {"root/plain/sub/two.bin", 3 * KiB},
+                     {"root/empties/a", Folder{}},
+                     {"root/empties/b/c", Folder{}},
+                     {"root/hidden/.secret", MiB},
+                     {"root/hidden/.cache/inner/blob", 64 * KiB},
+                     {"root/hidden/shown.bin", 8 * KiB},
+                     {"root/package/Tool.app/Contents/MacOS/tool", MiB},
+                     {"root/package/Tool.app/Contents/Info.plist", Text{"<plist/>"}},
+                     {"root/links/target.bin", 32 * KiB},
+                     {"root/links/near", Symlink{"target.bin"}},
+                     // A target this long does not fit in the link's inode: the link takes a block.
+                     {"root/links/far", Symlink{std::string(300, 'x')}},
+                     {"root/hard/linked.bin", 256 * KiB},
+                     {"root/hard/sub/other.bin", 4 * KiB},
+                     {"root/log.txt", 3 * KiB}};
+    std::filesystem::create_hard_link(tree / "root/hard/linked.bin", tree / "root/hard/sub/linked again.bin");
+    ASSERT_GT(tree.allocated("root/links/far"), 0);
+    const auto root = platform::ScanRoot::of(tree / "root");
+    const char* items[] = {"plain", "empties", "hidden", "package", "links", "hard", "log.txt"};
+    for (const char* item : items) {
+        SCOPED_TRACE(item);
+        const auto du = ormelin::test::duSize(tree / "root" / item);
+        ASSERT_GT(du, 0) << "du could not be run";
+        auto found = lookAt(root, tree / "root" / item, {});
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->sizeBytes, du);
+        // Counted once in a scan's ledger, it keeps all of it: its files with other links
+        // are listed once each.
+        LinkedFileLedger ledger;
+        EXPECT_TRUE(ledger.countOnce(*found, [](std::int64_t) { return true; }));
+        EXPECT_EQ(found->sizeBytes, du);
     }
-    // A 10-byte file takes a whole block, not 10 bytes.
-    EXPECT_GT(tree.allocated("plain/one.bin"), 10);
+    EXPECT_EQ(measureFolder(tree / "root/missing", {}), 0);
+
+    // A file that two offered items hold counts once in their sum, as du counts them together.
+    std::filesystem::create_hard_link(tree / "root/hard/linked.bin", tree / "root/plain/linked too.bin");
+    LinkedFileLedger ledger;
+    std::int64_t sum = 0;
+    for (const char* item : {"hard", "plain"}) {
+        auto found = lookAt(root, tree / "root" / item, {});
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(ledger.countOnce(*found, [](std::int64_t) { return true; }));
+        sum += found->sizeBytes;
+    }
+    EXPECT_EQ(sum, ormelin::test::duSize({tree / "root/hard", tree / "root/plain"}));
 }
 
 TEST(ScanSupport, RunningRuleTakesDottedNamesAsBundleIdentifiers)
@@ -151,7 +181,8 @@ TEST(ScanSupport, LookAtRecordsTheItemItsSizeAndItsFilesWithOtherLinks)
 
     auto folder = lookAt(root, tree / "root/cache", {});
     ASSERT_TRUE(folder);
-    EXPECT_EQ(folder->sizeBytes, tree.allocated("root/cache/a.bin") + tree.allocated("root/cache/b.bin"));
+    EXPECT_EQ(folder->sizeBytes,
+              tree.allocated("root/cache") + tree.allocated("root/cache/a.bin") + tree.allocated("root/cache/b.bin"));
     EXPECT_EQ(folder->listing.relative, "cache");
     EXPECT_TRUE(folder->info.isDirectory());
     ASSERT_EQ(folder->linkedFiles.size(), 1u);

@@ -6,6 +6,7 @@
 #include "cleanup/engine/system_junk_scanner.h"
 #include "engine_test_support.h"
 #include "platform/walker.h"
+#include "support/du_size.h"
 #include "support/test_environment.h"
 
 #include <set>
@@ -63,6 +64,7 @@ protected:
 
 TEST_F(SystemJunkScannerTest, CacheFoldersAboveOneMebibyteAreOffered)
 {
+    // What each folder takes as du counts it, its own blocks included.
     struct Case {
         const char* name;
         std::int64_t bytes;
@@ -77,11 +79,14 @@ TEST_F(SystemJunkScannerTest, CacheFoldersAboveOneMebibyteAreOffered)
         {"SomeTool", 2 * MiB, true},
     };
     for (const auto& c : cases)
-        env.addHome({std::string("Library/Caches/") + c.name + "/data.bin", c.bytes});
+        addFolderTaking(env.home(), std::string("Library/Caches/") + c.name, c.bytes);
     env.addHome({"Library/Caches/plain-file.bin", 50 * MiB});
     env.addHome({"Library/Caches/.hidden/data.bin", 50 * MiB});
     env.addHome({"Library/Caches/link", Symlink{"com.apple.safari"}});
-    ASSERT_EQ(platform::folderAllocatedSize(env.home() / "Library/Caches/exactly.one.mebibyte"), MiB);
+    // What a folder holds under hidden names counts too: it goes to the Trash with it.
+    env.addHome({"Library/Caches/MostlyHidden/shown.bin", 512 * KiB});
+    env.addHome({"Library/Caches/MostlyHidden/.store/blob", MiB});
+    ASSERT_EQ(ormelin::test::duSize(env.home() / "Library/Caches/exactly.one.mebibyte"), MiB);
 
     LocationLog log;
     auto items = cacheScanner().scan(log.callback(), {});
@@ -91,10 +96,14 @@ TEST_F(SystemJunkScannerTest, CacheFoldersAboveOneMebibyteAreOffered)
                                   [&](const JunkNode& n) { return n.url.filename() == c.name; });
         EXPECT_EQ(found != items.end(), c.offered);
     }
+    const auto hidden = std::find_if(items.begin(), items.end(),
+                                     [&](const JunkNode& n) { return n.url.filename() == "MostlyHidden"; });
+    ASSERT_NE(hidden, items.end());
+    EXPECT_EQ(hidden->sizeBytes, ormelin::test::duSize(hidden->url));
     // Every visible entry is reported, the plain file, the link and never-touch ones included.
     auto reported = log.relativeTo(env.home() / "Library/Caches");
     std::sort(reported.begin(), reported.end());
-    EXPECT_EQ(reported, (std::vector<std::string>{"SomeTool", "com.apple.Safari", "com.apple.bird",
+    EXPECT_EQ(reported, (std::vector<std::string>{"MostlyHidden", "SomeTool", "com.apple.Safari", "com.apple.bird",
                                                   "com.apple.safari", "exactly.one.mebibyte", "link",
                                                   "one.block.more", "plain-file.bin"}));
     for (const auto& item : items) {
@@ -136,7 +145,7 @@ TEST_F(SystemJunkScannerTest, CacheItemsSortLargestFirstAndNameInstalledApplicat
 TEST_F(SystemJunkScannerTest, TheUsersCacheFolderIsScannedLikeLibraryCaches)
 {
     env.addHome({"Library/Caches/com.example.editor/a", 3 * MiB});
-    env.addHome({".cache/exactly-one-mebibyte/a", MiB});
+    addFolderTaking(env.home(), ".cache/exactly-one-mebibyte", MiB, "a");
     env.addHome({".cache/pip/http/a", 5 * MiB});
     env.addHome({".cache/thumbnails/large/a.png", 4 * MiB});
     env.addHome({".cache/org.example.Viewer/a", 2 * MiB});
@@ -161,7 +170,7 @@ TEST_F(SystemJunkScannerTest, TheUsersCacheFolderIsScannedLikeLibraryCaches)
     for (const auto& item : items) {
         EXPECT_EQ(item.kind, JunkNode::Kind::appCache);
         EXPECT_TRUE(item.isSelected);
-        EXPECT_EQ(item.sizeBytes, platform::folderAllocatedSize(item.url));
+        EXPECT_EQ(item.sizeBytes, ormelin::test::duSize(item.url));
     }
     // Every visible entry is reported, ~/Library/Caches first, the browsers' folders included.
     auto reported = log.relativeTo(env.home());
@@ -197,7 +206,7 @@ TEST_F(SystemJunkScannerTest, ManyCacheFoldersAreReportedInOrderAndMeasuredEach)
     std::vector<std::string> offered;
     for (const auto& item : items) {
         offered.push_back(item.displayName);
-        EXPECT_EQ(item.sizeBytes, platform::folderAllocatedSize(item.url));
+        EXPECT_EQ(item.sizeBytes, ormelin::test::duSize(item.url));
     }
     std::sort(offered.begin(), offered.end());
     std::sort(big.begin(), big.end());
@@ -307,8 +316,13 @@ TEST_F(SystemJunkScannerTest, LogEntriesAreFilesOrFoldersWithFamilyNames)
         {"small.log", false, MiB, nullptr},
         {"SmallFolder", true, MiB, nullptr},
     };
-    for (const auto& c : cases)
-        env.addHome({std::string("Library/Logs/") + c.name + (c.isFolder ? "/x.log" : ""), c.bytes});
+    // A folder's bytes are what it takes as du counts it, its own blocks included.
+    for (const auto& c : cases) {
+        if (c.isFolder)
+            addFolderTaking(env.home(), std::string("Library/Logs/") + c.name, c.bytes, "x.log");
+        else
+            env.addHome({std::string("Library/Logs/") + c.name, c.bytes});
+    }
     env.addHome({"Library/Logs/.hidden.log", 50 * MiB});
 
     LocationLog log;
@@ -323,8 +337,7 @@ TEST_F(SystemJunkScannerTest, LogEntriesAreFilesOrFoldersWithFamilyNames)
             continue;
         EXPECT_EQ(found->displayName, c.shownAs);
         EXPECT_EQ(found->kind, JunkNode::Kind::systemLog);
-        EXPECT_EQ(found->sizeBytes, c.isFolder ? platform::folderAllocatedSize(found->url)
-                                               : platform::allocatedSize(found->url));
+        EXPECT_EQ(found->sizeBytes, ormelin::test::duSize(found->url));
     }
     EXPECT_EQ(items.front().url.filename(), "install.log");
 }
@@ -389,8 +402,7 @@ TEST_F(SystemJunkScannerTest, LinuxUserLogsAreOfferedByTheSameRules)
         EXPECT_EQ(found->displayName, c.shownAs);
         EXPECT_EQ(found->kind, JunkNode::Kind::systemLog);
         EXPECT_TRUE(found->isSelected);
-        EXPECT_EQ(found->sizeBytes, platform::isDirectory(found->url) ? platform::folderAllocatedSize(found->url)
-                                                                      : platform::allocatedSize(found->url));
+        EXPECT_EQ(found->sizeBytes, ormelin::test::duSize(found->url));
     }
     std::set<std::string> offered;
     for (const auto& item : items)

@@ -3,6 +3,7 @@
 #include "cleanup/engine/xcode_junk_scanner.h"
 #include "engine_test_support.h"
 #include "platform/walker.h"
+#include "support/du_size.h"
 #include "support/test_environment.h"
 
 namespace ormelin::cleanup {
@@ -12,6 +13,7 @@ using namespace ormelin::cleanup::test;
 
 using ormelin::test::Folder;
 using ormelin::test::TestEnvironment;
+using ormelin::test::Text;
 
 TEST(XcodeJunkScanner, OffersExistingNonEmptyFoldersUnselected)
 {
@@ -41,12 +43,17 @@ TEST(XcodeJunkScanner, OffersExistingNonEmptyFoldersUnselected)
         EXPECT_FALSE(items[i].isSelected);
         EXPECT_EQ(items[i].mtime, fixedNow());
     }
-    EXPECT_EQ(items[1].sizeBytes, platform::folderAllocatedSize(env.home() / "Library/Developer/Xcode/Archives"));
+    EXPECT_EQ(items[1].sizeBytes, ormelin::test::duSize(env.home() / "Library/Developer/Xcode/Archives"));
 
+    // Measured as du counts it, an empty folder takes its own blocks: it still gives no item,
+    // nor does one whose only file takes no block.
+    env.addHome({"Library/Developer/Xcode/DerivedData/empty", Text{""}});
+    EXPECT_EQ(scanner.scan({}, {}).size(), 3u);
     env.addHome({"Library/Developer/Xcode/DerivedData/one-byte", 1});
     items = scanner.scan({}, {});
     EXPECT_EQ(items.back().displayName, "Derived Data");
     EXPECT_EQ(items.back().kind, JunkNode::Kind::xcodeDerivedData);
+    EXPECT_EQ(items.back().sizeBytes, ormelin::test::duSize(env.home() / "Library/Developer/Xcode/DerivedData"));
 }
 
 }  // namespace
