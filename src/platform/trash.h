@@ -76,7 +76,9 @@ struct TrashEntry {
     std::int64_t changeTime = 0;          // st_ctim in nanoseconds
     std::optional<std::size_t> infoHash;  // hash of the .trashinfo text (files entries only)
     // Allocated size of the entry and everything below it (folders counted, as du does),
-    // its .trashinfo included; nothing on a file system mounted inside is counted.
+    // its .trashinfo included; nothing on a file system mounted inside is counted. A file
+    // that several paths in the Trash folder lead to counts at the first entry measured that
+    // holds it, so the entries of a Trash folder add up to what du counts of them.
     std::int64_t sizeBytes = 0;
 };
 

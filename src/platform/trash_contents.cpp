@@ -31,17 +31,22 @@ TrashEntry entryFrom(TrashEntry::Place place, const std::string& name, const tra
     };
 }
 
-// The entry's own blocks and everything below it; nothing when it is a mount point.
+// The files with other links counted in one Trash folder so far.
+using CountedFiles = std::set<std::pair<dev_t, ino_t>>;
+
+// The entry's own blocks and everything below it; nothing when it is a mount point. A file
+// that several paths in the Trash folder lead to counts at the first entry that holds it,
+// so the entries add up to what du counts of them.
 std::int64_t entrySize(int folderFd, const std::string& name, const trash_walk::EntryStat& st,
-                       const trash_walk::Mount& mount, std::stop_token stop)
+                       const trash_walk::Mount& mount, std::stop_token stop, CountedFiles& counted)
 {
     if (!st.on(mount) || st.isMountRoot)
         return 0;
-    std::int64_t size = st.allocatedSize;
+    std::int64_t size = trash_walk::countsOnce(st, &counted) ? st.allocatedSize : 0;
     if (st.type == FileType::directory) {
         const FileDescriptor fd(trash_walk::openFolder(folderFd, name.c_str(), mount));
         if (fd)
-            size += trash_walk::sizeBelow(fd.get(), mount, stop);
+            size += trash_walk::sizeBelow(fd.get(), mount, stop, &counted);
     }
     return size;
 }
@@ -89,6 +94,7 @@ TrashContents Trash::contents(const fs::path& trashFolder, std::stop_token stop)
             tidyInformation(filesFd.get(), infoFd.get(), environment_.now());
     }
     std::set<std::string> described;  // info/ names that describe an entry of files/
+    CountedFiles counted;
 
     if (filesFd) {
         for (const auto& name : trash_walk::entryNames(filesFd.get())) {
@@ -98,7 +104,7 @@ TrashContents Trash::contents(const fs::path& trashFolder, std::stop_token stop)
             if (!st)
                 continue;
             auto entry = entryFrom(TrashEntry::Place::files, name, *st);
-            entry.sizeBytes = entrySize(filesFd.get(), name, *st, *mount, stop);
+            entry.sizeBytes = entrySize(filesFd.get(), name, *st, *mount, stop, counted);
             const std::string infoName = trash_info::infoNameOf(name);
             if (infoFd) {
                 auto infoStat = trash_walk::statAt(infoFd.get(), infoName.c_str());
@@ -106,7 +112,8 @@ TrashContents Trash::contents(const fs::path& trashFolder, std::stop_token stop)
                                                              : std::nullopt;
                 if (text) {
                     entry.infoHash = std::hash<std::string>{}(*text);
-                    entry.sizeBytes += infoStat->allocatedSize;
+                    if (trash_walk::countsOnce(*infoStat, &counted))
+                        entry.sizeBytes += infoStat->allocatedSize;
                     described.insert(infoName);
                 }
             }
@@ -122,7 +129,7 @@ TrashContents Trash::contents(const fs::path& trashFolder, std::stop_token stop)
             if (!st)
                 continue;
             auto entry = entryFrom(place, name, *st);
-            entry.sizeBytes = entrySize(folderFd, name, *st, *mount, stop);
+            entry.sizeBytes = entrySize(folderFd, name, *st, *mount, stop, counted);
             out.entries.push_back(std::move(entry));
         }
     };

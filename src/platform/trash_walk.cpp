@@ -26,6 +26,7 @@ EntryStat fromStatx(const struct statx& sx)
     st.inode = sx.stx_ino;
     st.changeTime = std::int64_t(sx.stx_ctime.tv_sec) * 1'000'000'000 + sx.stx_ctime.tv_nsec;
     st.allocatedSize = std::int64_t(sx.stx_blocks) * 512;
+    st.links = sx.stx_nlink;
     st.mountId = (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : 0;
     st.isMountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
     return st;
@@ -120,7 +121,15 @@ std::vector<std::string> entryNames(int folderFd)
     return names;
 }
 
-std::int64_t sizeBelow(int folderFd, const Mount& mount, std::stop_token stop)
+bool countsOnce(const EntryStat& st, std::set<std::pair<dev_t, ino_t>>* counted)
+{
+    if (!counted || st.type == FileType::directory || st.links < 2)
+        return true;
+    return counted->insert({st.device, st.inode}).second;
+}
+
+std::int64_t sizeBelow(int folderFd, const Mount& mount, std::stop_token stop,
+                       std::set<std::pair<dev_t, ino_t>>* counted)
 {
     // Down by openat, back up by ".." checked against the identity recorded on the way
     // down, so one descriptor is open at a time however deep the tree.
@@ -136,7 +145,8 @@ std::int64_t sizeBelow(int folderFd, const Mount& mount, std::stop_token stop)
             auto st = statAt(fd, name.c_str());
             if (!st || !st->on(mount) || st->isMountRoot)
                 continue;  // vanished, or a file system mounted here: not counted
-            total += st->allocatedSize;
+            if (countsOnce(*st, counted))
+                total += st->allocatedSize;
             if (st->type == FileType::directory)
                 level.folders.push_back(name);
         }

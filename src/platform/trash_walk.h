@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -33,6 +35,7 @@ struct EntryStat {
     ino_t inode = 0;
     std::int64_t changeTime = 0;  // nanoseconds
     std::int64_t allocatedSize = 0;
+    nlink_t links = 0;
     std::uint64_t mountId = 0;    // 0 when unknown
     bool isMountRoot = false;     // the root of a mount other than its folder's
 
@@ -55,8 +58,15 @@ std::vector<std::string> entryNames(int folderFd);
 
 // Allocated size of everything below an open folder, folders counted as du counts them;
 // links are not followed and other mounts are not entered. One descriptor is open at a
-// time however deep the tree.
-std::int64_t sizeBelow(int folderFd, const Mount& mount, std::stop_token stop = {});
+// time however deep the tree. A file with other links counts only when `counted` (the
+// device and inode of the files with other links counted so far) does not hold it yet, and
+// is added to it; without `counted` every path to it counts.
+std::int64_t sizeBelow(int folderFd, const Mount& mount, std::stop_token stop = {},
+                       std::set<std::pair<dev_t, ino_t>>* counted = nullptr);
+
+// Whether a file's blocks are yet to be counted: a folder's always, a file's with other
+// links only the first time `counted` meets it (then recorded there).
+bool countsOnce(const EntryStat& st, std::set<std::pair<dev_t, ino_t>>* counted);
 
 // Adds owner read, write and search permission to a folder of `owner` on the mount that
 // lacks it. The first form takes an open folder, the second the entry `name` of one

@@ -6,6 +6,7 @@
 #include "engine_test_support.h"
 #include "platform/trash.h"
 #include "platform/walker.h"
+#include "support/du_size.h"
 #include "support/test_environment.h"
 
 namespace ormelin::cleanup {
@@ -14,6 +15,8 @@ namespace {
 using namespace ormelin::cleanup::test;
 
 using ormelin::test::Folder;
+using ormelin::test::Symlink;
+using ormelin::test::Text;
 using ormelin::test::TestEnvironment;
 using ormelin::test::writeFixtureEntry;
 
@@ -110,6 +113,39 @@ TEST_F(TrashScannerTest, ItemsCarryTheEntriesTheyMeasured)
         + platform::treeAllocatedSize(trash / "info", {}, true);
     EXPECT_EQ(items[0].sizeBytes, expected);
     EXPECT_EQ(contents.sizeBytes(), expected);
+}
+
+// Emptying a Trash folder removes its entries: it measures what du counts of them, and
+// that is what the emptying reports. A file that two entries, or two links inside one,
+// lead to counts once; folders, hidden entries and links count their own blocks.
+TEST_F(TrashScannerTest, ATrashFolderMeasuresWhatDuCountsOfItsEntries)
+{
+    const auto trash = env.home() / ".local/share/Trash";
+    const auto kept = env.addHome({".local/share/Trash/files/kept.bin", 512 * KiB});
+    env.addHome({".local/share/Trash/files/folder/.hidden", 64 * KiB});
+    env.addHome({".local/share/Trash/files/folder/empty", Folder{}});
+    env.addHome({".local/share/Trash/files/folder/far", Symlink{std::string(300, 'x')}});
+    env.addHome({".local/share/Trash/files/folder/sub/inner.bin", 16 * KiB});
+    env.addHome({".local/share/Trash/info/kept.bin.trashinfo", Text{"[Trash Info]\nPath=/kept.bin\n"}});
+    env.addHome({".local/share/Trash/info/folder.trashinfo", Text{"[Trash Info]\nPath=/folder\n"}});
+    env.addHome({".local/share/Trash/directorysizes", Text{"1 2 folder\n"}});
+    std::filesystem::create_hard_link(kept, trash / "files/kept again.bin");
+    std::filesystem::create_hard_link(kept, trash / "files/folder/sub/kept inside.bin");
+    std::filesystem::create_hard_link(trash / "files/folder/sub/inner.bin", trash / "files/folder/inner again.bin");
+    const auto du = ormelin::test::duSize(trash);
+    ASSERT_GT(du, 0) << "du could not be run";
+    // The Trash folder and its files/ and info/ stay when it is emptied.
+    const auto expected = du - platform::allocatedSize(trash) - platform::allocatedSize(trash / "files")
+        - platform::allocatedSize(trash / "info");
+
+    auto items = scan();
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_TRUE(items[0].trashContents);
+    EXPECT_EQ(items[0].sizeBytes, expected);
+    EXPECT_EQ(items[0].trashContents->sizeBytes(), expected);
+    const auto emptied = platform::Trash(env.environment()).empty(*items[0].trashContents);
+    EXPECT_EQ(emptied.failedCount, 0);
+    EXPECT_EQ(emptied.removedBytes, expected);
 }
 
 TEST_F(TrashScannerTest, AHomeTrashThatIsALinkIsMeasuredThroughIt)
