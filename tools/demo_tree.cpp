@@ -65,6 +65,25 @@ public:
         return full;
     }
 
+    // A folder (`within`) that takes `total` bytes on the disk as du counts it: the file
+    // `relative` below it holds what the blocks of the folders on its way leave.
+    fs::path allocatedTotal(const std::string& within, const std::string& relative, std::int64_t total)
+    {
+        const fs::path file(relative);
+        std::int64_t folders = 0;
+        for (fs::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+            struct stat st;
+            if (::lstat(this->folder((fs::path(within) / folder).native()).c_str(), &st) != 0)
+                throw std::runtime_error("cannot read " + folder.string());
+            folders += std::int64_t(st.st_blocks) * 512;
+        }
+        struct stat st;
+        if (::lstat(this->folder(within).c_str(), &st) != 0)
+            throw std::runtime_error("cannot read " + within);
+        folders += std::int64_t(st.st_blocks) * 512;
+        return allocated((fs::path(within) / file).native(), total - folders);
+    }
+
     fs::path text(const std::string& relative, const std::string& content, mode_t mode = 0644)
     {
         fs::path full = root_ / fs::path(relative);
@@ -118,10 +137,10 @@ void caches(Writer& home, Clock::time_point now)
     home.allocated("Library/Caches/com.example.gone/leftover.bin", 4 * MiB);  // app no longer installed
     home.allocated("Library/Caches/SomeTool/index", 2 * MiB);                 // no bundle identifier
     home.allocated("Library/Caches/com.example.tiny/small", 512 * KiB);      // below 1 MiB: not offered
-    home.allocated("Library/Caches/com.example.exact/blob", 1 * MiB);        // exactly 1 MiB: not offered
+    home.allocatedTotal("Library/Caches/com.example.exact", "blob", 1 * MiB);  // exactly 1 MiB: not offered
     home.allocated("Library/Caches/com.apple.Safari/never-touch.db", 5 * MiB);
-    home.allocated("Library/Caches/com.example.stale/.hidden-cache", 2 * MiB);  // hidden files do not count
-    home.allocated("Library/Caches/com.example.plugins/Renderer.bundle/Contents/blob", 2 * MiB);  // package: not entered
+    home.allocated("Library/Caches/com.example.stale/.hidden-cache", 2 * MiB);  // hidden files count: they move with it
+    home.allocated("Library/Caches/com.example.plugins/Renderer.bundle/Contents/blob", 2 * MiB);  // and package contents
     home.allocated("Library/Caches/Vid\xC3\xA9o Studio Cache/frames", 3 * MiB);
     home.allocated("Library/Caches/caf\xE9-bytes.cache/data", 2 * MiB);  // not UTF-8
     home.allocated("Library/Caches/stray.sqlite", 6 * MiB);                // a plain file: never offered
@@ -178,7 +197,7 @@ void mail(Writer& home, Clock::time_point now)
     home.allocated(account + "INBOX.mbox/Attachments/1043/1/photo.jpg", 3 * MiB);
     home.allocated(account + "Archive.mbox/Attachments/77/1/R\xC3\xA9sum\xC3\xA9.docx", 2 * MiB);
     home.allocated(account + "Sent.mbox/Attachments/12/1/slides.pdf", 4 * MiB);         // recent: kept
-    home.allocated(account + "Drafts.mbox/Attachments/3/1/note.txt", 1 * MiB);          // exactly 1 MiB: kept
+    home.allocatedTotal(account + "Drafts.mbox/Attachments", "3/1/note.txt", 1 * MiB);  // exactly 1 MiB: kept
     home.allocated(account + "Old Lists/attachments/Attachments/9/1/scan.tiff", 3 * MiB);  // found below "attachments"
     home.allocated(account + ".Hidden.mbox/Attachments/1/1/x.bin", 3 * MiB);            // hidden: never entered
     home.date(account + "INBOX.mbox/Attachments", daysAgo(now, 45));
@@ -229,7 +248,7 @@ struct Bundle {
     std::string folder;  // relative to its root
     QVariantMap info;
     bool binary;
-    std::vector<std::pair<std::string, std::int64_t>> localisations;  // name.lproj and allocated bytes
+    std::vector<std::pair<std::string, std::int64_t>> localisations;  // name.lproj and what it takes, as du counts it
     std::int64_t executableBytes;
     bool appStore = false;
 };
@@ -243,7 +262,7 @@ void bundle(Writer& root, const Bundle& b)
     ::chmod((root.folder(contents + "MacOS") / executable).c_str(), 0755);
     root.allocated(contents + "Resources/AppIcon.icns", 256 * KiB);
     for (const auto& [name, bytes] : b.localisations)
-        root.allocated(contents + "Resources/" + name + ".lproj/Localizable.strings", bytes);
+        root.allocatedTotal(contents + "Resources/" + name + ".lproj", "Localizable.strings", bytes);
     if (b.appStore)
         root.text(contents + "_MASReceipt/receipt", "receipt");
 }

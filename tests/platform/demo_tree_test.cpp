@@ -12,6 +12,7 @@ namespace ormelin::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test::KiB;
 using test::MiB;
 
 class DemoTreeTest : public ::testing::Test {
@@ -56,7 +57,7 @@ TEST_F(DemoTreeTest, ExactSizesAndDates)
     const Case cases[] = {
         {"Downloads/Big Installer 4.2.dmg", 100'000'000, 45},
         {"Downloads/fresh video.mp4", 100'000'000, 5},
-        {"Library/Caches/com.example.exact/blob", 1 * MiB, -1},
+        {"Library/Caches/com.example.exact/blob", 1 * MiB - 8 * KiB, -1},  // what its folder's blocks leave
         {"Library/Mail/V10/6B1D2C44-0E7A-4F11-9C3B-2D5E8A7F1C90/INBOX.mbox/Attachments", 0, 45},
         {"Library/Logs/r\xE9seau \xFF.log", 2 * MiB, -1},
     };
@@ -72,8 +73,11 @@ TEST_F(DemoTreeTest, ExactSizesAndDates)
             EXPECT_EQ(std::chrono::duration_cast<std::chrono::hours>(now() - info->modified).count(), 24 * c.ageDays);
         }
     }
-    // The exact 1 MiB cache folder sits on the threshold, so its size is exact, not rounded.
-    EXPECT_EQ(folderAllocatedSize(tree_->home / "Library/Caches/com.example.exact"), 1 * MiB);
+    // The exact 1 MiB cache folder and mail attachments folder sit on the threshold, as du
+    // counts them (their folders' own blocks included), so their sizes are exact, not rounded.
+    EXPECT_EQ(diskUsage(tree_->home / "Library/Caches/com.example.exact"), 1 * MiB);
+    EXPECT_EQ(diskUsage(tree_->home / "Library/Mail/V10/6B1D2C44-0E7A-4F11-9C3B-2D5E8A7F1C90/Drafts.mbox/Attachments"),
+              1 * MiB);
     auto total = treeAllocatedSize(tree_->base, {}, true);
     EXPECT_LT(total, 700'000'000);  // the demo stays modest on disk
     EXPECT_GE(tree_->allocatedBytes, 500'000'000);
