@@ -282,13 +282,4 @@ std::int64_t diskUsage(const std::filesystem::path& item, const FileInfo& info, 
     return total;
 }
 
-std::int64_t folderAllocatedSize(const std::filesystem::path& folder, std::stop_token stop,
-                                 std::vector<LinkedFile>* linked)
-{
-    WalkOptions options;
-    options.skipHidden = true;
-    options.skipPackageContents = true;
-    return treeAllocatedSize(folder, options, false, std::move(stop), linked);
-}
-
 }  // namespace ormelin::platform

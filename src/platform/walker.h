@@ -75,9 +75,4 @@ std::int64_t diskUsage(const std::filesystem::path& item, const WalkOptions& opt
 std::int64_t diskUsage(const std::filesystem::path& item, const FileInfo& info, const WalkOptions& options,
                        std::stop_token stop = {}, std::vector<LinkedFile>* linked = nullptr);
 
-// Hidden entries and package contents are neither counted nor entered, and folders add
-// nothing of their own. A stopped walk returns the sum so far.
-std::int64_t folderAllocatedSize(const std::filesystem::path& folder, std::stop_token stop = {},
-                                 std::vector<LinkedFile>* linked = nullptr);
-
 }  // namespace ormelin::platform

@@ -163,7 +163,7 @@ TEST(Walker, StaysOnTheRootDeviceUnlessAsked)
     EXPECT_EQ(walked(t.root()), (std::vector<std::string>{"local", "local/file", "mounted"}));
     EXPECT_EQ(walked(t.root(), {.stayOnDevice = false}),
               (std::vector<std::string>{"local", "local/file", "mounted", "mounted/remote", "mounted/remote/file"}));
-    EXPECT_EQ(folderAllocatedSize(t.root()), t.allocated("local/file"));
+    EXPECT_EQ(treeAllocatedSize(t.root(), {}), t.allocated("local/file"));
     EXPECT_EQ(treeAllocatedSize(t.root(), {.stayOnDevice = false}), t.allocated("local/file") + 64 * KiB);
 }
 
@@ -174,7 +174,7 @@ TEST(Walker, UnreadableFoldersReportNoChildren)
     FixtureTree t{{"open/file", 4 * KiB}, {"locked/secret", 4 * KiB}};
     t.setMode("locked", 0);
     EXPECT_EQ(walked(t.root()), (std::vector<std::string>{"locked", "open", "open/file"}));
-    EXPECT_EQ(folderAllocatedSize(t.root()), t.allocated("open/file"));
+    EXPECT_EQ(treeAllocatedSize(t.root(), {}), t.allocated("open/file"));
 }
 
 // Builds a chain of single-letter folders deeper than PATH_MAX allows to name at once.
@@ -215,7 +215,7 @@ TEST(Walker, FiveThousandLevelsDeep)
     EXPECT_EQ(maxDepth, levels + 1);
     EXPECT_GT(longest, std::size_t(PATH_MAX));
     EXPECT_TRUE(sawLeaf);
-    EXPECT_EQ(folderAllocatedSize(t.root()), leaf);
+    EXPECT_EQ(treeAllocatedSize(t.root(), {}), leaf);
     // The fixture's own clean-up names paths whole, which cannot go this deep: shorten
     // the chain one level at a time first.
     for (int i = 0; i < levels - 1; ++i) {
@@ -223,41 +223,6 @@ TEST(Walker, FiveThousandLevelsDeep)
         ASSERT_EQ(::unlinkat(AT_FDCWD, (t / "d").c_str(), AT_REMOVEDIR), 0);
         ASSERT_EQ(::renameat(AT_FDCWD, (t / "up").c_str(), AT_FDCWD, (t / "d").c_str()), 0);
     }
-}
-
-TEST(AllocatedSize, FolderRulesOfTheJunkScanners)
-{
-    FixtureTree t{{"ten/small.txt", Text{"0123456789"}},
-                  {"empties/a", Folder{}},
-                  {"empties/b/c", Folder{}},
-                  {"hidden-and-package/.secret", 2 * MiB},
-                  {"hidden-and-package/Tool.app/Contents/MacOS/Tool", 3 * MiB},
-                  {"mixed/one", 1 * MiB},
-                  {"mixed/sub/two", 2 * MiB},
-                  {"mixed/.cache/three", 3 * MiB},
-                  {"mixed/link", Symlink{"one"}},
-                  {"mixed/Kit.framework/blob", 5 * MiB},
-                  {"sparse/hole", test::Sparse{50 * MiB}},
-                  {"folder-link", Symlink{"mixed"}}};
-    struct Case {
-        const char* folder;
-        std::int64_t expected;
-    };
-    const Case cases[] = {
-        {"ten", t.allocated("ten/small.txt")},  // whole blocks, not 10 bytes
-        {"empties", 0},                          // folders add nothing of their own
-        {"missing", 0},
-        {"hidden-and-package", 0},
-        {"mixed", t.allocated("mixed/one") + t.allocated("mixed/sub/two") + t.allocated("mixed/link")},
-        {"sparse", t.allocated("sparse/hole")},  // allocated, not logical, size
-        {"folder-link", 0},                      // a link to a folder is not followed
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.folder);
-        EXPECT_EQ(folderAllocatedSize(t / c.folder), c.expected);
-    }
-    EXPECT_GT(t.allocated("ten/small.txt"), 10);
-    EXPECT_LT(t.allocated("sparse/hole"), MiB);
 }
 
 // Folders keep their descriptor open only while their subfolders need it: a measure or a
@@ -277,7 +242,7 @@ TEST(AllocatedSize, NoDescriptorIsLeftOpen)
                              std::filesystem::directory_iterator());
     };
     const auto before = openDescriptors();
-    EXPECT_EQ(folderAllocatedSize(t / "leaves"), expected);
+    EXPECT_EQ(treeAllocatedSize(t / "leaves", {}), expected);
     std::int64_t walkedSize = 0;
     walk(t / "leaves", {}, [&](const WalkEntry& e) {
         if (!e.info.isDirectory())
