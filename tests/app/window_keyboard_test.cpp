@@ -18,9 +18,14 @@
 #include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "support/window_states.h"
+#include "ui/kit/announcer.h"
 
+#include <QQmlEngine>
 #include <QThreadPool>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <filesystem>
@@ -41,7 +46,12 @@ WindowState demoState(const QString& module, const QStringList& steps = {})
 
 class WindowKeyboard : public ::testing::Test {
 protected:
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    void TearDown() override
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        for (const auto& path : locked_)
+            ::chmod(path.c_str(), 0755);
+    }
 
     // Shows the state in a new window; the keyboard is the harness's.
     ScreenHarness& open(const WindowState& state)
@@ -76,12 +86,45 @@ protected:
     }
     // The focus rings shown now.
     int ringsShown() const { return ormelin::test::focusRingsShown(harness_->window()); }
+    // What the window says to a screen reader from now on (each announcement as said), with
+    // accessibility on as it is under a screen reader.
+    const QStringList& listen()
+    {
+        QAccessible::setActive(true);
+        QObject::connect(ui::Announcer::of(*qmlEngine(harness_->window())), &ui::Announcer::announced,
+                         harness_->window(), [this](const QString& text) { said_ << text; });
+        return said_;
+    }
+    // Whether an announcement holds all of `words`.
+    bool heard(const QStringList& words) const
+    {
+        return std::any_of(said_.begin(), said_.end(), [&](const QString& text) {
+            return std::all_of(words.begin(), words.end(), [&](const QString& word) { return text.contains(word); });
+        });
+    }
+    ::testing::AssertionResult hears(const QStringList& words)
+    {
+        if (ui().waitUntil([&] { return heard(words); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no announcement holds \"" << words.join("\", \"").toStdString()
+                                             << "\"; said: " << said_.join(" | ").toStdString();
+    }
+    // Takes the right to change `relative` (below the home) from its owner until the test
+    // ends: nothing can be moved into or out of a folder so locked.
+    void lock(const std::filesystem::path& relative)
+    {
+        const auto path = harness_->root().environment().home / relative;
+        ASSERT_EQ(::chmod(path.c_str(), 0555), 0) << path;
+        locked_.push_back(path);
+    }
 
     ormelin::test::TestEnvironment env;
 
 private:
     std::unique_ptr<ScreenHarness> harness_;
     std::unique_ptr<Keyboard> keys_;
+    QStringList said_;
+    std::vector<std::filesystem::path> locked_;
 };
 
 TEST_F(WindowKeyboard, F6AndCtrlTabMoveBetweenTheModuleListAndThePage)
@@ -274,6 +317,47 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
         return name;
     });
+
+// A clean ends with the hero's button, which acted or shows what acted, renamed under the
+// keyboard ("Scan again" while the clean shows, "Clean All" once the card is ready again):
+// a screen reader hears the new name, since Qt sends it the object without its name.
+struct RenamingClean {
+    const char* what;
+    std::vector<KeyStep> keys;
+};
+
+void PrintTo(const RenamingClean& clean, std::ostream* out)
+{
+    *out << clean.what;
+}
+
+class RenamedUnderTheKeyboard : public WindowKeyboard, public ::testing::WithParamInterface<RenamingClean> {};
+
+TEST_P(RenamedUnderTheKeyboard, TheButtonIsHeardWithItsNewName)
+{
+    const RenamingClean& clean = GetParam();
+    auto& harness = open(demoState(QStringLiteral("Deep Clean"), scanned));
+    listen();
+    for (const KeyStep& step : clean.keys) {
+        if (step.tabTo)
+            ASSERT_TRUE(keys().tabInto(QString::fromUtf8(step.tabTo))) << step.tabTo << ": " << keys().focused().toStdString();
+        keys().press(step.key, step.modifiers);
+    }
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:cleaned")));
+    EXPECT_TRUE(landsIn(QStringLiteral("heroButton:Scan again")));
+    EXPECT_TRUE(hears({QStringLiteral("Done")}));
+    EXPECT_TRUE(hears({QStringLiteral("Scan again, button")}));
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:ready")));
+    EXPECT_TRUE(landsIn(QStringLiteral("heroButton:Clean All")));
+    EXPECT_TRUE(hears({QStringLiteral("Clean All, button")}));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cleans, RenamedUnderTheKeyboard,
+    ::testing::Values(RenamingClean{"CategoryClean", {{"categoryAction:System Junk", Qt::Key_Space}}},
+                      RenamingClean{"CleanAll", {{"heroButton:Clean All", Qt::Key_Space}, {nullptr, Qt::Key_Return}}}),
+    [](const ::testing::TestParamInfo<RenamingClean>& info) { return std::string(info.param.what); });
 
 TEST_F(WindowKeyboard, EscapeGivesTheKeyboardBackToTheButtonThatAsked)
 {

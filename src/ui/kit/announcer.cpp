@@ -1,6 +1,7 @@
 #include "ui/kit/announcer.h"
 
 #include <QAccessible>
+#include <QQuickWindow>
 #include <QStringList>
 
 #include <utility>
@@ -11,6 +12,7 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 
 namespace ormelin::ui {
@@ -65,6 +67,11 @@ QString checkedRowsText(const QList<int>& before, const QList<int>& after, int c
     return platform::countedText(after.size(), singular, plural) + QStringLiteral(" checked");
 }
 
+QString renamedButtonText(const QString& name)
+{
+    return name.simplified() + QStringLiteral(", button");
+}
+
 QString spokenSentences(const QStringList& lines)
 {
     QString spoken;
@@ -111,7 +118,8 @@ void AnnouncementSlot::present(const QString& text)
     QAccessible::updateAccessibility(&shown);
 }
 
-AnnouncementArea::AnnouncementArea(QQuickItem* parent) : QQuickItem(parent), timer_(new QTimer(this))
+AnnouncementArea::AnnouncementArea(QQuickItem* parent)
+    : QQuickItem(parent), timer_(new QTimer(this)), renamed_(new QTimer(this))
 {
     setSize({1, 1});
     for (auto& place : places_)
@@ -119,6 +127,60 @@ AnnouncementArea::AnnouncementArea(QQuickItem* parent) : QQuickItem(parent), tim
     timer_->setSingleShot(true);
     timer_->setInterval(std::chrono::milliseconds(600));
     connect(timer_, &QTimer::timeout, this, &AnnouncementArea::present);
+    // Once the change that renamed it is over: after the result that came with it.
+    renamed_->setSingleShot(true);
+    renamed_->setInterval(0);
+    connect(renamed_, &QTimer::timeout, this, &AnnouncementArea::sayNewName);
+}
+
+namespace {
+
+// What the control declares to assistive tools (Accessible.name, Accessible.role), if it
+// declares anything.
+QQuickAccessibleAttached* accessibleOf(QQuickItem* item)
+{
+    return item ? qobject_cast<QQuickAccessibleAttached*>(
+                      qmlAttachedPropertiesObject<QQuickAccessibleAttached>(item, false))
+                : nullptr;
+}
+
+}  // namespace
+
+void AnnouncementArea::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    disconnect(focusChanges_);
+    if (value.window)
+        focusChanges_ = connect(value.window, &QQuickWindow::activeFocusItemChanged, this,
+                                &AnnouncementArea::followFocus);
+    followFocus();
+}
+
+void AnnouncementArea::followFocus()
+{
+    disconnect(renaming_);
+    followed_ = window() ? window()->activeFocusItem() : nullptr;
+    QQuickAccessibleAttached* accessible = accessibleOf(followed_);
+    heard_ = accessible ? accessible->name().simplified() : QString();
+    if (accessible)
+        renaming_ = connect(accessible, &QQuickAccessibleAttached::nameChanged, renamed_, qOverload<>(&QTimer::start));
+}
+
+void AnnouncementArea::sayNewName()
+{
+    if (!followed_ || !window() || window()->activeFocusItem() != followed_ || followed_->property("busy").toBool())
+        return;
+    QQuickAccessibleAttached* accessible = accessibleOf(followed_);
+    if (!accessible || accessible->role() != QAccessible::Button)
+        return;
+    const QString name = accessible->name().simplified();
+    if (name.isEmpty() || name == heard_)
+        return;
+    heard_ = name;
+    if (QQmlEngine* engine = qmlEngine(this))
+        Announcer::of(*engine)->say(renamedButtonText(name));
 }
 
 void AnnouncementArea::setDelay(std::chrono::milliseconds delay)
