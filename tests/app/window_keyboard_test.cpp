@@ -213,6 +213,7 @@ struct Action {
     std::vector<KeyStep> keys;  // then these, one after the other
     const char* shows;          // the page that shows after
     const char* lands;          // the control the keyboard is on (or inside) after
+    const char* nextTab = nullptr;  // where Tab goes from there, when the test says
 };
 
 void PrintTo(const Action& action, std::ostream* out)
@@ -239,6 +240,11 @@ TEST_P(FocusAfterActions, TheKeyboardLandsOnTheNextSensibleControl)
     const QRectF rect = focused()->mapRectToScene(QRectF(0, 0, focused()->width(), focused()->height()));
     EXPECT_TRUE(QRectF(0, 0, harness.window()->width(), harness.window()->height()).contains(rect))
         << "the focused control lies at " << rect.x() << "," << rect.y();
+    // The next Tab goes on from there, on the page: not back to the module list.
+    if (action.nextTab) {
+        keys().press(Qt::Key_Tab);
+        EXPECT_TRUE(landsIn(QString::fromUtf8(action.nextTab)));
+    }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
@@ -253,6 +259,8 @@ const QStringList inspected = {QStringLiteral("press:tuneUpInspect"), QStringLit
 const QStringList duplicates = {QStringLiteral("press:stashFeatured:Find duplicate files"),
                                 QStringLiteral("wait:stashRescan")};
 const QStringList mapped = {QStringLiteral("press:diskMapChoice:Home"), QStringLiteral("wait:diskMapExplorer")};
+const QStringList quickScanned = {QStringLiteral("press:quickBoostPrimaryButton"),
+                                  QStringLiteral("wait:quickBoostHero:ready")};
 const Qt::KeyboardModifiers alt = Qt::AltModifier;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -302,7 +310,15 @@ INSTANTIATE_TEST_SUITE_P(
         Action{"the review's Clean Up hands the keyboard to the categories left", "Deep Clean", reviewing,
                {{"cleanUpButton", Qt::Key_Space}}, "sidebarCategory:Old Large Downloads", "sidebarCategory:*"},
         Action{"Inspect hands the keyboard to the memory it found", "Tune Up", {}, {{"tuneUpInspect", Qt::Key_Space}},
-               "tuneUpMemoryRing", "tuneUpMemoryRing"},
+               "tuneUpMemoryRing", "tuneUpMemoryRing", "tuneUpFreeUpRam"},
+        // A finding's button or a module's tile opens another module: the keyboard goes with
+        // it, to the screen it opens.
+        Action{"a finding's Open leads the keyboard to the module it opens", "Quick Boost", quickScanned,
+               {{"findingOpen:junk", Qt::Key_Space}}, "cleanupOverview", "cleanupView"},
+        Action{"a finding's Review leads the keyboard to the services it opens", "Quick Boost", quickScanned,
+               {{"findingAction:hygiene", Qt::Key_Space}}, "launchAgentsView", "launchAgentsView"},
+        Action{"a module's tile leads the keyboard to the module", "Quick Boost", quickScanned,
+               {{"moduleTile:Stash", Qt::Key_Space}}, "stashView", "stashView"},
         Action{"a maintenance task keeps the keyboard on its Run", "Tune Up",
                inspected + QStringList{QStringLiteral("press:tuneUpSectionOpen:Maintenance tasks"),
                                        QStringLiteral("wait:maintenanceTasksView")},
@@ -358,6 +374,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RenamingClean{"CategoryClean", {{"categoryAction:System Junk", Qt::Key_Space}}},
                       RenamingClean{"CleanAll", {{"heroButton:Clean All", Qt::Key_Space}, {nullptr, Qt::Key_Return}}}),
     [](const ::testing::TestParamInfo<RenamingClean>& info) { return std::string(info.param.what); });
+
+// Emptying the Trash from its card asks first (Cancel is the default); once confirmed, the
+// keyboard goes to the hero that shows the clean and Tab goes on in the page.
+TEST_F(WindowKeyboard, TheTrashEmptiedFromItsCardLeavesTheKeyboardOnThePage)
+{
+    auto& harness = open(demoState(QStringLiteral("Deep Clean"), scanned));
+    ASSERT_TRUE(keys().tabInto(QStringLiteral("categoryAction:Trash Bins")));
+    keys().press(Qt::Key_Space);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("cleanConfirmProceed")));
+    ASSERT_TRUE(keys().tabTo(QStringLiteral("cleanConfirmProceed")));
+    keys().press(Qt::Key_Return);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:cleaned")));
+    ASSERT_TRUE(ui().waitSettled());
+    EXPECT_TRUE(landsIn(QStringLiteral("heroButton:*")));
+    EXPECT_TRUE(ormelin::test::shown(focused())) << keys().focused().toStdString();
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:ready")));
+    EXPECT_TRUE(landsIn(QStringLiteral("heroButton:*")));
+    keys().press(Qt::Key_Tab);
+    EXPECT_TRUE(landsIn(QStringLiteral("detailArea")));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
 
 TEST_F(WindowKeyboard, EscapeGivesTheKeyboardBackToTheButtonThatAsked)
 {
