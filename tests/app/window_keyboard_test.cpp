@@ -396,6 +396,28 @@ TEST_F(WindowKeyboard, TheTrashEmptiedFromItsCardLeavesTheKeyboardOnThePage)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// A clean that leaves an item says why, and Tab reaches the list of what stayed, each item
+// read with its reason.
+TEST_F(WindowKeyboard, WhatACleanLeftIsHeardAndReachedByTab)
+{
+    auto& harness = open(demoState(QStringLiteral("Deep Clean"), scanned));
+    listen();
+    lock("Library/Caches/com.example.editor");
+    ASSERT_TRUE(keys().tabInto(QStringLiteral("categoryAction:System Junk")));
+    keys().press(Qt::Key_Space);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:cleaned")));
+    const QString reason = QStringLiteral("you don't have permission to move it");
+    EXPECT_TRUE(hears({QStringLiteral("com.example.editor"), reason}));
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("cleanupLeftItemsTitle")));
+    ASSERT_TRUE(keys().tabInto(QStringLiteral("cleanupLeftItemsDetails"), 6)) << keys().focused().toStdString();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(focused());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_TRUE(row->text(QAccessible::Name).contains(reason)) << row->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(ringsShown(), 1);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
 TEST_F(WindowKeyboard, EscapeGivesTheKeyboardBackToTheButtonThatAsked)
 {
     open(demoState(QStringLiteral("Toolkit")));
