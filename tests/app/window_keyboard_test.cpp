@@ -418,6 +418,22 @@ TEST_F(WindowKeyboard, WhatACleanLeftIsHeardAndReachedByTab)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+// A move into a Trash whose folder takes nothing says that the Trash is what stands in the
+// way, and a screen reader hears it; the keyboard stays on the button that moved.
+TEST_F(WindowKeyboard, AMoveIntoALockedTrashSaysWhy)
+{
+    open(demoState(QStringLiteral("Stash"), duplicates + QStringList{QStringLiteral("press:stashSmartSelect")}));
+    listen();
+    lock(".local/share/Trash/files");
+    ASSERT_TRUE(keys().tabTo(QStringLiteral("stashMove")));
+    keys().press(Qt::Key_Space);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("stashConfirmDialog")));
+    keys().press(Qt::Key_Return);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("stashFailuresTitle")));
+    EXPECT_TRUE(hears({QStringLiteral("couldn't be moved"), QStringLiteral("Trash folder")}));
+    EXPECT_TRUE(landsIn(QStringLiteral("stashMove")));
+}
+
 TEST_F(WindowKeyboard, EscapeGivesTheKeyboardBackToTheButtonThatAsked)
 {
     open(demoState(QStringLiteral("Toolkit")));

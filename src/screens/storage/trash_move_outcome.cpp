@@ -8,6 +8,13 @@
 
 namespace ormelin::screens::storage {
 
+namespace {
+
+// How many of the items that stayed a screen reader hears with their reasons.
+constexpr qsizetype spokenFailures = 3;
+
+}  // namespace
+
 TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<QString(std::int64_t)>& formatBytes)
 {
     TrashMoveOutcome outcome;
@@ -21,9 +28,15 @@ TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<
     // The lines name the items and carry the system's reasons: shown as the text they are.
     for (const QString& line : report.failureLines)
         outcome.failureLines << ui::visibleText(line);
-    if (!report.trashing && report.total > 0)
-        outcome.spokenText = ui::spokenSentences({trash_texts::moved(std::max(report.total - report.failed, 0)),
-                                                  outcome.freedText, outcome.failureTitle});
+    if (!report.trashing && report.total > 0) {
+        QStringList said{trash_texts::moved(std::max(report.total - report.failed, 0)), outcome.freedText,
+                         outcome.failureTitle};
+        // Why they stayed: each line names its item and says why, the first few of them.
+        said << outcome.failureLines.mid(0, spokenFailures);
+        if (outcome.failureLines.size() > spokenFailures)
+            said << trash_texts::moreFailures(int(outcome.failureLines.size() - spokenFailures));
+        outcome.spokenText = ui::spokenSentences(said);
+    }
     return outcome;
 }
 

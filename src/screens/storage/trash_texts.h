@@ -23,5 +23,8 @@ QString freed(const QString& bytes);
 QString failureTitle(int failed);
 // "Moved 3 items to the Trash": what a screen reader hears first when a move ends.
 QString moved(int count);
+// "And 2 items that stayed too": after the first few items that stayed, read with their
+// reasons, how many more stayed.
+QString moreFailures(int count);
 
 }  // namespace ormelin::screens::storage::trash_texts
