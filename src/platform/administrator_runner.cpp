@@ -30,7 +30,8 @@ constexpr const char* pkexecNoTerminalAgent = "--disable-internal-agent";
 //   "Error executing command as another user: No authentication agent found."
 //   "Error creating textual authentication agent: …" (without --disable-internal-agent)
 //   "Error executing command as another user: Not authorized\n\nThis incident has been reported."
-//   anything else: polkit could not be asked ("Error getting authority: …"), kept as it is.
+//   "Error getting authority: …": polkit could not be asked (its service does not answer)
+//   anything else is kept as it is.
 CommandOutcome refusalOutcome(std::string message)
 {
     if (message.find("No authentication agent found") != std::string::npos ||
@@ -38,6 +39,8 @@ CommandOutcome refusalOutcome(std::string message)
         return CommandOutcome::noAuthenticationAgent(std::move(message));
     if (message.find("Not authorized") != std::string::npos)
         return CommandOutcome::notAuthorized("Administrator rights were not granted.");
+    if (message.find("Error getting authority") != std::string::npos)
+        return CommandOutcome::notAuthorized(std::string(polkitUnreachableText) + " (pkexec: " + message + ")");
     return CommandOutcome::notAuthorized(std::move(message));
 }
 

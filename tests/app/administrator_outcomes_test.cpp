@@ -106,6 +106,7 @@ TEST(AdministratorOutcomes, EveryCallerSaysHowTheCommandEnded)
 {
     const std::string noAgent = platform::noAuthenticationAgentText;
     const std::string unreachable = "Error getting authority: Error initializing authority: Could not connect: No such file or directory";
+    const std::string unreachableSaid = std::string(platform::polkitUnreachableText) + " (pkexec: " + unreachable + ")";
     const std::string helperRefusal = "\"flush-dns\" takes no arguments.";
     struct Case {
         const char* name;
@@ -133,9 +134,11 @@ TEST(AdministratorOutcomes, EveryCallerSaysHowTheCommandEnded)
          {Kind::notAuthorized, "Administrator rights were not granted.", Kind::notAuthorized,
           "Administrator rights were not granted.", "Editor was not removed. Administrator rights were not granted.",
           Kind::notAuthorized, "Administrator rights were not granted."}},
+        // pkexec's own words say nothing of what happened to the request or what to do: they
+        // come last, after what does.
         {"polkit out of reach", "echo '" + unreachable + "' >&2; exit 127",
-         {Kind::notAuthorized, unreachable, Kind::notAuthorized, unreachable, "Editor was not removed. " + unreachable,
-          Kind::notAuthorized, unreachable}},
+         {Kind::notAuthorized, unreachableSaid, Kind::notAuthorized, unreachableSaid,
+          "Editor was not removed. " + unreachableSaid, Kind::notAuthorized, unreachableSaid}},
         {"the helper refuses", "echo '" + helperRefusal + "'; exit 64",
          {Kind::failed, helperRefusal, Kind::failed, helperRefusal, "Editor was not removed: " + helperRefusal,
           Kind::failed, helperRefusal}},

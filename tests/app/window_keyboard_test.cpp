@@ -14,10 +14,14 @@
 
 #include "advisor/agent_controller.h"
 #include "platform/file_system.h"
+#include "platform/system_commands.h"
 #include "support/accessibility_walk.h"
+#include "support/fake_program.h"
 #include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "support/window_states.h"
+#include "system/maintenance_task_runner.h"
+#include "system/performance_coordinator.h"
 #include "ui/kit/announcer.h"
 
 #include <QQmlEngine>
@@ -432,6 +436,32 @@ TEST_F(WindowKeyboard, AMoveIntoALockedTrashSaysWhy)
     ASSERT_TRUE(ui().waitFor(QStringLiteral("stashFailuresTitle")));
     EXPECT_TRUE(hears({QStringLiteral("couldn't be moved"), QStringLiteral("Trash folder")}));
     EXPECT_TRUE(landsIn(QStringLiteral("stashMove")));
+}
+
+// A maintenance task that needs an administrator, where no authentication agent runs to ask
+// for the password: a screen reader hears that nothing was changed and what to do, and the
+// keyboard stays on the task's Run. pkexec is a fake that answers as pkexec does then.
+TEST_F(WindowKeyboard, AnAdministratorTaskWithoutAnAgentSaysWhatToDo)
+{
+    auto& harness = open(demoState(QStringLiteral("Tune Up"),
+                                   inspected + QStringList{QStringLiteral("press:tuneUpSectionOpen:Maintenance tasks"),
+                                                           QStringLiteral("wait:maintenanceTasksView")}));
+    listen();
+    const auto bin = env.base() / "fake-bin";
+    ormelin::test::writeFakeProgram(
+        bin, "pkexec", "echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127");
+    ormelin::test::writeRecordingProgram(bin, "resolvectl");
+    const platform::SystemCommands commands(harness.root().environment(), {bin}, {}, bin / "ormelin-admin-helper");
+    harness.root().performance()->setMaintenanceRunner(
+        [runner = system::MaintenanceTaskRunner(commands)](system::MaintenanceTaskKind kind) {
+            return system::MaintenanceTaskRunner::runAsync(runner, kind);
+        });
+    ASSERT_TRUE(keys().tabTo(QStringLiteral("maintenanceRun:flushDNSCache")));
+    keys().press(Qt::Key_Space);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("maintenanceStatus:flushDNSCache")));
+    EXPECT_TRUE(hears({QStringLiteral("Flush DNS cache"), QStringLiteral("Nothing was changed"),
+                       QStringLiteral("try again")}));
+    EXPECT_TRUE(landsIn(QStringLiteral("maintenanceRun:flushDNSCache")));
 }
 
 TEST_F(WindowKeyboard, EscapeGivesTheKeyboardBackToTheButtonThatAsked)
