@@ -438,6 +438,69 @@ TEST_F(WindowKeyboard, AMoveIntoALockedTrashSaysWhy)
     EXPECT_TRUE(landsIn(QStringLiteral("stashMove")));
 }
 
+// The row menu of the Disk Map opens on its first command, which a screen reader hears, and
+// holds only the commands that apply: a file has no "Open in Disk Map".
+TEST_F(WindowKeyboard, TheDiskMapRowMenuOpensOnItsFirstCommand)
+{
+    open(demoState(QStringLiteral("Disk Map"), mapped));
+    QAccessible::setActive(true);
+    ASSERT_TRUE(keys().tabInto(QStringLiteral("diskMapContents")));
+    // Down, or else Up, until the row has the keyboard.
+    const auto downTo = [&](const QString& row) {
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up})
+            for (int press = 0; press < 40 && !focusIn(QStringLiteral("diskMapRow:") + row); ++press)
+                keys().press(key);
+        return focusIn(QStringLiteral("diskMapRow:") + row);
+    };
+    const auto menuOf = [&](const QString& row, bool drills) {
+        SCOPED_TRACE(row.toStdString());
+        ASSERT_TRUE(downTo(row)) << keys().focused().toStdString();
+        keys().press(Qt::Key_Menu);
+        QAccessibleInterface* entry = nullptr;
+        ASSERT_TRUE(ui().waitUntil([&] {
+            entry = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+            return entry && entry->role() == QAccessible::MenuItem;
+        })) << keys().focused().toStdString();
+        EXPECT_TRUE(entry->text(QAccessible::Name).startsWith(QStringLiteral("Show in")))
+            << entry->text(QAccessible::Name).toStdString();
+        // The commands a screen reader finds in the menu.
+        QStringList commands;
+        if (QAccessibleInterface* menu = entry->parent())
+            for (int i = 0; i < menu->childCount(); ++i)
+                if (QAccessibleInterface* child = menu->child(i); child && child->role() == QAccessible::MenuItem)
+                    commands << child->text(QAccessible::Name);
+        EXPECT_EQ(commands.contains(QStringLiteral("Open in Disk Map")), drills) << commands.join(", ").toStdString();
+        keys().press(Qt::Key_Escape);
+        EXPECT_TRUE(landsIn(QStringLiteral("diskMapRow:") + row));
+    };
+    menuOf(QStringLiteral("Library"), true);
+    ASSERT_TRUE(downTo(QStringLiteral("Downloads")));
+    keys().press(Qt::Key_Return);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("diskMapCrumb:1")));
+    menuOf(QStringLiteral("Big Installer 4.2.dmg"), false);
+}
+
+// Every drill, Back and jump empties the marks, and a screen reader hears how many went.
+TEST_F(WindowKeyboard, MarksClearedByADrillAreHeard)
+{
+    open(demoState(QStringLiteral("Disk Map"), mapped));
+    listen();
+    ASSERT_TRUE(keys().tabInto(QStringLiteral("diskMapContents")));
+    for (int press = 0; press < 40 && !focusIn(QStringLiteral("diskMapRow:Library")); ++press)
+        keys().press(Qt::Key_Down);
+    keys().press(Qt::Key_Space);  // Library marked
+    keys().press(Qt::Key_Down);
+    keys().press(Qt::Key_Space);  // and the row below it
+    keys().press(Qt::Key_Up);
+    keys().press(Qt::Key_Return);  // into Library
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("diskMapCrumb:1")));
+    EXPECT_TRUE(hears({QStringLiteral("2 marks cleared")}));
+    keys().press(Qt::Key_Space);  // one mark in Library
+    keys().press(Qt::Key_Left, Qt::AltModifier);  // Back
+    ASSERT_TRUE(ui().waitGone(QStringLiteral("diskMapCrumb:1")));
+    EXPECT_TRUE(hears({QStringLiteral("1 mark cleared")}));
+}
+
 // A maintenance task that needs an administrator, where no authentication agent runs to ask
 // for the password: a screen reader hears that nothing was changed and what to do, and the
 // keyboard stays on the task's Run. pkexec is a fake that answers as pkexec does then.
