@@ -5,7 +5,10 @@
 // opened a dialog, the choice the arrows made); the advisor's panel holds the keyboard while
 // open; F10 opens the menu, whose entries a screen reader hears by name; Space and the arrows
 // act alike in every list, whose current row a screen reader hears; Enter in a destructive
-// confirmation cancels it; and one focus ring shows at a time.
+// confirmation cancels it; and one focus ring shows at a time. A screen reader hears a button
+// renamed under the keyboard, the reason an action left something (a locked item, a locked
+// Trash, no authentication agent), the marks a drill empties; buttons are named for what
+// they act on; and a press that opens another module takes the keyboard with it.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -500,6 +503,46 @@ TEST_F(WindowKeyboard, MarksClearedByADrillAreHeard)
     ASSERT_TRUE(ui().waitGone(QStringLiteral("diskMapCrumb:1")));
     EXPECT_TRUE(hears({QStringLiteral("1 mark cleared")}));
 }
+
+// A button's name says what it acts on, beside the short word it shows: which category's
+// "All" and "None", the marks "Clear" clears, how many apps "Uninstall" removes.
+struct NamedButton {
+    const char* what;
+    const char* module;
+    QStringList steps;
+    const char* button;
+    const char* name;  // what a screen reader hears it called
+};
+
+void PrintTo(const NamedButton& button, std::ostream* out)
+{
+    *out << button.what;
+}
+
+class ButtonNames : public WindowKeyboard, public ::testing::WithParamInterface<NamedButton> {};
+
+TEST_P(ButtonNames, SayWhatTheyActOn)
+{
+    const NamedButton& button = GetParam();
+    open(demoState(QString::fromUtf8(button.module), button.steps));
+    QAccessible::setActive(true);
+    QQuickItem* item = ui().find(QString::fromUtf8(button.button));
+    ASSERT_TRUE(item);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), button.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonNames,
+    ::testing::Values(
+        NamedButton{"ReviewAll", "Deep Clean", reviewing, "selectAllButton", "All of System Junk"},
+        NamedButton{"ReviewNone", "Deep Clean", reviewing, "selectNoneButton", "None of System Junk"},
+        NamedButton{"DiskMapClear", "Disk Map", mapped + QStringList{QStringLiteral("press:diskMapRow:Library")},
+                    "diskMapClear", "Clear marks"},
+        NamedButton{"Uninstall", "Apps", appsList + QStringList{QStringLiteral("press:appRowCheck:Editor")},
+                    "appsFooterButton", "Uninstall 1 app, 23.2 MB"}),
+    [](const ::testing::TestParamInfo<NamedButton>& info) { return std::string(info.param.what); });
 
 // A maintenance task that needs an administrator, where no authentication agent runs to ask
 // for the password: a screen reader hears that nothing was changed and what to do, and the

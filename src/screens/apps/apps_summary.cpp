@@ -73,9 +73,11 @@ Footer footerFor(Tab tab, const FooterInput& in)
         const QString button = QStringLiteral("Uninstall ") + ui::formatByteCount(in.selectedAppsBytes);
         if (in.selectedAppCount > 0)
             return {QStringLiteral("%1 selected · ").arg(in.selectedAppCount) + ui::formatByteCount(in.selectedAppsBytes),
-                    button, !in.removing};
+                    button, !in.removing,
+                    QStringLiteral("Uninstall ") + platform::countedText(in.selectedAppCount, "app", "apps")
+                        + QStringLiteral(", ") + ui::formatByteCount(in.selectedAppsBytes)};
         return {platform::countedText(in.appCount, "app", "apps") + QStringLiteral(" · select one or more to uninstall"),
-                button, false};
+                button, false, button};
     }
     case Tab::updater:
         return {platform::countedText(in.updateCount, "app", "apps") + QStringLiteral(" with available update channels"),
@@ -87,10 +89,12 @@ Footer footerFor(Tab tab, const FooterInput& in)
     if (in.selectedOrphanCount > 0)
         return {QStringLiteral("%1 selected · ").arg(in.selectedOrphanCount) +
                     ui::formatByteCount(in.selectedOrphansBytes),
-                button, !in.removing};
+                button, !in.removing,
+                QStringLiteral("Move ") + platform::countedText(in.selectedOrphanCount, "item", "items")
+                    + QStringLiteral(", ") + ui::formatByteCount(in.selectedOrphansBytes) + QStringLiteral(", to Trash")};
     return {platform::countedText(in.orphanCount, "orphan item", "orphan items") + QStringLiteral(" · ") +
                 ui::formatByteCount(in.orphansBytes),
-            button, false};
+            button, false, button};
 }
 
 }  // namespace ormelin::screens::apps

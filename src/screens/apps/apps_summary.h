@@ -54,6 +54,9 @@ struct Footer {
     QString summary;
     QString button;  // empty: no button
     bool enabled = false;
+    // The button as a screen reader calls it: with how many it acts on ("Uninstall 1 app,
+    // 23.2 MB"), where its label gives only their size.
+    QString buttonName;
     bool operator==(const Footer&) const = default;
 };
 

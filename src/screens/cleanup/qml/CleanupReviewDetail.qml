@@ -40,12 +40,14 @@ ColumnLayout {
                     objectName: "selectAllButton"
                     size: UiButton.Small
                     text: detail.vm.texts.selectAll
+                    Accessible.name: detail.vm.selectAllName
                     onClicked: detail.vm.selectAll()
                 }
                 UiButton {
                     objectName: "selectNoneButton"
                     size: UiButton.Small
                     text: detail.vm.texts.selectNone
+                    Accessible.name: detail.vm.selectNoneName
                     onClicked: detail.vm.selectNone()
                 }
             }
