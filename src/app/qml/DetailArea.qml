@@ -10,9 +10,13 @@ import Ormelin
 // screen's first control. The toolbar's navigation slot (its leading end) holds the current screen's
 // `toolbarNavigation` while that screen is current, and gives it back as soon as another
 // module is chosen; the toolbar's band takes the current screen's `toolbarColor`.
-Item {
+FocusScope {
     id: area
     required property RootViewModel root
+    // What the keyboard falls back to for a moment while it goes elsewhere (a page made anew,
+    // a dialog opening): a screen reader hears the module's name there, not the page's text.
+    Accessible.role: Accessible.Section
+    Accessible.name: root.selection
     readonly property alias currentScreen: host.current
     // Alt+Left (the desktop's Back key) presses the back button the screen shows, in the
     // navigation slot or on the page (a kit button with `back` set), while this holds.
