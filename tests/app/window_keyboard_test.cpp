@@ -326,6 +326,11 @@ INSTANTIATE_TEST_SUITE_P(
                {{"findingAction:hygiene", Qt::Key_Space}}, "launchAgentsView", "launchAgentsView"},
         Action{"a module's tile leads the keyboard to the module", "Quick Boost", quickScanned,
                {{"moduleTile:Stash", Qt::Key_Space}}, "stashView", "stashView"},
+        // A finding's fix done in place takes its button away: the keyboard stays in the
+        // finding's row, which shows the result.
+        Action{"a finding's Clean leaves the keyboard in its row", "Quick Boost", quickScanned,
+               {{"findingAction:junk", Qt::Key_Space}, {"overviewConfirmProceed", Qt::Key_Return}}, "findingOpen:junk",
+               "findingOpen:junk"},
         Action{"a maintenance task keeps the keyboard on its Run", "Tune Up",
                inspected + QStringList{QStringLiteral("press:tuneUpSectionOpen:Maintenance tasks"),
                                        QStringLiteral("wait:maintenanceTasksView")},
