@@ -539,7 +539,8 @@ class State:
 #   - a notification that appears (object:state-changed:showing): its name, then its
 #     description; an alert, a banner or a status bar that appears it does not speak;
 #   - the object that takes the focus (object:state-changed:focused): its name and
-#     description, in a dialog after the dialog's name and description;
+#     description, in a dialog after the dialog's name and description; a table cell (Qt
+#     6.4's tree item) by the texts inside it instead of its name;
 #   - a check box, radio button or toggle button with the focus whose checked state changes:
 #     the new state ("checked", "not checked"); a list's or a tree's item it does not;
 #   - text typed into the focused field (object:text-changed:insert);
@@ -643,7 +644,10 @@ def spoken(records):
         if kind.startswith("object:state-changed:focused"):
             if record.detail1:
                 focus = record.path
-                said.append("%s %s %s" % (record.context, record.name, record.description))
+                # A table cell (what Qt 6.4 makes of a tree's item) Orca reads by the texts
+                # inside it, not by its name.
+                name = "" if record.role == "table cell" else record.name
+                said.append("%s %s %s" % (record.context, name, record.description))
         elif kind.startswith("object:state-changed:showing"):
             if record.detail1 and record.role == "notification":
                 said.append("%s %s" % (record.name, record.description))
@@ -708,6 +712,9 @@ def tasks():
             Step("Review", "Space", "shown:reviewContent", None, tabto="reviewButton", focus=anywhere),
             Step("Untick the first item", "Space", "shown:reviewContent", ("text", "not checked"),
                  tabto="junkTree", focus=["junkTree", "junkRow:*"]),
+            # The next row as the arrow reaches it: its name with its tick.
+            Step("Down to the next item", "Down", "shown:reviewContent", ("focus",),
+                 focus=["junkTree", "junkRow:*"]),
             Step("Clean Up", "Space", "shown:reviewPlaceholder>shown:reviewContent", ("text", "Reclaimed"),
                  tabto="cleanUpButton", focus=["cleanUpButton", "junkTree", "junkRow:*", "sidebarCategory:*"]),
         ]),

@@ -96,7 +96,7 @@ ColumnLayout {
         // it, Enter expands or collapses it, Right expands and Left collapses.
         activeFocusOnTab: true
         keyNavigationEnabled: true
-        Accessible.role: Accessible.Tree
+        Accessible.role: Accessible.List
         Accessible.name: detail.vm.categoryTitle
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
         Keys.onSpacePressed: detail.vm.tree.tapCheckbox(currentIndex)
