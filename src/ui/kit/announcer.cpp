@@ -161,6 +161,7 @@ void AnnouncementArea::itemChange(ItemChange change, const ItemChangeData& value
 void AnnouncementArea::followFocus()
 {
     disconnect(renaming_);
+    renamePending_ = false;
     followed_ = window() ? window()->activeFocusItem() : nullptr;
     QQuickAccessibleAttached* accessible = accessibleOf(followed_);
     heard_ = accessible ? accessible->name().simplified() : QString();
@@ -170,17 +171,21 @@ void AnnouncementArea::followFocus()
 
 void AnnouncementArea::sayNewName()
 {
+    if (!newName().isEmpty() || (followed_ && followed_->property("busy").toBool())) {
+        renamePending_ = true;
+        waitFor({});
+    }
+}
+
+QString AnnouncementArea::newName() const
+{
     if (!followed_ || !window() || window()->activeFocusItem() != followed_ || followed_->property("busy").toBool())
-        return;
+        return {};
     QQuickAccessibleAttached* accessible = accessibleOf(followed_);
     if (!accessible || accessible->role() != QAccessible::Button)
-        return;
+        return {};
     const QString name = accessible->name().simplified();
-    if (name.isEmpty() || name == heard_)
-        return;
-    heard_ = name;
-    if (QQmlEngine* engine = qmlEngine(this))
-        Announcer::of(*engine)->say(renamedButtonText(name));
+    return name == heard_ ? QString() : name;
 }
 
 void AnnouncementArea::setDelay(std::chrono::milliseconds delay)
@@ -193,11 +198,19 @@ void AnnouncementArea::componentComplete()
     QQuickItem::componentComplete();
     if (QQmlEngine* engine = qmlEngine(this))
         connect(Announcer::of(*engine), &Announcer::announced, this, [this](const QString& text) {
-            if (waiting_.isEmpty())
-                firstSaid_ = std::chrono::steady_clock::now();
-            waiting_ << text;
-            timer_->start();  // again: the moment runs from the last one said
+            if (sayingNewName_)
+                return;  // the area's own, taken as it presents
+            waitFor(text);
         });
+}
+
+void AnnouncementArea::waitFor(const QString& text)
+{
+    if (waiting_.isEmpty() && !renamePending_)
+        firstSaid_ = std::chrono::steady_clock::now();
+    if (!text.isEmpty())
+        waiting_ << text;
+    timer_->start();  // again: the moment runs from the last one said
 }
 
 void AnnouncementArea::present()
@@ -207,6 +220,20 @@ void AnnouncementArea::present()
     if (sinceEvent < quiet && now - firstSaid_ < longest) {
         timer_->start(std::chrono::ceil<std::chrono::milliseconds>(quiet - sinceEvent));
         return;
+    }
+    // A rename of the button with the keyboard is said after the results said with it, by
+    // the name it has now: a label it had meanwhile (the work's own word) is not said.
+    if (std::exchange(renamePending_, false)) {
+        const QString name = newName();
+        if (!name.isEmpty()) {
+            heard_ = name;
+            const QString text = renamedButtonText(name);
+            sayingNewName_ = true;  // the engine's listeners hear it as they hear any announcement
+            if (QQmlEngine* engine = qmlEngine(this))
+                Announcer::of(*engine)->say(text);
+            sayingNewName_ = false;
+            waiting_ << text;
+        }
     }
     for (const QString& text : std::exchange(waiting_, {})) {
         AnnouncementSlot* place = places_[next_];

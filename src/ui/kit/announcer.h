@@ -106,8 +106,9 @@ private:
 // It also follows the button that has the keyboard: Qt 6.4 tells a screen reader of a new
 // name without the name, and Orca then says nothing, so a button renamed under the keyboard
 // (its action changed: "Scan again" became "Clean All") is said with its new name
-// (renamedButtonText), once the change that renamed it is over; not while it is busy (its
-// label is the work's own word) and not when it is back to the name last heard.
+// (renamedButtonText) after the announcements made with it, by the name it has then: not a
+// label it had meanwhile, not while it is busy (its label is the work's own word) and not
+// when it is back to the name last heard.
 class AnnouncementArea : public QQuickItem {
     Q_OBJECT
 
@@ -127,8 +128,12 @@ protected:
 
 private:
     void present();
+    void waitFor(const QString& text);
     void followFocus();
     void sayNewName();
+    // The name of the button with the keyboard when it is not the one last heard (and it is
+    // not busy); empty otherwise.
+    QString newName() const;
 
     std::array<AnnouncementSlot*, 3> places_{};
     std::size_t next_ = 0;
@@ -138,6 +143,8 @@ private:
     QTimer* renamed_;
     QPointer<QQuickItem> followed_;  // the item with the keyboard
     QString heard_;                  // its name as a screen reader heard it last
+    bool renamePending_ = false;     // renamed since: said when the waiting ones are
+    bool sayingNewName_ = false;
     QMetaObject::Connection focusChanges_;
     QMetaObject::Connection renaming_;
 };
