@@ -31,10 +31,16 @@ TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<
     if (!report.trashing && report.total > 0) {
         QStringList said{trash_texts::moved(std::max(report.total - report.failed, 0)), outcome.freedText,
                          outcome.failureTitle};
-        // Why they stayed: each line names its item and says why, the first few of them.
-        said << outcome.failureLines.mid(0, spokenFailures);
-        if (outcome.failureLines.size() > spokenFailures)
-            said << trash_texts::moreFailures(int(outcome.failureLines.size() - spokenFailures));
+        // Why they stayed, the first few of them: each reason names its item.
+        QStringList why = outcome.failureLines;
+        if (!report.failureReasons.isEmpty()) {
+            why.clear();
+            for (const QString& reason : report.failureReasons)
+                why << ui::visibleText(reason);
+        }
+        said << why.mid(0, spokenFailures);
+        if (why.size() > spokenFailures)
+            said << trash_texts::moreFailures(int(why.size() - spokenFailures));
         outcome.spokenText = ui::spokenSentences(said);
     }
     return outcome;

@@ -32,6 +32,12 @@ TEST(TrashMoveOutcome, FromTheCoordinatorsReport)
          {.showsFreed = true, .freedText = "Freed 5 B", .failureTitle = "2 items couldn't be moved",
           .failureLines = {"a", "b"},
           .spokenText = "Moved 2 items to the Trash. Freed 5 B. 2 items couldn't be moved. a. b"}},
+        // A screen reader hears the reasons, which name their items, not the lines that put
+        // the path before them.
+        {"the reasons said", {.done = 1, .total = 1, .failed = 1, .failureLines = {"/home/u/a.bin: It is locked."},
+                              .failureReasons = {"It is locked."}},
+         {.failureTitle = "1 item couldn't be moved", .failureLines = {"/home/u/a.bin: It is locked."},
+          .spokenText = "Moved 0 items to the Trash. 1 item couldn't be moved. It is locked."}},
         // Why each stayed is heard for the first three; the rest are counted.
         {"five not moved", {.done = 5, .total = 5, .failed = 5, .failureLines = {"a", "b", "c", "d", "e"}},
          {.failureTitle = "5 items couldn't be moved", .failureLines = {"a", "b", "c", "d", "e"},
