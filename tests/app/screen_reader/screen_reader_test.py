@@ -829,10 +829,10 @@ def tasks():
         ("Deep Clean: a clean that leaves a locked item, and what stayed", "Deep Clean", [
             Step("Scan", "Space", "shown:heroCard:ready", ("item", "heroSubtitle"), tabto="heroButton:Scan",
                  focus=["heroButton:*"]),
-            Step("Clean System Junk with one of its caches locked", "Space", "shown:heroCard:cleaned",
+            Step("Clean System Junk with one of its caches locked", "Space", clean_ends,
                  ("text", "you don't have permission to move it"), tabto="categoryAction:System Junk",
                  before=["lock Library/Caches/com.example.editor"], focus=["heroButton:*"]),
-            Step("Tab to what stayed", "Tab", "", ("text", "com.example.editor"),
+            Step("Tab to what stayed", "Tab", "", ("text", "com.example.editor"), tabto="reviewButton",
                  focus=["cleanupLeftItemsDetails", "cleanupLeftItem:*"]),
         ]),
         quick_boost("Open Junk", "findingOpen:junk", "shown:cleanupOverview", anywhere),
