@@ -98,11 +98,6 @@ CheckBoxLook Kit::checkBoxLook(int state, bool excluded) const
     return ui::checkBoxLook(Qt::CheckState(state), excluded);
 }
 
-QString Kit::checkStateText(const QString& name, int state) const
-{
-    return ui::checkStateText(name, Qt::CheckState(state));
-}
-
 qreal Kit::proportionBarWidth(qreal offered, qreal maximum) const
 {
     return ui::proportionBarWidth(offered, maximum);

@@ -64,9 +64,6 @@ public:
     Q_INVOKABLE ormelin::ui::TextStyle textStyle(int name) const;
     // How a checkbox in a Qt.CheckState is drawn, or one a rule keeps out.
     Q_INVOKABLE ormelin::ui::CheckBoxLook checkBoxLook(int state, bool excluded) const;
-    // "User Log Files, 18.4 MB, partly checked": a name with a Qt.CheckState, for a row whose
-    // role has no checked state a screen reader reads (a tree's item).
-    Q_INVOKABLE QString checkStateText(const QString& name, int state) const;
     Q_INVOKABLE qreal proportionBarWidth(qreal offered, qreal maximum = 220) const;
     Q_INVOKABLE qreal proportionFillWidth(qreal barWidth, qreal fraction, qreal minimumFill = 2) const;
     // An adaptive grid's column count and column width for the width available.

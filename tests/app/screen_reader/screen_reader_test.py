@@ -544,8 +544,9 @@ class State:
 #   - a notification that appears (object:state-changed:showing): its name, then its
 #     description; an alert, a banner or a status bar that appears it does not speak;
 #   - the object that takes the focus (object:state-changed:focused): its name and
-#     description, in a dialog after the dialog's name and description; a table cell (Qt
-#     6.4's tree item) by the texts inside it instead of its name;
+#     description, in a dialog after the dialog's name and description; a checkable list
+#     item with its state after its name; a table cell (Qt 6.4's tree item) by the texts
+#     inside it instead of its name and state;
 #   - a check box, radio button or toggle button with the focus whose checked state changes:
 #     the new state ("checked", "not checked"); a list's or a tree's item it does not;
 #   - text typed into the focused field (object:text-changed:insert);
@@ -650,9 +651,12 @@ def spoken(records):
             if record.detail1:
                 focus = record.path
                 # A table cell (what Qt 6.4 makes of a tree's item) Orca reads by the texts
-                # inside it, not by its name.
+                # inside it, not by its name or state; a checkable list item with its state.
                 name = "" if record.role == "table cell" else record.name
-                said.append("%s %s %s" % (record.context, name, record.description))
+                state = ""
+                if record.role == "list item" and (record.checked or record.checkable):
+                    state = "checked" if record.checked else "not checked"
+                said.append("%s %s %s %s" % (record.context, name, state, record.description))
         elif kind.startswith("object:state-changed:showing"):
             if record.detail1 and record.role == "notification":
                 said.append("%s %s" % (record.name, record.description))
@@ -735,7 +739,7 @@ def tasks():
             Step("Untick the first item", "Space", "shown:reviewContent", ("text", "not checked"),
                  tabto="junkTree", focus=["junkTree", "junkRow:*"]),
             # The next row as the arrow reaches it: its name with its tick.
-            Step("Down to the next item", "Down", "shown:reviewContent", ("focus",),
+            Step("Down to the next item", "Down", "shown:reviewContent", ("focus",), also=["100 MB checked"],
                  focus=["junkTree", "junkRow:*"]),
             Step("Clean Up", "Space", "shown:reviewPlaceholder>shown:reviewContent", ("text", "Reclaimed"),
                  tabto="cleanUpButton", focus=["cleanUpButton", "junkTree", "junkRow:*", "sidebarCategory:*"]),

@@ -40,8 +40,9 @@ Item {
     // item, read by its name. (Qt 6.4 makes a tree's item a table cell, which Orca reads by
     // the texts inside it, the "Ask AI" button's first, and not by its name.)
     Accessible.role: Accessible.ListItem
-    // A screen reader reads no checked state of the row: the name says it.
-    Accessible.name: Kit.checkStateText(displayName + ", " + sizeText, checkState)
+    // A screen reader reads its checked state (Orca: "checked", "not checked", "partially
+    // checked") after the name.
+    Accessible.name: displayName + ", " + sizeText
     Accessible.description: {
         const parts = []
         if (hasChildren)
