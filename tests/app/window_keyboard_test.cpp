@@ -510,7 +510,8 @@ TEST_F(WindowKeyboard, MarksClearedByADrillAreHeard)
 }
 
 // A button's name says what it acts on, beside the short word it shows: which category's
-// "All" and "None", the marks "Clear" clears, how many apps "Uninstall" removes.
+// "All" and "None", the marks "Clear" clears, how many apps "Uninstall" removes. The label
+// shown comes first in the name.
 struct NamedButton {
     const char* what;
     const char* module;
@@ -546,7 +547,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamedButton{"DiskMapClear", "Disk Map", mapped + QStringList{QStringLiteral("press:diskMapRow:Library")},
                     "diskMapClear", "Clear marks"},
         NamedButton{"Uninstall", "Apps", appsList + QStringList{QStringLiteral("press:appRowCheck:Editor")},
-                    "appsFooterButton", "Uninstall 1 app, 23.2 MB"}),
+                    "appsFooterButton", "Uninstall 23.2 MB, 1 app"}),
     [](const ::testing::TestParamInfo<NamedButton>& info) { return std::string(info.param.what); });
 
 // A maintenance task that needs an administrator, where no authentication agent runs to ask

@@ -73,9 +73,7 @@ Footer footerFor(Tab tab, const FooterInput& in)
         const QString button = QStringLiteral("Uninstall ") + ui::formatByteCount(in.selectedAppsBytes);
         if (in.selectedAppCount > 0)
             return {QStringLiteral("%1 selected · ").arg(in.selectedAppCount) + ui::formatByteCount(in.selectedAppsBytes),
-                    button, !in.removing,
-                    QStringLiteral("Uninstall ") + platform::countedText(in.selectedAppCount, "app", "apps")
-                        + QStringLiteral(", ") + ui::formatByteCount(in.selectedAppsBytes)};
+                    button, !in.removing, button + QStringLiteral(", ") + platform::countedText(in.selectedAppCount, "app", "apps")};
         return {platform::countedText(in.appCount, "app", "apps") + QStringLiteral(" · select one or more to uninstall"),
                 button, false, button};
     }
@@ -89,9 +87,7 @@ Footer footerFor(Tab tab, const FooterInput& in)
     if (in.selectedOrphanCount > 0)
         return {QStringLiteral("%1 selected · ").arg(in.selectedOrphanCount) +
                     ui::formatByteCount(in.selectedOrphansBytes),
-                button, !in.removing,
-                QStringLiteral("Move ") + platform::countedText(in.selectedOrphanCount, "item", "items")
-                    + QStringLiteral(", ") + ui::formatByteCount(in.selectedOrphansBytes) + QStringLiteral(", to Trash")};
+                button, !in.removing, button + QStringLiteral(", ") + platform::countedText(in.selectedOrphanCount, "item", "items")};
     return {platform::countedText(in.orphanCount, "orphan item", "orphan items") + QStringLiteral(" · ") +
                 ui::formatByteCount(in.orphansBytes),
             button, false, button};

@@ -752,7 +752,7 @@ def tasks():
                  arrowto="Editor", focus=["appsList", "*"]),
             Step("Uninstall", "Space", "shown:appsRemovalConfirm", ("item", "ConfirmTitle"),
                  tabto="appsFooterButton", focus=["appsRemovalCancel", "appsRemovalConfirm"],
-                 named="Uninstall 1 app, 23.2 MB"),
+                 named="Uninstall 23.2 MB, 1 app"),
             Step("Confirmed on its own button", "Return", "shown:appsRemovalReport", ("item", "appsRemovalReportTitle"),
                  tabto="appsRemovalConfirm", focus=["appsFooterButton", "appsList"]),
         ]),

@@ -269,11 +269,11 @@ TEST(AppsListFooter, SummaryButtonAndEnabledPerTabAndSelection)
           "Uninstall " + ui::formatByteCount(0)}},
         {"apps, one selected", Tab::uninstaller, with([](FooterInput& in) { in.selectedAppCount = 1, in.selectedAppsBytes = 5'000'000; }),
          {"1 selected · " + ui::formatByteCount(5'000'000), "Uninstall " + ui::formatByteCount(5'000'000), true,
-          "Uninstall 1 app, " + ui::formatByteCount(5'000'000)}},
+          "Uninstall " + ui::formatByteCount(5'000'000) + ", 1 app"}},
         {"apps while removing", Tab::uninstaller,
          with([](FooterInput& in) { in.selectedAppCount = 2, in.selectedAppsBytes = 7, in.removing = true; }),
          {"2 selected · " + ui::formatByteCount(7), "Uninstall " + ui::formatByteCount(7), false,
-          "Uninstall 2 apps, " + ui::formatByteCount(7)}},
+          "Uninstall " + ui::formatByteCount(7) + ", 2 apps"}},
         {"one app", Tab::uninstaller, with([](FooterInput& in) { in.appCount = 1; }),
          {"1 app · select one or more to uninstall", "Uninstall " + ui::formatByteCount(0), false,
           "Uninstall " + ui::formatByteCount(0)}},
@@ -289,11 +289,11 @@ TEST(AppsListFooter, SummaryButtonAndEnabledPerTabAndSelection)
         {"leftovers, two selected", Tab::leftovers,
          with([](FooterInput& in) { in.selectedOrphanCount = 2, in.selectedOrphansBytes = 300'000; }),
          {"2 selected · " + ui::formatByteCount(300'000), "Move " + ui::formatByteCount(300'000) + " to Trash", true,
-          "Move 2 items, " + ui::formatByteCount(300'000) + ", to Trash"}},
+          "Move " + ui::formatByteCount(300'000) + " to Trash, 2 items"}},
         {"leftovers while moving", Tab::leftovers,
          with([](FooterInput& in) { in.selectedOrphanCount = 2, in.selectedOrphansBytes = 300'000, in.removing = true; }),
          {"2 selected · " + ui::formatByteCount(300'000), "Move " + ui::formatByteCount(300'000) + " to Trash", false,
-          "Move 2 items, " + ui::formatByteCount(300'000) + ", to Trash"}},
+          "Move " + ui::formatByteCount(300'000) + " to Trash, 2 items"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
