@@ -30,8 +30,9 @@ constexpr const char* pkexecNoTerminalAgent = "--disable-internal-agent";
 //   "Error executing command as another user: No authentication agent found."
 //   "Error creating textual authentication agent: …" (without --disable-internal-agent)
 //   "Error executing command as another user: Not authorized\n\nThis incident has been reported."
-//   anything else: polkit could not be asked ("Error getting authority: …"), its words kept
-//   inside a sentence that says so and that nothing was changed.
+//   "Error getting authority: …": polkit could not be asked (its service does not answer)
+//   anything else: rights could not be asked for, pkexec's words kept inside a sentence that
+//   says so and that nothing was changed.
 CommandOutcome refusalOutcome(std::string message)
 {
     if (message.find("No authentication agent found") != std::string::npos ||
@@ -41,8 +42,8 @@ CommandOutcome refusalOutcome(std::string message)
         return CommandOutcome::notAuthorized("Administrator rights were not granted.");
     if (message.empty())
         return CommandOutcome::notAuthorized({});
-    // polkit could not be asked at all (its service unreachable): its words say why, and
-    // nothing ran.
+    if (message.find("Error getting authority") != std::string::npos)
+        return CommandOutcome::notAuthorized(std::string(polkitUnreachableText) + " (pkexec: " + message + ")");
     return CommandOutcome::notAuthorized("Administrator rights could not be asked for (" + message +
                                          "). Nothing was changed.");
 }

@@ -77,10 +77,17 @@ struct CommandOutcome {
 };
 
 // Why an administrator command did not run when no authentication agent could ask for the
-// password.
+// password, and what to do.
 inline constexpr const char* noAuthenticationAgentText =
     "No authentication agent (polkit) is running in this session, so nobody could be asked for the "
-    "administrator password. Nothing was changed.";
+    "administrator password. Nothing was changed. Start your desktop's authentication agent (a desktop "
+    "session starts one; without one, run an agent such as lxpolkit) and try again.";
+
+// Why an administrator command did not run when polkit itself could not be asked (its service
+// does not answer), and what to do; pkexec's own words follow in brackets.
+inline constexpr const char* polkitUnreachableText =
+    "Administrator rights could not be asked for: polkit, the system service that grants them, does not "
+    "answer. Nothing was changed. Start it (sudo systemctl start polkit) and try again.";
 
 // A command that did not end done, for the callers that fail by throwing: a PlatformError
 // of the thrower's domain whose code and text are the outcome's (errorCode, description),

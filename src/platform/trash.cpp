@@ -31,6 +31,7 @@ using trash_texts::failure;
 using trash_texts::infoReasonFor;
 using trash_texts::moveReasonFor;
 using trash_texts::reasonFor;
+using trash_texts::trashFolderReason;
 using trash_texts::trashRefusalReason;
 
 namespace {
@@ -381,6 +382,14 @@ TrashMove Trash::moveReached(ReachedItem reached, const fs::path& shown) const
                 return stay(TrashMove::Stay::gone, failure(shown, "it no longer exists."));
             if (error == EXDEV)
                 return fail(crossMountReason(environment_.mountsFile, original, trash->path));
+            // The Trash's own folder may be what refuses the item (its permissions changed, or
+            // marked immutable): that is said, not that the item cannot be moved.
+            if (error == EACCES || error == EPERM) {
+                const bool writable = ::faccessat(trash->files.get(), ".", W_OK | X_OK, AT_EACCESS) == 0;
+                if (auto reason = trashFolderReason(error, lockAttributeOf(trash->files.get(), {}), writable,
+                                                    trash->path / "files"))
+                    return fail(*reason);
+            }
             // An immutable or append-only item (or folder) refuses even its owner: no question
             // of permission, and the user is told what to change.
             if (error == EPERM)

@@ -157,6 +157,21 @@ std::string moveReasonFor(int error, LockAttribute item, LockAttribute folder, c
     return reasonFor(error);
 }
 
+std::optional<std::string> trashFolderReason(int error, LockAttribute lock, bool writable, const fs::path& files)
+{
+    const std::string folder = "the Trash folder \u201C" + displayName(files) + "\u201D";
+    if (error == EPERM && lock != LockAttribute::none) {
+        const bool immutable = lock == LockAttribute::immutable;
+        return folder + " is marked " + (immutable ? "immutable" : "append-only")
+               + ": nothing can be moved into it until that mark is removed ("
+               + (immutable ? "chattr -i" : "chattr -a") + ").";
+    }
+    if (error == EACCES && !writable)
+        return "you don't have permission to add anything to " + folder
+               + ": give yourself write permission to it (chmod u+w) and try again.";
+    return std::nullopt;
+}
+
 std::string infoReasonFor(int error)
 {
     if (error == EACCES || error == EPERM)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/lock_attribute.h"
@@ -26,6 +27,11 @@ std::string reasonFor(int error);
 // attribute when one stands in the way (an EPERM that is no question of permission), else
 // reasonFor(error).
 std::string moveReasonFor(int error, LockAttribute item, LockAttribute folder, const std::filesystem::path& folderPath);
+// Why a Trash's files/ folder refused an item with `error` (EACCES or EPERM): it is marked
+// immutable or append-only (`lock`), or the user may not write in it; nothing when the Trash
+// folder is not what stands in the way.
+std::optional<std::string> trashFolderReason(int error, LockAttribute lock, bool writable,
+                                             const std::filesystem::path& files);
 // Why the .trashinfo that must go with the item could not be written.
 std::string infoReasonFor(int error);
 // Why no Trash folder could be used: the refusal of the last one tried, for the folder

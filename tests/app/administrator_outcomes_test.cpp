@@ -105,9 +105,8 @@ Said askEveryCaller(const std::string& pkexecBody)
 TEST(AdministratorOutcomes, EveryCallerSaysHowTheCommandEnded)
 {
     const std::string noAgent = platform::noAuthenticationAgentText;
-    const std::string unreachable =
-        "Administrator rights could not be asked for (Error getting authority: Error initializing authority: Could not "
-        "connect: No such file or directory). Nothing was changed.";
+    const std::string unreachable = "Error getting authority: Error initializing authority: Could not connect: No such file or directory";
+    const std::string unreachableSaid = std::string(platform::polkitUnreachableText) + " (pkexec: " + unreachable + ")";
     // The helper refused before it started anything.
     const std::string helperRefusal = "\"flush-dns\" takes no arguments. Nothing was changed.";
     const std::string notStarted = "The administrator helper ended without starting the command. Nothing was changed.";
@@ -139,11 +138,11 @@ TEST(AdministratorOutcomes, EveryCallerSaysHowTheCommandEnded)
           "Administrator rights were not granted.",
           "Editor was not removed. Administrator rights were not granted. Nothing was changed.", Kind::notAuthorized,
           "Administrator rights were not granted."}},
-        {"polkit out of reach",
-         "echo 'Error getting authority: Error initializing authority: Could not connect: No such file or directory' "
-         ">&2; exit 127",
-         {Kind::notAuthorized, unreachable, Kind::notAuthorized, unreachable, "Editor was not removed. " + unreachable,
-          Kind::notAuthorized, unreachable}},
+        // pkexec's own words say nothing of what happened to the request or what to do: they
+        // come last, after what does.
+        {"polkit out of reach", "echo '" + unreachable + "' >&2; exit 127",
+         {Kind::notAuthorized, unreachableSaid, Kind::notAuthorized, unreachableSaid,
+          "Editor was not removed. " + unreachableSaid, Kind::notAuthorized, unreachableSaid}},
         {"the helper refuses", "echo '\"flush-dns\" takes no arguments.'; exit 64",
          {Kind::failed, helperRefusal, Kind::failed, helperRefusal, "Editor was not removed: " + helperRefusal,
           Kind::failed, helperRefusal}},

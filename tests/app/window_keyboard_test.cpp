@@ -5,7 +5,10 @@
 // opened a dialog, the choice the arrows made); the advisor's panel holds the keyboard while
 // open; F10 opens the menu, whose entries a screen reader hears by name; Space and the arrows
 // act alike in every list, whose current row a screen reader hears; Enter in a destructive
-// confirmation cancels it; and one focus ring shows at a time.
+// confirmation cancels it; and one focus ring shows at a time. A screen reader hears a button
+// renamed under the keyboard, the reason an action left something (a locked item, a locked
+// Trash, no authentication agent), the marks a drill empties; buttons are named for what
+// they act on; and a press that opens another module takes the keyboard with it.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -14,13 +17,22 @@
 
 #include "advisor/agent_controller.h"
 #include "platform/file_system.h"
+#include "platform/system_commands.h"
 #include "support/accessibility_walk.h"
+#include "support/fake_program.h"
 #include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "support/window_states.h"
+#include "system/maintenance_task_runner.h"
+#include "system/performance_coordinator.h"
+#include "ui/kit/announcer.h"
 
+#include <QQmlEngine>
 #include <QThreadPool>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <filesystem>
@@ -41,7 +53,12 @@ WindowState demoState(const QString& module, const QStringList& steps = {})
 
 class WindowKeyboard : public ::testing::Test {
 protected:
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    void TearDown() override
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        for (const auto& path : locked_)
+            ::chmod(path.c_str(), 0755);
+    }
 
     // Shows the state in a new window; the keyboard is the harness's.
     ScreenHarness& open(const WindowState& state)
@@ -76,12 +93,45 @@ protected:
     }
     // The focus rings shown now.
     int ringsShown() const { return ormelin::test::focusRingsShown(harness_->window()); }
+    // What the window says to a screen reader from now on (each announcement as said), with
+    // accessibility on as it is under a screen reader.
+    const QStringList& listen()
+    {
+        QAccessible::setActive(true);
+        QObject::connect(ui::Announcer::of(*qmlEngine(harness_->window())), &ui::Announcer::announced,
+                         harness_->window(), [this](const QString& text) { said_ << text; });
+        return said_;
+    }
+    // Whether an announcement holds all of `words`.
+    bool heard(const QStringList& words) const
+    {
+        return std::any_of(said_.begin(), said_.end(), [&](const QString& text) {
+            return std::all_of(words.begin(), words.end(), [&](const QString& word) { return text.contains(word); });
+        });
+    }
+    ::testing::AssertionResult hears(const QStringList& words)
+    {
+        if (ui().waitUntil([&] { return heard(words); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no announcement holds \"" << words.join("\", \"").toStdString()
+                                             << "\"; said: " << said_.join(" | ").toStdString();
+    }
+    // Takes the right to change `relative` (below the home) from its owner until the test
+    // ends: nothing can be moved into or out of a folder so locked.
+    void lock(const std::filesystem::path& relative)
+    {
+        const auto path = harness_->root().environment().home / relative;
+        ASSERT_EQ(::chmod(path.c_str(), 0555), 0) << path;
+        locked_.push_back(path);
+    }
 
     ormelin::test::TestEnvironment env;
 
 private:
     std::unique_ptr<ScreenHarness> harness_;
     std::unique_ptr<Keyboard> keys_;
+    QStringList said_;
+    std::vector<std::filesystem::path> locked_;
 };
 
 TEST_F(WindowKeyboard, F6AndCtrlTabMoveBetweenTheModuleListAndThePage)
@@ -170,6 +220,7 @@ struct Action {
     std::vector<KeyStep> keys;  // then these, one after the other
     const char* shows;          // the page that shows after
     const char* lands;          // the control the keyboard is on (or inside) after
+    const char* nextTab = nullptr;  // where Tab goes from there, when the test says
 };
 
 void PrintTo(const Action& action, std::ostream* out)
@@ -196,6 +247,11 @@ TEST_P(FocusAfterActions, TheKeyboardLandsOnTheNextSensibleControl)
     const QRectF rect = focused()->mapRectToScene(QRectF(0, 0, focused()->width(), focused()->height()));
     EXPECT_TRUE(QRectF(0, 0, harness.window()->width(), harness.window()->height()).contains(rect))
         << "the focused control lies at " << rect.x() << "," << rect.y();
+    // The next Tab goes on from there, on the page: not back to the module list.
+    if (action.nextTab) {
+        keys().press(Qt::Key_Tab);
+        EXPECT_TRUE(landsIn(QString::fromUtf8(action.nextTab)));
+    }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
@@ -210,6 +266,8 @@ const QStringList inspected = {QStringLiteral("press:tuneUpInspect"), QStringLit
 const QStringList duplicates = {QStringLiteral("press:stashFeatured:Find duplicate files"),
                                 QStringLiteral("wait:stashRescan")};
 const QStringList mapped = {QStringLiteral("press:diskMapChoice:Home"), QStringLiteral("wait:diskMapExplorer")};
+const QStringList quickScanned = {QStringLiteral("press:quickBoostPrimaryButton"),
+                                  QStringLiteral("wait:quickBoostHero:ready")};
 const Qt::KeyboardModifiers alt = Qt::AltModifier;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,7 +317,21 @@ INSTANTIATE_TEST_SUITE_P(
         Action{"the review's Clean Up hands the keyboard to the categories left", "Deep Clean", reviewing,
                {{"cleanUpButton", Qt::Key_Space}}, "sidebarCategory:Old Large Downloads", "sidebarCategory:*"},
         Action{"Inspect hands the keyboard to the memory it found", "Tune Up", {}, {{"tuneUpInspect", Qt::Key_Space}},
-               "tuneUpMemoryRing", "tuneUpMemoryRing"},
+               "tuneUpMemoryRing", "tuneUpMemoryRing", "tuneUpFreeUpRam"},
+        // A finding's button or a module's tile opens another module: the keyboard goes with
+        // it, to the screen it opens.
+        Action{"a finding's Open leads the keyboard to the module it opens", "Quick Boost", quickScanned,
+               {{"findingOpen:junk", Qt::Key_Space}}, "cleanupOverview", "cleanupView"},
+        Action{"a finding's Review leads the keyboard to the services it opens", "Quick Boost", quickScanned,
+               {{"findingAction:hygiene", Qt::Key_Space}}, "launchAgentsView", "launchAgentsView"},
+        Action{"a module's tile leads the keyboard to the module", "Quick Boost", quickScanned,
+               {{"moduleTile:Stash", Qt::Key_Space}}, "stashView", "stashView"},
+        // A finding's fix done in place: the keyboard stays in the finding's row, on its Open
+        // when the fix took its button away, else on the button (what the clean moved is in
+        // the Trash now, which the junk finding counts).
+        Action{"a finding's Clean leaves the keyboard in its row", "Quick Boost", quickScanned,
+               {{"findingAction:junk", Qt::Key_Space}, {"overviewConfirmProceed", Qt::Key_Return}}, "findingOpen:junk",
+               "findingRow:junk"},
         Action{"a maintenance task keeps the keyboard on its Run", "Tune Up",
                inspected + QStringList{QStringLiteral("press:tuneUpSectionOpen:Maintenance tasks"),
                                        QStringLiteral("wait:maintenanceTasksView")},
@@ -274,6 +346,236 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
         return name;
     });
+
+// A clean ends with the hero's button, which acted or shows what acted, renamed under the
+// keyboard ("Scan again" while the clean shows, "Clean All" once the card is ready again):
+// a screen reader hears the new name, since Qt sends it the object without its name.
+struct RenamingClean {
+    const char* what;
+    std::vector<KeyStep> keys;
+};
+
+void PrintTo(const RenamingClean& clean, std::ostream* out)
+{
+    *out << clean.what;
+}
+
+class RenamedUnderTheKeyboard : public WindowKeyboard, public ::testing::WithParamInterface<RenamingClean> {};
+
+TEST_P(RenamedUnderTheKeyboard, TheButtonIsHeardWithItsNewName)
+{
+    const RenamingClean& clean = GetParam();
+    auto& harness = open(demoState(QStringLiteral("Deep Clean"), scanned));
+    listen();
+    for (const KeyStep& step : clean.keys) {
+        if (step.tabTo)
+            ASSERT_TRUE(keys().tabInto(QString::fromUtf8(step.tabTo))) << step.tabTo << ": " << keys().focused().toStdString();
+        keys().press(step.key, step.modifiers);
+    }
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:cleaned")));
+    EXPECT_TRUE(landsIn(QStringLiteral("heroButton:Scan again")));
+    EXPECT_TRUE(hears({QStringLiteral("Done")}));
+    EXPECT_TRUE(hears({QStringLiteral("Scan again, button")}));
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:ready")));
+    EXPECT_TRUE(landsIn(QStringLiteral("heroButton:Clean All")));
+    EXPECT_TRUE(hears({QStringLiteral("Clean All, button")}));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cleans, RenamedUnderTheKeyboard,
+    ::testing::Values(RenamingClean{"CategoryClean", {{"categoryAction:System Junk", Qt::Key_Space}}},
+                      RenamingClean{"CleanAll", {{"heroButton:Clean All", Qt::Key_Space}, {nullptr, Qt::Key_Return}}}),
+    [](const ::testing::TestParamInfo<RenamingClean>& info) { return std::string(info.param.what); });
+
+// Emptying the Trash from its card asks first (Cancel is the default); once confirmed, the
+// keyboard goes to the hero that shows the clean and Tab goes on in the page.
+TEST_F(WindowKeyboard, TheTrashEmptiedFromItsCardLeavesTheKeyboardOnThePage)
+{
+    auto& harness = open(demoState(QStringLiteral("Deep Clean"), scanned));
+    ASSERT_TRUE(keys().tabInto(QStringLiteral("categoryAction:Trash Bins")));
+    keys().press(Qt::Key_Space);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("cleanConfirmProceed")));
+    ASSERT_TRUE(keys().tabTo(QStringLiteral("cleanConfirmProceed")));
+    keys().press(Qt::Key_Return);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:cleaned")));
+    ASSERT_TRUE(ui().waitSettled());
+    EXPECT_TRUE(landsIn(QStringLiteral("heroButton:*")));
+    EXPECT_TRUE(ormelin::test::shown(focused())) << keys().focused().toStdString();
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:ready")));
+    EXPECT_TRUE(landsIn(QStringLiteral("heroButton:*")));
+    keys().press(Qt::Key_Tab);
+    EXPECT_TRUE(landsIn(QStringLiteral("detailArea")));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A clean that leaves an item says why, and Tab reaches the list of what stayed, each item
+// read with its reason.
+TEST_F(WindowKeyboard, WhatACleanLeftIsHeardAndReachedByTab)
+{
+    auto& harness = open(demoState(QStringLiteral("Deep Clean"), scanned));
+    listen();
+    lock("Library/Caches/com.example.editor");
+    ASSERT_TRUE(keys().tabInto(QStringLiteral("categoryAction:System Junk")));
+    keys().press(Qt::Key_Space);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:cleaned")));
+    const QString reason = QStringLiteral("you don't have permission to move it");
+    EXPECT_TRUE(hears({QStringLiteral("com.example.editor"), reason}));
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("cleanupLeftItemsTitle")));
+    ASSERT_TRUE(keys().tabInto(QStringLiteral("cleanupLeftItemsDetails"), 6)) << keys().focused().toStdString();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(focused());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_TRUE(row->text(QAccessible::Name).contains(reason)) << row->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(ringsShown(), 1);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A move into a Trash whose folder takes nothing says that the Trash is what stands in the
+// way, and a screen reader hears it; the keyboard stays on the button that moved.
+TEST_F(WindowKeyboard, AMoveIntoALockedTrashSaysWhy)
+{
+    open(demoState(QStringLiteral("Stash"), duplicates + QStringList{QStringLiteral("press:stashSmartSelect")}));
+    listen();
+    lock(".local/share/Trash/files");
+    ASSERT_TRUE(keys().tabTo(QStringLiteral("stashMove")));
+    keys().press(Qt::Key_Space);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("stashConfirmDialog")));
+    keys().press(Qt::Key_Return);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("stashFailuresTitle")));
+    EXPECT_TRUE(hears({QStringLiteral("couldn't be moved"), QStringLiteral("Trash folder")}));
+    EXPECT_TRUE(landsIn(QStringLiteral("stashMove")));
+}
+
+// The row menu of the Disk Map opens on its first command, which a screen reader hears, and
+// holds only the commands that apply: a file has no "Open in Disk Map".
+TEST_F(WindowKeyboard, TheDiskMapRowMenuOpensOnItsFirstCommand)
+{
+    open(demoState(QStringLiteral("Disk Map"), mapped));
+    QAccessible::setActive(true);
+    ASSERT_TRUE(keys().tabInto(QStringLiteral("diskMapContents")));
+    // Down, or else Up, until the row has the keyboard.
+    const auto downTo = [&](const QString& row) {
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up})
+            for (int press = 0; press < 40 && !focusIn(QStringLiteral("diskMapRow:") + row); ++press)
+                keys().press(key);
+        return focusIn(QStringLiteral("diskMapRow:") + row);
+    };
+    const auto menuOf = [&](const QString& row, bool drills) {
+        SCOPED_TRACE(row.toStdString());
+        ASSERT_TRUE(downTo(row)) << keys().focused().toStdString();
+        keys().press(Qt::Key_Menu);
+        QAccessibleInterface* entry = nullptr;
+        ASSERT_TRUE(ui().waitUntil([&] {
+            entry = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+            return entry && entry->role() == QAccessible::MenuItem;
+        })) << keys().focused().toStdString();
+        EXPECT_TRUE(entry->text(QAccessible::Name).startsWith(QStringLiteral("Show in")))
+            << entry->text(QAccessible::Name).toStdString();
+        // The commands a screen reader finds in the menu.
+        QStringList commands;
+        if (QAccessibleInterface* menu = entry->parent())
+            for (int i = 0; i < menu->childCount(); ++i)
+                if (QAccessibleInterface* child = menu->child(i); child && child->role() == QAccessible::MenuItem)
+                    commands << child->text(QAccessible::Name);
+        EXPECT_EQ(commands.contains(QStringLiteral("Open in Disk Map")), drills) << commands.join(", ").toStdString();
+        keys().press(Qt::Key_Escape);
+        EXPECT_TRUE(landsIn(QStringLiteral("diskMapRow:") + row));
+    };
+    menuOf(QStringLiteral("Library"), true);
+    ASSERT_TRUE(downTo(QStringLiteral("Downloads")));
+    keys().press(Qt::Key_Return);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("diskMapCrumb:1")));
+    menuOf(QStringLiteral("Big Installer 4.2.dmg"), false);
+}
+
+// Every drill, Back and jump empties the marks, and a screen reader hears how many went.
+TEST_F(WindowKeyboard, MarksClearedByADrillAreHeard)
+{
+    open(demoState(QStringLiteral("Disk Map"), mapped));
+    listen();
+    ASSERT_TRUE(keys().tabInto(QStringLiteral("diskMapContents")));
+    for (int press = 0; press < 40 && !focusIn(QStringLiteral("diskMapRow:Library")); ++press)
+        keys().press(Qt::Key_Down);
+    keys().press(Qt::Key_Space);  // Library marked
+    keys().press(Qt::Key_Down);
+    keys().press(Qt::Key_Space);  // and the row below it
+    keys().press(Qt::Key_Up);
+    keys().press(Qt::Key_Return);  // into Library
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("diskMapCrumb:1")));
+    EXPECT_TRUE(hears({QStringLiteral("2 marks cleared")}));
+    keys().press(Qt::Key_Space);  // one mark in Library
+    keys().press(Qt::Key_Left, Qt::AltModifier);  // Back
+    ASSERT_TRUE(ui().waitGone(QStringLiteral("diskMapCrumb:1")));
+    EXPECT_TRUE(hears({QStringLiteral("1 mark cleared")}));
+}
+
+// A button's name says what it acts on, beside the short word it shows: which category's
+// "All" and "None", the marks "Clear" clears, how many apps "Uninstall" removes. The label
+// shown comes first in the name.
+struct NamedButton {
+    const char* what;
+    const char* module;
+    QStringList steps;
+    const char* button;
+    const char* name;  // what a screen reader hears it called
+};
+
+void PrintTo(const NamedButton& button, std::ostream* out)
+{
+    *out << button.what;
+}
+
+class ButtonNames : public WindowKeyboard, public ::testing::WithParamInterface<NamedButton> {};
+
+TEST_P(ButtonNames, SayWhatTheyActOn)
+{
+    const NamedButton& button = GetParam();
+    open(demoState(QString::fromUtf8(button.module), button.steps));
+    QAccessible::setActive(true);
+    QQuickItem* item = ui().find(QString::fromUtf8(button.button));
+    ASSERT_TRUE(item);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), button.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonNames,
+    ::testing::Values(
+        NamedButton{"ReviewAll", "Deep Clean", reviewing, "selectAllButton", "All of System Junk"},
+        NamedButton{"ReviewNone", "Deep Clean", reviewing, "selectNoneButton", "None of System Junk"},
+        NamedButton{"DiskMapClear", "Disk Map", mapped + QStringList{QStringLiteral("press:diskMapRow:Library")},
+                    "diskMapClear", "Clear marks"},
+        NamedButton{"Uninstall", "Apps", appsList + QStringList{QStringLiteral("press:appRowCheck:Editor")},
+                    "appsFooterButton", "Uninstall 23.3 MB, 1 app"}),
+    [](const ::testing::TestParamInfo<NamedButton>& info) { return std::string(info.param.what); });
+
+// A maintenance task that needs an administrator, where no authentication agent runs to ask
+// for the password: a screen reader hears that nothing was changed and what to do, and the
+// keyboard stays on the task's Run. pkexec is a fake that answers as pkexec does then.
+TEST_F(WindowKeyboard, AnAdministratorTaskWithoutAnAgentSaysWhatToDo)
+{
+    auto& harness = open(demoState(QStringLiteral("Tune Up"),
+                                   inspected + QStringList{QStringLiteral("press:tuneUpSectionOpen:Maintenance tasks"),
+                                                           QStringLiteral("wait:maintenanceTasksView")}));
+    listen();
+    const auto bin = env.base() / "fake-bin";
+    ormelin::test::writeFakeProgram(
+        bin, "pkexec", "echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127");
+    ormelin::test::writeRecordingProgram(bin, "resolvectl");
+    const platform::SystemCommands commands(harness.root().environment(), {bin}, {}, bin / "ormelin-admin-helper");
+    harness.root().performance()->setMaintenanceRunner(
+        [runner = system::MaintenanceTaskRunner(commands)](system::MaintenanceTaskKind kind) {
+            return system::MaintenanceTaskRunner::runAsync(runner, kind);
+        });
+    ASSERT_TRUE(keys().tabTo(QStringLiteral("maintenanceRun:flushDNSCache")));
+    keys().press(Qt::Key_Space);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("maintenanceStatus:flushDNSCache")));
+    EXPECT_TRUE(hears({QStringLiteral("Flush DNS cache"), QStringLiteral("Nothing was changed"),
+                       QStringLiteral("try again")}));
+    EXPECT_TRUE(landsIn(QStringLiteral("maintenanceRun:flushDNSCache")));
+}
 
 TEST_F(WindowKeyboard, EscapeGivesTheKeyboardBackToTheButtonThatAsked)
 {

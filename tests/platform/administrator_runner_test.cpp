@@ -103,8 +103,10 @@ TEST_F(AdministratorRunnerTest, MapsPkexecOutcomes)
         {"dismissed prompt with output", 126, "Error executing command as another user", -128, "Cancelled."},
         {"not authorised", 127, "", 127, "Administrator rights could not be obtained."},
         {"polkit out of reach", 127, "Error getting authority: Could not connect: No such file or directory\n", 127,
-         "Administrator rights could not be asked for (Error getting authority: Could not connect: No such file or "
-         "directory). Nothing was changed."},
+         std::string(polkitUnreachableText) +
+             " (pkexec: Error getting authority: Could not connect: No such file or directory)"},
+        {"pkexec's other words", 127, "Error: something unforeseen\n", 127,
+         "Administrator rights could not be asked for (Error: something unforeseen). Nothing was changed."},
         // The helper said no before it started anything.
         {"helper refused", 64, "\"x\" is not one of the administrator commands.\n", 64,
          "\"x\" is not one of the administrator commands. Nothing was changed."},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -132,6 +133,46 @@ TEST(TrashLock, AnImmutableOrAppendOnlyItemOrFolderIsNamedAsSuch)
         EXPECT_FALSE(result.ok());
         EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
         EXPECT_EQ(result.error.find("permission"), std::string::npos) << result.error;
+        EXPECT_TRUE(platform::exists(moved));
+    }
+}
+
+// The item and its folder may be free while the Trash takes nothing: its files/ folder
+// without write permission, or marked immutable. The reason names the Trash's folder, not
+// the item's permissions, and what to change.
+TEST(TrashLock, ATrashFolderThatTakesNothingIsNamedAsWhatStandsInTheWay)
+{
+    TestEnvironment env;
+    Trash(env.environment()).move(env.addHome({"seed", Text{"s"}}));  // the Trash exists
+    const auto files = env.home() / ".local/share/Trash/files";
+    {
+        SCOPED_TRACE("files/ without write permission");
+        if (!test::permissionsEnforced())
+            GTEST_SKIP() << "permissions are not enforced for this user";
+        const auto moved = env.addHome({".cache/app/a.bin", Text{"x"}});
+        ASSERT_EQ(::chmod(files.c_str(), 0555), 0);
+        const auto result = Trash(env.environment()).move(moved);
+        ::chmod(files.c_str(), 0700);
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error.find("you don't have permission to add anything to the Trash folder \u201C" +
+                                    files.native() + "\u201D"),
+                  std::string::npos)
+            << result.error;
+        EXPECT_NE(result.error.find("chmod u+w"), std::string::npos) << result.error;
+        EXPECT_TRUE(platform::exists(moved));
+    }
+    {
+        SCOPED_TRACE("files/ immutable");
+        const auto moved = env.addHome({".cache/app/b.bin", Text{"x"}});
+        const InodeFlag flag(files, FS_IMMUTABLE_FL);
+        if (!flag.set())
+            GTEST_SKIP() << "this file system or user cannot set the immutable attribute";
+        const auto result = Trash(env.environment()).move(moved);
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error.find("the Trash folder \u201C" + files.native() + "\u201D is marked immutable"),
+                  std::string::npos)
+            << result.error;
+        EXPECT_EQ(result.error.find("you don't have permission to move it"), std::string::npos) << result.error;
         EXPECT_TRUE(platform::exists(moved));
     }
 }

@@ -6,12 +6,17 @@ import Ormelin
 // also when the module before had no screen or the new one has none.
 //
 // Every screen is a ModuleScreen: it hears `leaving` when the module changes, before the
-// fade-out. The toolbar's navigation slot (its leading end) holds the current screen's
+// fade-out. When a press on the page changed the module, the keyboard goes on to the new
+// screen's first control. The toolbar's navigation slot (its leading end) holds the current screen's
 // `toolbarNavigation` while that screen is current, and gives it back as soon as another
 // module is chosen; the toolbar's band takes the current screen's `toolbarColor`.
-Item {
+FocusScope {
     id: area
     required property RootViewModel root
+    // What the keyboard falls back to for a moment while it goes elsewhere (a page made anew,
+    // a dialog opening): a screen reader hears the module's name there, not the page's text.
+    Accessible.role: Accessible.Section
+    Accessible.name: root.selection
     readonly property alias currentScreen: host.current
     // Alt+Left (the desktop's Back key) presses the back button the screen shows, in the
     // navigation slot or on the page (a kit button with `back` set), while this holds.
@@ -106,6 +111,9 @@ Item {
     }
 
     function show() {
+        // A press on the page chose the module (a finding's button, a module's tile): the
+        // keyboard goes on to the new screen. Chosen from the module list, it stays there.
+        const keyboardOnPage = host.current !== null && Kit.contains(host, area.Window.activeFocusItem)
         var url = String(area.root.screen)
         var component = url === "" ? noScreen : Qt.createComponent(url)
         var next = url === "" ? component.createObject(host) : component.createObject(host, { root: area.root })
@@ -119,6 +127,10 @@ Item {
             host.entering.complete()
         var old = host.current
         host.current = next
+        if (keyboardOnPage) {
+            placement.tries = 0
+            placement.restart()
+        }
         if (!old)
             return
         old.enabled = false
@@ -130,6 +142,21 @@ Item {
         next.opacity = 0
         host.entering = entrance.createObject(area, { screen: next })
         host.entering.start()
+    }
+
+    // Once the new screen shows its controls (it slides in; some fill in after): a few looks
+    // until the keyboard is on it, then on its first control.
+    Timer {
+        id: placement
+        property int tries: 0
+        interval: 30
+        repeat: true
+        onTriggered: {
+            const screen = host.current
+            if (!screen || Kit.contains(screen, area.Window.activeFocusItem) || Kit.focusFirst(screen)
+                    || ++tries >= 40)
+                stop()
+        }
     }
 
     Connections {

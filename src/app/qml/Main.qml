@@ -25,6 +25,11 @@ ApplicationWindow {
     // to the control the page had last. The window opens with the module list.
     property Item lastFocus: null
     property Item lastPageFocus: null
+    // Where the control that lost the keyboard wanted it to go (its `focusAfter`), taken as
+    // it lost it: the control may be gone by the time the keyboard is handed on (a clean
+    // takes its card away), and the scope the focus fell back to holds it meanwhile.
+    property var lostFocusAfter: undefined
+    property Item fellBackTo: null
     onActiveFocusItemChanged: {
         const item = activeFocusItem
         if (item && !Kit.contains(item, lastFocus)) {
@@ -35,6 +40,8 @@ ApplicationWindow {
                 lastPageFocus = item
         } else if (lastFocus) {
             // The focus fell back to a scope or to nothing.
+            lostFocusAfter = lastFocus.focusAfter
+            fellBackTo = item
             recovery.restart()
         }
     }
@@ -56,8 +63,11 @@ ApplicationWindow {
         if (!window)
             return  // the window is being torn down
         const item = window.lastFocus
-        if (item && (!item.visible || !item.enabled))
+        if (item && (!item.visible || !item.enabled)) {
+            lostFocusAfter = item.focusAfter
+            fellBackTo = activeFocusItem
             recovery.restart()
+        }
     }
     Timer {
         id: recovery
@@ -65,7 +75,16 @@ ApplicationWindow {
         onTriggered: {
             const lost = window.lastFocus
             const focused = window.activeFocusItem
-            if (!lost || (focused && !Kit.contains(focused, lost)) || (lost.enabled && lost.visible))
+            if (!lost || Kit.activeFocusItem(lost) === null) {
+                // Gone with its page meanwhile, or taken out of the window to go (a list's row
+                // made anew): where it wanted the keyboard to go, while the keyboard is still
+                // where it fell back to.
+                if (window.lostFocusAfter !== undefined && window.lostFocusAfter !== null
+                        && focused === window.fellBackTo)
+                    Kit.handFocusFrom(focused, window.lostFocusAfter)
+                return
+            }
+            if ((focused && !Kit.contains(focused, lost)) || (lost.enabled && lost.visible))
                 return
             Kit.handFocusOn(lost, lost.focusAfter)
         }

@@ -358,6 +358,11 @@ QString ApplicationsListViewModel::footerButton() const
     return currentFooter(coordinator()).button;
 }
 
+QString ApplicationsListViewModel::footerButtonName() const
+{
+    return currentFooter(coordinator()).buttonName;
+}
+
 bool ApplicationsListViewModel::footerButtonEnabled() const
 {
     return currentFooter(coordinator()).enabled;

@@ -62,6 +62,7 @@ class ApplicationsListViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(Applicat
     Q_PROPERTY(QString footerSummary READ footerSummary NOTIFY changed)
     Q_PROPERTY(bool showsFooterButton READ showsFooterButton NOTIFY changed)
     Q_PROPERTY(QString footerButton READ footerButton NOTIFY changed)
+    Q_PROPERTY(QString footerButtonName READ footerButtonName NOTIFY changed)
     Q_PROPERTY(bool footerButtonEnabled READ footerButtonEnabled NOTIFY changed)
 
 public:
@@ -128,6 +129,7 @@ public:
     QString footerSummary() const;
     bool showsFooterButton() const { return !footerButton().isEmpty(); }
     QString footerButton() const;
+    QString footerButtonName() const;
     bool footerButtonEnabled() const;
     // The footer's button: asks about uninstalling the selected applications, or moving the
     // selected leftovers to the Trash, by the tab.

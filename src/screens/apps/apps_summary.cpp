@@ -73,9 +73,9 @@ Footer footerFor(Tab tab, const FooterInput& in)
         const QString button = QStringLiteral("Uninstall ") + ui::formatByteCount(in.selectedAppsBytes);
         if (in.selectedAppCount > 0)
             return {QStringLiteral("%1 selected · ").arg(in.selectedAppCount) + ui::formatByteCount(in.selectedAppsBytes),
-                    button, !in.removing};
+                    button, !in.removing, button + QStringLiteral(", ") + platform::countedText(in.selectedAppCount, "app", "apps")};
         return {platform::countedText(in.appCount, "app", "apps") + QStringLiteral(" · select one or more to uninstall"),
-                button, false};
+                button, false, button};
     }
     case Tab::updater:
         // Without the packages' channels a count would leave them out unsaid.
@@ -91,10 +91,10 @@ Footer footerFor(Tab tab, const FooterInput& in)
     if (in.selectedOrphanCount > 0)
         return {QStringLiteral("%1 selected · ").arg(in.selectedOrphanCount) +
                     ui::formatByteCount(in.selectedOrphansBytes),
-                button, !in.removing};
+                button, !in.removing, button + QStringLiteral(", ") + platform::countedText(in.selectedOrphanCount, "item", "items")};
     return {platform::countedText(in.orphanCount, "orphan item", "orphan items") + QStringLiteral(" · ") +
                 ui::formatByteCount(in.orphansBytes),
-            button, false};
+            button, false, button};
 }
 
 }  // namespace ormelin::screens::apps

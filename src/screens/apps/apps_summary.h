@@ -55,6 +55,9 @@ struct Footer {
     QString summary;
     QString button;  // empty: no button
     bool enabled = false;
+    // The button as a screen reader calls it: its label, then how many it acts on
+    // ("Uninstall 23.2 MB, 1 app"), where the label gives only their size.
+    QString buttonName;
     bool operator==(const Footer&) const = default;
 };
 

@@ -39,9 +39,12 @@ void CleanupOverviewModel::refresh()
     left_ = coordinator() ? leftItemsNotice(coordinator()->leftSinceScan()) : LeftItemsNotice{};
     emit changed();
     emit progressChanged();
-    // The scan's or the clean's outcome, once, as the card shows it.
-    if (work_.ended(working()))
-        announce(spokenOutcome(hero_));
+    // The scan's or the clean's outcome, once, as the card shows it, with the reason of what
+    // the clean left.
+    if (work_.ended(working())) {
+        const auto* cleaned = coordinator() ? coordinator()->state().as<CleanupState::Cleaned>() : nullptr;
+        announce(ui::spokenSentences({spokenOutcome(hero_), cleaned ? spokenLeftItems(cleaned->report.left) : QString()}));
+    }
 }
 
 bool CleanupOverviewModel::working() const

@@ -34,6 +34,9 @@ class CleanupReviewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(CleanupCoordina
     Q_PROPERTY(bool showsError READ showsError NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(QString categoryTitle READ categoryTitle NOTIFY changed)
+    // "All" and "None" as a screen reader calls them: of which category ("All of System Junk").
+    Q_PROPERTY(QString selectAllName READ selectAllName NOTIFY changed)
+    Q_PROPERTY(QString selectNoneName READ selectNoneName NOTIFY changed)
     Q_PROPERTY(QString categoryDescription READ categoryDescription NOTIFY changed)
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY changed)
     Q_PROPERTY(QString cleanUpTitle READ cleanUpTitle NOTIFY changed)
@@ -62,6 +65,8 @@ public:
     bool showsError() const { return detail() == ReviewDetail::error; }
     QString errorMessage() const;
     QString categoryTitle() const;
+    QString selectAllName() const { return texts().selectAll + QStringLiteral(" of ") + categoryTitle(); }
+    QString selectNoneName() const { return texts().selectNone + QStringLiteral(" of ") + categoryTitle(); }
     QString categoryDescription() const;
     std::int64_t selectedBytes() const;
     QString selectedText() const;

@@ -1,6 +1,7 @@
 #include "screens/cleanup/left_items_notice.h"
 
 #include "platform/counted_text.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::cleanup {
@@ -19,6 +20,17 @@ LeftItemsNotice leftItemsNotice(const std::vector<ormelin::cleanup::LeftItem>& l
                                    + platform::countedText(std::int64_t(left.size() - shown), "more item", "more items"),
                                .text = QStringLiteral("They stay where they were; a new scan lists them again.")});
     return notice;
+}
+
+QString spokenLeftItems(const std::vector<ormelin::cleanup::LeftItem>& left, std::size_t said)
+{
+    QStringList lines;
+    for (std::size_t i = 0; i < left.size() && i < said; ++i)
+        lines << ui::visibleText(QString::fromStdString(left[i].reason));
+    if (left.size() > said)
+        lines << QStringLiteral("And ") + platform::countedText(std::int64_t(left.size() - said), "more item", "more items")
+                     + QStringLiteral(" in the list below");
+    return ui::spokenSentences(lines);
 }
 
 }  // namespace ormelin::screens::cleanup

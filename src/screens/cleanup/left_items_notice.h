@@ -24,4 +24,10 @@ inline constexpr std::size_t leftItemsShown = 100;
 LeftItemsNotice leftItemsNotice(const std::vector<ormelin::cleanup::LeftItem>& left,
                                 std::size_t shown = leftItemsShown);
 
+// What a screen reader hears of the items a clean left, after its outcome: the reason of
+// each of the first `said` (each names its item), then how many more the list holds. Empty
+// when nothing was left.
+inline constexpr std::size_t leftItemsSaid = 3;
+QString spokenLeftItems(const std::vector<ormelin::cleanup::LeftItem>& left, std::size_t said = leftItemsSaid);
+
 }  // namespace ormelin::screens::cleanup

@@ -161,8 +161,11 @@ void QuickBoostViewModel::followWork()
         return;
     const auto shown = hero();
     if (work_.ended(shown.busy)) {
-        // The check's, care-all's or the error's lines, as the card shows them.
-        announce(ui::spokenSentences({shown.headline, shown.subtitle}));
+        // The check's, care-all's or the error's lines, as the card shows them, with why what
+        // care-all left stayed.
+        const bool cared = coordinator()->state().kind == Kind::cared;
+        announce(ui::spokenSentences({shown.headline, shown.subtitle,
+                                      cared ? screens::cleanup::spokenLeftItems(coordinator()->state().left) : QString()}));
     }
     for (auto kind : system::allQuickBoostFindingKinds) {
         bool& was = caring_[std::size_t(kind)];

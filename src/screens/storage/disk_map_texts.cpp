@@ -24,6 +24,7 @@ DiskMapTexts diskMapTexts()
         .contents = "Contents",
         .chartName = "Ring chart of the folder",
         .clear = "Clear",
+        .clearName = "Clear marks",
         .collect = "Collect for deletion",
         .openInDiskMap = "Open in Disk Map",
         .moveToTrash = "Move to Trash",

@@ -29,6 +29,7 @@ struct DiskMapTexts {
     Q_PROPERTY(QString contents MEMBER contents)
     Q_PROPERTY(QString chartName MEMBER chartName)
     Q_PROPERTY(QString clear MEMBER clear)
+    Q_PROPERTY(QString clearName MEMBER clearName)
     Q_PROPERTY(QString collect MEMBER collect)
     Q_PROPERTY(QString openInDiskMap MEMBER openInDiskMap)
     Q_PROPERTY(QString moveToTrash MEMBER moveToTrash)
@@ -51,6 +52,7 @@ public:
     QString contents;       // the contents pane's title
     QString chartName;      // the ring chart, for assistive tools
     QString clear;          // drops the marks
+    QString clearName;      // "Clear", for assistive tools: what it clears
     QString collect;        // moves the marks to the Trash
     QString openInDiskMap;  // the row menu's commands
     QString moveToTrash;

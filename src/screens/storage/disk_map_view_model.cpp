@@ -59,9 +59,9 @@ void DiskMapViewModel::watch(DiskMapCoordinator& source)
         emit focusChanged();
         emit contentsChanged();
         emit selectionChanged();
-        // A drill, Back or a crumb: the folder shown now.
+        // A drill, Back or a crumb: the folder shown now, and the marks it emptied.
         if (std::exchange(navigated_, false))
-            announce(folderText());
+            announce(ui::spokenSentences({folderText(), marksClearedText(std::exchange(marksCleared_, 0))}));
     });
     connect(&source, &DiskMapCoordinator::treeChanged, this, [this] {
         showFocusedFolder();
@@ -89,6 +89,7 @@ void DiskMapViewModel::coordinatorReplaced()
     scan_.reset(showsScanning());
     move_.reset(coordinator() && coordinator()->isTrashing());
     navigated_ = false;
+    marksCleared_ = 0;
     showFocusedFolder();
     emit stateChanged();
     emit focusChanged();
@@ -221,16 +222,31 @@ void DiskMapViewModel::newScan()
 
 void DiskMapViewModel::back()
 {
-    navigated_ = true;
-    if (coordinator())
-        coordinator()->back();
+    if (!coordinator())
+        return;
+    navigating(coordinator()->selectedIDs().size());
+    coordinator()->back();
 }
 
 void DiskMapViewModel::jump(int index)
 {
+    if (!coordinator())
+        return;
+    navigating(coordinator()->selectedIDs().size());
+    coordinator()->jump(index);
+}
+
+void DiskMapViewModel::navigating(std::size_t marks)
+{
     navigated_ = true;
-    if (coordinator())
-        coordinator()->jump(index);
+    marksCleared_ = marks;
+}
+
+QString DiskMapViewModel::marksClearedText(std::size_t marks)
+{
+    if (marks == 0)
+        return {};
+    return platform::countedText(std::int64_t(marks), "mark", "marks") + QStringLiteral(" cleared");
 }
 
 // --- Marks ---
@@ -267,7 +283,9 @@ void DiskMapViewModel::doubleTapped(const QString& id)
     if (!coordinator())
         return;
     if (canDrill(id)) {
-        navigated_ = true;
+        // The click before this one marked or unmarked the entry: the marks it emptied are
+        // those from before that click.
+        navigating(id == lastTapped_ ? marksBeforeTap_.size() : coordinator()->selectedIDs().size());
         coordinator()->drill(FSEntityId::fromString(id));
     } else if (id == lastTapped_) {
         coordinator()->setSelectedIDs(marksBeforeTap_);
@@ -277,9 +295,10 @@ void DiskMapViewModel::doubleTapped(const QString& id)
 
 void DiskMapViewModel::drill(const QString& id)
 {
-    navigated_ = true;
-    if (coordinator())
-        coordinator()->drill(FSEntityId::fromString(id));
+    if (!coordinator() || !canDrill(id))
+        return;
+    navigating(coordinator()->selectedIDs().size());
+    coordinator()->drill(FSEntityId::fromString(id));
 }
 
 void DiskMapViewModel::clearMarks()

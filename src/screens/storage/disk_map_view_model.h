@@ -147,6 +147,9 @@ public:
     // What a screen reader hears when a scan, a drill, Back or a crumb shows a folder ("Library,
     // 1.2 GB. 14 items"; a move's end: outcome().spokenText).
     QString folderText() const;
+    // "2 marks cleared", what a screen reader hears after a drill, Back or a crumb emptied
+    // the marks; empty for none.
+    static QString marksClearedText(std::size_t marks);
 
 signals:
     void stateChanged();
@@ -167,7 +170,11 @@ private:
     DiskMapContentsModel* contents_;
     ui::WorkFollower scan_;
     ui::WorkFollower move_;
-    bool navigated_ = false;  // a drill, Back or a crumb asked for the folder now coming
+    // A drill, Back or a crumb asks for the folder now coming, and empties the marks: how
+    // many there were, said with the folder.
+    void navigating(std::size_t marks);
+    bool navigated_ = false;
+    std::size_t marksCleared_ = 0;
     ui::ConfirmationPrompt* prompt_;
     QString hoveredId_;
     HoverSource hoverSource_ = HoverSource::none;

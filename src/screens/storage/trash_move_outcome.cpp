@@ -9,6 +9,13 @@
 
 namespace ormelin::screens::storage {
 
+namespace {
+
+// How many of the items that stayed a screen reader hears with their reasons.
+constexpr qsizetype spokenFailures = 3;
+
+}  // namespace
+
 TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<QString(std::int64_t)>& formatBytes)
 {
     TrashMoveOutcome outcome;
@@ -25,10 +32,21 @@ TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<
     // The lines name the items and carry the system's reasons: shown as the text they are.
     for (const QString& line : report.failureLines)
         outcome.failureLines << ui::visibleText(line);
-    if (!report.trashing && report.total > 0)
-        outcome.spokenText = ui::spokenSentences(
-            {moved.movedCount > 0 ? moved.itemsText("item", "items", formatBytes) : trash_texts::moved(0),
-             outcome.failureTitle});
+    if (!report.trashing && report.total > 0) {
+        QStringList said{moved.movedCount > 0 ? moved.itemsText("item", "items", formatBytes) : trash_texts::moved(0),
+                         outcome.failureTitle};
+        // Why they stayed, the first few of them: each reason names its item.
+        QStringList why = outcome.failureLines;
+        if (!report.failureReasons.isEmpty()) {
+            why.clear();
+            for (const QString& reason : report.failureReasons)
+                why << ui::visibleText(reason);
+        }
+        said << why.mid(0, spokenFailures);
+        if (why.size() > spokenFailures)
+            said << trash_texts::moreFailures(int(why.size() - spokenFailures));
+        outcome.spokenText = ui::spokenSentences(said);
+    }
     return outcome;
 }
 

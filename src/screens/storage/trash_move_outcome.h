@@ -38,6 +38,9 @@ public:
         std::int64_t freedBytes = 0;  // what the moved items take, now in the Trash
         int failed = 0;
         QStringList failureLines;
+        // Why each stayed, as a sentence that names the item: what a screen reader hears
+        // (the lines when empty).
+        QStringList failureReasons;
     };
     // The screen formats the bytes its own way.
     static TrashMoveOutcome of(const Report& report, const std::function<QString(std::int64_t)>& formatBytes);
@@ -48,12 +51,16 @@ public:
     {
         if (!coordinator)
             return {};
+        QStringList reasons;
+        for (const auto& failure : coordinator->trashFailures())
+            reasons << QString::fromStdString(failure.reason);
         return of(Report{.trashing = coordinator->isTrashing(),
                          .done = coordinator->trashDoneCount(),
                          .total = coordinator->trashTotalCount(),
                          .freedBytes = coordinator->lastFreedBytes(),
                          .failed = int(coordinator->trashFailures().size()),
-                         .failureLines = coordinator->trashFailuresForDisplay()},
+                         .failureLines = coordinator->trashFailuresForDisplay(),
+                         .failureReasons = reasons},
                   formatBytes);
     }
 

@@ -50,6 +50,11 @@ QString failureTitle(int failed)
     return QStringLiteral("%1 couldn't be moved").arg(itemCount(failed));
 }
 
+QString moreFailures(int count)
+{
+    return QStringLiteral("And %1 that stayed too").arg(itemCount(count));
+}
+
 QString moved(int count)
 {
     return QStringLiteral("Moved %1 to the Trash").arg(platform::countedText(count, "item", "items"));

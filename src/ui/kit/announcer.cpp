@@ -1,6 +1,7 @@
 #include "ui/kit/announcer.h"
 
 #include <QAccessible>
+#include <QQuickWindow>
 #include <QStringList>
 
 #include <utility>
@@ -11,6 +12,7 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 
 namespace ormelin::ui {
@@ -65,6 +67,11 @@ QString checkedRowsText(const QList<int>& before, const QList<int>& after, int c
     return platform::countedText(after.size(), singular, plural) + QStringLiteral(" checked");
 }
 
+QString renamedButtonText(const QString& name)
+{
+    return name.simplified() + QStringLiteral(", button");
+}
+
 QString spokenSentences(const QStringList& lines)
 {
     QString spoken;
@@ -111,7 +118,8 @@ void AnnouncementSlot::present(const QString& text)
     QAccessible::updateAccessibility(&shown);
 }
 
-AnnouncementArea::AnnouncementArea(QQuickItem* parent) : QQuickItem(parent), timer_(new QTimer(this))
+AnnouncementArea::AnnouncementArea(QQuickItem* parent)
+    : QQuickItem(parent), timer_(new QTimer(this)), renamed_(new QTimer(this))
 {
     setSize({1, 1});
     for (auto& place : places_)
@@ -119,6 +127,65 @@ AnnouncementArea::AnnouncementArea(QQuickItem* parent) : QQuickItem(parent), tim
     timer_->setSingleShot(true);
     timer_->setInterval(std::chrono::milliseconds(600));
     connect(timer_, &QTimer::timeout, this, &AnnouncementArea::present);
+    // Once the change that renamed it is over: after the result that came with it.
+    renamed_->setSingleShot(true);
+    renamed_->setInterval(0);
+    connect(renamed_, &QTimer::timeout, this, &AnnouncementArea::sayNewName);
+}
+
+namespace {
+
+// What the control declares to assistive tools (Accessible.name, Accessible.role), if it
+// declares anything.
+QQuickAccessibleAttached* accessibleOf(QQuickItem* item)
+{
+    return item ? qobject_cast<QQuickAccessibleAttached*>(
+                      qmlAttachedPropertiesObject<QQuickAccessibleAttached>(item, false))
+                : nullptr;
+}
+
+}  // namespace
+
+void AnnouncementArea::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    disconnect(focusChanges_);
+    if (value.window)
+        focusChanges_ = connect(value.window, &QQuickWindow::activeFocusItemChanged, this,
+                                &AnnouncementArea::followFocus);
+    followFocus();
+}
+
+void AnnouncementArea::followFocus()
+{
+    disconnect(renaming_);
+    renamePending_ = false;
+    followed_ = window() ? window()->activeFocusItem() : nullptr;
+    QQuickAccessibleAttached* accessible = accessibleOf(followed_);
+    heard_ = accessible ? accessible->name().simplified() : QString();
+    if (accessible)
+        renaming_ = connect(accessible, &QQuickAccessibleAttached::nameChanged, renamed_, qOverload<>(&QTimer::start));
+}
+
+void AnnouncementArea::sayNewName()
+{
+    if (!newName().isEmpty() || (followed_ && followed_->property("busy").toBool())) {
+        renamePending_ = true;
+        waitFor({});
+    }
+}
+
+QString AnnouncementArea::newName() const
+{
+    if (!followed_ || !window() || window()->activeFocusItem() != followed_ || followed_->property("busy").toBool())
+        return {};
+    QQuickAccessibleAttached* accessible = accessibleOf(followed_);
+    if (!accessible || accessible->role() != QAccessible::Button)
+        return {};
+    const QString name = accessible->name().simplified();
+    return name == heard_ ? QString() : name;
 }
 
 void AnnouncementArea::setDelay(std::chrono::milliseconds delay)
@@ -131,11 +198,19 @@ void AnnouncementArea::componentComplete()
     QQuickItem::componentComplete();
     if (QQmlEngine* engine = qmlEngine(this))
         connect(Announcer::of(*engine), &Announcer::announced, this, [this](const QString& text) {
-            if (waiting_.isEmpty())
-                firstSaid_ = std::chrono::steady_clock::now();
-            waiting_ << text;
-            timer_->start();  // again: the moment runs from the last one said
+            if (sayingNewName_)
+                return;  // the area's own, taken as it presents
+            waitFor(text);
         });
+}
+
+void AnnouncementArea::waitFor(const QString& text)
+{
+    if (waiting_.isEmpty() && !renamePending_)
+        firstSaid_ = std::chrono::steady_clock::now();
+    if (!text.isEmpty())
+        waiting_ << text;
+    timer_->start();  // again: the moment runs from the last one said
 }
 
 void AnnouncementArea::present()
@@ -145,6 +220,20 @@ void AnnouncementArea::present()
     if (sinceEvent < quiet && now - firstSaid_ < longest) {
         timer_->start(std::chrono::ceil<std::chrono::milliseconds>(quiet - sinceEvent));
         return;
+    }
+    // A rename of the button with the keyboard is said after the results said with it, by
+    // the name it has now: a label it had meanwhile (the work's own word) is not said.
+    if (std::exchange(renamePending_, false)) {
+        const QString name = newName();
+        if (!name.isEmpty()) {
+            heard_ = name;
+            const QString text = renamedButtonText(name);
+            sayingNewName_ = true;  // the engine's listeners hear it as they hear any announcement
+            if (QQmlEngine* engine = qmlEngine(this))
+                Announcer::of(*engine)->say(text);
+            sayingNewName_ = false;
+            waiting_ << text;
+        }
     }
     for (const QString& text : std::exchange(waiting_, {})) {
         AnnouncementSlot* place = places_[next_];

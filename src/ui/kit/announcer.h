@@ -51,6 +51,10 @@ QString checkStateText(const QString& name, Qt::CheckState state);
 QString checkedRowsText(const QList<int>& before, const QList<int>& after, int current, const QString& currentName,
                         std::string_view singular, std::string_view plural);
 
+// What a screen reader hears of a button renamed while it has the keyboard: "Clean All,
+// button".
+QString renamedButtonText(const QString& name);
+
 // The lines a screen shows for a result, as one announcement: each a sentence, in order,
 // empty ones left out ("1.2 GB moved to the Trash · 42 items addressed. You can run another scan
 // any time.").
@@ -99,6 +103,12 @@ private:
 // at most): the change that comes with a result (a list sorted anew, a page filled) sends a
 // burst of events, and Orca drops a notification that reaches it behind fifty others.
 // The window holds one.
+// It also follows the button that has the keyboard: Qt 6.4 tells a screen reader of a new
+// name without the name, and Orca then says nothing, so a button renamed under the keyboard
+// (its action changed: "Scan again" became "Clean All") is said with its new name
+// (renamedButtonText) after the announcements made with it, by the name it has then: not a
+// label it had meanwhile, not while it is busy (its label is the work's own word) and not
+// when it is back to the name last heard.
 class AnnouncementArea : public QQuickItem {
     Q_OBJECT
 
@@ -114,15 +124,29 @@ public:
 
 protected:
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     void present();
+    void waitFor(const QString& text);
+    void followFocus();
+    void sayNewName();
+    // The name of the button with the keyboard when it is not the one last heard (and it is
+    // not busy); empty otherwise.
+    QString newName() const;
 
     std::array<AnnouncementSlot*, 3> places_{};
     std::size_t next_ = 0;
     QStringList waiting_;
     std::chrono::steady_clock::time_point firstSaid_;
     QTimer* timer_;
+    QTimer* renamed_;
+    QPointer<QQuickItem> followed_;  // the item with the keyboard
+    QString heard_;                  // its name as a screen reader heard it last
+    bool renamePending_ = false;     // renamed since: said when the waiting ones are
+    bool sayingNewName_ = false;
+    QMetaObject::Connection focusChanges_;
+    QMetaObject::Connection renaming_;
 };
 
 // Lets a screen reader read the announcement slots as notifications, and follows when the

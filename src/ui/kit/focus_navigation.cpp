@@ -226,6 +226,36 @@ void InputTracker::setKeyboardNavigation(bool keyboard)
     emit keyboardNavigationChanged();
 }
 
+namespace {
+
+// Whether `item` or an item around it (below the window's content, outside its popups'
+// layer, which leads the keyboard its own way) takes Tab: Qt then goes on from there.
+bool insideTabStop(const QQuickItem* item, const QQuickWindow* window)
+{
+    for (const QQuickItem* at = item; at && at != window->contentItem(); at = at->parentItem()) {
+        if (at->activeFocusOnTab() || at->inherits("QQuickOverlay"))
+            return true;
+    }
+    return false;
+}
+
+// The Tab stop after `item` (before it, unless `forward`) in the window's Tab chain, as
+// Tab would reach it from there: shown and enabled.
+QQuickItem* nextTabStopAfter(QQuickItem* item, bool forward)
+{
+    QQuickItem* at = item;
+    for (int step = 0; step < 10000; ++step) {
+        at = at->nextItemInFocusChain(forward);
+        if (!at || at == item)
+            return nullptr;
+        if (at->activeFocusOnTab() && at->isEnabled() && isShown(at))
+            return at;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool InputTracker::eventFilter(QObject* watched, QEvent* event)
 {
     // Every input event reaches its window first; items see it after.
@@ -258,14 +288,24 @@ bool InputTracker::eventFilter(QObject* watched, QEvent* event)
     if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     QQuickItem* focused = window->activeFocusItem();
-    QQuickItem* holder = keyboardHolder(focused);
-    if (!holder)
-        return false;
     const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-    QQuickItem* next = nextTabStopWithin(holder, focused, forward);
-    if (next)
-        next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    if (QQuickItem* holder = keyboardHolder(focused)) {
+        QQuickItem* next = nextTabStopWithin(holder, focused, forward);
+        if (next)
+            next->forceActiveFocus(reason);
+        return true;
+    }
+    // The keyboard on what is no Tab stop and lies in none (a result given the focus, a
+    // panel the focus fell back to): Qt would go on from the window's first control, the
+    // module list. Tab goes on from where the keyboard is instead.
+    if (!focused || insideTabStop(focused, window))
+        return false;
+    if (QQuickItem* next = nextTabStopAfter(focused, forward)) {
+        next->forceActiveFocus(reason);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace ormelin::ui

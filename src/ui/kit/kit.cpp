@@ -98,11 +98,6 @@ CheckBoxLook Kit::checkBoxLook(int state, bool excluded) const
     return ui::checkBoxLook(Qt::CheckState(state), excluded);
 }
 
-QString Kit::checkStateText(const QString& name, int state) const
-{
-    return ui::checkStateText(name, Qt::CheckState(state));
-}
-
 qreal Kit::proportionBarWidth(qreal offered, qreal maximum) const
 {
     return ui::proportionBarWidth(offered, maximum);
@@ -255,6 +250,35 @@ void Kit::handFocusOn(QQuickItem* item, const QJSValue& after) const
             else
                 placeFocus(preferred);
             stop();
+        }
+    });
+    timer->start();
+}
+
+void Kit::handFocusFrom(QQuickItem* holder, const QJSValue& after) const
+{
+    QPointer<QQuickItem> held = holder;
+    QPointer<QQuickWindow> window = holder ? holder->window() : nullptr;
+    auto* timer = new QTimer(const_cast<Kit*>(this));
+    timer->setInterval(100);
+    const auto tryNow = [this, held, window, after](bool last) {
+        // Taken on purpose meanwhile (a click, a key): left alone.
+        if (window && window->activeFocusItem() != held)
+            return true;
+        if (placeFocus(resolveItem(after)))
+            return true;
+        if (last && held)
+            passFocusOn(held);
+        return last;
+    };
+    if (tryNow(false)) {
+        timer->deleteLater();
+        return;
+    }
+    connect(timer, &QTimer::timeout, this, [timer, tryNow, tries = 0]() mutable {
+        if (tryNow(++tries >= 80)) {
+            timer->stop();
+            timer->deleteLater();
         }
     });
     timer->start();

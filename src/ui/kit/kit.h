@@ -64,9 +64,6 @@ public:
     Q_INVOKABLE ormelin::ui::TextStyle textStyle(int name) const;
     // How a checkbox in a Qt.CheckState is drawn, or one a rule keeps out.
     Q_INVOKABLE ormelin::ui::CheckBoxLook checkBoxLook(int state, bool excluded) const;
-    // "User Log Files, 18.4 MB, partly checked": a name with a Qt.CheckState, for a row whose
-    // role has no checked state a screen reader reads (a tree's item).
-    Q_INVOKABLE QString checkStateText(const QString& name, int state) const;
     Q_INVOKABLE qreal proportionBarWidth(qreal offered, qreal maximum = 220) const;
     Q_INVOKABLE qreal proportionFillWidth(qreal barWidth, qreal fraction, qreal minimumFill = 2) const;
     // An adaptive grid's column count and column width for the width available.
@@ -101,6 +98,11 @@ public:
     // eight seconds, before the keyboard goes on to the next control. Unless the keyboard
     // has gone elsewhere meanwhile. `item` may be null: then only `after` is tried.
     Q_INVOKABLE void handFocusOn(QQuickItem* item, const QJSValue& after) const;
+    // For a control that had the keyboard and is gone (its page made anew): the keyboard fell
+    // back to `holder` (the scope around where it was); it goes to where `after` names once
+    // that can take it (looked for as handFocusOn does), unless it has left `holder`
+    // meanwhile; failing that, to the next control after `holder`.
+    Q_INVOKABLE void handFocusFrom(QQuickItem* holder, const QJSValue& after) const;
     // A row of choices (tabs, chips) is one Tab stop, its chosen one: the arrows choose the
     // choice beside `item` (`step` −1 or 1, in reading order) by pressing it, and the keyboard
     // follows the choice.

@@ -16,13 +16,18 @@ window shows; this reads the same window as Orca does and checks, state by state
   - Tab moves the focus only to showing objects inside the window, each named, each scrolled
     into view.
 
-Then it does eight tasks by keyboard alone, as a person with a screen reader does them (a
-scan and its care, a clean, an uninstall, a move to the Trash, a folder explored, a login item
-switched off and a list sorted, a tool run and a question cancelled, the advisor asked), and
-records, for each action, the AT-SPI events that follow. Each action fails when no event that
-Orca 43 speaks carries the action's result, when the keyboard ends outside the window, on the
-module list or on another action than the one pressed or its result, and when any object but
-the work's own progress bar sends a value (a decorative bar, a live gauge's refresh).
+Then it does tasks by keyboard alone, as a person with a screen reader does them (a scan and
+its care, a clean, an uninstall, a move to the Trash, a folder explored, a login item switched
+off and a list sorted, a tool run and a question cancelled, the advisor asked; and the actions
+whose end was lost before: a card's clean and Clean All, the Trash emptied from its card, each
+Quick Boost finding's button, Tab after Inspect, a clean that leaves a locked item, a move into
+a locked Trash, an administrator task with no authentication agent, a row's menu and the marks
+a drill empties), and records, for each action, the AT-SPI events that follow. Each action
+fails when no event that Orca 43 speaks carries the action's result, when the keyboard ends
+outside the window, on the module list or on another action than the one pressed or its
+result, when it passes an object that says nothing of what it is (an unnamed panel, which Orca
+reads whole), and when any object but the work's own progress bar sends a value (a decorative
+bar, a live gauge's refresh).
 
 Run by run.sh under Xvfb and a private session bus. ORMELIN_SCREEN_READER_STATES (a
 substring of the states' names) narrows the walk; ORMELIN_SCREEN_READER_DUMP=1 prints the
@@ -644,7 +649,9 @@ class State:
 #   - a notification that appears (object:state-changed:showing): its name, then its
 #     description; an alert, a banner or a status bar that appears it does not speak;
 #   - the object that takes the focus (object:state-changed:focused): its name and
-#     description, in a dialog after the dialog's name and description;
+#     description, in a dialog after the dialog's name and description; a checkable list
+#     item with its state after its name; a table cell (Qt 6.4's tree item) by the texts
+#     inside it instead of its name and state;
 #   - a check box, radio button or toggle button with the focus whose checked state changes:
 #     the new state ("checked", "not checked"); a list's or a tree's item it does not;
 #   - text typed into the focused field (object:text-changed:insert);
@@ -748,7 +755,13 @@ def spoken(records):
         if kind.startswith("object:state-changed:focused"):
             if record.detail1:
                 focus = record.path
-                said.append("%s %s %s" % (record.context, record.name, record.description))
+                # A table cell (what Qt 6.4 makes of a tree's item) Orca reads by the texts
+                # inside it, not by its name or state; a checkable list item with its state.
+                name = "" if record.role == "table cell" else record.name
+                state = ""
+                if record.role == "list item" and (record.checked or record.checkable):
+                    state = "checked" if record.checked else "not checked"
+                said.append("%s %s %s %s" % (record.context, name, state, record.description))
         elif kind.startswith("object:state-changed:showing"):
             if record.detail1 and record.role == "notification":
                 said.append("%s %s" % (record.name, record.description))
@@ -771,9 +784,11 @@ class Step:
     heard: ("item", NAME) the text that item shows after the action, ("text", WORDS) those
     words, ("focus",) the name of what has the focus after it; None for a step whose result
     is the next step's. `focus` names where the keyboard may end (what was pressed, or its
-    result; a trailing "*" takes any name with that beginning)."""
+    result; a trailing "*" takes any name with that beginning). `before` (walker commands),
+    `also` (more words to hear) and `named` (the control's name after `tabto`) are optional."""
 
-    def __init__(self, what, key, until, result=None, focus=None, tabto=None, arrowto=None, text=None):
+    def __init__(self, what, key, until, result=None, focus=None, tabto=None, arrowto=None, text=None, before=(),
+                 also=(), named=None):
         self.what = what
         self.key = key
         self.until = until
@@ -782,6 +797,11 @@ class Step:
         self.tabto = tabto
         self.arrowto = arrowto
         self.text = text
+        # Walker commands that set the scene before the key (a folder locked); more words
+        # that must be heard after it; the name the control Tab went to must be heard by.
+        self.before = before
+        self.also = also
+        self.named = named
 
 
 class Watch:
@@ -796,6 +816,16 @@ class Watch:
 def tasks():
     anywhere = ["*"]  # a new page: the keyboard goes to its first control (PageLoader)
     overview_dialog = ["overviewConfirmProceed", "overviewConfirmCancel"]
+    clean_ends = "shown:heroCard:cleaned>shown:heroCard:ready"
+
+    def quick_boost(title, button, until, focus, result=("focus",)):
+        """A Quick Scan, then a finding's button."""
+        return ("Quick Boost's %s" % title, "Quick Boost", [
+            Step("Quick Scan", "Space", "shown:quickBoostHero:ready&idle:quickBoostPrimaryButton",
+                 ("item", "quickBoostHeadline"), tabto="quickBoostPrimaryButton"),
+            Step(title, "Space", until, result, tabto=button, focus=focus),
+        ])
+
     return [
         ("Quick Scan then Care", "Quick Boost", [
             Step("Quick Scan", "Space", "shown:quickBoostHero:ready&idle:quickBoostPrimaryButton",
@@ -813,6 +843,9 @@ def tasks():
             Step("Review", "Space", "shown:reviewContent", None, tabto="reviewButton", focus=anywhere),
             Step("Untick the first item", "Space", "shown:reviewContent", ("text", "not checked"),
                  tabto="junkTree", focus=["junkTree", "junkRow:*"]),
+            # The next row as the arrow reaches it: its name with its tick.
+            Step("Down to the next item", "Down", "shown:reviewContent", ("focus",), also=["100 MB checked"],
+                 focus=["junkTree", "junkRow:*"]),
             Step("Clean Up", "Space", "shown:reviewPlaceholder>shown:reviewContent", ("text", "moved to the Trash"),
                  tabto="cleanUpButton", focus=["cleanUpButton", "junkTree", "junkRow:*", "sidebarCategory:*"]),
         ]),
@@ -823,7 +856,8 @@ def tasks():
             Step("Tick Editor", "Space", "shown:appsListView", ("text", "Editor, checked"), tabto="appsList",
                  arrowto="Editor", focus=["appsList", "*"]),
             Step("Uninstall", "Space", "shown:appsRemovalConfirm", ("item", "ConfirmTitle"),
-                 tabto="appsFooterButton", focus=["appsRemovalCancel", "appsRemovalConfirm"]),
+                 tabto="appsFooterButton", focus=["appsRemovalCancel", "appsRemovalConfirm"],
+                 named="Uninstall 23.2 MB, 1 app"),
             Step("Confirmed on its own button", "Return", "shown:appsRemovalReport", ("item", "appsRemovalReportTitle"),
                  tabto="appsRemovalConfirm", focus=["appsFooterButton", "appsList"]),
         ]),
@@ -853,6 +887,8 @@ def tasks():
             # The figure is live: the share read later may have moved on from the one said.
             Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
                  tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
+            # Tab goes on from what Inspect found, on the page.
+            Step("then Tab", "Tab", "", ("focus",), focus=["tuneUpFreeUpRam"]),
             Watch("The memory ring shows its next reading", "tuneUpMemoryRing"),
             Step("Login items", "Space", "shown:loginItemsView", None, tabto="tuneUpSectionOpen:Login items",
                  focus=anywhere),
@@ -881,6 +917,78 @@ def tasks():
             Step("Ask", "Return", "shown:agentChatError", ("item", "agentChatErrorTitle"),
                  text="Is my disk healthy?", focus=["agentChatComposer"]),
             Step("Close it", "Escape", "gone:agentChatColumn", ("focus",), focus=["suggestionCard:0"]),
+        ]),
+        # The actions whose end the keyboard and a screen reader lost before: each ends with
+        # its result or its reason heard, and the keyboard on the result or on what acted.
+        ("Deep Clean: the Trash emptied from its card, a card's Clean, Clean All", "Deep Clean", [
+            Step("Scan", "Space", "shown:heroCard:ready", ("item", "heroSubtitle"), tabto="heroButton:Scan",
+                 focus=["heroButton:*"]),
+            Step("Empty the Trash from its card", "Space", "shown:cleanConfirmContent", ("item", "cleanConfirmTitle"),
+                 tabto="categoryAction:Trash Bins", focus=["cleanConfirmCancel"]),
+            Step("Emptying confirmed on its own button", "Return", clean_ends, ("text", "Done"),
+                 tabto="cleanConfirmProceed", also=["Clean All, button"], focus=["heroButton:*"]),
+            Step("then Tab", "Tab", "", ("focus",), focus=["reviewButton"]),
+            Step("Clean System Junk from its card", "Space", clean_ends, ("text", "Done"),
+                 tabto="categoryAction:System Junk", also=["Clean All, button"], focus=["heroButton:*"]),
+            Step("Clean All", "Space", "shown:cleanConfirmContent", ("item", "cleanConfirmTitle"),
+                 tabto="heroButton:Clean All", focus=["cleanConfirmProceed"]),
+            Step("Clean All confirmed with Enter", "Return", clean_ends, ("text", "Done"),
+                 also=["Clean All, button"], focus=["heroButton:*"]),
+        ]),
+        ("Deep Clean: a clean that leaves a locked item, and what stayed", "Deep Clean", [
+            Step("Scan", "Space", "shown:heroCard:ready", ("item", "heroSubtitle"), tabto="heroButton:Scan",
+                 focus=["heroButton:*"]),
+            Step("Clean System Junk with one of its caches locked", "Space", clean_ends,
+                 ("text", "you don't have permission to move it"), tabto="categoryAction:System Junk",
+                 before=["lock Library/Caches/com.example.editor"], focus=["heroButton:*"]),
+            Step("Tab to what stayed", "Tab", "", ("text", "com.example.editor"), tabto="reviewButton",
+                 focus=["cleanupLeftItemsDetails", "cleanupLeftItem:*"]),
+        ]),
+        quick_boost("Open Junk", "findingOpen:junk", "shown:cleanupOverview", anywhere),
+        quick_boost("Open Performance", "findingOpen:performance", "shown:tuneUpOverview", anywhere),
+        quick_boost("Open Hygiene", "findingOpen:hygiene", "shown:tuneUpOverview", anywhere),
+        quick_boost("Review Hygiene", "findingAction:hygiene", "shown:launchAgentsView", anywhere),
+        ("Quick Boost's Clean", "Quick Boost", [
+            Step("Quick Scan", "Space", "shown:quickBoostHero:ready&idle:quickBoostPrimaryButton",
+                 ("item", "quickBoostHeadline"), tabto="quickBoostPrimaryButton"),
+            Step("Clean", "Space", "shown:overviewConfirmDialog", ("item", "overviewConfirmTitle"),
+                 tabto="findingAction:junk", focus=["overviewConfirmProceed", "overviewConfirmCancel"]),
+            Step("Clean confirmed on its own button", "Return", "gone:findingAction:junk", ("text", "Nothing to clean"),
+                 tabto="overviewConfirmProceed", focus=["findingOpen:junk", "findingAction:junk"]),
+        ]),
+        ("Stash: a move into a locked Trash", "Stash", [
+            Step("Find duplicate files", "Space", "shown:stashRescan", ("item", "stashTitle"),
+                 tabto="stashFeatured:Find duplicate files", focus=anywhere),
+            Step("Smart Select", "Space", "shown:stashRescan", ("item", "stashSummary"), tabto="stashSmartSelect"),
+            Step("Move to Trash", "Space", "shown:stashConfirmDialog", ("item", "stashConfirmTitle"),
+                 tabto="stashMove", focus=["stashConfirmMove", "stashConfirmCancel"],
+                 before=["lock .local/share/Trash/files"]),
+            Step("Move confirmed with Enter", "Return", "gone:stashConfirmDialog&shown:stashFailuresTitle",
+                 ("text", "Trash folder"), focus=["stashMove"]),
+        ]),
+        ("Tune Up: a maintenance task that needs an administrator, no polkit agent running", "Tune Up", [
+            Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
+                 tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
+            Step("Maintenance tasks", "Space", "shown:maintenanceTasksView", None,
+                 tabto="tuneUpSectionOpen:Maintenance tasks", focus=anywhere),
+            Step("Flush DNS cache", "Space", "shown:maintenanceStatus:flushDNSCache",
+                 ("item", "maintenanceStatus:flushDNSCache"), tabto="maintenanceRun:flushDNSCache",
+                 before=["noagent"], also=["Nothing was changed", "try again"]),
+        ]),
+        ("Disk Map: a row's menu, marks cleared by a drill and by Clear", "Disk Map", [
+            Step("Scan the home folder", "Space", "shown:diskMapExplorer", ("item", "diskMapCentreName"),
+                 tabto="diskMapChoice:Home", focus=anywhere),
+            Step("The menu of Library", "Menu", "shown:diskMapMenuReveal", ("focus",), tabto="diskMapContents",
+                 arrowto="Library", focus=["diskMapMenuReveal"]),
+            Step("closed", "Escape", "gone:diskMapMenuReveal", ("focus",), focus=["diskMapRow:Library"]),
+            Step("Mark Library", "Space", "shown:diskMapClear", ("text", "checked"),
+                 focus=["diskMapContents", "diskMapRow:*"]),
+            Step("Drill into Library", "Return", "shown:diskMapCrumb:1", ("text", "1 mark cleared"),
+                 focus=["diskMapContents", "diskMapRow:*"]),
+            Step("Mark its first entry", "Space", "shown:diskMapClear", ("text", "checked"),
+                 focus=["diskMapContents", "diskMapRow:*"]),
+            Step("Clear", "Space", "gone:diskMapClear", ("item", "diskMapSelectionText"), tabto="diskMapClear",
+                 named="Clear marks", focus=["diskMapContents", "diskMapRow:*"]),
         ]),
     ]
 
@@ -923,7 +1031,17 @@ def check_step(step, answer, records, expected):
     elif step.focus and not focus_matches(focus, step.focus):
         problems.append("the keyboard ends on another action: %s (not %s)" % (where, " or ".join(step.focus)))
     problems += stray_values(records, answer, "no progress of the work, sends a value")
+    problems += unnamed_focus(records)
     return problems
+
+
+def unnamed_focus(records):
+    """Every object the keyboard passes on its way must say what it is: Orca reads an unnamed
+    panel's whole content instead (the page, a list of processes)."""
+    return ["the keyboard passes %s %r, which says nothing of what it is" % (record.role or "an object", record.name)
+            for record in records
+            if record.type.startswith("object:state-changed:focused") and record.detail1 and record.role
+            and (record.role in GENERIC_ROLES or not record.name.strip())]
 
 
 def stray_values(records, answer, why):
@@ -961,8 +1079,14 @@ def mark(what):
 
 
 def run_step(walker, heard, step):
+    problems = []
+    for command in step.before:
+        walker.ask(command)
     if step.tabto:
-        walker.ask("tabto %s" % step.tabto)
+        tabbed = walker.ask("tabto %s" % step.tabto)
+        name = (tabbed.get("focus") or {}).get("accessibleName", "")
+        if step.named is not None and name != step.named:
+            problems.append("the control Tab reached is called %r, not %r" % (name, step.named))
     if step.arrowto:
         walker.ask("arrowto %s" % step.arrowto)
     if step.text:
@@ -977,16 +1101,22 @@ def run_step(walker, heard, step):
     # heard, what came after (an announcement appears a moment after it is said).
     records = heard.take()
 
+    wanted = ([expected] if expected else []) + list(step.also)
+
     def result_heard():
         records.extend(heard.take())
-        return any(normalised(expected) in text for text in spoken(records))
+        said = spoken(records)
+        return all(any(normalised(words) in text for text in said) for words in wanted)
 
-    if expected:
+    if wanted:
         wait_until(result_heard)
     if os.environ.get("ORMELIN_SCREEN_READER_EVENTS"):
         for record in records:
             log("    %s %r %r %s ctx=%r" % (record.type, record.role, record.name, record.path, record.context))
-    return check_step(step, answer, records, expected)
+    for words in step.also:
+        if not any(normalised(words) in text for text in spoken(records)):
+            problems.append("%r is not heard (Orca speaks: %s)" % (words, " | ".join(spoken(records)) or "nothing"))
+    return problems + check_step(step, answer, records, expected)
 
 
 def run_watch(walker, heard, watch):

@@ -25,12 +25,22 @@
 //                    item NAME shows another text (a live gauge's next reading); says which
 //                    progress bars showed meanwhile
 //   read NAME        the text a named item shows (its text, else its accessible name)
+//   lock PATH        takes the write permission of PATH (below the home) from its owner, as a
+//                    person locks a folder: nothing moves into or out of it (given back at leave)
+//   noagent          runs the Tune Up tasks that need an administrator with a fake pkexec that
+//                    answers as pkexec does where no authentication agent runs
 //   quit
+// As root, the walker gives up its right to bypass file permissions at its start, as the
+// test programs do, so a locked folder is locked for it too.
 // The event loop runs between commands, so the window answers the screen reader meanwhile.
+#include "platform/system_commands.h"
 #include "support/accessibility_walk.h"
+#include "support/fake_program.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
 #include "support/window_states.h"
+#include "system/maintenance_task_runner.h"
+#include "system/performance_coordinator.h"
 #include "ui/kit/symbol_map.h"
 
 #include <QAccessible>
@@ -62,8 +72,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace ormelin;
@@ -299,6 +313,8 @@ std::optional<Qt::Key> keyNamed(const QString& name, Qt::KeyboardModifiers* modi
         {QStringLiteral("Space"), Qt::Key_Space},   {QStringLiteral("F6"), Qt::Key_F6},
         {QStringLiteral("Up"), Qt::Key_Up},         {QStringLiteral("Down"), Qt::Key_Down},
         {QStringLiteral("Left"), Qt::Key_Left},     {QStringLiteral("Right"), Qt::Key_Right},
+        {QStringLiteral("Home"), Qt::Key_Home},     {QStringLiteral("End"), Qt::Key_End},
+        {QStringLiteral("Menu"), Qt::Key_Menu},
     };
     for (const auto& [keyName, value] : keys) {
         if (keyName == key)
@@ -347,6 +363,8 @@ public:
             harness_->close();
         harness_.reset();
         QThreadPool::globalInstance()->waitForDone();
+        for (const auto& path : std::exchange(locked_, {}))
+            ::chmod(path.c_str(), 0755);
         env_.reset();
     }
 
@@ -479,7 +497,34 @@ private:
             return refresh(argument);
         if (command == QLatin1String("read"))
             return readItem(argument);
+        if (command == QLatin1String("lock"))
+            return lock(argument);
+        if (command == QLatin1String("noagent"))
+            return withoutAgent();
         return std::nullopt;
+    }
+
+    QJsonObject lock(const QString& relative)
+    {
+        const auto path = environment_.home / relative.toStdString();
+        if (::chmod(path.c_str(), 0555) != 0)
+            return {{QStringLiteral("error"), QStringLiteral("cannot lock ") + relative}};
+        locked_.push_back(path);
+        return {{QStringLiteral("locked"), relative}};
+    }
+
+    QJsonObject withoutAgent()
+    {
+        const auto bin = env_->base() / "fake-bin";
+        test::writeFakeProgram(
+            bin, "pkexec", "echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127");
+        test::writeRecordingProgram(bin, "resolvectl");
+        const platform::SystemCommands commands(environment_, {bin}, {}, bin / "ormelin-admin-helper");
+        harness_->root().performance()->setMaintenanceRunner(
+            [runner = system::MaintenanceTaskRunner(commands)](system::MaintenanceTaskKind kind) {
+                return system::MaintenanceTaskRunner::runAsync(runner, kind);
+            });
+        return {{QStringLiteral("noagent"), true}};
     }
 
     QJsonObject openModule(const QString& module)
@@ -728,7 +773,23 @@ private:
     std::unique_ptr<test::TestEnvironment> env_;
     platform::Environment environment_;
     std::unique_ptr<test::ScreenHarness> harness_;
+    std::vector<std::filesystem::path> locked_;
 };
+
+// As root, gives up the right to bypass file permissions (the thread pool's workers, made
+// later, inherit it), as the test programs do.
+void dropFileAccessOverride()
+{
+    if (::geteuid() != 0)
+        return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+    ::syscall(SYS_capset, &header, data);
+}
 
 void reply(const QJsonObject& answer)
 {
@@ -741,6 +802,7 @@ void reply(const QJsonObject& answer)
 
 int main(int argc, char** argv)
 {
+    dropFileAccessOverride();
     QGuiApplication application(argc, argv);
     // As a screen reader finds it: the accessibility bridge is up before the first window
     // (asking whether it is active starts it).

@@ -340,7 +340,7 @@ TEST(AppsEndToEnd, LeftoversChosenWithShiftAndCtrlClicksGoToTheTrash)
 }
 
 // A move of many leftovers into a Trash that cannot be made: the report names every item
-// with its reason, in full, in a list that scrolls, by the keyboard too.
+// with its reason, in full, in a list that scrolls and whose items the keyboard reaches.
 TEST(AppsEndToEnd, AReportOfManyFailuresListsEachInFullAndScrollsByKeys)
 {
     AppsScreenFixture f;
@@ -381,20 +381,30 @@ TEST(AppsEndToEnd, AReportOfManyFailuresListsEachInFullAndScrollsByKeys)
         EXPECT_EQ(texts, expected);
     }
 
-    // Too long to show at once: the list scrolls, and Tab, End and Home move through it.
+    // Too long to show at once: the list scrolls; Tab reaches it, and End, Up and Home move
+    // the keyboard through its items, the list following.
     ASSERT_TRUE(driver.waitFor("appsRemovalReportDetails"));  // laid out a frame later
-    auto* list = driver.find("appsRemovalReportDetails");
+    QQuickItem* list = nullptr;
+    for (QQuickItem* item : driver.find("appsRemovalReportDetails")->childItems())
+        if (item->inherits("QQuickFlickable"))
+            list = item;
     ASSERT_TRUE(list);
     ASSERT_TRUE(list->property("interactive").toBool()) << "the list does not scroll";
     const qreal bottom = list->property("contentHeight").toReal() - list->height();
     ASSERT_GT(bottom, 0);
     ormelin::test::Keyboard keys(harness);
-    ASSERT_TRUE(keys.tabTo("appsRemovalReportDetails")) << keys.focused().toStdString();
+    ASSERT_TRUE(keys.tabInto("appsRemovalReportDetails")) << keys.focused().toStdString();
+    const auto onItem = [&](const ormelin::apps::RemovalFailure& failure) {
+        return keys.focused() == "appsRemovalFailure:" + ui::visibleText(failure.name);
+    };
+    EXPECT_TRUE(onItem(failures.front())) << keys.focused().toStdString();
     keys.press(Qt::Key_End);
+    EXPECT_TRUE(onItem(failures.back())) << keys.focused().toStdString();
     EXPECT_EQ(list->property("contentY").toReal(), bottom);
     keys.press(Qt::Key_Up);
-    EXPECT_LT(list->property("contentY").toReal(), bottom);
+    EXPECT_TRUE(onItem(failures[failures.size() - 2])) << keys.focused().toStdString();
     keys.press(Qt::Key_Home);
+    EXPECT_TRUE(onItem(failures.front())) << keys.focused().toStdString();
     EXPECT_EQ(list->property("contentY").toReal(), 0);
     EXPECT_FALSE(harness.grab("apps-report-many-failures").isNull());
     for (const auto& orphan : apps.orphans())

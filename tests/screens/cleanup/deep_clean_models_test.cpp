@@ -17,6 +17,7 @@
 #include "screens/cleanup/cleanup_overview_model.h"
 #include "screens/cleanup/cleanup_review_model.h"
 #include "screens/cleanup/cleanup_screen_model.h"
+#include "screens/cleanup/left_items_notice.h"
 #include "support/test_environment.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "deep_clean_fixtures.h"
@@ -322,8 +323,13 @@ TEST_F(DeepCleanModelsTest, AnItemThatCannotBeMovedIsNamedAndAFailedScanShowsIts
     EXPECT_TRUE(overview.leftTitle().isEmpty());
     review.selectCategory(C::downloads);
     EXPECT_TRUE(review.leftTitle().isEmpty());
+    QSignalSpy said(&overview, &CleanupOverviewModel::announced);
     review.cleanUp();
     ASSERT_TRUE(waitFor(Phase::cleaned));
+    // A screen reader hears why, not only that the list shows it.
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.at(0).at(0).toString().contains("\u201Ckept.iso\u201D could not be moved to the Trash because"))
+        << said.at(0).at(0).toString().toStdString();
     EXPECT_EQ(overview.heroTitle(), "Nothing cleaned");
     EXPECT_EQ(overview.heroSymbol(), "exclamationmark.triangle");
     EXPECT_EQ(overview.subtitle(), "1 item could not be moved: the list below says why.");
@@ -448,6 +454,33 @@ TEST_F(DeepCleanModelsTest, TheScreenShowsTheReviewWhileACategoryIsReviewedAndSt
 
     screen.setCoordinator(nullptr);
     EXPECT_FALSE(screen.overview()->coordinator());
+}
+
+// What a screen reader hears of what a clean left, after its outcome: the reasons of the
+// first three (each names its item), then how many more the list holds.
+TEST(LeftItemsNotice, TheFirstReasonsAreSpokenAndTheRestCounted)
+{
+    const auto left = [](int count) {
+        std::vector<ormelin::cleanup::LeftItem> items;
+        for (int i = 1; i <= count; ++i)
+            items.push_back({.name = "item " + std::to_string(i), .reason = "Reason " + std::to_string(i) + "."});
+        return items;
+    };
+    struct Case {
+        int left;
+        QString said;
+    };
+    const Case cases[] = {
+        {0, ""},
+        {1, "Reason 1."},
+        {3, "Reason 1. Reason 2. Reason 3."},
+        {4, "Reason 1. Reason 2. Reason 3. And 1 more item in the list below"},
+        {6, "Reason 1. Reason 2. Reason 3. And 3 more items in the list below"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        EXPECT_EQ(spokenLeftItems(left(c.left)), c.said);
+    }
 }
 
 }  // namespace

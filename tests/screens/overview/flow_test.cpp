@@ -3,6 +3,9 @@
 // Flush DNS against a fake command and "Empty All Trashes" cancelled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 #include <QThreadPool>
@@ -14,6 +17,7 @@
 #include "support/fake_program.h"
 #include "support/screen_harness.h"
 #include "support/tmpfs_mount.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::overview {
@@ -113,6 +117,9 @@ TEST(OverviewFlow, CareAllGoesOnPastAnItemItCannotMoveAndListsIt)
     ASSERT_TRUE(harness.loaded());
     test::shortenPauses(harness.root());
     auto& driver = harness.driver();
+    QStringList said;  // what a screen reader hears
+    QObject::connect(ui::Announcer::of(*qmlEngine(harness.window())), &ui::Announcer::announced, harness.window(),
+                     [&](const QString& text) { said << text; });
     harness.show("Quick Boost");
     ASSERT_TRUE(driver.press("quickBoostPrimaryButton")) << driver.lastError().toStdString();  // "Quick Scan"
     ASSERT_TRUE(driver.waitFor("quickBoostHero:ready", 30s)) << driver.lastError().toStdString();
@@ -149,6 +156,10 @@ TEST(OverviewFlow, CareAllGoesOnPastAnItemItCannotMoveAndListsIt)
     ASSERT_TRUE(driver.waitFor("quickBoostLeftItems"));
     EXPECT_EQ(textOf(driver, "quickBoostLeftItemsTitle"), "1 item could not be moved");
     ASSERT_TRUE(driver.find("quickBoostLeftItem:com.example.flaky"));
+    // A screen reader hears why it stayed, not only that a list shows it.
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const QString& text) {
+        return text.contains(QString::fromUtf8("\u201Ccom.example.flaky\u201D")) && text.contains("changed since the scan");
+    })) << said.join(" | ").toStdString();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

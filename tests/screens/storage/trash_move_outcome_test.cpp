@@ -1,7 +1,7 @@
 // What both storage screens say about a move to the Trash, from what their coordinator
 // reports: the progress while it runs, what it moved to the Trash (never "freed": it is
 // still on the disk) and what it could not move, and what a screen reader hears of it once
-// it ended.
+// it ended, with why the items stayed.
 #include <gtest/gtest.h>
 
 #include "screens/storage/trash_move_outcome.h"
@@ -29,11 +29,21 @@ TEST(TrashMoveOutcome, FromTheCoordinatorsReport)
         {"nothing freed is not said", {.done = 1, .total = 1, .freedBytes = 0, .failed = 1,
                                        .failureLines = {"The Trash is full."}},
          {.failureTitle = "1 item couldn't be moved", .failureLines = {"The Trash is full."},
-          .spokenText = "Moved 0 items to the Trash. 1 item couldn't be moved"}},
+          .spokenText = "Moved 0 items to the Trash. 1 item couldn't be moved. The Trash is full."}},
         {"some moved, two not", {.done = 4, .total = 4, .freedBytes = 5, .failed = 2, .failureLines = {"a", "b"}},
          {.showsFreed = true, .freedText = "5 B moved to the Trash", .failureTitle = "2 items couldn't be moved",
           .failureLines = {"a", "b"},
-          .spokenText = "2 items \u00B7 5 B moved to the Trash. 2 items couldn't be moved"}},
+          .spokenText = "2 items \u00B7 5 B moved to the Trash. 2 items couldn't be moved. a. b"}},
+        // A screen reader hears the reasons, which name their items, not the lines that put
+        // the path before them.
+        {"the reasons said", {.done = 1, .total = 1, .failed = 1, .failureLines = {"/home/u/a.bin: It is locked."},
+                              .failureReasons = {"It is locked."}},
+         {.failureTitle = "1 item couldn't be moved", .failureLines = {"/home/u/a.bin: It is locked."},
+          .spokenText = "Moved 0 items to the Trash. 1 item couldn't be moved. It is locked."}},
+        // Why each stayed is heard for the first three; the rest are counted.
+        {"five not moved", {.done = 5, .total = 5, .failed = 5, .failureLines = {"a", "b", "c", "d", "e"}},
+         {.failureTitle = "5 items couldn't be moved", .failureLines = {"a", "b", "c", "d", "e"},
+          .spokenText = "Moved 0 items to the Trash. 5 items couldn't be moved. a. b. c. And 2 items that stayed too"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

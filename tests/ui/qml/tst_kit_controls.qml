@@ -244,6 +244,36 @@ Item {
             verify(!banner.visible, "a banner without a title is hidden")
         }
 
+        // A banner's list of what stayed is one Tab stop whenever it has items, short or
+        // long: the arrows go from item to item, each a list item named with its reason and
+        // drawn with the ring; Tab and Shift+Tab leave it for the controls around it.
+        function test_aBannersDetailsAreReachedByTabAndReadItemByItem() {
+            var banner = createTemporaryObject(bannerComponent, root, {
+                details: [{ title: "a.bin", text: "it is marked immutable." }, { title: "b.bin", text: "its volume is full." }]
+            })
+            var list = findByName(banner, "Details")
+            verify(list !== null)
+            before.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(list.activeFocus, "Tab reaches the list")
+            var item = root.Window.activeFocusItem
+            compare(item.Accessible.role, Accessible.ListItem)
+            compare(item.Accessible.name, "a.bin: it is marked immutable.")
+            keyClick(Qt.Key_Down)
+            compare(root.Window.activeFocusItem.Accessible.name, "b.bin: its volume is full.")
+            verify(focusRing(banner).visible, "the item the keyboard is on has the ring")
+            keyClick(Qt.Key_Down)
+            compare(root.Window.activeFocusItem.Accessible.name, "b.bin: its volume is full.", "the last stays")
+            keyClick(Qt.Key_Home)
+            compare(root.Window.activeFocusItem.Accessible.name, "a.bin: it is marked immutable.")
+            keyClick(Qt.Key_Tab)
+            compare(root.Window.activeFocusItem, findByName(banner, "Action"))
+            keyClick(Qt.Key_Backtab)
+            verify(list.activeFocus, "Shift+Tab comes back to it")
+            keyClick(Qt.Key_Backtab)
+            verify(!list.activeFocus, "and goes on before it")
+        }
+
         // A chip tells assistive tools what it filters, how many it keeps and whether it is
         // the one chosen; its count is part of its width, so it is never cut.
         function test_aFilterChipNamesItsCountAndChoice() {

@@ -112,6 +112,7 @@ Item {
                 kind: UiButton.Primary
                 busy: page.removal.busy
                 text: page.vm.footerButton
+                Accessible.name: page.vm.footerButtonName
                 // Nothing left to remove: the keyboard goes back to the list.
                 focusAfter: function() { return Kit.findShown(page, page.vm.body === ApplicationsListViewModel.Orphans ? "appsLeftoversList" : "appsList") }
                 onClicked: page.vm.pressFooter()

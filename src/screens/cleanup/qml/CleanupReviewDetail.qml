@@ -40,12 +40,14 @@ ColumnLayout {
                     objectName: "selectAllButton"
                     size: UiButton.Small
                     text: detail.vm.texts.selectAll
+                    Accessible.name: detail.vm.selectAllName
                     onClicked: detail.vm.selectAll()
                 }
                 UiButton {
                     objectName: "selectNoneButton"
                     size: UiButton.Small
                     text: detail.vm.texts.selectNone
+                    Accessible.name: detail.vm.selectNoneName
                     onClicked: detail.vm.selectNone()
                 }
             }
@@ -94,7 +96,7 @@ ColumnLayout {
         // it, Enter expands or collapses it, Right expands and Left collapses.
         activeFocusOnTab: true
         keyNavigationEnabled: true
-        Accessible.role: Accessible.Tree
+        Accessible.role: Accessible.List
         Accessible.name: detail.vm.categoryTitle
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
         Keys.onSpacePressed: detail.vm.tree.tapCheckbox(currentIndex)

@@ -9,7 +9,8 @@ import Ormelin
 // tap; the row decides nothing itself. The tree's keys act on its `current` row, which holds
 // the keyboard focus while the tree has it (a screen reader announces it, checked, partly or
 // not) and is drawn with the focus ring; only the current row's "Ask AI" is reached with Tab
-// (its checkbox answers Space on the tree).
+// (its checkbox answers Space on the tree). To a screen reader the rows are a list's items,
+// each named with its state, a row with children said expanded or collapsed.
 Item {
     id: row
     required property int index
@@ -35,11 +36,21 @@ Item {
 
     objectName: "junkRow:" + displayName
     implicitHeight: line.implicitHeight + 12
-    // The row is what the tree's keyboard focus is on, and what a screen reader reads.
-    Accessible.role: Accessible.TreeItem
-    // A screen reader reads no checked state of a tree's item: the name says it.
-    Accessible.name: Kit.checkStateText(displayName + ", " + sizeText, checkState)
-    Accessible.description: excluded ? "Left out by a rule" : ""
+    // The row is what the tree's keyboard focus is on, and what a screen reader reads: a list
+    // item, read by its name. (Qt 6.4 makes a tree's item a table cell, which Orca reads by
+    // the texts inside it, the "Ask AI" button's first, and not by its name.)
+    Accessible.role: Accessible.ListItem
+    // A screen reader reads its checked state (Orca: "checked", "not checked", "partially
+    // checked") after the name.
+    Accessible.name: displayName + ", " + sizeText
+    Accessible.description: {
+        const parts = []
+        if (hasChildren)
+            parts.push(expanded ? "expanded" : "collapsed")
+        if (excluded)
+            parts.push("Left out by a rule")
+        return parts.join(", ")
+    }
     Accessible.selectable: true
     Accessible.selected: current
     Accessible.checkable: true
@@ -54,7 +65,7 @@ Item {
         objectName: "junkRowLine:" + row.displayName
         anchors.fill: parent
         onClicked: row.rowTapped(row.index)
-        Accessible.role: Accessible.TreeItem
+        Accessible.role: Accessible.ListItem
         Accessible.name: row.Accessible.name
         Accessible.ignored: true
     }

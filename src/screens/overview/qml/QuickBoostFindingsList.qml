@@ -94,6 +94,7 @@ Card {
                             weight: Font.DemiBold
                         }
                         UiButton {
+                            id: openButton
                             objectName: "findingOpen:" + entry.name
                             enabled: entry.openEnabled
                             size: UiButton.Small
@@ -111,6 +112,9 @@ Card {
                             tint: Kit.color(entry.severityColor)
                             text: entry.actionLabel
                             Accessible.name: text + " " + entry.label
+                            // A fix done in place takes the button away: the keyboard stays in
+                            // the finding's row, which now shows the result.
+                            focusAfter: openButton
                             onClicked: list.vm.act(entry.kind)
                         }
                     }

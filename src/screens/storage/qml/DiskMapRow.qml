@@ -25,7 +25,10 @@ Item {
     required property DiskMapViewModel vm
     signal activated()
 
+    // Opened by a key (no place given), the menu opens on its first command, which has the
+    // keyboard and which a screen reader hears.
     function openMenu(x, y) {
+        menu.openedByKey = x === undefined
         menu.popup(row, x === undefined ? 60 : x, y === undefined ? row.height / 2 : y)
     }
 
@@ -164,16 +167,28 @@ Item {
         id: menu
         objectName: "diskMapMenu"
         dark: true
+        property bool openedByKey: false
+        onOpened: {
+            if (openedByKey)
+                currentIndex = 0
+            openedByKey = false
+        }
         UiMenuItem {
             objectName: "diskMapMenuReveal"
             text: Kit.words.showInFileManager
             onTriggered: row.vm.reveal(row.entityId)
         }
-        UiMenuItem {
-            objectName: "diskMapMenuOpen"
-            text: row.vm.texts.openInDiskMap
-            visible: row.canDrill
-            onTriggered: row.vm.drill(row.entityId)
+        // "Open in Disk Map" is in the menu only for a folder with something in it: not
+        // hidden there, where a screen reader would still find it.
+        Instantiator {
+            model: row.canDrill ? 1 : 0
+            delegate: UiMenuItem {
+                objectName: "diskMapMenuOpen"
+                text: row.vm.texts.openInDiskMap
+                onTriggered: row.vm.drill(row.entityId)
+            }
+            onObjectAdded: (index, object) => menu.insertItem(1, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
         UiMenuSeparator { dark: true }
         UiMenuItem {

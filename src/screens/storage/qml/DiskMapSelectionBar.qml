@@ -41,6 +41,7 @@ Rectangle {
             size: UiButton.Small
             contentColor: Qt.rgba(1, 1, 1, 0.6)
             text: bar.vm.texts.clear
+            Accessible.name: bar.vm.texts.clearName
             // It goes with the marks: the keyboard goes back to the list.
             focusAfter: function() { return Kit.findShown(bar.parent, "diskMapContents") }
             onClicked: bar.vm.clearMarks()

@@ -11,8 +11,10 @@ import Ormelin
 // An optional detail list (`details`, ui::BannerDetail: each `title` with its `text` under
 // it, both whole, and a `heading` above each run of entries that share one) follows under
 // `detailsTitle`; past `detailsMaximumHeight` it scrolls.
-// While the list scrolls it is a Tab stop of its own, scrolled with the arrow keys, Page Up,
-// Page Down, Home and End. Hidden while it has no title. Sub-items are named after the
+// The list is a Tab stop of its own: the arrow keys, Page Up, Page Down, Home and End go
+// from item to item, each a list item to a screen reader, heard with its text (what stayed
+// and why), the first of a run with its heading. Hidden while it has no title. Sub-items
+// are named after the
 // banner: objectName + "Title", "Message" (or `messageName`), "Details" (the list), "Action",
 // "Dismiss"; each detail `detailNamePrefix` + its title.
 Rectangle {
@@ -119,48 +121,61 @@ Rectangle {
                 color: banner.overColor ? Qt.rgba(1, 1, 1, 0.75) : Kit.color("secondary")
                 wrapMode: Text.Wrap
             }
-            Item {
+            // The list: one Tab stop whenever it has items, whose arrow keys go from item to
+            // item (Page Up, Page Down, Home and End by pages and to the ends), each heard
+            // with its reason; the list scrolls to the one the keyboard is on.
+            FocusScope {
+                id: detailList
+                objectName: banner.objectName + "Details"
+                property int current: 0
+                property Item focusedRow: null  // the item the keyboard was on last
+                readonly property int pageRows: Math.max(1, Math.floor(detailView.height * banner.details.length
+                                                                       / Math.max(1, detailColumn.implicitHeight)))
                 visible: banner.details.length > 0
                 Layout.fillWidth: true
-                Layout.preferredHeight: Math.min(banner.detailsMaximumHeight, detailColumn.implicitHeight)
+                Layout.preferredHeight: Math.min(banner.detailsMaximumHeight, detailColumn.implicitHeight + 6)
+                activeFocusOnTab: banner.details.length > 0
+                Accessible.role: Accessible.List
+                Accessible.name: banner.detailsTitle.length > 0 ? banner.detailsTitle : banner.title
+
+                function choose(index) {
+                    current = Math.max(0, Math.min(banner.details.length - 1, index))
+                }
+                Connections {
+                    target: banner
+                    function onDetailsChanged() { detailList.current = 0 }
+                }
+                Keys.onUpPressed: choose(current - 1)
+                Keys.onDownPressed: choose(current + 1)
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_PageUp)
+                        choose(current - pageRows)
+                    else if (event.key === Qt.Key_PageDown)
+                        choose(current + pageRows)
+                    else if (event.key === Qt.Key_Home)
+                        choose(0)
+                    else if (event.key === Qt.Key_End)
+                        choose(banner.details.length - 1)
+                    else
+                        return
+                    event.accepted = true
+                }
 
                 Flickable {
                     id: detailView
-                    objectName: banner.objectName + "Details"
-                    // While it scrolls, the list is a Tab stop that the arrow keys scroll.
-                    readonly property bool visualFocus: activeFocus
                     anchors.fill: parent
+                    focus: true
                     clip: true
-                    contentHeight: detailColumn.implicitHeight
+                    contentHeight: detailColumn.implicitHeight + 6
                     boundsBehavior: Flickable.StopAtBounds
                     interactive: contentHeight > height
                     ScrollBar.vertical: ScrollBar { policy: detailView.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
-                    activeFocusOnTab: interactive
-                    Accessible.role: Accessible.List
-                    Accessible.name: banner.detailsTitle.length > 0 ? banner.detailsTitle : banner.title
-
-                    function scrollBy(delta) {
-                        contentY = Math.max(0, Math.min(contentHeight - height, contentY + delta))
-                    }
-                    Keys.onUpPressed: scrollBy(-40)
-                    Keys.onDownPressed: scrollBy(40)
-                    Keys.onPressed: (event) => {
-                        if (event.key === Qt.Key_PageUp)
-                            scrollBy(-height)
-                        else if (event.key === Qt.Key_PageDown)
-                            scrollBy(height)
-                        else if (event.key === Qt.Key_Home)
-                            scrollBy(-contentHeight)
-                        else if (event.key === Qt.Key_End)
-                            scrollBy(contentHeight)
-                        else
-                            return
-                        event.accepted = true
-                    }
 
                     ColumnLayout {
                         id: detailColumn
-                        width: detailView.width - (detailView.interactive ? 12 : 0)
+                        x: 3
+                        y: 3
+                        width: detailView.width - 6 - (detailView.interactive ? 12 : 0)
                         spacing: 6
                         Repeater {
                             model: banner.details
@@ -168,21 +183,32 @@ Rectangle {
                                 id: detail
                                 required property var modelData
                                 required property int index
+                                // The heading shown above the first entry of a run that shares one.
+                                readonly property string runHeading: modelData.heading.length > 0
+                                    && (index === 0 || banner.details[index - 1].heading !== modelData.heading)
+                                    ? modelData.heading : ""
                                 objectName: banner.detailNamePrefix + modelData.title
                                 Layout.fillWidth: true
                                 spacing: 1
+                                focus: index === detailList.current
+                                onActiveFocusChanged: if (activeFocus) detailList.focusedRow = detail
+                                // An item of the list to a screen reader: the name with the reason,
+                                // after the heading of its run.
+                                Accessible.role: Accessible.ListItem
+                                Accessible.name: (runHeading.length > 0 ? runHeading + " " : "") + modelData.title + ": "
+                                                 + modelData.text
+                                Accessible.selectable: true
+                                Accessible.selected: index === detailList.current
                                 UiText {
                                     visible: text.length > 0
                                     Layout.fillWidth: true
                                     Layout.topMargin: detail.index > 0 ? 4 : 0
-                                    text: detail.modelData.heading.length > 0
-                                          && (detail.index === 0
-                                              || banner.details[detail.index - 1].heading !== detail.modelData.heading)
-                                          ? detail.modelData.heading : ""
+                                    text: detail.runHeading
                                     textStyle: TextStyle.Footnote
                                     weight: Font.Medium
                                     color: banner.overColor ? Qt.rgba(1, 1, 1, 0.75) : Kit.color("secondary")
                                     wrapMode: Text.Wrap
+                                    Accessible.ignored: true
                                 }
                                 UiText {
                                     Layout.fillWidth: true
@@ -191,6 +217,7 @@ Rectangle {
                                     weight: Font.DemiBold
                                     color: banner.overColor ? "white" : Kit.color("primary")
                                     wrapMode: Text.Wrap
+                                    Accessible.ignored: true
                                 }
                                 UiText {
                                     Layout.fillWidth: true
@@ -198,12 +225,22 @@ Rectangle {
                                     textStyle: TextStyle.Caption
                                     color: banner.overColor ? Qt.rgba(1, 1, 1, 0.7) : Kit.color("secondary")
                                     wrapMode: Text.Wrap
+                                    Accessible.ignored: true
                                 }
                             }
                         }
                     }
+                    // The ring of the item the keyboard is on.
+                    FocusRing {
+                        control: detailList.focusedRow
+                        anchors.fill: undefined
+                        x: detailColumn.x + (control ? control.x : 0) - 2
+                        y: detailColumn.y + (control ? control.y : 0) - 2
+                        width: (control ? control.width : 0) + 4
+                        height: (control ? control.height : 0) + 4
+                        radius: 4
+                    }
                 }
-                FocusRing { control: detailView; controlRadius: 4 }
             }
         }
         UiButton {
