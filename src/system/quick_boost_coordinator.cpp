@@ -205,10 +205,12 @@ QCoro::Task<> QuickBoostCoordinator::careForJunk()
 {
     QPointer<QuickBoostCoordinator> self(this);
     setCaring(QuickBoostFindingKind::junk, true);
+    lastJunkCare_.reset();
     auto cleaning = cleanEverything();
-    co_await cleaning;
+    cleanup::CleanReport report = co_await cleaning;
     if (!self)
         co_return;
+    lastJunkCare_ = std::move(report);
     setFindings(buildFindings());
     setCaring(QuickBoostFindingKind::junk, false);
 }

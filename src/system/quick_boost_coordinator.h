@@ -55,6 +55,9 @@ public:
     bool isCaring(QuickBoostFindingKind kind) const { return caringKinds_.contains(kind); }
     // True while care-all or the junk care cleans the Deep Clean categories.
     bool isCleaning() const { return cleaning_; }
+    // What the last junk care did, once it ended: its finding's row shows the junk as it is
+    // after it, not what it took.
+    const std::optional<cleanup::CleanReport>& lastJunkCare() const { return lastJunkCare_; }
 
     // The three findings from the two coordinators as they are now.
     std::vector<QuickBoostFinding> buildFindings() const;
@@ -107,6 +110,7 @@ private:
     std::optional<Clock::time_point> lastScanAt_;
     std::set<QuickBoostFindingKind> caringKinds_;
     bool cleaning_ = false;
+    std::optional<cleanup::CleanReport> lastJunkCare_;
     // What a Deep Clean error came from: the last scan, or a clean this coordinator awaited.
     QuickBoostFinding::JunkSource junkFailureSource_ = QuickBoostFinding::JunkSource::scan;
 

@@ -1,5 +1,7 @@
 #include "screens/overview/quick_boost_view_model.h"
 
+#include "screens/cleanup/hero_content.h"
+#include "screens/cleanup/left_items_notice.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/visible_text.h"
 
@@ -171,11 +173,19 @@ void QuickBoostViewModel::followWork()
         bool& was = caring_[std::size_t(kind)];
         const bool caring = coordinator()->isCaring(kind);
         if (was && !caring && !shown.busy) {
-            // A finding's care: the finding as its row now reads.
+            // A finding's care: what the junk care took and why items stayed, then the
+            // finding as its row now reads.
+            QStringList said;
+            if (const auto& care = coordinator()->lastJunkCare(); kind == system::QuickBoostFindingKind::junk && care) {
+                said << screens::cleanup::removalResult(*care).bytesText(fileBytes)
+                     << screens::cleanup::spokenLeftItems(care->left);
+            }
             for (const auto& finding : coordinator()->findings())
                 if (finding.kind == kind)
-                    announce(ui::spokenSentences({kindLabel(kind) + QStringLiteral(": ") + finding.primaryMetric,
-                                                  ui::visibleText(finding.detail)}));
+                    said << kindLabel(kind) + QStringLiteral(": ") + finding.primaryMetric
+                         << ui::visibleText(finding.detail);
+            if (!said.isEmpty())
+                announce(ui::spokenSentences(said));
         }
         was = caring;
     }

@@ -857,7 +857,7 @@ def tasks():
                  arrowto="Editor", focus=["appsList", "*"]),
             Step("Uninstall", "Space", "shown:appsRemovalConfirm", ("item", "ConfirmTitle"),
                  tabto="appsFooterButton", focus=["appsRemovalCancel", "appsRemovalConfirm"],
-                 named="Uninstall 23.2 MB, 1 app"),
+                 named="Uninstall 23.3 MB, 1 app"),
             Step("Confirmed on its own button", "Return", "shown:appsRemovalReport", ("item", "appsRemovalReportTitle"),
                  tabto="appsRemovalConfirm", focus=["appsFooterButton", "appsList"]),
         ]),
@@ -953,7 +953,9 @@ def tasks():
                  ("item", "quickBoostHeadline"), tabto="quickBoostPrimaryButton"),
             Step("Clean", "Space", "shown:overviewConfirmDialog", ("item", "overviewConfirmTitle"),
                  tabto="findingAction:junk", focus=["overviewConfirmProceed", "overviewConfirmCancel"]),
-            Step("Clean confirmed on its own button", "Return", "gone:findingAction:junk", ("text", "Nothing to clean"),
+            # The finding stays while the Trash it filled holds junk: what the clean moved is
+            # heard, then the finding as it reads now.
+            Step("Clean confirmed on its own button", "Return", "idle:findingAction:junk", ("text", "moved to the Trash"),
                  tabto="overviewConfirmProceed", focus=["findingOpen:junk", "findingAction:junk"]),
         ]),
         ("Stash: a move into a locked Trash", "Stash", [

@@ -119,6 +119,7 @@ TEST_F(QuickBoostViewModelTest, AFindingsButtonsWaitWhileItsCareRuns)
     model.pressPrimary();
     ASSERT_TRUE(waitFor(Kind::ready));
     root->cleanup()->setCleanedPause(300ms);
+    QSignalSpy said(&model, &QuickBoostViewModel::announced);
 
     model.act(QuickBoostFindingKind::junk);
     ASSERT_TRUE(model.prompt()->pending());
@@ -137,6 +138,12 @@ TEST_F(QuickBoostViewModelTest, AFindingsButtonsWaitWhileItsCareRuns)
     EXPECT_TRUE(row(QuickBoostFindingKind::junk, Role::openEnabled).toBool());
     EXPECT_FALSE(platform::exists(home.junkFolder));
     EXPECT_EQ(root->quickBoost()->state(), QuickBoostState::ready());
+    // Heard: what the care took, in the result words, before the row as it reads now
+    // (which may count the Trash the care filled).
+    ASSERT_EQ(said.size(), 1);
+    const QString text = said.at(0).at(0).toString();
+    EXPECT_TRUE(text.contains(" moved to the Trash. Junk: ")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Reclaimed")) << text.toStdString();
 }
 
 TEST_F(QuickBoostViewModelTest, ButtonsAndTilesLeadToTheirModules)
