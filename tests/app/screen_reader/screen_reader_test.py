@@ -1158,6 +1158,9 @@ def run_tasks(reader, walker, heard):
             problems.append("%s: %s" % (type(error).__name__, error))
         finally:
             heard.window = None
+            # Orca has said the last action's result before the window goes.
+            wait_for_orca()
+            mark("(the task's window closed)")
             try:
                 walker.ask("leave")
             except Exception:  # pylint: disable=broad-except
