@@ -216,19 +216,31 @@ bool mayKeepAccessTime(uid_t owner)
     return self == 0 || owner == self;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes, bool keepAccessTime)
+namespace {
+
+// Opens a regular file for reading; -1 for anything else. Non-blocking, so opening a FIFO
+// without a writer returns at once; links are followed.
+int openRegularFile(const std::filesystem::path& path, bool keepAccessTime)
 {
-    // Non-blocking, so opening a FIFO without a writer returns at once; then anything but a
-    // regular file is refused. Links are followed.
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    int fd = keepAccessTime ? openKeepingAccessTime(AT_FDCWD, path.c_str(), flags) : ::open(path.c_str(), flags);
+    const int fd = keepAccessTime ? openKeepingAccessTime(AT_FDCWD, path.c_str(), flags) : ::open(path.c_str(), flags);
     if (fd < 0)
-        return std::nullopt;
+        return -1;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
+    return fd;
+}
+
+}  // namespace
+
+std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes, bool keepAccessTime)
+{
+    const int fd = openRegularFile(path, keepAccessTime);
+    if (fd < 0)
+        return std::nullopt;
     std::string out;
     std::array<char, 65536> buffer;
     for (;;) {
@@ -253,14 +265,9 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::size
 
 std::optional<std::string> readFileStart(const std::filesystem::path& path, std::size_t maxBytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = openRegularFile(path, false);
     if (fd < 0)
         return std::nullopt;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
     std::string out(maxBytes, '\0');
     std::size_t filled = 0;
     while (filled < maxBytes) {

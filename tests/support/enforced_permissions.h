@@ -45,6 +45,22 @@ private:
     bool lowered_ = false;
 };
 
+// As root, gives up the right to bypass file permissions for the whole process from here
+// on (threads made later inherit it), so tests of unreadable folders behave as they do for an
+// ordinary user; FileAccessOverride takes it back for a while.
+inline void dropFileAccessOverride()
+{
+    if (::geteuid() != 0)
+        return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+    ::syscall(SYS_capset, &header, data);
+}
+
 // The opposite, for a test run as root that sets up or inspects files of other users: the
 // calling thread may bypass permission bits while the object lives (the test process gives
 // that right up at its start), as the superuser normally can.

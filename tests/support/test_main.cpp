@@ -11,33 +11,13 @@
 #endif
 
 #include "platform/processors.h"
+#include "support/enforced_permissions.h"
 #include "support/scratch_home.h"
-
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-namespace {
-
-void dropFileAccessOverride()
-{
-    if (::geteuid() != 0)
-        return;
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (::syscall(SYS_capget, &header, data) != 0)
-        return;
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-        data[cap / 32].effective &= ~(1u << (cap % 32));
-    ::syscall(SYS_capset, &header, data);
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
     ormelin::test::ScratchHome home;
-    dropFileAccessOverride();
+    ormelin::test::dropFileAccessOverride();
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef ORMELIN_TEST_GUI
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

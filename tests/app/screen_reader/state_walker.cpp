@@ -35,6 +35,7 @@
 // The event loop runs between commands, so the window answers the screen reader meanwhile.
 #include "platform/system_commands.h"
 #include "support/accessibility_walk.h"
+#include "support/enforced_permissions.h"
 #include "support/fake_program.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
@@ -75,9 +76,7 @@
 #include <utility>
 #include <vector>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace ormelin;
@@ -776,21 +775,6 @@ private:
     std::vector<std::filesystem::path> locked_;
 };
 
-// As root, gives up the right to bypass file permissions (the thread pool's workers, made
-// later, inherit it), as the test programs do.
-void dropFileAccessOverride()
-{
-    if (::geteuid() != 0)
-        return;
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (::syscall(SYS_capget, &header, data) != 0)
-        return;
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-        data[cap / 32].effective &= ~(1u << (cap % 32));
-    ::syscall(SYS_capset, &header, data);
-}
-
 void reply(const QJsonObject& answer)
 {
     const QByteArray line = QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n';
@@ -802,7 +786,7 @@ void reply(const QJsonObject& answer)
 
 int main(int argc, char** argv)
 {
-    dropFileAccessOverride();
+    ormelin::test::dropFileAccessOverride();
     QGuiApplication application(argc, argv);
     // As a screen reader finds it: the accessibility bridge is up before the first window
     // (asking whether it is active starts it).
