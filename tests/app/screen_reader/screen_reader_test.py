@@ -826,6 +826,16 @@ def tasks():
             Step(title, "Space", until, result, tabto=button, focus=focus),
         ])
 
+    def stash_move_asked(before=()):
+        """Stash's duplicates found, Smart Select, then Move to Trash up to its question."""
+        return [
+            Step("Find duplicate files", "Space", "shown:stashRescan", ("item", "stashTitle"),
+                 tabto="stashFeatured:Find duplicate files", focus=anywhere),
+            Step("Smart Select", "Space", "shown:stashRescan", ("item", "stashSummary"), tabto="stashSmartSelect"),
+            Step("Move to Trash", "Space", "shown:stashConfirmDialog", ("item", "stashConfirmTitle"),
+                 tabto="stashMove", focus=["stashConfirmMove", "stashConfirmCancel"], before=list(before)),
+        ]
+
     return [
         ("Quick Scan then Care", "Quick Boost", [
             Step("Quick Scan", "Space", "shown:quickBoostHero:ready&idle:quickBoostPrimaryButton",
@@ -861,12 +871,7 @@ def tasks():
             Step("Confirmed on its own button", "Return", "shown:appsRemovalReport", ("item", "appsRemovalReportTitle"),
                  tabto="appsRemovalConfirm", focus=["appsFooterButton", "appsList"]),
         ]),
-        ("Stash duplicates moved", "Stash", [
-            Step("Find duplicate files", "Space", "shown:stashRescan", ("item", "stashTitle"),
-                 tabto="stashFeatured:Find duplicate files", focus=anywhere),
-            Step("Smart Select", "Space", "shown:stashRescan", ("item", "stashSummary"), tabto="stashSmartSelect"),
-            Step("Move to Trash", "Space", "shown:stashConfirmDialog", ("item", "stashConfirmTitle"),
-                 tabto="stashMove", focus=["stashConfirmMove", "stashConfirmCancel"]),
+        ("Stash duplicates moved", "Stash", stash_move_asked() + [
             Step("Move confirmed with Enter", "Return", "gone:stashConfirmDialog&shown:stashFreed",
                  ("item", "stashFreed"), focus=["stashMove"]),
         ]),
@@ -958,13 +963,7 @@ def tasks():
             Step("Clean confirmed on its own button", "Return", "idle:findingAction:junk", ("text", "moved to the Trash"),
                  tabto="overviewConfirmProceed", focus=["findingOpen:junk", "findingAction:junk"]),
         ]),
-        ("Stash: a move into a locked Trash", "Stash", [
-            Step("Find duplicate files", "Space", "shown:stashRescan", ("item", "stashTitle"),
-                 tabto="stashFeatured:Find duplicate files", focus=anywhere),
-            Step("Smart Select", "Space", "shown:stashRescan", ("item", "stashSummary"), tabto="stashSmartSelect"),
-            Step("Move to Trash", "Space", "shown:stashConfirmDialog", ("item", "stashConfirmTitle"),
-                 tabto="stashMove", focus=["stashConfirmMove", "stashConfirmCancel"],
-                 before=["lock .local/share/Trash/files"]),
+        ("Stash: a move into a locked Trash", "Stash", stash_move_asked(before=["lock .local/share/Trash/files"]) + [
             Step("Move confirmed with Enter", "Return", "gone:stashConfirmDialog&shown:stashFailuresTitle",
                  ("text", "Trash folder"), focus=["stashMove"]),
         ]),
