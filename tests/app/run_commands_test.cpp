@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 constexpr uid_t someUser = 4242;
 
 // The plain tools the scripts and the fakes call.
-const char* const plainTools[] = {"bash", "sh", "dirname", "grep", "id", "mkdir", "ln", "touch", "find"};
+const char* const plainTools[] = {"bash", "sh", "dirname", "grep", "id", "mkdir", "ln", "touch", "find", "rm", "cp", "python3"};
 
 struct ScriptRun {
     int exitCode = -1;
@@ -87,7 +87,15 @@ protected:
         ormelin::test::writeFakeProgram(bin, "nproc", "echo 2");
         ormelin::test::writeFakeProgram(bin, "apt-get", log);
         ormelin::test::writeFakeProgram(bin, "sudo", log + "exec \"$@\"");
-        ormelin::test::writeFakeProgram(bin, "ctest", log);
+        // ctest leaves the report FAKE_REPORT names, where --output-junit asks (in --test-dir).
+        ormelin::test::writeFakeProgram(bin, "ctest", log +
+                                                 "while [ $# -gt 0 ]; do\n"
+                                                 "  case \"$1\" in --test-dir) dir=$2 ;; --output-junit) report=$2 ;; esac\n"
+                                                 "  shift\n"
+                                                 "done\n"
+                                                 "if [ -n \"${FAKE_REPORT:-}\" ]; then\n"
+                                                 "  mkdir -p \"$(dirname \"$dir/$report\")\" && cp \"$FAKE_REPORT\" \"$dir/$report\"\n"
+                                                 "fi");
         // `dpkg-query -W -f=FORMAT PACKAGE…`, each call a line of FAKE_LOG.queries: prints "name
         // want flag status" for each package (the format the install script asks for), with
         // "install ok installed" unless FAKE_STATUS says otherwise ("name=want flag status;…"),
@@ -309,7 +317,8 @@ TEST_F(RunCommands, TheTestCommandInstallsTheTestsPackagesToo)
 {
     const std::string configureAll = "cmake -S . -B build -G Ninja -DORMELIN_SANITIZE=OFF -DORMELIN_BUILD_TESTS=ON "
                                      "-DORMELIN_BUILD_BENCH=ON -DORMELIN_UNITY_BUILD=ON";
-    const std::string ctest = "ctest --test-dir build --output-on-failure -j 2";
+    const std::string ctest =
+        "ctest --test-dir build --output-on-failure -j 2 --output-junit Testing/Temporary/results.xml";
     const std::string install = "apt-get install -y --no-install-recommends xvfb";
     if (const auto user = aUser()) {
         SCOPED_TRACE("as a user");
@@ -332,6 +341,49 @@ TEST_F(RunCommands, TheTestCommandInstallsTheTestsPackagesToo)
         EXPECT_EQ(result.calls, (std::vector<std::string>{as(0, "apt-get update"), as(0, install), as(0, configureAll),
                                                        as(0, "cmake --build build"), as(0, ctest)}));
     }
+}
+
+// After ctest's own summary, which names the skipped tests only, each is named with the
+// reason it gave: a GoogleTest test's message, any other test's last line.
+TEST_F(RunCommands, TheTestSummarySaysWhyEachTestWasSkipped)
+{
+    const auto user = aUser();
+    if (!user)
+        GTEST_SKIP() << "running as root without setpriv: no way to run the scripts as a user";
+    const auto report = logs_ / "report.xml";
+    ormelin::test::writeFixtureEntry(logs_, {"report.xml", ormelin::test::Text{R"(<?xml version="1.0" encoding="UTF-8"?>
+<testsuite name="Ormelin" tests="3" failures="0" disabled="0" skipped="2">
+  <testcase name="InstallTest.TheProgramsAreStripped" classname="InstallTest.TheProgramsAreStripped" status="notrun">
+    <skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>
+    <system-out>[ RUN      ] InstallTest.TheProgramsAreStripped
+/src/tests/app/install_test.cpp:150: Skipped
+readelf is not installed
+(package binutils)
+
+[  SKIPPED ] InstallTest.TheProgramsAreStripped (5 ms)
+</system-out>
+  </testcase>
+  <testcase name="screen_reader_states" classname="screen_reader_states" status="notrun">
+    <skipped message="SKIP_RETURN_CODE=77"/>
+    <system-out>starting the bus
+the AT-SPI registry did not start &amp; nothing was read
+</system-out>
+  </testcase>
+  <testcase name="Trash.Moves" classname="Trash.Moves" status="run">
+    <system-out>[       OK ] Trash.Moves (1 ms)
+</system-out>
+  </testcase>
+</testsuite>
+)"}});
+    const auto log = newLog();
+    const auto run = startScript("test.sh", {}, *user, log,
+                                 {.variables = {{QStringLiteral("FAKE_REPORT"), QString::fromStdString(report.native())}}});
+    ASSERT_TRUE(run->waitForFinished(60'000));
+    EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+    EXPECT_EQ(run->readAllStandardOutput().toStdString(),
+              "\n2 tests were skipped, each for the reason it gave:\n"
+              "  InstallTest.TheProgramsAreStripped: readelf is not installed (package binutils)\n"
+              "  screen_reader_states: the AT-SPI registry did not start & nothing was read\n");
 }
 
 // What dpkg says of each package, in one query for all: a package is installed once dpkg
