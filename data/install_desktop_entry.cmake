@@ -12,12 +12,11 @@ if(NOT IS_ABSOLUTE "${datadir}")
   set(datadir "${CMAKE_INSTALL_PREFIX}/${datadir}")
 endif()
 set(program "${bindir}/ormelin")
-if(program MATCHES "[\n\r]")
-  message(FATAL_ERROR "A menu entry cannot name a program whose path holds a line break: ${program}")
-endif()
-# The Exec rules: a path of plain characters stands as it is; any other is quoted, with a
-# backslash before " ` $ and \ inside the quotes; then the value as a whole escapes every
-# backslash once more, and % doubles so it is no field code.
+# A path the entry cannot carry (a line break, "%", bytes that are not UTF-8) was refused
+# before anything was installed (cmake/InstallRecord.cmake). The Exec rules: a path of plain
+# characters stands as it is; any other is quoted, with a backslash before " ` $ and \ inside
+# the quotes; then the value as a whole escapes every backslash once more, and % doubles so
+# it is no field code.
 if(program MATCHES "^[A-Za-z0-9/._+,:@=_-]+$")
   set(ORMELIN_EXEC "${program}")
 else()

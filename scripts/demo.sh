@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and a demo home folder and system root in a folder of the user's own
 # (ormelin-demo in the cache folder, $XDG_CACHE_HOME or ~/.cache), then starts the program
-# on them, so nothing of the real home, Trash or settings is touched.
+# on them, so nothing of the real home, Trash or settings is touched. The tree is written at
+# the first start and kept after it, with what was cleaned or changed in it.
 #   scripts/demo.sh [program arguments…]     e.g. scripts/demo.sh --module "Deep Clean"
 # DEMO_DIR chooses another folder, DEMO_BUILD another build folder (relative to the clone);
 # DEMO_FRESH=1 writes the demo tree anew first.
@@ -30,6 +31,9 @@ if [ "${DEMO_FRESH:-0}" = 1 ] && [ -f "$demo/.ormelin-demo" ]; then
     rm -rf -- "$demo"
     mkdir -m 700 -- "$demo"
 fi
-eval "$("$built/tools/ormelin-demo-tree" "$demo")"
+tree="$("$built/tools/ormelin-demo-tree" --keep "$demo")"
+eval "$tree"
+said="${tree%%$'\n'*}"
+echo "${said#\# }; DEMO_FRESH=1 writes it anew" >&2
 echo "HOME=$HOME ORMELIN_SYSTEM_ROOT=$ORMELIN_SYSTEM_ROOT XDG_DATA_HOME=$XDG_DATA_HOME" >&2
 exec "$built/src/app/ormelin" "$@"

@@ -46,8 +46,9 @@ tests=(
   dbus-daemon
   # the screen-reader test: the AT-SPI bus and registry, pyatspi (Debian's python3), a session bus
   at-spi2-core python3-pyatspi dbus-x11
-  # the validators of the installed desktop entry and metainfo
-  desktop-file-utils appstream
+  # the validators of the installed desktop entry and metainfo, and GLib's gio, which loads
+  # the entry as the desktop's menus do
+  desktop-file-utils appstream libglib2.0-bin
 )
 
 packages=("${program[@]}")

@@ -1,5 +1,6 @@
 #include "tools/demo_tree.h"
 
+#include "platform/file_system.h"
 #include "platform/property_list.h"
 #include "platform/trash.h"
 
@@ -374,6 +375,22 @@ bool isEmptyOrDemo(const fs::path& base)
     return fs::is_directory(base, ec) && fs::directory_iterator(base, ec) == fs::directory_iterator();
 }
 
+// Whether `base` holds a demo tree written to its end.
+bool isWholeDemo(const fs::path& base)
+{
+    return platform::readFile(base / demoMarker, 4096) == demoMarkerWhole;
+}
+
+DemoTree treeAt(const fs::path& base)
+{
+    return {.base = base,
+            .home = base / "home",
+            .systemRoot = base / "root",
+            .dataHome = base / "home/.local/share",
+            .configHome = base / "home/.config",
+            .cacheHome = base / "home/.cache"};
+}
+
 }  // namespace
 
 platform::Environment environmentIn(const DemoTree& tree, platform::Environment environment)
@@ -389,14 +406,9 @@ DemoTree buildDemoTree(const fs::path& base, Clock::time_point now)
 {
     if (!isEmptyOrDemo(base))
         throw std::runtime_error(base.string() + " holds other files; choose an empty or new folder");
-    DemoTree tree{.base = base,
-                  .home = base / "home",
-                  .systemRoot = base / "root",
-                  .dataHome = base / "home/.local/share",
-                  .configHome = base / "home/.config",
-                  .cacheHome = base / "home/.cache"};
+    DemoTree tree = treeAt(base);
     Writer top(base);
-    top.text(demoMarker, "A demo tree for Ormelin, written by ormelin-demo-tree.\n");
+    top.text(demoMarker, demoMarkerWriting);
     Writer home(tree.home);
     Writer root(tree.systemRoot);
     home.folder(".config");
@@ -417,6 +429,16 @@ DemoTree buildDemoTree(const fs::path& base, Clock::time_point now)
     home.applyDates();
     root.applyDates();
     tree.allocatedBytes = home.requestedBytes() + root.requestedBytes();
+    top.text(demoMarker, demoMarkerWhole);
+    return tree;
+}
+
+DemoTree keepOrBuildDemoTree(const fs::path& base, Clock::time_point now)
+{
+    if (!isWholeDemo(base))
+        return buildDemoTree(base, now);
+    DemoTree tree = treeAt(base);
+    tree.kept = true;
     return tree;
 }
 

@@ -16,7 +16,8 @@ struct DemoTree {
     std::filesystem::path dataHome;    // XDG_DATA_HOME (the home Trash is below it)
     std::filesystem::path configHome;  // XDG_CONFIG_HOME (settings stay out of the real home)
     std::filesystem::path cacheHome;   // XDG_CACHE_HOME (not written: the demo's caches are macOS-style)
-    std::int64_t allocatedBytes = 0;   // what the files take on disk
+    std::int64_t allocatedBytes = 0;   // what the files take on disk (when written)
+    bool kept = false;                 // found whole and left as it was, not written
 };
 
 // Builds base/home and base/root shaped as the scanners expect: caches named by bundle
@@ -30,11 +31,18 @@ struct DemoTree {
 // anything else is refused. Throws std::runtime_error on failure.
 DemoTree buildDemoTree(const std::filesystem::path& base,
                        std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+// The demo tree in `base` as it is, with what the program and the user changed in it, when
+// one was written there to its end (kept); otherwise written as buildDemoTree does.
+DemoTree keepOrBuildDemoTree(const std::filesystem::path& base,
+                             std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 // `environment` with its home, system root, data and configuration folders in the tree.
 platform::Environment environmentIn(const DemoTree& tree, platform::Environment environment);
 
-// The marker file that tells a demo tree from any other folder.
+// The marker file that tells a demo tree from any other folder: written first, with
+// demoMarkerWriting, and given demoMarkerWhole once the whole tree is written.
 inline constexpr const char* demoMarker = ".ormelin-demo";
+inline constexpr const char* demoMarkerWriting = "A demo tree for Ormelin, being written by ormelin-demo-tree.\n";
+inline constexpr const char* demoMarkerWhole = "A demo tree for Ormelin, written by ormelin-demo-tree.\n";
 
 }  // namespace ormelin::demo

@@ -1,5 +1,6 @@
-// ormelin-demo-tree DIR: writes a demo home folder and system root into DIR and prints the
-// environment values that point the program at them.
+// ormelin-demo-tree [--keep] DIR: writes a demo home folder and system root into DIR and
+// prints the environment values that point the program at them. With --keep, a tree
+// written whole into DIR before is left as it is (what was cleaned or changed in it stays).
 #include "tools/demo_tree.h"
 
 #include <cstdio>
@@ -25,13 +26,22 @@ std::string shellQuoted(const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: %s DIR\n  Writes a demo home folder and system root into DIR.\n", argv[0]);
+    const bool keep = argc == 3 && std::string(argv[1]) == "--keep";
+    const char* folder = argv[argc - 1];
+    if (argc != (keep ? 3 : 2) || folder[0] == '-') {
+        std::fprintf(stderr,
+                     "usage: %s [--keep] DIR\n  Writes a demo home folder and system root into DIR; with --keep, "
+                     "a demo tree written there whole before is left as it is.\n",
+                     argv[0]);
         return 2;
     }
     try {
-        auto tree = ormelin::demo::buildDemoTree(std::filesystem::absolute(argv[1]));
-        std::printf("# Demo tree in %s (%.0f MB allocated)\n", tree.base.c_str(), double(tree.allocatedBytes) / 1e6);
+        const auto base = std::filesystem::absolute(folder);
+        const auto tree = keep ? ormelin::demo::keepOrBuildDemoTree(base) : ormelin::demo::buildDemoTree(base);
+        if (tree.kept)
+            std::printf("# Demo tree in %s, kept as it was\n", tree.base.c_str());
+        else
+            std::printf("# Demo tree in %s (%.0f MB allocated)\n", tree.base.c_str(), double(tree.allocatedBytes) / 1e6);
         std::printf("export HOME=%s\n", shellQuoted(tree.home.native()).c_str());
         std::printf("export ORMELIN_SYSTEM_ROOT=%s\n", shellQuoted(tree.systemRoot.native()).c_str());
         std::printf("export XDG_DATA_HOME=%s\n", shellQuoted(tree.dataHome.native()).c_str());

@@ -38,16 +38,38 @@ constexpr qint64 longestRequest = 4096;
 constexpr qsizetype longestAnswer = 512;
 constexpr int requestLines = 4;
 
-// A folder only this user may enter: the user's own, with no access for anyone else.
-bool isUsersAlone(int fd)
-{
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
-
 QByteArray shown(const std::filesystem::path& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path.native())).toUtf8();
+}
+
+// Opens `name` of the folder `parent` (AT_FDCWD: `name` is a path) when it is a folder only
+// this user may enter: the user's own, with no access for anyone else. Otherwise `why` says
+// what it is instead. A link in its place is followed only with `followLink`.
+platform::FileDescriptor openUsersAlone(int parent, const char* name, bool followLink, std::string* why)
+{
+    platform::FileDescriptor fd(
+        ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0) {
+        const int error = errno;
+        struct stat entry {};
+        if (error == ENOENT)
+            *why = "does not exist";
+        else if ((error == ELOOP || error == ENOTDIR) &&
+                 ::fstatat(parent, name, &entry, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0)
+            *why = S_ISLNK(entry.st_mode) ? "is a link" : "is not a folder";
+        else
+            *why = std::string("cannot be opened (") + std::strerror(error) + ")";
+        return platform::FileDescriptor();
+    }
+    if (st.st_uid != ::geteuid())
+        *why = "belongs to another user";
+    else if ((st.st_mode & 077) != 0)
+        *why = "may be entered by other users";
+    else
+        return fd;
+    return platform::FileDescriptor();
 }
 
 // The user id of the process at the other end, or -1 when it cannot be read.
@@ -142,7 +164,7 @@ Rendezvous SingleInstance::rendezvousFor(const platform::Environment& environmen
         hash.addData(QByteArray(1, '\0'));
     }
     return {.runtimeFolder = environment.runtimeDir,
-            .sharedTemporary = environment.systemPath("/tmp"),
+            .sharedTemporary = "/tmp",
             .name = ORMELIN_BUNDLE_ID "." + hash.result().toHex().left(16).toStdString()};
 }
 
@@ -164,34 +186,31 @@ bool SingleInstance::openMeetingFolder()
     const auto& runtime = rendezvous_.runtimeFolder;
     const std::string fallbackName = rendezvous_.fallbackFolderName();
     const auto fallback = rendezvous_.sharedTemporary / fallbackName;
+    std::string why;
     if (!runtime.empty()) {
-        platform::FileDescriptor fd(::open(runtime.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (fd && isUsersAlone(fd.get())) {
+        if (auto fd = openUsersAlone(AT_FDCWD, runtime.c_str(), true, &why)) {
             folder_ = std::move(fd);
             folderPath_ = runtime;
             return true;
         }
-        qCWarning(appLog, "the runtime folder %s (XDG_RUNTIME_DIR) is not a folder of this user's alone; later "
-                          "starts meet in %s",
-                  shown(runtime).constData(), shown(fallback).constData());
+        qCWarning(appLog, "the runtime folder %s (XDG_RUNTIME_DIR) %s; later starts meet in %s",
+                  shown(runtime).constData(), why.c_str(), shown(fallback).constData());
     } else {
         qCInfo(appLog, "XDG_RUNTIME_DIR is not set; later starts meet in %s", shown(fallback).constData());
     }
     // Made here when missing; used only when it is this user's alone, never through a link.
     const platform::FileDescriptor parent(
         ::open(rendezvous_.sharedTemporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (parent) {
-        ::mkdirat(parent.get(), fallbackName.c_str(), 0700);
-        platform::FileDescriptor fd(
-            ::openat(parent.get(), fallbackName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (fd && isUsersAlone(fd.get())) {
-            folder_ = std::move(fd);
-            folderPath_ = fallback;
-            return true;
-        }
+    if (!parent) {
+        why = "cannot be made (" + shown(rendezvous_.sharedTemporary).toStdString() + ": " + std::strerror(errno) + ")";
+    } else if (::mkdirat(parent.get(), fallbackName.c_str(), 0700) != 0 && errno != EEXIST) {
+        why = std::string("cannot be made (") + std::strerror(errno) + ")";
+    } else if (auto fd = openUsersAlone(parent.get(), fallbackName.c_str(), false, &why)) {
+        folder_ = std::move(fd);
+        folderPath_ = fallback;
+        return true;
     }
-    qCWarning(appLog, "%s is not a folder of this user's alone; starting without the one-window check",
-              shown(fallback).constData());
+    qCWarning(appLog, "%s %s; starting without the one-window check", shown(fallback).constData(), why.c_str());
     return false;
 }
 

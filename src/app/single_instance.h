@@ -43,7 +43,7 @@ struct SessionDisplay {
 // in a folder only that user may enter.
 struct Rendezvous {
     std::filesystem::path runtimeFolder;    // the user's runtime folder; empty when there is none
-    std::filesystem::path sharedTemporary;  // where a folder of the user's own stands in ("/tmp")
+    std::filesystem::path sharedTemporary;  // where a folder of the user's own stands in (/tmp)
     std::string name;                       // the socket's name in the folder
 
     // The folder made in sharedTemporary: "ormelin-<user id>".
@@ -88,6 +88,10 @@ public:
         SessionDisplay display;  // where this start was made
     };
 
+    // The meeting place of the starts on `environment`'s folders: the name comes from the
+    // home, data and configuration folders and the system root, so a demo runs beside the
+    // user's own window; the folders are the machine's (the runtime folder, else /tmp), as a
+    // system root holds no session of its own.
     static Rendezvous rendezvousFor(const platform::Environment& environment);
 
     explicit SingleInstance(Rendezvous rendezvous, QObject* parent = nullptr);

@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 
+#include "app/command_line.h"
 #include "platform/administrator_action.h"
 #include "platform/administrator_runner.h"
 #include "platform/child_process_runner.h"
@@ -24,6 +25,7 @@
 #include "platform/file_system.h"
 #include "platform/main_app_login_item.h"
 #include "support/fake_program.h"
+#include "support/fixture_tree.h"
 #include "support/test_environment.h"
 
 namespace ormelin::app {
@@ -63,21 +65,62 @@ std::map<std::string, PolicyAction> readPolicy(const fs::path& file)
     return actions;
 }
 
+// The files of an install, relative to its prefix.
+const std::set<std::string> installedFiles = {
+    "bin/ormelin",
+    "libexec/ormelin/ormelin-admin-helper",
+    "share/applications/com.drune.ormelin.desktop",
+    "share/icons/hicolor/48x48/apps/com.drune.ormelin.png",
+    "share/icons/hicolor/128x128/apps/com.drune.ormelin.png",
+    "share/icons/hicolor/256x256/apps/com.drune.ormelin.png",
+    "share/icons/hicolor/scalable/apps/com.drune.ormelin.svg",
+    "share/metainfo/com.drune.ormelin.metainfo.xml",
+    "share/polkit-1/actions/com.drune.ormelin.policy",
+};
+
+// Each test runs in a process of its own, and ctest runs them side by side: the installs
+// take turns, as they share the build folder's record of the last install.
+class InstallTurn {
+public:
+    InstallTurn() : lock_(::open(ORMELIN_BUILD_DIR "/install-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        if (lock_ >= 0)
+            ::flock(lock_, LOCK_EX);
+    }
+    ~InstallTurn()
+    {
+        if (lock_ >= 0)
+            ::close(lock_);
+    }
+    InstallTurn(const InstallTurn&) = delete;
+    InstallTurn& operator=(const InstallTurn&) = delete;
+
+private:
+    int lock_;
+};
+
+platform::ProcessOutput install(const fs::path& prefix, bool strip = false)
+{
+    std::vector<std::string> arguments = {"--install", ORMELIN_BUILD_DIR, "--prefix", prefix.native()};
+    if (strip)
+        arguments.push_back("--strip");
+    return ChildProcessRunner().run(ORMELIN_CMAKE, arguments);
+}
+
+// The README's uninstall of the build folder's last install.
+platform::ProcessOutput uninstall()
+{
+    return ChildProcessRunner().run("/bin/bash", {ORMELIN_SOURCE_DIR "/scripts/uninstall.sh", ORMELIN_BUILD_DIR});
+}
+
 class InstallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         prefixDir = new QTemporaryDir;
         prefix = new fs::path(prefixDir->path().toStdString());
-        // Each test runs in a process of its own, and ctest runs them side by side: the
-        // installs take turns, as they share the build folder's install manifest.
-        const int lock = ::open(ORMELIN_BUILD_DIR "/install-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (lock >= 0)
-            ::flock(lock, LOCK_EX);
-        installed = new platform::ProcessOutput(
-            ChildProcessRunner().run(ORMELIN_CMAKE, {"--install", ORMELIN_BUILD_DIR, "--strip", "--prefix", prefix->native()}));
-        if (lock >= 0)
-            ::close(lock);
+        InstallTurn turn;
+        installed = new platform::ProcessOutput(install(*prefix, true));
     }
     static void TearDownTestSuite()
     {
@@ -107,18 +150,7 @@ TEST_F(InstallTest, InstallsTheProgramAndItsDesktopFilesAndNothingElse)
     for (const auto& entry : fs::recursive_directory_iterator(*prefix))
         if (!entry.is_directory())
             files.insert(fs::relative(entry.path(), *prefix).generic_string());
-    const std::set<std::string> expected = {
-        "bin/ormelin",
-        "libexec/ormelin/ormelin-admin-helper",
-        "share/applications/com.drune.ormelin.desktop",
-        "share/icons/hicolor/48x48/apps/com.drune.ormelin.png",
-        "share/icons/hicolor/128x128/apps/com.drune.ormelin.png",
-        "share/icons/hicolor/256x256/apps/com.drune.ormelin.png",
-        "share/icons/hicolor/scalable/apps/com.drune.ormelin.svg",
-        "share/metainfo/com.drune.ormelin.metainfo.xml",
-        "share/polkit-1/actions/com.drune.ormelin.policy",
-    };
-    EXPECT_EQ(files, expected);
+    EXPECT_EQ(files, installedFiles);
 
     // The installed program runs, and finds the installed helper.
     const auto version = ChildProcessRunner().run(*prefix / "bin/ormelin", {"--version"});
@@ -263,48 +295,124 @@ TEST_F(InstallTest, ThePolicyHasOneActionPerAdministratorCommandNamingWhatItRuns
     }
 }
 
-// An install into a prefix of the user's whose path needs quoting in a menu entry, then the
-// README's uninstall: the entry starts the program installed with it, and the uninstall
-// leaves the prefix as it was, the folders the user had (and their files) included.
-TEST(Uninstall, RemovesEveryFileAndEveryFolderTheInstallMade)
+// Every entry below `folder`, relative to it, with its kind and a file's size: what the
+// user has there.
+std::map<std::string, std::string> entriesBelow(const fs::path& folder)
 {
-    QTemporaryDir scratch;
-    const fs::path base = fs::path(scratch.path().toStdString()) / "odd $name \"100%\"";
-    const fs::path prefix = base / "local";
-    fs::create_directories(prefix / "bin");
-    fs::create_directories(prefix / "share/applications");
-    ormelin::test::writeFakeProgram(prefix / "share/applications", "other.desktop", "", fs::perms(0644));
-    const auto before = [&] {
-        std::set<std::string> entries;
-        for (const auto& entry : fs::recursive_directory_iterator(base))
-            entries.insert(fs::relative(entry.path(), base).generic_string());
-        return entries;
-    };
-    const auto had = before();
-
-    const int lock = ::open(ORMELIN_BUILD_DIR "/install-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock >= 0)
-        ::flock(lock, LOCK_EX);
-    const auto installed =
-        ChildProcessRunner().run(ORMELIN_CMAKE, {"--install", ORMELIN_BUILD_DIR, "--prefix", prefix.native()});
-    std::optional<platform::ProcessOutput> started;
-    if (installed.exitStatus == 0) {
-        const auto entry = platform::DesktopEntry::parse(
-            ormelin::test::readText(prefix / "share/applications/com.drune.ormelin.desktop"));
-        const auto program = platform::DesktopEntry::execProgram(entry.string("Exec").value_or(""));
-        EXPECT_EQ(program, (prefix / "bin/ormelin").native());
-        started = ChildProcessRunner().run(program, {"--version"});
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const auto kind = entry.symlink_status().type();
+        entries[fs::relative(entry.path(), folder).native()] =
+            kind == fs::file_type::directory ? "folder"
+            : kind == fs::file_type::regular ? "file of " + std::to_string(entry.file_size()) + " bytes"
+                                             : "other";
     }
-    const auto uninstalled = ChildProcessRunner().run("/bin/bash", {ORMELIN_SOURCE_DIR "/scripts/uninstall.sh",
-                                                                    ORMELIN_BUILD_DIR});
-    if (lock >= 0)
-        ::close(lock);
+    return entries;
+}
 
-    ASSERT_EQ(installed.exitStatus, 0) << installed.output;
-    ASSERT_TRUE(started);
-    EXPECT_EQ(started->output, "Ormelin " ORMELIN_VERSION "\n") << "the entry's program is the installed one";
+// GLib, which reads the menus of most desktops, loads the menu entry and starts its program,
+// here without a display, so the program says so and ends. Empty when gio is not installed.
+std::optional<platform::ProcessOutput> launchThroughGlib(const fs::path& entry)
+{
+    if (!ChildProcessRunner().find("gio"))
+        return std::nullopt;
+    return ChildProcessRunner().run("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
+                                                     "gio", "launch", entry.native()});
+}
+
+// A whole install into a prefix named as a user's home may be, among and beside files of the
+// user's (a file named as the part of the path before a ";", the prefix's bin folder and
+// another program's menu entry), then the README's uninstall. A place the install can carry
+// is installed whole: its menu entry loads in GLib and starts the program installed with it,
+// and the uninstall leaves the user's folder as it was. Any other place is refused, saying
+// why, before anything is made, in the prefix or beside it.
+TEST(Uninstall, APrefixIsInstalledAndUninstalledWholeOrRefusedBeforeAnything)
+{
+    struct Case {
+        const char* name;
+        std::string folder;   // of the user's, the prefix's parent
+        const char* refusal;  // the reason given; nullptr: installed
+    };
+    const Case cases[] = {
+        {"quotes, a dollar, an ampersand and accents", "odd $name \"quoted\" 'x' & `été`", nullptr},
+        {"a semicolon", "part;rest", nullptr},
+        {"a line break", "line\nbreak", "holds a line break or another control character"},
+        {"a backslash", "back\\slash", "holds a backslash, which cmake --install reads as a folder separator"},
+        {"a percent sign", "100%", "holds \"%\": the desktop's menu would not find the program"},
+        {"bytes that are not UTF-8", "caf\xE9", "is not UTF-8 text, which a menu entry must be"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ormelin::test::ScratchFolder scratch;
+        const fs::path base = scratch.path();
+        const fs::path prefix = base / c.folder / "local";
+        ormelin::test::writeFixtureEntry(base, {"part", ormelin::test::Text{"the user's\n"}});
+        ormelin::test::writeFixtureEntry(prefix, {"bin", ormelin::test::Folder{}});
+        ormelin::test::writeFixtureEntry(prefix, {"share/applications/other.desktop", ormelin::test::Text{"[Desktop Entry]\n"}});
+        const auto had = entriesBelow(base);
+
+        InstallTurn turn;
+        const auto installed = install(prefix);
+        if (c.refusal) {
+            EXPECT_NE(installed.exitStatus, 0);
+            // CMake breaks the message into indented lines.
+            const auto said = QString::fromStdString(installed.output).simplified().toStdString();
+            EXPECT_NE(said.find("Nothing was installed: "), std::string::npos) << said;
+            EXPECT_NE(said.find(c.refusal), std::string::npos) << said;
+            EXPECT_NE(said.find("Choose another place with --prefix"), std::string::npos) << said;
+            EXPECT_EQ(entriesBelow(base), had) << "nothing made, in the prefix or beside it";
+            continue;
+        }
+        ASSERT_EQ(installed.exitStatus, 0) << installed.output;
+        for (const auto& file : installedFiles)
+            EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+        ormelin::test::TestEnvironment env;
+        const auto launched = launchThroughGlib(prefix / "share/applications/com.drune.ormelin.desktop");
+        const auto policy = readPolicy(prefix / "share/polkit-1/actions/com.drune.ormelin.policy");
+        ASSERT_FALSE(policy.empty());
+        EXPECT_EQ(policy.begin()->second.annotations.at("org.freedesktop.policykit.exec.path"),
+                  (prefix / "libexec/ormelin/ormelin-admin-helper").native());
+        const auto uninstalled = uninstall();
+
+        if (launched) {
+            EXPECT_EQ(launched->exitStatus, 0) << launched->output;
+            EXPECT_NE(launched->output.find(noDisplayText), std::string::npos)
+                << "the installed program, started by GLib: " << launched->output;
+        }
+        EXPECT_EQ(uninstalled.exitStatus, 0) << uninstalled.output;
+        EXPECT_EQ(entriesBelow(base), had) << uninstalled.output;
+    }
+    if (!ChildProcessRunner().find("gio"))
+        GTEST_SKIP() << "the menu entries were not loaded: gio is not installed (package libglib2.0-bin, which "
+                        "scripts/install-deps.sh installs)";
+}
+
+// A folder that was there before an install stays at its uninstall, and so does one the user
+// made again after an uninstall had removed the one an install made. An install made twice
+// is uninstalled once, whole.
+TEST(Uninstall, RemovesOnlyWhatTheInstallMade)
+{
+    ormelin::test::ScratchFolder scratch;
+    const fs::path home = scratch.path() / "home";
+    const fs::path prefix = home / ".local";
+    fs::create_directories(prefix);
+    InstallTurn turn;
+
+    const auto nothing = entriesBelow(home);
+    ASSERT_EQ(install(prefix).exitStatus, 0);
+    const auto again = install(prefix);
+    ASSERT_EQ(again.exitStatus, 0) << again.output;
+    auto uninstalled = uninstall();
     EXPECT_EQ(uninstalled.exitStatus, 0) << uninstalled.output;
-    EXPECT_EQ(before(), had) << uninstalled.output;
+    EXPECT_EQ(entriesBelow(home), nothing) << uninstalled.output;
+
+    fs::create_directory(prefix / "bin");  // as Debian's .profile asks, to have it on the PATH
+    const auto made = entriesBelow(home);
+    const auto installed = install(prefix);
+    ASSERT_EQ(installed.exitStatus, 0) << installed.output;
+    uninstalled = uninstall();
+    EXPECT_EQ(uninstalled.exitStatus, 0) << uninstalled.output;
+    EXPECT_EQ(entriesBelow(home), made) << uninstalled.output;
 }
 
 }  // namespace

@@ -11,8 +11,13 @@
 
 #include <QProcess>
 
+#include <QTest>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -23,8 +28,10 @@
 #include <unistd.h>
 
 #include "platform/child_process_runner.h"
+#include "support/enforced_permissions.h"
 #include "support/fake_program.h"
 #include "support/fixture_tree.h"
+#include "tools/demo_tree.h"
 
 namespace ormelin::app {
 namespace {
@@ -35,7 +42,7 @@ namespace fs = std::filesystem;
 constexpr uid_t someUser = 4242;
 
 // The plain tools the scripts and the fakes call.
-const char* const plainTools[] = {"bash", "sh", "dirname", "grep", "id", "mkdir", "ln", "touch"};
+const char* const plainTools[] = {"bash", "sh", "dirname", "grep", "id", "mkdir", "ln", "touch", "find", "rm", "cp", "python3"};
 
 struct ScriptRun {
     int exitCode = -1;
@@ -80,7 +87,15 @@ protected:
         ormelin::test::writeFakeProgram(bin, "nproc", "echo 2");
         ormelin::test::writeFakeProgram(bin, "apt-get", log);
         ormelin::test::writeFakeProgram(bin, "sudo", log + "exec \"$@\"");
-        ormelin::test::writeFakeProgram(bin, "ctest", log);
+        // ctest leaves the report FAKE_REPORT names, where --output-junit asks (in --test-dir).
+        ormelin::test::writeFakeProgram(bin, "ctest", log +
+                                                 "while [ $# -gt 0 ]; do\n"
+                                                 "  case \"$1\" in --test-dir) dir=$2 ;; --output-junit) report=$2 ;; esac\n"
+                                                 "  shift\n"
+                                                 "done\n"
+                                                 "if [ -n \"${FAKE_REPORT:-}\" ]; then\n"
+                                                 "  mkdir -p \"$(dirname \"$dir/$report\")\" && cp \"$FAKE_REPORT\" \"$dir/$report\"\n"
+                                                 "fi");
         // `dpkg-query -W -f=FORMAT PACKAGE…`, each call a line of FAKE_LOG.queries: prints "name
         // want flag status" for each package (the format the install script asks for), with
         // "install ok installed" unless FAKE_STATUS says otherwise ("name=want flag status;…"),
@@ -100,12 +115,14 @@ protected:
                                         "    echo \"dpkg-query: no packages found matching $p\" >&2; unknown=1; fi\n"
                                         "done\n"
                                         "exit $unknown");
-        // Configuring writes the cache; building puts the real program where it is built.
+        // Configuring writes the cache; building puts the real program and demo tree builder
+        // where they are built.
         ormelin::test::writeFakeProgram(bin, "cmake", log +
                                                  "case \"$1\" in\n"
                                                  "  -S) mkdir -p \"$4\" && touch \"$4/CMakeCache.txt\" ;;\n"
-                                                 "  --build) mkdir -p \"$2/src/app\" && ln -sf '" ORMELIN_PROGRAM
-                                                 "' \"$2/src/app/ormelin\" ;;\n"
+                                                 "  --build) mkdir -p \"$2/src/app\" \"$2/tools\" && ln -sf '" ORMELIN_PROGRAM
+                                                 "' \"$2/src/app/ormelin\" && ln -sf '" ORMELIN_DEMO_TREE
+                                                 "' \"$2/tools/ormelin-demo-tree\" ;;\n"
                                                  "esac");
         withSudo_ = bin;
         withoutSudo_ = work_ / "bin-without-sudo";
@@ -141,21 +158,59 @@ protected:
     ScriptRun runScript(const std::string& script, const QStringList& arguments, uid_t user, const std::string& missing,
             bool sudo = true, const std::string& statuses = {}, const fs::path& folder = {})
     {
-        struct ::stat work {};
-        if (::stat(work_.c_str(), &work) != 0 || work.st_uid != user)
-            handTo(user);
+        const auto log = newLog();
+        const auto process = startScript(script, arguments, user, log,
+                                         {.missing = missing, .sudo = sudo, .statuses = statuses, .folder = folder});
+        EXPECT_TRUE(process->waitForFinished(60'000));
+        ScriptRun result{process->exitCode(), process->readAllStandardOutput().toStdString(),
+                   process->readAllStandardError().toStdString()};
+        std::istringstream lines(ormelin::test::readText(log));
+        for (std::string line; std::getline(lines, line);)
+            result.calls.push_back(line);
+        std::istringstream queries(fs::exists(log.native() + ".queries") ? ormelin::test::readText(log.native() + ".queries")
+                                                                        : std::string());
+        for (std::string line; std::getline(queries, line);)
+            result.queries.push_back(line);
+        return result;
+    }
+
+    // A log for the fakes' calls, that any user may write.
+    fs::path newLog()
+    {
         const auto log = logs_ / ("run-" + std::to_string(++runs_) + ".log");
         const int created = ::open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         EXPECT_EQ(::fchmod(created, 0666), 0);
         ::close(created);
+        return log;
+    }
 
+    // How a script is run, besides its arguments and user.
+    struct Setting {
+        std::string missing;  // the packages that are not installed
+        bool sudo = true;     // whether sudo is there
+        std::string statuses;
+        fs::path folder;      // where it runs: the copy unless given
+        std::map<QString, QString> variables;  // added to its environment
+    };
+
+    // Starts `bash scripts/<script> arguments…` in the copy as `user`; the fakes write their
+    // calls to `log`.
+    std::unique_ptr<QProcess> startScript(const std::string& script, const QStringList& arguments, uid_t user,
+                                          const fs::path& log, const Setting& setting)
+    {
+        struct ::stat work {};
+        if (::stat(work_.c_str(), &work) != 0 || work.st_uid != user)
+            handTo(user);
         QProcessEnvironment environment;
-        environment.insert(QStringLiteral("PATH"), QString::fromStdString((sudo ? withSudo_ : withoutSudo_).native()));
+        environment.insert(QStringLiteral("PATH"),
+                           QString::fromStdString((setting.sudo ? withSudo_ : withoutSudo_).native()));
         environment.insert(QStringLiteral("HOME"), QString::fromStdString(work_.native()));
         environment.insert(QStringLiteral("FAKE_LOG"), QString::fromStdString(log.native()));
-        environment.insert(QStringLiteral("FAKE_MISSING"), QString::fromStdString(missing));
-        environment.insert(QStringLiteral("FAKE_STATUS"), QString::fromStdString(statuses));
+        environment.insert(QStringLiteral("FAKE_MISSING"), QString::fromStdString(setting.missing));
+        environment.insert(QStringLiteral("FAKE_STATUS"), QString::fromStdString(setting.statuses));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const auto& [name, value] : setting.variables)
+            environment.insert(name, value);
         QStringList command{QStringLiteral("/bin/bash"),
                             QString::fromStdString((clone_ / "scripts" / script).native())};
         command += arguments;
@@ -165,21 +220,12 @@ protected:
                                   QStringLiteral("--")} +
                       command;
 
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(QString::fromStdString((folder.empty() ? clone_ : folder).native()));
-        process.start(command.takeFirst(), command);
-        EXPECT_TRUE(process.waitForFinished(60'000));
-        ScriptRun result{process.exitCode(), process.readAllStandardOutput().toStdString(),
-                   process.readAllStandardError().toStdString()};
-        std::istringstream lines(ormelin::test::readText(log));
-        for (std::string line; std::getline(lines, line);)
-            result.calls.push_back(line);
-        std::istringstream queries(fs::exists(log.native() + ".queries") ? ormelin::test::readText(log.native() + ".queries")
-                                                                        : std::string());
-        for (std::string line; std::getline(queries, line);)
-            result.queries.push_back(line);
-        return result;
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(
+            QString::fromStdString((setting.folder.empty() ? clone_ : setting.folder).native()));
+        process->start(command.takeFirst(), command);
+        return process;
     }
 
     // The user whose side is tried: this process's own, or, for root, a user id without
@@ -271,7 +317,8 @@ TEST_F(RunCommands, TheTestCommandInstallsTheTestsPackagesToo)
 {
     const std::string configureAll = "cmake -S . -B build -G Ninja -DORMELIN_SANITIZE=OFF -DORMELIN_BUILD_TESTS=ON "
                                      "-DORMELIN_BUILD_BENCH=ON -DORMELIN_UNITY_BUILD=ON";
-    const std::string ctest = "ctest --test-dir build --output-on-failure -j 2";
+    const std::string ctest =
+        "ctest --test-dir build --output-on-failure -j 2 --output-junit Testing/Temporary/results.xml";
     const std::string install = "apt-get install -y --no-install-recommends xvfb";
     if (const auto user = aUser()) {
         SCOPED_TRACE("as a user");
@@ -294,6 +341,49 @@ TEST_F(RunCommands, TheTestCommandInstallsTheTestsPackagesToo)
         EXPECT_EQ(result.calls, (std::vector<std::string>{as(0, "apt-get update"), as(0, install), as(0, configureAll),
                                                        as(0, "cmake --build build"), as(0, ctest)}));
     }
+}
+
+// After ctest's own summary, which names the skipped tests only, each is named with the
+// reason it gave: a GoogleTest test's message, any other test's last line.
+TEST_F(RunCommands, TheTestSummarySaysWhyEachTestWasSkipped)
+{
+    const auto user = aUser();
+    if (!user)
+        GTEST_SKIP() << "running as root without setpriv: no way to run the scripts as a user";
+    const auto report = logs_ / "report.xml";
+    ormelin::test::writeFixtureEntry(logs_, {"report.xml", ormelin::test::Text{R"(<?xml version="1.0" encoding="UTF-8"?>
+<testsuite name="Ormelin" tests="3" failures="0" disabled="0" skipped="2">
+  <testcase name="InstallTest.TheProgramsAreStripped" classname="InstallTest.TheProgramsAreStripped" status="notrun">
+    <skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>
+    <system-out>[ RUN      ] InstallTest.TheProgramsAreStripped
+/src/tests/app/install_test.cpp:150: Skipped
+readelf is not installed
+(package binutils)
+
+[  SKIPPED ] InstallTest.TheProgramsAreStripped (5 ms)
+</system-out>
+  </testcase>
+  <testcase name="screen_reader_states" classname="screen_reader_states" status="notrun">
+    <skipped message="SKIP_RETURN_CODE=77"/>
+    <system-out>starting the bus
+the AT-SPI registry did not start &amp; nothing was read
+</system-out>
+  </testcase>
+  <testcase name="Trash.Moves" classname="Trash.Moves" status="run">
+    <system-out>[       OK ] Trash.Moves (1 ms)
+</system-out>
+  </testcase>
+</testsuite>
+)"}});
+    const auto log = newLog();
+    const auto run = startScript("test.sh", {}, *user, log,
+                                 {.variables = {{QStringLiteral("FAKE_REPORT"), QString::fromStdString(report.native())}}});
+    ASSERT_TRUE(run->waitForFinished(60'000));
+    EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+    EXPECT_EQ(run->readAllStandardOutput().toStdString(),
+              "\n2 tests were skipped, each for the reason it gave:\n"
+              "  InstallTest.TheProgramsAreStripped: readelf is not installed (package binutils)\n"
+              "  screen_reader_states: the AT-SPI registry did not start & nothing was read\n");
 }
 
 // What dpkg says of each package, in one query for all: a package is installed once dpkg
@@ -379,6 +469,89 @@ TEST_F(RunCommands, ABuildFolderLeftByRootIsNamedNotFailedIn)
               std::string::npos)
         << result.standardError;
     EXPECT_TRUE(result.calls.empty()) << result.calls.front();
+}
+
+// The sockets in `folder` made or renamed since `since`: those of the windows started since.
+// The folder is another user's when the test runs as root.
+std::vector<fs::path> socketsSince(const fs::path& folder, std::chrono::system_clock::time_point since)
+{
+    ormelin::test::FileAccessOverride access;
+    std::vector<fs::path> sockets;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        struct ::stat st {};
+        if (::lstat(entry.path().c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+            st.st_ctime + 1 >= std::chrono::system_clock::to_time_t(since))
+            sockets.push_back(entry.path());
+    }
+    return sockets;
+}
+
+// Two starts of the demo by a user whose session has no runtime folder (no XDG_RUNTIME_DIR):
+// the second hands its request to the first's window and ends, as two starts of the program
+// do, since both meet in the user's folder in /tmp, not in the demo's system root.
+TEST_F(RunCommands, TwoDemoStartsWithoutARuntimeFolderGiveOneWindow)
+{
+    const auto user = aUser();
+    if (!user)
+        GTEST_SKIP() << "running as root without setpriv: no way to run the scripts as a user";
+    // A demo tree that an earlier start wrote (it is kept as it is), so that none is written.
+    const auto demo = work_ / "demo";
+    ormelin::test::writeFixtureEntry(demo, {demo::demoMarker, ormelin::test::Text{demo::demoMarkerWhole}});
+    handTo(*user);
+    {
+        ormelin::test::FileAccessOverride access;  // the user's now
+        fs::permissions(demo, fs::perms::owner_all);
+    }
+    const fs::path meeting = "/tmp/ormelin-" + std::to_string(*user);
+    const bool meetingWasThere = [&] {
+        ormelin::test::FileAccessOverride access;
+        return fs::exists(meeting);
+    }();
+    const auto since = std::chrono::system_clock::now();
+    const Setting setting{.variables = {{QStringLiteral("DEMO_DIR"), QString::fromStdString(demo.native())}}};
+
+    const auto first = startScript("demo.sh", {}, *user, newLog(), setting);
+    std::string firstSaid;
+    const auto listening = [&] {
+        firstSaid += first->readAllStandardError().toStdString();
+        return !socketsSince(meeting, since).empty() || first->state() == QProcess::NotRunning;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(listening, 30'000)) << firstSaid;
+    ASSERT_EQ(first->state(), QProcess::Running) << firstSaid;
+    EXPECT_NE(firstSaid.find("later starts meet in " + meeting.native()), std::string::npos) << firstSaid;
+
+    const auto second = startScript("demo.sh", {QStringLiteral("--module"), QStringLiteral("Apps")}, *user, newLog(),
+                                    setting);
+    const bool ended = second->waitForFinished(30'000);
+    const std::string secondSaid = second->readAllStandardError().toStdString();
+    EXPECT_TRUE(ended) << "a second window: " << secondSaid;
+    EXPECT_EQ(second->exitCode(), 0) << secondSaid;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            firstSaid += first->readAllStandardError().toStdString();
+            return firstSaid.find("a later start asked for the window (module \"Apps\")") != std::string::npos;
+        },
+        10'000))
+        << firstSaid;
+    EXPECT_EQ(first->state(), QProcess::Running) << "the first window stays";
+    {
+        ormelin::test::FileAccessOverride access;
+        EXPECT_FALSE(fs::exists(demo / "home/Documents")) << "the demo tree is kept, not written again";
+    }
+
+    second->kill();
+    first->kill();
+    first->waitForFinished();
+    second->waitForFinished();
+    // What the windows of this test left in the user's folder: their sockets and locks.
+    ormelin::test::FileAccessOverride access;
+    for (const auto& socket : socketsSince(meeting, since)) {
+        fs::remove(socket);
+        fs::remove(socket.native() + ".lock");
+    }
+    if (!meetingWasThere && fs::is_empty(meeting))
+        fs::remove(meeting);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "app/single_instance.h"
+#include "support/log_recorder.h"
 #include "support/test_environment.h"
 
 namespace ormelin::app {
@@ -35,11 +36,12 @@ SingleInstance::Request request(const QString& module, SessionDisplay display = 
     return {.module = module, .display = std::move(display)};
 }
 
-// The meeting place of a test's own home and runtime folder; the shared temporary folder
-// (the system root's /tmp) is there, open to all like /tmp.
+// The meeting place of a test's own home and runtime folder, with a shared temporary folder
+// of the test's own in the place of /tmp (the system root's tmp), open to all like /tmp.
 Rendezvous meetingPlace(const ormelin::test::TestEnvironment& env)
 {
-    const auto rendezvous = SingleInstance::rendezvousFor(env.environment());
+    auto rendezvous = SingleInstance::rendezvousFor(env.environment());
+    rendezvous.sharedTemporary = env.systemRoot() / "tmp";
     fs::create_directories(rendezvous.sharedTemporary);
     ::chmod(rendezvous.sharedTemporary.c_str(), 01777);
     return rendezvous;
@@ -194,7 +196,7 @@ TEST(SingleInstance, TheNameDependsOnTheFoldersItWorksOnAndLiesInTheUsersRuntime
     auto environment = env.environment();
     const auto place = SingleInstance::rendezvousFor(environment);
     EXPECT_EQ(place.runtimeFolder, env.runtimeDir());
-    EXPECT_EQ(place.sharedTemporary, env.systemRoot() / "tmp");
+    EXPECT_EQ(place.sharedTemporary, "/tmp") << "the machine's, whatever the system root: a demo's too";
     EXPECT_EQ(place.fallbackFolderName(), "ormelin-" + std::to_string(::geteuid()));
     EXPECT_TRUE(place.name.starts_with("com.drune.ormelin.")) << place.name;
     EXPECT_EQ(SingleInstance::rendezvousFor(env.environment()).name, place.name);
@@ -203,39 +205,46 @@ TEST(SingleInstance, TheNameDependsOnTheFoldersItWorksOnAndLiesInTheUsersRuntime
 }
 
 // Without a runtime folder of the user's alone, the starts meet in a folder of the user's
-// own in /tmp, made with mode 0700. Where that name is taken by anything else, the start
-// runs without the check, at once.
+// own in /tmp, made with mode 0700, and the log says why. Where that name is taken by
+// anything else, the start runs without the check, at once, and the log says what took it.
 TEST(SingleInstance, OnlyAFolderOfTheUsersAloneIsAMeetingPlace)
 {
     struct Case {
         const char* name;
         std::function<fs::path(const ormelin::test::TestEnvironment&)> runtime;
+        const char* logged;
     };
     const Case cases[] = {
-        {"not set", [](const ormelin::test::TestEnvironment&) { return fs::path(); }},
-        {"missing", [](const ormelin::test::TestEnvironment& env) { return env.base() / "gone"; }},
+        {"not set", [](const ormelin::test::TestEnvironment&) { return fs::path(); }, "XDG_RUNTIME_DIR is not set"},
+        {"missing", [](const ormelin::test::TestEnvironment& env) { return env.base() / "gone"; },
+         "(XDG_RUNTIME_DIR) does not exist"},
         {"open to others",
          [](const ormelin::test::TestEnvironment& env) {
              ::mkdir((env.base() / "open").c_str(), 0755);
              ::chmod((env.base() / "open").c_str(), 0755);
              return env.base() / "open";
-         }},
+         },
+         "(XDG_RUNTIME_DIR) may be entered by other users"},
         {"a file",
          [](const ormelin::test::TestEnvironment& env) {
              ormelin::test::writeFixtureEntry(env.base(), {"file", ormelin::test::Text{""}});
              return env.base() / "file";
-         }},
+         },
+         "(XDG_RUNTIME_DIR) is not a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ormelin::test::TestEnvironment env;
         auto place = meetingPlace(env);
         place.runtimeFolder = c.runtime(env);
+        const fs::path own = place.sharedTemporary / place.fallbackFolderName();
+        ormelin::test::LogRecorder log("ormelin.app");
         SingleInstance first(place);
         ASSERT_EQ(first.claim(request(QString())), Role::primary);
         ASSERT_TRUE(first.serve({}));
-        const fs::path own = place.sharedTemporary / place.fallbackFolderName();
         EXPECT_EQ(first.meetingFolder(), own);
+        const QString said = QString::fromUtf8(c.logged) + "; later starts meet in " + QString::fromStdString(own.native());
+        EXPECT_TRUE(log.messages().join('\n').contains(said)) << log.messages().join('\n').toStdString();
         struct stat st {};
         ASSERT_EQ(::lstat(own.c_str(), &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -243,34 +252,46 @@ TEST(SingleInstance, OnlyAFolderOfTheUsersAloneIsAMeetingPlace)
         EXPECT_EQ(laterStart(place), Role::forwarded);
     }
 
-    // The folder's name taken by something that is not this user's alone.
+    // The folder's name taken by something that is not this user's alone, or no folder to
+    // make it in.
     struct Taken {
         const char* name;
         std::function<void(const fs::path& own, const fs::path& usersFolder)> make;
+        const char* logged;
     };
     const Taken taken[] = {
         {"a folder open to others",
          [](const fs::path& own, const fs::path&) {
              fs::create_directory(own);
              fs::permissions(own, fs::perms::all);
-         }},
+         },
+         "may be entered by other users"},
         {"a link to a folder of the user's",
-         [](const fs::path& own, const fs::path& usersFolder) { fs::create_directory_symlink(usersFolder, own); }},
+         [](const fs::path& own, const fs::path& usersFolder) { fs::create_directory_symlink(usersFolder, own); },
+         "is a link"},
         {"a file",
          [](const fs::path& own, const fs::path&) {
              ormelin::test::writeFixtureEntry(own.parent_path(), {own.filename().string(), ormelin::test::Text{""}});
-         }},
+         },
+         "is not a folder"},
+        {"no shared temporary folder",
+         [](const fs::path& own, const fs::path&) { fs::remove(own.parent_path()); },
+         "cannot be made (" },
     };
     for (const auto& c : taken) {
         SCOPED_TRACE(c.name);
         ormelin::test::TestEnvironment env;
         auto place = meetingPlace(env);
         place.runtimeFolder.clear();
-        c.make(place.sharedTemporary / place.fallbackFolderName(), env.runtimeDir());
+        const fs::path own = place.sharedTemporary / place.fallbackFolderName();
+        c.make(own, env.runtimeDir());
+        ormelin::test::LogRecorder log("ormelin.app");
         SingleInstance start(place);
         EXPECT_EQ(start.claim(request(QString())), Role::alone);
         EXPECT_EQ(start.meetingFolder(), fs::path());
         EXPECT_TRUE(fs::is_empty(env.runtimeDir())) << "nothing made through the link";
+        const QString said = QString::fromStdString(own.native()) + " " + c.logged;
+        EXPECT_TRUE(log.messages().join('\n').contains(said)) << log.messages().join('\n').toStdString();
     }
 }
 

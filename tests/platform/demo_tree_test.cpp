@@ -6,6 +6,7 @@
 #include "platform/running_applications.h"
 #include "platform/trash.h"
 #include "platform/walker.h"
+#include "support/fake_program.h"
 #include "support/test_environment.h"
 
 namespace ormelin::platform {
@@ -135,6 +136,34 @@ TEST_F(DemoTreeTest, RefusesAFolderThatHoldsOtherFiles)
     EXPECT_EQ(listDirectory(t.root()).size(), 1u);
     // Writing over an existing demo tree is allowed.
     EXPECT_NO_THROW(demo::buildDemoTree(tree_->base, now()));
+}
+
+// What the demo's starts do: a tree written whole stays as the program and the user left it
+// (what was cleaned stays gone, an edit stays); one whose writing was cut short is written
+// again.
+TEST_F(DemoTreeTest, AWholeTreeIsKeptAndOneCutShortIsWrittenAgain)
+{
+    const auto edited = tree_->home / "Documents/Reports/summary.txt";
+    const auto cleaned = tree_->home / "Documents/Copies/summary copy.txt";
+    const std::string original = test::readText(edited);
+    test::writeFixtureEntry(tree_->home, {"Documents/Reports/summary.txt", test::Text{"Mine now.\n"}});
+    ASSERT_TRUE(fs::remove(cleaned));
+
+    const auto kept = demo::keepOrBuildDemoTree(tree_->base, now());
+    EXPECT_TRUE(kept.kept);
+    EXPECT_EQ(kept.home, tree_->home);
+    EXPECT_EQ(kept.systemRoot, tree_->systemRoot);
+    EXPECT_EQ(kept.dataHome, tree_->dataHome);
+    EXPECT_EQ(test::readText(edited), "Mine now.\n");
+    EXPECT_FALSE(platform::exists(cleaned));
+
+    test::writeFixtureEntry(tree_->base, {demo::demoMarker, test::Text{demo::demoMarkerWriting}});
+    const auto again = demo::keepOrBuildDemoTree(tree_->base, now());
+    EXPECT_FALSE(again.kept);
+    EXPECT_EQ(again.allocatedBytes, tree_->allocatedBytes);
+    EXPECT_EQ(test::readText(edited), original);
+    EXPECT_TRUE(platform::exists(cleaned));
+    EXPECT_EQ(test::readText(tree_->base / demo::demoMarker), demo::demoMarkerWhole);
 }
 
 }  // namespace
