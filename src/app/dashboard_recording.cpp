@@ -29,9 +29,16 @@ QString cleanDetail(const cleanup::CleanReport& report)
     return screens::cleanup::removalResult(report).itemsText();
 }
 
+// The record keeps the result's words as plain text, as it always has; the Dashboard keeps
+// each figure with its unit when it shows them.
+QString recorded(QString detail)
+{
+    return detail.replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
 DashboardRecording::Activity activityOf(Module module, QString title, QString detail)
 {
-    return {.module = moduleTitle(module), .title = std::move(title), .detail = std::move(detail),
+    return {.module = moduleTitle(module), .title = std::move(title), .detail = recorded(std::move(detail)),
             .symbol = moduleSymbol(module)};
 }
 
@@ -78,7 +85,7 @@ DashboardRecording::Activity DashboardRecording::toolActivity(system::ToolItem t
     const QString detail =
         deletedBytes > 0 ? ui::RemovalResult{.freedBytes = deletedBytes}.bytesText() + QStringLiteral(" · ") + message
                          : message;
-    return {.module = moduleTitle(Module::toolkit), .title = card.title, .detail = detail, .symbol = card.symbol};
+    return {.module = moduleTitle(Module::toolkit), .title = card.title, .detail = recorded(detail), .symbol = card.symbol};
 }
 
 DashboardRecording::DashboardRecording(Sources sources, std::shared_ptr<system::DashboardRecorder> recorder,

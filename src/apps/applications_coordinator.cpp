@@ -48,6 +48,28 @@ void addFailures(const InstalledApp& app, const UninstallResult& result, std::ve
         failures.push_back({itemName(failure.url), failure.message});
 }
 
+// An application that an uninstall could not remove, as it is afterwards: without the
+// leftovers that did go to the Trash, so its row offers and counts only what remains.
+InstalledApp withoutTrashedLeftovers(InstalledApp app, const UninstallResult& result)
+{
+    InstalledApp left = app;
+    left.leftoverPaths.clear();
+    left.leftoverSizes.clear();
+    left.leftoverListings.clear();
+    left.leftoverSizeBytes = 0;
+    for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i) {
+        if (result.trashedItem(app.leftoverPaths[i]))
+            continue;
+        const auto size = i < app.leftoverSizes.size() ? app.leftoverSizes[i] : 0;
+        left.leftoverPaths.push_back(app.leftoverPaths[i]);
+        left.leftoverSizes.push_back(size);
+        if (i < app.leftoverListings.size())
+            left.leftoverListings.push_back(app.leftoverListings[i]);
+        left.leftoverSizeBytes += size;
+    }
+    return left;
+}
+
 // The plan the user confirmed for an application, if any.
 std::optional<RemovalPlan> confirmedPlan(const ConfirmedPlans& confirmed, const std::string& id)
 {
@@ -433,7 +455,7 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected(ConfirmedPlans confirme
         outcome.removedItems += result.removedItems;
         addFailures(app, result, outcome.failures);
         if (!result.removed) {
-            failed.push_back(app);
+            failed.push_back(withoutTrashedLeftovers(app, result));
             failures << failureText(app, result);
         } else {
             removedNames << app.name;
@@ -443,13 +465,17 @@ QCoro::Task<> ApplicationsCoordinator::uninstallSelected(ConfirmedPlans confirme
     outcome.removedBytes = removedForGood;
     outcome.movedCount = int(chosen.size() - failed.size());
 
-    auto isIn = [](const std::vector<InstalledApp>& list, const InstalledApp& app) {
-        return std::any_of(list.begin(), list.end(), [&](const InstalledApp& a) { return sameRecord(a, app); });
+    auto find = [](const std::vector<InstalledApp>& list, const InstalledApp& app) {
+        return std::find_if(list.begin(), list.end(), [&](const InstalledApp& a) { return sameRecord(a, app); });
     };
+    // Those not chosen stay as they were; those that stayed, as the uninstall left them.
     std::vector<InstalledApp> remaining;
-    for (const auto& app : apps())
-        if (!isIn(chosen, app) || isIn(failed, app))
+    for (const auto& app : apps()) {
+        if (const auto stayed = find(failed, app); stayed != failed.end())
+            remaining.push_back(*stayed);
+        else if (find(chosen, app) == chosen.end())
             remaining.push_back(app);
+    }
     std::set<std::string> stillSelected;
     for (const auto& app : failed)
         stillSelected.insert(app.id);

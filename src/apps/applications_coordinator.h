@@ -125,8 +125,8 @@ public:
     // Uninstalls the selected applications with their leftovers, one after another; a
     // package goes only as its plan in `confirmed` says (see AppUninstaller).
     // Applications that were removed leave the list; those that could not be removed stay
-    // listed and selected, and lastFailures says why. Then the leftovers are searched again,
-    // unless reset ran meanwhile.
+    // listed and selected, without the leftovers that did go to the Trash, and lastFailures
+    // says why. Then the leftovers are searched again, unless reset ran meanwhile.
     QCoro::Task<> uninstallSelected(ConfirmedPlans confirmed = {});
     // Uninstalls one application with its leftovers, then scans again from the start.
     QCoro::Task<> uninstallAndRescan(const std::string& id, ConfirmedPlans confirmed = {});

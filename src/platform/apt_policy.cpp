@@ -1,7 +1,11 @@
 #include "platform/apt_policy.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/file_system.h"
 #include "platform/log_categories.h"
@@ -139,15 +143,21 @@ AptPolicy::Answer AptPolicy::read(const Environment& environment, const ChildPro
     if (arguments.size() == named)
         return {};
     // The lists folder as apt reaches it: through a symbolic link too. Nothing there means
-    // no apt; something apt cannot read as a folder is said.
+    // no apt; something apt cannot read as a folder is said. A folder this user may not list
+    // or enter leaves apt-cache with dpkg's status alone: it answers, and every package
+    // seems to come from nowhere.
     const auto lists = environment.systemPath("/var/lib/apt/lists");
+    const auto unreadable = [&](const std::string& why) {
+        return failed("apt's package lists (" + lists.native() + ") could not be read: " + why);
+    };
     std::error_code error;
     if (!std::filesystem::is_directory(std::filesystem::status(lists, error))) {
         if (!platform::exists(lists))
             return {};
-        return failed("apt's package lists (" + lists.native() + ") could not be read" +
-                      (error ? ": " + error.message() + "." : ": it is not a folder."));
+        return unreadable(error ? error.message() + "." : "it is not a folder.");
     }
+    if (::faccessat(AT_FDCWD, lists.c_str(), R_OK | X_OK, AT_EACCESS) != 0)
+        return unreadable(std::error_code(errno, std::generic_category()).message() + ".");
     const auto program = runner.find("apt-cache");
     if (!program)
         return failed("apt-cache is not installed.");

@@ -41,8 +41,8 @@ public:
     // Runs `apt-cache policy` (with `-o Dir=<root>` below a system root other than "/") for
     // the packages that are valid package names, once for all of them. Asks nothing when
     // the system has no package lists (nothing at /var/lib/apt/lists) or no name is valid;
-    // fails when the lists are no folder apt can read (a link is followed, as apt does),
-    // when apt-cache is not found, cannot be started or exits with a status other than 0.
+    // fails when the lists are no folder this user may list and enter (a link is followed,
+    // as apt does), when apt-cache is not found, cannot be started or exits with a status other than 0.
     static Answer read(const Environment& environment, const ChildProcessRunner& runner,
                        const std::vector<std::string>& packages);
 };

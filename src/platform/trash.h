@@ -96,6 +96,10 @@ struct EmptyResult {
     std::int64_t failedCount = 0;   // measured entries of files/ that could not be removed
     std::int64_t removedBytes = 0;  // measured sizes of every entry removed
     std::vector<std::string> notRemoved;  // names in files/ of the entries that stay
+    // For each of notRemoved, why it stays, as the end of a sentence ("its folder “files” is
+    // marked immutable: …", trash_texts::removalReasonFor); empty where nothing failed but
+    // a file system mounted inside or an entry changed meanwhile kept it.
+    std::vector<std::string> whyNotRemoved;
     // File systems found mounted inside the Trash, left in place with what holds them.
     std::vector<std::filesystem::path> mountPoints;
 };

@@ -2,7 +2,9 @@
 // for a Trash folder the user chose to clean.
 #include "platform/trash.h"
 
+#include "platform/lock_attribute.h"
 #include "platform/trash_info_file.h"
+#include "platform/trash_texts.h"
 #include "platform/trash_walk.h"
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,9 +37,11 @@ public:
     Remover(trash_walk::Mount mount, uid_t owner) : mount_(mount), owner_(owner) {}
 
     // Removes the entry `name` of the open folder (whose path is `where`, for reports).
-    // True when it is gone.
+    // True when it is gone; otherwise lastReason() says why, where a removal failed.
     bool remove(int parentFd, const std::string& entryName, const fs::path& where)
     {
+        failure_.reset();
+        entry_ = where / entryName;
         switch (removeOne(parentFd, entryName, where)) {
         case Step::gone: return true;
         case Step::failed: return false;
@@ -119,7 +124,23 @@ public:
     // Removes an entry that is a file, a link or an empty folder.
     bool removeSingle(int folderFd, const std::string& name, const fs::path& where)
     {
+        failure_.reset();
+        entry_ = where / name;
         return removeOne(folderFd, name, where) == Step::gone;
+    }
+
+    // Why the last remove or removeSingle left something: the first removal that failed
+    // below the entry, as the end of a sentence; empty when none failed (a mount point
+    // inside, or an entry that changed meanwhile, is what kept it).
+    std::string lastReason() const
+    {
+        if (!failure_)
+            return {};
+        auto inside = (failure_->folderPath / failure_->name).lexically_relative(entry_);
+        if (inside == ".")
+            inside.clear();
+        return trash_texts::removalReasonFor(failure_->error, failure_->item, failure_->folder, failure_->folderPath,
+                                             inside);
     }
 
     std::vector<fs::path> takeMountPoints() { return std::move(mountPoints_); }
@@ -152,8 +173,22 @@ private:
                 madeWritable = true;
                 continue;
             }
+            noteFailure(error, folderFd, name, where);
             return Step::failed;
         }
+    }
+
+    // Keeps the first failure of a removal, with what it takes to say why: the lock
+    // attributes of the entry and of its folder.
+    void noteFailure(int error, int folderFd, const std::string& name, const fs::path& where)
+    {
+        if (failure_ || error == ENOENT)  // what is gone needs no removal
+            return;
+        failure_ = Failure{.error = error,
+                           .item = lockAttributeOf(folderFd, name),
+                           .folder = lockAttributeOf(folderFd, ""),
+                           .folderPath = where,
+                           .name = name};
     }
 
     int openChild(int folderFd, const std::string& name, const fs::path& where)
@@ -166,13 +201,16 @@ private:
                 noteMountPoint(where / name);
                 return -1;
             }
-            if (errno != EACCES)
-                return -1;
+            const int error = errno;
             // No search permission on the parent, or no read permission on the folder.
-            if (!trash_walk::makeFolderWritable(folderFd, mount_, owner_)
-                && !trash_walk::makeFolderWritable(folderFd, name.c_str(), mount_, owner_))
+            if (error != EACCES
+                || (!trash_walk::makeFolderWritable(folderFd, mount_, owner_)
+                    && !trash_walk::makeFolderWritable(folderFd, name.c_str(), mount_, owner_))) {
+                noteFailure(error, folderFd, name, where);
                 return -1;
+            }
         }
+        noteFailure(EACCES, folderFd, name, where);
         return -1;
     }
 
@@ -182,9 +220,19 @@ private:
             mountPoints_.push_back(path);
     }
 
+    struct Failure {
+        int error = 0;
+        LockAttribute item = LockAttribute::none;
+        LockAttribute folder = LockAttribute::none;
+        fs::path folderPath;  // the folder of what failed
+        std::string name;     // what failed, in that folder
+    };
+
     const trash_walk::Mount mount_;
     const uid_t owner_;
     std::vector<fs::path> mountPoints_;
+    fs::path entry_;                  // what the running removal takes away
+    std::optional<Failure> failure_;  // its first failure
 };
 
 // Whether an entry of files/ is still the one that was measured; its information's text
@@ -374,6 +422,7 @@ EmptyResult Trash::empty(const TrashContents& measured) const
                     restoreInformation(infoFd.get(), infoName, infoText);
                 ++result.failedCount;
                 result.notRemoved.push_back(entry.name);
+                result.whyNotRemoved.push_back(remover.lastReason());
             }
             break;
         }

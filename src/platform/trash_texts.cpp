@@ -157,6 +157,33 @@ std::string moveReasonFor(int error, LockAttribute item, LockAttribute folder, c
     return reasonFor(error);
 }
 
+std::string removalReasonFor(int error, LockAttribute item, LockAttribute folder, const fs::path& folderPath,
+                             const fs::path& inside)
+{
+    const auto mark = [](LockAttribute attribute) {
+        return attribute == LockAttribute::immutable ? std::string("marked immutable")
+                                                     : std::string("marked append-only");
+    };
+    const auto removal = [](LockAttribute attribute) {
+        return attribute == LockAttribute::immutable ? std::string(" (chattr -i).") : std::string(" (chattr -a).");
+    };
+    // The entry itself is "it"; what failed below it is named, "inside it".
+    const bool below = !inside.empty();
+    const std::string what = below ? quoted(inside) + " inside it" : std::string("it");
+    if (error == EPERM && item != LockAttribute::none)
+        return what + " is " + mark(item) + ": nobody can delete " + (below ? "that" : "it")
+               + ", not even its owner or an administrator, until that mark is removed" + removal(item);
+    if (error == EPERM && folder != LockAttribute::none) {
+        const std::string where = !below                          ? "its folder " + quoted(folderPath) + " is "
+                                  : inside.parent_path().empty() ? std::string("it is a folder ")
+                                                                  : "the folder " + quoted(folderPath) + " inside it is ";
+        return where + mark(folder) + ": nothing can be deleted from it until that mark is removed" + removal(folder);
+    }
+    if (error == EACCES || error == EPERM)
+        return "you don't have permission to delete " + what + ".";
+    return reasonFor(error);
+}
+
 std::optional<std::string> trashFolderReason(int error, LockAttribute lock, bool writable, const fs::path& files)
 {
     const std::string folder = "the Trash folder \u201C" + displayName(files) + "\u201D";

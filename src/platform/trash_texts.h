@@ -27,6 +27,12 @@ std::string reasonFor(int error);
 // attribute when one stands in the way (an EPERM that is no question of permission), else
 // reasonFor(error).
 std::string moveReasonFor(int error, LockAttribute item, LockAttribute folder, const std::filesystem::path& folderPath);
+// Why an entry of a Trash folder could not be deleted: the removal of `inside` (its path
+// below the entry; empty: the entry itself), in the folder `folderPath`, failed with `error`.
+// The lock attribute of what failed or of its folder when one stands in the way, else a
+// permission, a read-only volume, … ("you don't have permission to delete it.").
+std::string removalReasonFor(int error, LockAttribute item, LockAttribute folder, const std::filesystem::path& folderPath,
+                             const std::filesystem::path& inside = {});
 // Why a Trash's files/ folder refused an item with `error` (EACCES or EPERM): it is marked
 // immutable or append-only (`lock`), or the user may not write in it; nothing when the Trash
 // folder is not what stands in the way.

@@ -371,7 +371,11 @@ QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedTo
     self->setTrashProgress({.done = self->trashProgress_.total, .total = self->trashProgress_.total});
     // After a reset or a new scan the tree on show is not the one the move was taken from.
     if (tree == self->tree_) {
-        self->removeFromTree(outcome.movedIDs);
+        // The moved entries leave their places; a Trash folder inside the tree takes them in.
+        std::vector<TrashArrivals::Landing> landings;
+        for (std::size_t i = 0; i < result.moved.size() && i < result.landed.size(); ++i)
+            landings.push_back({result.landed[i], batch[result.moved[i]].sizeBytes});
+        self->removeFromTree(outcome.movedIDs, landings);
         self->setSelectedIDs({});
         self->setLastFreedBytes(outcome.freedBytes);
         self->trashFailures_ = outcome.failures;
@@ -383,7 +387,8 @@ QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedTo
     co_return outcome;
 }
 
-void DiskMapCoordinator::removeFromTree(const std::vector<FSEntityId>& moved)
+void DiskMapCoordinator::removeFromTree(const std::vector<FSEntityId>& moved,
+                                        const std::vector<TrashArrivals::Landing>& landings)
 {
     if (moved.empty() || !tree_)
         return;
@@ -402,6 +407,7 @@ void DiskMapCoordinator::removeFromTree(const std::vector<FSEntityId>& moved)
         // The folders above lose what left, each once.
         tree_->setChildren(folder, kept);
     }
+    TrashArrivals::add(*tree_, landings);
     ++treeRevision_;
     emit treeChanged();
 }

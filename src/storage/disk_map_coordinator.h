@@ -24,6 +24,7 @@
 #include "storage/disk_map_scanner.h"
 #include "storage/disk_map_tree.h"
 #include "storage/fs_entity.h"
+#include "storage/trash_arrivals.h"
 #include "storage/trash_batch.h"
 
 namespace ormelin::storage {
@@ -137,7 +138,8 @@ public:
     // one at a time on the thread pool, and returns at once; nothing happens while a move
     // runs. While it runs, isTrashing is true and trashDoneCount of trashTotalCount items
     // are done. When it ends the moved entities leave the tree, the totals of every folder
-    // above each of them are recomputed, the marks are emptied, lastFreedBytes is what the
+    // above each of them are recomputed, a Trash folder the tree holds gains what moved into
+    // it (with every folder above it), the marks are emptied, lastFreedBytes is what the
     // moved entities take (now in the Trash) and trashFailures holds one entry per selected item that stayed, with the
     // reason: system items (protectionReason) and failed moves; trashFinished() is emitted.
     // When only system items are selected nothing moves, the marks stay and only
@@ -187,9 +189,9 @@ private:
     void setFocus(std::vector<FSEntityId> history);
     void setLastFreedBytes(std::int64_t bytes);
     void setTrashProgress(TrashProgress progress);
-    // Takes the moved entities out of `tree` (the tree on show) and re-totals every folder
-    // above them.
-    void removeFromTree(const std::vector<FSEntityId>& moved);
+    // Takes the moved entities out of the tree on show and re-totals every folder above
+    // them; a Trash folder in the tree takes in what landed there (TrashArrivals).
+    void removeFromTree(const std::vector<FSEntityId>& moved, const std::vector<TrashArrivals::Landing>& landings);
     const DiskMapTree* tree() const;
 
     platform::Environment environment_;

@@ -162,6 +162,40 @@ bool DiskMapTree::hasChildren(std::uint32_t index) const
     return false;
 }
 
+std::uint32_t DiskMapTree::deepestOnTheWay(const std::filesystem::path& path, std::filesystem::path* rest) const
+{
+    const auto relative = path.lexically_normal().lexically_relative(rootUrl_.lexically_normal());
+    if (relative.empty() || *relative.begin() == "..")
+        return none;
+    std::uint32_t at = 0;
+    auto component = relative.begin();
+    for (; component != relative.end(); ++component) {
+        if (component->empty() || *component == ".")
+            continue;
+        const Node& n = node(at);
+        std::uint32_t found = none;
+        for (std::uint32_t i = n.firstChild; i < n.firstChild + n.childCount && found == none; ++i) {
+            if (!(node(i).flags & trashed) && name(i) == component->native())
+                found = i;
+        }
+        if (found == none)
+            break;
+        at = found;
+    }
+    if (rest) {
+        rest->clear();
+        for (; component != relative.end(); ++component)
+            *rest /= *component;
+    }
+    return at;
+}
+
+void DiskMapTree::addToFolder(std::uint32_t index, std::int64_t bytes)
+{
+    for (std::uint32_t i = index; i != none; i = node(i).parent)
+        node(i).size = std::uint64_t(std::max<std::int64_t>(std::int64_t(node(i).size) + bytes, 0));
+}
+
 bool DiskMapTree::setChildren(FSEntityId folder, std::span<const FSEntityId> list)
 {
     const FSEntity f = entity(folder);

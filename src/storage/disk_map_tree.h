@@ -87,6 +87,11 @@ public:
     platform::ListedItem listing(std::uint32_t index) const;
     std::vector<FSEntity> children(std::uint32_t index) const;
     bool hasChildren(std::uint32_t index) const;
+    // The deepest node on the way from the root to `path`, following its names one by one
+    // (lexically: no link is resolved): the node of `path` itself when the tree holds it.
+    // `rest` gets the names below that node that the tree does not hold. none when `path`
+    // does not lie at or below the root.
+    std::uint32_t deepestOnTheWay(const std::filesystem::path& path, std::filesystem::path* rest = nullptr) const;
 
     // --- Editing (after the scan) ---
     // Makes `children` the folder's children. It must list current children of the folder,
@@ -95,6 +100,10 @@ public:
     // folder above it (a folder's own blocks stay). Returns false and changes nothing for any
     // other list.
     bool setChildren(FSEntityId folder, std::span<const FSEntityId> children);
+    // Adds bytes that came into a folder without a node of their own (what moved into a
+    // Trash folder the tree holds) to its size and to every folder above it; a negative
+    // count takes bytes off. The leaf counts stay.
+    void addToFolder(std::uint32_t index, std::int64_t bytes);
 
 private:
     Node* nodes() const { return reinterpret_cast<Node*>(nodes_.data()); }

@@ -33,6 +33,7 @@ TrashBatch::Result TrashBatch::run(const std::vector<Item>& items, const Mover& 
             result.freedBytes += item.sizeBytes;
             moved.insert(item.url);
             result.moved.push_back(i);
+            result.landed.push_back(std::move(move.trashed));
         } else {
             result.failures.push_back({i, move.error.empty() ? "Could not move it to the Trash." : move.error});
             qCWarning(storageLog).noquote() << "Could not move" << QFile::decodeName(item.url.c_str()) << "to the Trash:"

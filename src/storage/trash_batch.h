@@ -40,6 +40,9 @@ struct TrashBatch {
     };
     struct Result {
         std::vector<std::size_t> moved;  // positions in the batch, in order
+        // Where each of `moved` is now, in a Trash's files/ folder (empty where the mover did
+        // not say).
+        std::vector<std::filesystem::path> landed;
         std::int64_t freedBytes = 0;     // sizeBytes of the moved items
         std::vector<Failure> failures;
     };

@@ -56,12 +56,19 @@ struct Said {
     std::optional<QString> recorded;
 };
 
+// A text as its words read: a figure's no-break space (which keeps it with its unit on
+// screen) is a space.
+QString words(QString text)
+{
+    return text.replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
 // The figures as the result words put them: "2 MB moved to the Trash", "303 KB freed".
 QStringList figures(const Outcome& outcome)
 {
     QStringList phrases;
     for (const auto& figure : outcome.result().figures())
-        phrases << ui::figureText(figure);
+        phrases << words(ui::figureText(figure));
     return phrases;
 }
 
@@ -77,15 +84,18 @@ QString withoutFigures(QString text, const QStringList& phrases)
 void expectOneWord(const char* module, const Outcome& outcome, const Said& said)
 {
     SCOPED_TRACE(std::string(module) + ", " + outcome.name);
-    const QString shown = said.shown.join(QLatin1Char('\n'));
+    const QString shown = words(said.shown.join(QLatin1Char('\n')));
+    const QString spoken = words(said.spoken);
+    const std::optional<QString> recorded =
+        said.recorded ? std::optional<QString>(words(*said.recorded)) : std::nullopt;
     const auto phrases = figures(outcome);
     for (const auto& phrase : phrases) {
         EXPECT_TRUE(shown.contains(phrase)) << phrase.toStdString() << " not in: " << shown.toStdString();
-        EXPECT_TRUE(said.spoken.contains(phrase)) << phrase.toStdString() << " not in: " << said.spoken.toStdString();
-        if (said.recorded)
-            EXPECT_TRUE(said.recorded->contains(phrase)) << phrase.toStdString() << " not in: " << said.recorded->toStdString();
+        EXPECT_TRUE(spoken.contains(phrase)) << phrase.toStdString() << " not in: " << spoken.toStdString();
+        if (recorded)
+            EXPECT_TRUE(recorded->contains(phrase)) << phrase.toStdString() << " not in: " << recorded->toStdString();
     }
-    for (const QString& text : {shown, said.spoken, said.recorded.value_or(QString())}) {
+    for (const QString& text : {shown, spoken, recorded.value_or(QString())}) {
         const QString rest = withoutFigures(text, phrases).toLower();
         EXPECT_FALSE(rest.contains("freed")) << text.toStdString();
         EXPECT_FALSE(rest.contains("reclaim")) << text.toStdString();
@@ -93,15 +103,21 @@ void expectOneWord(const char* module, const Outcome& outcome, const Said& said)
             EXPECT_FALSE(rest.contains("partly")) << text.toStdString();
     }
     // The record has the action exactly when it took something, with as many items.
-    EXPECT_EQ(said.recorded.has_value(), outcome.tookSomething());
-    if (said.recorded && QString::fromUtf8(module).startsWith("Apps uninstall") == false)
-        EXPECT_TRUE(said.recorded->startsWith(platform::countedText(outcome.moved + outcome.freed, "item", "items") +
-                                              QStringLiteral(" \u00B7 ")))
-            << said.recorded->toStdString();
-    if (!outcome.tookSomething())
+    EXPECT_EQ(recorded.has_value(), outcome.tookSomething());
+    if (recorded && QString::fromUtf8(module).startsWith("Apps uninstall") == false)
+        EXPECT_TRUE(recorded->startsWith(platform::countedText(outcome.moved + outcome.freed, "item", "items") +
+                                         QStringLiteral(" \u00B7 ")))
+            << recorded->toStdString();
+    // An action that took nothing says so in the one wording for nothing (an app report in
+    // its title: "Nothing was uninstalled"), and what it could not do.
+    if (!outcome.tookSomething()) {
+        EXPECT_TRUE(shown.contains(ui::RemovalResult::nothingText)) << shown.toStdString();
+        EXPECT_TRUE(spoken.contains(ui::RemovalResult::nothingText) || spoken.startsWith("Nothing was"))
+            << spoken.toStdString();
         EXPECT_TRUE(shown.contains("could not be moved") || shown.contains("couldn't be moved") ||
                     shown.contains("Could not be"))
             << shown.toStdString();
+    }
 }
 
 cleanup::CleanReport cleanReport(const Outcome& o)
@@ -125,9 +141,11 @@ TEST(ResultWords, DeepCleansCardAndTheRecordSayTheSame)
     for (const auto& o : outcomes) {
         const auto report = cleanReport(o);
         const auto hero = screens::cleanup::heroContent(cleanup::CleanupState::Cleaned{report}, 0);
-        ASSERT_EQ(hero.figure, screens::cleanup::HeroContent::Figure::countUp);
+        // A figure that counts up, or the words for nothing.
         const QString figure =
-            QStringList{hero.figureLeading, ui::formatByteCount(hero.figureValue), hero.figureTrailing}.join(' ').trimmed();
+            hero.figure == screens::cleanup::HeroContent::Figure::countUp
+                ? QStringList{hero.figureLeading, ui::formatByteCount(hero.figureValue), hero.figureTrailing}.join(' ').trimmed()
+                : hero.figureText;
         expectOneWord("Deep Clean", o,
                       {.shown = {hero.title, figure, hero.subtitle.value_or(QString())},
                        .spoken = screens::cleanup::spokenOutcome(hero),
@@ -145,7 +163,7 @@ TEST(ResultWords, QuickBoostsCardAndTheRecordSayTheSame)
                                                                  ui::RemovalResult::fileBytes);
         expectOneWord("Quick Boost", o,
                       {.shown = {hero.eyebrow, hero.headline, hero.subtitle},
-                       .spoken = ui::spokenSentences({hero.headline, hero.subtitle}),
+                       .spoken = ui::spokenSentences({hero.eyebrow, hero.headline, hero.subtitle}),
                        .recorded = recordedIf(report.itemCount > 0 || report.reclaimedBytes > 0,
                                               DashboardRecording::quickBoostActivity(report))});
         // No seal of success when nothing was taken.

@@ -11,11 +11,7 @@
 #include <QQuickWindow>
 #include <QThreadPool>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <map>
 
 #include "cleanup/engine/trash_scanner.h"
@@ -23,11 +19,13 @@
 #include "platform/trash.h"
 #include "storage/stash_coordinator.h"
 #include "support/du_size.h"
+#include "support/inode_flag.h"
 #include "support/screen_harness.h"
 #include "support/window_states.h"
 #include "system/quick_boost_coordinator.h"
 #include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::app {
 namespace {
@@ -36,7 +34,14 @@ using ormelin::test::ScreenHarness;
 using ormelin::test::WindowState;
 using namespace std::chrono_literals;
 
-// Every text the window shows now: each shown item's text.
+// A text as its words read: the no-break space that keeps a figure with its unit is a space
+// (the layout's concern, tested on its own).
+QString shownWords(QString text)
+{
+    return text.replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+// Every text the window shows now: each shown item's text, in words.
 QStringList shownTexts(QQuickItem* item)
 {
     QStringList texts;
@@ -45,57 +50,25 @@ QStringList shownTexts(QQuickItem* item)
     const QVariant text = item->property("text");
     // A symbol's glyph is no text.
     if (text.typeId() == QMetaType::QString && !text.toString().isEmpty() && !item->property("symbol").isValid())
-        texts << text.toString();
+        texts << shownWords(text.toString());
     for (QQuickItem* child : item->childItems())
         texts << shownTexts(child);
     return texts;
 }
 
 // The texts that say something was freed or reclaimed, or is partly done ("Reclaim disk
-// space", a promise, and the Stash's "RECLAIM" figure of what a move would take are none).
+// space", a promise, the Stash's "RECLAIM" figure of what a move would take and the words
+// for nothing, "Nothing was moved or freed", are none).
 QStringList falseWords(const QStringList& texts)
 {
     static const QRegularExpression said(QStringLiteral("\\b(freed|reclaimed|partly)\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
     QStringList found;
     for (const QString& text : texts)
-        if (said.match(text).hasMatch())
+        if (said.match(QString(text).remove(ui::RemovalResult::nothingText)).hasMatch())
             found << text;
     return found;
 }
-
-// Sets the immutable flag (chattr +i) on a folder for as long as it lives, where this file
-// system and this user can.
-class Immutable {
-public:
-    explicit Immutable(const std::filesystem::path& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        set_ = change(true);
-    }
-    ~Immutable()
-    {
-        if (set_)
-            change(false);
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Immutable(const Immutable&) = delete;
-    Immutable& operator=(const Immutable&) = delete;
-    bool set() const { return set_; }
-
-private:
-    bool change(bool on)
-    {
-        int flags = 0;
-        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
-            return false;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    int fd_;
-    bool set_ = false;
-};
 
 class ResultWordsWindow : public ::testing::Test {
 protected:
@@ -119,7 +92,10 @@ protected:
     }
     UiDriver& ui() { return harness_->driver(); }
     QStringList shown() const { return shownTexts(harness_->window()->contentItem()); }
-    QString textOf(const QString& name) { return ui().find(name) ? ui().find(name)->property("text").toString() : QString(); }
+    QString textOf(const QString& name)
+    {
+        return ui().find(name) ? shownWords(ui().find(name)->property("text").toString()) : QString();
+    }
     // The first entry of Recent Activity, as the Dashboard shows it.
     QString recordedDetail()
     {
@@ -260,7 +236,7 @@ TEST_F(ResultWordsWindow, QuickBoostCareWithTheTrashImmutable)
 {
     auto& harness = open(QStringLiteral("Quick Boost"), {QStringLiteral("press:quickBoostPrimaryButton"),
                                                          QStringLiteral("wait:quickBoostHero:ready")});
-    Immutable locked(harness.root().environment().dataHome / "Trash/files");
+    const ormelin::test::InodeFlag locked(harness.root().environment().dataHome / "Trash/files", FS_IMMUTABLE_FL);
     if (!locked.set())
         GTEST_SKIP() << "cannot mark a folder immutable here (chattr +i needs CAP_LINUX_IMMUTABLE)";
     ASSERT_TRUE(ui().press(QStringLiteral("quickBoostPrimaryButton")));
@@ -272,8 +248,44 @@ TEST_F(ResultWordsWindow, QuickBoostCareWithTheTrashImmutable)
     EXPECT_FALSE(cared.left.empty());
     const auto texts = shown();
     EXPECT_EQ(textOf(QStringLiteral("quickBoostEyebrow")).toLower(), "nothing cleaned");
+    EXPECT_EQ(textOf(QStringLiteral("quickBoostHeadline")), "Nothing was moved or freed");
     EXPECT_EQ(falseWords(texts).join(" | ").toStdString(), "");
     EXPECT_EQ(falseWords(said).join(" | ").toStdString(), "");
+
+    // The Trash's entries were to be deleted, the junk to be moved: each is counted and
+    // said as what it was, and each with its reason.
+    qsizetype toMove = 0, toDelete = 0;
+    for (const auto& item : cared.left) {
+        SCOPED_TRACE(item.name);
+        const auto reason = QString::fromStdString(item.reason);
+        if (item.toDelete) {
+            ++toDelete;
+            EXPECT_TRUE(reason.contains(" could not be deleted because its folder \u201Cfiles\u201D is marked immutable"))
+                << item.reason;
+        } else {
+            ++toMove;
+            EXPECT_TRUE(reason.contains(" could not be moved to the Trash because ")) << item.reason;
+        }
+    }
+    ASSERT_GT(toDelete, 0) << "the demo Trash holds entries";
+    ASSERT_GT(toMove, 0) << "the demo home holds junk to move";
+    const auto counted = [](qsizetype count, const char* what) {
+        return QString::number(count) + (count == 1 ? QStringLiteral(" item could not be ")
+                                                    : QStringLiteral(" items could not be ")) + what;
+    };
+    const QString left = counted(toMove, "moved") + " and " + counted(toDelete, "deleted");
+    EXPECT_EQ(textOf(QStringLiteral("quickBoostLeftItemsTitle")), left);
+    EXPECT_TRUE(textOf(QStringLiteral("quickBoostSubtitle")).startsWith(left + ". "))
+        << textOf(QStringLiteral("quickBoostSubtitle")).toStdString();
+    // What is shown is heard: the card's word first, then its lines and the first reasons.
+    const auto outcome = std::find_if(said.begin(), said.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("Nothing cleaned."));
+    });
+    ASSERT_NE(outcome, said.end()) << said.join(" | ").toStdString();
+    const QString heard = *outcome;
+    EXPECT_TRUE(heard.startsWith(QStringLiteral("Nothing cleaned. Nothing was moved or freed. ") + left))
+        << heard.toStdString();
+    EXPECT_TRUE(heard.contains(QString::fromStdString(cared.left.front().reason))) << heard.toStdString();
     // Nothing taken, nothing recorded.
     harness.show(QStringLiteral("Dashboard"));
     EXPECT_TRUE(ui().waitFor(QStringLiteral("activityEmpty")));

@@ -465,6 +465,21 @@ TEST(ApplicationsCoordinator, AnApplicationThatCannotBeMovedStaysListedAndSelect
     ASSERT_EQ(outcome.failures.size(), 1u);
     EXPECT_EQ(outcome.failures[0].name, "Notes");
     EXPECT_EQ(outcome.failures[0].reason, c->lastFailures()[0]);
+
+    // Its leftovers were moved all the same: the row offers and counts what remains, the
+    // application alone.
+    const auto cache = f.env.home() / "Library/Caches/com.example.Notes";
+    const auto preferences = f.env.home() / "Library/Preferences/com.example.Notes.plist";
+    EXPECT_FALSE(platform::exists(cache));
+    EXPECT_TRUE(platform::exists(f.trashed(cache)));
+    EXPECT_TRUE(platform::exists(f.trashed(preferences)));
+    const auto& notes = appNamed(*c, "Notes");
+    EXPECT_TRUE(notes.leftoverPaths.empty());
+    EXPECT_TRUE(notes.leftoverSizes.empty());
+    EXPECT_TRUE(notes.leftoverListings.empty());
+    EXPECT_EQ(notes.leftoverSizeBytes, 0);
+    EXPECT_EQ(c->selectedAppsBytes(), notes.bundleSizeBytes);
+    EXPECT_EQ(outcome.trashedItems, 3);  // Bare, and the two leftovers of Notes
 }
 
 TEST(ApplicationsCoordinator, ALeftoverThatCannotBeMovedIsReportedByItsName)

@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/apt_policy.h"
 #include "support/fake_program.h"
 #include "support/test_environment.h"
@@ -113,16 +116,23 @@ TEST(AptPolicy, AskedOnceForEveryValidNameBelowTheSystemRoot)
     EXPECT_EQ(test::readText(bin / "apt-cache.calls"), "call\n");
 }
 
+// An apt-cache that answers for chromium, whose candidate comes from the list of `source`
+// ("500 http://…", or "100 /var/lib/dpkg/status" when apt has only dpkg's status).
+ChildProcessRunner aptCacheAnswering(const std::filesystem::path& bin, const std::string& source)
+{
+    test::writeFakeProgram(bin, "apt-cache",
+                           "cat <<'EOF'\nchromium:\n  Installed: 1\n  Candidate: 1\n  Version table:\n *** 1 500\n"
+                           "        " + source + "\nEOF\n");
+    return ChildProcessRunner({bin});
+}
+
 // apt reaches its lists through a symbolic link as through a folder: so are they read here.
 // A link that leads nowhere apt can read is said, never taken for "no channels".
 TEST(AptPolicy, ListsBehindALinkAreReadAndABrokenOneIsSaid)
 {
     TestEnvironment env;
-    const auto bin = env.base() / "bin";
-    test::writeFakeProgram(bin, "apt-cache",
-                           "cat <<'EOF'\nchromium:\n  Installed: 1\n  Candidate: 1\n  Version table:\n *** 1 500\n"
-                           "        500 http://deb.example.org/debian stable/main amd64 Packages\nEOF\n");
-    const ChildProcessRunner runner({bin});
+    const auto runner =
+        aptCacheAnswering(env.base() / "bin", "500 http://deb.example.org/debian stable/main amd64 Packages");
     env.addSystem({"srv/apt-lists", Folder{}});
     env.addSystem({"var/lib/apt/lists", test::Symlink{(env.systemRoot() / "srv/apt-lists").native()}});
     const auto answer = AptPolicy::read(env.environment(), runner, {"chromium"});
@@ -136,6 +146,42 @@ TEST(AptPolicy, ListsBehindALinkAreReadAndABrokenOneIsSaid)
     EXPECT_TRUE(unread.origins.empty());
     EXPECT_EQ(unread.failure, "apt's package lists (" + (broken.systemRoot() / "var/lib/apt/lists").native() +
                                   ") could not be read: No such file or directory.");
+}
+
+// A lists folder this user may not list or enter leaves apt-cache with dpkg's status alone:
+// it answers, and every package would seem to have no channel. That is said instead.
+TEST(AptPolicy, ListsThisUserCannotReadAreSaid)
+{
+    TestEnvironment env;
+    // As apt-cache answers without its lists: the installed copy from dpkg's status only.
+    const auto runner = aptCacheAnswering(env.base() / "bin", "100 /var/lib/dpkg/status");
+    const auto lists = env.addSystem({"var/lib/apt/lists", Folder{}});
+    struct Case {
+        const char* name;
+        std::filesystem::perms mode;
+        std::string failure;  // empty: read
+    };
+    const std::string unread = "apt's package lists (" + lists.native() + ") could not be read: ";
+    const Case cases[] = {
+        {"readable", std::filesystem::perms(0755), ""},
+        {"no permissions at all", std::filesystem::perms(0), unread + "Permission denied."},
+        {"entered but not listed", std::filesystem::perms(0311), unread + "Permission denied."},
+        {"listed but not entered", std::filesystem::perms(0644), unread + "Permission denied."},
+    };
+    std::filesystem::permissions(lists, std::filesystem::perms(0));
+    if (const int fd = ::open(lists.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::close(fd);
+        std::filesystem::permissions(lists, std::filesystem::perms(0755));
+        GTEST_SKIP() << "this process reads any folder whatever its permissions";
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::permissions(lists, c.mode);
+        const auto answer = AptPolicy::read(env.environment(), runner, {"chromium"});
+        EXPECT_EQ(answer.failure, c.failure);
+        EXPECT_TRUE(answer.origins.empty());
+    }
+    std::filesystem::permissions(lists, std::filesystem::perms(0755));
 }
 
 // The platform's warnings, while a test records them (read runs on the test's thread).

@@ -2,17 +2,14 @@
 // cannot be moved even by its owner: the Trash says that, not that permission is lacking.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/file_system.h"
 #include "platform/trash.h"
 #include "platform/trash_texts.h"
+#include "support/inode_flag.h"
 #include "support/test_environment.h"
 
 namespace ormelin::platform {
@@ -61,41 +58,57 @@ TEST(TrashLockTexts, ARefusedMoveNamesTheAttributeThatStandsInTheWay)
     }
 }
 
-// Sets an inode flag (FS_IMMUTABLE_FL, FS_APPEND_FL) on an entry for as long as it lives,
-// where this file system and this user can set it. The entry stays open, so the flag is
-// taken off again wherever the entry went.
-class InodeFlag {
-public:
-    InodeFlag(const fs::path& path, int flag)
-        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)), flag_(flag)
-    {
-        set_ = change(true);
+// Emptying a Trash deletes: what stands in the way is said in those words.
+TEST(TrashLockTexts, ARefusedDeletionNamesWhatStandsInTheWay)
+{
+    using L = LockAttribute;
+    const fs::path folder = "/home/u/.local/share/Trash/files";
+    const std::string permission = "you don't have permission to delete it.";
+    const std::string immutableItem =
+        "it is marked immutable: nobody can delete it, not even its owner or an administrator, until that mark is "
+        "removed (chattr -i).";
+    const std::string immutableFolder =
+        "its folder \u201Cfiles\u201D is marked immutable: nothing can be deleted from it until that mark is removed "
+        "(chattr -i).";
+    const std::string appendOnlyFolder =
+        "its folder \u201Cfiles\u201D is marked append-only: nothing can be deleted from it until that mark is "
+        "removed (chattr -a).";
+    struct Case {
+        const char* name;
+        int error;
+        L item, folder;
+        std::string reason;
+        fs::path inside = {};  // what failed below the entry
+    };
+    const Case cases[] = {
+        {"no attribute: a question of permission", EPERM, L::none, L::none, permission},
+        {"no permission", EACCES, L::none, L::immutable, permission},
+        {"no permission inside", EACCES, L::none, L::none,
+         "you don't have permission to delete \u201Cb.txt\u201D inside it.", "a/b.txt"},
+        {"immutable inside", EPERM, L::immutable, L::none,
+         "\u201Cb.txt\u201D inside it is marked immutable: nobody can delete that, not even its owner or an "
+         "administrator, until that mark is removed (chattr -i).",
+         "a/b.txt"},
+        {"the entry is an immutable folder", EPERM, L::none, L::immutable,
+         "it is a folder marked immutable: nothing can be deleted from it until that mark is removed (chattr -i).",
+         "b.txt"},
+        {"an immutable folder inside", EPERM, L::none, L::immutable,
+         "the folder \u201Cfiles\u201D inside it is marked immutable: nothing can be deleted from it until that mark "
+         "is removed (chattr -i).",
+         "a/b.txt"},
+        {"immutable item", EPERM, L::immutable, L::none, immutableItem},
+        {"item and folder: the item's is told", EPERM, L::immutable, L::immutable, immutableItem},
+        {"immutable folder", EPERM, L::none, L::immutable, immutableFolder},
+        {"append-only folder", EPERM, L::none, L::appendOnly, appendOnlyFolder},
+        {"a read-only volume", EROFS, L::none, L::none, "its volume is read-only."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(trash_texts::removalReasonFor(c.error, c.item, c.folder, folder, c.inside), c.reason);
     }
-    ~InodeFlag()
-    {
-        if (set_)
-            change(false);
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    InodeFlag(const InodeFlag&) = delete;
-    InodeFlag& operator=(const InodeFlag&) = delete;
-    bool set() const { return set_; }
+}
 
-private:
-    bool change(bool on) const
-    {
-        int flags = 0;
-        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
-            return false;
-        flags = on ? flags | flag_ : flags & ~flag_;
-        return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-
-    int fd_;
-    int flag_;
-    bool set_ = false;
-};
+using test::InodeFlag;
 
 TEST(TrashLock, AnImmutableOrAppendOnlyItemOrFolderIsNamedAsSuch)
 {
@@ -174,6 +187,46 @@ TEST(TrashLock, ATrashFolderThatTakesNothingIsNamedAsWhatStandsInTheWay)
             << result.error;
         EXPECT_EQ(result.error.find("you don't have permission to move it"), std::string::npos) << result.error;
         EXPECT_TRUE(platform::exists(moved));
+    }
+}
+
+// An entry of a Trash that cannot be deleted stays with its information, and the emptying
+// says why: its files/ folder, or the entry itself, is marked immutable.
+TEST(TrashLock, AnEntryThatCannotBeDeletedSaysWhy)
+{
+    TestEnvironment env;
+    const Trash trash(env.environment());
+    ASSERT_TRUE(trash.move(env.addHome({"screenshot.png", Text{"s"}})).ok());
+    ASSERT_TRUE(trash.move(env.addHome({"Old Folder/inner.txt", Text{"i"}}).parent_path()).ok());
+    const auto folder = trash.homeTrash();
+    {
+        SCOPED_TRACE("files/ immutable");
+        const InodeFlag flag(folder / "files", FS_IMMUTABLE_FL);
+        if (!flag.set())
+            GTEST_SKIP() << "this file system or user cannot set the immutable attribute";
+        const auto result = trash.empty(trash.contents(folder));
+        EXPECT_EQ(result.itemCount, 0);
+        EXPECT_EQ(result.failedCount, 2);
+        ASSERT_EQ(result.notRemoved.size(), 2u);
+        ASSERT_EQ(result.whyNotRemoved.size(), 2u);
+        for (const auto& why : result.whyNotRemoved)
+            EXPECT_EQ(why, "its folder \u201Cfiles\u201D is marked immutable: nothing can be deleted from it until "
+                           "that mark is removed (chattr -i).");
+        EXPECT_TRUE(platform::exists(folder / "info/screenshot.png.trashinfo"));
+        EXPECT_TRUE(platform::exists(folder / "info/Old Folder.trashinfo"));
+    }
+    {
+        SCOPED_TRACE("a file inside an entry immutable");
+        const InodeFlag flag(folder / "files/Old Folder/inner.txt", FS_IMMUTABLE_FL);
+        ASSERT_TRUE(flag.set());
+        const auto result = trash.empty(trash.contents(folder));
+        EXPECT_EQ(result.itemCount, 1);  // the screenshot
+        EXPECT_EQ(result.notRemoved, std::vector<std::string>{"Old Folder"});
+        EXPECT_EQ(result.whyNotRemoved,
+                  std::vector<std::string>{"\u201Cinner.txt\u201D inside it is marked immutable: nobody can delete "
+                                           "that, not even its owner or an administrator, until that mark is removed "
+                                           "(chattr -i)."});
+        EXPECT_TRUE(platform::exists(folder / "info/Old Folder.trashinfo"));
     }
 }
 

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "disk_map_test_support.h"
+#include "platform/trash.h"
+#include "support/du_size.h"
 #include "support/fixture_tree.h"
 #include "support/test_environment.h"
 
@@ -489,6 +491,63 @@ TEST_F(DiskMapCoordinatorTest, FailedMovesAreReportedAndKeepTheTree)
     EXPECT_FALSE(fresh.trashFailures().front().reason.empty());
     EXPECT_FALSE(childNamed(fresh.focused(), "top.bin").isNull());
     EXPECT_EQ(fresh.trashFailuresForDisplay().size(), 1);
+}
+
+// A map of the home holds the home Trash: what moves there leaves its place in the map but
+// not the home, so the Trash's folders take it in and every total stays what du counts,
+// whether the Trash was there at the scan, held entries already, or is made by the move.
+TEST_F(DiskMapCoordinatorTest, AMoveIntoATrashInsideTheMapKeepsEveryTotalAsDuCountsIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<FixtureEntry> before;  // in the home, before the scan
+        bool trashedBefore = false;        // an item in the Trash before the scan
+    };
+    const Case cases[] = {
+        {"no Trash yet", {}},
+        {"a data folder without a Trash", {{".local/share/keep.txt", ormelin::test::Text{"k"}}}},
+        {"a Trash with an entry", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment home;
+        for (const auto& entry : c.before)
+            home.addHome(entry);
+        if (c.trashedBefore)
+            ASSERT_TRUE(platform::Trash(home.environment()).move(home.addHome({"old.bin", 12 * KiB})).ok());
+        home.addHome({"Documents/report.pdf", 200 * KiB});
+        home.addHome({"Documents/photos/a.jpg", 64 * KiB});
+        home.addHome({"Documents/photos/b.jpg", 32 * KiB});
+        for (int i = 0; i < 150; ++i)  // enough names to grow a folder past its first block
+            home.addHome({"Documents/many/a file with a long name to fill the folder " + std::to_string(i), 4 * KiB});
+        Coordinator map{home.environment()};
+        map.progressInterval = 0ns;
+        map.startScan(home.home());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::holds_alternative<Coordinator::Ready>(map.state()); }, 10000));
+        const auto root = std::get<Coordinator::Ready>(map.state()).root();
+        ASSERT_EQ(std::int64_t(root.size()), duSize(home.home()));
+
+        auto documents = childNamed(root, "Documents");
+        map.toggle(childNamed(documents, "report.pdf").id());
+        map.toggle(childNamed(documents, "photos").id());
+        map.toggle(childNamed(documents, "many").id());
+        map.trashSelected();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !map.isTrashing(); }, 10000));
+        ASSERT_EQ(map.lastMovedCount(), 3);
+        ASSERT_TRUE(map.trashFailures().empty());
+
+        EXPECT_EQ(std::int64_t(root.size()), duSize(home.home())) << "the home";
+        EXPECT_EQ(std::int64_t(documents.size()), duSize(home.home() / "Documents")) << "where they were";
+        // Down to the deepest folder the scan knew on the way to the Trash.
+        FSEntity known = root;
+        for (const char* name : {".local", "share", "Trash", "files"}) {
+            const auto next = childNamed(known, name);
+            if (!next)
+                break;
+            known = next;
+            EXPECT_EQ(std::int64_t(known.size()), duSize(known.url())) << name;
+        }
+    }
 }
 
 TEST_F(DiskMapCoordinatorTest, TrashWithNothingSelectedChangesNothing)

@@ -1,5 +1,7 @@
 #include "cleanup/engine/clean_report.h"
 
+#include <algorithm>
+
 #include "platform/counted_text.h"
 
 namespace ormelin::cleanup {
@@ -13,9 +15,18 @@ void CleanReport::add(const CleanReport& other)
     left.insert(left.end(), other.left.begin(), other.left.end());
 }
 
-std::string notMovedText(std::size_t count)
+std::string leftText(const std::vector<LeftItem>& left)
 {
-    return platform::countedNoun(std::int64_t(count), "item", "items") + " could not be moved";
+    const auto toDelete = std::count_if(left.begin(), left.end(), [](const LeftItem& item) { return item.toDelete; });
+    const auto toMove = std::int64_t(left.size()) - toDelete;
+    std::string text;
+    if (toMove > 0)
+        text = platform::countedNoun(toMove, "item", "items") + " could not be moved";
+    if (toMove > 0 && toDelete > 0)
+        text += " and ";
+    if (toDelete > 0)
+        text += platform::countedNoun(toDelete, "item", "items") + " could not be deleted";
+    return text;
 }
 
 }  // namespace ormelin::cleanup

@@ -11,12 +11,15 @@
 namespace ormelin::cleanup {
 
 // An item a clean left where it was, and why: it changed since the scan, it could not be
-// moved (no permission, a full volume, …), or a Trash entry could not be removed.
+// moved (no permission, a full volume, …), or a Trash entry could not be deleted.
 struct LeftItem {
     std::string name;    // UTF-8, as the user knows the item
     std::string reason;  // a user-facing sentence that names the item
     CleanupCategory category = CleanupCategory::systemJunk;  // the category it was cleaned with
     QUuid node = {};     // the leaf of the scan's result that stays (a Trash folder for its entries)
+    // What stays of a Trash folder that was being emptied: entries that were to be deleted
+    // for good, not items to move.
+    bool toDelete = false;
     friend bool operator==(const LeftItem&, const LeftItem&) = default;
 };
 
@@ -40,7 +43,9 @@ struct CleanReport {
     friend bool operator==(const CleanReport&, const CleanReport&) = default;
 };
 
-// "1 item could not be moved", "3 items could not be moved".
-std::string notMovedText(std::size_t count);
+// What a clean left, in words that tell a move from a deletion: "1 item could not be moved",
+// "3 items could not be deleted", "2 items could not be moved and 1 item could not be
+// deleted"; empty when nothing was left.
+std::string leftText(const std::vector<LeftItem>& left);
 
 }  // namespace ormelin::cleanup

@@ -21,13 +21,17 @@ std::string quoted(const std::string& name)
 }
 
 // What stays of a Trash folder that was not emptied completely: each entry that could not
-// be removed, and the file systems mounted inside that were left in place with it.
+// be deleted with why, and the file systems mounted inside that were left in place with it.
 void addWhatStays(const platform::EmptyResult& result, const JunkNode& folder, CleanupCategory category,
                   std::vector<LeftItem>& left)
 {
     const std::string& folderName = folder.displayName;
     const auto item = [&](std::string name, std::string reason) {
-        left.push_back({.name = std::move(name), .reason = std::move(reason), .category = category, .node = folder.id});
+        left.push_back({.name = std::move(name),
+                        .reason = std::move(reason),
+                        .category = category,
+                        .node = folder.id,
+                        .toDelete = true});
     };
     std::string mounts;
     if (result.mountPoints.size() == 1)
@@ -36,14 +40,17 @@ void addWhatStays(const platform::EmptyResult& result, const JunkNode& folder, C
     else if (!result.mountPoints.empty())
         mounts = " Other file systems are mounted inside (" + std::to_string(result.mountPoints.size())
             + "); they were left in place with what holds them.";
-    for (const auto& name : result.notRemoved) {
-        item(platform::displayName(name), quoted(name) + " in " + folderName + " could not be removed." + mounts);
+    for (std::size_t i = 0; i < result.notRemoved.size(); ++i) {
+        const auto& name = result.notRemoved[i];
+        const std::string why = i < result.whyNotRemoved.size() ? result.whyNotRemoved[i] : std::string();
+        item(platform::displayName(name), quoted(name) + " in " + folderName + " could not be deleted"
+                                              + (why.empty() ? std::string(".") : " because " + why) + mounts);
         mounts.clear();  // told once, with the first entry
     }
     const auto unnamed = result.failedCount - std::int64_t(result.notRemoved.size());
     if (unnamed > 0)
         item(folderName, platform::countedNoun(unnamed, "item", "items") + " in " + folderName
-                             + " could not be removed." + mounts);
+                             + " could not be deleted." + mounts);
     else if (!mounts.empty())
         item(folderName, mounts.substr(1));
 }
@@ -71,7 +78,8 @@ SelectionCleaner::Outcome emptyFolders(const platform::Trash& trash, const std::
             outcome.left.push_back({.name = folder->displayName,
                                     .reason = std::string("Failed to empty the Trash: ") + error.what(),
                                     .category = category,
-                                    .node = folder->id});
+                                    .node = folder->id,
+                                    .toDelete = true});
             outcome.stayed.insert(folder->id);
         }
     }

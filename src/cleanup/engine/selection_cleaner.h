@@ -22,7 +22,7 @@ namespace ormelin::cleanup {
 // Trash, one after the other, and only while it is what the scan listed. Whatever cannot be taken
 // stays where it is and is named in the outcome with its reason, and the clean goes on
 // with the rest: an item that changed since the scan, one that could not be moved (no
-// permission, a full volume, …), a Trash entry that could not be removed. An item that is
+// permission, a full volume, …), a Trash entry that could not be deleted (and why). An item that is
 // no longer there is passed over (neither moved nor left).
 class SelectionCleaner {
 public:

@@ -240,6 +240,7 @@ ReportTexts reportTexts(const RemovalOutcome& outcome)
                       : QStringLiteral("Nothing was moved to the Trash");
         break;
     }
+    r.title = ui::keptTogether(r.title);
     r.freedText = removalResult(outcome).bytesText();
     return r;
 }

@@ -91,14 +91,18 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
             hero.sparkles = true;
         }
         hero.subtitle = cleanedSubtitle(report);
-        hero.figure = HeroContent::Figure::countUp;
         // The result words: what went to the Trash counts up ("27.6 MB moved to the
-        // Trash"), what left the disk is freed; a second part goes before the subtitle.
-        const auto figures = removalResult(report).figures();
-        const ui::RemovalResult::Figure first =
-            figures.empty() ? ui::RemovalResult::Figure{0, ui::RemovalResult::movedWords} : figures.front();
-        hero.figureValue = first.bytes;
-        hero.figureTrailing = first.words;
+        // Trash"), what left the disk is freed; a second part goes before the subtitle. A
+        // clean that took nothing says so in the one wording for nothing.
+        const auto result = removalResult(report);
+        const auto figures = result.figures();
+        if (figures.empty()) {
+            hero.figureText = result.bytesText();
+        } else {
+            hero.figure = HeroContent::Figure::countUp;
+            hero.figureValue = figures.front().bytes;
+            hero.figureTrailing = figures.front().words;
+        }
         if (figures.size() > 1)
             hero.subtitle = ui::figureText(figures[1]) + QStringLiteral(" \u00B7 ") + *hero.subtitle;
         scanAgain(hero);
@@ -152,15 +156,15 @@ ui::RemovalResult removalResult(const ormelin::cleanup::CleanReport& report)
 
 QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report)
 {
-    const QString notMoved = QString::fromStdString(ormelin::cleanup::notMovedText(report.left.size()))
-                             + QStringLiteral(": the list below says why.");
+    const QString left = QString::fromStdString(ormelin::cleanup::leftText(report.left))
+                         + QStringLiteral(": the list below says why.");
     if (report.itemCount == 0)
-        return report.left.empty() ? QStringLiteral("The selected items were no longer there.") : notMoved;
+        return report.left.empty() ? QStringLiteral("The selected items were no longer there.") : ui::keptTogether(left);
     if (report.left.empty())
         return QStringLiteral("Your ") + platform::platformWords().computer
                + QStringLiteral(" thanks you. Run another scan any time.");
-    return platform::countedText(report.itemCount, "item", "items") + QStringLiteral(" taken care of \u00B7 ")
-           + notMoved;
+    return ui::keptTogether(platform::countedText(report.itemCount, "item", "items")
+                            + QStringLiteral(" taken care of \u00B7 ") + left);
 }
 
 double scanFraction(const ScanProgress& progress)

@@ -52,8 +52,8 @@ QString spokenOutcome(const HeroContent& hero);
 ui::RemovalResult removalResult(const ormelin::cleanup::CleanReport& report);
 
 // Under "Done", the thanks; under "Partly done", how many items the clean took and how
-// many it could not move; under "Nothing cleaned", how many it could not move (or that
-// what was selected was gone already).
+// many it could not move or delete; under "Nothing cleaned", how many it could not move or
+// delete (or that what was selected was gone already).
 QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report);
 
 // categoriesScanned / totalCategories; 0 when there are no categories.

@@ -2,6 +2,7 @@
 
 #include "platform/counted_text.h"
 #include "ui/kit/announcer.h"
+#include "ui/kit/removal_result.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::cleanup {
@@ -11,7 +12,7 @@ LeftItemsNotice leftItemsNotice(const std::vector<ormelin::cleanup::LeftItem>& l
     LeftItemsNotice notice;
     if (left.empty())
         return notice;
-    notice.title = QString::fromStdString(ormelin::cleanup::notMovedText(left.size()));
+    notice.title = ui::keptTogether(QString::fromStdString(ormelin::cleanup::leftText(left)));
     for (std::size_t i = 0; i < left.size() && i < shown; ++i)
         notice.details.append({.title = ui::visibleText(QString::fromStdString(left[i].name)),
                                .text = ui::visibleText(QString::fromStdString(left[i].reason))});

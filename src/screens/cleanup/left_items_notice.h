@@ -11,7 +11,8 @@
 namespace ormelin::screens::cleanup {
 
 // The notice Deep Clean and Quick Boost show under their hero once a clean has left items
-// where they were: "3 items could not be moved", then each item with the reason it stayed.
+// where they were: "3 items could not be moved" (or deleted, of a Trash being emptied), then
+// each item with the reason it stayed.
 // A very long list names the first `shown` items and says how many more there are.
 struct LeftItemsNotice {
     QString title;  // empty when nothing was left

@@ -10,6 +10,7 @@
 #include "platform/platform_words.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/relative_date_formatter.h"
+#include "ui/kit/removal_result.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::overview {
@@ -208,7 +209,7 @@ std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& 
             .id = entry.id.toString(QUuid::WithoutBraces),
             .symbol = entry.symbol,
             .title = ui::visibleText(entry.title),
-            .detail = ui::visibleText(entry.detail),
+            .detail = ui::keptTogether(ui::visibleText(entry.detail)),  // a result's words, figures whole
             .date = ui::formatRelativeDate(platform::toUtcDateTime(entry.date), platform::toUtcDateTime(now),
                                            ui::RelativeDateStyle::wideNamed),
             .divider = i + 1 < count,

@@ -84,25 +84,28 @@ QuickBoostHero QuickBoostHero::of(const QuickBoostState& state, std::optional<Cl
         hero.primaryAction = HeroAction::none;
         break;
     case Kind::cared: {
-        // What the cleans took, in the result words: moved to the Trash, or freed.
+        // What the cleans took, in the result words: moved to the Trash, or freed; what they
+        // left, a move apart from a deletion.
         const QString taken = caredResult(state).bytesText(fileText);
-        const QString notMoved = QString::fromStdString(ormelin::cleanup::notMovedText(state.left.size()));
+        const QString left = ui::keptTogether(QString::fromStdString(ormelin::cleanup::leftText(state.left)));
         if (state.left.empty()) {
             hero.eyebrow = QStringLiteral("Done");
-            hero.headline = taken + separator + platform::countedText(state.fixedItems, "item", "items") +
+            hero.headline = taken + separator +
+                            ui::keptTogether(platform::countedText(state.fixedItems, "item", "items")) +
                             QStringLiteral(" addressed");
             hero.subtitle = QStringLiteral("You can run another scan any time.");
             hero.iconSymbol = QStringLiteral("checkmark.seal.fill");
         } else if (state.fixedItems == 0) {
-            // Nothing was taken: no seal of success, as Deep Clean says of the same clean.
+            // Nothing was taken: no seal of success, and the one wording for nothing, as
+            // Deep Clean says of the same clean.
             hero.eyebrow = QStringLiteral("Nothing cleaned");
-            hero.headline = notMoved;
-            hero.subtitle = QStringLiteral("The list below says why. You can run another scan any time.");
+            hero.headline = ui::RemovalResult::nothingText;
+            hero.subtitle = left + QStringLiteral(". The list below says why. You can run another scan any time.");
             hero.iconSymbol = QStringLiteral("exclamationmark.triangle");
         } else {
             // Not plain "Done": what stayed is listed under the card.
             hero.eyebrow = QStringLiteral("Partly done");
-            hero.headline = taken + separator + notMoved;
+            hero.headline = taken + separator + left;
             hero.subtitle = QStringLiteral("The list below says why. You can run another scan any time.");
             hero.iconSymbol = QStringLiteral("checkmark.seal");
         }
@@ -159,7 +162,7 @@ QString stateSummary(const QuickBoostState& state, const FileByteCountText& file
     case Kind::cared:
         return QStringLiteral("cared, ") + caredResult(state).bytesText(fileText) +
                (state.left.empty() ? QString()
-                                   : QStringLiteral(", ") + QString::fromStdString(ormelin::cleanup::notMovedText(state.left.size())));
+                                   : QStringLiteral(", ") + QString::fromStdString(ormelin::cleanup::leftText(state.left)));
     case Kind::error:
         return QStringLiteral("error: ") + state.message;
     case Kind::idle:

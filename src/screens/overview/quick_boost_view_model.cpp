@@ -164,9 +164,9 @@ void QuickBoostViewModel::followWork()
     const auto shown = hero();
     if (work_.ended(shown.busy)) {
         // The check's, care-all's or the error's lines, as the card shows them, with why what
-        // care-all left stayed.
+        // care-all left stayed; after care-all its word first ("Nothing cleaned", "Done").
         const bool cared = coordinator()->state().kind == Kind::cared;
-        announce(ui::spokenSentences({shown.headline, shown.subtitle,
+        announce(ui::spokenSentences({cared ? shown.eyebrow : QString(), shown.headline, shown.subtitle,
                                       cared ? screens::cleanup::spokenLeftItems(coordinator()->state().left) : QString()}));
     }
     for (auto kind : system::allQuickBoostFindingKinds) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::screens::overview {
 
@@ -97,7 +98,8 @@ ToolStatusLine toolStatusLine(const ToolStatus& status)
     case ToolStatus::Kind::running:
         return {true, QStringLiteral("hourglass"), QStringLiteral("secondary"), QStringLiteral("Working\u2026")};
     case ToolStatus::Kind::success:
-        return {true, QStringLiteral("checkmark.circle.fill"), QStringLiteral("green"), status.message};
+        // The tool's own words of what it did ("Freed 1.2 GB of memory."), figures kept whole.
+        return {true, QStringLiteral("checkmark.circle.fill"), QStringLiteral("green"), ui::keptTogether(status.message)};
     case ToolStatus::Kind::failure:
         return {true, QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("orange"),
                 toolFailureReason(status.reason)};

@@ -28,12 +28,17 @@ TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<
     outcome.showsFreed = report.freedBytes >= 1;
     if (outcome.showsFreed)
         outcome.freedText = moved.bytesText(formatBytes);
-    outcome.failureTitle = trash_texts::failureTitle(report.failed);
+    // A move that took nothing says so in the one wording for nothing, before what stayed.
+    const bool nothing = !report.trashing && moved.movedCount == 0 && report.failed > 0;
+    outcome.failureTitle = ui::keptTogether(trash_texts::failureTitle(report.failed));
+    if (nothing)
+        outcome.failureTitle = ui::RemovalResult::nothingText + QStringLiteral(": ") + outcome.failureTitle;
     // The lines name the items and carry the system's reasons: shown as the text they are.
     for (const QString& line : report.failureLines)
         outcome.failureLines << ui::visibleText(line);
     if (!report.trashing && report.total > 0) {
-        QStringList said{moved.movedCount > 0 ? moved.itemsText("item", "items", formatBytes) : trash_texts::moved(0),
+        QStringList said{nothing ? QString() : moved.movedCount > 0 ? moved.itemsText("item", "items", formatBytes)
+                                                                    : moved.bytesText(formatBytes),
                          outcome.failureTitle};
         // Why they stayed, the first few of them: each reason names its item.
         QStringList why = outcome.failureLines;

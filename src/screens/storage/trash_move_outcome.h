@@ -26,7 +26,9 @@ public:
     QString progressText;  // "Moving to the Trash… 3 of 10" while it runs
     bool showsFreed = false;  // the notice of the last move: once it moved a byte or more
     QString freedText;     // "12 MB moved to the Trash"
-    QString failureTitle;  // "2 items couldn't be moved"; empty when all moved
+    // "2 items couldn't be moved"; "Nothing was moved or freed: 1 item couldn't be moved"
+    // when nothing moved; empty when all moved.
+    QString failureTitle;
     QStringList failureLines;  // one per item that stayed: its name and the reason, as ui::visibleText shows them
     QString spokenText;    // once one ended: what moved and what stayed, as a screen reader hears it
 

@@ -55,9 +55,4 @@ QString moreFailures(int count)
     return QStringLiteral("And %1 that stayed too").arg(itemCount(count));
 }
 
-QString moved(int count)
-{
-    return QStringLiteral("Moved %1 to the Trash").arg(platform::countedText(count, "item", "items"));
-}
-
 }  // namespace ormelin::screens::storage::trash_texts

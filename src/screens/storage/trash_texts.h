@@ -19,9 +19,6 @@ QString moveToTrash();
 QString progress(int done, int total);
 // "2 items couldn't be moved"; empty for none.
 QString failureTitle(int failed);
-// "Moved 0 items to the Trash": what a screen reader hears when a move took nothing
-// (a move that took something is said in ui::RemovalResult's words).
-QString moved(int count);
 // "And 2 items that stayed too": after the first few items that stayed, read with their
 // reasons, how many more stayed.
 QString moreFailures(int count);

@@ -1,6 +1,7 @@
 #include "screens/tuneup/section_presentation.h"
 
 #include "platform/platform_words.h"
+#include "ui/kit/removal_result.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/visible_text.h"
 
@@ -227,7 +228,7 @@ MaintenanceStatusLook maintenanceStatusLook(const system::MaintenanceTaskStatus&
     case Kind::running:
         return {true, {}, {}};
     case Kind::success:
-        return {false, status.message, c.green};
+        return {false, ui::keptTogether(status.message), c.green};  // the task's own words
     case Kind::failure:
         return {false, QStringLiteral("Error: ") + status.message, c.red};
     case Kind::idle:

@@ -26,9 +26,25 @@ std::vector<RemovalResult::Figure> RemovalResult::figures() const
     return parts;
 }
 
+QString keptTogether(QString phrase)
+{
+    static const QString zero = QStringLiteral("Zero");
+    for (qsizetype i = 1; i < phrase.size(); ++i) {
+        if (phrase[i] != QLatin1Char(' '))
+            continue;
+        const bool afterNumber = phrase[i - 1].isDigit();
+        // "Zero KB": the word the byte formatter writes for nothing, as a word of its own.
+        const bool afterZero = i >= zero.size() && QStringView(phrase).sliced(i - zero.size(), zero.size()) == zero
+                               && (i == zero.size() || !phrase[i - zero.size() - 1].isLetter());
+        if (afterNumber || afterZero)
+            phrase[i] = QChar(0x00A0);
+    }
+    return phrase;
+}
+
 QString figureText(const RemovalResult::Figure& figure, const RemovalResult::ByteText& format)
 {
-    return format(figure.bytes) + QLatin1Char(' ') + figure.words;
+    return keptTogether(format(figure.bytes)) + QLatin1Char(' ') + figure.words;
 }
 
 QString RemovalResult::bytesText(const ByteText& format) const
@@ -43,7 +59,7 @@ QString RemovalResult::bytesText(const ByteText& format) const
 
 QString RemovalResult::itemsText(std::string_view singular, std::string_view plural, const ByteText& format) const
 {
-    return platform::countedText(count(), singular, plural) + QStringLiteral(" \u00B7 ") + bytesText(format);
+    return keptTogether(platform::countedText(count(), singular, plural)) + QStringLiteral(" \u00B7 ") + bytesText(format);
 }
 
 }  // namespace ormelin::ui

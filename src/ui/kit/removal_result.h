@@ -44,7 +44,8 @@ struct RemovalResult {
     // What went to the Trash first, then what was freed; empty when nothing was.
     std::vector<Figure> figures() const;
     // "12 MB moved to the Trash", "5 MB freed", "12 MB moved to the Trash · 5 MB freed";
-    // "Nothing was moved or freed" when nothing was.
+    // "Nothing was moved or freed" when nothing was. Figures are kept with their units
+    // (keptTogether), as in every text below.
     QString bytesText(const ByteText& format = fileBytes) const;
     // The same after the number of items: "3 items · 12 MB moved to the Trash".
     QString itemsText(std::string_view singular = "item", std::string_view plural = "items",
@@ -53,7 +54,13 @@ struct RemovalResult {
     friend bool operator==(const RemovalResult&, const RemovalResult&) = default;
 };
 
-// "12 MB moved to the Trash": one figure as the result words put it.
+// The program's own words of a result with each figure kept on one line with its unit,
+// however the line wraps: a plain space right after a number ("20.2 MB", "44 items", "Zero
+// KB") becomes a no-break space. For texts the program writes, never for outside names.
+QString keptTogether(QString phrase);
+
+// "12 MB moved to the Trash": one figure as the result words put it, its number and unit
+// kept together.
 QString figureText(const RemovalResult::Figure& figure, const RemovalResult::ByteText& format = RemovalResult::fileBytes);
 
 }  // namespace ormelin::ui

@@ -4,6 +4,7 @@
 #include "engine_test_support.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
+#include "support/inode_flag.h"
 #include "support/test_environment.h"
 #include "support/tmpfs_mount.h"
 
@@ -128,11 +129,65 @@ TEST(SelectionCleaner, SaysWhatStaysInTheTrashAndWhy)
     const auto folder = trashLeaf(env, trash);
     auto outcome = SelectionCleaner(env.environment()).clean({folder}, CleanupCategory::trashBins);
     EXPECT_EQ(outcome.left, (std::vector<LeftItem>{
-                                {"Project", "\u201CProject\u201D in Local Trash could not be removed. "
+                                {"Project", "\u201CProject\u201D in Local Trash could not be deleted. "
                                             "Another file system is mounted at \u201C" + mount.path().native() +
                                             "\u201D; it was left in place with what holds it.",
-                                 CleanupCategory::trashBins, folder.id}}));
+                                 CleanupCategory::trashBins, folder.id, /*toDelete=*/true}}));
     EXPECT_TRUE(platform::exists(mount.path() / "data.bin"));
+}
+
+// One clean that moves items and empties the Trash, with the Trash's files/ folder marked
+// immutable: the items cannot be moved into it and its entries cannot be deleted. Each stays
+// with its reason, and what was to be deleted is told apart from what was to be moved.
+TEST(SelectionCleaner, AnEntryThatCannotBeDeletedIsToldApartWithItsReason)
+{
+    TestEnvironment env;
+    const auto trash = env.home() / ".local/share/Trash";
+    ASSERT_TRUE(platform::Trash(env.environment()).move(env.addHome({"screenshot.png", KiB})).ok());
+    auto cache = leaf("big.cache", MiB);
+    cache.url = env.addHome({".cache/big.cache", MiB});
+    const auto trashFolder = trashLeaf(env, trash);
+    const ormelin::test::InodeFlag locked(trash / "files", FS_IMMUTABLE_FL);
+    if (!locked.set())
+        GTEST_SKIP() << "this file system or user cannot set the immutable attribute";
+    ScanResult selections;
+    selections[CleanupCategory::systemJunk] = {cache};
+    selections[CleanupCategory::trashBins] = {trashFolder};
+    const auto outcome = SelectionCleaner(env.environment()).clean(selections);
+    EXPECT_EQ(outcome.itemCount, 0);
+    ASSERT_EQ(outcome.left.size(), 2u);
+    EXPECT_FALSE(outcome.left[0].toDelete);
+    EXPECT_NE(outcome.left[0].reason.find("could not be moved to the Trash because the Trash folder"),
+              std::string::npos) << outcome.left[0].reason;
+    EXPECT_EQ(outcome.left[1], (LeftItem{.name = "screenshot.png",
+                                         .reason = "\u201Cscreenshot.png\u201D in Local Trash could not be deleted "
+                                                   "because its folder \u201Cfiles\u201D is marked immutable: nothing "
+                                                   "can be deleted from it until that mark is removed (chattr -i).",
+                                         .category = CleanupCategory::trashBins,
+                                         .node = trashFolder.id,
+                                         .toDelete = true}));
+    EXPECT_TRUE(platform::exists(cache.url));
+    EXPECT_TRUE(platform::exists(trash / "files/screenshot.png"));
+    EXPECT_EQ(leftText(outcome.left), "1 item could not be moved and 1 item could not be deleted");
+}
+
+TEST(SelectionCleaner, WhatWasLeftIsCountedAsAMoveOrADeletion)
+{
+    const LeftItem moved{.name = "a", .reason = "", .category = CleanupCategory::systemJunk};
+    const LeftItem kept{.name = "b", .reason = "", .category = CleanupCategory::trashBins, .toDelete = true};
+    struct Case {
+        std::vector<LeftItem> left;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{moved}, "1 item could not be moved"},
+        {{moved, moved, moved}, "3 items could not be moved"},
+        {{kept, kept}, "2 items could not be deleted"},
+        {{kept, moved, kept}, "1 item could not be moved and 2 items could not be deleted"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(leftText(c.left), c.text);
 }
 
 // An item that cannot be taken stays where it is, is named with its reason, and the clean

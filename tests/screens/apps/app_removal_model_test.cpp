@@ -12,6 +12,7 @@
 #include "support/qt_print.h"
 #include "support/wait.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::screens::apps {
 namespace {
@@ -107,9 +108,10 @@ TEST(AppRemoval, ConfirmingRemovesWhatTheQuestionShowed)
             EXPECT_EQ(ormelin::test::readText(p.f.fakeBin / "ormelin-admin-helper.args"),
                       "package-remove\neditor\nlibother\n");
             // The packages left the disk: freed; the leftovers are in the Trash.
-            EXPECT_EQ(p.removal.reportFreedText(), ui::formatByteCount(editor->leftoverSizeBytes) +
+            EXPECT_EQ(p.removal.reportFreedText(), ui::keptTogether(ui::formatByteCount(editor->leftoverSizeBytes)) +
                                                        " moved to the Trash \u00B7 " +
-                                                       ui::formatByteCount((2000 + 100) * 1024) + " freed");
+                                                       ui::keptTogether(ui::formatByteCount((2000 + 100) * 1024)) +
+                                                       " freed");
         } else {
             // The app stays installed: it is listed under a heading of its own, not among
             // what could not be moved to the Trash (a package never goes there).

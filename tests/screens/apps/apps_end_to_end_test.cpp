@@ -15,6 +15,7 @@
 #include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/removal_result.h"
 #include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::apps {
@@ -81,10 +82,11 @@ TEST(AppsEndToEnd, UninstallingAnAppWithLeftoversMovesItAndThemToTheTrash)
     ASSERT_TRUE(driver.press("appsRemovalConfirm"));
 
     ASSERT_TRUE(driver.waitFor("appsRemovalReport"));
+    const QString movedText = ui::keptTogether(ui::formatByteCount(expectedBytes)) + " moved to the Trash";
     EXPECT_TRUE(driver.waitUntil(
-        [&] { return textOf(driver, "appsRemovalReportFreed") == ui::formatByteCount(expectedBytes) + " moved to the Trash"; }))
+        [&] { return textOf(driver, "appsRemovalReportFreed") == movedText; }))
         << textOf(driver, "appsRemovalReportFreed").toStdString();
-    EXPECT_EQ(textOf(driver, "appsRemovalReportTitle"), "Uninstalled 1 app");
+    EXPECT_EQ(textOf(driver, "appsRemovalReportTitle"), "Uninstalled 1\u00A0app");
     EXPECT_FALSE(driver.find("appsRemovalFailure:Notes"));
     EXPECT_TRUE(driver.waitFor("appsFreedLabel"));
     // The statistics strip says it in the report's words: in the Trash, not freed.
@@ -92,7 +94,7 @@ TEST(AppsEndToEnd, UninstallingAnAppWithLeftoversMovesItAndThemToTheTrash)
     for (auto* child : driver.find("appsFreedLabel")->childItems())
         if (child->property("text").isValid() && !child->property("symbol").isValid())
             label << child->property("text").toString();
-    EXPECT_EQ(label, QStringList{ui::formatByteCount(expectedBytes) + " moved to the Trash"});
+    EXPECT_EQ(label, QStringList{movedText});
     // The list lets the row go when it lays itself out next, after the report.
     EXPECT_TRUE(driver.waitGone("appRow:Notes"));
     EXPECT_TRUE(paintRow && driver.find("appRow:Paint") == paintRow);
@@ -178,7 +180,7 @@ TEST(AppsEndToEnd, UninstallFromACardAsksFirstAndItsReportOutlivesTheRescan)
         return apps.stateKind() == ApplicationsCoordinator::StateKind::ready && apps.apps().size() == 3;
     }));
     ASSERT_TRUE(driver.waitFor("appsRemovalReport"));
-    EXPECT_EQ(textOf(driver, "appsRemovalReportTitle"), "Uninstalled 1 app");
+    EXPECT_EQ(textOf(driver, "appsRemovalReportTitle"), "Uninstalled 1\u00A0app");
     EXPECT_FALSE(driver.find("appCard:Paint"));
     EXPECT_TRUE(platform::exists(f.trashed(f.paint)));
     EXPECT_TRUE(platform::exists(f.trashed(f.env.home() / "Library/Application Support/Paint")));
@@ -211,7 +213,7 @@ TEST(AppsEndToEnd, UninstallingAnAppImageMovesItAndItsLeftoverToTheTrash)
     ASSERT_TRUE(driver.press("appsRemovalConfirm"));
 
     ASSERT_TRUE(driver.waitFor("appsRemovalReport"));
-    EXPECT_EQ(waitForText(driver, "appsRemovalReportTitle", "Uninstalled 1 app"), "Uninstalled 1 app");
+    EXPECT_EQ(waitForText(driver, "appsRemovalReportTitle", "Uninstalled 1\u00A0app"), "Uninstalled 1\u00A0app");
     const auto trash = env.home() / ".local/share/Trash/files";
     for (const auto& moved : {sketch, settings}) {
         EXPECT_FALSE(platform::exists(moved)) << moved;
@@ -329,8 +331,8 @@ TEST(AppsEndToEnd, LeftoversChosenWithShiftAndCtrlClicksGoToTheTrash)
     }
     ASSERT_TRUE(driver.press("appsRemovalConfirm"));
     ASSERT_TRUE(driver.waitFor("appsRemovalReport"));
-    EXPECT_EQ(waitForText(driver, "appsRemovalReportTitle", "Moved 3 leftover items to the Trash"),
-              "Moved 3 leftover items to the Trash");
+    EXPECT_EQ(waitForText(driver, "appsRemovalReportTitle", "Moved 3\u00A0leftover items to the Trash"),
+              "Moved 3\u00A0leftover items to the Trash");
     for (const auto& path : chosen) {
         EXPECT_FALSE(platform::exists(path)) << path;
         EXPECT_TRUE(platform::exists(f.trashed(path))) << path;

@@ -183,8 +183,8 @@ TEST(AppsScreens, EveryPageAndTabRendersInEveryStateWithoutWarnings)
     walk.look("moving-start");
     stall.release();
     ASSERT_TRUE(driver.waitFor("appsRemovalReport"));
-    EXPECT_EQ(waitForText(driver, "appsRemovalReportTitle", "Moved 1 leftover item to the Trash"),
-              "Moved 1 leftover item to the Trash");
+    EXPECT_EQ(waitForText(driver, "appsRemovalReportTitle", "Moved 1\u00A0leftover item to the Trash"),
+              "Moved 1\u00A0leftover item to the Trash");
     walk.look("moved-start");
     walk.openList();
     EXPECT_TRUE(driver.find("appsFreedLabel"));

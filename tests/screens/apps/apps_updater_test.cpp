@@ -2,6 +2,9 @@
 // updates: it says so, with the package manager's words, instead of finding no channels.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "apps_screen_fixture.h"
 #include "support/fake_program.h"
 #include "support/linux_app_fixtures.h"
@@ -69,6 +72,37 @@ TEST(AppsUpdater, WithoutThePackagesChannelsItSaysWhyInsteadOfFindingNone)
               "Update channels could not be read");
     EXPECT_EQ(textOf(driver, "appsUpdaterEmptyMessage"), aptWords);
     harness.grab("apps-updater-channels-unknown");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// Package lists this user may not read: apt-cache still answers (from dpkg's status alone),
+// but the Updater says that the channels could not be read, never that there are none.
+TEST(AppsUpdater, ListsThisUserCannotReadAreNoEmptyList)
+{
+    UpdaterFixture f(/*flatpak=*/false);
+    ormelin::test::writeFakeProgram(f.bin, "apt-cache",
+                                    "echo 'editor:'; echo '  Installed: 1'; echo '  Candidate: 1'; "
+                                    "echo '  Version table:'; echo ' *** 1 100'; echo '        100 /var/lib/dpkg/status'");
+    const auto lists = f.env.systemRoot() / "var/lib/apt/lists";
+    std::filesystem::permissions(lists, std::filesystem::perms(0));
+    struct Restore {
+        std::filesystem::path path;
+        ~Restore() { std::filesystem::permissions(path, std::filesystem::perms(0755)); }
+    } restore{lists};
+    if (const int fd = ::open(lists.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::close(fd);
+        GTEST_SKIP() << "this process reads any folder whatever its permissions";
+    }
+    ScreenHarness harness(f.env.environment());
+    ASSERT_NO_FATAL_FAILURE(scanAndOpenTheUpdater(harness, f.bin));
+    auto& driver = harness.driver();
+    const QString why = "apt's package lists (" + QString::fromStdString(lists.native()) +
+                        ") could not be read: Permission denied.";
+    EXPECT_EQ(harness.root().applications()->updateChannelsProblem(), why);
+    ASSERT_TRUE(driver.waitFor("appsUpdaterEmpty"));
+    EXPECT_EQ(waitForText(driver, "appsUpdaterEmptyTitle", "Update channels could not be read"),
+              "Update channels could not be read");
+    EXPECT_EQ(textOf(driver, "appsUpdaterEmptyMessage"), why);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

@@ -3,6 +3,7 @@
 
 #include "screens/apps/removal_texts.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::screens::apps {
 namespace {
@@ -277,27 +278,28 @@ TEST(RemovalReport, TitleAndFreedBytesByOutcome)
         RemovalOutcome outcome;
         ReportTexts expected;
     };
-    const QString mb = ui::formatByteCount(5'000'000);
-    const QString kb = ui::formatByteCount(400'000);
+    // Each figure kept with its unit, as a result line shows it.
+    const QString mb = ui::keptTogether(ui::formatByteCount(5'000'000));
+    const QString kb = ui::keptTogether(ui::formatByteCount(400'000));
     const Case cases[] = {
         {{}, {}},
         // Bundles and leftovers go to the Trash: moved there, not freed.
         {{.kind = Kind::uninstall, .freedBytes = 5'000'000, .movedCount = 2, .trashedItems = 5},
-         {"Uninstalled 2 apps", mb + " moved to the Trash", false}},
+         {"Uninstalled 2\u00A0apps", mb + " moved to the Trash", false}},
         {{.kind = Kind::uninstall, .freedBytes = 5'000'000, .movedCount = 1,
           .failures = {{"Notes", "Notes is still running.", true}}, .trashedItems = 3},
-         {"Uninstalled 1 app", mb + " moved to the Trash", true}},
+         {"Uninstalled 1\u00A0app", mb + " moved to the Trash", true}},
         // A package removed is freed; its leftovers are in the Trash.
         {{.kind = Kind::uninstall, .freedBytes = 5'400'000, .movedCount = 1, .removedBytes = 5'000'000,
           .trashedItems = 2, .removedItems = 1},
-         {"Uninstalled 1 app", kb + " moved to the Trash \u00B7 " + mb + " freed", false}},
+         {"Uninstalled 1\u00A0app", kb + " moved to the Trash \u00B7 " + mb + " freed", false}},
         {{.kind = Kind::uninstall, .freedBytes = 5'000'000, .movedCount = 1, .removedBytes = 5'000'000,
           .removedItems = 1},
-         {"Uninstalled 1 app", mb + " freed", false}},
+         {"Uninstalled 1\u00A0app", mb + " freed", false}},
         {{.kind = Kind::uninstall, .failures = {{"Notes", "Notes is still running.", true}}},
          {"Nothing was uninstalled", "Nothing was moved or freed", true}},
         {{.kind = Kind::moveLeftovers, .freedBytes = 400'000, .movedCount = 2, .trashedItems = 2},
-         {"Moved 2 leftover items to the Trash", kb + " moved to the Trash", false}},
+         {"Moved 2\u00A0leftover items to the Trash", kb + " moved to the Trash", false}},
         {{.kind = Kind::moveLeftovers, .failures = {{"com.gone", "no"}}},
          {"Nothing was moved to the Trash", "Nothing was moved or freed", true}},
     };

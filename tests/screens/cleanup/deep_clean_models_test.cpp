@@ -330,10 +330,16 @@ TEST_F(DeepCleanModelsTest, AnItemThatCannotBeMovedIsNamedAndAFailedScanShowsIts
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said.at(0).at(0).toString().contains("\u201Ckept.iso\u201D could not be moved to the Trash because"))
         << said.at(0).at(0).toString().toStdString();
+    EXPECT_TRUE(said.at(0).at(0).toString().startsWith(
+        "Nothing cleaned. Nothing was moved or freed. 1 item could not be moved: the list below says why."))
+        << said.at(0).at(0).toString().toStdString();
     EXPECT_EQ(overview.heroTitle(), "Nothing cleaned");
     EXPECT_EQ(overview.heroSymbol(), "exclamationmark.triangle");
-    EXPECT_EQ(overview.subtitle(), "1 item could not be moved: the list below says why.");
-    EXPECT_EQ(overview.leftTitle(), "1 item could not be moved");
+    // The one wording for nothing, no figure of nothing ("Zero KB moved to the Trash").
+    EXPECT_FALSE(overview.figureCounts());
+    EXPECT_EQ(overview.figureText(), "Nothing was moved or freed");
+    EXPECT_EQ(overview.subtitle(), "1\u00A0item could not be moved: the list below says why.");
+    EXPECT_EQ(overview.leftTitle(), "1\u00A0item could not be moved");
     ASSERT_EQ(overview.leftDetails().size(), 1);
     EXPECT_EQ(overview.leftDetails()[0].title, "kept.iso");
     EXPECT_TRUE(overview.leftDetails()[0].text.contains("could not be moved to the Trash"))
@@ -341,13 +347,13 @@ TEST_F(DeepCleanModelsTest, AnItemThatCannotBeMovedIsNamedAndAFailedScanShowsIts
     ASSERT_TRUE(waitFor(Phase::ready));
     EXPECT_EQ(review.detail(), ReviewDetail::content);
     EXPECT_EQ(review.tree()->rowCount(), 1);
-    EXPECT_EQ(review.leftTitle(), "1 item could not be moved");
+    EXPECT_EQ(review.leftTitle(), "1\u00A0item could not be moved");
     EXPECT_EQ(review.leftDetails(), overview.leftDetails());
     review.selectCategory(C::systemJunk);
     EXPECT_TRUE(review.leftTitle().isEmpty()) << "what another category left is not this one's";
     review.selectCategory(C::downloads);
-    EXPECT_EQ(review.leftTitle(), "1 item could not be moved");
-    EXPECT_EQ(overview.leftTitle(), "1 item could not be moved") << "until the next scan";
+    EXPECT_EQ(review.leftTitle(), "1\u00A0item could not be moved");
+    EXPECT_EQ(overview.leftTitle(), "1\u00A0item could not be moved") << "until the next scan";
     EXPECT_TRUE(platform::exists(kept.url));
 
     coordinator->setEngine(test::failingEngine("The junk scan failed."));

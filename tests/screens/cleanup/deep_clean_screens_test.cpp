@@ -134,7 +134,7 @@ TEST_F(DeepCleanScreens, ReviewCleanUpThatLeavesItemsSaysWhyInTheReview)
     ASSERT_TRUE(ui.waitUntil([&] { return cleaned && coordinator->state().is<CleanupState::Ready>(); }, slow));
     ASSERT_TRUE(ui.waitFor("reviewContent")) << ui.lastError().toStdString();
     ASSERT_TRUE(ui.waitFor("reviewLeftItems")) << "the reason is shown in the review";
-    EXPECT_EQ(textOf(ui, "reviewLeftItemsTitle"), "3 items could not be moved");
+    EXPECT_EQ(textOf(ui, "reviewLeftItemsTitle"), "3\u00A0items could not be moved");
     for (const auto& node : caches) {
         SCOPED_TRACE(node.displayName);
         EXPECT_TRUE(platform::exists(node.url));
@@ -411,7 +411,8 @@ TEST_F(DeepCleanScreens, EveryStateOfTheOverviewAndTheReviewRendersWithoutWarnin
     ASSERT_TRUE(ui.waitFor("heroCard:cleaned", slow));
     EXPECT_EQ(textOf(ui, "heroTitle"), "Nothing cleaned");
     ASSERT_TRUE(ui.waitFor("cleanupLeftItems"));
-    EXPECT_EQ(textOf(ui, "cleanupLeftItemsTitle"), QString("%1 items could not be moved").arg(items.size()));
+    EXPECT_EQ(textOf(ui, "heroFigure"), "Nothing was moved or freed");
+    EXPECT_EQ(textOf(ui, "cleanupLeftItemsTitle"), QString("%1\u00A0items could not be moved").arg(items.size()));
     EXPECT_TRUE(ui.find("cleanupLeftItem:" + QString::fromStdString(items[0].url.filename().native())));
     expectClean("cleaned-with-items-left");
     ASSERT_TRUE(ui.waitFor("heroCard:ready", slow));

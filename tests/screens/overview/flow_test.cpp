@@ -19,6 +19,7 @@
 #include "support/tmpfs_mount.h"
 #include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::screens::overview {
 namespace {
@@ -71,7 +72,7 @@ TEST(OverviewFlow, QuickScanCareThenTheDashboardShowsTheClean)
     EXPECT_EQ(cared.reclaimedBytes, selected);
     ASSERT_EQ(cared.fixedItems, 1);
     EXPECT_EQ(textOf(driver, "quickBoostHeadline"),
-              ui::formatByteCount(selected) + " moved to the Trash \u00B7 1 item addressed");
+              ui::keptTogether(ui::formatByteCount(selected)) + " moved to the Trash \u00B7 1\u00A0item addressed");
 
     // The Dashboard, opened from its tile, shows that clean: its junk is in the Trash, from
     // where it can be put back, so nothing is freed yet.
@@ -83,7 +84,7 @@ TEST(OverviewFlow, QuickScanCareThenTheDashboardShowsTheClean)
     EXPECT_EQ(textOf(driver, "weeklyValue:Threats"), "1");
     EXPECT_EQ(textOf(driver, "activityTitle:0"), "Quick Boost care");
     EXPECT_EQ(textOf(driver, "activityDetail:0"),
-              "1 item \u00B7 " + ui::formatByteCount(selected) + " moved to the Trash");
+              "1\u00A0item \u00B7 " + ui::keptTogether(ui::formatByteCount(selected)) + " moved to the Trash");
     EXPECT_EQ(textOf(driver, "activityCount"), "1 event");
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
@@ -151,10 +152,10 @@ TEST(OverviewFlow, CareAllGoesOnPastAnItemItCannotMoveAndListsIt)
     EXPECT_TRUE(platform::exists(flaky / "data.bin")) << "the folder made anew stays where it is";
 
     EXPECT_EQ(textOf(driver, "quickBoostEyebrow").toLower(), "partly done");
-    EXPECT_TRUE(textOf(driver, "quickBoostHeadline").endsWith(QString::fromUtf8(" \u00B7 1 item could not be moved")))
+    EXPECT_TRUE(textOf(driver, "quickBoostHeadline").endsWith(QString::fromUtf8(" \u00B7 1\u00A0item could not be moved")))
         << textOf(driver, "quickBoostHeadline").toStdString();
     ASSERT_TRUE(driver.waitFor("quickBoostLeftItems"));
-    EXPECT_EQ(textOf(driver, "quickBoostLeftItemsTitle"), "1 item could not be moved");
+    EXPECT_EQ(textOf(driver, "quickBoostLeftItemsTitle"), "1\u00A0item could not be moved");
     ASSERT_TRUE(driver.find("quickBoostLeftItem:com.example.flaky"));
     // A screen reader hears why it stayed, not only that a list shows it.
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const QString& text) {

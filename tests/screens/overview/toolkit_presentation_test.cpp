@@ -93,7 +93,7 @@ TEST(ToolkitCards, StatusLineButtonAndHeroPerStatus)
         {"running", ToolStatus::running(), {true, "hourglass", "secondary", "Working\u2026"},
          {"", true, false, "primary", 0.10, "primary"}, {"Running\u2026", true, false}},
         {"success", ToolStatus::success("Freed 1 GB of memory."),
-         {true, "checkmark.circle.fill", "green", "Freed 1 GB of memory."},
+         {true, "checkmark.circle.fill", "green", "Freed 1\u00A0GB of memory."},
          {"Run Again", false, true, "green", 0.15, "green"}, {"Run Now", false, true}},
         {"failure", ToolStatus::failure(platform::CommandOutcome::failed(1, "")),
          {true, "exclamationmark.triangle.fill", "orange", "The command failed with exit status 1."},

@@ -109,7 +109,10 @@ TEST_F(QuickBoostViewModelTest, SaysTheOutcomeOfTheCheckAndOfCareOnce)
     model.prompt()->confirm();
     ASSERT_TRUE(waitFor(Kind::cared));
     ASSERT_EQ(said.size(), 2);
-    EXPECT_TRUE(said.at(1).at(0).toString().startsWith(model.headline() + ". "));
+    // Care-all's word first, then the card's lines as a screen reader hears them.
+    EXPECT_TRUE(said.at(1).at(0).toString().startsWith(
+        "Done. " + model.headline().replace(QChar(0x00A0), QLatin1Char(' ')) + ". "))
+        << said.at(1).at(0).toString().toStdString();
     EXPECT_TRUE(model.headline().contains(" moved to the Trash")) << model.headline().toStdString();
     EXPECT_FALSE(model.headline().contains("Reclaimed")) << model.headline().toStdString();
 }

@@ -16,6 +16,7 @@
 #include "support/platform_words_check.h"
 #include "support/test_environment.h"
 #include "ui/kit/proportion_bar.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::screens::storage {
 namespace {
@@ -435,7 +436,8 @@ TEST_F(DiskMapExplorerTest, SaysEachFolderShownEachMarkAndTheMove)
     model.prompt()->confirm();
     waitForMove();
     ASSERT_TRUE(QTest::qWaitFor([&] { return said.size() > before; }, 5000));
-    EXPECT_EQ(last(), "1 item \u00B7 " + model.outcome().freedText);
+    // Heard as shown, the figure's no-break space a space.
+    EXPECT_EQ(last(), "1 item \u00B7 " + model.outcome().freedText.replace(QChar(0x00A0), QLatin1Char(' ')));
 }
 
 TEST_F(DiskMapExplorerTest, MovingMarksAsksFirstAndReportsWhatHappened)
@@ -470,7 +472,7 @@ TEST_F(DiskMapExplorerTest, MovingMarksAsksFirstAndReportsWhatHappened)
     EXPECT_EQ(root.size(), rootSize - moved);
     EXPECT_EQ(model.centreSizeText(), diskMapByteFormatter(std::int64_t(rootSize - moved)));
     EXPECT_TRUE(model.outcome().showsFreed);
-    EXPECT_EQ(model.outcome().freedText, diskMapByteFormatter(std::int64_t(moved)) + " moved to the Trash");
+    EXPECT_EQ(model.outcome().freedText, ui::keptTogether(diskMapByteFormatter(std::int64_t(moved))) + " moved to the Trash");
     EXPECT_TRUE(model.outcome().failureTitle.isEmpty());
     EXPECT_FALSE(model.hasMarks());
     EXPECT_EQ(rowNames(), (QStringList{"photos", "one", "empty"}));
@@ -529,9 +531,10 @@ TEST_F(DiskMapExplorerTest, FailedMovesAreReportedWithTheirReasons)
     model.askToCollect();
     model.prompt()->confirm();
     waitForMove();
-    EXPECT_EQ(model.outcome().failureTitle, "2 items couldn't be moved");
+    EXPECT_EQ(model.outcome().failureTitle, "2\u00A0items couldn't be moved");
     EXPECT_EQ(model.outcome().failureLines, (QStringList{"The Trash is full.", "The Trash is full."}));
-    EXPECT_EQ(model.outcome().freedText, diskMapByteFormatter(std::int64_t(small.size())) + " moved to the Trash");
+    EXPECT_EQ(model.outcome().freedText,
+              ui::keptTogether(diskMapByteFormatter(std::int64_t(small.size()))) + " moved to the Trash");
     EXPECT_EQ(rowNames(), (QStringList{"photos", "big.bin", "one", "empty"}));
 
     // When nothing moves the notice goes.
@@ -540,7 +543,7 @@ TEST_F(DiskMapExplorerTest, FailedMovesAreReportedWithTheirReasons)
     model.prompt()->confirm();
     waitForMove();
     EXPECT_FALSE(model.outcome().showsFreed);
-    EXPECT_EQ(model.outcome().failureTitle, "1 item couldn't be moved");
+    EXPECT_EQ(model.outcome().failureTitle, "Nothing was moved or freed: 1\u00A0item couldn't be moved");
 }
 
 }  // namespace

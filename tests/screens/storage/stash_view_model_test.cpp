@@ -19,6 +19,7 @@
 #include "support/qt_print.h"
 #include "support/test_environment.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::screens::storage {
 namespace {
@@ -373,7 +374,8 @@ TEST_F(StashScreenTest, SmartSelectThenMoveKeepsTheNewestCopyOfEachGroup)
     EXPECT_FALSE(platform::exists(env.home() / "Downloads/movie.bin"));
     EXPECT_FALSE(platform::exists(env.home() / "Documents/Old/movie again.bin"));
     EXPECT_TRUE(model.outcome().showsFreed);
-    EXPECT_EQ(model.outcome().freedText, ui::formatByteCount(coordinator.lastFreedBytes()) + " moved to the Trash");
+    EXPECT_EQ(model.outcome().freedText,
+              ui::keptTogether(ui::formatByteCount(coordinator.lastFreedBytes())) + " moved to the Trash");
     EXPECT_TRUE(model.outcome().failureTitle.isEmpty());
     EXPECT_EQ(model.summaryText(), "Select items to clean up.");
 }
@@ -408,7 +410,8 @@ TEST_F(StashScreenTest, SaysTheScanTheTicksAndTheMove)
     model.prompt()->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing() && said.size() > before; }, 20000));
     EXPECT_EQ(said.size(), before + 1);
-    EXPECT_EQ(last(), "3 items \u00B7 " + model.outcome().freedText);
+    // Heard as shown, the figure's no-break space a space.
+    EXPECT_EQ(last(), "3 items \u00B7 " + model.outcome().freedText.replace(QChar(0x00A0), QLatin1Char(' ')));
 }
 
 TEST_F(StashScreenTest, FailedMovesAreReported)
@@ -423,7 +426,7 @@ TEST_F(StashScreenTest, FailedMovesAreReported)
     model.askToMove();
     model.prompt()->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.isTrashing(); }, 20000));
-    EXPECT_EQ(model.outcome().failureTitle, "1 item couldn't be moved");
+    EXPECT_EQ(model.outcome().failureTitle, "Nothing was moved or freed: 1\u00A0item couldn't be moved");
     EXPECT_EQ(model.outcome().failureLines.size(), 1);
     EXPECT_FALSE(model.outcome().showsFreed);
     EXPECT_EQ(stat("SELECTED"), "1");  // what stayed stays selected

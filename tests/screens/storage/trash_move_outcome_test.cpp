@@ -24,26 +24,31 @@ TEST(TrashMoveOutcome, FromTheCoordinatorsReport)
         {"running", {.trashing = true, .done = 3, .total = 10},
          {.isTrashing = true, .progressText = QString::fromUtf8("Moving to the Trash\u2026 3 of 10")}},
         {"all moved", {.done = 3, .total = 3, .freedBytes = 1200},
-         {.showsFreed = true, .freedText = "1200 B moved to the Trash",
+         {.showsFreed = true, .freedText = "1200\u00A0B moved to the Trash",
           .spokenText = "3 items \u00B7 1200 B moved to the Trash"}},
-        {"nothing freed is not said", {.done = 1, .total = 1, .freedBytes = 0, .failed = 1,
-                                       .failureLines = {"The Trash is full."}},
-         {.failureTitle = "1 item couldn't be moved", .failureLines = {"The Trash is full."},
-          .spokenText = "Moved 0 items to the Trash. 1 item couldn't be moved. The Trash is full."}},
+        // A move that took nothing says so in the one wording for nothing, on screen too.
+        {"nothing moved", {.done = 1, .total = 1, .freedBytes = 0, .failed = 1,
+                           .failureLines = {"The Trash is full."}},
+         {.failureTitle = "Nothing was moved or freed: 1\u00A0item couldn't be moved",
+          .failureLines = {"The Trash is full."},
+          .spokenText = "Nothing was moved or freed: 1 item couldn't be moved. The Trash is full."}},
         {"some moved, two not", {.done = 4, .total = 4, .freedBytes = 5, .failed = 2, .failureLines = {"a", "b"}},
-         {.showsFreed = true, .freedText = "5 B moved to the Trash", .failureTitle = "2 items couldn't be moved",
+         {.showsFreed = true, .freedText = "5\u00A0B moved to the Trash", .failureTitle = "2\u00A0items couldn't be moved",
           .failureLines = {"a", "b"},
           .spokenText = "2 items \u00B7 5 B moved to the Trash. 2 items couldn't be moved. a. b"}},
         // A screen reader hears the reasons, which name their items, not the lines that put
         // the path before them.
         {"the reasons said", {.done = 1, .total = 1, .failed = 1, .failureLines = {"/home/u/a.bin: It is locked."},
                               .failureReasons = {"It is locked."}},
-         {.failureTitle = "1 item couldn't be moved", .failureLines = {"/home/u/a.bin: It is locked."},
-          .spokenText = "Moved 0 items to the Trash. 1 item couldn't be moved. It is locked."}},
+         {.failureTitle = "Nothing was moved or freed: 1\u00A0item couldn't be moved",
+          .failureLines = {"/home/u/a.bin: It is locked."},
+          .spokenText = "Nothing was moved or freed: 1 item couldn't be moved. It is locked."}},
         // Why each stayed is heard for the first three; the rest are counted.
         {"five not moved", {.done = 5, .total = 5, .failed = 5, .failureLines = {"a", "b", "c", "d", "e"}},
-         {.failureTitle = "5 items couldn't be moved", .failureLines = {"a", "b", "c", "d", "e"},
-          .spokenText = "Moved 0 items to the Trash. 5 items couldn't be moved. a. b. c. And 2 items that stayed too"}},
+         {.failureTitle = "Nothing was moved or freed: 5\u00A0items couldn't be moved",
+          .failureLines = {"a", "b", "c", "d", "e"},
+          .spokenText =
+              "Nothing was moved or freed: 5 items couldn't be moved. a. b. c. And 2 items that stayed too"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
