@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include "platform/file_checks.h"
-#include "platform/file_system.h"
 #include "platform/log_categories.h"
 #include "platform/main_bundle.h"
 #include "platform/platform_error.h"
 #include "platform/text_trim.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::platform {
 
@@ -62,8 +62,8 @@ std::string notStartedMessage(std::string message)
 // Why a helper that others may change was not run, and what to do.
 std::string untrustedHelperText(const TrustedPlace& helper)
 {
-    return "Administrator rights are not available: the administrator helper \u201C" + displayName(helper.path) +
-           "\u201D was not run, because " + helper.problem +
+    return "Administrator rights are not available: the administrator helper " + quotedName(helper.path) +
+           " was not run, because " + helper.problem +
            ", and only a helper that no one but you and root can change is run with administrator rights. Install "
            "Ormelin in such a place (as below /usr, /usr/local or ~/.local) and try again. Nothing was changed.";
 }

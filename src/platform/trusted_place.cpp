@@ -10,7 +10,7 @@
 #include <deque>
 #include <optional>
 
-#include "platform/file_system.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::platform {
 
@@ -20,11 +20,6 @@ namespace {
 
 // As many links as the kernel follows in one path before it gives up (ELOOP).
 constexpr int maxLinks = 40;
-
-std::string quotedPlace(const fs::path& path)
-{
-    return "\u201C" + displayName(path) + "\u201D";
-}
 
 // A user's or group's name as the system knows it, when it is a plain one; empty otherwise.
 std::string plainName(const char* name)
@@ -38,26 +33,29 @@ std::string plainName(const char* name)
     return name;
 }
 
+// The name the system gives a user or group id (getpwuid_r, getgrgid_r), when it is a plain
+// one; empty otherwise.
+template <class Entry, class Id>
+std::string systemName(Id id, int (*lookup)(Id, Entry*, char*, std::size_t, Entry**), char* Entry::*name)
+{
+    Entry entry{};
+    Entry* found = nullptr;
+    char buffer[4096];
+    if (lookup(id, &entry, buffer, sizeof buffer, &found) != 0 || !found)
+        return {};
+    return plainName(found->*name);
+}
+
 std::string userText(uid_t uid)
 {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    std::string name;
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        name = plainName(found->pw_name);
+    const auto name = systemName(uid, ::getpwuid_r, &passwd::pw_name);
     const std::string id = "user id " + std::to_string(uid);
     return name.empty() ? "another user (" + id + ")" : "another user, " + name + " (" + id + ")";
 }
 
 std::string groupText(gid_t gid)
 {
-    struct group entry {};
-    struct group* found = nullptr;
-    char buffer[4096];
-    std::string name;
-    if (::getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        name = plainName(found->gr_name);
+    const auto name = systemName(gid, ::getgrgid_r, &group::gr_name);
     const std::string id = "group id " + std::to_string(gid);
     return name.empty() ? "the members of its group (" + id + ")" : "the members of the group " + name + " (" + id + ")";
 }
@@ -84,7 +82,7 @@ bool isAtOrAbove(const fs::path& folder, const std::vector<fs::path>& top)
 std::optional<std::string> whoElseMayChange(const fs::path& path, const struct ::stat& st, bool isFile,
                                             const TrustedPlaceRules& rules)
 {
-    const std::string folder = "the folder " + quotedPlace(path);
+    const std::string folder = "the folder " + quotedName(path);
     if (std::find(rules.owners.begin(), rules.owners.end(), st.st_uid) == rules.owners.end())
         return (isFile ? std::string("it") : folder) + " belongs to " + userText(st.st_uid);
     if (st.st_mode & S_IWOTH) {
@@ -104,7 +102,7 @@ TrustedPlace TrustedPlace::of(const fs::path& file, const TrustedPlaceRules& rul
 {
     TrustedPlace place{.path = file};
     if (!file.is_absolute()) {
-        place.problem = "its path " + quotedPlace(file) + " does not begin at the root folder";
+        place.problem = "its path " + quotedName(file) + " does not begin at the root folder";
         return place;
     }
     std::error_code error;
@@ -138,14 +136,14 @@ TrustedPlace TrustedPlace::of(const fs::path& file, const TrustedPlaceRules& rul
         }
         const fs::path next = reached / name;
         if (::lstat(next.c_str(), &st) != 0)
-            return fail(quotedPlace(next) + " cannot be read (" + std::strerror(errno) + ")");
+            return fail(quotedName(next) + " cannot be read (" + std::strerror(errno) + ")");
         if (S_ISLNK(st.st_mode)) {
             if (++links > maxLinks)
                 return fail("it is reached through too many symbolic links");
             std::string target(std::size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
             const auto length = ::readlink(next.c_str(), target.data(), target.size());
             if (length < 0 || std::size_t(length) >= target.size())
-                return fail("the symbolic link " + quotedPlace(next) + " cannot be read");
+                return fail("the symbolic link " + quotedName(next) + " cannot be read");
             target.resize(std::size_t(length));
             const fs::path targetPath(target);
             if (targetPath.is_absolute())
@@ -156,7 +154,7 @@ TrustedPlace TrustedPlace::of(const fs::path& file, const TrustedPlaceRules& rul
         }
         const bool last = pending.empty();
         if (!last && !S_ISDIR(st.st_mode))
-            return fail(quotedPlace(next) + " is not a folder");
+            return fail(quotedName(next) + " is not a folder");
         if (last && !S_ISREG(st.st_mode))
             return fail("it is not a regular file");
         reached = next;

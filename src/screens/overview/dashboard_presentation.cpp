@@ -208,7 +208,7 @@ std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& 
             .id = entry.id.toString(QUuid::WithoutBraces),
             .symbol = entry.symbol,
             .title = ui::visibleText(entry.title),
-            .detail = ui::visibleText(entry.detail),
+            .detail = ui::visibleMessage(entry.detail),
             .date = ui::formatRelativeDate(platform::toUtcDateTime(entry.date), platform::toUtcDateTime(now),
                                            ui::RelativeDateStyle::wideNamed),
             .divider = i + 1 < count,

@@ -31,7 +31,7 @@ TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<
     outcome.failureTitle = trash_texts::failureTitle(report.failed);
     // The lines name the items and carry the system's reasons: shown as the text they are.
     for (const QString& line : report.failureLines)
-        outcome.failureLines << ui::visibleText(line);
+        outcome.failureLines << ui::visibleMessage(line);
     if (!report.trashing && report.total > 0) {
         QStringList said{moved.movedCount > 0 ? moved.itemsText("item", "items", formatBytes) : trash_texts::moved(0),
                          outcome.failureTitle};
@@ -40,7 +40,7 @@ TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<
         if (!report.failureReasons.isEmpty()) {
             why.clear();
             for (const QString& reason : report.failureReasons)
-                why << ui::visibleText(reason);
+                why << ui::visibleMessage(reason);
         }
         said << why.mid(0, spokenFailures);
         if (why.size() > spokenFailures)

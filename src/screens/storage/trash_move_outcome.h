@@ -27,7 +27,7 @@ public:
     bool showsFreed = false;  // the notice of the last move: once it moved a byte or more
     QString freedText;     // "12 MB moved to the Trash"
     QString failureTitle;  // "2 items couldn't be moved"; empty when all moved
-    QStringList failureLines;  // one per item that stayed: its name and the reason, as ui::visibleText shows them
+    QStringList failureLines;  // one per item that stayed: its name and the reason, as ui::visibleMessage shows them
     QString spokenText;    // once one ended: what moved and what stayed, as a screen reader hears it
 
     // What a coordinator reports of its last move.
