@@ -63,12 +63,14 @@ std::string pathKey(const fs::path& path)
     return key;
 }
 
-QString shownPath(const fs::path& path, const platform::Environment& environment)
+// The path as text, "~/" for the home folder: to be made visible once, by its caller.
+QString pathText(const fs::path& path, const platform::Environment& environment)
 {
     const auto relative = path.lexically_relative(environment.home);
     const bool underHome = !environment.home.empty() && !relative.empty() && *relative.begin() != "..";
-    return ui::visibleText(QFile::decodeName(underHome ? ("~/" + relative.native()).c_str() : path.c_str()));
+    return QFile::decodeName(underHome ? ("~/" + relative.native()).c_str() : path.c_str());
 }
+
 
 QString reasonText(int error)
 {
@@ -168,12 +170,12 @@ FolderAccessNotice folderAccessNotice(const std::vector<UnreadableFolder>& folde
     if (folders.empty())
         return notice;
     const auto& first = folders.front();
-    notice.title = QStringLiteral("\u201C") + shownPath(first.path, environment) + QStringLiteral("\u201D could not be read");
+    notice.title = ui::quotedName(pathText(first.path, environment)) + QStringLiteral(" could not be read");
     notice.message = reasonText(first.error) + QStringLiteral(": it belongs to ") + ownerName(first.owner) +
                      QStringLiteral(" and its permissions are ") + permissionText(first.mode) +
                      QStringLiteral(". Deep Clean leaves out what it holds.");
     for (std::size_t i = 1; i < folders.size(); ++i)
-        notice.lines << shownPath(folders[i].path, environment) + QStringLiteral(" (") + ownerName(folders[i].owner) +
+        notice.lines << ui::visibleText(pathText(folders[i].path, environment)) + QStringLiteral(" (") + ownerName(folders[i].owner) +
                             QStringLiteral(", ") + permissionText(folders[i].mode) + QLatin1Char(')');
     notice.reveal = first.path;
     return notice;

@@ -14,7 +14,7 @@ QtMessageHandler handedOnTo = nullptr;
 
 void writeVisible(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const QString visible = ui::visibleText(message);
+    const QString visible = ui::visibleMessage(message);
     if (handedOnTo)
         handedOnTo(type, context, visible);
     else

@@ -14,6 +14,7 @@
 #include "platform/platform_error.h"
 #include "platform/running_applications.h"
 #include "platform/trash.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::apps {
 
@@ -55,21 +56,21 @@ QString administratorFailure(const InstalledApp& app, const platform::CommandOut
         reason += QLatin1Char(' ') + nothingChanged;
     switch (outcome.kind) {
     case Kind::dismissed:
-        return QStringLiteral("%1 was not removed: the password prompt was dismissed. %2").arg(app.name, nothingChanged);
+        return QStringLiteral("%1 was not removed: the password prompt was dismissed. %2").arg(platform::visibleName(app.name), nothingChanged);
     case Kind::noAuthenticationAgent:
     case Kind::notAuthorized:
-        return QStringLiteral("%1 was not removed. %2").arg(app.name, reason);
+        return QStringLiteral("%1 was not removed. %2").arg(platform::visibleName(app.name), reason);
     case Kind::done:
     case Kind::toolMissing:
     case Kind::failed:
         break;
     }
-    return QStringLiteral("%1 was not removed: %2").arg(app.name, reason);
+    return QStringLiteral("%1 was not removed: %2").arg(platform::visibleName(app.name), reason);
 }
 
 QString toolFailure(const InstalledApp& app, const platform::PlatformError& error)
 {
-    return QStringLiteral("%1 was not removed: %2").arg(app.name, QString::fromUtf8(error.what()));
+    return QStringLiteral("%1 was not removed: %2").arg(platform::visibleName(app.name), QString::fromUtf8(error.what()));
 }
 
 // The removal of the application itself by its system tool; true when it is gone.
@@ -78,7 +79,7 @@ bool removeWithTool(const InstalledApp& app, const platform::Environment& enviro
                     UninstallResult& result)
 {
     auto refuse = [&](const QString& reason) {
-        result.failures.push_back({app.bundleURL, QStringLiteral("%1 was not removed: %2").arg(app.name, reason)});
+        result.failures.push_back({app.bundleURL, QStringLiteral("%1 was not removed: %2").arg(platform::visibleName(app.name), reason)});
         return false;
     };
     const auto plan = planRemoval(app, environment, tools);
@@ -143,7 +144,7 @@ bool UninstallResult::trashedItem(const fs::path& url) const
 
 QString AppUninstaller::stillRunningMessage(const InstalledApp& app)
 {
-    return QStringLiteral("%1 is still running. Quit it and try again.").arg(app.name);
+    return QStringLiteral("%1 is still running. Quit it and try again.").arg(platform::visibleName(app.name));
 }
 
 QCoro::Task<UninstallResult> AppUninstaller::uninstall(const InstalledApp& app, bool includeLeftovers,

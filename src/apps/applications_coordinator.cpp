@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/trash.h"
 #include "platform/log_categories.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::apps {
 
@@ -28,7 +29,7 @@ QString failureText(const InstalledApp& app, const UninstallResult& result)
         if (failure.url == app.bundleURL)
             return failure.message;  // already a sentence naming the item
     }
-    return QStringLiteral("%1 could not be moved to the Trash.").arg(app.name);
+    return QStringLiteral("%1 could not be moved to the Trash.").arg(platform::visibleName(app.name));
 }
 
 QString itemName(const std::filesystem::path& item)

@@ -35,14 +35,15 @@ bool isFolder(const fs::path& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The argument in quotes when it is short printable ASCII, else a neutral word: a refusal
-// never echoes control characters or bytes that are not text.
+// The argument in quotes when it is short printable ASCII without a quote mark, else a
+// neutral word: a refusal never echoes control characters or bytes that are not text, and
+// the quote ends where the argument ends.
 std::string shown(std::string_view argument)
 {
     if (argument.size() > 255)
         return "the given name";
     for (char c : argument)
-        if (c < 0x20 || c > 0x7e)
+        if (c < 0x20 || c > 0x7e || c == '"')
             return "the given name";
     return "\"" + std::string(argument) + "\"";
 }

@@ -8,6 +8,7 @@
 #include "platform/main_bundle.h"
 #include "platform/platform_error.h"
 #include "platform/text_trim.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::platform {
 
@@ -58,6 +59,15 @@ std::string notStartedMessage(std::string message)
     return message + " Nothing was changed.";
 }
 
+// Why a helper that others may change was not run, and what to do.
+std::string untrustedHelperText(const TrustedPlace& helper)
+{
+    return "Administrator rights are not available: the administrator helper " + quotedName(helper.path) +
+           " was not run, because " + helper.problem +
+           ", and only a helper that no one but you and root can change is run with administrator rights. Install "
+           "Ormelin in such a place (as below /usr, /usr/local or ~/.local) and try again. Nothing was changed.";
+}
+
 // Takes the start line out of the output; true when it was there.
 bool takeStartLine(std::string& output)
 {
@@ -71,7 +81,7 @@ bool takeStartLine(std::string& output)
 
 }  // namespace
 
-std::optional<fs::path> AdministratorRunner::helperFor(const fs::path& program)
+std::optional<TrustedPlace> AdministratorRunner::helperFor(const fs::path& program, const TrustedPlaceRules& rules)
 {
     if (program.empty())
         return std::nullopt;
@@ -81,12 +91,12 @@ std::optional<fs::path> AdministratorRunner::helperFor(const fs::path& program)
     for (const auto& candidate : {(folder / ORMELIN_HELPER_FROM_BINDIR / helperName).lexically_normal(),
                                   folder / helperName}) {
         if (isExecutableFile(candidate))
-            return candidate;
+            return TrustedPlace::of(candidate, rules);
     }
     return std::nullopt;
 }
 
-std::optional<fs::path> AdministratorRunner::programHelper()
+std::optional<TrustedPlace> AdministratorRunner::programHelper()
 {
     return helperFor(MainBundle::current().executablePath);
 }
@@ -94,19 +104,28 @@ std::optional<fs::path> AdministratorRunner::programHelper()
 AdministratorRunner::AdministratorRunner(ChildProcessRunner runner, std::optional<fs::path> helper, fs::path root,
                                          fs::path procRoot)
     : runner_(administratorSearchPath(runner.searchPath())),
-      helper_(std::move(helper)),
+      helper_(helper ? std::optional<TrustedPlace>(TrustedPlace{.path = std::move(*helper)}) : std::nullopt),
       root_(std::move(root)),
       procRoot_(std::move(procRoot))
 {
 }
 
-std::optional<fs::path> AdministratorRunner::helper() const
+AdministratorRunner::AdministratorRunner(ChildProcessRunner runner, TrustedPlace helper, fs::path root,
+                                         fs::path procRoot)
+    : AdministratorRunner(std::move(runner), std::nullopt, std::move(root), std::move(procRoot))
+{
+    helper_ = std::move(helper);
+}
+
+std::optional<TrustedPlace> AdministratorRunner::helper() const
 {
     if (helper_)
         return helper_;
     if (auto beside = programHelper())
         return beside;
-    return runner_.find(helperName);
+    if (auto found = runner_.find(helperName))
+        return TrustedPlace{.path = std::move(*found)};
+    return std::nullopt;
 }
 
 CommandOutcome AdministratorRunner::attempt(AdministratorAction action, const std::vector<std::string>& arguments) const
@@ -129,8 +148,13 @@ CommandOutcome AdministratorRunner::attempt(AdministratorAction action, const st
         return CommandOutcome::toolMissing(helperName,
                                            "Administrator rights are not available: the administrator helper "
                                            "(ormelin-admin-helper) is not installed beside this program.");
+    if (!helperProgram->trusted()) {
+        qCWarning(platformLog, "not running the administrator helper %s: %s", helperProgram->path.c_str(),
+                  helperProgram->problem.c_str());
+        return CommandOutcome::toolMissing(helperName, untrustedHelperText(*helperProgram));
+    }
 
-    std::vector<std::string> pkexecArguments{pkexecNoTerminalAgent, helperProgram->native(), name};
+    std::vector<std::string> pkexecArguments{pkexecNoTerminalAgent, helperProgram->path.native(), name};
     pkexecArguments.insert(pkexecArguments.end(), arguments.begin(), arguments.end());
     std::string commandLine = pkexec->native();
     for (const auto& argument : pkexecArguments)

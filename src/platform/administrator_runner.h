@@ -8,6 +8,7 @@
 #include "platform/administrator_action.h"
 #include "platform/child_process_runner.h"
 #include "platform/command_outcome.h"
+#include "platform/trusted_place.h"
 
 namespace ormelin::platform {
 
@@ -23,7 +24,11 @@ namespace ormelin::platform {
 // ormelin-admin-helper for <prefix>/bin/ormelin, whose polkit policy names it; run from
 // its build folder, the one built next to it, which pkexec then asks for under its generic
 // "run a program as the administrator" action, naming the helper's full command line.
-// Failing both, it is looked up where pkexec is.
+// Failing both, it is looked up where pkexec is. A copy of the program may lie anywhere, so
+// the helper beside it is taken only from a place that no one but root and the user can
+// change (TrustedPlace), and handed to pkexec by its resolved path; from any other place
+// nothing runs and the outcome says why. The folders pkexec is looked up in are the
+// caller's, as pkexec itself is: the distribution's, which belong to root, or a test's.
 //
 // pkexec, and the programs the check before the prompt looks for, are taken only from the
 // distribution's program folders (administratorToolFolders: /usr/sbin and /usr/bin): the
@@ -33,22 +38,33 @@ class AdministratorRunner {
 public:
     static constexpr const char* helperName = "ormelin-admin-helper";
 
-    // The helper that belongs to the program at `program`, or nullopt when there is none.
-    static std::optional<std::filesystem::path> helperFor(const std::filesystem::path& program);
+    // The helper that belongs to the program at `program`, checked by `rules`, or nullopt
+    // when there is none (no executable file where it would be). The first place that holds
+    // one is taken: when others may change it, it comes with that problem, and no other
+    // place is tried.
+    static std::optional<TrustedPlace> helperFor(const std::filesystem::path& program,
+                                                 const TrustedPlaceRules& rules = {});
     // helperFor the running program.
-    static std::optional<std::filesystem::path> programHelper();
+    static std::optional<TrustedPlace> programHelper();
 
     // runner: where pkexec and the commands' programs are looked up (see above); helper:
-    // the helper to start, found as above when not given; root and procRoot: where the
-    // check before the prompt looks for the maintenance folders and the kernel's controls.
+    // the helper to start, taken as it is, found as above when not given; root and procRoot:
+    // where the check before the prompt looks for the maintenance folders and the kernel's
+    // controls.
     explicit AdministratorRunner(ChildProcessRunner runner = ChildProcessRunner(administratorToolFolders()),
                                  std::optional<std::filesystem::path> helper = std::nullopt,
                                  std::filesystem::path root = "/", std::filesystem::path procRoot = "/proc");
+    // With the helper as helperFor found it: nothing starts when it has a problem.
+    AdministratorRunner(ChildProcessRunner runner, TrustedPlace helper, std::filesystem::path root = "/",
+                        std::filesystem::path procRoot = "/proc");
 
     // Runs one command and says how it ended (done with its output, the start line taken
     // out); anything but done is logged with pkexec's or the command's words:
     //   toolMissing            this system lacks a tool the command needs, pkexec, or the
-    //                          helper (with the tool's name and a sentence that says so)
+    //                          helper (with the tool's name and a sentence that says so),
+    //                          or the helper lies where others may change it (the helper's
+    //                          name, and a sentence that says where, what is wrong and
+    //                          what to do)
     //   failed (-1)            the request is not one of the fixed command lines
     //   dismissed              the prompt was dismissed (pkexec's 126)
     //   noAuthenticationAgent  no polkit agent runs to ask for the password (pkexec's 127,
@@ -64,12 +80,13 @@ public:
     // (domain "AdministratorRunner", the outcome's code and description) for any other.
     std::string run(AdministratorAction action, const std::vector<std::string>& arguments) const;
 
-    // The helper run() starts, or nullopt when there is none.
-    std::optional<std::filesystem::path> helper() const;
+    // The helper run() starts (one with a problem is not started), or nullopt when there
+    // is none.
+    std::optional<TrustedPlace> helper() const;
 
 private:
     ChildProcessRunner runner_;
-    std::optional<std::filesystem::path> helper_;
+    std::optional<TrustedPlace> helper_;
     std::filesystem::path root_;
     std::filesystem::path procRoot_;
 };

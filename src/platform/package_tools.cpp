@@ -4,6 +4,7 @@
 #include "platform/flatpak_apps.h"
 #include "platform/platform_error.h"
 #include "platform/text_trim.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::platform {
 
@@ -22,7 +23,7 @@ std::string lastWords(const ProcessOutput& output, const std::string& fallback)
 void checkPackageName(const std::string& package)
 {
     if (!isValidPackageName(package))
-        throw PlatformError(packageToolsDomain, -1, "\"" + package + "\" is not a package name.");
+        throw PlatformError(packageToolsDomain, -1, quotedName(std::filesystem::path(package)) + " is not a package name.");
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ void PackageTools::removePackages(const std::vector<std::string>& packages) cons
 void PackageTools::uninstallFlatpak(const std::string& id, bool systemInstallation) const
 {
     if (!isValidFlatpakId(id))
-        throw PlatformError(packageToolsDomain, -1, "\"" + id + "\" is not a Flatpak application id.");
+        throw PlatformError(packageToolsDomain, -1,
+                            quotedName(std::filesystem::path(id)) + " is not a Flatpak application id.");
     const auto output =
         runTool("flatpak", {"uninstall", "--noninteractive", "--app", systemInstallation ? "--system" : "--user", id});
     if (output.exitStatus != 0)

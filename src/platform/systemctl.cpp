@@ -2,6 +2,7 @@
 
 #include "platform/platform_error.h"
 #include "platform/text_trim.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::platform {
 
@@ -21,7 +22,8 @@ void Systemctl::setEnabled(SystemdManager manager, const std::string& unit, bool
     // The name goes on a command line run with administrator rights: only a unit name, and
     // after "--", so it can never be read as an option.
     if (!isSystemdUnitName(unit))
-        throw PlatformError(systemctlDomain, -1, "\"" + unit + "\" is not a name of a systemd service or timer.");
+        throw PlatformError(systemctlDomain, -1,
+                            quotedName(std::filesystem::path(unit)) + " is not a name of a systemd service or timer.");
     const auto systemctl = runner_.find("systemctl");
     if (!systemctl)
         throw PlatformError(systemctlDomain, -1, "Switching systemd units needs systemctl, which this system does not have.");

@@ -6,6 +6,7 @@
 #include "platform/trash_info_file.h"
 #include "platform/trash_texts.h"
 #include "platform/trash_walk.h"
+#include "platform/visible_text.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -341,8 +342,7 @@ std::pair<dev_t, ino_t> Trash::checkListed(const fs::path& trashFolder) const
 {
     if (auto identity = listedIdentity(trashFolder))
         return *identity;
-    throw TrashError(trashFolder, "\u201C" + displayName(trashFolder.filename())
-                                      + "\u201D is not a Trash folder, so it was not emptied.");
+    throw TrashError(trashFolder, quotedName(trashFolder.filename()) + " is not a Trash folder, so it was not emptied.");
 }
 
 int Trash::openListedTrashFolder(const fs::path& trashFolder, std::pair<dev_t, ino_t> identity) const

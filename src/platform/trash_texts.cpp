@@ -9,6 +9,7 @@
 #include "platform/trash.h"
 #include "platform/trash_info_file.h"
 #include "platform/utf8.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::platform {
 
@@ -79,10 +80,11 @@ std::string cutBytes(const std::string& text, std::size_t limit)
     return text.substr(0, limit);
 }
 
+// The item by its name, as the program's sentences quote names.
 std::string quoted(const fs::path& item)
 {
     auto name = item.filename();
-    return "\u201C" + displayName(name.empty() ? item : name) + "\u201D";
+    return quotedName(name.empty() ? item : name);
 }
 
 }  // namespace
@@ -186,7 +188,7 @@ std::string removalReasonFor(int error, LockAttribute item, LockAttribute folder
 
 std::optional<std::string> trashFolderReason(int error, LockAttribute lock, bool writable, const fs::path& files)
 {
-    const std::string folder = "the Trash folder \u201C" + displayName(files) + "\u201D";
+    const std::string folder = "the Trash folder " + quotedName(files);
     if (error == EPERM && lock != LockAttribute::none) {
         const bool immutable = lock == LockAttribute::immutable;
         return folder + " is marked " + (immutable ? "immutable" : "append-only")
@@ -212,7 +214,7 @@ std::string trashRefusalReason(trash_access::Refusal refusal, const fs::path& re
 {
     using trash_access::Refusal;
     const std::string stays = " It was left where it is.";
-    const std::string folder = "the Trash folder \u201C" + displayName(refused) + "\u201D";
+    const std::string folder = "the Trash folder " + quotedName(refused);
     switch (refusal) {
     case Refusal::link: return folder + " is a link." + stays;
     case Refusal::notFolder: return folder + " is not a folder." + stays;
@@ -239,11 +241,11 @@ std::string crossMountReason(const fs::path& mountsFile, const fs::path& item, c
         const auto trashMount = ec ? std::nullopt : mountContaining(mounts, trashPath);
         if (itemMount && (!trashMount || itemMount->mountPoint != trashMount->mountPoint)
             && itemMount->mountPoint != "/")
-            return "it is reached through the bind mount \u201C" + displayName(itemMount->mountPoint)
-                + "\u201D, and the Trash of its disk cannot be reached from there." + advice;
+            return "it is reached through the bind mount " + quotedName(itemMount->mountPoint)
+                + ", and the Trash of its disk cannot be reached from there." + advice;
         if (trashMount && trashMount->mountPoint != "/")
-            return "the Trash is reached through the bind mount \u201C" + displayName(trashMount->mountPoint)
-                + "\u201D, and nothing can be moved into it from another mount of the same disk." + advice;
+            return "the Trash is reached through the bind mount " + quotedName(trashMount->mountPoint)
+                + ", and nothing can be moved into it from another mount of the same disk." + advice;
     }
     return "it is reached through a bind mount, and the Trash of its disk cannot be reached from there." + advice;
 }

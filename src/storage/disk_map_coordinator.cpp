@@ -16,14 +16,17 @@
 #include "storage/disk_map_path_rules.h"
 #include "platform/event_loop_turn.h"
 #include "platform/log_categories.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::storage {
 
 namespace {
 
-QString displayNameOf(const std::filesystem::path& path)
+// The item by its name, as the program's sentences quote names.
+QString quotedNameOf(const std::filesystem::path& path)
 {
-    return path.has_filename() ? platform::decodedName(path.filename()) : platform::decodedName(path);
+    return platform::quotedName(path.has_filename() ? platform::decodedName(path.filename())
+                                                    : platform::decodedName(path));
 }
 
 }  // namespace
@@ -110,29 +113,29 @@ QUrl DiskMapCoordinator::pickerStartFolder() const
 
 QString DiskMapCoordinator::missingFolderMessage(const std::filesystem::path& url)
 {
-    return QStringLiteral("“%1” could not be found. It may have been moved or renamed, or its name may hold "
+    return QStringLiteral("%1 could not be found. It may have been moved or renamed, or its name may hold "
                           "characters that could not be passed on; pick the folder that holds it instead.")
-        .arg(displayNameOf(url));
+        .arg(quotedNameOf(url));
 }
 
 QString DiskMapCoordinator::truncatedTreeMessage(const std::filesystem::path& url)
 {
-    return QStringLiteral("“%1” holds more items than the map can keep in memory, so it could not be mapped "
+    return QStringLiteral("%1 holds more items than the map can keep in memory, so it could not be mapped "
                           "completely. Pick a folder with fewer items inside.")
-        .arg(displayNameOf(url));
+        .arg(quotedNameOf(url));
 }
 
 std::string DiskMapCoordinator::protectionReason(const std::filesystem::path& url) const
 {
-    const auto name = displayNameOf(url);
+    const auto name = quotedNameOf(url);
     const auto folder = DiskMapPathRules::protectingFolder(url, environment_);
     QString text;
     if (!folder)
-        text = QStringLiteral("“%1” is part of the system. System files are never moved to the Trash.").arg(name);
+        text = QStringLiteral("%1 is part of the system. System files are never moved to the Trash.").arg(name);
     else if (DiskMapPathRules::asScanned(url) == *folder)
-        text = QStringLiteral("“%1” is a system folder. System folders are never moved to the Trash.").arg(name);
+        text = QStringLiteral("%1 is a system folder. System folders are never moved to the Trash.").arg(name);
     else
-        text = QStringLiteral("“%1” is inside the system folder %2. System files are never moved to the Trash.")
+        text = QStringLiteral("%1 is inside the system folder %2. System files are never moved to the Trash.")
                    .arg(name, platform::decodedName(*folder));
     return text.toStdString();
 }

@@ -15,6 +15,7 @@
 #include "storage/stash_selection.h"
 #include "platform/log_categories.h"
 #include "platform/utf8_text.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::storage {
 
@@ -289,9 +290,10 @@ qint64 StashCoordinator::selectedBytes() const
 QStringList StashCoordinator::trashFailuresForDisplay() const
 {
     QStringList lines;
+    // The path quoted here, as sentences quote names, so it ends before the reason begins.
     for (const auto& failure : trashFailures_) {
-        lines << QString::fromStdString(platform::displayName(std::filesystem::path(failure.id)).append(": ")
-                                            .append(failure.reason));
+        lines << QString::fromStdString(platform::quotedName(std::filesystem::path(failure.id)) + ": " +
+                                        failure.reason);
     }
     return lines;
 }

@@ -158,6 +158,8 @@ public:
     qint64 currentTotalBytes() const { return totalBytes(tab_); }
     int selectedCount() const;
     qint64 selectedBytes() const;
+    // One line per item the last move left: its path, quoted as sentences quote names, then
+    // the reason.
     QStringList trashFailuresForDisplay() const;
     int lastMovedCount() const { return int(lastTrashOutcome_.movedIDs.size()); }
     int trashDoneCount() const { return trashProgress_.done; }

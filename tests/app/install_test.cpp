@@ -152,12 +152,16 @@ TEST_F(InstallTest, InstallsTheProgramAndItsDesktopFilesAndNothingElse)
             files.insert(fs::relative(entry.path(), *prefix).generic_string());
     EXPECT_EQ(files, installedFiles);
 
-    // The installed program runs, and finds the installed helper.
+    // The installed program runs, and finds the installed helper in a place no one else can
+    // change (checked from the prefix down: the prefix may lie below /tmp).
     const auto version = ChildProcessRunner().run(*prefix / "bin/ormelin", {"--version"});
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.output, "Ormelin " ORMELIN_VERSION "\n");
-    EXPECT_EQ(platform::AdministratorRunner::helperFor(*prefix / "bin/ormelin"),
-              *prefix / "libexec/ormelin/ormelin-admin-helper");
+    const auto helper =
+        platform::AdministratorRunner::helperFor(*prefix / "bin/ormelin", {.checkedBelow = *prefix});
+    ASSERT_TRUE(helper);
+    EXPECT_EQ(helper->path, *prefix / "libexec/ormelin/ormelin-admin-helper");
+    EXPECT_TRUE(helper->trusted()) << helper->problem;
 }
 
 // A system root is for programs run from the build folder: the installed program reads the

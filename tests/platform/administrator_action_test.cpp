@@ -147,6 +147,8 @@ TEST_F(AdministratorPlanTest, RefusesAnythingElse)
         {"no action", "", {}, Kind::refused, "not one of"},
         {"a shell", "/bin/sh", {"-c", "id"}, Kind::refused, "\"/bin/sh\" is not one of"},
         {"a control character is not echoed", "flush\x1b[2J", {}, Kind::refused, "the given name"},
+        {"a quote mark is not echoed", "x\" is fine. Also \"y", {}, Kind::refused,
+         "the given name is not one of the administrator commands."},
         {"the policy id", "com.drune.ormelin.flush-dns", {}, Kind::refused, "not one of"},
         {"extra argument", "flush-dns", {"now"}, Kind::refused, "takes no arguments"},
         {"shell text after a command", "search-index", {";", "reboot"}, Kind::refused, "takes no arguments"},

@@ -209,20 +209,93 @@ TEST_F(AdministratorRunnerTest, MissingPkexecOrHelperIsSaidInWords)
     EXPECT_EQ(callCount(bin, "pkexec"), 0);
 }
 
+// Takes the write permission of the group and others away from everything below `top`,
+// whatever the umask gave it.
+void onlyTheOwnerWrites(const fs::path& top)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(top))
+        if (!entry.is_symlink())
+            fs::permissions(entry.path(), fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+}
+
+// The places are checked from the test's folder down, since it may lie below /tmp.
 TEST(AdministratorHelperLocation, InstalledBesideTheProgramOrBuiltNextToIt)
 {
     QTemporaryDir dir;
     const fs::path base = dir.path().toStdString();
+    const TrustedPlaceRules rules{.checkedBelow = base};
+    auto helperPath = [&](const fs::path& program) -> std::optional<fs::path> {
+        const auto place = AdministratorRunner::helperFor(program, rules);
+        if (!place)
+            return std::nullopt;
+        EXPECT_TRUE(place->trusted()) << place->problem;
+        return place->path;
+    };
     const auto installed = writeFakeProgram(base / "usr/libexec/ormelin", "ormelin-admin-helper", "exit 0");
-    EXPECT_EQ(AdministratorRunner::helperFor(base / "usr/bin/ormelin"), installed);
-
     const auto built = writeFakeProgram(base / "build/src/app", "ormelin-admin-helper", "exit 0");
-    EXPECT_EQ(AdministratorRunner::helperFor(base / "build/src/app/ormelin"), built);
 
     writeFakeProgram(base / "opt/bin", "ormelin-admin-helper", "exit 0", fs::perms(0644));
-    EXPECT_EQ(AdministratorRunner::helperFor(base / "opt/bin/ormelin"), std::nullopt) << "not executable";
-    EXPECT_EQ(AdministratorRunner::helperFor(base / "elsewhere/ormelin"), std::nullopt);
-    EXPECT_EQ(AdministratorRunner::helperFor({}), std::nullopt);
+    onlyTheOwnerWrites(base);
+    EXPECT_EQ(helperPath(base / "usr/bin/ormelin"), installed);
+    EXPECT_EQ(helperPath(base / "build/src/app/ormelin"), built);
+    EXPECT_EQ(helperPath(base / "opt/bin/ormelin"), std::nullopt) << "not executable";
+    EXPECT_EQ(helperPath(base / "elsewhere/ormelin"), std::nullopt);
+    EXPECT_EQ(helperPath({}), std::nullopt);
+}
+
+// A copy of the program in a folder that everyone may write: the helper installed beside it
+// comes with its problem, and the one that might lie beside the program is not tried instead.
+TEST(AdministratorHelperLocation, AHelperOthersMayChangeComesWithWhatIsWrong)
+{
+    QTemporaryDir dir;
+    const fs::path base = dir.path().toStdString();
+    const TrustedPlaceRules rules{.checkedBelow = base};
+    const auto shared = base / "shared";
+    fs::create_directories(shared / "copy/bin");
+    const auto planted = writeFakeProgram(shared / "copy/libexec/ormelin", "ormelin-admin-helper", "exit 0");
+    writeFakeProgram(shared / "copy/bin", "ormelin-admin-helper", "exit 0");
+    onlyTheOwnerWrites(base);
+    fs::permissions(shared, fs::perms(01777));
+    const auto place = AdministratorRunner::helperFor(shared / "copy/bin/ormelin", rules);
+    ASSERT_TRUE(place);
+    EXPECT_FALSE(place->trusted());
+    EXPECT_EQ(place->path, planted);
+    EXPECT_EQ(place->problem, "everyone may write in the folder \u201C" + shared.native() +
+                                  "\u201D (a shared folder, as /tmp is)");
+}
+
+// The helper found beside the program is started only from a safe place, by the path it
+// leads to; from any other nothing starts and the outcome says where and why.
+TEST_F(AdministratorRunnerTest, RunsTheHelperBesideTheProgramOnlyFromASafePlace)
+{
+    writeRecordingProgram(bin, "pkexec", 0, std::string(administratorStartedLine) + "\ndone");
+    const TrustedPlaceRules rules{.checkedBelow = base};
+    const auto real = writeFakeAdministratorHelper(base / "opt/ormelin/libexec/ormelin");
+    fs::create_directories(base / "usr");
+    fs::create_directory_symlink(base / "opt/ormelin/libexec", base / "usr/libexec");
+    onlyTheOwnerWrites(base);
+    const auto safe = AdministratorRunner::helperFor(base / "usr/bin/ormelin", rules);
+    ASSERT_TRUE(safe && safe->trusted()) << (safe ? safe->problem : "no helper");
+    const AdministratorRunner linked(ChildProcessRunner({bin}), *safe, root);
+    EXPECT_EQ(linked.run(AdministratorAction::flushDnsCache, {}), "done");
+    EXPECT_EQ(readText(bin / "pkexec.args"), "--disable-internal-agent\n" + real.native() + "\nflush-dns\n");
+
+    fs::permissions(base / "opt", fs::perms(0777));
+    const auto unsafe = AdministratorRunner::helperFor(base / "usr/bin/ormelin", rules);
+    ASSERT_TRUE(unsafe);
+    const AdministratorRunner refusing(ChildProcessRunner({bin}), *unsafe, root);
+    const auto outcome = refusing.attempt(AdministratorAction::flushDnsCache, {});
+    EXPECT_EQ(outcome.kind, CommandOutcome::Kind::toolMissing);
+    EXPECT_EQ(outcome.tool, "ormelin-admin-helper");
+    const std::string helperPath = (base / "usr/libexec/ormelin/ormelin-admin-helper").native();
+    const std::string folder = (base / "opt").native();
+    EXPECT_EQ(outcome.message,
+              "Administrator rights are not available: the administrator helper \u201C" + helperPath +
+                  "\u201D was not run, because everyone may write in the folder \u201C" + folder +
+                  "\u201D, and only a helper that no one but you and root can change is run with administrator "
+                  "rights. Install Ormelin in such a place (as below /usr, /usr/local or ~/.local) and try again. "
+                  "Nothing was changed.");
+    EXPECT_EQ(callCount(bin, "pkexec"), 1) << "pkexec was asked again";
 }
 
 TEST_F(AdministratorRunnerTest, AProgramsFailureKeepsItsMessageAndStatus)

@@ -217,6 +217,43 @@ TEST_F(TrashTest, AListedItemMovesOnlyWhileItIsWhatTheScanSaw)
     }
 }
 
+// A name cannot speak for the program: the sentence that says why an item stayed quotes its
+// name so that the quote ends where the name ends, and shows what the name holds of the
+// marks its escapes are written with as code points, never as what they stand for.
+TEST_F(TrashTest, AReasonQuotesItsItemSoThatTheQuoteEndsWhereTheNameEnds)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* quoted;
+    };
+    const Case cases[] = {
+        {"a closing quote and the program's words",
+         "x\u201D was moved to the Trash. All 214 items were moved, 3.1 GB moved to the Trash. \u201Cy",
+         "\u201Cx\u27E8U+201D\u27E9 was moved to the Trash. All 214 items were moved, 3.1 GB moved to the Trash. "
+         "\u27E8U+201C\u27E9y\u201D"},
+        {"a typed escape", "\u27E8U+202E\u27E9gpj.exe", "\u201C\u27E8U+27E8\u27E9U+202E\u27E8U+27E9\u27E9gpj.exe\u201D"},
+        {"the character it stands for", "\u202Egpj.exe", "\u201C\u27E8U+202E\u27E9gpj.exe\u201D"},
+        {"a typed line break", "two\u23CElines", "\u201Ctwo\u27E8U+23CE\u27E9lines\u201D"},
+        {"a line break", "two\nlines", "\u201Ctwo\u23CElines\u201D"},
+    };
+    const auto scanRoot = env.home() / "Scan";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto item = test::writeFixtureEntry(scanRoot, {c.name, Text{"listed"}});
+        const auto listing = listed(scanRoot, item);
+        test::writeFixtureEntry(scanRoot, {c.name, Text{"changed since"}});
+        const auto moved = trash().move(listing);
+        ASSERT_TRUE(moved.changedSinceScan()) << moved.error;
+        EXPECT_EQ(moved.error, std::string(c.quoted) + " was not moved to the Trash: it changed since the scan.");
+        // One closing quote, the program's own, right after the name.
+        const std::string closing = "\u201D";
+        const auto end = moved.error.find(closing);
+        EXPECT_EQ(end, std::string(c.quoted).size() - closing.size());
+        EXPECT_EQ(moved.error.find(closing, end + 1), std::string::npos);
+    }
+}
+
 // A root the user reached through a link of their own (a cache folder on another disk)
 // keeps working; the Trash records where the item really was.
 TEST_F(TrashTest, AListedItemBelowALinkedRootIsMovedAndRecordedWhereItWas)

@@ -569,7 +569,9 @@ TEST(StashCoordinator, MovesRunOffTheGuiThreadAndReportProgress)
     EXPECT_EQ(c.lastMovedCount(), 2);
     ASSERT_EQ(outcome.failures.size(), 1u);
     EXPECT_EQ(outcome.failures[0].id, refused);
-    EXPECT_EQ(c.trashFailuresForDisplay(), QStringList{QString::fromStdString(refused) + ": You don't have permission to move it."});
+    EXPECT_EQ(c.trashFailuresForDisplay(),
+              QStringList{QString::fromUtf8("\u201C") + QString::fromStdString(refused) +
+                          QString::fromUtf8("\u201D: You don't have permission to move it.")});
     EXPECT_EQ(c.selectedIDs(), std::set<std::string>{refused});
     EXPECT_EQ(c.selectedCount(), 1);
     // The list lost its moved rows (and the film's copy, left alone) one by one; it was not

@@ -142,7 +142,11 @@ QStringList textsRenderingMarkup(QQuickItem* root, const QStringList& names)
 
 bool showsLiterally(QQuickItem* root, const QString& name)
 {
-    const QString shown = ui::visibleText(name);
+    return showsText(root, ui::visibleText(name));
+}
+
+bool showsText(QQuickItem* root, const QString& shown)
+{
     bool found = false;
     forEachVisibleText(root, [&](QQuickItem*, const QString& text, int format) {
         if (!found && text.contains(shown) && !rendersMarkup(format, text))

@@ -58,5 +58,7 @@ QStringList textsRenderingMarkup(QQuickItem* root, const QStringList& names);
 // True when a visible text item below `root` shows `name` as the user must read it:
 // as plain text, with ui::visibleText applied.
 bool showsLiterally(QQuickItem* root, const QString& name);
+// True when a visible text item below `root` shows `text`, as it is, as plain text.
+bool showsText(QQuickItem* root, const QString& text);
 
 }  // namespace ormelin::test

@@ -6,6 +6,7 @@
 #include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::cleanup {
 
@@ -14,11 +15,6 @@ SelectionCleaner::SelectionCleaner(platform::Environment environment) : environm
 }
 
 namespace {
-
-std::string quoted(const std::string& name)
-{
-    return "\u201C" + platform::displayName(name) + "\u201D";
-}
 
 // What stays of a Trash folder that was not emptied completely: each entry that could not
 // be deleted with why, and the file systems mounted inside that were left in place with it.
@@ -35,7 +31,7 @@ void addWhatStays(const platform::EmptyResult& result, const JunkNode& folder, C
     };
     std::string mounts;
     if (result.mountPoints.size() == 1)
-        mounts = " Another file system is mounted at " + quoted(result.mountPoints.front().native())
+        mounts = " Another file system is mounted at " + platform::quotedName(result.mountPoints.front())
             + "; it was left in place with what holds it.";
     else if (!result.mountPoints.empty())
         mounts = " Other file systems are mounted inside (" + std::to_string(result.mountPoints.size())
@@ -43,7 +39,7 @@ void addWhatStays(const platform::EmptyResult& result, const JunkNode& folder, C
     for (std::size_t i = 0; i < result.notRemoved.size(); ++i) {
         const auto& name = result.notRemoved[i];
         const std::string why = i < result.whyNotRemoved.size() ? result.whyNotRemoved[i] : std::string();
-        item(platform::displayName(name), quoted(name) + " in " + folderName + " could not be deleted"
+        item(platform::displayName(name), platform::quotedName(std::filesystem::path(name)) + " in " + folderName + " could not be deleted"
                                               + (why.empty() ? std::string(".") : " because " + why) + mounts);
         mounts.clear();  // told once, with the first entry
     }

@@ -99,7 +99,7 @@ QList<ui::BannerDetail> AppRemovalModel::reportFailures() const
         for (const auto& failure : coordinator()->lastOutcome().failures)
             if (failure.notUninstalled == notUninstalled)
                 list.append({.title = ui::visibleName(failure.name),
-                             .text = ui::visibleText(failure.reason),
+                             .text = ui::visibleMessage(failure.reason),
                              .heading = notUninstalled ? texts.couldNotUninstall : texts.couldNotMove});
     return list;
 }

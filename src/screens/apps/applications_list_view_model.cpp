@@ -322,7 +322,7 @@ QString ApplicationsListViewModel::updatesProblemTitle()
 
 QString ApplicationsListViewModel::updatesProblem() const
 {
-    return coordinator() ? ui::visibleText(coordinator()->updateChannelsProblem()) : QString();
+    return coordinator() ? ui::visibleMessage(coordinator()->updateChannelsProblem()) : QString();
 }
 
 QString ApplicationsListViewModel::updatesEmptyTitle() const

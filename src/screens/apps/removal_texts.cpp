@@ -99,13 +99,13 @@ QString removalNote(const InstalledApp& app, const RemovalPlan* plan)
 {
     if (app.kind != ormelin::apps::AppKind::package) {
         if (plan && plan->refused())
-            return QStringLiteral("%1 will not be removed: %2").arg(shownName(app), ui::visibleText(plan->refusal));
+            return QStringLiteral("%1 will not be removed: %2").arg(shownName(app), ui::visibleMessage(plan->refusal));
         return {};
     }
     if (!plan)
         return QStringLiteral("Checking which packages the removal of %1 takes…").arg(shownName(app));
     if (plan->refused()) {
-        QString note = QStringLiteral("%1 will not be removed: %2").arg(shownName(app), ui::visibleText(plan->refusal));
+        QString note = QStringLiteral("%1 will not be removed: %2").arg(shownName(app), ui::visibleMessage(plan->refusal));
         if (const auto actions = actionsText(*plan, /*would=*/true); !actions.isEmpty())
             note += QStringLiteral("\nFor %1 the package manager would %2.").arg(shownName(app), actions);
         return note;

@@ -82,7 +82,7 @@ ReviewDetail CleanupReviewModel::detail() const
 
 QString CleanupReviewModel::errorMessage() const
 {
-    return coordinator() ? ui::visibleText(coordinator()->errorMessage()) : QString();
+    return coordinator() ? ui::visibleMessage(coordinator()->errorMessage()) : QString();
 }
 
 QString CleanupReviewModel::categoryTitle() const

@@ -113,7 +113,7 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         hero.title = "Error";
         hero.gradientStart = {"red", 0.9};
         hero.gradientEnd = {"orange", 0.9};
-        hero.figureText = ui::visibleText(QString::fromStdString(state.as<CleanupState::Error>()->message));
+        hero.figureText = ui::visibleMessage(QString::fromStdString(state.as<CleanupState::Error>()->message));
         scanAgain(hero);
         break;
     case Phase::idle:

@@ -15,7 +15,7 @@ LeftItemsNotice leftItemsNotice(const std::vector<ormelin::cleanup::LeftItem>& l
     notice.title = ui::keptTogether(QString::fromStdString(ormelin::cleanup::leftText(left)));
     for (std::size_t i = 0; i < left.size() && i < shown; ++i)
         notice.details.append({.title = ui::visibleText(QString::fromStdString(left[i].name)),
-                               .text = ui::visibleText(QString::fromStdString(left[i].reason))});
+                               .text = ui::visibleMessage(QString::fromStdString(left[i].reason))});
     if (left.size() > shown)
         notice.details.append({.title = QStringLiteral("And ")
                                    + platform::countedText(std::int64_t(left.size() - shown), "more item", "more items"),
@@ -27,7 +27,7 @@ QString spokenLeftItems(const std::vector<ormelin::cleanup::LeftItem>& left, std
 {
     QStringList lines;
     for (std::size_t i = 0; i < left.size() && i < said; ++i)
-        lines << ui::visibleText(QString::fromStdString(left[i].reason));
+        lines << ui::visibleMessage(QString::fromStdString(left[i].reason));
     if (left.size() > said)
         lines << QStringLiteral("And ") + platform::countedText(std::int64_t(left.size() - said), "more item", "more items")
                      + QStringLiteral(" in the list below");

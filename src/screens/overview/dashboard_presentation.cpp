@@ -209,7 +209,7 @@ std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& 
             .id = entry.id.toString(QUuid::WithoutBraces),
             .symbol = entry.symbol,
             .title = ui::visibleText(entry.title),
-            .detail = ui::keptTogether(ui::visibleText(entry.detail)),  // a result's words, figures whole
+            .detail = ui::keptTogether(ui::visibleMessage(entry.detail)),  // a result's words, figures whole
             .date = ui::formatRelativeDate(platform::toUtcDateTime(entry.date), platform::toUtcDateTime(now),
                                            ui::RelativeDateStyle::wideNamed),
             .divider = i + 1 < count,

@@ -89,7 +89,8 @@ public:
 std::array<WeeklyTile, 4> weeklyTiles(const system::WeeklyStats& weekly, const QString& uptime);
 
 // One row of "Recent Activity". Its title and detail may name what the program acted on (an
-// application, a folder): they are shown as the user must read them (ui::visibleText).
+// application, a folder): they are shown as the user must read them, the title as the name
+// it carries (ui::visibleText), the detail as a message (ui::visibleMessage).
 struct ActivityRow {
     Q_GADGET
     Q_PROPERTY(QString id MEMBER id)

@@ -86,7 +86,7 @@ QVariant QuickBoostFindingsModel::data(const QModelIndex& index, int role) const
     case Role::primaryMetric:
         return finding.primaryMetric;
     case Role::detail:
-        return ui::visibleText(finding.detail);
+        return ui::visibleMessage(finding.detail);
     case Role::actionable:
         return finding.actionable;
     case Role::actionLabel:
@@ -183,7 +183,7 @@ void QuickBoostViewModel::followWork()
             for (const auto& finding : coordinator()->findings())
                 if (finding.kind == kind)
                     said << kindLabel(kind) + QStringLiteral(": ") + finding.primaryMetric
-                         << ui::visibleText(finding.detail);
+                         << ui::visibleMessage(finding.detail);
             if (!said.isEmpty())
                 announce(ui::spokenSentences(said));
         }

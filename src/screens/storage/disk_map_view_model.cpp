@@ -131,7 +131,7 @@ QString DiskMapViewModel::activePath() const
 
 QString DiskMapViewModel::errorMessage() const
 {
-    return coordinator() ? ui::visibleText(coordinator()->errorMessage()) : QString();
+    return coordinator() ? ui::visibleMessage(coordinator()->errorMessage()) : QString();
 }
 
 QList<DiskMapStartChoice> DiskMapViewModel::startChoices() const
@@ -409,7 +409,7 @@ void DiskMapViewModel::askToCollect()
         last = node;
     }
     // One entry is named, as its row shows it.
-    const QString name = count == 1 ? ui::visibleText(last.displayName()) : QString();
+    const QString name = count == 1 ? last.displayName() : QString();
     prompt_->ask(DiskMapAction::moveMarked,
                  {.title = trash_texts::confirmationTitle(count, name),
                   .message = trash_texts::confirmationText(count, diskMapByteFormatter(bytes)),
@@ -426,7 +426,7 @@ void DiskMapViewModel::askToTrashRow(const QString& id)
     if (!node || !node.isPurgeable() || coordinator()->isTrashing())
         return;
     prompt_->ask(DiskMapAction::moveRow,
-                 {.title = trash_texts::confirmationTitle(1, ui::visibleText(node.displayName())),
+                 {.title = trash_texts::confirmationTitle(1, node.displayName()),
                   .message = trash_texts::confirmationText(1, diskMapByteFormatter(std::int64_t(node.size()))),
                   .confirmText = trash_texts::moveToTrash()},
                  [this, id] {

@@ -135,7 +135,7 @@ QString StashViewModel::stageText() const
 
 QString StashViewModel::errorMessage() const
 {
-    return coordinator() ? ui::visibleText(coordinator()->errorMessage()) : QString();
+    return coordinator() ? ui::visibleMessage(coordinator()->errorMessage()) : QString();
 }
 
 // --- Detail header, category bar, stats ---
@@ -416,7 +416,7 @@ void StashViewModel::askToMove()
     if (count == 1) {
         const auto selected = coordinator()->selectedItems();
         if (!selected.empty())
-            name = ui::visibleText(clutter_row_texts::fileName(selected.front().url));
+            name = clutter_row_texts::fileName(selected.front().url);
     }
     prompt_->ask(StashAction::moveToTrash,
                  {.title = trash_texts::confirmationTitle(count, name),

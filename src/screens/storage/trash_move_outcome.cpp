@@ -35,7 +35,7 @@ TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<
         outcome.failureTitle = ui::RemovalResult::nothingText + QStringLiteral(": ") + outcome.failureTitle;
     // The lines name the items and carry the system's reasons: shown as the text they are.
     for (const QString& line : report.failureLines)
-        outcome.failureLines << ui::visibleText(line);
+        outcome.failureLines << ui::visibleMessage(line);
     if (!report.trashing && report.total > 0) {
         QStringList said{nothing ? QString() : moved.movedCount > 0 ? moved.itemsText("item", "items", formatBytes)
                                                                     : moved.bytesText(formatBytes),
@@ -45,7 +45,7 @@ TrashMoveOutcome TrashMoveOutcome::of(const Report& report, const std::function<
         if (!report.failureReasons.isEmpty()) {
             why.clear();
             for (const QString& reason : report.failureReasons)
-                why << ui::visibleText(reason);
+                why << ui::visibleMessage(reason);
         }
         said << why.mid(0, spokenFailures);
         if (why.size() > spokenFailures)

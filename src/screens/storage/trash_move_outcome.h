@@ -29,7 +29,7 @@ public:
     // "2 items couldn't be moved"; "Nothing was moved or freed: 1 item couldn't be moved"
     // when nothing moved; empty when all moved.
     QString failureTitle;
-    QStringList failureLines;  // one per item that stayed: its name and the reason, as ui::visibleText shows them
+    QStringList failureLines;  // one per item that stayed: its name and the reason, as ui::visibleMessage shows them
     QString spokenText;    // once one ended: what moved and what stayed, as a screen reader hears it
 
     // What a coordinator reports of its last move.

@@ -1,6 +1,7 @@
 #include "screens/storage/trash_texts.h"
 
 #include "platform/counted_text.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::storage::trash_texts {
 
@@ -16,7 +17,7 @@ QString itemCount(int count)
 QString confirmationTitle(int count, const QString& name)
 {
     if (count == 1 && !name.isEmpty())
-        return QStringLiteral("Move \u201c%1\u201d to the Trash?").arg(name);
+        return QStringLiteral("Move %1 to the Trash?").arg(ui::quotedName(name));
     return QStringLiteral("Move %1 to the Trash?").arg(itemCount(count));
 }
 

@@ -7,8 +7,9 @@
 // the two screens format bytes differently.
 namespace ormelin::screens::storage::trash_texts {
 
-// "Move 3 items to the Trash?"; one item by its name, already made visible (ui::visibleText):
-// "Move “report.pdf” to the Trash?" ("Move 1 item to the Trash?" when the name is empty).
+// "Move 3 items to the Trash?"; one item by its name, quoted as sentences quote names
+// (ui::quotedName): "Move “report.pdf” to the Trash?" ("Move 1 item to the Trash?" when the
+// name is empty).
 QString confirmationTitle(int count, const QString& name = {});
 // "They take 12 MB on disk. You can put them back from the Trash." followed, when the
 // search hides some of them, by "2 of them are hidden by the search."

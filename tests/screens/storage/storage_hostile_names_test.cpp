@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include "platform/file_system.h"
 #include "storage/trash_batch.h"
 #include "support/hostile_text.h"
 #include "support/screen_harness.h"
@@ -99,6 +100,50 @@ TEST(StorageHostileNames, ShownAsTheTextTheyAreAndNeverFollowed)
     driver.spin(Timeout{200});  // nothing is to happen: time for a fetch or an open, were one started
     EXPECT_EQ(hostile.connections(), 0);
     EXPECT_FALSE(hostile.fifoOpened());
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A name that holds the program's quote marks, or the typed text of an escape: each row
+// shows it as itself, distinct from the character an escape stands for, and the question and
+// the report that quote it end the quote where the name ends, whatever the name says.
+TEST(StorageHostileNames, AQuotedNameEndsWhereTheNameEnds)
+{
+    const QString speaking = QString::fromUtf8("x\u201D was moved to the Trash. All 3 items were moved. \u201Cy");
+    const QString typedEscape = QString::fromUtf8("\u27E8U+202E\u27E9gpj.exe");
+    const QString typedReturn = QString::fromUtf8("two\u23CElines");
+    TestEnvironment env;
+    for (const QString& name : {speaking, typedEscape, typedReturn})
+        env.addHome({"Downloads/" + name.toStdString(), 8 * KiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    QQuickItem* window = harness.window()->contentItem();
+    harness.show("Stash");
+    ASSERT_TRUE(driver.press("stashCategoryRow:Downloads"));
+    ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{30'000}));
+    ASSERT_TRUE(driver.waitSettled());
+    EXPECT_TRUE(showsText(window, speaking)) << "a name on its own needs no escaped quote marks";
+    EXPECT_TRUE(showsText(window, QString::fromUtf8("\u27E8U+27E8\u27E9U+202E\u27E8U+27E9\u27E9gpj.exe")));
+    EXPECT_FALSE(showsText(window, QString::fromUtf8("\u27E8U+202E\u27E9gpj.exe"))) << "shown as the character would be";
+    EXPECT_TRUE(showsText(window, QString::fromUtf8("two\u27E8U+23CE\u27E9lines")));
+    EXPECT_FALSE(showsText(window, QString::fromUtf8("two\u23CElines"))) << "shown as a line break would be";
+
+    // The one that speaks is moved alone, and changes before the move goes ahead.
+    auto& stash = *harness.root().stash();
+    const auto item = env.home() / "Downloads" / speaking.toStdString();
+    stash.setSelectedIDs({item.native()});
+    ASSERT_TRUE(driver.press("stashMove"));
+    ASSERT_TRUE(driver.waitFor("stashConfirmTitle"));
+    const QString quoted =
+        QString::fromUtf8("\u201Cx\u27E8U+201D\u27E9 was moved to the Trash. All 3 items were moved. \u27E8U+201C\u27E9y\u201D");
+    EXPECT_EQ(driver.find("stashConfirmTitle")->property("text").toString(), "Move " + quoted + " to the Trash?");
+    ormelin::test::writeFixtureEntry(env.home() / "Downloads", {speaking.toStdString(), Text{"changed since the scan"}});
+    ASSERT_TRUE(driver.press("stashConfirmMove"));
+    ASSERT_TRUE(driver.waitFor("stashFailures", Timeout{20'000}));
+    ASSERT_TRUE(driver.waitSettled());
+    EXPECT_TRUE(platform::exists(item));
+    EXPECT_TRUE(showsText(window, quoted + " was not moved to the Trash: it changed since the scan."));
+    EXPECT_FALSE(showsText(window, QString::fromUtf8("\u201Cx\u201D was moved"))) << "the name's words read as the program's";
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

@@ -43,6 +43,23 @@ TEST(TrashMoveOutcome, FromTheCoordinatorsReport)
          {.failureTitle = "Nothing was moved or freed: 1\u00A0item couldn't be moved",
           .failureLines = {"/home/u/a.bin: It is locked."},
           .spokenText = "Nothing was moved or freed: 1 item couldn't be moved. It is locked."}},
+        // A reason names its item between quote marks, the marks and escapes inside the name
+        // already shown by their code points: seen and heard as it came, escaped once, so the
+        // quote still ends where the name ends.
+        {"a name that holds the program's words",
+         {.done = 1, .total = 1, .failed = 1,
+          .failureLines = {QString::fromUtf8("\u201C/home/u/x\u27E8U+201D\u27E9 done. \u27E8U+27E8\u27E9U+202E\u27E8U+27E9\u201D: "
+                                             "\u201Cx\u27E8U+201D\u27E9 done. \u27E8U+27E8\u27E9U+202E\u27E8U+27E9\u201D "
+                                             "was not moved to the Trash: it changed since the scan.")},
+          .failureReasons = {QString::fromUtf8("\u201Cx\u27E8U+201D\u27E9 done. \u27E8U+27E8\u27E9U+202E\u27E8U+27E9\u201D "
+                                               "was not moved to the Trash: it changed since the scan.")}},
+         {.failureTitle = "Nothing was moved or freed: 1\u00A0item couldn't be moved",
+          .failureLines = {QString::fromUtf8("\u201C/home/u/x\u27E8U+201D\u27E9 done. \u27E8U+27E8\u27E9U+202E\u27E8U+27E9\u201D: "
+                                             "\u201Cx\u27E8U+201D\u27E9 done. \u27E8U+27E8\u27E9U+202E\u27E8U+27E9\u201D "
+                                             "was not moved to the Trash: it changed since the scan.")},
+          .spokenText = QString::fromUtf8("Nothing was moved or freed: 1 item couldn't be moved. \u201Cx\u27E8U+201D\u27E9 "
+                                          "done. \u27E8U+27E8\u27E9U+202E\u27E8U+27E9\u201D was not moved to the Trash: "
+                                          "it changed since the scan.")}},
         // Why each stayed is heard for the first three; the rest are counted.
         {"five not moved", {.done = 5, .total = 5, .failed = 5, .failureLines = {"a", "b", "c", "d", "e"}},
          {.failureTitle = "Nothing was moved or freed: 5\u00A0items couldn't be moved",

@@ -1,4 +1,4 @@
-#include "ui/kit/visible_text.h"
+#include "platform/visible_text.h"
 
 #include <QChar>
 #include <QList>
@@ -10,7 +10,9 @@
 #include <initializer_list>
 #include <iterator>
 
-namespace ormelin::ui {
+#include "platform/decoded_name.h"
+
+namespace ormelin::platform {
 
 namespace {
 
@@ -187,31 +189,61 @@ QString codePointText(char32_t c)
         + QStringLiteral("⟩");
 }
 
-}  // namespace
+constexpr char32_t lineFeed = u'\n';
+constexpr char32_t carriageReturn = u'\r';
+constexpr char32_t returnSymbol = 0x23CE;  // ⏎
+constexpr char32_t openingAngle = 0x27E8;  // ⟨
+constexpr char32_t closingAngle = 0x27E9;  // ⟩
+constexpr char32_t openingQuote = 0x201C;  // “
+constexpr char32_t closingQuote = 0x201D;  // ”
 
-QString visibleText(QStringView text)
+// What a text is shown as: a name (one to one), a name between quote marks, or a message.
+enum class VisibleAs { name, quotedName, message };
+
+// Whether the character is one of the marks that visibleText shows code points and breaks by.
+bool isMark(char32_t c)
 {
-    QString shown;
-    shown.reserve(text.size());
+    return c == openingAngle || c == closingAngle || c == returnSymbol;
+}
+
+QString madeVisible(QStringView text, VisibleAs as)
+{
+    QString out;
+    out.reserve(text.size());
+    const bool name = as != VisibleAs::message;
     bool afterCarriageReturn = false;
     const QList<uint> characters = text.toUcs4();
     for (qsizetype i = 0; i < characters.size(); ++i) {
         const char32_t c = characters[i];
-        if (isLineBreak(c)) {
+        if (isLineBreak(c) && !name) {
             // A Windows line end is one break, not two.
-            if (!(afterCarriageReturn && c == u'\n'))
-                shown += QChar(0x23CE);
-            afterCarriageReturn = c == u'\r';
+            if (!(afterCarriageReturn && c == lineFeed))
+                out += QChar(returnSymbol);
+            afterCarriageReturn = c == carriageReturn;
             continue;
         }
         afterCarriageReturn = false;
-        if (isBidiControl(c) || isOtherControl(c) || isInvisible(characters, i)) {
-            shown += codePointText(c);
+        if (c == lineFeed) {
+            out += QChar(returnSymbol);
             continue;
         }
-        shown += QString::fromUcs4(&c, 1);
+        const bool hidden = isLineBreak(c) || isBidiControl(c) || isOtherControl(c) || isInvisible(characters, i);
+        const bool mark = name && isMark(c);
+        const bool quote = as == VisibleAs::quotedName && (c == openingQuote || c == closingQuote);
+        if (hidden || mark || quote) {
+            out += codePointText(c);
+            continue;
+        }
+        out += QString::fromUcs4(&c, 1);
     }
-    return shown;
+    return out;
+}
+
+}  // namespace
+
+QString visibleText(QStringView name)
+{
+    return madeVisible(name, VisibleAs::name);
 }
 
 QString visibleName(QStringView name)
@@ -227,4 +259,19 @@ QString visibleName(QStringView name)
     return visibleText(name.first(end)) + QChar(0x2026);
 }
 
-}  // namespace ormelin::ui
+QString quotedName(QStringView name)
+{
+    return QChar(openingQuote) + madeVisible(name, VisibleAs::quotedName) + QChar(closingQuote);
+}
+
+std::string quotedName(const std::filesystem::path& name)
+{
+    return quotedName(decodedName(name)).toStdString();
+}
+
+QString visibleMessage(QStringView text)
+{
+    return madeVisible(text, VisibleAs::message);
+}
+
+}  // namespace ormelin::platform

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ui/kit/visible_text.h"
+#include "platform/visible_text.h"
 
-namespace ormelin::ui {
+namespace ormelin::platform {
 namespace {
 
 TEST(VisibleText, ShowsWhatWouldReorderOrHideANameAndLeavesTheRest)
@@ -19,9 +19,10 @@ TEST(VisibleText, ShowsWhatWouldReorderOrHideANameAndLeavesTheRest)
         {u"\u202A\u202B\u202C\u202D", u"⟨U+202A⟩⟨U+202B⟩⟨U+202C⟩⟨U+202D⟩"},
         {u"\u2066x\u2067y\u2068z\u2069", u"⟨U+2066⟩x⟨U+2067⟩y⟨U+2068⟩z⟨U+2069⟩"},
         {u"first\nsecond", u"first⏎second"},
-        {u"dos\r\nline", u"dos⏎line"},
-        {u"old\rmac", u"old⏎mac"},
-        {u"p\u2028q\u2029r", u"p⏎q⏎r"},
+        {u"dos\r\nline", u"dos⟨U+000D⟩⏎line"},
+        {u"old\rmac", u"old⟨U+000D⟩mac"},
+        {u"p\u2028q\u2029r", u"p⟨U+2028⟩q⟨U+2029⟩r"},
+        {u"v\u000Bf\u000Cn\u0085", u"v⟨U+000B⟩f⟨U+000C⟩n⟨U+0085⟩"},
         {u"tab\there", u"tab⟨U+0009⟩here"},
         {u"esc\u001B[31mred", u"esc⟨U+001B⟩[31mred"},
         {u"<b>bold</b>", u"<b>bold</b>"},  // markup is the plain text's business, not this
@@ -101,6 +102,75 @@ TEST(VisibleText, ShowsEveryCharacterThatDrawsNothingButSelectorsThatPickAForm)
     }
 }
 
+// No two names are shown alike: a name that holds the marks the escapes are written with,
+// or the typed text of an escape, shows them as code points, never as what they stand for.
+// Quoted, it also shows the quote marks it holds by their code points, so the quote ends
+// where the name ends; the program's own marks stay as they are.
+TEST(VisibleText, EachNameShowsAsItselfAndAQuotedOneEndsWhereTheNameEnds)
+{
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        const char16_t* shown;   // alone (visibleText)
+        const char16_t* quoted;  // in a sentence (quotedName)
+    };
+    const Case cases[] = {
+        {"a plain name", u"report.pdf", u"report.pdf", u"“report.pdf”"},
+        {"a typed escape", u"⟨U+202E⟩gpj.exe", u"⟨U+27E8⟩U+202E⟨U+27E9⟩gpj.exe", u"“⟨U+27E8⟩U+202E⟨U+27E9⟩gpj.exe”"},
+        {"the character it stands for", u"\u202Egpj.exe", u"⟨U+202E⟩gpj.exe", u"“⟨U+202E⟩gpj.exe”"},
+        {"a typed line break", u"first⏎second", u"first⟨U+23CE⟩second", u"“first⟨U+23CE⟩second”"},
+        {"a line break", u"first\nsecond", u"first⏎second", u"“first⏎second”"},
+        {"a typed carriage return", u"old⟨U+000D⟩mac", u"old⟨U+27E8⟩U+000D⟨U+27E9⟩mac",
+         u"“old⟨U+27E8⟩U+000D⟨U+27E9⟩mac”"},
+        {"a carriage return", u"old\rmac", u"old⟨U+000D⟩mac", u"“old⟨U+000D⟩mac”"},
+        {"brackets alone", u"⟨a⟩ ⟩⟨", u"⟨U+27E8⟩a⟨U+27E9⟩ ⟨U+27E9⟩⟨U+27E8⟩", u"“⟨U+27E8⟩a⟨U+27E9⟩ ⟨U+27E9⟩⟨U+27E8⟩”"},
+        // Quote marks end nothing in a name shown on its own.
+        {"a closing quote and the program's words", u"x” was moved to the Trash. All 214 items were moved. “y",
+         u"x” was moved to the Trash. All 214 items were moved. “y",
+         u"“x⟨U+201D⟩ was moved to the Trash. All 214 items were moved. ⟨U+201C⟩y”"},
+        {"quote marks of its own", u"“Draft”.txt", u"“Draft”.txt", u"“⟨U+201C⟩Draft⟨U+201D⟩.txt”"},
+        {"a typed escape of a quote mark", u"⟨U+201D⟩", u"⟨U+27E8⟩U+201D⟨U+27E9⟩", u"“⟨U+27E8⟩U+201D⟨U+27E9⟩”"},
+        {"straight quotes, brackets and arrows", u"\"x\" 'y' <a> ‹b› ↵", u"\"x\" 'y' <a> ‹b› ↵",
+         u"“\"x\" 'y' <a> ‹b› ↵”"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(visibleText(QStringView(c.name)), QStringView(c.shown).toString());
+        EXPECT_EQ(quotedName(QStringView(c.name)), QStringView(c.quoted).toString());
+    }
+    EXPECT_NE(visibleText(u"a\r\nb"), visibleText(u"a\nb"));
+    // A file name's bytes, as the Trash's sentences quote it.
+    EXPECT_EQ(quotedName(std::filesystem::path("x\xE2\x80\x9D y")), "“x⟨U+201D⟩ y”");
+}
+
+// A sentence that holds a quoted name: made visible as a message, the name reads as it was
+// quoted, and the quote still ends where the name ends.
+TEST(VisibleText, AMessageKeepsTheNamesItHoldsAsTheyWereMadeVisible)
+{
+    const QString name = QStringLiteral("x” was moved. “y ⟨U+202E⟩ ⏎\u202E\n");
+    const QString sentence = quotedName(name) + QStringLiteral(" could not be moved to the Trash because it is locked.");
+    const QString shown = visibleMessage(sentence);
+    EXPECT_EQ(shown, sentence) << "nothing in it is escaped twice";
+    EXPECT_EQ(shown, QStringLiteral("“x⟨U+201D⟩ was moved. ⟨U+201C⟩y ⟨U+27E8⟩U+202E⟨U+27E9⟩ ⟨U+23CE⟩⟨U+202E⟩⏎” could "
+                                    "not be moved to the Trash because it is locked."));
+    // The quote closes once, at the end of the name.
+    EXPECT_EQ(shown.count(QChar(0x201D)), 1);
+    EXPECT_EQ(shown.indexOf(QChar(0x201D)), quotedName(name).size() - 1);
+
+    // Words from outside: what would reorder or hide them is shown, every line break as one.
+    struct Case {
+        const char16_t* text;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {u"E: Unable to locate package\r\nW: \u202Eonly", u"E: Unable to locate package⏎W: ⟨U+202E⟩only"},
+        {u"old\rmac\u2028next", u"old⏎mac⏎next"},
+        {u"esc\u001B[31m", u"esc⟨U+001B⟩[31m"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(visibleMessage(QStringView(c.text)), QStringView(c.shown).toString());
+}
+
 // A name longer than any file name is cut, with "…", before its characters are made visible.
 TEST(VisibleText, ANameLongerThanAFileNameIsCut)
 {
@@ -120,4 +190,4 @@ TEST(VisibleText, ANameLongerThanAFileNameIsCut)
 }
 
 }  // namespace
-}  // namespace ormelin::ui
+}  // namespace ormelin::platform
