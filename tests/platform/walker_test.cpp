@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/parallel_walker.h"
 #include "platform/walker.h"
 #include "support/du_size.h"
 #include "support/fixture_tree.h"
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -395,8 +397,8 @@ TEST(Walker, FolderSwappedBetweenListingAndOpening)
     }
 }
 
-// Every size a folder tree is measured by: walk's entries, the size walk and du's size of an
-// item.
+// Every size a folder tree is measured by: walk's entries, the size walk, du's size of an
+// item and the parallel walker's visits (one thread and several).
 struct Measure {
     const char* name;
     std::function<std::int64_t(const std::filesystem::path&)> size;  // du's way: the root and every entry
@@ -404,6 +406,27 @@ struct Measure {
 
 std::vector<Measure> everyMeasure()
 {
+    const auto parallel = [](int threads) {
+        return [threads](const std::filesystem::path& root) {
+            std::atomic<std::int64_t> total = 0;
+            ParallelWalkOptions options;
+            options.threads = threads;
+            options.skipHidden = false;
+            options.statLinks = true;
+            ParallelWalker(options).run(root, 0, [&](FolderVisit& v) {
+                std::int64_t here = v.folderAllocatedSize();
+                for (std::size_t i = 0; i < v.entries().size(); ++i) {
+                    const auto& e = v.entries()[i];
+                    if (e.type == FileType::directory)
+                        v.enter(i, 0);
+                    else
+                        here += e.allocatedSize;
+                }
+                total += here;
+            });
+            return total.load();
+        };
+    };
     return {
         {"walk",
          [](const std::filesystem::path& root) {
@@ -416,6 +439,8 @@ std::vector<Measure> everyMeasure()
          }},
         {"size walk", [](const std::filesystem::path& root) { return allocatedSize(root) + treeAllocatedSize(root, {}, true); }},
         {"disk usage", [](const std::filesystem::path& root) { return diskUsage(root); }},
+        {"parallel walker, one thread", parallel(1)},
+        {"parallel walker, four threads", parallel(4)},
     };
 }
 
