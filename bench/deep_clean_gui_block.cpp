@@ -23,7 +23,8 @@
 //          probe that its screen starts on a worker, and the longest block of the GUI thread
 //          meanwhile (the screen being made included) with the most processor time the GUI
 //          thread spent in one such block.
-// "Clean All" is left out when the scan found nothing it would clean.
+// "Clean All" is left out when the scan found nothing it would clean, and with
+// ORMELIN_BENCH_SCAN_ONLY=1. A scan that ends in an error ends the program (exit status 1).
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -106,6 +107,9 @@ int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // With ORMELIN_BENCH_SCAN_ONLY=1 the scan's findings are left where they are: a tree
+    // kept for several runs stays whole.
+    const bool scanOnly = qEnvironmentVariableIntValue("ORMELIN_BENCH_SCAN_ONLY") == 1;
 
     QTemporaryDir work;
     work.setAutoRemove(false);
@@ -216,7 +220,10 @@ int main(int argc, char* argv[])
                 driver.spin(UiDriver::Timeout{100});
         }
         heartbeat.start();
-        if (!runUntil([&] { return coordinator->state().is<CleanupState::Ready>(); }, std::chrono::minutes(30))) {
+        const auto scanEnded = [&] {
+            return coordinator->state().is<CleanupState::Ready>() || coordinator->state().is<CleanupState::Error>();
+        };
+        if (!runUntil(scanEnded, std::chrono::minutes(30)) || coordinator->state().is<CleanupState::Error>()) {
             std::fprintf(stderr, "the scan did not finish: %s %s\n", qPrintable(coordinator->phaseText()),
                          qPrintable(coordinator->errorMessage()));
             return 1;
@@ -228,30 +235,31 @@ int main(int argc, char* argv[])
         const auto scanBlock = heartbeat.longest();
         const double scanBlockCpu = heartbeat.longestBusyMs();
         driver.spin(UiDriver::Timeout{300});
-        const bool cleans = cleanAllWouldClean(*coordinator);
+        const bool cleans = !scanOnly && cleanAllWouldClean(*coordinator);
         if (cleans && (!driver.press("heroButton:Clean All") || !driver.press("cleanConfirmProceed"))) {
             std::fprintf(stderr, "Clean All failed: %s\n", qPrintable(driver.lastError()));
             return 1;
         }
-        if (cleans)
+        if (cleans) {
             heartbeat.start();
-        // The walk ends in ready with nothing selected outside what it leaves out, or in an error.
-        runUntil(
-            [&] {
-                const auto& state = coordinator->state();
-                if (state.is<CleanupState::Error>())
-                    return true;
-                auto* results = coordinator->results();
-                if (!results)
-                    return false;
-                for (const auto& [category, nodes] : *results)
-                    if (category != ormelin::cleanup::CleanupCategory::trashBins &&
-                        category != ormelin::cleanup::CleanupCategory::xcodeJunk &&
-                        ormelin::cleanup::selectedBytes(nodes) > 0)
+            // The clean ends in ready with nothing selected outside what it leaves out, or in an error.
+            runUntil(
+                [&] {
+                    const auto& state = coordinator->state();
+                    if (state.is<CleanupState::Error>())
+                        return true;
+                    auto* results = coordinator->results();
+                    if (!results)
                         return false;
-                return true;
-            },
-            std::chrono::minutes(5));
+                    for (const auto& [category, nodes] : *results)
+                        if (category != ormelin::cleanup::CleanupCategory::trashBins &&
+                            category != ormelin::cleanup::CleanupCategory::xcodeJunk &&
+                            ormelin::cleanup::selectedBytes(nodes) > 0)
+                            return false;
+                    return true;
+                },
+                std::chrono::minutes(5));
+        }
         heartbeat.stop();
         const auto block = std::max(scanBlock, heartbeat.longest());
         if (coordinator->state().is<CleanupState::Error>())

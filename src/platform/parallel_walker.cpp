@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/met_folders.h"
 #include "platform/processors.h"
 #include "platform/stat_batch.h"
 
@@ -250,6 +251,19 @@ private:
         wake_.notify_all();
     }
 
+    // Closes, unvisited, the batch's folders met before (a bind mount of a folder walked
+    // already, or of an ancestor): each counts once, where it was met first.
+    void passOverFoldersMetBefore(Scratch& scratch)
+    {
+        std::lock_guard lock(metMutex_);
+        for (auto& folder : scratch.folders) {
+            if (folder.fd >= 0 && folder.statted && !met_.firstMeeting(folder.device, folder.inode)) {
+                scratch.toClose.push_back(folder.fd);
+                folder.fd = -1;
+            }
+        }
+    }
+
     void finishOne()
     {
         if (outstanding_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
@@ -310,8 +324,12 @@ private:
                     folder.device = st.st_dev;
                     folder.inode = st.st_ino;
                     folder.allocatedSize = std::int64_t(st.st_blocks) * 512;
+                    folder.statted = true;
                 }
             }
+        }
+        passOverFoldersMetBefore(scratch);
+        for (auto& folder : scratch.folders) {
             if (folder.fd >= 0) {
                 scratch.visit.begin(folder.item.token,
                                     std::span(scratch.entries).subspan(folder.first, folder.end - folder.first),
@@ -508,6 +526,8 @@ private:
     std::atomic<int> idle_{0};  // workers waiting for work
     std::atomic<std::int64_t> outstanding_{0};
     std::atomic<int> openAnchors_{0};
+    std::mutex metMutex_;
+    MetFolders met_;  // guarded by metMutex_
 };
 
 }  // namespace

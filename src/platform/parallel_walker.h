@@ -101,7 +101,9 @@ private:
 // Folders are opened relative to an already open ancestor, so trees deeper than PATH_MAX
 // are walked too, with a bounded number of open descriptors. Symbolic links are never
 // followed; a folder that cannot be opened, or that lies on another device when
-// stayOnDevice is set, is not visited. Each worker goes depth first, so with one thread the
+// stayOnDevice is set, is not visited. A folder met a second time (the same device and
+// inode: a bind mount of a folder of the same disk, or of an ancestor) is visited once, as
+// du counts it. Each worker goes depth first, so with one thread the
 // visits come in the order of a sequential pre-order walk. With more, a worker lists a few
 // folders before it stats their files together (one system call for them all) and visits
 // them in turn.

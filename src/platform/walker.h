@@ -31,11 +31,17 @@ struct WalkEntry {
 enum class WalkAction { proceed, skipChildren, stop };
 
 // Walks the tree under root iteratively (no recursion, so depth is unlimited), reporting
-// every entry below root (not root itself) in pre-order. Entries that vanish or cannot be
-// read are passed over; folders that cannot be opened report no children. Symbolic links
-// are reported, never followed. The stop token is tested before every entry, also while a
-// folder is listed. Folders are
-// opened relative to an open ancestor, so trees deeper than PATH_MAX are walked too.
+// every entry below root (not root itself) in pre-order, each folder's entries in listing
+// order. Entries that vanish or cannot be read are passed over; folders that cannot be
+// opened report no children. Symbolic links are reported, never followed: the root is
+// opened without following a link, and every folder by its one name from its parent's open
+// descriptor, then checked against what the parent's listing read for it (device and
+// inode), so a folder swapped for a link or for another folder since it was listed is not
+// entered. A folder met a second time (the same device and inode, as through a bind mount of
+// a folder of the same disk, or of an ancestor) is neither reported nor entered again.
+// Memory grows with the folders on the way down (what each still has to give), not with
+// the length of the paths, and trees deeper than PATH_MAX are walked whole with a few
+// descriptors. The stop token is tested before every entry, also while a folder is listed.
 // Returns false when the walk was stopped by the visitor or the token.
 bool walk(const std::filesystem::path& root, const WalkOptions& options,
           const std::function<WalkAction(const WalkEntry&)>& visit, std::stop_token stop = {});
@@ -53,9 +59,10 @@ struct LinkedFile {
 std::int64_t allocatedSize(const std::filesystem::path& path);
 
 // The allocated size of everything below a folder (the folder's own entry not counted),
-// walked with the given options; 0 for a missing or unreadable folder. Folder entries add
+// walked with the given options and walk()'s rules (no link followed, a folder met twice
+// counted once, any depth); 0 for a missing or unreadable folder. Folder entries add
 // their own blocks only when countFolders is set (as du does). The stop token is tested
-// between entries; a stopped walk returns the sum so far. Folders are opened relative to an open ancestor, so any depth is measured.
+// between entries; a stopped walk returns the sum so far.
 // Every file counted that has other links is added to *linked when given (each time it is
 // met: the sum holds its blocks as often).
 std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOptions& options,
@@ -69,9 +76,12 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
 // item takes on the disk, where it goes. The files with other links that the size counts
 // (the item itself when it is one) are added to *linked when given, each once, so a caller
 // can count them once across several items too. A stopped walk returns the sum so far.
+// A folder met twice inside the item counts once, as du counts every folder it meets once
+// when given several items.
 std::int64_t diskUsage(const std::filesystem::path& item, const WalkOptions& options = {}, std::stop_token stop = {},
                        std::vector<LinkedFile>* linked = nullptr);
-// The same for an item whose lstat the caller has just read: one lstat fewer per item.
+// The same for an item whose lstat the caller has just read: one lstat fewer per item. A
+// folder that is no longer the one read (another device or inode) counts only its own blocks.
 std::int64_t diskUsage(const std::filesystem::path& item, const FileInfo& info, const WalkOptions& options,
                        std::stop_token stop = {}, std::vector<LinkedFile>* linked = nullptr);
 

@@ -169,12 +169,12 @@ TEST(ParallelWalker, VisitsTellEachFolderAsItIs)
 // Like du -x: a folder on another device is not entered; a bind mount of the same disk is.
 TEST(ParallelWalker, StaysOnTheRootDevice)
 {
-    FixtureTree t{{"local/sub/file", 4 * KiB}, {"again", Folder{}}};
-    TmpfsMount other(t / "mounted");
+    FixtureTree t{{"walked/local/sub/file", 4 * KiB}, {"walked/again", Folder{}}, {"elsewhere/sub/file", 4 * KiB}};
+    TmpfsMount other(t / "walked/mounted");
     if (!other.mounted())
         GTEST_SKIP() << "cannot mount here";
     writeFixtureEntry(other.path(), {"remote/file", 4 * KiB});
-    BindMount bound(t / "local", t / "again");
+    BindMount bound(t / "elsewhere", t / "walked/again");
     ASSERT_TRUE(bound.mounted());
     for (bool stayOnDevice : {true, false}) {
         SCOPED_TRACE(stayOnDevice);
@@ -182,7 +182,7 @@ TEST(ParallelWalker, StaysOnTheRootDevice)
         ParallelWalkOptions options;
         options.threads = 2;
         options.stayOnDevice = stayOnDevice;
-        EXPECT_TRUE(ParallelWalker(options).run(t.root(), 0, r.visitor()));
+        EXPECT_TRUE(ParallelWalker(options).run(t / "walked", 0, r.visitor()));
         auto visited = r.visitOrder;
         std::sort(visited.begin(), visited.end());
         std::vector<std::string> expected = {"", "/again", "/again/sub", "/local", "/local/sub"};

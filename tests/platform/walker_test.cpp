@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "platform/parallel_walker.h"
 #include "platform/walker.h"
 #include "support/du_size.h"
 #include "support/fixture_tree.h"
 #include "support/test_environment.h"
 #include "support/tmpfs_mount.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -225,6 +228,263 @@ TEST(Walker, FiveThousandLevelsDeep)
     }
 }
 
+// The names of an open folder's entries, in the order the file system lists them.
+std::vector<std::string> listedNames(int folderFd)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::fdopendir(::dup(folderFd));
+    if (!dir)
+        return names;
+    while (const auto* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+long openDescriptors()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+}
+
+// A comb: nested folders with 255-byte names, each with three empty folders beside it that
+// the file system lists after it (so the walk comes back to every level for them), and a
+// file at the bottom.
+struct Comb {
+    std::vector<std::string> chain;    // the nested folders' names, from the top
+    std::vector<std::string> entries;  // every entry relative to the root, sorted
+};
+
+Comb buildComb(const std::filesystem::path& root, int levels)
+{
+    Comb comb;
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string at;
+    for (int level = 0; level < levels; ++level) {
+        for (char c : {'a', 'b', 'c', 'd'})
+            EXPECT_EQ(::mkdirat(fd, std::string(255, c).c_str(), 0755), 0);
+        const auto names = listedNames(fd);
+        for (const auto& name : names)
+            comb.entries.push_back(at + name);
+        comb.chain.push_back(names.front());
+        at += names.front() + "/";
+        const int next = ::openat(fd, names.front().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    const int file = ::openat(fd, "leaf.bin", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    EXPECT_EQ(::posix_fallocate(file, 0, 64 * KiB), 0);
+    ::close(file);
+    ::close(fd);
+    comb.entries.push_back(at + "leaf.bin");
+    std::sort(comb.entries.begin(), comb.entries.end());
+    return comb;
+}
+
+// Takes a comb down a level at a time from the top, so that the fixture's clean-up, which
+// names paths whole, can remove what is left.
+void flattenComb(const std::filesystem::path& root, const Comb& comb)
+{
+    const auto top = root / comb.chain.front();
+    const auto up = root / "up";
+    for (std::size_t i = 1; i < comb.chain.size(); ++i) {
+        std::filesystem::rename(top / comb.chain[i], up);
+        std::filesystem::remove_all(top);
+        std::filesystem::rename(up, top);
+    }
+}
+
+// A comb far deeper than PATH_MAX, and than the folders one walk keeps open: the walk comes
+// back up to every level for the folders listed after the nested one, opening the levels it
+// closed again by ".." from below or, where a folder on the way was moved meanwhile (its ".."
+// is elsewhere now), by their names from the nearest open level above. It reports every
+// entry it listed, measures what du measures and leaves no descriptor open.
+TEST(Walker, CombDeeperThanPathMax)
+{
+    FixtureTree t;
+    const auto comb = buildComb(t.root(), 150);
+    const auto du = test::duSize(t.root());
+    ASSERT_GT(du, 0) << "du could not be run";
+    const auto third = t.root() / comb.chain[0] / comb.chain[1] / comb.chain[2];
+    struct Case {
+        const char* name;
+        std::function<void()> atTheBottom;  // run when the walk reports the file at the bottom
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"as it is", [] {}, [] {}},
+        {"the third level moved to the top meanwhile", [&] { std::filesystem::rename(third, t / "moved"); },
+         [&] { std::filesystem::rename(t / "moved", third); }},
+    };
+    const auto before = openDescriptors();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> seen;
+        std::size_t longest = 0;
+        EXPECT_TRUE(walk(t.root(), {}, [&](const WalkEntry& e) {
+            seen.push_back(e.path.lexically_relative(t.root()).generic_string());
+            longest = std::max(longest, e.path.native().size());
+            if (e.name == "leaf.bin")
+                c.atTheBottom();
+            return WalkAction::proceed;
+        }));
+        c.undo();
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen.size(), comb.entries.size());
+        EXPECT_TRUE(seen == comb.entries);
+        EXPECT_GT(longest, std::size_t(PATH_MAX));
+        EXPECT_EQ(openDescriptors(), before);
+    }
+    EXPECT_EQ(diskUsage(t.root()), du);
+    EXPECT_EQ(treeAllocatedSize(t.root(), {}, true) + allocatedSize(t.root()), du);
+    EXPECT_EQ(openDescriptors(), before);
+    flattenComb(t.root(), comb);
+}
+
+// A folder swapped between the listing that found it and its opening (here by the visitor,
+// which sees "a/b" after "a" was listed and before "a/b" is opened): the walk goes on only in
+// the folders it listed, never through a symbolic link at any step and never into another
+// folder put in the place of one. The size functions open their folders through the same
+// walk.
+TEST(Walker, FolderSwappedBetweenListingAndOpening)
+{
+    using Swap = std::function<void(const FixtureTree&)>;
+    struct Case {
+        const char* name;
+        Swap swap;
+        std::vector<std::string> expected;
+    };
+    namespace fs = std::filesystem;
+    const std::vector<Case> cases{
+        {"its parent swapped for a link to a folder outside",
+         [](const FixtureTree& t) {
+             fs::rename(t / "item/a", t / "a-moved");
+             fs::create_directory_symlink(t / "outside/a", t / "item/a");
+         },
+         {"a", "a/b", "a/b/inside"}},
+        {"the folder swapped for a link to a folder outside",
+         [](const FixtureTree& t) {
+             fs::rename(t / "item/a/b", t / "b-moved");
+             fs::create_directory_symlink(t / "outside/a/b", t / "item/a/b");
+         },
+         {"a", "a/b"}},
+        {"the folder swapped for a folder from outside",
+         [](const FixtureTree& t) {
+             fs::rename(t / "item/a/b", t / "b-moved");
+             fs::rename(t / "outside/a/b", t / "item/a/b");
+         },
+         {"a", "a/b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureTree t{{"item/a/b/inside", 16 * KiB}, {"outside/a/b/secret", 1 * MiB}};
+        std::vector<std::string> seen;
+        std::int64_t files = 0;
+        walk(t / "item", {}, [&](const WalkEntry& e) {
+            const auto relative = e.path.lexically_relative(t / "item").generic_string();
+            seen.push_back(relative);
+            if (!e.info.isDirectory())
+                files += e.info.allocatedSize;
+            if (relative == "a/b")
+                c.swap(t);
+            return WalkAction::proceed;
+        });
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_LT(files, MiB);  // nothing of the secret
+    }
+}
+
+// Every size a folder tree is measured by: walk's entries, the size walk, du's size of an
+// item and the parallel walker's visits (one thread and several).
+struct Measure {
+    const char* name;
+    std::function<std::int64_t(const std::filesystem::path&)> size;  // du's way: the root and every entry
+};
+
+std::vector<Measure> everyMeasure()
+{
+    const auto parallel = [](int threads) {
+        return [threads](const std::filesystem::path& root) {
+            std::atomic<std::int64_t> total = 0;
+            ParallelWalkOptions options;
+            options.threads = threads;
+            options.skipHidden = false;
+            options.statLinks = true;
+            ParallelWalker(options).run(root, 0, [&](FolderVisit& v) {
+                std::int64_t here = v.folderAllocatedSize();
+                for (std::size_t i = 0; i < v.entries().size(); ++i) {
+                    const auto& e = v.entries()[i];
+                    if (e.type == FileType::directory)
+                        v.enter(i, 0);
+                    else
+                        here += e.allocatedSize;
+                }
+                total += here;
+            });
+            return total.load();
+        };
+    };
+    return {
+        {"walk",
+         [](const std::filesystem::path& root) {
+             std::int64_t total = allocatedSize(root);
+             walk(root, {}, [&](const WalkEntry& e) {
+                 total += e.info.allocatedSize;
+                 return WalkAction::proceed;
+             });
+             return total;
+         }},
+        {"size walk", [](const std::filesystem::path& root) { return allocatedSize(root) + treeAllocatedSize(root, {}, true); }},
+        {"disk usage", [](const std::filesystem::path& root) { return diskUsage(root); }},
+        {"parallel walker, one thread", parallel(1)},
+        {"parallel walker, four threads", parallel(4)},
+    };
+}
+
+// A folder met twice on one disk (through a bind mount inside the measured item) counts
+// once, as du counts it: the second meeting is neither reported, nor counted, nor entered.
+// The item bound inside itself would otherwise be walked without end. du given one folder
+// looks for such loops only; given the item twice it looks for every folder and file met
+// before, as the walks do.
+TEST(Walker, AFolderMetTwiceCountsOnce)
+{
+    struct Case {
+        const char* name;
+        const char* source;  // bound onto item/b, relative to the fixture's root
+        bool duLooksForEveryFolder;
+        std::vector<std::string> expected;  // what walk reports; empty: "a" or "b" and its file, as listed
+    };
+    const std::vector<Case> cases{
+        {"a folder of the item", "item/a", true, {}},
+        {"the item itself", "item", false, {"a", "a/file"}},
+        {"the item's parent", "", false, {"a", "a/file", "b", "b/outside", "b/outside/g"}},
+        {"a folder outside the item", "outside", false, {"a", "a/file", "b", "b/g"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureTree t{{"item/a/file", 64 * KiB}, {"item/b", Folder{}}, {"outside/g", 128 * KiB}};
+        test::BindMount bound(t.root() / c.source, t / "item/b");
+        if (!bound.mounted())
+            GTEST_SKIP() << "cannot bind-mount a folder here (it needs the right to mount)";
+        const auto item = t / "item";
+        auto expected = c.expected;
+        if (expected.empty()) {
+            const auto first = listDirectory(item).front().name();
+            expected = {first, first + "/file"};
+        }
+        EXPECT_EQ(walked(item), expected);
+        const auto du = c.duLooksForEveryFolder ? test::duSize({item, item}) : test::duSize(item);
+        ASSERT_GT(du, 0) << "du could not be run";
+        for (const auto& measure : everyMeasure()) {
+            SCOPED_TRACE(measure.name);
+            EXPECT_EQ(measure.size(item), du);
+        }
+    }
+}
+
 // Folders keep their descriptor open only while their subfolders need it: a measure or a
 // walk over many folders, leaf or not, leaves no descriptor behind.
 TEST(AllocatedSize, NoDescriptorIsLeftOpen)
@@ -237,10 +497,6 @@ TEST(AllocatedSize, NoDescriptorIsLeftOpen)
         t.add({"leaves/" + name + "/sub/g", 4 * KiB});
         expected += t.allocated("leaves/" + name + "/f") + t.allocated("leaves/" + name + "/sub/g");
     }
-    const auto openDescriptors = [] {
-        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                             std::filesystem::directory_iterator());
-    };
     const auto before = openDescriptors();
     EXPECT_EQ(treeAllocatedSize(t / "leaves", {}), expected);
     std::int64_t walkedSize = 0;
