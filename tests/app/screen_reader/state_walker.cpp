@@ -728,11 +728,14 @@ private:
         QQuickItem* item = harness_->driver().find(name);
         if (!item)
             return {{QStringLiteral("error"), QStringLiteral("nothing named ") + name + QStringLiteral(" shows")}};
-        // Its text, else the first text shown inside it (a row of a symbol and a line), else
+        // Its text (a text still fading in too: a text a screen reader ignores has no name of
+        // its own), else the first text shown inside it (a row of a symbol and a line), else
         // its accessible name.
         QString text;
         const QString iconFont = ui::iconFontFamily();
-        for (QQuickItem* at : test::itemsBelow(item)) {
+        if (inherits(item, "QQuickText") && item->property("font").value<QFont>().family() != iconFont)
+            text = item->property("text").toString().trimmed();
+        for (QQuickItem* at : text.isEmpty() ? test::itemsBelow(item) : QList<QQuickItem*>{}) {
             if (inherits(at, "QQuickText") && test::shown(at) && at->property("font").value<QFont>().family() != iconFont &&
                 !at->property("text").toString().trimmed().isEmpty()) {
                 text = at->property("text").toString();
