@@ -34,7 +34,7 @@ enum class ProcessAction { quit };
 
 // The process table: the snapshot's processes sorted as the user chose (resident size,
 // largest first, to begin with), each row's quit button, the confirmation of a pending quit
-// (quit, the default, or force quit) and the message of a quit that failed.
+// (quit or force quit; Cancel is the default) and the message of a quit that failed.
 //
 // The table is read again every few seconds while it is shown. A process is one row for as
 // long as it runs (known by its id and start time): a new reading moves the rows into the
@@ -69,8 +69,8 @@ public:
     // The table as it is shown first: by resident size, largest first, nothing asked.
     void startOver();
 
-    // The quit confirmation: "Quit <name>?" over "pid <id>", with "Quit (SIGTERM)" (the
-    // default), "Force Quit" (SIGKILL) and "Cancel".
+    // The quit confirmation: "Quit <name>?" over "pid <id>", with "Quit (SIGTERM)", "Force
+    // Quit" (SIGKILL) and "Cancel" (the default: the question ends a process).
     ui::ConfirmationPrompt* prompt() const { return prompt_; }
     // A row's quit button: asks for confirmation of that process (not this program's own).
     Q_INVOKABLE void requestQuit(int pid);

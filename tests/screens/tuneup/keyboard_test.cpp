@@ -13,6 +13,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "support/accessibility_walk.h"
 #include "support/keyboard.h"
@@ -155,20 +157,31 @@ TEST_F(TuneUpKeyboard, TabAndShiftTabReachEveryControlInReadingOrder)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
-// Inspect, open the process table, move to a process, ask to quit it, take the question
-// back with Escape, ask again and confirm with Enter: all by keys.
+// The signals a quit sent, in order, each also sent.
+std::vector<std::pair<pid_t, int>> sentSignals;
+int recordingSender(pid_t pid, int signal)
+{
+    sentSignals.emplace_back(pid, signal);
+    return ::kill(pid, signal);
+}
+
+// Inspect, open the process table, move to a process, ask to quit it: the question ends a
+// process, so it opens on Cancel each time, and Escape, Space or Enter as it opens quits
+// nothing; Tab to "Quit (SIGTERM)" and Enter quit it. All by keys.
 TEST_F(TuneUpKeyboard, InspectAndQuitAProcessByKeysAlone)
 {
     test::TestChild started;
     const pid_t child = started.pid();
     ASSERT_GT(child, 0);
     machine.addProcess(child, 900'000, "test-child", 4242);  // the largest: the table's first row
+    sentSignals.clear();
     {
         ScreenHarness harness(machine.env.environment());
         ASSERT_TRUE(harness.loaded());
         auto& driver = harness.driver();
         QQuickWindow* window = harness.window();
         ormelin::test::Keyboard keys(harness);
+        harness.root().performance()->setSignalSender(&recordingSender);
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         harness.show("Tune Up");
@@ -192,16 +205,24 @@ TEST_F(TuneUpKeyboard, InspectAndQuitAProcessByKeysAlone)
         keys.press(Qt::Key_Space);
         ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
         EXPECT_EQ(driver.find("quitDialogTitle")->property("text").toString(), "Quit test-child?");
-        keys.press(Qt::Key_Escape);
-        ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
-        EXPECT_TRUE(driver.find(QStringLiteral("processRow:%1").arg(child))) << "Escape quits nothing";
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space, Qt::Key_Return}) {
+            SCOPED_TRACE(int(key));
+            EXPECT_TRUE(driver.waitUntil([&] { return keys.focused() == "quitDialogCancel"; }))
+                << "the question opens on " << keys.focused().toStdString();
+            keys.press(key);
+            ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
+            EXPECT_TRUE(sentSignals.empty()) << "quit by a key pressed as the question opened";
 
-        harness.screen()->forceActiveFocus();
-        ASSERT_TRUE(keys.tabInto("processTable"));
+            harness.screen()->forceActiveFocus();
+            ASSERT_TRUE(keys.tabInto("processTable"));
+            keys.press(Qt::Key_Return);
+            ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
+        }
+        EXPECT_TRUE(driver.waitUntil([&] { return keys.focused() == "quitDialogCancel"; }));
+        ASSERT_TRUE(keys.tabTo("quitDialogTerm"));
         keys.press(Qt::Key_Return);
-        ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
-        keys.press(Qt::Key_Return);  // the default: "Quit (SIGTERM)"
         EXPECT_EQ(started.signalThatEnded(), SIGTERM);
+        EXPECT_EQ(sentSignals, (std::vector<std::pair<pid_t, int>>{{child, SIGTERM}}));
         ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
