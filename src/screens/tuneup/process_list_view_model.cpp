@@ -103,8 +103,12 @@ void ProcessListViewModel::startOver()
 void ProcessListViewModel::requestQuit(int pid)
 {
     for (const auto& process : rows_->rows()) {
-        if (process.id != pid || !quitButtonLook(process).enabled)
+        if (process.id != pid)
             continue;
+        if (const auto look = quitButtonLook(process); !look.enabled) {
+            announce(look.tooltip);
+            return;
+        }
         prompt_->ask(ProcessAction::quit,
                      {.title = quitDialogTitle(process),
                       .message = quitDialogMessage(process),

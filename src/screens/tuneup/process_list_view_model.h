@@ -72,7 +72,9 @@ public:
     // The quit confirmation: "Quit <name>?" over "pid <id>", with "Quit (SIGTERM)", "Force
     // Quit" (SIGKILL) and "Cancel" (the default: the question ends a process).
     ui::ConfirmationPrompt* prompt() const { return prompt_; }
-    // A row's quit button: asks for confirmation of that process (not this program's own).
+    // A row's quit (its button, or Space or Enter on the row): asks for confirmation of that
+    // process; for one that cannot be quit from here (this program's own, the system's first
+    // process, another user's), says why instead.
     Q_INVOKABLE void requestQuit(int pid);
     // Where the process with this id stands in the table now; -1 when it is not listed. The
     // table keeps the keyboard on a process while a refresh reorders the rows.

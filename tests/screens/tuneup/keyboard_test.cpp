@@ -5,6 +5,7 @@
 
 #include <QCoroFuture>
 #include <QPromise>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 #include <QThreadPool>
@@ -20,6 +21,7 @@
 #include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "tune_up_fixture.h"
+#include "ui/kit/announcer.h"
 
 namespace ormelin::screens::tuneup {
 namespace {
@@ -226,6 +228,73 @@ TEST_F(TuneUpKeyboard, InspectAndQuitAProcessByKeysAlone)
         ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
+}
+
+// A process that cannot be quit from here: Space or Enter on its row asks nothing and says
+// why, as the grey button's tooltip does; one of the user's own opens the question.
+TEST_F(TuneUpKeyboard, SpaceOnAProcessThatCannotBeQuitSaysWhy)
+{
+    // The user is 4242; the fixture's processes are theirs, but for one of root's and the
+    // system's first process.
+    platform::Environment environment = machine.env.environment();
+    environment.userId = 4242;
+    for (const pid_t pid : {101, 102, 99})
+        machine.setOwner(pid, 4242);
+    machine.setOwner(103, 0);
+    machine.addProcess(1, 30'000, "init", 1);
+    machine.setOwner(1, 0);
+    ScreenHarness harness(environment);
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    ormelin::test::Keyboard keys(harness);
+    harness.window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
+    QStringList said;
+    QObject::connect(ui::Announcer::of(*qmlEngine(harness.window())), &ui::Announcer::announced,
+                     [&](const QString& text) { said << text; });
+    auto& coordinator = *harness.root().performance();
+    harness.show("Tune Up");
+    coordinator.startScan();
+    ASSERT_TRUE(driver.waitUntil([&] { return coordinator.snapshot().has_value(); }));
+    coordinator.setSelectedSection(Section::processes);
+    ASSERT_TRUE(driver.waitFor("processRow:1"));
+    harness.screen()->forceActiveFocus();
+    ASSERT_TRUE(keys.tabInto("processTable"));
+
+    struct Case {
+        pid_t pid;
+        Qt::Key key;
+        const char* heard;  // nullptr: the question opens
+    };
+    const Case cases[] = {
+        {103, Qt::Key_Space, "Not your process: it belongs to another user"},
+        {103, Qt::Key_Return, "Not your process: it belongs to another user"},
+        {1, Qt::Key_Space, "Cannot quit the process that runs the system"},
+        {102, Qt::Key_Space, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pid);
+        const QString row = QStringLiteral("processRow:%1").arg(c.pid);
+        // Up or Down to the row, as a person goes.
+        const int target = driver.find(row)->property("index").toInt();
+        const auto current = [&] { return driver.find("processTable")->property("currentIndex").toInt(); };
+        for (int press = 0; press < 10 && current() != target; ++press)
+            keys.press(current() < target ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_TRUE(driver.find(row)->property("current").toBool());
+        said.clear();
+        keys.press(c.key);
+        if (!c.heard) {
+            ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
+            keys.press(Qt::Key_Escape);
+            ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
+            continue;
+        }
+        EXPECT_TRUE(driver.waitUntil([&] { return !said.isEmpty(); }));
+        EXPECT_EQ(said, QStringList{c.heard});
+        EXPECT_FALSE(driver.find("quitDialogTitle")) << "nothing is asked";
+        EXPECT_TRUE(driver.find(row)->property("current").toBool()) << "the keyboard stays on the row";
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
 // The table is read again while it is shown: the keyboard stays on the process it is on,

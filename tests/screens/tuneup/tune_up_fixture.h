@@ -62,6 +62,14 @@ public:
                                         std::to_string(startTime) + " 0\n"}});
     }
 
+    // The process runs as that user (its real, effective, saved and file system user ids).
+    void setOwner(pid_t pid, uid_t uid)
+    {
+        const std::string id = std::to_string(uid);
+        env.addProc({std::to_string(pid) + "/status",
+                     Text{"Name:\tfixture\nUid:\t" + id + "\t" + id + "\t" + id + "\t" + id + "\n"}});
+    }
+
     ormelin::test::TestEnvironment env;
     std::filesystem::path agents;
     std::filesystem::path globalAgents;

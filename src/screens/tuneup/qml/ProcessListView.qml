@@ -6,9 +6,9 @@ import Ormelin
 // The heaviest processes of the last inspection in a table sorted by a column header
 // (resident size, largest first, to begin with), each with a button that quits it after a
 // confirmation. A quit that fails says why above the table. The table takes the keyboard:
-// the arrows move through the rows, Space or Enter asks to quit the current one. The current
-// row holds the keyboard focus, so a screen reader announces each process; a row reads its
-// figures as they stand when the keyboard comes to it.
+// the arrows move through the rows, Space or Enter asks to quit the current one (or says why
+// it cannot be quit). The current row holds the keyboard focus, so a screen reader announces
+// each process; a row reads its figures as they stand when the keyboard comes to it.
 Item {
     id: screen
     objectName: "processListView"

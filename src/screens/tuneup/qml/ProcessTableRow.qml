@@ -40,7 +40,8 @@ Rectangle {
     Accessible.description: figures
     Accessible.selectable: true
     Accessible.selected: current
-    Accessible.onPressAction: if (quitEnabled) row.quitRequested()
+    // Asks to quit it, or says why it cannot be quit.
+    Accessible.onPressAction: row.quitRequested()
 
     FocusRing { control: row; anchors.margins: 1 }
 
