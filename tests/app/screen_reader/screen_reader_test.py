@@ -33,7 +33,9 @@ Run by run.sh under Xvfb and a private session bus. ORMELIN_SCREEN_READER_STATES
 substring of the states' names) narrows the walk; ORMELIN_SCREEN_READER_DUMP=1 prints the
 tree of each state. ORMELIN_SCREEN_READER_TASKS narrows the tasks the same way ("none" for
 none); ORMELIN_SCREEN_READER_STATES=none leaves the states out; ORMELIN_SCREEN_READER_EVENTS=1
-prints the events each action was followed by.
+prints the events each action was followed by. ORMELIN_SCREEN_READER_MACHINE=1 adds the tasks
+done on this machine's own processes (a busy list, never the same twice), for a look by ear
+with orca_tasks.sh: they are not part of the suite.
 """
 
 import json
@@ -785,10 +787,11 @@ class Step:
     words, ("focus",) the name of what has the focus after it; None for a step whose result
     is the next step's. `focus` names where the keyboard may end (what was pressed, or its
     result; a trailing "*" takes any name with that beginning). `before` (walker commands),
-    `also` (more words to hear) and `named` (the control's name after `tabto`) are optional."""
+    `also` (more words to hear), `named` (the control's name after `tabto`) and `within` (the
+    seconds in which the result must be heard, else PATIENCE) are optional."""
 
     def __init__(self, what, key, until, result=None, focus=None, tabto=None, arrowto=None, text=None, before=(),
-                 also=(), named=None):
+                 also=(), named=None, within=None):
         self.what = what
         self.key = key
         self.until = until
@@ -802,6 +805,7 @@ class Step:
         self.before = before
         self.also = also
         self.named = named
+        self.within = within
 
 
 class Watch:
@@ -811,6 +815,27 @@ class Watch:
     def __init__(self, what, item):
         self.what = what
         self.item = item
+
+
+# The events Orca 43 listens to (scripts/default.py), which it queues one by one: a program
+# that sends more than it handles floods it, and it drops events past a hundred in its queue.
+ORCA_EVENT_TYPES = ["object:children-changed", "object:state-changed", "object:property-change",
+                    "object:text-changed", "object:text-caret-moved", "object:text-selection-changed",
+                    "object:text-attributes-changed", "object:selection-changed",
+                    "object:active-descendant-changed", "object:value-changed", "object:row-reordered",
+                    "object:column-reordered"]
+
+
+class Listen:
+    """A pause in a task with the keyboard on `tabto`, listening for `seconds` while the window
+    goes on living (a list read again every two seconds): says how many events that Orca
+    listens to came meanwhile, and from what. With Orca listening (orca_tasks.sh), its queue
+    must not overflow meanwhile."""
+
+    def __init__(self, what, tabto, seconds):
+        self.what = what
+        self.tabto = tabto
+        self.seconds = seconds
 
 
 def tasks():
@@ -991,6 +1016,22 @@ def tasks():
             Step("Clear", "Space", "gone:diskMapClear", ("item", "diskMapSelectionText"), tabto="diskMapClear",
                  named="Clear marks", focus=["diskMapContents", "diskMapRow:*"]),
         ]),
+    ] + (machine_tasks() if os.environ.get("ORMELIN_SCREEN_READER_MACHINE") else [])
+
+
+def machine_tasks():
+    """The tasks done on this machine's own processes (the walker's `machine`): a list that
+    changes at every reading, as a person's does."""
+    return [
+        ("the machine's processes sorted by name, then a minute on the list", "Tune Up", [
+            Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
+                 tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
+            Step("See all processes", "Space", "shown:processTable", None, tabto="tuneUpSeeAllProcesses",
+                 focus=["*"]),
+            Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name"),
+                 tabto="processSort:Name", within=2),
+            Listen("A minute on the list", "processTable", 60),
+        ], ["machine"]),
     ]
 
 
@@ -1110,7 +1151,10 @@ def run_step(walker, heard, step):
         return all(any(normalised(words) in text for text in said) for words in wanted)
 
     if wanted:
-        wait_until(result_heard)
+        started = time.monotonic()
+        heard_all = wait_until(result_heard)
+        if step.within is not None and (not heard_all or time.monotonic() - started > step.within):
+            problems.append("the result is not heard within %s s" % step.within)
     if os.environ.get("ORMELIN_SCREEN_READER_EVENTS"):
         for record in records:
             log("    %s %r %r %s ctx=%r" % (record.type, record.role, record.name, record.path, record.context))
@@ -1128,6 +1172,52 @@ def run_watch(walker, heard, watch):
     return stray_values(heard.take(), answer, "sends a value while nothing works")
 
 
+def run_listen(walker, heard, listen):
+    """Counts the events Orca listens to while the keyboard stays on `listen.tabto`."""
+    walker.ask("tabto %s" % listen.tabto)
+    wait_for_orca()
+    counts = {}
+    sources = {}
+
+    def count(event):
+        kind = ":".join(event.type.split(":")[:3])
+        counts[kind] = counts.get(kind, 0) + 1
+        try:
+            role = event.source.getRoleName()
+        except Exception:  # pylint: disable=broad-except
+            role = "gone"
+        sources[role] = sources.get(role, 0) + 1
+
+    for kind in ORCA_EVENT_TYPES:
+        pyatspi.Registry.registerEventListener(count, kind)
+    heard.take()
+    log_path = os.environ.get("ORMELIN_SCREEN_READER_ORCA_LOG")
+    log_from = os.path.getsize(log_path) if log_path and os.path.exists(log_path) else 0
+    mark("  %s (listening %d s)" % (listen.what, listen.seconds))
+    try:
+        deadline = time.monotonic() + listen.seconds
+        while time.monotonic() < deadline:
+            walker.ask("read %s" % listen.tabto)  # the window runs meanwhile
+            wait_until(lambda: False, 0.5)
+    finally:
+        for kind in ORCA_EVENT_TYPES:
+            pyatspi.Registry.deregisterEventListener(count, kind)
+    total = sum(counts.values())
+    print("  %s: %d events Orca listens to in %d s (%s; from: %s)" % (
+        listen.what, total, listen.seconds,
+        ", ".join("%s %d" % (kind, n) for kind, n in sorted(counts.items())) or "none",
+        ", ".join("%s %d" % (role, n) for role, n in sorted(sources.items(), key=lambda item: -item[1])) or "none"),
+        flush=True)
+    problems = unnamed_focus(heard.take())
+    if log_path:
+        with open(log_path, errors="replace") as orca_log:
+            orca_log.seek(log_from)
+            deluges = sum(1 for line in orca_log if "EVENT MANAGER: DELUGE" in line)
+        if deluges:
+            problems.append("Orca's event queue overflowed %d times meanwhile" % deluges)
+    return problems
+
+
 def report(what, started, problems):
     """Prints whether `what`, begun at `started`, passed, and its problems; 1 when it failed."""
     spent = time.monotonic() - started
@@ -1140,18 +1230,25 @@ def report(what, started, problems):
 def run_tasks(reader, walker, heard):
     only = os.environ.get("ORMELIN_SCREEN_READER_TASKS", "")
     failures = 0
-    for title, module, steps in tasks():
+    for title, module, steps, *setup in tasks():
         if only and only not in title:
             continue
         started = time.monotonic()
         problems = []
         try:
+            for command in (setup[0] if setup else []):
+                walker.ask(command)
             walker.ask("open %s" % module)
             heard.window = reader.frame(None)
             wait_for_orca()
             mark("task %s" % title)
             for step in steps:
-                found = run_watch(walker, heard, step) if isinstance(step, Watch) else run_step(walker, heard, step)
+                if isinstance(step, Watch):
+                    found = run_watch(walker, heard, step)
+                elif isinstance(step, Listen):
+                    found = run_listen(walker, heard, step)
+                else:
+                    found = run_step(walker, heard, step)
                 problems += ["%s: %s" % (step.what, problem) for problem in found]
         except Exception as error:  # pylint: disable=broad-except
             problems.append("%s: %s" % (type(error).__name__, error))
