@@ -10,6 +10,9 @@
 # ORMELIN_ORCA_LOG=FILE keeps Orca's whole debug log there. ORMELIN_SCREEN_READER_MACHINE=1
 # adds the tasks done on this machine's own processes (screen_reader_test.py), e.g.
 #   ORMELIN_SCREEN_READER_MACHINE=1 orca_tasks.sh WALKER "machine's processes"
+# The one on another user's process needs a user other than root, e.g. as root:
+#   setpriv --reuid=nobody --regid=nogroup --clear-groups env ORMELIN_SCREEN_READER_MACHINE=1 \
+#     orca_tasks.sh WALKER "another user's"
 set -euo pipefail
 walker=$1
 only=${2:-}

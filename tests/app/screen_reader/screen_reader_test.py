@@ -781,8 +781,9 @@ def spoken(records):
 
 
 class Step:
-    """One action of a task: the keyboard goes to `tabto` (Tab) and `arrowto` (Down), `text`
-    is typed, `key` is pressed; the window runs until `until` holds. `result` is what must be
+    """One action of a task: the keyboard goes to `tabto` (Tab) and `arrowto` (Down; the
+    beginning of a row's name, or a function of the task's window and the walker that finds
+    it when the step starts), `text` is typed, `key` is pressed; the window runs until `until` holds. `result` is what must be
     heard: ("item", NAME) the text that item shows after the action, ("text", WORDS) those
     words, ("focus",) the name of what has the focus after it; None for a step whose result
     is the next step's. `focus` names where the keyboard may end (what was pressed, or its
@@ -1019,9 +1020,50 @@ def tasks():
     ] + (machine_tasks() if os.environ.get("ORMELIN_SCREEN_READER_MACHINE") else [])
 
 
+def process_rows(frame):
+    """The process table's rows, top to bottom, each (its name, its process's id)."""
+    rows = []
+    for node in read_tree(frame).nodes:
+        found = re.match(r"(.*), (\d+)$", node.name)
+        if node.role == "list item" and found and node.parent is not None and node.parent.role == "list" and node.rect:
+            rows.append((node.rect[1], node.name, int(found.group(2))))
+    return [(name, pid) for _, name, pid in sorted(rows)]
+
+
+def process_user(pid):
+    """The real user id of a process of this machine, or None once it has ended."""
+    try:
+        with open("/proc/%d/status" % pid) as status:
+            for line in status:
+                if line.startswith("Uid:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
 def machine_tasks():
     """The tasks done on this machine's own processes (the walker's `machine`): a list that
-    changes at every reading, as a person's does."""
+    changes at every reading, as a person's does. The second needs a process of another user
+    and one of the user's own in the list: run as a user other than root."""
+    chosen = {}
+
+    def another_users(frame, walker):
+        for name, pid in process_rows(frame):
+            if process_user(pid) not in (None, os.getuid()):
+                chosen["other"] = name
+                return name
+        raise RuntimeError("no process of another user is listed (run as a user other than root)")
+
+    def own_below(frame, walker):
+        rows = process_rows(frame)
+        names = [name for name, _ in rows]
+        start = names.index(chosen["other"]) + 1 if chosen.get("other") in names else 0
+        for name, pid in rows[start:]:
+            if process_user(pid) == os.getuid() and pid not in (1, walker.process.pid):
+                return name
+        raise RuntimeError("no process of the user's own is listed below another user's")
+
     return [
         ("the machine's processes sorted by name, then a minute on the list", "Tune Up", [
             Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
@@ -1031,6 +1073,21 @@ def machine_tasks():
             Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name"),
                  tabto="processSort:Name", within=2),
             Listen("A minute on the list", "processTable", 60),
+        ], ["machine"]),
+        ("the machine's processes: another user's cannot be quit, the quit question opens on Cancel", "Tune Up", [
+            Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
+                 tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
+            Step("See all processes", "Space", "shown:processTable", None, tabto="tuneUpSeeAllProcesses",
+                 focus=["*"]),
+            # By name, so the rows keep their order while the keyboard goes down the list.
+            Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name"),
+                 tabto="processSort:Name", within=2),
+            Step("Space on another user's process", "Space", "shown:processTable",
+                 ("text", "Not your process: it belongs to another user"), tabto="processTable",
+                 arrowto=another_users, focus=["processTable", "processRow:*"], within=2),
+            Step("Space on one of the user's own", "Space", "shown:quitDialogTitle", ("item", "quitDialogTitle"),
+                 arrowto=own_below, focus=["quitDialogCancel"]),
+            Step("Escape", "Escape", "gone:quitDialogTitle", ("focus",), focus=["processTable", "processRow:*"]),
         ], ["machine"]),
     ]
 
@@ -1130,7 +1187,8 @@ def run_step(walker, heard, step):
         if step.named is not None and name != step.named:
             problems.append("the control Tab reached is called %r, not %r" % (name, step.named))
     if step.arrowto:
-        walker.ask("arrowto %s" % step.arrowto)
+        target = step.arrowto(heard.window, walker) if callable(step.arrowto) else step.arrowto
+        walker.ask("arrowto %s" % target)
     if step.text:
         walker.ask("type %s" % step.text)
     wait_for_orca()
