@@ -105,7 +105,9 @@ Rectangle {
             TipArea {
                 objectName: "processQuitTip:" + row.pid
                 anchors.centerIn: parent
-                tip: row.quitTooltip
+                // Only the button that is off needs it (a new row's tip is told to a screen
+                // reader as it is made).
+                tip: row.quitEnabled ? "" : row.quitTooltip
                 IconButton {
                     objectName: "processQuit:" + row.pid
                     symbol: "xmark.circle.fill"
