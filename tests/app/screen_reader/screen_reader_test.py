@@ -1064,24 +1064,22 @@ def machine_tasks():
                 return name
         raise RuntimeError("no process of the user's own is listed below another user's")
 
+    # Inspect, the process table, sorted by name (its sentence heard within 2 s): by name the
+    # rows keep their order while the keyboard goes down the list.
+    sorted_by_name = [
+        Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
+             tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
+        Step("See all processes", "Space", "shown:processTable", None, tabto="tuneUpSeeAllProcesses",
+             focus=["*"]),
+        Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name"),
+             tabto="processSort:Name", within=2),
+    ]
     return [
-        ("the machine's processes sorted by name, then a minute on the list", "Tune Up", [
-            Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
-                 tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
-            Step("See all processes", "Space", "shown:processTable", None, tabto="tuneUpSeeAllProcesses",
-                 focus=["*"]),
-            Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name"),
-                 tabto="processSort:Name", within=2),
+        ("the machine's processes sorted by name, then a minute on the list", "Tune Up", sorted_by_name + [
             Listen("A minute on the list", "processTable", 60),
         ], ["machine"]),
-        ("the machine's processes: another user's cannot be quit, the quit question opens on Cancel", "Tune Up", [
-            Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
-                 tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
-            Step("See all processes", "Space", "shown:processTable", None, tabto="tuneUpSeeAllProcesses",
-                 focus=["*"]),
-            # By name, so the rows keep their order while the keyboard goes down the list.
-            Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name"),
-                 tabto="processSort:Name", within=2),
+        ("the machine's processes: another user's cannot be quit, the quit question opens on Cancel", "Tune Up",
+         sorted_by_name + [
             Step("Space on another user's process", "Space", "shown:processTable",
                  ("text", "Not your process: it belongs to another user"), tabto="processTable",
                  arrowto=another_users, focus=["processTable", "processRow:*"], within=2),

@@ -247,19 +247,10 @@ TEST_F(TuneUpKeyboard, SpaceOnAProcessThatCannotBeQuitSaysWhy)
     ASSERT_TRUE(harness.loaded());
     auto& driver = harness.driver();
     ormelin::test::Keyboard keys(harness);
-    harness.window()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
     QStringList said;
     QObject::connect(ui::Announcer::of(*qmlEngine(harness.window())), &ui::Announcer::announced,
                      [&](const QString& text) { said << text; });
-    auto& coordinator = *harness.root().performance();
-    harness.show("Tune Up");
-    coordinator.startScan();
-    ASSERT_TRUE(driver.waitUntil([&] { return coordinator.snapshot().has_value(); }));
-    coordinator.setSelectedSection(Section::processes);
-    ASSERT_TRUE(driver.waitFor("processRow:1"));
-    harness.screen()->forceActiveFocus();
-    ASSERT_TRUE(keys.tabInto("processTable"));
+    ASSERT_TRUE(test::openProcessTable(harness, keys, "processRow:1"));
 
     struct Case {
         pid_t pid;
@@ -304,19 +295,9 @@ TEST_F(TuneUpKeyboard, TheKeyboardStaysOnItsProcessWhileTheListIsReadAgain)
     ScreenHarness harness(machine.env.environment());
     ASSERT_TRUE(harness.loaded());
     auto& driver = harness.driver();
-    QQuickWindow* window = harness.window();
     ormelin::test::Keyboard keys(harness);
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     auto& coordinator = *harness.root().performance();
-    harness.show("Tune Up");
-    coordinator.startScan();
-    ASSERT_TRUE(driver.waitUntil([&] { return coordinator.snapshot().has_value(); }));
-    coordinator.setSelectedSection(Section::processes);
-    ASSERT_TRUE(driver.waitFor("processRow:102"));
-
-    harness.screen()->forceActiveFocus();
-    ASSERT_TRUE(keys.tabInto("processTable"));
+    ASSERT_TRUE(test::openProcessTable(harness, keys, "processRow:102"));
     keys.press(Qt::Key_Down);  // from Web Content (101) to mail-sync (102)
     auto currentIndex = [&] { return driver.find("processTable")->property("currentIndex").toInt(); };
     // mail-sync's row is the current one, and it stands where the table now shows it.

@@ -30,7 +30,6 @@ namespace ormelin::screens::tuneup {
 namespace {
 
 using ormelin::test::ScreenHarness;
-using Section = system::PerformanceCoordinator::PerformanceSection;
 
 // The events a screen reader would be sent, each with its object and where it comes from,
 // read as it is sent (the object may be on its way out).
@@ -102,16 +101,8 @@ TEST_F(ProcessTableEvents, AReadingSendsNothingOfWhatDidNotChange)
     ASSERT_TRUE(harness.loaded());
     auto& driver = harness.driver();
     ormelin::test::Keyboard keys(harness);
-    harness.window()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
     auto& coordinator = *harness.root().performance();
-    harness.show("Tune Up");
-    coordinator.startScan();
-    ASSERT_TRUE(driver.waitUntil([&] { return coordinator.snapshot().has_value(); }));
-    coordinator.setSelectedSection(Section::processes);
-    ASSERT_TRUE(driver.waitFor("processRow:214"));
-    harness.screen()->forceActiveFocus();
-    ASSERT_TRUE(keys.tabInto("processTable"));
+    ASSERT_TRUE(test::openProcessTable(harness, keys, "processRow:214"));
     keys.press(Qt::Key_Down);
     ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
 
