@@ -133,6 +133,35 @@ TEST(ConfirmationPrompt, ASecondWayToGoAheadRunsItsOwnActionOnce)
     EXPECT_FALSE(prompt.alternativeDestructive());
 }
 
+// A question that ends something, either way ahead, opens on Cancel.
+TEST(ConfirmationPrompt, CancelIsTheDefaultOfAQuestionThatEndsSomething)
+{
+    struct Case {
+        const char* name;
+        bool destructive;
+        QString alternativeText;
+        bool alternativeDestructive;
+        bool cancelIsDefault;
+    };
+    const Case cases[] = {
+        {"a move to the Trash", false, "", false, false},
+        {"an emptying for good", true, "", false, true},
+        {"a quit beside a force quit", false, "Force Quit", true, true},
+        {"a second way that ends nothing", false, "Later", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfirmationPrompt prompt;
+        EXPECT_FALSE(prompt.cancelIsDefault()) << "nothing asked";
+        auto confirmation = question("Go?");
+        confirmation.destructive = c.destructive;
+        confirmation.alternativeText = c.alternativeText;
+        confirmation.alternativeDestructive = c.alternativeDestructive;
+        prompt.ask(Action::moveToTrash, confirmation, [] {}, [] {});
+        EXPECT_EQ(prompt.cancelIsDefault(), c.cancelIsDefault);
+    }
+}
+
 TEST(ConfirmationPrompt, TheActionMayAskTheNextQuestion)
 {
     ConfirmationPrompt prompt;

@@ -5,6 +5,9 @@
 #include "ui/kit/announcer.h"
 #include "ui/kit/visible_text.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace ormelin::screens::tuneup {
 
 namespace {
@@ -15,7 +18,6 @@ QHash<int, QByteArray> processRoleNames()
             {int(ProcessRole::name), "name"},
             {int(ProcessRole::bundleIdentifier), "bundleIdentifier"},
             {int(ProcessRole::hasBundleIdentifier), "hasBundleIdentifier"},
-            {int(ProcessRole::rssBytes), "rssBytes"},
             {int(ProcessRole::rssText), "rssText"},
             {int(ProcessRole::symbol), "symbol"},
             {int(ProcessRole::quitEnabled), "quitEnabled"},
@@ -35,8 +37,6 @@ QVariant readProcess(const system::ProcessInfoItem& process, ProcessRole role)
         return ui::visibleName(process.bundleIdentifier.value_or(QString()));
     case ProcessRole::hasBundleIdentifier:
         return process.bundleIdentifier.has_value() && !process.bundleIdentifier->isEmpty();
-    case ProcessRole::rssBytes:
-        return QVariant::fromValue<quint64>(process.rssBytes);
     case ProcessRole::rssText:
         return memoryBytesText(process.rssBytes);
     case ProcessRole::symbol:
@@ -57,23 +57,21 @@ QVariant readProcess(const system::ProcessInfoItem& process, ProcessRole role)
 
 ProcessListViewModel::ProcessListViewModel(QObject* parent)
     : PerformanceCoordinatorViewModel(parent),
-      source_(new Model(processRoleNames(), readProcess, this)),
-      sorted_(new ProcessSortModel(this)),
+      rows_(new Model(processRoleNames(), readProcess, this)),
+      order_(new ProcessOrder(this)),
       prompt_(new ui::ConfirmationPrompt(this))
 {
-    sorted_->setRoles(int(ProcessRole::name), int(ProcessRole::pid), int(ProcessRole::rssBytes));
-    sorted_->setSourceModel(source_);
-    sorted_->sortBy(ProcessSortModel::Key::Rss, Qt::DescendingOrder);
 }
 
-void ProcessListViewModel::sortBy(ProcessSortModel::Key key)
+void ProcessListViewModel::sortBy(ProcessOrder::Key key)
 {
-    if (key != ProcessSortModel::Key::Name && key != ProcessSortModel::Key::Pid && key != ProcessSortModel::Key::Rss)
+    if (key != ProcessOrder::Key::Name && key != ProcessOrder::Key::Pid && key != ProcessOrder::Key::Rss)
         return;
     Qt::SortOrder order = Qt::AscendingOrder;
-    if (key == sorted_->key())
-        order = sorted_->order() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    sorted_->sortBy(key, order);
+    if (key == order_->key())
+        order = order_->order() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    order_->sortBy(key, order);
+    showProcesses();
     emit sortChanged();
     announce(sortText());
 }
@@ -81,14 +79,13 @@ void ProcessListViewModel::sortBy(ProcessSortModel::Key key)
 QString ProcessListViewModel::sortText() const
 {
     const auto texts = this->texts();
-    const QString column = sortKey() == ProcessSortModel::Key::Name  ? texts.nameColumn
-                           : sortKey() == ProcessSortModel::Key::Pid ? texts.pidColumn
-                                                                     : texts.rssColumn;
+    const QString column = sortKey() == ProcessOrder::Key::Name  ? texts.nameColumn
+                           : sortKey() == ProcessOrder::Key::Pid ? texts.pidColumn
+                                                                 : texts.rssColumn;
     QString text = QStringLiteral("Sorted by %1, %2").arg(column, sortAscending() ? QStringLiteral("ascending")
                                                                                  : QStringLiteral("descending"));
-    if (sorted_->rowCount() > 0)
-        text += QStringLiteral(": ") + sorted_->index(0, 0).data(int(ProcessRole::name)).toString() +
-                QStringLiteral(" first");
+    if (const auto* first = rows_->rowAt(0))
+        text += QStringLiteral(": ") + ui::visibleName(first->name) + QStringLiteral(" first");
     return text;
 }
 
@@ -96,17 +93,22 @@ void ProcessListViewModel::startOver()
 {
     prompt_->cancel();
     setQuitError({});
-    if (sorted_->key() == ProcessSortModel::Key::Rss && sorted_->order() == Qt::DescendingOrder)
+    if (order_->key() == ProcessOrder::Key::Rss && order_->order() == Qt::DescendingOrder)
         return;
-    sorted_->sortBy(ProcessSortModel::Key::Rss, Qt::DescendingOrder);
+    order_->sortBy(ProcessOrder::Key::Rss, Qt::DescendingOrder);
+    showProcesses();
     emit sortChanged();
 }
 
 void ProcessListViewModel::requestQuit(int pid)
 {
-    for (const auto& process : source_->rows()) {
-        if (process.id != pid || !quitButtonLook(process).enabled)
+    for (const auto& process : rows_->rows()) {
+        if (process.id != pid)
             continue;
+        if (const auto look = quitButtonLook(process); !look.enabled) {
+            announce(look.tooltip);
+            return;
+        }
         prompt_->ask(ProcessAction::quit,
                      {.title = quitDialogTitle(process),
                       .message = quitDialogMessage(process),
@@ -120,17 +122,15 @@ void ProcessListViewModel::requestQuit(int pid)
 
 int ProcessListViewModel::rowOfProcess(int pid) const
 {
-    for (int row = 0; row < sorted_->rowCount(); ++row)
-        if (pidAtRow(row) == pid)
-            return row;
-    return -1;
+    const auto& rows = rows_->rows();
+    const auto found = std::find_if(rows.begin(), rows.end(), [pid](const auto& process) { return process.id == pid; });
+    return found == rows.end() ? -1 : int(found - rows.begin());
 }
 
 int ProcessListViewModel::pidAtRow(int row) const
 {
-    if (row < 0 || row >= sorted_->rowCount())
-        return -1;
-    return sorted_->data(sorted_->index(row, 0), int(ProcessRole::pid)).toInt();
+    const auto* process = rows_->rowAt(row);
+    return process ? int(process->id) : -1;
 }
 
 QCoro::Task<> ProcessListViewModel::quit(system::ProcessInfoItem process, bool force)
@@ -170,7 +170,17 @@ void ProcessListViewModel::follow(Change change)
     if (change != Change::state && change != Change::coordinatorSet)
         return;
     const auto* snapshot = currentSnapshot();
-    source_->replace(snapshot ? snapshot->topProcesses : std::vector<system::ProcessInfoItem>{});
+    processes_ = snapshot ? snapshot->topProcesses : std::vector<system::ProcessInfoItem>{};
+    showProcesses();
+}
+
+void ProcessListViewModel::showProcesses()
+{
+    // A process is known by its id and when it started: an id that a new process took over
+    // is another row.
+    rows_->update(order_->sorted(processes_), [](const system::ProcessInfoItem& process) {
+        return std::pair(process.id, process.startTime);
+    });
 }
 
 }  // namespace ormelin::screens::tuneup

@@ -8,7 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "screens/tuneup/performance_coordinator_view_model.h"
-#include "screens/tuneup/process_sort_model.h"
+#include "screens/tuneup/process_order.h"
 #include "screens/tuneup/row_list_model.h"
 #include "screens/tuneup/tune_up_texts.h"
 #include "system/process_info_item.h"
@@ -21,7 +21,6 @@ enum class ProcessRole {
     name,              // as the user must read it (ui::visibleName)
     bundleIdentifier,  // "" without one
     hasBundleIdentifier,
-    rssBytes,
     rssText,
     symbol,
     quitEnabled,
@@ -35,12 +34,18 @@ enum class ProcessAction { quit };
 
 // The process table: the snapshot's processes sorted as the user chose (resident size,
 // largest first, to begin with), each row's quit button, the confirmation of a pending quit
-// (quit, the default, or force quit) and the message of a quit that failed.
+// (quit or force quit; Cancel is the default) and the message of a quit that failed.
+//
+// The table is read again every few seconds while it is shown. A process is one row for as
+// long as it runs (known by its id and start time): a new reading moves the rows into the
+// new order, inserts the processes that started and removes those that ended, and reports
+// only the roles that changed, so the view keeps its rows and a screen reader hears nothing
+// of what did not change.
 class ProcessListViewModel : public ormelin::screens::tuneup::PerformanceCoordinatorViewModel {
     Q_OBJECT
     Q_PROPERTY(ormelin::screens::tuneup::ProcessListTexts texts READ texts CONSTANT)
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
-    Q_PROPERTY(ormelin::screens::tuneup::ProcessSortModel::Key sortKey READ sortKey NOTIFY sortChanged)
+    Q_PROPERTY(ormelin::screens::tuneup::ProcessOrder::Key sortKey READ sortKey NOTIFY sortChanged)
     Q_PROPERTY(bool sortAscending READ sortAscending NOTIFY sortChanged)
     Q_PROPERTY(ormelin::ui::ConfirmationPrompt* prompt READ prompt CONSTANT)
     Q_PROPERTY(bool showsQuitError READ showsQuitError NOTIFY quitErrorChanged)
@@ -52,23 +57,24 @@ public:
     explicit ProcessListViewModel(QObject* parent = nullptr);
 
     ProcessListTexts texts() const { return processListTexts(); }
-    QAbstractItemModel* rows() const { return sorted_; }
-    const Model& source() const { return *source_; }
-    ProcessSortModel& sorted() const { return *sorted_; }
+    // The rows as the table shows them, in its order.
+    QAbstractItemModel* rows() const { return rows_; }
 
-    ProcessSortModel::Key sortKey() const { return sorted_->key(); }
-    bool sortAscending() const { return sorted_->order() == Qt::AscendingOrder; }
+    ProcessOrder::Key sortKey() const { return order_->key(); }
+    bool sortAscending() const { return order_->order() == Qt::AscendingOrder; }
     // A click on a column's header: that column, ascending; the same column again: reversed.
-    Q_INVOKABLE void sortBy(ormelin::screens::tuneup::ProcessSortModel::Key key);
+    Q_INVOKABLE void sortBy(ormelin::screens::tuneup::ProcessOrder::Key key);
     // "Sorted by RSS, descending: firefox first", as said after a sort.
     QString sortText() const;
     // The table as it is shown first: by resident size, largest first, nothing asked.
     void startOver();
 
-    // The quit confirmation: "Quit <name>?" over "pid <id>", with "Quit (SIGTERM)" (the
-    // default), "Force Quit" (SIGKILL) and "Cancel".
+    // The quit confirmation: "Quit <name>?" over "pid <id>", with "Quit (SIGTERM)", "Force
+    // Quit" (SIGKILL) and "Cancel" (the default: the question ends a process).
     ui::ConfirmationPrompt* prompt() const { return prompt_; }
-    // A row's quit button: asks for confirmation of that process (not this program's own).
+    // A row's quit (its button, or Space or Enter on the row): asks for confirmation of that
+    // process; for one that cannot be quit from here (this program's own, the system's first
+    // process, another user's), says why instead.
     Q_INVOKABLE void requestQuit(int pid);
     // Where the process with this id stands in the table now; -1 when it is not listed. The
     // table keeps the keyboard on a process while a refresh reorders the rows.
@@ -90,9 +96,12 @@ protected:
 private:
     QCoro::Task<> quit(system::ProcessInfoItem process, bool force);
     void setQuitError(QString message);
+    // Shows the last reading's processes in the table's order.
+    void showProcesses();
 
-    Model* source_;
-    ProcessSortModel* sorted_;
+    std::vector<system::ProcessInfoItem> processes_;  // as last read, in no order
+    Model* rows_;
+    ProcessOrder* order_;
     ui::ConfirmationPrompt* prompt_;
     QString quitError_;
 };

@@ -42,10 +42,10 @@ struct ProcessListViewModelForeign {
     QML_UNCREATABLE("made by the Tune Up module's view model")
 };
 
-struct ProcessSortModelForeign {
+struct ProcessOrderForeign {
     Q_GADGET
-    QML_FOREIGN(ormelin::screens::tuneup::ProcessSortModel)
-    QML_NAMED_ELEMENT(ProcessSortModel)
+    QML_FOREIGN(ormelin::screens::tuneup::ProcessOrder)
+    QML_NAMED_ELEMENT(ProcessOrder)
     QML_UNCREATABLE("made by the Tune Up module's view model")
 };
 

@@ -66,6 +66,11 @@ bool ConfirmationPrompt::alternativeDestructive() const
     return confirmation_ && confirmation_->alternativeDestructive;
 }
 
+bool ConfirmationPrompt::cancelIsDefault() const
+{
+    return confirmation_ && (confirmation_->destructive || confirmation_->alternativeDestructive);
+}
+
 void ConfirmationPrompt::confirm()
 {
     if (!confirmation_ || !confirmation_->confirmEnabled)

@@ -31,7 +31,9 @@ public:
 };
 
 // A question put to the user before an action: what will happen, line by line what it
-// takes, an optional warning, and the button that goes ahead.
+// takes, an optional warning, and the button that goes ahead. A question that ends
+// something (either way ahead is destructive: it deletes for good, removes, ends a
+// process) opens on Cancel, every time.
 struct Confirmation {
     QString title;
     QString message;
@@ -41,7 +43,7 @@ struct Confirmation {
     bool destructive = false;    // that button is red: what it does cannot be undone
     bool confirmEnabled = true;  // false: the question is shown, but cannot be agreed to yet
     // A second way to go ahead, beside the first ("Force Quit" beside "Quit"); empty for none.
-    // It is never the default: Enter takes the first.
+    // It is never the default: Enter takes the first, or Cancel when either way ends something.
     QString alternativeText;
     bool alternativeDestructive = false;  // that button is red
 
@@ -65,6 +67,7 @@ class ConfirmationPrompt : public QObject {
     Q_PROPERTY(bool confirmEnabled READ confirmEnabled NOTIFY changed)
     Q_PROPERTY(QString alternativeText READ alternativeText NOTIFY changed)
     Q_PROPERTY(bool alternativeDestructive READ alternativeDestructive NOTIFY changed)
+    Q_PROPERTY(bool cancelIsDefault READ cancelIsDefault NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -103,6 +106,8 @@ public:
     bool confirmEnabled() const;
     QString alternativeText() const;
     bool alternativeDestructive() const;
+    // Whether the question opens on Cancel, which Enter then takes: it ends something.
+    bool cancelIsDefault() const;
 
     // Goes ahead once; nothing while nothing is asked or the question cannot be agreed to.
     Q_INVOKABLE void confirm();

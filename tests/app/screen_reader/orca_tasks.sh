@@ -3,10 +3,16 @@
 # look by ear: as run.sh, under Xvfb on a private session bus with a temporary home, Orca runs
 # with its debug log on (Debian's `orca`; no synthesiser is needed, the log has every line it
 # would speak), the tasks are done by keyboard, and what Orca said after each action is
-# printed under the action's name. Not part of ctest: Orca is not installed for it.
+# printed under the action's name, with the times Orca's event queue overflowed ("DELUGE":
+# it then drops what it is sent). Not part of ctest: Orca is not installed for it.
 #   orca_tasks.sh WALKER [TASK]   WALKER: the built ormelin_state_walker; TASK narrows the
 #                                 tasks to those whose title holds it
-# ORMELIN_ORCA_LOG=FILE keeps Orca's whole debug log there.
+# ORMELIN_ORCA_LOG=FILE keeps Orca's whole debug log there. ORMELIN_SCREEN_READER_MACHINE=1
+# adds the tasks done on this machine's own processes (screen_reader_test.py), e.g.
+#   ORMELIN_SCREEN_READER_MACHINE=1 orca_tasks.sh WALKER "machine's processes"
+# The one on another user's process needs a user other than root, e.g. as root:
+#   setpriv --reuid=nobody --regid=nogroup --clear-groups env ORMELIN_SCREEN_READER_MACHINE=1 \
+#     orca_tasks.sh WALKER "another user's"
 set -euo pipefail
 walker=$1
 only=${2:-}
@@ -93,17 +99,25 @@ for line in open(tasks, errors="replace"):
     elif not line.startswith("MARK"):
         print(line.rstrip("\n"))
 speech = []
+deluges = []
 for line in open(log, errors="replace"):
     # The time, the text, then the voice the text was given ("{...}").
     found = re.match(r"(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?(?:\{.*)?$", line.rstrip("\n"))
     if found:
         speech.append((found.group(1), found.group(2)))
+    found = re.match(r"(\d\d:\d\d:\d\d\.\d+) - EVENT MANAGER: DELUGE", line)
+    if found:
+        deluges.append(found.group(1))
 print()
 for index, (at, what) in enumerate(marks):
     until = marks[index + 1][0] if index + 1 < len(marks) else "99"
-    print(what)
+    print("%s  %s" % (at, what))
     for when, text in speech:
         if at <= when < until and text.strip():
             print("    %s  %s" % (when, text))
+    flooded = [when for when in deluges if at <= when < until]
+    if flooded:
+        print("    DELUGE %d times, from %s to %s" % (len(flooded), flooded[0], flooded[-1]))
+print("Orca's queue overflowed (DELUGE) %d times in all" % len(deluges))
 EOF
 exit "$status"

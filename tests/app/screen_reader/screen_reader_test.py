@@ -33,7 +33,9 @@ Run by run.sh under Xvfb and a private session bus. ORMELIN_SCREEN_READER_STATES
 substring of the states' names) narrows the walk; ORMELIN_SCREEN_READER_DUMP=1 prints the
 tree of each state. ORMELIN_SCREEN_READER_TASKS narrows the tasks the same way ("none" for
 none); ORMELIN_SCREEN_READER_STATES=none leaves the states out; ORMELIN_SCREEN_READER_EVENTS=1
-prints the events each action was followed by.
+prints the events each action was followed by. ORMELIN_SCREEN_READER_MACHINE=1 adds the tasks
+done on this machine's own processes (a busy list, never the same twice), for a look by ear
+with orca_tasks.sh: they are not part of the suite.
 """
 
 import json
@@ -779,16 +781,18 @@ def spoken(records):
 
 
 class Step:
-    """One action of a task: the keyboard goes to `tabto` (Tab) and `arrowto` (Down), `text`
-    is typed, `key` is pressed; the window runs until `until` holds. `result` is what must be
+    """One action of a task: the keyboard goes to `tabto` (Tab) and `arrowto` (Down; the
+    beginning of a row's name, or a function of the task's window and the walker that finds
+    it when the step starts), `text` is typed, `key` is pressed; the window runs until `until` holds. `result` is what must be
     heard: ("item", NAME) the text that item shows after the action, ("text", WORDS) those
     words, ("focus",) the name of what has the focus after it; None for a step whose result
     is the next step's. `focus` names where the keyboard may end (what was pressed, or its
     result; a trailing "*" takes any name with that beginning). `before` (walker commands),
-    `also` (more words to hear) and `named` (the control's name after `tabto`) are optional."""
+    `also` (more words to hear), `named` (the control's name after `tabto`) and `within` (the
+    seconds in which the result must be heard, else PATIENCE) are optional."""
 
     def __init__(self, what, key, until, result=None, focus=None, tabto=None, arrowto=None, text=None, before=(),
-                 also=(), named=None):
+                 also=(), named=None, within=None):
         self.what = what
         self.key = key
         self.until = until
@@ -802,6 +806,7 @@ class Step:
         self.before = before
         self.also = also
         self.named = named
+        self.within = within
 
 
 class Watch:
@@ -811,6 +816,27 @@ class Watch:
     def __init__(self, what, item):
         self.what = what
         self.item = item
+
+
+# The events Orca 43 listens to (scripts/default.py), which it queues one by one: a program
+# that sends more than it handles floods it, and it drops events past a hundred in its queue.
+ORCA_EVENT_TYPES = ["object:children-changed", "object:state-changed", "object:property-change",
+                    "object:text-changed", "object:text-caret-moved", "object:text-selection-changed",
+                    "object:text-attributes-changed", "object:selection-changed",
+                    "object:active-descendant-changed", "object:value-changed", "object:row-reordered",
+                    "object:column-reordered"]
+
+
+class Listen:
+    """A pause in a task with the keyboard on `tabto`, listening for `seconds` while the window
+    goes on living (a list read again every two seconds): says how many events that Orca
+    listens to came meanwhile, and from what. With Orca listening (orca_tasks.sh), its queue
+    must not overflow meanwhile."""
+
+    def __init__(self, what, tabto, seconds):
+        self.what = what
+        self.tabto = tabto
+        self.seconds = seconds
 
 
 def tasks():
@@ -991,6 +1017,76 @@ def tasks():
             Step("Clear", "Space", "gone:diskMapClear", ("item", "diskMapSelectionText"), tabto="diskMapClear",
                  named="Clear marks", focus=["diskMapContents", "diskMapRow:*"]),
         ]),
+    ] + (machine_tasks() if os.environ.get("ORMELIN_SCREEN_READER_MACHINE") else [])
+
+
+def process_rows(frame):
+    """The process table's rows, top to bottom, each (its name, its process's id)."""
+    rows = []
+    for node in read_tree(frame).nodes:
+        found = re.match(r"(.*), (\d+)$", node.name)
+        if node.role == "list item" and found and node.parent is not None and node.parent.role == "list" and node.rect:
+            rows.append((node.rect[1], node.name, int(found.group(2))))
+    return [(name, pid) for _, name, pid in sorted(rows)]
+
+
+def process_user(pid):
+    """The real user id of a process of this machine, or None once it has ended."""
+    try:
+        with open("/proc/%d/status" % pid) as status:
+            for line in status:
+                if line.startswith("Uid:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def machine_tasks():
+    """The tasks done on this machine's own processes (the walker's `machine`): a list that
+    changes at every reading, as a person's does. The second needs a process of another user
+    and one of the user's own in the list: run as a user other than root."""
+    chosen = {}
+
+    def another_users(frame, walker):
+        for name, pid in process_rows(frame):
+            if process_user(pid) not in (None, os.getuid()):
+                chosen["other"] = name
+                return name
+        raise RuntimeError("no process of another user is listed (run as a user other than root)")
+
+    def own_below(frame, walker):
+        rows = process_rows(frame)
+        names = [name for name, _ in rows]
+        start = names.index(chosen["other"]) + 1 if chosen.get("other") in names else 0
+        for name, pid in rows[start:]:
+            if process_user(pid) == os.getuid() and pid not in (1, walker.process.pid):
+                return name
+        raise RuntimeError("no process of the user's own is listed below another user's")
+
+    # Inspect, the process table, sorted by name (its sentence heard within 2 s): by name the
+    # rows keep their order while the keyboard goes down the list.
+    sorted_by_name = [
+        Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
+             tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
+        Step("See all processes", "Space", "shown:processTable", None, tabto="tuneUpSeeAllProcesses",
+             focus=["*"]),
+        Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name"),
+             tabto="processSort:Name", within=2),
+    ]
+    return [
+        ("the machine's processes sorted by name, then a minute on the list", "Tune Up", sorted_by_name + [
+            Listen("A minute on the list", "processTable", 60),
+        ], ["machine"]),
+        ("the machine's processes: another user's cannot be quit, the quit question opens on Cancel", "Tune Up",
+         sorted_by_name + [
+            Step("Space on another user's process", "Space", "shown:processTable",
+                 ("text", "Not your process: it belongs to another user"), tabto="processTable",
+                 arrowto=another_users, focus=["processTable", "processRow:*"], within=2),
+            Step("Space on one of the user's own", "Space", "shown:quitDialogTitle", ("item", "quitDialogTitle"),
+                 arrowto=own_below, focus=["quitDialogCancel"]),
+            Step("Escape", "Escape", "gone:quitDialogTitle", ("focus",), focus=["processTable", "processRow:*"]),
+        ], ["machine"]),
     ]
 
 
@@ -1089,7 +1185,8 @@ def run_step(walker, heard, step):
         if step.named is not None and name != step.named:
             problems.append("the control Tab reached is called %r, not %r" % (name, step.named))
     if step.arrowto:
-        walker.ask("arrowto %s" % step.arrowto)
+        target = step.arrowto(heard.window, walker) if callable(step.arrowto) else step.arrowto
+        walker.ask("arrowto %s" % target)
     if step.text:
         walker.ask("type %s" % step.text)
     wait_for_orca()
@@ -1110,7 +1207,10 @@ def run_step(walker, heard, step):
         return all(any(normalised(words) in text for text in said) for words in wanted)
 
     if wanted:
-        wait_until(result_heard)
+        started = time.monotonic()
+        heard_all = wait_until(result_heard)
+        if step.within is not None and (not heard_all or time.monotonic() - started > step.within):
+            problems.append("the result is not heard within %s s" % step.within)
     if os.environ.get("ORMELIN_SCREEN_READER_EVENTS"):
         for record in records:
             log("    %s %r %r %s ctx=%r" % (record.type, record.role, record.name, record.path, record.context))
@@ -1128,6 +1228,52 @@ def run_watch(walker, heard, watch):
     return stray_values(heard.take(), answer, "sends a value while nothing works")
 
 
+def run_listen(walker, heard, listen):
+    """Counts the events Orca listens to while the keyboard stays on `listen.tabto`."""
+    walker.ask("tabto %s" % listen.tabto)
+    wait_for_orca()
+    counts = {}
+    sources = {}
+
+    def count(event):
+        kind = ":".join(event.type.split(":")[:3])
+        counts[kind] = counts.get(kind, 0) + 1
+        try:
+            role = event.source.getRoleName()
+        except Exception:  # pylint: disable=broad-except
+            role = "gone"
+        sources[role] = sources.get(role, 0) + 1
+
+    for kind in ORCA_EVENT_TYPES:
+        pyatspi.Registry.registerEventListener(count, kind)
+    heard.take()
+    log_path = os.environ.get("ORMELIN_SCREEN_READER_ORCA_LOG")
+    log_from = os.path.getsize(log_path) if log_path and os.path.exists(log_path) else 0
+    mark("  %s (listening %d s)" % (listen.what, listen.seconds))
+    try:
+        deadline = time.monotonic() + listen.seconds
+        while time.monotonic() < deadline:
+            walker.ask("read %s" % listen.tabto)  # the window runs meanwhile
+            wait_until(lambda: False, 0.5)
+    finally:
+        for kind in ORCA_EVENT_TYPES:
+            pyatspi.Registry.deregisterEventListener(count, kind)
+    total = sum(counts.values())
+    print("  %s: %d events Orca listens to in %d s (%s; from: %s)" % (
+        listen.what, total, listen.seconds,
+        ", ".join("%s %d" % (kind, n) for kind, n in sorted(counts.items())) or "none",
+        ", ".join("%s %d" % (role, n) for role, n in sorted(sources.items(), key=lambda item: -item[1])) or "none"),
+        flush=True)
+    problems = unnamed_focus(heard.take())
+    if log_path:
+        with open(log_path, errors="replace") as orca_log:
+            orca_log.seek(log_from)
+            deluges = sum(1 for line in orca_log if "EVENT MANAGER: DELUGE" in line)
+        if deluges:
+            problems.append("Orca's event queue overflowed %d times meanwhile" % deluges)
+    return problems
+
+
 def report(what, started, problems):
     """Prints whether `what`, begun at `started`, passed, and its problems; 1 when it failed."""
     spent = time.monotonic() - started
@@ -1140,18 +1286,25 @@ def report(what, started, problems):
 def run_tasks(reader, walker, heard):
     only = os.environ.get("ORMELIN_SCREEN_READER_TASKS", "")
     failures = 0
-    for title, module, steps in tasks():
+    for title, module, steps, *setup in tasks():
         if only and only not in title:
             continue
         started = time.monotonic()
         problems = []
         try:
+            for command in (setup[0] if setup else []):
+                walker.ask(command)
             walker.ask("open %s" % module)
             heard.window = reader.frame(None)
             wait_for_orca()
             mark("task %s" % title)
             for step in steps:
-                found = run_watch(walker, heard, step) if isinstance(step, Watch) else run_step(walker, heard, step)
+                if isinstance(step, Watch):
+                    found = run_watch(walker, heard, step)
+                elif isinstance(step, Listen):
+                    found = run_listen(walker, heard, step)
+                else:
+                    found = run_step(walker, heard, step)
                 problems += ["%s: %s" % (step.what, problem) for problem in found]
         except Exception as error:  # pylint: disable=broad-except
             problems.append("%s: %s" % (type(error).__name__, error))

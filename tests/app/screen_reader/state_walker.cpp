@@ -29,6 +29,9 @@
 //                    person locks a folder: nothing moves into or out of it (given back at leave)
 //   noagent          runs the Tune Up tasks that need an administrator with a fake pkexec that
 //                    answers as pkexec does where no authentication agent runs
+//   machine          the next `open` reads this machine's own processes, memory and processor
+//                    times (the real /proc) instead of the fixed ones: for a look by ear at a
+//                    busy process list (orca_tasks.sh), never in the suite
 //   quit
 // As root, the walker gives up its right to bypass file permissions at its start, as the
 // test programs do, so a locked folder is locked for it too.
@@ -384,6 +387,8 @@ private:
     {
         env_ = std::make_unique<test::TestEnvironment>();
         environment_ = test::windowStateEnvironment(state, *env_);
+        if (std::exchange(machineNext_, false))
+            environment_.procRoot = "/proc";
         harness_ = std::make_unique<test::ScreenHarness>(environment_);
         if (!harness_->loaded())
             return QStringLiteral("the window did not load");
@@ -500,6 +505,10 @@ private:
             return lock(argument);
         if (command == QLatin1String("noagent"))
             return withoutAgent();
+        if (command == QLatin1String("machine")) {
+            machineNext_ = true;
+            return QJsonObject{{QStringLiteral("machine"), true}};
+        }
         return std::nullopt;
     }
 
@@ -728,11 +737,14 @@ private:
         QQuickItem* item = harness_->driver().find(name);
         if (!item)
             return {{QStringLiteral("error"), QStringLiteral("nothing named ") + name + QStringLiteral(" shows")}};
-        // Its text, else the first text shown inside it (a row of a symbol and a line), else
+        // Its text (a text still fading in too: a text a screen reader ignores has no name of
+        // its own), else the first text shown inside it (a row of a symbol and a line), else
         // its accessible name.
         QString text;
         const QString iconFont = ui::iconFontFamily();
-        for (QQuickItem* at : test::itemsBelow(item)) {
+        if (inherits(item, "QQuickText") && item->property("font").value<QFont>().family() != iconFont)
+            text = item->property("text").toString().trimmed();
+        for (QQuickItem* at : text.isEmpty() ? test::itemsBelow(item) : QList<QQuickItem*>{}) {
             if (inherits(at, "QQuickText") && test::shown(at) && at->property("font").value<QFont>().family() != iconFont &&
                 !at->property("text").toString().trimmed().isEmpty()) {
                 text = at->property("text").toString();
@@ -773,6 +785,7 @@ private:
     platform::Environment environment_;
     std::unique_ptr<test::ScreenHarness> harness_;
     std::vector<std::filesystem::path> locked_;
+    bool machineNext_ = false;  // the next state shown reads the real /proc
 };
 
 void reply(const QJsonObject& answer)

@@ -5,6 +5,7 @@
 
 #include <QCoroFuture>
 #include <QPromise>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 #include <QThreadPool>
@@ -13,11 +14,14 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "support/accessibility_walk.h"
 #include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "tune_up_fixture.h"
+#include "ui/kit/announcer.h"
 
 namespace ormelin::screens::tuneup {
 namespace {
@@ -155,20 +159,31 @@ TEST_F(TuneUpKeyboard, TabAndShiftTabReachEveryControlInReadingOrder)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
-// Inspect, open the process table, move to a process, ask to quit it, take the question
-// back with Escape, ask again and confirm with Enter: all by keys.
+// The signals a quit sent, in order, each also sent.
+std::vector<std::pair<pid_t, int>> sentSignals;
+int recordingSender(pid_t pid, int signal)
+{
+    sentSignals.emplace_back(pid, signal);
+    return ::kill(pid, signal);
+}
+
+// Inspect, open the process table, move to a process, ask to quit it: the question ends a
+// process, so it opens on Cancel each time, and Escape, Space or Enter as it opens quits
+// nothing; Tab to "Quit (SIGTERM)" and Enter quit it. All by keys.
 TEST_F(TuneUpKeyboard, InspectAndQuitAProcessByKeysAlone)
 {
     test::TestChild started;
     const pid_t child = started.pid();
     ASSERT_GT(child, 0);
     machine.addProcess(child, 900'000, "test-child", 4242);  // the largest: the table's first row
+    sentSignals.clear();
     {
         ScreenHarness harness(machine.env.environment());
         ASSERT_TRUE(harness.loaded());
         auto& driver = harness.driver();
         QQuickWindow* window = harness.window();
         ormelin::test::Keyboard keys(harness);
+        harness.root().performance()->setSignalSender(&recordingSender);
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         harness.show("Tune Up");
@@ -192,19 +207,85 @@ TEST_F(TuneUpKeyboard, InspectAndQuitAProcessByKeysAlone)
         keys.press(Qt::Key_Space);
         ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
         EXPECT_EQ(driver.find("quitDialogTitle")->property("text").toString(), "Quit test-child?");
-        keys.press(Qt::Key_Escape);
-        ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
-        EXPECT_TRUE(driver.find(QStringLiteral("processRow:%1").arg(child))) << "Escape quits nothing";
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space, Qt::Key_Return}) {
+            SCOPED_TRACE(int(key));
+            EXPECT_TRUE(driver.waitUntil([&] { return keys.focused() == "quitDialogCancel"; }))
+                << "the question opens on " << keys.focused().toStdString();
+            keys.press(key);
+            ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
+            EXPECT_TRUE(sentSignals.empty()) << "quit by a key pressed as the question opened";
 
-        harness.screen()->forceActiveFocus();
-        ASSERT_TRUE(keys.tabInto("processTable"));
+            harness.screen()->forceActiveFocus();
+            ASSERT_TRUE(keys.tabInto("processTable"));
+            keys.press(Qt::Key_Return);
+            ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
+        }
+        EXPECT_TRUE(driver.waitUntil([&] { return keys.focused() == "quitDialogCancel"; }));
+        ASSERT_TRUE(keys.tabTo("quitDialogTerm"));
         keys.press(Qt::Key_Return);
-        ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
-        keys.press(Qt::Key_Return);  // the default: "Quit (SIGTERM)"
         EXPECT_EQ(started.signalThatEnded(), SIGTERM);
+        EXPECT_EQ(sentSignals, (std::vector<std::pair<pid_t, int>>{{child, SIGTERM}}));
         ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
+}
+
+// A process that cannot be quit from here: Space or Enter on its row asks nothing and says
+// why, as the grey button's tooltip does; one of the user's own opens the question.
+TEST_F(TuneUpKeyboard, SpaceOnAProcessThatCannotBeQuitSaysWhy)
+{
+    // The user is 4242; the fixture's processes are theirs, but for one of root's and the
+    // system's first process.
+    platform::Environment environment = machine.env.environment();
+    environment.userId = 4242;
+    for (const pid_t pid : {101, 102, 99})
+        machine.setOwner(pid, 4242);
+    machine.setOwner(103, 0);
+    machine.addProcess(1, 30'000, "init", 1);
+    machine.setOwner(1, 0);
+    ScreenHarness harness(environment);
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    ormelin::test::Keyboard keys(harness);
+    QStringList said;
+    QObject::connect(ui::Announcer::of(*qmlEngine(harness.window())), &ui::Announcer::announced,
+                     [&](const QString& text) { said << text; });
+    ASSERT_TRUE(test::openProcessTable(harness, keys, "processRow:1"));
+
+    struct Case {
+        pid_t pid;
+        Qt::Key key;
+        const char* heard;  // nullptr: the question opens
+    };
+    const Case cases[] = {
+        {103, Qt::Key_Space, "Not your process: it belongs to another user"},
+        {103, Qt::Key_Return, "Not your process: it belongs to another user"},
+        {1, Qt::Key_Space, "Cannot quit the process that runs the system"},
+        {102, Qt::Key_Space, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pid);
+        const QString row = QStringLiteral("processRow:%1").arg(c.pid);
+        // Up or Down to the row, as a person goes.
+        const int target = driver.find(row)->property("index").toInt();
+        const auto current = [&] { return driver.find("processTable")->property("currentIndex").toInt(); };
+        for (int press = 0; press < 10 && current() != target; ++press)
+            keys.press(current() < target ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_TRUE(driver.find(row)->property("current").toBool());
+        said.clear();
+        keys.press(c.key);
+        if (!c.heard) {
+            ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
+            keys.press(Qt::Key_Escape);
+            ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
+            continue;
+        }
+        EXPECT_TRUE(driver.waitUntil([&] { return !said.isEmpty(); }));
+        EXPECT_EQ(said, QStringList{c.heard});
+        EXPECT_FALSE(driver.find("quitDialogTitle")) << "nothing is asked";
+        EXPECT_TRUE(driver.find(row)->property("current").toBool()) << "the keyboard stays on the row";
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
 // The table is read again while it is shown: the keyboard stays on the process it is on,
@@ -214,19 +295,9 @@ TEST_F(TuneUpKeyboard, TheKeyboardStaysOnItsProcessWhileTheListIsReadAgain)
     ScreenHarness harness(machine.env.environment());
     ASSERT_TRUE(harness.loaded());
     auto& driver = harness.driver();
-    QQuickWindow* window = harness.window();
     ormelin::test::Keyboard keys(harness);
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     auto& coordinator = *harness.root().performance();
-    harness.show("Tune Up");
-    coordinator.startScan();
-    ASSERT_TRUE(driver.waitUntil([&] { return coordinator.snapshot().has_value(); }));
-    coordinator.setSelectedSection(Section::processes);
-    ASSERT_TRUE(driver.waitFor("processRow:102"));
-
-    harness.screen()->forceActiveFocus();
-    ASSERT_TRUE(keys.tabInto("processTable"));
+    ASSERT_TRUE(test::openProcessTable(harness, keys, "processRow:102"));
     keys.press(Qt::Key_Down);  // from Web Content (101) to mail-sync (102)
     auto currentIndex = [&] { return driver.find("processTable")->property("currentIndex").toInt(); };
     // mail-sync's row is the current one, and it stands where the table now shows it.

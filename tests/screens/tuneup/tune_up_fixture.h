@@ -4,6 +4,8 @@
 // counters, a few processes with their start times) and launch agents in the user's, the
 // global agents' and the daemons' folders.
 
+#include <QString>
+#include <QTest>
 #include <QVariantMap>
 
 #include <filesystem>
@@ -14,8 +16,11 @@
 #include <sys/types.h>
 
 #include "support/child_process.h"
+#include "support/keyboard.h"
+#include "support/screen_harness.h"
 #include "support/test_environment.h"
 #include "system/launch_agent_fixtures.h"
+#include "system/performance_coordinator.h"
 
 namespace ormelin::screens::tuneup::test {
 
@@ -62,11 +67,39 @@ public:
                                         std::to_string(startTime) + " 0\n"}});
     }
 
+    // The process runs as that user (its real, effective, saved and file system user ids).
+    void setOwner(pid_t pid, uid_t uid)
+    {
+        const std::string id = std::to_string(uid);
+        env.addProc({std::to_string(pid) + "/status",
+                     Text{"Name:\tfixture\nUid:\t" + id + "\t" + id + "\t" + id + "\t" + id + "\n"}});
+    }
+
     ormelin::test::TestEnvironment env;
     std::filesystem::path agents;
     std::filesystem::path globalAgents;
     std::filesystem::path daemons;
 };
+
+// The window's process table after an inspection, with `row` shown and the keyboard on the
+// table's first row, reached with Tab as a person does; false when it does not come to that.
+inline bool openProcessTable(ormelin::test::ScreenHarness& harness, ormelin::test::Keyboard& keys, const QString& row)
+{
+    auto& driver = harness.driver();
+    harness.window()->requestActivate();
+    if (!QTest::qWaitForWindowActive(harness.window()))
+        return false;
+    auto& coordinator = *harness.root().performance();
+    harness.show("Tune Up");
+    coordinator.startScan();
+    if (!driver.waitUntil([&] { return coordinator.snapshot().has_value(); }))
+        return false;
+    coordinator.setSelectedSection(system::PerformanceCoordinator::PerformanceSection::processes);
+    if (!driver.waitFor(row))
+        return false;
+    harness.screen()->forceActiveFocus();
+    return keys.tabInto("processTable");
+}
 
 // A child of the test that waits to be signalled; ended and reaped at the latest when the
 // guard goes away, so a failing test leaves no process behind.

@@ -27,6 +27,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace ormelin::screens::tuneup {
 namespace {
@@ -300,26 +303,11 @@ TEST_F(TuneUpViewModels, FreeUpRamReliefThenARefresh)
 
 TEST(ProcessSort, NameAsTextIdAndSizeAsNumbersEitherWay)
 {
-    ProcessListViewModel::Model source(
-        {{int(ProcessRole::pid), "pid"}, {int(ProcessRole::name), "name"}, {int(ProcessRole::rssBytes), "rssBytes"}},
-        [](const system::ProcessInfoItem& p, ProcessRole role) -> QVariant {
-            switch (role) {
-            case ProcessRole::pid: return int(p.id);
-            case ProcessRole::name: return p.name;
-            case ProcessRole::rssBytes: return QVariant::fromValue<quint64>(p.rssBytes);
-            default: return {};
-            }
-        });
-    source.replace({{.id = 100, .name = "beta", .rssBytes = 5},
-                    {.id = 99, .name = "Alpha", .rssBytes = 5'000'000'000},
-                    {.id = 1000, .name = "alpha", .rssBytes = 70},
-                    {.id = 20, .name = "Zed", .rssBytes = 70}});
-    ProcessSortModel sorted;
-    QAbstractItemModelTester tester(&sorted, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    sorted.setRoles(int(ProcessRole::name), int(ProcessRole::pid), int(ProcessRole::rssBytes));
-    sorted.setSourceModel(&source);
-
-    using Key = ProcessSortModel::Key;
+    const std::vector<system::ProcessInfoItem> processes{{.id = 100, .name = "beta", .rssBytes = 5},
+                                                         {.id = 99, .name = "Alpha", .rssBytes = 5'000'000'000},
+                                                         {.id = 1000, .name = "alpha", .rssBytes = 70},
+                                                         {.id = 20, .name = "Zed", .rssBytes = 70}};
+    using Key = ProcessOrder::Key;
     struct Case {
         Key key;
         Qt::SortOrder order;
@@ -332,12 +320,13 @@ TEST(ProcessSort, NameAsTextIdAndSizeAsNumbersEitherWay)
         {Key::Name, Qt::AscendingOrder, {99, 1000, 100, 20}},        // Alpha, alpha, beta, Zed
         {Key::Name, Qt::DescendingOrder, {20, 100, 1000, 99}},
     };
+    ProcessOrder order;
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.key) * 10 + int(c.order));
-        sorted.sortBy(c.key, c.order);
+        order.sortBy(c.key, c.order);
         std::vector<int> pids;
-        for (int row = 0; row < sorted.rowCount(); ++row)
-            pids.push_back(at(&sorted, row, ProcessRole::pid).toInt());
+        for (const auto& process : order.sorted(processes))
+            pids.push_back(process.id);
         EXPECT_EQ(pids, c.pids);
     }
 }
@@ -350,18 +339,18 @@ TEST_F(TuneUpViewModels, ProcessTableStartsByRssAndAHeaderClickSortsThenReverses
     EXPECT_EQ(table.rows()->rowCount(), 0) << "no snapshot: an empty table";
     inspect();
     ASSERT_EQ(table.rows()->rowCount(), 4);
-    EXPECT_EQ(table.sortKey(), ProcessSortModel::Key::Rss);
+    EXPECT_EQ(table.sortKey(), ProcessOrder::Key::Rss);
     EXPECT_FALSE(table.sortAscending());
     EXPECT_EQ(at(table.rows(), 0, ProcessRole::name), "Web Content");
 
-    table.sortBy(ProcessSortModel::Key::Pid);
+    table.sortBy(ProcessOrder::Key::Pid);
     EXPECT_TRUE(table.sortAscending());
     EXPECT_EQ(at(table.rows(), 0, ProcessRole::pid), 99);
     EXPECT_EQ(at(table.rows(), 1, ProcessRole::pid), 101);
-    table.sortBy(ProcessSortModel::Key::Pid);
+    table.sortBy(ProcessOrder::Key::Pid);
     EXPECT_FALSE(table.sortAscending());
     EXPECT_EQ(at(table.rows(), 0, ProcessRole::pid), 103);
-    table.sortBy(ProcessSortModel::Key::Rss);
+    table.sortBy(ProcessOrder::Key::Rss);
     EXPECT_TRUE(table.sortAscending()) << "a new column starts ascending";
     EXPECT_EQ(at(table.rows(), 0, ProcessRole::name), "tiny");
 
@@ -369,6 +358,100 @@ TEST_F(TuneUpViewModels, ProcessTableStartsByRssAndAHeaderClickSortsThenReverses
     QSignalSpy resets(table.rows(), &QAbstractItemModel::modelReset);
     refreshLive();
     EXPECT_EQ(resets.count(), 0);
+}
+
+// What a view of the process table is told, a line per signal, each row by its process id:
+// "-103" removed, "+104@2" inserted at row 2, "102>0" moved to row 0, "102: rssText" the
+// roles that changed; "reset" and "layout" for a table told to read everything again.
+class TableSignals {
+public:
+    explicit TableSignals(QAbstractItemModel* model) : model_(model)
+    {
+        QObject::connect(model, &QAbstractItemModel::modelReset, [this] { heard_ << "reset"; });
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, [this] { heard_ << "layout"; });
+        QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, [this](const QModelIndex&, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                heard_ << "-" + pidAt(row);
+        });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                heard_ << "+" + pidAt(row) + "@" + QString::number(row);
+        });
+        QObject::connect(model, &QAbstractItemModel::rowsMoved,
+                         [this](const QModelIndex&, int first, int, const QModelIndex&, int destination) {
+                             const int now = destination > first ? destination - 1 : destination;
+                             heard_ << pidAt(now) + ">" + QString::number(now);
+                         });
+        QObject::connect(model, &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex& top, const QModelIndex& bottom, const QList<int>& roles) {
+                             QStringList names;
+                             for (int role : roles)
+                                 names << QString::fromLatin1(model_->roleNames().value(role));
+                             names.sort();
+                             for (int row = top.row(); row <= bottom.row(); ++row)
+                                 heard_ << pidAt(row) + ": " + (roles.isEmpty() ? "every role" : names.join(' '));
+                         });
+    }
+    QStringList take() { return std::exchange(heard_, {}); }
+
+private:
+    QString pidAt(int row) const { return at(model_, row, ProcessRole::pid).toString(); }
+
+    QAbstractItemModel* model_;
+    QStringList heard_;
+};
+
+// The table is read again every two seconds: a process stays one row (it moves with the
+// order), one that ends or starts is removed or inserted, and only the roles that changed
+// are reported, so nothing that did not change is told to the view again.
+TEST_F(TuneUpViewModels, AReadingOfTheProcessesReportsOnlyWhatChanged)
+{
+    ProcessListViewModel table;
+    QAbstractItemModelTester tester(table.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    table.setCoordinator(coordinator.get());
+    inspect();
+    TableSignals heard(table.rows());
+    auto pids = [&] {
+        QStringList shown;
+        for (int row = 0; row < table.rows()->rowCount(); ++row)
+            shown << at(table.rows(), row, ProcessRole::pid).toString();
+        return shown.join(' ');
+    };
+    ASSERT_EQ(pids(), "101 102 103 99");
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QStringList heard;
+        const char* order;
+    };
+    const Step steps[] = {
+        {"read again, nothing changed", [] {}, {}, "101 102 103 99"},
+        {"a size moves within the figure shown", [&] { machine.addProcess(101, 200'001, "Web Content", 5001); }, {},
+         "101 102 103 99"},
+        // One row moves for two that cross: here Web Content steps down.
+        {"mail-sync grows past Web Content", [&] { machine.addProcess(102, 500'000, "mail-sync", 5002); },
+         {"101>1", "102: rssText"}, "102 101 103 99"},
+        {"indexer ends, a process starts",
+         [&] {
+             std::filesystem::remove_all(machine.env.procRoot() / "103");
+             machine.addProcess(104, 50'000, "builder", 5005);
+         },
+         {"-103", "+104@2"}, "102 101 104 99"},
+        {"an id taken over by a new process", [&] { machine.addProcess(99, 1'000, "newcomer", 9999); },
+         {"-99", "+99@3"}, "102 101 104 99"},
+        {"two sizes cross, one row moves", [&] { machine.addProcess(104, 300'000, "builder", 5005); },
+         {"101>2", "104: rssText"}, "102 104 101 99"},
+        // A new order moves the rows, as few as it can; nothing in them changes.
+        {"sorted by name", [&] { table.sortBy(ProcessOrder::Key::Name); }, {"102>1", "101>3"}, "104 102 99 101"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        refreshLive();
+        EXPECT_EQ(heard.take().join(" | ").toStdString(), step.heard.join(" | ").toStdString());
+        EXPECT_EQ(pids(), step.order);
+    }
 }
 
 TEST_F(TuneUpViewModels, QuitAsksFirstAndCancelSendsNothing)

@@ -91,12 +91,73 @@ Item {
             compare(asked.prompt.alternatives, 1)
             compare(asked.prompt.confirms + asked.prompt.cancels, 0)
 
+            // A second way that ends something (a force quit): the question opens on Cancel.
+            asked.prompt.pending = true
+            tryCompare(asked.dialog, "opened", true)
+            keyClick(Qt.Key_Enter)
+            tryCompare(asked.dialog, "visible", false)
+            compare(asked.prompt.confirms, 0)
+            compare(asked.prompt.cancels, 1)
+            compare(asked.prompt.alternatives, 1)
+
+            // One that ends nothing is no default either: Enter takes the first way.
+            asked.prompt.alternativeDestructive = false
             asked.prompt.pending = true
             tryCompare(asked.dialog, "opened", true)
             keyClick(Qt.Key_Enter)
             tryCompare(asked.dialog, "visible", false)
             compare(asked.prompt.confirms, 1)
             compare(asked.prompt.alternatives, 1)
+        }
+
+        // Each opening puts the keyboard on the default, whichever button answered the last
+        // question: Cancel for a question that ends something (Space and Enter on opening end
+        // nothing), the button that goes ahead for any other.
+        function test_eachOpeningPutsTheKeyboardOnTheDefault_data() {
+            return [
+                { tag: "deletes for good", destructive: true, opensOn: "Cancel" },
+                { tag: "quit beside a force quit", alternativeDestructive: true, opensOn: "Cancel" },
+                { tag: "moves to the Trash", opensOn: "Proceed" },
+            ]
+        }
+        function test_eachOpeningPutsTheKeyboardOnTheDefault(data) {
+            var prompt = createTemporaryObject(promptComponent, root, {
+                destructive: data.destructive === true, alternativeText: "Force Quit",
+                alternativeDestructive: data.alternativeDestructive === true
+            })
+            var dialog = createTemporaryObject(dialogComponent, root, { prompt: prompt.prompt })
+            var asked = { prompt: prompt, dialog: dialog }
+            prompt.pending = true
+            tryCompare(dialog, "opened", true)
+            var button = function(which) { return findChild(dialog.contentItem, "testConfirm" + which) }
+            var expectOnDefault = function(after) {
+                tryVerify(function() { return button(data.opensOn).activeFocus }, 1000,
+                          data.opensOn + " has the keyboard " + after)
+                compare(button(data.opensOn).kind, UiButton.Primary, "the default is drawn filled")
+            }
+            expectOnDefault("at the first opening")
+            // The last question answered by another button, reached with Tab.
+            for (var other of ["Alternative", "Cancel", "Proceed"]) {
+                if (other === data.opensOn)
+                    continue
+                button(other).forceActiveFocus(Qt.TabFocusReason)
+                tryVerify(function() { return button(other).activeFocus })
+                keyClick(Qt.Key_Escape)
+                tryCompare(asked.dialog, "visible", false)
+                asked.prompt.pending = true
+                tryCompare(asked.dialog, "opened", true)
+                expectOnDefault("after a question closed on " + other)
+            }
+            if (data.opensOn !== "Cancel")
+                return
+            for (var key of [Qt.Key_Space, Qt.Key_Return]) {
+                keyClick(key)
+                tryCompare(asked.dialog, "visible", false)
+                asked.prompt.pending = true
+                tryCompare(asked.dialog, "opened", true)
+                expectOnDefault("after a question closed by that key")
+            }
+            compare(asked.prompt.confirms + asked.prompt.alternatives, 0, "nothing went ahead")
         }
 
         function test_aDisabledProceedButtonDoesNothing() {

@@ -6,8 +6,9 @@ import Ormelin
 // The heaviest processes of the last inspection in a table sorted by a column header
 // (resident size, largest first, to begin with), each with a button that quits it after a
 // confirmation. A quit that fails says why above the table. The table takes the keyboard:
-// the arrows move through the rows, Space or Enter asks to quit the current one. The current
-// row holds the keyboard focus, so a screen reader announces each process.
+// the arrows move through the rows, Space or Enter asks to quit the current one (or says why
+// it cannot be quit). The current row holds the keyboard focus, so a screen reader announces
+// each process; a row reads its figures as they stand when the keyboard comes to it.
 Item {
     id: screen
     objectName: "processListView"
@@ -55,10 +56,29 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                // Every row is made once, scrolled into view or not: a row that a new reading
+                // moves into view is not made then, with a screen reader told of each part.
+                cacheBuffer: count * 80
                 Accessible.role: Accessible.List
                 Accessible.name: screen.vm.texts.title
 
-                onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                onActiveFocusChanged: {
+                    if (!activeFocus)
+                        return
+                    if (currentIndex < 0 && count > 0)
+                        currentIndex = 0
+                    else if (currentItem)
+                        (currentItem as ProcessTableRow).readFigures()
+                }
+                // Before an arrow moves the keyboard: the row it goes to takes its figures now,
+                // so a screen reader hears them with the row and not again after it.
+                Keys.onPressed: (event) => {
+                    const step = event.key === Qt.Key_Down ? 1 : event.key === Qt.Key_Up ? -1 : 0
+                    const next = step === 0 ? null : itemAtIndex(currentIndex + step)
+                    if (next)
+                        (next as ProcessTableRow).readFigures()
+                    event.accepted = false
+                }
                 // The list is read again while it is shown: the keyboard stays on the process
                 // it was on, wherever that process moves (its row is found once the new rows
                 // are in), not on the row where another process now stands.
@@ -77,6 +97,9 @@ Item {
                 Connections {
                     target: screen.vm.rows
                     function onDataChanged() { followSoon.restart() }
+                    function onRowsMoved() { followSoon.restart() }
+                    function onRowsInserted() { followSoon.restart() }
+                    function onRowsRemoved() { followSoon.restart() }
                     function onLayoutChanged() { followSoon.restart() }
                     function onModelAboutToBeReset() { table.following = false }
                     function onModelReset() { followSoon.restart() }

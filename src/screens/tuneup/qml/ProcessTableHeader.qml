@@ -35,17 +35,17 @@ Rectangle {
         Item {
             Layout.fillWidth: true
             implicitHeight: nameTitle.implicitHeight
-            SortTitle { id: nameTitle; text: header.vm.texts.nameColumn; key: ProcessSortModel.Name }
+            SortTitle { id: nameTitle; text: header.vm.texts.nameColumn; key: ProcessOrder.Name }
         }
         Item {
             Layout.preferredWidth: 60
             implicitHeight: pidTitle.implicitHeight
-            SortTitle { id: pidTitle; anchors.right: parent.right; anchors.rightMargin: -8; text: header.vm.texts.pidColumn; key: ProcessSortModel.Pid }
+            SortTitle { id: pidTitle; anchors.right: parent.right; anchors.rightMargin: -8; text: header.vm.texts.pidColumn; key: ProcessOrder.Pid }
         }
         Item {
             Layout.preferredWidth: 90
             implicitHeight: rssTitle.implicitHeight
-            SortTitle { id: rssTitle; anchors.right: parent.right; anchors.rightMargin: -8; text: header.vm.texts.rssColumn; key: ProcessSortModel.Rss }
+            SortTitle { id: rssTitle; anchors.right: parent.right; anchors.rightMargin: -8; text: header.vm.texts.rssColumn; key: ProcessOrder.Rss }
         }
         UiText {
             Layout.preferredWidth: 50

@@ -5,6 +5,12 @@ import Ormelin
 // One process of the table: symbol, name (and bundle identifier), id, resident size and the
 // quit button. The roles come from the view model's rows; `current` marks the row the
 // keyboard is on.
+//
+// A screen reader knows the row by what identifies the process, its name and id, and reads
+// its resident size as the row's description. The size moves at every reading of the list:
+// the description takes it when the row is made and when the keyboard is about to come to
+// the row (readFigures), not at each reading, so the rows of the list say nothing while the
+// figures move.
 Rectangle {
     id: row
     required property int index
@@ -21,14 +27,21 @@ Rectangle {
     property bool current: false
     signal quitRequested()
 
+    // The figures as a screen reader last got them.
+    property string figures
+    function readFigures() { figures = rssText }
+    Component.onCompleted: readFigures()
+
     objectName: "processRow:" + pid
     implicitHeight: Math.max(30, cells.implicitHeight + 8)
     color: current ? Kit.color("accent", 0.14) : (index % 2 === 1 ? Kit.color("primary", 0.025) : "transparent")
     Accessible.role: Accessible.ListItem
-    Accessible.name: name + ", " + pid + ", " + rssText
+    Accessible.name: name + ", " + pid
+    Accessible.description: figures
     Accessible.selectable: true
     Accessible.selected: current
-    Accessible.onPressAction: if (quitEnabled) row.quitRequested()
+    // Asks to quit it, or says why it cannot be quit.
+    Accessible.onPressAction: row.quitRequested()
 
     FocusRing { control: row; anchors.margins: 1 }
 
@@ -92,7 +105,9 @@ Rectangle {
             TipArea {
                 objectName: "processQuitTip:" + row.pid
                 anchors.centerIn: parent
-                tip: row.quitTooltip
+                // Only the button that is off needs it (a new row's tip is told to a screen
+                // reader as it is made).
+                tip: row.quitEnabled ? "" : row.quitTooltip
                 IconButton {
                     objectName: "processQuit:" + row.pid
                     symbol: "xmark.circle.fill"

@@ -13,10 +13,11 @@ import Ormelin
 // goes ahead the other way and emits `alternativeChosen`. When `asking` turns false
 // unanswered (the question was withdrawn), the dialog closes without a word.
 //
-// Enter takes the default button, which holds the keyboard when the dialog opens: the one
-// that goes ahead, but "Cancel" when the action is `destructive` (it deletes for good or
-// removes), so Enter never does what cannot be undone; a button reached with Tab takes its
-// own Enter. A screen reader meets a dialog named by the title and described by the message,
+// Enter takes the default button, which holds the keyboard each time the dialog opens,
+// whatever had it when the last question closed: the one that goes ahead, but "Cancel" when
+// the question ends something (the action or its alternative is destructive: it deletes for
+// good, removes, ends a process), so neither Enter nor Space on opening does what cannot be
+// undone; a button reached with Tab takes its own Enter. A screen reader meets a dialog named by the title and described by the message,
 // its lines as text. Once closed, the keyboard goes back to the control that had it before
 // (the button that asked), or to `focusAfter` (else the control's own `focusAfter`) when that
 // one is gone, hidden or disabled, waiting a while for it (Kit.handFocusOn).
@@ -42,7 +43,7 @@ Popup {
     // cannot take it again: an item, or a function that finds it (the list a removal left).
     property var focusAfter: null
     // Read from the prompt itself: opening may come before the bindings above follow it.
-    readonly property bool cancelIsDefault: prompt ? prompt.destructive : destructive
+    readonly property bool cancelIsDefault: prompt ? prompt.cancelIsDefault : destructive || alternativeDestructive
     signal confirmed()
     signal alternativeChosen()
     signal cancelled()
@@ -112,7 +113,7 @@ Popup {
         refocusSoon.start()
     }
     // Both once the event that opened or closed the dialog is over.
-    Timer { id: focusSoon; interval: 0; onTriggered: dialog.focusDefault() }
+    Timer { id: focusSoon; interval: 0; onTriggered: dialog.focusDefault(true) }
     Timer {
         id: refocusSoon
         interval: 0
@@ -125,15 +126,15 @@ Popup {
                 Kit.handFocusOn(opener, dialog.focusAfter ? dialog.focusAfter : (opener ? opener.focusAfter : undefined))
         }
     }
-    onConfirmEnabledChanged: if (opened) focusDefault()
+    onConfirmEnabledChanged: if (opened) focusDefault(false)
 
-    // The default button takes the keyboard, unless another button has it. Called while a
-    // new question comes in, it reads the prompt itself: the bindings above may not have
-    // followed it yet.
-    function focusDefault() {
+    // The default button takes the keyboard: on opening (`opening`) whatever had it, later
+    // unless another button has it. Called while a new question comes in, it reads the
+    // prompt itself: the bindings above may not have followed it yet.
+    function focusDefault(opening) {
         const body = contentItem as ConfirmDialogBody
-        body.focusDefault(prompt ? prompt.destructive : dialog.destructive,
-                          prompt ? prompt.confirmEnabled && dialog.confirmEnabled : dialog.confirmEnabled)
+        body.focusDefault(prompt ? prompt.cancelIsDefault : dialog.destructive || dialog.alternativeDestructive,
+                          prompt ? prompt.confirmEnabled && dialog.confirmEnabled : dialog.confirmEnabled, opening)
     }
 
     parent: Overlay.overlay
@@ -161,6 +162,7 @@ Popup {
         note: dialog.note
         confirmText: dialog.confirmText
         destructive: dialog.destructive
+        cancelIsDefault: dialog.cancelIsDefault
         confirmEnabled: dialog.confirmEnabled
         alternativeText: dialog.alternativeText
         alternativeDestructive: dialog.alternativeDestructive

@@ -12,7 +12,8 @@ import Ormelin
 //
 // The button Enter presses is the one drawn filled (red when it goes ahead with something
 // that cannot be undone): the button that has the keyboard, else the default, "Cancel" when
-// the action is `destructive`. The others are bordered, a destructive one with a red label.
+// `cancelIsDefault` (the question ends something: by default, when the action is
+// `destructive`). The others are bordered, a destructive one with a red label.
 // A screen reader hears each line as one text, its label with its value ("System Junk,
 // 14 items · 55.3 MB"), so reading the dialog out never drops a short label.
 ColumnLayout {
@@ -25,6 +26,7 @@ ColumnLayout {
     property string note
     property string confirmText
     property bool destructive: false
+    property bool cancelIsDefault: destructive
     property bool confirmEnabled: true
     property string alternativeText
     property bool alternativeDestructive: false
@@ -47,16 +49,18 @@ ColumnLayout {
             if (button.activeFocus)
                 return button
         }
-        if (destructive)
+        if (cancelIsDefault)
             return cancelButton
         return confirmEnabled ? confirmButton : null
     }
 
     // Gives the keyboard to "Cancel" when `cancelFirst`, else to the button that goes ahead
-    // when `confirmable`, else keeps it here; unless "Cancel" or the second button has it.
-    function focusDefault(cancelFirst, confirmable) {
+    // when `confirmable`, else keeps it here; unless "Cancel" or the second button has it and
+    // the question is not just `opening` (a button chosen for the last question is no choice
+    // for this one).
+    function focusDefault(cancelFirst, confirmable, opening) {
         const focused = Kit.activeFocusItem(content)
-        if (focused === cancelButton || focused === alternativeButton)
+        if (!opening && (focused === cancelButton || focused === alternativeButton))
             return
         if (cancelFirst)
             cancelButton.forceActiveFocus(Qt.OtherFocusReason)

@@ -10,7 +10,9 @@ import Ormelin
 // Title2, Title3, unless `heading` says otherwise), else static text. A heading has a
 // `headingLevel`, its style's unless told (1 a page's title, 2 a section's, a pane's or a
 // dialog's, 3 a card's or a row's), which a screen reader says and moves by. A text that is
-// part of a control (a button's label) is `Accessible.ignored`: the control names itself.
+// part of a control (a button's label) is `Accessible.ignored`: the control names itself, and
+// the text has no name of its own, so a text that changes (a figure in a list's row) tells a
+// screen reader nothing of it.
 Text {
     property int textStyle: TextStyle.Body
     readonly property var styleSpec: Kit.textStyle(textStyle)
@@ -30,5 +32,5 @@ Text {
     color: Kit.color(tone)
 
     Accessible.role: heading ? Accessible.Heading : Accessible.StaticText
-    Accessible.name: text
+    Accessible.name: Accessible.ignored ? "" : text
 }

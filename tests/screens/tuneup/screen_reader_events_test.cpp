@@ -1,0 +1,182 @@
+// What the process table sends a screen reader while it is shown: the table is read again
+// every two seconds, and a reading that changes nothing a screen reader reads (the figures
+// move, the order changes) must send it nothing, or its queue overflows and it drops what the
+// program says. Events are counted as the accessibility bridge hands them on: every event
+// Qt sends, but a change of place (bounds-changed, which Orca does not listen to).
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QHash>
+#include <QPointer>
+#include <QQuickItem>
+#include <QScopeGuard>
+#include <QTest>
+#include <QThreadPool>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <set>
+
+#include "support/keyboard.h"
+#include "support/screen_harness.h"
+#include "tune_up_fixture.h"
+
+namespace ormelin::screens::tuneup {
+namespace {
+
+using ormelin::test::ScreenHarness;
+
+// The events a screen reader would be sent, each with its object and where it comes from,
+// read as it is sent (the object may be on its way out).
+struct Heard {
+    QAccessible::Event type;
+    QPointer<QObject> object;
+    QString where;  // the object's type and the name of the nearest named item around it
+};
+std::vector<Heard>* listening = nullptr;
+
+void hear(QAccessibleEvent* event)
+{
+    if (!listening || event->type() == QAccessible::LocationChanged)
+        return;
+    QObject* object = event->object();
+    Heard heard{event->type(), object,
+                object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("?")};
+    for (const QQuickItem* at = qobject_cast<QQuickItem*>(object); at; at = at->parentItem()) {
+        if (!at->objectName().isEmpty()) {
+            heard.where += QStringLiteral(" in ") + at->objectName();
+            break;
+        }
+    }
+    listening->push_back(std::move(heard));
+}
+
+QString describe(const std::vector<Heard>& heard)
+{
+    QHash<QString, int> counts;
+    for (const auto& event : heard)
+        ++counts[QStringLiteral("event 0x%1 on %2").arg(int(event.type), 0, 16).arg(event.where)];
+    QStringList lines;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        lines << QStringLiteral("%1 × %2").arg(it.value()).arg(it.key());
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Whether the object, as it is now, is gone or lies in one of the rows named (a row's
+// tooltip by the control it belongs to).
+bool ofRows(const QPointer<QObject>& object, const QStringList& rows)
+{
+    if (!object)
+        return true;
+    for (const QObject* at = object.data(); at;) {
+        if (rows.contains(at->objectName()))
+            return true;
+        const auto* item = qobject_cast<const QQuickItem*>(at);
+        at = item && item->parentItem() ? item->parentItem() : at->parent();
+    }
+    return false;
+}
+
+class ProcessTableEvents : public ::testing::Test {
+protected:
+    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    test::TuneUpMachine machine;
+};
+
+// With the keyboard on the table, each reading of a busy machine: every figure moves and the
+// order changes with them, processes end and start. The rows that stay send nothing; a
+// process that comes or goes is heard only by its own row.
+TEST_F(ProcessTableEvents, AReadingSendsNothingOfWhatDidNotChange)
+{
+    // A fuller table, as a machine has it.
+    for (int pid = 200; pid < 215; ++pid)
+        machine.addProcess(pid, 10'000 + std::uint64_t(pid), "worker-" + std::to_string(pid), 6000 + std::uint64_t(pid));
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    ormelin::test::Keyboard keys(harness);
+    auto& coordinator = *harness.root().performance();
+    ASSERT_TRUE(test::openProcessTable(harness, keys, "processRow:214"));
+    keys.press(Qt::Key_Down);
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
+
+    // Events reach a screen reader only while the platform's accessibility is on.
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_TRUE(platform);
+    const bool wasActive = platform->isActive();
+    platform->setActive(true);
+    std::vector<Heard> heard;
+    listening = &heard;
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(hear);
+    const auto restore = qScopeGuard([&] {
+        QAccessible::installUpdateHandler(previous);
+        listening = nullptr;
+        platform->setActive(wasActive);
+    });
+
+    int round = 0;
+    std::set<int> ended;
+    const auto everyFigureMoves = [&] {
+        ++round;
+        machine.addProcess(101, 200'000 + 7'000 * std::uint64_t(round), "Web Content", 5001);
+        machine.addProcess(102, 120'000 + 61'000 * std::uint64_t(round), "mail-sync", 5002);  // climbs
+        machine.addProcess(103, 40'000 + 3'000 * std::uint64_t(round), "indexer", 5003);
+        for (int pid = 200; pid < 215; ++pid) {
+            if (!ended.contains(pid))
+                machine.addProcess(pid, 10'000 + std::uint64_t(pid) + 1'000 * std::uint64_t(round * (pid % 3)),
+                                   "worker-" + std::to_string(pid), 6000 + std::uint64_t(pid));
+        }
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        // The rows of the processes that came, which may be heard (as may those of the
+        // processes that went, whose objects are gone by the end of the step).
+        QStringList came;
+    };
+    const Step steps[] = {
+        {"read again, nothing changed", [] {}, {}},
+        {"every figure moves, the order with them", everyFigureMoves, {}},
+        {"again", everyFigureMoves, {}},
+        {"a process ends, another starts, the figures move",
+         [&] {
+             everyFigureMoves();
+             ended.insert(203);
+             std::filesystem::remove_all(machine.env.procRoot() / "203");
+             machine.addProcess(300, 15'000, "newcomer", 7000);
+         },
+         {"processRow:300"}},
+        {"and again, with nothing new", everyFigureMoves, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        heard.clear();
+        const auto readings = coordinator.memoryHistory().size();
+        step.change();
+        system::PerformanceCoordinator::liveRefreshTick(&coordinator);
+        ASSERT_TRUE(driver.waitUntil([&] {
+            return coordinator.memoryHistory().size() > readings || coordinator.memoryHistory().size() == 30;
+        }));
+        ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
+        driver.spin(app::UiDriver::Timeout{100});
+        std::vector<Heard> others;
+        for (const auto& event : heard) {
+            if (!ofRows(event.object, step.came))
+                others.push_back(event);
+        }
+        // Before, each reading renamed rows, their labels and their Quit buttons: dozens.
+        EXPECT_LE(others.size(), 3u) << heard.size() << " events in all:\n" << describe(heard).toStdString();
+        std::cout << step.what << ": " << heard.size() << " events, " << others.size()
+                  << " outside the rows that came or went\n" << describe(others).toStdString() << "\n";
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace ormelin::screens::tuneup
