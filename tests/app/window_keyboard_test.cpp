@@ -102,6 +102,8 @@ protected:
                          harness_->window(), [this](const QString& text) { said_ << text; });
         return said_;
     }
+    // Everything said so far, one announcement each.
+    const QStringList& said() const { return said_; }
     // Whether an announcement holds all of `words`.
     bool heard(const QStringList& words) const
     {
@@ -349,7 +351,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A clean ends with the hero's button, which acted or shows what acted, renamed under the
 // keyboard ("Scan again" while the clean shows, "Clean All" once the card is ready again):
-// a screen reader hears the new name, since Qt sends it the object without its name.
+// a screen reader hears the new name, since Qt sends it the object without its name, once,
+// by the name it settles on: not by the one it has while the clean's result shows.
 struct RenamingClean {
     const char* what;
     std::vector<KeyStep> keys;
@@ -375,10 +378,12 @@ TEST_P(RenamedUnderTheKeyboard, TheButtonIsHeardWithItsNewName)
     ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:cleaned")));
     EXPECT_TRUE(landsIn(QStringLiteral("heroButton:Scan again")));
     EXPECT_TRUE(hears({QStringLiteral("Done")}));
-    EXPECT_TRUE(hears({QStringLiteral("Scan again, button")}));
     ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:ready")));
     EXPECT_TRUE(landsIn(QStringLiteral("heroButton:Clean All")));
     EXPECT_TRUE(hears({QStringLiteral("Clean All, button")}));
+    ui().spin(UiDriver::Timeout{1500});  // anything said late
+    EXPECT_FALSE(heard({QStringLiteral("Scan again, button")})) << said().join(" | ").toStdString();
+    EXPECT_EQ(said().count(QStringLiteral("Clean All, button")), 1) << said().join(" | ").toStdString();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

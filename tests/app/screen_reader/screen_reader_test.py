@@ -653,7 +653,8 @@ class State:
 #     item with its state after its name; a table cell (Qt 6.4's tree item) by the texts
 #     inside it instead of its name and state;
 #   - a check box, radio button or toggle button with the focus whose checked state changes:
-#     the new state ("checked", "not checked"); a list's or a tree's item it does not;
+#     the new state ("checked", "not checked"); a page tab whose checked state changes it says
+#     again whole; a list's or a tree's item it does not;
 #   - text typed into the focused field (object:text-changed:insert);
 #   - a new name or description of the focused object only when the event carries the text:
 #     Qt 6.4 sends the object instead, which Orca rejects ("bad content sent to speak()");
@@ -768,6 +769,8 @@ def spoken(records):
         elif kind.startswith("object:state-changed:checked"):
             if record.path == focus and record.role in CHECKABLE_ROLES:
                 said.append("%s %s" % (record.name, "checked" if record.detail1 else "not checked"))
+            elif record.path == focus and record.role == "page tab":
+                said.append(record.name)  # said again whole
         elif kind.startswith("object:property-change:accessible-name") or \
                 kind.startswith("object:property-change:accessible-description") or \
                 kind.startswith("object:text-changed:insert"):
@@ -785,10 +788,11 @@ class Step:
     words, ("focus",) the name of what has the focus after it; None for a step whose result
     is the next step's. `focus` names where the keyboard may end (what was pressed, or its
     result; a trailing "*" takes any name with that beginning). `before` (walker commands),
-    `also` (more words to hear) and `named` (the control's name after `tabto`) are optional."""
+    `also` (more words to hear), `unheard` (words that must not be heard) and `named` (the
+    control's name after `tabto`) are optional."""
 
     def __init__(self, what, key, until, result=None, focus=None, tabto=None, arrowto=None, text=None, before=(),
-                 also=(), named=None):
+                 also=(), named=None, unheard=()):
         self.what = what
         self.key = key
         self.until = until
@@ -802,6 +806,8 @@ class Step:
         self.before = before
         self.also = also
         self.named = named
+        # Words that must not be heard after the key (what only repeats).
+        self.unheard = unheard
 
 
 class Watch:
@@ -933,12 +939,14 @@ def tasks():
             Step("Emptying confirmed on its own button", "Return", clean_ends, ("text", "Done"),
                  tabto="cleanConfirmProceed", also=["Clean All, button"], focus=["heroButton:*"]),
             Step("then Tab", "Tab", "", ("focus",), focus=["reviewButton"]),
+            # The hero's button is said once, by the name it settles on.
             Step("Clean System Junk from its card", "Space", clean_ends, ("text", "Done"),
-                 tabto="categoryAction:System Junk", also=["Clean All, button"], focus=["heroButton:*"]),
+                 tabto="categoryAction:System Junk", also=["Clean All, button"], unheard=["Scan again, button"],
+                 focus=["heroButton:*"]),
             Step("Clean All", "Space", "shown:cleanConfirmContent", ("item", "cleanConfirmTitle"),
                  tabto="heroButton:Clean All", focus=["cleanConfirmProceed"]),
             Step("Clean All confirmed with Enter", "Return", clean_ends, ("text", "Done"),
-                 also=["Clean All, button"], focus=["heroButton:*"]),
+                 also=["Clean All, button"], unheard=["Scan again, button"], focus=["heroButton:*"]),
         ]),
         ("Deep Clean: a clean that leaves a locked item, and what stayed", "Deep Clean", [
             Step("Scan", "Space", "shown:heroCard:ready", ("item", "heroSubtitle"), tabto="heroButton:Scan",
@@ -1033,6 +1041,7 @@ def check_step(step, answer, records, expected):
         problems.append("the keyboard ends on another action: %s (not %s)" % (where, " or ".join(step.focus)))
     problems += stray_values(records, answer, "no progress of the work, sends a value")
     problems += unnamed_focus(records)
+    problems += passed_scopes(records, focus.get("path"))
     return problems
 
 
@@ -1043,6 +1052,16 @@ def unnamed_focus(records):
             for record in records
             if record.type.startswith("object:state-changed:focused") and record.detail1 and record.role
             and (record.role in GENERIC_ROLES or not record.name.strip())]
+
+
+def passed_scopes(records, final):
+    """Where the keyboard falls back for a moment on its way elsewhere (a question opening, a
+    page made anew) is a section named by the module or the group: heard there, its name only
+    repeats what the window says anyway. It may be heard only where the keyboard ends."""
+    return ["the keyboard passes the section %r on its way, which only repeats its name" % record.name
+            for record in records
+            if record.type.startswith("object:state-changed:focused") and record.detail1 and record.role == "section"
+            and record.path != final]
 
 
 def stray_values(records, answer, why):
@@ -1117,6 +1136,9 @@ def run_step(walker, heard, step):
     for words in step.also:
         if not any(normalised(words) in text for text in spoken(records)):
             problems.append("%r is not heard (Orca speaks: %s)" % (words, " | ".join(spoken(records)) or "nothing"))
+    for words in step.unheard:
+        if any(normalised(words) in text for text in spoken(records)):
+            problems.append("%r is heard (Orca speaks: %s)" % (words, " | ".join(spoken(records))))
     return problems + check_step(step, answer, records, expected)
 
 

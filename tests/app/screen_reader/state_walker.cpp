@@ -120,8 +120,10 @@ QJsonObject expectation(QQuickItem* item)
     const QVariant checkState = item->property("checkState");
     const QVariant selected = item->property("selected");
     if (inherits(item, "QQuickTabButton")) {
+        // The kit's tab says which one is chosen by `selected`.
         expected[QStringLiteral("roles")] = QJsonArray{QStringLiteral("page tab")};
-        expected[QStringLiteral("selected")] = item->property("checked").toBool();
+        expected[QStringLiteral("selected")] =
+            (selected.isValid() ? selected : item->property("checked")).toBool();
     } else if (inherits(item, "QQuickRadioButton")) {
         expected[QStringLiteral("roles")] = QJsonArray{QStringLiteral("radio button")};
         expected[QStringLiteral("checked")] = item->property("checked").toBool();
