@@ -51,6 +51,10 @@ class DiskMapViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ormelin::storage:
     Q_PROPERTY(QString centreName READ centreName NOTIFY contentsChanged)
     Q_PROPERTY(QString itemCountText READ itemCountText NOTIFY contentsChanged)
     Q_PROPERTY(ormelin::screens::storage::DiskMapContentsModel* contents READ contents CONSTANT)
+    // The row of the contents list the keyboard is on (-1 while the list is empty): the new
+    // folder's first after a drill, the folder just left after Back or a crumb, else the row
+    // it was on (the last one when fewer rows stay). Clicks and moveCurrentRow move it.
+    Q_PROPERTY(int currentRow READ currentRow WRITE setCurrentRow NOTIFY currentRowChanged)
 
     Q_PROPERTY(bool hasMarks READ hasMarks NOTIFY selectionChanged)
     Q_PROPERTY(QString selectionText READ selectionText NOTIFY selectionChanged)
@@ -97,6 +101,12 @@ public:
     QString centreName() const;
     QString itemCountText() const;
     DiskMapContentsModel* contents() const { return contents_; }
+    int currentRow() const { return currentRow_; }
+    // Within the list: the first or last row for a row before or past it.
+    void setCurrentRow(int row);
+    // Up, Down, Home and End (without modifiers) move the current row; false for any other
+    // key, which the list handles itself.
+    Q_INVOKABLE bool moveCurrentRow(int key, int modifiers = 0);
 
     bool hasMarks() const;
     // "<n> selected · <bytes>" over what a move would take (the coordinator's
@@ -155,6 +165,7 @@ signals:
     void stateChanged();
     void focusChanged();
     void contentsChanged();
+    void currentRowChanged();
     void selectionChanged();
     void outcomeChanged();
     void hoverChanged();
@@ -170,11 +181,17 @@ private:
     DiskMapContentsModel* contents_;
     ui::WorkFollower scan_;
     ui::WorkFollower move_;
+    // Where the keyboard lands in the next folder shown: its first row (a drill), the row of
+    // the folder left (Back or a crumb), or the row it is on.
+    enum class Landing { stay, firstRow, folderLeft };
     // A drill, Back or a crumb asks for the folder now coming, and empties the marks: how
     // many there were, said with the folder.
-    void navigating(std::size_t marks);
+    void navigating(std::size_t marks, Landing landing, ormelin::storage::FSEntityId folderLeft = {});
     bool navigated_ = false;
     std::size_t marksCleared_ = 0;
+    Landing landing_ = Landing::stay;
+    ormelin::storage::FSEntityId folderLeft_;
+    int currentRow_ = -1;
     ui::ConfirmationPrompt* prompt_;
     QString hoveredId_;
     HoverSource hoverSource_ = HoverSource::none;

@@ -842,6 +842,16 @@ def tasks():
                  tabto="stashMove", focus=["stashConfirmMove", "stashConfirmCancel"], before=list(before)),
         ]
 
+    def disk_map_menu_of(row, before=()):
+        """The home folder's Disk Map, then the menu of one of its rows, which opens on its first
+        command."""
+        return [
+            Step("Scan the home folder", "Space", "shown:diskMapExplorer", ("item", "diskMapCentreName"),
+                 tabto="diskMapChoice:Home", focus=anywhere),
+            Step("The menu of %s" % row, "Menu", "shown:diskMapMenuReveal", ("focus",), tabto="diskMapContents",
+                 arrowto=row, focus=["diskMapMenuReveal"], before=list(before)),
+        ]
+
     return [
         ("Quick Scan then Care", "Quick Boost", [
             Step("Quick Scan", "Space", "shown:quickBoostHero:ready&idle:quickBoostPrimaryButton",
@@ -984,11 +994,8 @@ def tasks():
                  ("item", "maintenanceStatus:flushDNSCache"), tabto="maintenanceRun:flushDNSCache",
                  before=["noagent"], also=["Nothing was changed", "try again"]),
         ]),
-        ("Disk Map: a row's menu, marks cleared by a drill and by Clear", "Disk Map", [
-            Step("Scan the home folder", "Space", "shown:diskMapExplorer", ("item", "diskMapCentreName"),
-                 tabto="diskMapChoice:Home", focus=anywhere),
-            Step("The menu of Library", "Menu", "shown:diskMapMenuReveal", ("focus",), tabto="diskMapContents",
-                 arrowto="Library", focus=["diskMapMenuReveal"]),
+        ("Disk Map: a row's menu, marks cleared by a drill and by Clear", "Disk Map",
+         disk_map_menu_of("Library") + [
             Step("closed", "Escape", "gone:diskMapMenuReveal", ("focus",), focus=["diskMapRow:Library"]),
             Step("Mark Library", "Space", "shown:diskMapClear", ("text", "checked"),
                  focus=["diskMapContents", "diskMapRow:*"]),
@@ -998,6 +1005,18 @@ def tasks():
                  focus=["diskMapContents", "diskMapRow:*"]),
             Step("Clear", "Space", "gone:diskMapClear", ("item", "diskMapSelectionText"), tabto="diskMapClear",
                  named="Clear marks", focus=["diskMapContents", "diskMapRow:*"]),
+        ]),
+        # A drill from a row further down than the folder has rows (Documents, the home's fifth
+        # row, holds two folders): the keyboard starts on the folder's first row, and the
+        # arrows, Home and End go on from there.
+        ("Disk Map: Open in Disk Map from a row's menu, then the arrows, Home and End", "Disk Map",
+         disk_map_menu_of("Documents") + [
+            Step("Down to Open in Disk Map", "Down", "focus:diskMapMenuOpen", ("focus",), focus=["diskMapMenuOpen"]),
+            Step("Open in Disk Map", "Return", "shown:diskMapCrumb:1", ("item", "diskMapCentreName"),
+                 also=["Reports"], focus=["diskMapRow:Reports"]),
+            Step("Down", "Down", "focus:diskMapRow:Copies", ("focus",), focus=["diskMapRow:Copies"]),
+            Step("Home", "Home", "focus:diskMapRow:Reports", ("focus",), focus=["diskMapRow:Reports"]),
+            Step("End", "End", "focus:diskMapRow:Copies", ("focus",), focus=["diskMapRow:Copies"]),
         ]),
     ]
 
