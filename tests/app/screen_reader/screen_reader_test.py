@@ -1018,6 +1018,22 @@ def tasks():
             Step("Home", "Home", "focus:diskMapRow:Reports", ("focus",), focus=["diskMapRow:Reports"]),
             Step("End", "End", "focus:diskMapRow:Copies", ("focus",), focus=["diskMapRow:Copies"]),
         ]),
+        # Two cleans leave two lines in Recent Activity; the module list leads to the
+        # Dashboard (End: the last module), whose activity rows the arrows read one by one.
+        ("Dashboard: Recent Activity read row by row", "Deep Clean", [
+            Step("Scan", "Space", "shown:heroCard:ready", ("item", "heroSubtitle"), tabto="heroButton:Scan",
+                 focus=["heroButton:*"]),
+            Step("Clean System Junk from its card", "Space", clean_ends, ("text", "Done"),
+                 tabto="categoryAction:System Junk", focus=["heroButton:*"]),
+            Step("Clean All", "Space", "shown:cleanConfirmContent", ("item", "cleanConfirmTitle"),
+                 tabto="heroButton:Clean All", focus=["cleanConfirmProceed"]),
+            Step("Clean All confirmed with Enter", "Return", clean_ends, ("text", "Done"), focus=["heroButton:*"]),
+            Step("The Dashboard from the module list, then F6", "F6", "shown:dashboardActivityList", None,
+                 before=["key F6", "key End"], focus=anywhere),
+            Step("Recent Activity's second row", "Down", "focus:activityRow:1", ("focus",),
+                 tabto="dashboardActivityList", focus=["activityRow:1"]),
+            Step("and back to its first", "Home", "focus:activityRow:0", ("focus",), focus=["activityRow:0"]),
+        ]),
     ]
 
 
