@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -26,6 +27,7 @@
 #include "system/maintenance_task_runner.h"
 #include "system/performance_coordinator.h"
 #include "ui/kit/announcer.h"
+#include "ui/kit/symbol_map.h"
 
 #include <QQmlEngine>
 #include <QThreadPool>
@@ -90,6 +92,27 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the keyboard is on " << ormelin::test::describeItems({focused()}).toStdString()
                                              << ", not in " << name.toStdString();
+    }
+    // The menu entry that has the keyboard once a menu has opened (a screen reader hears it);
+    // null when none comes to have it.
+    QAccessibleInterface* focusedMenuEntry()
+    {
+        const auto entry = [&] {
+            QAccessibleInterface* accessible = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+            return accessible && accessible->role() == QAccessible::MenuItem ? accessible : nullptr;
+        };
+        ui().waitUntil([&] { return entry() != nullptr; });
+        return entry();
+    }
+    // The commands a screen reader finds in the menu of `entry`, in order.
+    static QStringList menuCommands(QAccessibleInterface* entry)
+    {
+        QStringList commands;
+        if (QAccessibleInterface* menu = entry ? entry->parent() : nullptr)
+            for (int i = 0; i < menu->childCount(); ++i)
+                if (QAccessibleInterface* child = menu->child(i); child && child->role() == QAccessible::MenuItem)
+                    commands << child->text(QAccessible::Name);
+        return commands;
     }
     // The focus rings shown now.
     int ringsShown() const { return ormelin::test::focusRingsShown(harness_->window()); }
@@ -470,19 +493,11 @@ TEST_F(WindowKeyboard, TheDiskMapRowMenuOpensOnItsFirstCommand)
         SCOPED_TRACE(row.toStdString());
         ASSERT_TRUE(downTo(row)) << keys().focused().toStdString();
         keys().press(Qt::Key_Menu);
-        QAccessibleInterface* entry = nullptr;
-        ASSERT_TRUE(ui().waitUntil([&] {
-            entry = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
-            return entry && entry->role() == QAccessible::MenuItem;
-        })) << keys().focused().toStdString();
+        QAccessibleInterface* entry = focusedMenuEntry();
+        ASSERT_TRUE(entry) << keys().focused().toStdString();
         EXPECT_TRUE(entry->text(QAccessible::Name).startsWith(QStringLiteral("Show in")))
             << entry->text(QAccessible::Name).toStdString();
-        // The commands a screen reader finds in the menu.
-        QStringList commands;
-        if (QAccessibleInterface* menu = entry->parent())
-            for (int i = 0; i < menu->childCount(); ++i)
-                if (QAccessibleInterface* child = menu->child(i); child && child->role() == QAccessible::MenuItem)
-                    commands << child->text(QAccessible::Name);
+        const QStringList commands = menuCommands(entry);
         EXPECT_EQ(commands.contains(QStringLiteral("Open in Disk Map")), drills) << commands.join(", ").toStdString();
         keys().press(Qt::Key_Escape);
         EXPECT_TRUE(landsIn(QStringLiteral("diskMapRow:") + row));
@@ -513,6 +528,60 @@ TEST_F(WindowKeyboard, MarksClearedByADrillAreHeard)
     keys().press(Qt::Key_Left, Qt::AltModifier);  // Back
     ASSERT_TRUE(ui().waitGone(QStringLiteral("diskMapCrumb:1")));
     EXPECT_TRUE(hears({QStringLiteral("1 mark cleared")}));
+}
+
+// Right on an app opens what it takes and Left closes it, each heard: opened with the lines
+// the panel shows (the app, its support files, their sizes), then closed.
+TEST_F(WindowKeyboard, AnAppsDetailsAreHeardAsTheyOpenAndClose)
+{
+    open(demoState(QStringLiteral("Apps"), appsList));
+    listen();
+    ASSERT_TRUE(keys().tabInto(QStringLiteral("appsList")));
+    const auto onEditor = [&] {
+        QAccessibleInterface* row = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+        return row && row->text(QAccessible::Name).startsWith(QStringLiteral("Editor"));
+    };
+    for (int press = 0; press < 20 && !onEditor(); ++press)
+        keys().press(Qt::Key_Down);
+    ASSERT_TRUE(onEditor()) << keys().focused().toStdString();
+
+    keys().press(Qt::Key_Right);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("leftoverBreakdown:Editor")));
+    // Every line of the panel, by its label and its size.
+    QStringList words{QStringLiteral("What Editor takes"), QStringLiteral("opened")};
+    for (QQuickItem* line : ormelin::test::itemsBelow(ui().find(QStringLiteral("leftoverBreakdown:Editor"))))
+        if (line->objectName().startsWith(QStringLiteral("breakdownRow:")))
+            for (QQuickItem* text : ormelin::test::itemsBelow(line))
+                if (text->inherits("QQuickText") && ormelin::test::shown(text) &&
+                    text->property("font").value<QFont>().family() != ui::iconFontFamily() &&
+                    !text->property("text").toString().isEmpty())
+                    words << text->property("text").toString().remove(QStringLiteral("\u00b7")).simplified();
+    ASSERT_GT(words.size(), 4) << words.join(", ").toStdString();
+    EXPECT_TRUE(hears(words));
+    EXPECT_TRUE(onEditor()) << keys().focused().toStdString();
+
+    keys().press(Qt::Key_Left);
+    ASSERT_TRUE(ui().waitGone(QStringLiteral("leftoverBreakdown:Editor")));
+    EXPECT_TRUE(hears({QStringLiteral("What Editor takes"), QStringLiteral("closed")}));
+}
+
+// The sort menu opens on its first choice, which has the keyboard and which a screen reader
+// hears; Escape gives the keyboard back to the menu's button.
+TEST_F(WindowKeyboard, TheAppsSortMenuOpensOnItsFirstChoice)
+{
+    open(demoState(QStringLiteral("Apps"), appsList));
+    QAccessible::setActive(true);
+    ASSERT_TRUE(keys().tabTo(QStringLiteral("appsSortMenu")));
+    keys().press(Qt::Key_Space);
+    QAccessibleInterface* entry = focusedMenuEntry();
+    ASSERT_TRUE(entry) << keys().focused().toStdString();
+    EXPECT_TRUE(entry->state().focused);
+    EXPECT_TRUE(keys().focused().startsWith(QStringLiteral("appsSortItem:"))) << keys().focused().toStdString();
+    const QStringList commands = menuCommands(entry);
+    ASSERT_FALSE(commands.isEmpty());
+    EXPECT_EQ(entry->text(QAccessible::Name), commands.first());
+    keys().press(Qt::Key_Escape);
+    EXPECT_TRUE(landsIn(QStringLiteral("appsSortMenu")));
 }
 
 // A button's name says what it acts on, beside the short word it shows: which category's

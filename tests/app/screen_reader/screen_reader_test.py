@@ -1034,6 +1034,20 @@ def tasks():
                  tabto="dashboardActivityList", focus=["activityRow:1"]),
             Step("and back to its first", "Home", "focus:activityRow:0", ("focus",), focus=["activityRow:0"]),
         ]),
+        ("Apps: an app's details opened and closed, the sort menu, the next tab", "Apps", [
+            Step("Scan", "Space", "shown:appsLeftoversSection", ("item", "appsHeroPrimaryTitle"),
+                 tabto="appsHeroPrimary"),
+            Step("See all", "Space", "shown:appsListView", None, tabto="appsHeroPrimary", focus=anywhere),
+            Step("Open what Editor takes", "Right", "shown:leftoverBreakdown:Editor",
+                 ("text", "What Editor takes, opened"), tabto="appsList", arrowto="Editor", focus=["appsList", "*"]),
+            Step("and close it", "Left", "gone:leftoverBreakdown:Editor", ("text", "What Editor takes, closed"),
+                 focus=["appsList", "*"]),
+            Step("The sort menu", "Space", "focus:appsSortItem:*", ("focus",), tabto="appsSortMenu",
+                 focus=["appsSortItem:*"]),
+            Step("closed", "Escape", "focus:appsSortMenu", ("focus",), focus=["appsSortMenu"]),
+            Step("The next tab", "Right", "focus:appsTab:Updater", ("focus",), tabto="appsTab:Uninstaller",
+                 focus=["appsTab:Updater"], unheard=["Uninstaller"]),
+        ]),
     ]
 
 

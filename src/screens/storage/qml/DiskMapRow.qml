@@ -169,12 +169,6 @@ Item {
         id: menu
         objectName: "diskMapMenu"
         dark: true
-        property bool openedByKey: false
-        onOpened: {
-            if (openedByKey)
-                currentIndex = 0
-            openedByKey = false
-        }
         UiMenuItem {
             objectName: "diskMapMenuReveal"
             text: Kit.words.showInFileManager
