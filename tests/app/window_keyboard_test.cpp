@@ -6,9 +6,11 @@
 // open; F10 opens the menu, whose entries a screen reader hears by name; Space and the arrows
 // act alike in every list, whose current row a screen reader hears; Enter in a destructive
 // confirmation cancels it; and one focus ring shows at a time. A screen reader hears a button
-// renamed under the keyboard, the reason an action left something (a locked item, a locked
-// Trash, no authentication agent), the marks a drill empties; buttons are named for what
-// they act on; and a press that opens another module takes the keyboard with it.
+// renamed under the keyboard (once, by the name it settles on), the reason an action left
+// something (a locked item, a locked Trash, no authentication agent, no file manager to show
+// an item in), the marks a drill empties, an app's details as they open and close, a menu's
+// first command as it opens; buttons are named for what they act on; and a press that opens
+// another module takes the keyboard with it.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -22,6 +24,7 @@
 #include "support/accessibility_walk.h"
 #include "support/fake_program.h"
 #include "support/keyboard.h"
+#include "support/no_file_manager.h"
 #include "support/screen_harness.h"
 #include "support/window_states.h"
 #include "system/maintenance_task_runner.h"
@@ -151,12 +154,13 @@ protected:
     }
 
     ormelin::test::TestEnvironment env;
+    // Folders whose permissions the test took: given back as it ends.
+    std::vector<std::filesystem::path> locked_;
 
 private:
     std::unique_ptr<ScreenHarness> harness_;
     std::unique_ptr<Keyboard> keys_;
     QStringList said_;
-    std::vector<std::filesystem::path> locked_;
 };
 
 TEST_F(WindowKeyboard, F6AndCtrlTabMoveBetweenTheModuleListAndThePage)
@@ -583,6 +587,70 @@ TEST_F(WindowKeyboard, TheAppsSortMenuOpensOnItsFirstChoice)
     keys().press(Qt::Key_Escape);
     EXPECT_TRUE(landsIn(QStringLiteral("appsSortMenu")));
 }
+
+// "Show in File Manager" on a machine with no file manager (none answers on the bus, and
+// xdg-open finds nothing to open the folder with), wherever it is offered: the screen says
+// why, and so does a screen reader, and the keyboard stays where it was.
+struct FailedReveal {
+    const char* what;
+    const char* module;
+    QStringList steps;
+    const char* unreadable;  // below the home, a folder made unreadable first; null for none
+    const char* tabInto;
+    std::vector<Qt::Key> keys;
+    const char* lands;
+};
+
+void PrintTo(const FailedReveal& reveal, std::ostream* out)
+{
+    *out << reveal.what;
+}
+
+class FailedReveals : public WindowKeyboard, public ::testing::WithParamInterface<FailedReveal> {};
+
+TEST_P(FailedReveals, SayWhy)
+{
+    const FailedReveal& reveal = GetParam();
+    auto& harness = open(demoState(QString::fromUtf8(reveal.module), reveal.steps));
+    if (reveal.unreadable) {
+        const auto folder = harness.root().environment().home / reveal.unreadable;
+        ASSERT_EQ(::chmod(folder.c_str(), 0), 0) << folder;
+        locked_.push_back(folder);
+        harness.root().folderAccess()->probe();
+        ASSERT_TRUE(ui().waitFor(QStringLiteral("folderAccessBannerAction")));
+    }
+    ASSERT_TRUE(keys().tabInto(QString::fromUtf8(reveal.tabInto))) << keys().focused().toStdString();
+    ASSERT_GT(ormelin::test::withoutFileManager(harness.window(), env.base() / "no-file-manager"), 0);
+    listen();
+    for (Qt::Key key : reveal.keys)
+        keys().press(key);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("revealFailure")));
+    const QString title = ui().find(QStringLiteral("revealFailureTitle"))->property("text").toString();
+    const QString message = ui().find(QStringLiteral("revealFailureMessage"))->property("text").toString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("could not be shown in the file manager"))) << title.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("No file manager answered, and xdg-open could not open the folder: "
+                                                "no method available for opening")))
+        << message.toStdString();
+    EXPECT_TRUE(hears({title, QStringLiteral("no method available for opening")}));
+    EXPECT_TRUE(landsIn(QString::fromUtf8(reveal.lands)));
+    harness.grab(QStringLiteral("reveal-failure-") + QString::fromUtf8(reveal.what));
+    // Dismissed, it goes.
+    ASSERT_TRUE(ui().press(QStringLiteral("revealFailureDismiss")));
+    EXPECT_TRUE(ui().waitGone(QStringLiteral("revealFailure")));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reveals, FailedReveals,
+    ::testing::Values(
+        // The row menu opens on "Show in File Manager".
+        FailedReveal{"DiskMapRowMenu", "Disk Map", mapped, nullptr, "diskMapContents", {Qt::Key_Menu, Qt::Key_Return},
+                     "diskMapRow:*"},
+        // Enter on a row of the list shows it.
+        FailedReveal{"StashRow", "Stash", duplicates, nullptr, "stashList", {Qt::Key_Return}, "stashList"},
+        FailedReveal{"DeepCleanUnreadableFolder", "Deep Clean", {}, "Library/Caches/com.example.editor",
+                     "folderAccessBannerAction", {Qt::Key_Space}, "folderAccessBannerAction"}),
+    [](const ::testing::TestParamInfo<FailedReveal>& info) { return std::string(info.param.what); });
 
 // A button's name says what it acts on, beside the short word it shows: which category's
 // "All" and "None", the marks "Clear" clears, how many apps "Uninstall" removes. The label

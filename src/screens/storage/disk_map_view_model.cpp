@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/counted_text.h"
-#include "platform/file_manager.h"
 #include "screens/storage/disk_map_byte_formatter.h"
 #include "screens/storage/trash_texts.h"
 #include "ui/kit/announcer.h"
@@ -40,7 +39,10 @@ QString DiskMapViewModel::panelName(Panel panel)
 }
 
 DiskMapViewModel::DiskMapViewModel(QObject* parent)
-    : CoordinatorViewModelOf(parent), contents_(new DiskMapContentsModel(this)), prompt_(new ui::ConfirmationPrompt(this))
+    : CoordinatorViewModelOf(parent),
+      contents_(new DiskMapContentsModel(this)),
+      prompt_(new ui::ConfirmationPrompt(this)),
+      fileManager_(new ui::FileManagerReveal(this))
 {
 }
 
@@ -485,10 +487,10 @@ void DiskMapViewModel::askToTrashRow(const QString& id)
                  });
 }
 
-void DiskMapViewModel::reveal(const QString& id) const
+void DiskMapViewModel::reveal(const QString& id)
 {
     if (const FSEntity node = entity(id))
-        platform::revealInFileManager(node.url());
+        fileManager_->reveal(node.url(), ui::visibleText(node.displayName()), coordinator()->environment().home);
 }
 
 }  // namespace ormelin::screens::storage

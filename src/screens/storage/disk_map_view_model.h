@@ -13,6 +13,7 @@
 #include "ui/kit/announcer.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
+#include "ui/kit/file_manager_reveal.h"
 
 namespace ormelin::screens::storage {
 
@@ -70,6 +71,8 @@ class DiskMapViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ormelin::storage:
 
     // The question waiting for an answer, if any.
     Q_PROPERTY(ormelin::ui::ConfirmationPrompt* prompt READ prompt CONSTANT)
+    // "Show in File Manager", and why it failed when it did.
+    Q_PROPERTY(ormelin::ui::FileManagerReveal* fileManager READ fileManager CONSTANT)
 
 public:
     enum class Panel { start, scanning, ready, error };
@@ -124,6 +127,7 @@ public:
     QString hoverItemsText() const;
 
     ui::ConfirmationPrompt* prompt() const { return prompt_; }
+    ui::FileManagerReveal* fileManager() const { return fileManager_; }
 
     // Start picker, scanning and error panels.
     Q_INVOKABLE void chooseStart(ormelin::screens::storage::DiskMapStart place);
@@ -151,8 +155,8 @@ public:
     // Asks before a move: the marked entries, or one row's entry alone.
     Q_INVOKABLE void askToCollect();
     Q_INVOKABLE void askToTrashRow(const QString& id);
-    // Shows the entry in the desktop's file manager.
-    Q_INVOKABLE void reveal(const QString& id) const;
+    // Shows the entry in the desktop's file manager (fileManager says why when it cannot).
+    Q_INVOKABLE void reveal(const QString& id);
 
     // What a screen reader hears when a scan, a drill, Back or a crumb shows a folder ("Library,
     // 1.2 GB. 14 items"; a move's end: outcome().spokenText).
@@ -193,6 +197,7 @@ private:
     ormelin::storage::FSEntityId folderLeft_;
     int currentRow_ = -1;
     ui::ConfirmationPrompt* prompt_;
+    ui::FileManagerReveal* fileManager_;
     QString hoveredId_;
     HoverSource hoverSource_ = HoverSource::none;
     // The marks before the last click, to put back when that click turns out to be the

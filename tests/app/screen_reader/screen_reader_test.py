@@ -22,12 +22,15 @@ off and a list sorted, a tool run and a question cancelled, the advisor asked; a
 whose end was lost before: a card's clean and Clean All, the Trash emptied from its card, each
 Quick Boost finding's button, Tab after Inspect, a clean that leaves a locked item, a move into
 a locked Trash, an administrator task with no authentication agent, a row's menu and the marks
-a drill empties), and records, for each action, the AT-SPI events that follow. Each action
-fails when no event that Orca 43 speaks carries the action's result, when the keyboard ends
-outside the window, on the module list or on another action than the one pressed or its
-result, when it passes an object that says nothing of what it is (an unnamed panel, which Orca
-reads whole), and when any object but the work's own progress bar sends a value (a decorative
-bar, a live gauge's refresh).
+a drill empties; the Disk Map's list after "Open in Disk Map", Recent Activity row by row, an
+app's details and the sort menu, the next tab, "Show in File Manager" with no file manager),
+and records, for each action, the AT-SPI events that follow. Each action fails when no event
+that Orca 43 speaks carries the action's result, when the keyboard ends outside the window, on
+the module list or on another action than the one pressed or its result, when it passes an
+object that says nothing of what it is (an unnamed panel, which Orca reads whole) or a section
+it only falls back to on its way (its name only repeats), when words that only repeat are
+heard, and when any object but the work's own progress bar sends a value (a decorative bar, a
+live gauge's refresh).
 
 Run by run.sh under Xvfb and a private session bus. ORMELIN_SCREEN_READER_STATES (a
 substring of the states' names) narrows the walk; ORMELIN_SCREEN_READER_DUMP=1 prints the
@@ -1017,6 +1020,11 @@ def tasks():
             Step("Down", "Down", "focus:diskMapRow:Copies", ("focus",), focus=["diskMapRow:Copies"]),
             Step("Home", "Home", "focus:diskMapRow:Reports", ("focus",), focus=["diskMapRow:Reports"]),
             Step("End", "End", "focus:diskMapRow:Copies", ("focus",), focus=["diskMapRow:Copies"]),
+        ]),
+        ("Disk Map: Show in File Manager with no file manager", "Disk Map",
+         disk_map_menu_of("Library", before=["nofilemanager"]) + [
+            Step("Show in File Manager", "Return", "shown:revealFailure", ("item", "revealFailureTitle"),
+                 also=["no method available for opening"], focus=["diskMapRow:Library"]),
         ]),
         # Two cleans leave two lines in Recent Activity; the module list leads to the
         # Dashboard (End: the last module), whose activity rows the arrows read one by one.

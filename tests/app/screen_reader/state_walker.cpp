@@ -29,6 +29,8 @@
 //                    person locks a folder: nothing moves into or out of it (given back at leave)
 //   noagent          runs the Tune Up tasks that need an administrator with a fake pkexec that
 //                    answers as pkexec does where no authentication agent runs
+//   nofilemanager    "Show in File Manager" on the screen shown answers as on a machine with no
+//                    file manager: none on the bus, and an xdg-open that cannot open a folder
 //   quit
 // As root, the walker gives up its right to bypass file permissions at its start, as the
 // test programs do, so a locked folder is locked for it too.
@@ -37,6 +39,7 @@
 #include "support/accessibility_walk.h"
 #include "support/enforced_permissions.h"
 #include "support/fake_program.h"
+#include "support/no_file_manager.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
 #include "support/window_states.h"
@@ -502,6 +505,9 @@ private:
             return lock(argument);
         if (command == QLatin1String("noagent"))
             return withoutAgent();
+        if (command == QLatin1String("nofilemanager"))
+            return QJsonObject{{QStringLiteral("reveals"),
+                                test::withoutFileManager(harness_->window(), env_->base() / "no-file-manager")}};
         return std::nullopt;
     }
 
