@@ -1,7 +1,7 @@
 #include "app/folder_access_probe.h"
 
 #include "platform/event_loop_turn.h"
-#include "platform/file_manager.h"
+#include "ui/kit/display_path.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -61,10 +61,10 @@ void FolderAccessProbe::setRunning(bool running)
     emit probingChanged();
 }
 
-void FolderAccessProbe::showFolder() const
+void FolderAccessProbe::showFolder(ui::FileManagerReveal* fileManager) const
 {
-    if (!notice_.reveal.empty())
-        platform::revealInFileManager(notice_.reveal);
+    if (fileManager && !notice_.reveal.empty())
+        fileManager->reveal(notice_.reveal, ui::displayPath(notice_.reveal, environment_.home), environment_.home);
 }
 
 }  // namespace ormelin::app

@@ -11,6 +11,7 @@
 
 #include "app/full_disk_access.h"
 #include "platform/environment.h"
+#include "ui/kit/file_manager_reveal.h"
 
 class QThreadPool;
 
@@ -40,8 +41,9 @@ public:
 
     // Probes again (see above).
     Q_INVOKABLE void probe();
-    // Shows the folder the notice names first in the file manager.
-    Q_INVOKABLE void showFolder() const;
+    // Shows the folder the notice names first in the file manager, through the screen's
+    // `fileManager`, which says why when it cannot.
+    Q_INVOKABLE void showFolder(ormelin::ui::FileManagerReveal* fileManager) const;
 
     const FolderAccessNotice& notice() const { return notice_; }
     QString title() const { return notice_.title; }

@@ -4,8 +4,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QDBusConnection>
+#include <QString>
 
 namespace ormelin::platform {
 
@@ -18,24 +20,36 @@ std::string fileUrlOf(const std::filesystem::path& path);
 enum class RevealRoute {
     fileManager,   // the desktop's file manager selects it
     parentFolder,  // no file manager answered: its folder was opened instead
-    none,          // nothing could be started
+    none,          // nothing opened it
+};
+
+struct RevealOutcome {
+    RevealRoute route = RevealRoute::none;
+    // Why nothing opened it (route none), as a sentence: no file manager answered, and the
+    // opener is missing, could not be started, or said why it could not open the folder.
+    QString problem;
 };
 
 struct RevealOptions {
     // The bus the file manager service is asked on; the session bus when not given.
     std::optional<QDBusConnection> bus;
-    // Opens a folder given by its URL; true when something was started. By default the
-    // desktop's opener (xdg-open, else gio open) is started detached.
-    std::function<bool(const std::string& folderUrl)> openFolder;
+    // Where the desktop's opener (xdg-open, else gio) is looked for; the search path (PATH)
+    // when empty.
+    std::vector<std::filesystem::path> openerSearchPath;
     int timeoutMs = 5000;
+    // How long the opener may run before the folder counts as opened: an opener that hands
+    // the folder on ends at once (with an error when nothing takes it), one that shows the
+    // folder itself runs as long as its window is open.
+    int openerPatienceMs = 3000;
 };
 
 // Shows one item in the desktop's file manager, selected, through the
 // org.freedesktop.FileManager1 service (ShowItems); when that service does not answer
 // (no session bus, no file manager, an error or no reply in time), opens the item's parent
-// folder instead. Returns at once; the answer is awaited on the calling thread's event loop
-// and `done`, when given, hears which way was taken.
+// folder with the desktop's opener instead, in a session of its own, so it outlives the
+// program. Returns at once; the answers are awaited on the calling thread's event loop and
+// `done`, when given, hears which way was taken, or why none was.
 void revealInFileManager(const std::filesystem::path& item, RevealOptions options = {},
-                         std::function<void(RevealRoute)> done = {});
+                         std::function<void(const RevealOutcome&)> done = {});
 
 }  // namespace ormelin::platform

@@ -92,6 +92,8 @@ public:
     explicit StashCoordinator(platform::Environment environment, QObject* parent = nullptr);
     ~StashCoordinator() override;
 
+    const platform::Environment& environment() const { return environment_; }
+
     // The finders, created once and used by every scan.
     LargeFilesScanner largeFiles;
     DuplicatesScanner duplicates;

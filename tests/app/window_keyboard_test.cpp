@@ -6,12 +6,15 @@
 // open; F10 opens the menu, whose entries a screen reader hears by name; Space and the arrows
 // act alike in every list, whose current row a screen reader hears; Enter in a destructive
 // confirmation cancels it; and one focus ring shows at a time. A screen reader hears a button
-// renamed under the keyboard, the reason an action left something (a locked item, a locked
-// Trash, no authentication agent), the marks a drill empties; buttons are named for what
-// they act on; and a press that opens another module takes the keyboard with it.
+// renamed under the keyboard (once, by the name it settles on), the reason an action left
+// something (a locked item, a locked Trash, no authentication agent, no file manager to show
+// an item in), the marks a drill empties, an app's details as they open and close, a menu's
+// first command as it opens; buttons are named for what they act on; and a press that opens
+// another module takes the keyboard with it.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -21,11 +24,13 @@
 #include "support/accessibility_walk.h"
 #include "support/fake_program.h"
 #include "support/keyboard.h"
+#include "support/no_file_manager.h"
 #include "support/screen_harness.h"
 #include "support/window_states.h"
 #include "system/maintenance_task_runner.h"
 #include "system/performance_coordinator.h"
 #include "ui/kit/announcer.h"
+#include "ui/kit/symbol_map.h"
 
 #include <QQmlEngine>
 #include <QThreadPool>
@@ -91,6 +96,27 @@ protected:
         return ::testing::AssertionFailure() << "the keyboard is on " << ormelin::test::describeItems({focused()}).toStdString()
                                              << ", not in " << name.toStdString();
     }
+    // The menu entry that has the keyboard once a menu has opened (a screen reader hears it);
+    // null when none comes to have it.
+    QAccessibleInterface* focusedMenuEntry()
+    {
+        const auto entry = [&] {
+            QAccessibleInterface* accessible = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+            return accessible && accessible->role() == QAccessible::MenuItem ? accessible : nullptr;
+        };
+        ui().waitUntil([&] { return entry() != nullptr; });
+        return entry();
+    }
+    // The commands a screen reader finds in the menu of `entry`, in order.
+    static QStringList menuCommands(QAccessibleInterface* entry)
+    {
+        QStringList commands;
+        if (QAccessibleInterface* menu = entry ? entry->parent() : nullptr)
+            for (int i = 0; i < menu->childCount(); ++i)
+                if (QAccessibleInterface* child = menu->child(i); child && child->role() == QAccessible::MenuItem)
+                    commands << child->text(QAccessible::Name);
+        return commands;
+    }
     // The focus rings shown now.
     int ringsShown() const { return ormelin::test::focusRingsShown(harness_->window()); }
     // What the window says to a screen reader from now on (each announcement as said), with
@@ -102,6 +128,8 @@ protected:
                          harness_->window(), [this](const QString& text) { said_ << text; });
         return said_;
     }
+    // Everything said so far, one announcement each.
+    const QStringList& said() const { return said_; }
     // Whether an announcement holds all of `words`.
     bool heard(const QStringList& words) const
     {
@@ -126,12 +154,13 @@ protected:
     }
 
     ormelin::test::TestEnvironment env;
+    // Folders whose permissions the test took: given back as it ends.
+    std::vector<std::filesystem::path> locked_;
 
 private:
     std::unique_ptr<ScreenHarness> harness_;
     std::unique_ptr<Keyboard> keys_;
     QStringList said_;
-    std::vector<std::filesystem::path> locked_;
 };
 
 TEST_F(WindowKeyboard, F6AndCtrlTabMoveBetweenTheModuleListAndThePage)
@@ -349,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A clean ends with the hero's button, which acted or shows what acted, renamed under the
 // keyboard ("Scan again" while the clean shows, "Clean All" once the card is ready again):
-// a screen reader hears the new name, since Qt sends it the object without its name.
+// a screen reader hears the new name, since Qt sends it the object without its name, once,
+// by the name it settles on: not by the one it has while the clean's result shows.
 struct RenamingClean {
     const char* what;
     std::vector<KeyStep> keys;
@@ -375,10 +405,12 @@ TEST_P(RenamedUnderTheKeyboard, TheButtonIsHeardWithItsNewName)
     ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:cleaned")));
     EXPECT_TRUE(landsIn(QStringLiteral("heroButton:Scan again")));
     EXPECT_TRUE(hears({QStringLiteral("Done")}));
-    EXPECT_TRUE(hears({QStringLiteral("Scan again, button")}));
     ASSERT_TRUE(ui().waitFor(QStringLiteral("heroCard:ready")));
     EXPECT_TRUE(landsIn(QStringLiteral("heroButton:Clean All")));
     EXPECT_TRUE(hears({QStringLiteral("Clean All, button")}));
+    ui().spin(UiDriver::Timeout{1500});  // anything said late
+    EXPECT_FALSE(heard({QStringLiteral("Scan again, button")})) << said().join(" | ").toStdString();
+    EXPECT_EQ(said().count(QStringLiteral("Clean All, button")), 1) << said().join(" | ").toStdString();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
@@ -465,19 +497,11 @@ TEST_F(WindowKeyboard, TheDiskMapRowMenuOpensOnItsFirstCommand)
         SCOPED_TRACE(row.toStdString());
         ASSERT_TRUE(downTo(row)) << keys().focused().toStdString();
         keys().press(Qt::Key_Menu);
-        QAccessibleInterface* entry = nullptr;
-        ASSERT_TRUE(ui().waitUntil([&] {
-            entry = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
-            return entry && entry->role() == QAccessible::MenuItem;
-        })) << keys().focused().toStdString();
+        QAccessibleInterface* entry = focusedMenuEntry();
+        ASSERT_TRUE(entry) << keys().focused().toStdString();
         EXPECT_TRUE(entry->text(QAccessible::Name).startsWith(QStringLiteral("Show in")))
             << entry->text(QAccessible::Name).toStdString();
-        // The commands a screen reader finds in the menu.
-        QStringList commands;
-        if (QAccessibleInterface* menu = entry->parent())
-            for (int i = 0; i < menu->childCount(); ++i)
-                if (QAccessibleInterface* child = menu->child(i); child && child->role() == QAccessible::MenuItem)
-                    commands << child->text(QAccessible::Name);
+        const QStringList commands = menuCommands(entry);
         EXPECT_EQ(commands.contains(QStringLiteral("Open in Disk Map")), drills) << commands.join(", ").toStdString();
         keys().press(Qt::Key_Escape);
         EXPECT_TRUE(landsIn(QStringLiteral("diskMapRow:") + row));
@@ -509,6 +533,124 @@ TEST_F(WindowKeyboard, MarksClearedByADrillAreHeard)
     ASSERT_TRUE(ui().waitGone(QStringLiteral("diskMapCrumb:1")));
     EXPECT_TRUE(hears({QStringLiteral("1 mark cleared")}));
 }
+
+// Right on an app opens what it takes and Left closes it, each heard: opened with the lines
+// the panel shows (the app, its support files, their sizes), then closed.
+TEST_F(WindowKeyboard, AnAppsDetailsAreHeardAsTheyOpenAndClose)
+{
+    open(demoState(QStringLiteral("Apps"), appsList));
+    listen();
+    ASSERT_TRUE(keys().tabInto(QStringLiteral("appsList")));
+    const auto onEditor = [&] {
+        QAccessibleInterface* row = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+        return row && row->text(QAccessible::Name).startsWith(QStringLiteral("Editor"));
+    };
+    for (int press = 0; press < 20 && !onEditor(); ++press)
+        keys().press(Qt::Key_Down);
+    ASSERT_TRUE(onEditor()) << keys().focused().toStdString();
+
+    keys().press(Qt::Key_Right);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("leftoverBreakdown:Editor")));
+    // Every line of the panel, by its label and its size.
+    QStringList words{QStringLiteral("What Editor takes"), QStringLiteral("opened")};
+    for (QQuickItem* line : ormelin::test::itemsBelow(ui().find(QStringLiteral("leftoverBreakdown:Editor"))))
+        if (line->objectName().startsWith(QStringLiteral("breakdownRow:")))
+            for (QQuickItem* text : ormelin::test::itemsBelow(line))
+                if (text->inherits("QQuickText") && ormelin::test::shown(text) &&
+                    text->property("font").value<QFont>().family() != ui::iconFontFamily() &&
+                    !text->property("text").toString().isEmpty())
+                    words << text->property("text").toString().remove(QStringLiteral("\u00b7")).simplified();
+    ASSERT_GT(words.size(), 4) << words.join(", ").toStdString();
+    EXPECT_TRUE(hears(words));
+    EXPECT_TRUE(onEditor()) << keys().focused().toStdString();
+
+    keys().press(Qt::Key_Left);
+    ASSERT_TRUE(ui().waitGone(QStringLiteral("leftoverBreakdown:Editor")));
+    EXPECT_TRUE(hears({QStringLiteral("What Editor takes"), QStringLiteral("closed")}));
+}
+
+// The sort menu opens on its first choice, which has the keyboard and which a screen reader
+// hears; Escape gives the keyboard back to the menu's button.
+TEST_F(WindowKeyboard, TheAppsSortMenuOpensOnItsFirstChoice)
+{
+    open(demoState(QStringLiteral("Apps"), appsList));
+    QAccessible::setActive(true);
+    ASSERT_TRUE(keys().tabTo(QStringLiteral("appsSortMenu")));
+    keys().press(Qt::Key_Space);
+    QAccessibleInterface* entry = focusedMenuEntry();
+    ASSERT_TRUE(entry) << keys().focused().toStdString();
+    EXPECT_TRUE(entry->state().focused);
+    EXPECT_TRUE(keys().focused().startsWith(QStringLiteral("appsSortItem:"))) << keys().focused().toStdString();
+    const QStringList commands = menuCommands(entry);
+    ASSERT_FALSE(commands.isEmpty());
+    EXPECT_EQ(entry->text(QAccessible::Name), commands.first());
+    keys().press(Qt::Key_Escape);
+    EXPECT_TRUE(landsIn(QStringLiteral("appsSortMenu")));
+}
+
+// "Show in File Manager" on a machine with no file manager (none answers on the bus, and
+// xdg-open finds nothing to open the folder with), wherever it is offered: the screen says
+// why, and so does a screen reader, and the keyboard stays where it was.
+struct FailedReveal {
+    const char* what;
+    const char* module;
+    QStringList steps;
+    const char* unreadable;  // below the home, a folder made unreadable first; null for none
+    const char* tabInto;
+    std::vector<Qt::Key> keys;
+    const char* lands;
+};
+
+void PrintTo(const FailedReveal& reveal, std::ostream* out)
+{
+    *out << reveal.what;
+}
+
+class FailedReveals : public WindowKeyboard, public ::testing::WithParamInterface<FailedReveal> {};
+
+TEST_P(FailedReveals, SayWhy)
+{
+    const FailedReveal& reveal = GetParam();
+    auto& harness = open(demoState(QString::fromUtf8(reveal.module), reveal.steps));
+    if (reveal.unreadable) {
+        const auto folder = harness.root().environment().home / reveal.unreadable;
+        ASSERT_EQ(::chmod(folder.c_str(), 0), 0) << folder;
+        locked_.push_back(folder);
+        harness.root().folderAccess()->probe();
+        ASSERT_TRUE(ui().waitFor(QStringLiteral("folderAccessBannerAction")));
+    }
+    ASSERT_TRUE(keys().tabInto(QString::fromUtf8(reveal.tabInto))) << keys().focused().toStdString();
+    ASSERT_GT(ormelin::test::withoutFileManager(harness.window(), env.base() / "no-file-manager"), 0);
+    listen();
+    for (Qt::Key key : reveal.keys)
+        keys().press(key);
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("revealFailure")));
+    const QString title = ui().find(QStringLiteral("revealFailureTitle"))->property("text").toString();
+    const QString message = ui().find(QStringLiteral("revealFailureMessage"))->property("text").toString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("could not be shown in the file manager"))) << title.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("No file manager answered, and xdg-open could not open the folder: "
+                                                "no method available for opening")))
+        << message.toStdString();
+    EXPECT_TRUE(hears({title, QStringLiteral("no method available for opening")}));
+    EXPECT_TRUE(landsIn(QString::fromUtf8(reveal.lands)));
+    harness.grab(QStringLiteral("reveal-failure-") + QString::fromUtf8(reveal.what));
+    // Dismissed, it goes.
+    ASSERT_TRUE(ui().press(QStringLiteral("revealFailureDismiss")));
+    EXPECT_TRUE(ui().waitGone(QStringLiteral("revealFailure")));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reveals, FailedReveals,
+    ::testing::Values(
+        // The row menu opens on "Show in File Manager".
+        FailedReveal{"DiskMapRowMenu", "Disk Map", mapped, nullptr, "diskMapContents", {Qt::Key_Menu, Qt::Key_Return},
+                     "diskMapRow:*"},
+        // Enter on a row of the list shows it.
+        FailedReveal{"StashRow", "Stash", duplicates, nullptr, "stashList", {Qt::Key_Return}, "stashList"},
+        FailedReveal{"DeepCleanUnreadableFolder", "Deep Clean", {}, "Library/Caches/com.example.editor",
+                     "folderAccessBannerAction", {Qt::Key_Space}, "folderAccessBannerAction"}),
+    [](const ::testing::TestParamInfo<FailedReveal>& info) { return std::string(info.param.what); });
 
 // A button's name says what it acts on, beside the short word it shows: which category's
 // "All" and "None", the marks "Clear" clears, how many apps "Uninstall" removes. The label

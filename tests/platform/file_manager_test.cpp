@@ -1,5 +1,6 @@
 // Showing an item in the desktop's file manager: URLs built from a path's bytes, the
-// FileManager1 service on a private session bus, and the fall-back to the parent folder.
+// FileManager1 service on a private session bus, the fall-back to the parent folder with the
+// desktop's opener, and why nothing opened when that fails too.
 #include "platform/file_manager.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,14 @@
 #include <QObject>
 #include <QTest>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <tuple>
+#include <vector>
 
+#include "support/fake_program.h"
+#include "support/fixture_tree.h"
 #include "support/private_bus.h"
 
 namespace ormelin::platform {
@@ -55,26 +62,53 @@ public slots:
     }
 };
 
-struct Outcome {
-    std::optional<RevealRoute> route;
-    std::vector<std::string> opened;
+// A folder of fake openers (xdg-open, gio) that the reveal searches instead of PATH.
+class Openers {
+public:
+    std::vector<std::filesystem::path> searchPath() const { return {folder_.path()}; }
+    // An opener that records what it was asked to open and exits with `status`, saying
+    // `error` on its error output first.
+    void write(const std::string& name, int status, const std::string& error = {}) const
+    {
+        std::string body = "printf '%s\\n' \"$@\" > '" + (folder_.path() / name).native() + ".args'\n";
+        if (!error.empty()) {
+            std::string quoted;
+            for (char c : error)
+                quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+            body += "printf '%s\\n' '" + quoted + "' >&2\n";
+        }
+        test::writeFakeProgram(folder_.path(), name, body + "exit " + std::to_string(status));
+    }
+    // What the opener `name` was asked to open, one argument a line; "" when it never ran.
+    std::string asked(const std::string& name) const
+    {
+        std::ifstream in(folder_.path() / (name + ".args"));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    test::ScratchFolder folder_;
 };
 
-RevealOptions recording(Outcome& outcome, std::optional<QDBusConnection> bus, bool openerWorks = true)
+RevealOutcome reveal(const std::filesystem::path& item, RevealOptions options)
 {
-    RevealOptions options;
-    options.bus = std::move(bus);
-    options.openFolder = [&outcome, openerWorks](const std::string& url) {
-        outcome.opened.push_back(url);
-        return openerWorks;
-    };
-    return options;
+    std::optional<RevealOutcome> outcome;
+    revealInFileManager(item, std::move(options), [&](const RevealOutcome& said) { outcome = said; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10'000));
+    return outcome.value_or(RevealOutcome{.problem = QStringLiteral("no answer")});
 }
 
-void reveal(const std::filesystem::path& item, RevealOptions options, Outcome& outcome)
+RevealOptions through(const Openers& openers, std::optional<QDBusConnection> bus)
 {
-    revealInFileManager(item, std::move(options), [&](RevealRoute route) { outcome.route = route; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.route.has_value(); }, 10'000));
+    return {.bus = std::move(bus), .openerSearchPath = openers.searchPath()};
+}
+
+// A connection that never reached a bus.
+QDBusConnection noBus()
+{
+    return QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no-bus"));
 }
 
 TEST(RevealInFileManager, AsksTheFileManagerServiceToSelectTheItem)
@@ -88,11 +122,13 @@ TEST(RevealInFileManager, AsksTheFileManagerServiceToSelectTheItem)
                                        QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
 
-    Outcome outcome;
-    reveal("/home/u/Photos/caf\xe9 1.jpg", recording(outcome, bus.connect(QStringLiteral("test-client"))), outcome);
+    Openers openers;
+    openers.write("xdg-open", 0);
+    const auto outcome =
+        reveal("/home/u/Photos/caf\xe9 1.jpg", through(openers, bus.connect(QStringLiteral("test-client"))));
     EXPECT_EQ(outcome.route, RevealRoute::fileManager);
     EXPECT_EQ(manager.shown, QStringList{"file:///home/u/Photos/caf%E9%201.jpg"});
-    EXPECT_TRUE(outcome.opened.empty());
+    EXPECT_EQ(openers.asked("xdg-open"), "");
 }
 
 TEST(RevealInFileManager, OpensTheParentFolderWhenNoFileManagerAnswers)
@@ -100,32 +136,72 @@ TEST(RevealInFileManager, OpensTheParentFolderWhenNoFileManagerAnswers)
     PrivateBus bus;
     if (!bus.running())
         GTEST_SKIP() << "dbus-daemon is not available";
-    Outcome outcome;
-    reveal("/home/u/Downloads/setup file.dmg", recording(outcome, bus.connect(QStringLiteral("test-client"))), outcome);
+    Openers openers;
+    openers.write("xdg-open", 0);
+    const auto outcome =
+        reveal("/home/u/Downloads/setup file.dmg", through(openers, bus.connect(QStringLiteral("test-client"))));
     EXPECT_EQ(outcome.route, RevealRoute::parentFolder);
-    EXPECT_EQ(outcome.opened, std::vector<std::string>{"file:///home/u/Downloads"});
+    EXPECT_EQ(openers.asked("xdg-open"), "file:///home/u/Downloads\n");
 }
 
-TEST(RevealInFileManager, FallsBackWithoutABusAndSaysWhenNothingOpens)
+// Without a file manager, the folder is opened by xdg-open, else by gio; when neither opens
+// it, the outcome says why, in the opener's words with the folder's path for its URL.
+TEST(RevealInFileManager, FallsBackToTheOpenerAndSaysWhyNothingOpened)
 {
     struct Case {
         const char* what;
-        bool openerWorks;
+        std::vector<std::tuple<std::string, int, std::string>> openers;  // name, status, error output
         RevealRoute route;
+        std::string asked;    // what the opener that ran was asked: "xdg-open file:///…"
+        QString problem;
     };
-    for (const auto& c : std::vector<Case>{{"the folder opens", true, RevealRoute::parentFolder},
-                                           {"nothing can open it", false, RevealRoute::none}}) {
+    const std::vector<Case> cases = {
+        {"xdg-open opens it", {{"xdg-open", 0, ""}, {"gio", 0, ""}}, RevealRoute::parentFolder,
+         "xdg-open file:///srv/data\n", {}},
+        {"gio opens it", {{"gio", 0, ""}}, RevealRoute::parentFolder, "gio open\nfile:///srv/data\n", {}},
+        {"xdg-open finds nothing to open it with",
+         {{"xdg-open", 3, "xdg-open: no method available for opening 'file:///srv/data'"}}, RevealRoute::none,
+         "xdg-open file:///srv/data\n",
+         "No file manager answered, and xdg-open could not open the folder: no method available for opening "
+         "'/srv/data'."},
+        {"gio finds nothing to open it with",
+         {{"gio", 2, "gio: file:///srv/data: Failed to find default application for content type \u2018inode/directory\u2019"}},
+         RevealRoute::none, "gio open\nfile:///srv/data\n",
+         QString::fromUtf8("No file manager answered, and gio could not open the folder: /srv/data: Failed to find default "
+                           "application for content type \u2018inode/directory\u2019.")},
+        {"an opener that says nothing", {{"xdg-open", 4, ""}}, RevealRoute::none, "xdg-open file:///srv/data\n",
+         "No file manager answered, and xdg-open could not open the folder: it ended with status 4."},
+        {"no opener at all", {}, RevealRoute::none, "",
+         "No file manager answered, and no program that opens folders (xdg-open or gio) is installed."},
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Outcome outcome;
-        // A connection that never reached a bus.
-        reveal("/srv/data/a.bin",
-               recording(outcome, QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                                QStringLiteral("no-bus")),
-                         c.openerWorks),
-               outcome);
+        Openers openers;
+        for (const auto& [name, status, error] : c.openers)
+            openers.write(name, status, error);
+        const auto outcome = reveal("/srv/data/a.bin", through(openers, noBus()));
         EXPECT_EQ(outcome.route, c.route);
-        EXPECT_EQ(outcome.opened, std::vector<std::string>{"file:///srv/data"});
+        EXPECT_EQ(outcome.problem, c.problem);
+        std::string asked;
+        for (const char* name : {"xdg-open", "gio"})
+            if (const auto text = openers.asked(name); !text.empty())
+                asked += std::string(name) + " " + text;
+        EXPECT_EQ(asked, c.asked);
     }
+    QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
+}
+
+// An opener that shows the folder itself runs as long as its window is open: once it has
+// run for the patience given, the folder counts as opened.
+TEST(RevealInFileManager, AnOpenerThatRunsOnHasOpenedTheFolder)
+{
+    Openers openers;
+    test::writeFakeProgram(openers.searchPath().front(), "xdg-open", "sleep 30");
+    auto options = through(openers, noBus());
+    options.openerPatienceMs = 200;
+    const auto outcome = reveal("/srv/data/a.bin", std::move(options));
+    EXPECT_EQ(outcome.route, RevealRoute::parentFolder);
+    EXPECT_EQ(outcome.problem, QString());
     QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
 }
 

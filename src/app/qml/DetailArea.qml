@@ -14,7 +14,9 @@ FocusScope {
     id: area
     required property RootViewModel root
     // What the keyboard falls back to for a moment while it goes elsewhere (a page made anew,
-    // a dialog opening): a screen reader hears the module's name there, not the page's text.
+    // a dialog opening): a screen reader hears the module's name there, not the page's text,
+    // and only when the keyboard stays there (fallback_focus.h).
+    readonly property bool keyboardFallback: true
     Accessible.role: Accessible.Section
     Accessible.name: root.selection
     readonly property alias currentScreen: host.current

@@ -127,7 +127,16 @@ void ApplicationsListViewModel::setExpandedKey(const QString& key)
 
 void ApplicationsListViewModel::toggleExpanded(const QString& key)
 {
-    setExpandedKey(expandedKey_ == key ? QString() : key);
+    const bool opening = expandedKey_ != key;
+    setExpandedKey(opening ? key : QString());
+    // What a screen reader hears: the details opened, read whole, or closed.
+    if (!coordinator())
+        return;
+    const auto id = ormelin::apps::recordId(key);
+    for (const auto& app : coordinator()->apps())
+        if (app.id == id)
+            announce(breakdownAnnouncement(texts().detailsOf.arg(ui::visibleName(app.name)),
+                                           opening ? breakdown(key) : QList<BreakdownLine>(), opening));
 }
 
 // ---- what the page shows ------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/counted_text.h"
 #include "platform/decoded_name.h"
 #include "platform/file_system.h"
+#include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/display_path.h"
 #include "ui/kit/visible_text.h"
@@ -135,9 +136,25 @@ QList<BreakdownLine> breakdownForQml(const InstalledApp& app, const fs::path& li
             line.path = ui::displayPath(*row.path, home);
             line.fullPath = ui::fullDisplayPath(*row.path);
         }
+        QStringList parts{line.label};
+        if (row.secondaryCount)
+            parts << platform::countedText(*row.secondaryCount, "item", "items");
+        parts << line.path << line.sizeText;
+        parts.removeAll(QString());
+        line.spoken = parts.join(QStringLiteral(", "));
         lines.append(line);
     }
     return lines;
+}
+
+QString breakdownAnnouncement(const QString& detailsName, const QList<BreakdownLine>& lines, bool opened)
+{
+    if (!opened)
+        return detailsName + QStringLiteral(", closed");
+    QStringList sentences{detailsName + QStringLiteral(", opened")};
+    for (const auto& line : lines)
+        sentences << line.spoken;
+    return ui::spokenSentences(sentences);
 }
 
 }  // namespace ormelin::screens::apps

@@ -74,11 +74,18 @@ public:
     QString sizeText;   // "" for none
     QString tint;       // palette name
     QString countText;  // "· 3 items", or ""
+    // The line whole, as a screen reader reads it: "Caches, 3 items, ~/.cache/editor, 8.4 MB".
+    QString spoken;
 };
 
 // The rows as the panel draws them; paths inside `home` read "~/…" (an empty home leaves
 // them whole).
 QList<BreakdownLine> breakdownForQml(const InstalledApp& app, const std::filesystem::path& library,
                                      const std::filesystem::path& home = {});
+
+// What a screen reader hears as an application's breakdown opens or closes, its name given
+// as the row's details are called ("What Editor takes"): opened with each line read whole,
+// one sentence a line; closed.
+QString breakdownAnnouncement(const QString& detailsName, const QList<BreakdownLine>& lines, bool opened);
 
 }  // namespace ormelin::screens::apps

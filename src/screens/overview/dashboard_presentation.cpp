@@ -205,7 +205,7 @@ std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& 
     rows.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto& entry = activity[i];
-        rows.push_back(ActivityRow{
+        ActivityRow row{
             .id = entry.id.toString(QUuid::WithoutBraces),
             .symbol = entry.symbol,
             .title = ui::visibleText(entry.title),
@@ -213,7 +213,11 @@ std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& 
             .date = ui::formatRelativeDate(platform::toUtcDateTime(entry.date), platform::toUtcDateTime(now),
                                            ui::RelativeDateStyle::wideNamed),
             .divider = i + 1 < count,
-        });
+        };
+        QStringList parts{row.title, row.detail, row.date};
+        parts.removeAll(QString());
+        row.spoken = parts.join(QStringLiteral(", "));
+        rows.push_back(std::move(row));
     }
     return rows;
 }

@@ -99,6 +99,7 @@ struct ActivityRow {
     Q_PROPERTY(QString detail MEMBER detail)
     Q_PROPERTY(QString date MEMBER date)
     Q_PROPERTY(bool divider MEMBER divider)
+    Q_PROPERTY(QString spoken MEMBER spoken)
 
 public:
     QString id = {};
@@ -107,6 +108,8 @@ public:
     QString detail = {};
     QString date = {};  // relative to now: "yesterday", "5 minutes ago"
     bool divider = false;  // a divider follows the row
+    // The row whole, as a screen reader reads it: "Clean, 3 MB moved to the Trash, yesterday".
+    QString spoken = {};
 };
 inline constexpr std::size_t shownActivityRows = 8;
 // The first rows of the list, dated relative to now.

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/counted_text.h"
-#include "platform/file_manager.h"
 #include "screens/storage/disk_map_byte_formatter.h"
 #include "screens/storage/trash_texts.h"
 #include "ui/kit/announcer.h"
@@ -40,7 +39,10 @@ QString DiskMapViewModel::panelName(Panel panel)
 }
 
 DiskMapViewModel::DiskMapViewModel(QObject* parent)
-    : CoordinatorViewModelOf(parent), contents_(new DiskMapContentsModel(this)), prompt_(new ui::ConfirmationPrompt(this))
+    : CoordinatorViewModelOf(parent),
+      contents_(new DiskMapContentsModel(this)),
+      prompt_(new ui::ConfirmationPrompt(this)),
+      fileManager_(new ui::FileManagerReveal(this))
 {
 }
 
@@ -48,6 +50,9 @@ void DiskMapViewModel::watch(DiskMapCoordinator& source)
 {
     connect(&source, &DiskMapCoordinator::stateChanged, this, &DiskMapViewModel::stateChanged);
     connect(&source, &DiskMapCoordinator::stateChanged, this, [this] {
+        // A new scan's folder is read from its first row.
+        if (showsScanning())
+            landing_ = Landing::firstRow;
         // The scan's outcome: the folder scanned, as the ring's centre reads, or the error.
         if (scan_.ended(showsScanning())) {
             navigated_ = false;
@@ -90,6 +95,7 @@ void DiskMapViewModel::coordinatorReplaced()
     move_.reset(coordinator() && coordinator()->isTrashing());
     navigated_ = false;
     marksCleared_ = 0;
+    landing_ = Landing::firstRow;
     showFocusedFolder();
     emit stateChanged();
     emit focusChanged();
@@ -105,6 +111,41 @@ void DiskMapViewModel::showFocusedFolder()
         contents_->setFolder(coordinator()->focused(), coordinator()->selectedIDs());
     else
         contents_->setFolder({}, {});
+    int row = currentRow_;
+    switch (std::exchange(landing_, Landing::stay)) {
+    case Landing::firstRow:
+        row = 0;
+        break;
+    case Landing::folderLeft:
+        if (const int left = contents_->rowOf(folderLeft_.toString()); left >= 0)
+            row = left;
+        break;
+    case Landing::stay:
+        break;
+    }
+    setCurrentRow(row);
+}
+
+void DiskMapViewModel::setCurrentRow(int row)
+{
+    const int within = contents_->count() == 0 ? -1 : std::clamp(row, 0, contents_->count() - 1);
+    if (within == currentRow_)
+        return;
+    currentRow_ = within;
+    emit currentRowChanged();
+}
+
+bool DiskMapViewModel::moveCurrentRow(int key, int modifiers)
+{
+    if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_Up: setCurrentRow(currentRow_ - 1); return true;
+    case Qt::Key_Down: setCurrentRow(currentRow_ + 1); return true;
+    case Qt::Key_Home: setCurrentRow(0); return true;
+    case Qt::Key_End: setCurrentRow(contents_->count() - 1); return true;
+    default: return false;
+    }
 }
 
 FSEntity DiskMapViewModel::entity(const QString& id) const
@@ -224,7 +265,9 @@ void DiskMapViewModel::back()
 {
     if (!coordinator())
         return;
-    navigating(coordinator()->selectedIDs().size());
+    const auto& history = coordinator()->history();
+    navigating(coordinator()->selectedIDs().size(), Landing::folderLeft,
+               history.empty() ? FSEntityId() : history.back());
     coordinator()->back();
 }
 
@@ -232,14 +275,19 @@ void DiskMapViewModel::jump(int index)
 {
     if (!coordinator())
         return;
-    navigating(coordinator()->selectedIDs().size());
+    // The folder below the crumb on the way to the one shown.
+    const auto& history = coordinator()->history();
+    navigating(coordinator()->selectedIDs().size(), Landing::folderLeft,
+               index >= 0 && std::size_t(index) + 1 < history.size() ? history[std::size_t(index) + 1] : FSEntityId());
     coordinator()->jump(index);
 }
 
-void DiskMapViewModel::navigating(std::size_t marks)
+void DiskMapViewModel::navigating(std::size_t marks, Landing landing, FSEntityId folderLeft)
 {
     navigated_ = true;
     marksCleared_ = marks;
+    landing_ = landing;
+    folderLeft_ = folderLeft;
 }
 
 QString DiskMapViewModel::marksClearedText(std::size_t marks)
@@ -285,7 +333,8 @@ void DiskMapViewModel::doubleTapped(const QString& id)
     if (canDrill(id)) {
         // The click before this one marked or unmarked the entry: the marks it emptied are
         // those from before that click.
-        navigating(id == lastTapped_ ? marksBeforeTap_.size() : coordinator()->selectedIDs().size());
+        navigating(id == lastTapped_ ? marksBeforeTap_.size() : coordinator()->selectedIDs().size(),
+                   Landing::firstRow);
         coordinator()->drill(FSEntityId::fromString(id));
     } else if (id == lastTapped_) {
         coordinator()->setSelectedIDs(marksBeforeTap_);
@@ -297,7 +346,7 @@ void DiskMapViewModel::drill(const QString& id)
 {
     if (!coordinator() || !canDrill(id))
         return;
-    navigating(coordinator()->selectedIDs().size());
+    navigating(coordinator()->selectedIDs().size(), Landing::firstRow);
     coordinator()->drill(FSEntityId::fromString(id));
 }
 
@@ -438,10 +487,10 @@ void DiskMapViewModel::askToTrashRow(const QString& id)
                  });
 }
 
-void DiskMapViewModel::reveal(const QString& id) const
+void DiskMapViewModel::reveal(const QString& id)
 {
     if (const FSEntity node = entity(id))
-        platform::revealInFileManager(node.url());
+        fileManager_->reveal(node.url(), ui::visibleText(node.displayName()), coordinator()->environment().home);
 }
 
 }  // namespace ormelin::screens::storage

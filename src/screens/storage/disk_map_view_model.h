@@ -13,6 +13,7 @@
 #include "ui/kit/announcer.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
+#include "ui/kit/file_manager_reveal.h"
 
 namespace ormelin::screens::storage {
 
@@ -51,6 +52,10 @@ class DiskMapViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ormelin::storage:
     Q_PROPERTY(QString centreName READ centreName NOTIFY contentsChanged)
     Q_PROPERTY(QString itemCountText READ itemCountText NOTIFY contentsChanged)
     Q_PROPERTY(ormelin::screens::storage::DiskMapContentsModel* contents READ contents CONSTANT)
+    // The row of the contents list the keyboard is on (-1 while the list is empty): the new
+    // folder's first after a drill, the folder just left after Back or a crumb, else the row
+    // it was on (the last one when fewer rows stay). Clicks and moveCurrentRow move it.
+    Q_PROPERTY(int currentRow READ currentRow WRITE setCurrentRow NOTIFY currentRowChanged)
 
     Q_PROPERTY(bool hasMarks READ hasMarks NOTIFY selectionChanged)
     Q_PROPERTY(QString selectionText READ selectionText NOTIFY selectionChanged)
@@ -66,6 +71,8 @@ class DiskMapViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ormelin::storage:
 
     // The question waiting for an answer, if any.
     Q_PROPERTY(ormelin::ui::ConfirmationPrompt* prompt READ prompt CONSTANT)
+    // "Show in File Manager", and why it failed when it did.
+    Q_PROPERTY(ormelin::ui::FileManagerReveal* fileManager READ fileManager CONSTANT)
 
 public:
     enum class Panel { start, scanning, ready, error };
@@ -97,6 +104,12 @@ public:
     QString centreName() const;
     QString itemCountText() const;
     DiskMapContentsModel* contents() const { return contents_; }
+    int currentRow() const { return currentRow_; }
+    // Within the list: the first or last row for a row before or past it.
+    void setCurrentRow(int row);
+    // Up, Down, Home and End (without modifiers) move the current row; false for any other
+    // key, which the list handles itself.
+    Q_INVOKABLE bool moveCurrentRow(int key, int modifiers = 0);
 
     bool hasMarks() const;
     // "<n> selected · <bytes>" over what a move would take (the coordinator's
@@ -114,6 +127,7 @@ public:
     QString hoverItemsText() const;
 
     ui::ConfirmationPrompt* prompt() const { return prompt_; }
+    ui::FileManagerReveal* fileManager() const { return fileManager_; }
 
     // Start picker, scanning and error panels.
     Q_INVOKABLE void chooseStart(ormelin::screens::storage::DiskMapStart place);
@@ -141,8 +155,8 @@ public:
     // Asks before a move: the marked entries, or one row's entry alone.
     Q_INVOKABLE void askToCollect();
     Q_INVOKABLE void askToTrashRow(const QString& id);
-    // Shows the entry in the desktop's file manager.
-    Q_INVOKABLE void reveal(const QString& id) const;
+    // Shows the entry in the desktop's file manager (fileManager says why when it cannot).
+    Q_INVOKABLE void reveal(const QString& id);
 
     // What a screen reader hears when a scan, a drill, Back or a crumb shows a folder ("Library,
     // 1.2 GB. 14 items"; a move's end: outcome().spokenText).
@@ -155,6 +169,7 @@ signals:
     void stateChanged();
     void focusChanged();
     void contentsChanged();
+    void currentRowChanged();
     void selectionChanged();
     void outcomeChanged();
     void hoverChanged();
@@ -170,12 +185,19 @@ private:
     DiskMapContentsModel* contents_;
     ui::WorkFollower scan_;
     ui::WorkFollower move_;
+    // Where the keyboard lands in the next folder shown: its first row (a drill), the row of
+    // the folder left (Back or a crumb), or the row it is on.
+    enum class Landing { stay, firstRow, folderLeft };
     // A drill, Back or a crumb asks for the folder now coming, and empties the marks: how
     // many there were, said with the folder.
-    void navigating(std::size_t marks);
+    void navigating(std::size_t marks, Landing landing, ormelin::storage::FSEntityId folderLeft = {});
     bool navigated_ = false;
     std::size_t marksCleared_ = 0;
+    Landing landing_ = Landing::stay;
+    ormelin::storage::FSEntityId folderLeft_;
+    int currentRow_ = -1;
     ui::ConfirmationPrompt* prompt_;
+    ui::FileManagerReveal* fileManager_;
     QString hoveredId_;
     HoverSource hoverSource_ = HoverSource::none;
     // The marks before the last click, to put back when that click turns out to be the

@@ -1,8 +1,9 @@
 #include "screens/storage/stash_view_model.h"
 
+#include <QFile>
+
 #include <set>
 
-#include "platform/file_manager.h"
 #include "screens/storage/clutter_row_texts.h"
 #include "screens/storage/trash_texts.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -24,7 +25,10 @@ bool isGrouped(ClutterCategory category)
 }  // namespace
 
 StashViewModel::StashViewModel(QObject* parent)
-    : CoordinatorViewModelOf(parent), items_(new StashVisibleItemsModel(this)), prompt_(new ui::ConfirmationPrompt(this))
+    : CoordinatorViewModelOf(parent),
+      items_(new StashVisibleItemsModel(this)),
+      prompt_(new ui::ConfirmationPrompt(this)),
+      fileManager_(new ui::FileManagerReveal(this))
 {
     connect(items_, &StashVisibleItemsModel::layoutRebuilt, this, [this] {
         // Positions name other rows now: the gestures start again.
@@ -299,9 +303,11 @@ void StashViewModel::smartSelect()
     announce(summaryText());
 }
 
-void StashViewModel::reveal(const QString& itemId) const
+void StashViewModel::reveal(const QString& itemId)
 {
-    platform::revealInFileManager(std::filesystem::path(StashItemListModel::idOfDisplayId(itemId)));
+    const std::filesystem::path item(StashItemListModel::idOfDisplayId(itemId));
+    fileManager_->reveal(item, ui::visibleName(QFile::decodeName(item.filename().c_str())),
+                         coordinator() ? coordinator()->environment().home : std::filesystem::path());
 }
 
 // --- The list's own selection ---

@@ -12,6 +12,7 @@
 #include "ui/kit/announcer.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
+#include "ui/kit/file_manager_reveal.h"
 #include "ui/kit/list_selection.h"
 #include "ui/kit/stat_item.h"
 
@@ -62,6 +63,8 @@ class StashViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ormelin::storage::S
     Q_PROPERTY(ormelin::screens::storage::TrashMoveOutcome outcome READ outcome NOTIFY outcomeChanged)
     // The question waiting for an answer, if any.
     Q_PROPERTY(ormelin::ui::ConfirmationPrompt* prompt READ prompt CONSTANT)
+    // "Show in File Manager", and why it failed when it did.
+    Q_PROPERTY(ormelin::ui::FileManagerReveal* fileManager READ fileManager CONSTANT)
 
 public:
     enum class Face { home, detail };
@@ -113,6 +116,7 @@ public:
     TrashMoveOutcome outcome() const;
 
     ui::ConfirmationPrompt* prompt() const { return prompt_; }
+    ui::FileManagerReveal* fileManager() const { return fileManager_; }
     // What a screen reader hears when a scan ends: the category's figures, what is empty, or
     // the error (a move's end: outcome().spokenText).
     QString scanText() const;
@@ -129,7 +133,8 @@ public:
     Q_INVOKABLE void selectCategory(ormelin::storage::ClutterCategory category);
     Q_INVOKABLE void toggle(const QString& itemId);
     Q_INVOKABLE void smartSelect();
-    Q_INVOKABLE void reveal(const QString& itemId) const;
+    // Shows the item in the desktop's file manager (fileManager says why when it cannot).
+    Q_INVOKABLE void reveal(const QString& itemId);
 
     // The list's own selection, over the rows of `items` (a group's header row is not one
     // to select), as every list of checkboxes selects (ListSelection::Style::checkList): a
@@ -172,6 +177,7 @@ private:
     ui::WorkFollower scan_;
     ui::WorkFollower move_;
     ui::ConfirmationPrompt* prompt_;
+    ui::FileManagerReveal* fileManager_;
     ui::ListSelection listSelection_{ui::ListSelection::Style::checkList};
     QString search_;
     int currentRow_ = -1;

@@ -161,16 +161,27 @@ void AnnouncementArea::itemChange(ItemChange change, const ItemChangeData& value
 void AnnouncementArea::followFocus()
 {
     disconnect(renaming_);
+    disconnect(settling_);
     renamePending_ = false;
     followed_ = window() ? window()->activeFocusItem() : nullptr;
     QQuickAccessibleAttached* accessible = accessibleOf(followed_);
     heard_ = accessible ? accessible->name().simplified() : QString();
     if (accessible)
         renaming_ = connect(accessible, &QQuickAccessibleAttached::nameChanged, renamed_, qOverload<>(&QTimer::start));
+    // A button that settles may have its last name already: it is said once it has settled.
+    const QMetaObject* meta = followed_ ? followed_->metaObject() : nullptr;
+    const int settling = meta ? meta->indexOfProperty("settling") : -1;
+    if (settling >= 0 && meta->property(settling).hasNotifySignal())
+        settling_ = connect(followed_, meta->property(settling).notifySignal(), renamed_,
+                            renamed_->metaObject()->method(renamed_->metaObject()->indexOfSlot("start()")));
 }
 
 void AnnouncementArea::sayNewName()
 {
+    // Renamed while it settles: a screen reader reads a name when it gets to it, maybe one the
+    // button had only for a moment, so the name it settles on is said whatever was heard.
+    if (followed_ && followed_->property("settling").toBool())
+        heard_.clear();
     if (!newName().isEmpty() || (followed_ && followed_->property("busy").toBool())) {
         renamePending_ = true;
         waitFor({});
@@ -179,7 +190,8 @@ void AnnouncementArea::sayNewName()
 
 QString AnnouncementArea::newName() const
 {
-    if (!followed_ || !window() || window()->activeFocusItem() != followed_ || followed_->property("busy").toBool())
+    if (!followed_ || !window() || window()->activeFocusItem() != followed_ || followed_->property("busy").toBool() ||
+        followed_->property("settling").toBool())
         return {};
     QQuickAccessibleAttached* accessible = accessibleOf(followed_);
     if (!accessible || accessible->role() != QAccessible::Button)

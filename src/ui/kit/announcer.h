@@ -107,8 +107,9 @@ private:
 // name without the name, and Orca then says nothing, so a button renamed under the keyboard
 // (its action changed: "Scan again" became "Clean All") is said with its new name
 // (renamedButtonText) after the announcements made with it, by the name it has then: not a
-// label it had meanwhile, not while it is busy (its label is the work's own word) and not
-// when it is back to the name last heard.
+// label it had meanwhile, not while it is busy (its label is the work's own word) or
+// settling (its label shows a result for a moment, then changes by itself: it is said once,
+// by the name it settles on) and not when it is back to the name last heard.
 class AnnouncementArea : public QQuickItem {
     Q_OBJECT
 
@@ -147,6 +148,7 @@ private:
     bool sayingNewName_ = false;
     QMetaObject::Connection focusChanges_;
     QMetaObject::Connection renaming_;
+    QMetaObject::Connection settling_;
 };
 
 // Lets a screen reader read the announcement slots as notifications, and follows when the

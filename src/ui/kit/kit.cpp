@@ -4,6 +4,7 @@
 #include "ui/kit/adaptive_grid.h"
 #include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/fallback_focus.h"
 #include "ui/kit/focus_navigation.h"
 #include "ui/kit/object_attributes.h"
 #include "ui/kit/proportion_bar.h"
@@ -354,6 +355,8 @@ void setUpKit()
     installProgressBarAccessibility();
     // Asked before the progress bars' factory, which takes every accessible item.
     installAnnouncementAccessibility();
+    // Before the announcements' handler, which times the events that reach a screen reader.
+    installFallbackFocusAccessibility();
     installObjectAttributes();
 }
 

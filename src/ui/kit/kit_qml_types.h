@@ -13,6 +13,7 @@
 #include "ui/kit/check_box_look.h"
 #include "ui/kit/confirmation_prompt.h"
 #include "ui/kit/coordinator_view_model.h"
+#include "ui/kit/file_manager_reveal.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/line_chart.h"
@@ -91,6 +92,13 @@ struct ConfirmationPromptForeign {
     QML_FOREIGN(ormelin::ui::ConfirmationPrompt)
     QML_NAMED_ELEMENT(ConfirmationPrompt)
     QML_UNCREATABLE("owned by a view model")
+};
+
+// "Show in File Manager" for a screen, with why it failed: a view model's, or made in QML.
+struct FileManagerRevealForeign {
+    Q_GADGET
+    QML_FOREIGN(ormelin::ui::FileManagerReveal)
+    QML_NAMED_ELEMENT(FileManagerReveal)
 };
 
 // The names of the type scale: TextStyle.Body, TextStyle.Title, …

@@ -22,12 +22,15 @@ off and a list sorted, a tool run and a question cancelled, the advisor asked; a
 whose end was lost before: a card's clean and Clean All, the Trash emptied from its card, each
 Quick Boost finding's button, Tab after Inspect, a clean that leaves a locked item, a move into
 a locked Trash, an administrator task with no authentication agent, a row's menu and the marks
-a drill empties), and records, for each action, the AT-SPI events that follow. Each action
-fails when no event that Orca 43 speaks carries the action's result, when the keyboard ends
-outside the window, on the module list or on another action than the one pressed or its
-result, when it passes an object that says nothing of what it is (an unnamed panel, which Orca
-reads whole), and when any object but the work's own progress bar sends a value (a decorative
-bar, a live gauge's refresh).
+a drill empties; the Disk Map's list after "Open in Disk Map", Recent Activity row by row, an
+app's details and the sort menu, the next tab, "Show in File Manager" with no file manager),
+and records, for each action, the AT-SPI events that follow. Each action fails when no event
+that Orca 43 speaks carries the action's result, when the keyboard ends outside the window, on
+the module list or on another action than the one pressed or its result, when it passes an
+object that says nothing of what it is (an unnamed panel, which Orca reads whole) or a section
+it only falls back to on its way (its name only repeats), when words that only repeat are
+heard, and when any object but the work's own progress bar sends a value (a decorative bar, a
+live gauge's refresh).
 
 Run by run.sh under Xvfb and a private session bus. ORMELIN_SCREEN_READER_STATES (a
 substring of the states' names) narrows the walk; ORMELIN_SCREEN_READER_DUMP=1 prints the
@@ -655,7 +658,8 @@ class State:
 #     item with its state after its name; a table cell (Qt 6.4's tree item) by the texts
 #     inside it instead of its name and state;
 #   - a check box, radio button or toggle button with the focus whose checked state changes:
-#     the new state ("checked", "not checked"); a list's or a tree's item it does not;
+#     the new state ("checked", "not checked"); a page tab whose checked state changes it says
+#     again whole; a list's or a tree's item it does not;
 #   - text typed into the focused field (object:text-changed:insert);
 #   - a new name or description of the focused object only when the event carries the text:
 #     Qt 6.4 sends the object instead, which Orca rejects ("bad content sent to speak()");
@@ -770,6 +774,8 @@ def spoken(records):
         elif kind.startswith("object:state-changed:checked"):
             if record.path == focus and record.role in CHECKABLE_ROLES:
                 said.append("%s %s" % (record.name, "checked" if record.detail1 else "not checked"))
+            elif record.path == focus and record.role == "page tab":
+                said.append(record.name)  # said again whole
         elif kind.startswith("object:property-change:accessible-name") or \
                 kind.startswith("object:property-change:accessible-description") or \
                 kind.startswith("object:text-changed:insert"):
@@ -788,11 +794,12 @@ class Step:
     words, ("focus",) the name of what has the focus after it; None for a step whose result
     is the next step's. `focus` names where the keyboard may end (what was pressed, or its
     result; a trailing "*" takes any name with that beginning). `before` (walker commands),
-    `also` (more words to hear), `named` (the control's name after `tabto`) and `within` (the
-    seconds in which the result must be heard, else PATIENCE) are optional."""
+    `also` (more words to hear), `unheard` (words that must not be heard), `named` (the
+    control's name after `tabto`) and `within` (the seconds in which the result must be heard,
+    else PATIENCE) are optional."""
 
     def __init__(self, what, key, until, result=None, focus=None, tabto=None, arrowto=None, text=None, before=(),
-                 also=(), named=None, within=None):
+                 also=(), named=None, within=None, unheard=()):
         self.what = what
         self.key = key
         self.until = until
@@ -807,6 +814,8 @@ class Step:
         self.also = also
         self.named = named
         self.within = within
+        # Words that must not be heard after the key (what only repeats).
+        self.unheard = unheard
 
 
 class Watch:
@@ -860,6 +869,16 @@ def tasks():
             Step("Smart Select", "Space", "shown:stashRescan", ("item", "stashSummary"), tabto="stashSmartSelect"),
             Step("Move to Trash", "Space", "shown:stashConfirmDialog", ("item", "stashConfirmTitle"),
                  tabto="stashMove", focus=["stashConfirmMove", "stashConfirmCancel"], before=list(before)),
+        ]
+
+    def disk_map_menu_of(row, before=()):
+        """The home folder's Disk Map, then the menu of one of its rows, which opens on its first
+        command."""
+        return [
+            Step("Scan the home folder", "Space", "shown:diskMapExplorer", ("item", "diskMapCentreName"),
+                 tabto="diskMapChoice:Home", focus=anywhere),
+            Step("The menu of %s" % row, "Menu", "shown:diskMapMenuReveal", ("focus",), tabto="diskMapContents",
+                 arrowto=row, focus=["diskMapMenuReveal"], before=list(before)),
         ]
 
     return [
@@ -959,12 +978,14 @@ def tasks():
             Step("Emptying confirmed on its own button", "Return", clean_ends, ("text", "Done"),
                  tabto="cleanConfirmProceed", also=["Clean All, button"], focus=["heroButton:*"]),
             Step("then Tab", "Tab", "", ("focus",), focus=["reviewButton"]),
+            # The hero's button is said once, by the name it settles on.
             Step("Clean System Junk from its card", "Space", clean_ends, ("text", "Done"),
-                 tabto="categoryAction:System Junk", also=["Clean All, button"], focus=["heroButton:*"]),
+                 tabto="categoryAction:System Junk", also=["Clean All, button"], unheard=["Scan again, button"],
+                 focus=["heroButton:*"]),
             Step("Clean All", "Space", "shown:cleanConfirmContent", ("item", "cleanConfirmTitle"),
                  tabto="heroButton:Clean All", focus=["cleanConfirmProceed"]),
             Step("Clean All confirmed with Enter", "Return", clean_ends, ("text", "Done"),
-                 also=["Clean All, button"], focus=["heroButton:*"]),
+                 also=["Clean All, button"], unheard=["Scan again, button"], focus=["heroButton:*"]),
         ]),
         ("Deep Clean: a clean that leaves a locked item, and what stayed", "Deep Clean", [
             Step("Scan", "Space", "shown:heroCard:ready", ("item", "heroSubtitle"), tabto="heroButton:Scan",
@@ -1002,11 +1023,8 @@ def tasks():
                  ("item", "maintenanceStatus:flushDNSCache"), tabto="maintenanceRun:flushDNSCache",
                  before=["noagent"], also=["Nothing was changed", "try again"]),
         ]),
-        ("Disk Map: a row's menu, marks cleared by a drill and by Clear", "Disk Map", [
-            Step("Scan the home folder", "Space", "shown:diskMapExplorer", ("item", "diskMapCentreName"),
-                 tabto="diskMapChoice:Home", focus=anywhere),
-            Step("The menu of Library", "Menu", "shown:diskMapMenuReveal", ("focus",), tabto="diskMapContents",
-                 arrowto="Library", focus=["diskMapMenuReveal"]),
+        ("Disk Map: a row's menu, marks cleared by a drill and by Clear", "Disk Map",
+         disk_map_menu_of("Library") + [
             Step("closed", "Escape", "gone:diskMapMenuReveal", ("focus",), focus=["diskMapRow:Library"]),
             Step("Mark Library", "Space", "shown:diskMapClear", ("text", "checked"),
                  focus=["diskMapContents", "diskMapRow:*"]),
@@ -1016,6 +1034,53 @@ def tasks():
                  focus=["diskMapContents", "diskMapRow:*"]),
             Step("Clear", "Space", "gone:diskMapClear", ("item", "diskMapSelectionText"), tabto="diskMapClear",
                  named="Clear marks", focus=["diskMapContents", "diskMapRow:*"]),
+        ]),
+        # A drill from a row further down than the folder has rows (Documents, the home's fifth
+        # row, holds two folders): the keyboard starts on the folder's first row, and the
+        # arrows, Home and End go on from there.
+        ("Disk Map: Open in Disk Map from a row's menu, then the arrows, Home and End", "Disk Map",
+         disk_map_menu_of("Documents") + [
+            Step("Down to Open in Disk Map", "Down", "focus:diskMapMenuOpen", ("focus",), focus=["diskMapMenuOpen"]),
+            Step("Open in Disk Map", "Return", "shown:diskMapCrumb:1", ("item", "diskMapCentreName"),
+                 also=["Reports"], focus=["diskMapRow:Reports"]),
+            Step("Down", "Down", "focus:diskMapRow:Copies", ("focus",), focus=["diskMapRow:Copies"]),
+            Step("Home", "Home", "focus:diskMapRow:Reports", ("focus",), focus=["diskMapRow:Reports"]),
+            Step("End", "End", "focus:diskMapRow:Copies", ("focus",), focus=["diskMapRow:Copies"]),
+        ]),
+        ("Disk Map: Show in File Manager with no file manager", "Disk Map",
+         disk_map_menu_of("Library", before=["nofilemanager"]) + [
+            Step("Show in File Manager", "Return", "shown:revealFailure", ("item", "revealFailureTitle"),
+                 also=["no method available for opening"], focus=["diskMapRow:Library"]),
+        ]),
+        # Two cleans leave two lines in Recent Activity; the module list leads to the
+        # Dashboard (End: the last module), whose activity rows the arrows read one by one.
+        ("Dashboard: Recent Activity read row by row", "Deep Clean", [
+            Step("Scan", "Space", "shown:heroCard:ready", ("item", "heroSubtitle"), tabto="heroButton:Scan",
+                 focus=["heroButton:*"]),
+            Step("Clean System Junk from its card", "Space", clean_ends, ("text", "Done"),
+                 tabto="categoryAction:System Junk", focus=["heroButton:*"]),
+            Step("Clean All", "Space", "shown:cleanConfirmContent", ("item", "cleanConfirmTitle"),
+                 tabto="heroButton:Clean All", focus=["cleanConfirmProceed"]),
+            Step("Clean All confirmed with Enter", "Return", clean_ends, ("text", "Done"), focus=["heroButton:*"]),
+            Step("The Dashboard from the module list, then F6", "F6", "shown:dashboardActivityList", None,
+                 before=["key F6", "key End"], focus=anywhere),
+            Step("Recent Activity's second row", "Down", "focus:activityRow:1", ("focus",),
+                 tabto="dashboardActivityList", focus=["activityRow:1"]),
+            Step("and back to its first", "Home", "focus:activityRow:0", ("focus",), focus=["activityRow:0"]),
+        ]),
+        ("Apps: an app's details opened and closed, the sort menu, the next tab", "Apps", [
+            Step("Scan", "Space", "shown:appsLeftoversSection", ("item", "appsHeroPrimaryTitle"),
+                 tabto="appsHeroPrimary"),
+            Step("See all", "Space", "shown:appsListView", None, tabto="appsHeroPrimary", focus=anywhere),
+            Step("Open what Editor takes", "Right", "shown:leftoverBreakdown:Editor",
+                 ("text", "What Editor takes, opened"), tabto="appsList", arrowto="Editor", focus=["appsList", "*"]),
+            Step("and close it", "Left", "gone:leftoverBreakdown:Editor", ("text", "What Editor takes, closed"),
+                 focus=["appsList", "*"]),
+            Step("The sort menu", "Space", "focus:appsSortItem:*", ("focus",), tabto="appsSortMenu",
+                 focus=["appsSortItem:*"]),
+            Step("closed", "Escape", "focus:appsSortMenu", ("focus",), focus=["appsSortMenu"]),
+            Step("The next tab", "Right", "focus:appsTab:Updater", ("focus",), tabto="appsTab:Uninstaller",
+                 focus=["appsTab:Updater"], unheard=["Uninstaller"]),
         ]),
     ] + (machine_tasks() if os.environ.get("ORMELIN_SCREEN_READER_MACHINE") else [])
 
@@ -1129,6 +1194,7 @@ def check_step(step, answer, records, expected):
         problems.append("the keyboard ends on another action: %s (not %s)" % (where, " or ".join(step.focus)))
     problems += stray_values(records, answer, "no progress of the work, sends a value")
     problems += unnamed_focus(records)
+    problems += passed_scopes(records, focus.get("path"))
     return problems
 
 
@@ -1139,6 +1205,16 @@ def unnamed_focus(records):
             for record in records
             if record.type.startswith("object:state-changed:focused") and record.detail1 and record.role
             and (record.role in GENERIC_ROLES or not record.name.strip())]
+
+
+def passed_scopes(records, final):
+    """Where the keyboard falls back for a moment on its way elsewhere (a question opening, a
+    page made anew) is a section named by the module or the group: heard there, its name only
+    repeats what the window says anyway. It may be heard only where the keyboard ends."""
+    return ["the keyboard passes the section %r on its way, which only repeats its name" % record.name
+            for record in records
+            if record.type.startswith("object:state-changed:focused") and record.detail1 and record.role == "section"
+            and record.path != final]
 
 
 def stray_values(records, answer, why):
@@ -1217,6 +1293,9 @@ def run_step(walker, heard, step):
     for words in step.also:
         if not any(normalised(words) in text for text in spoken(records)):
             problems.append("%r is not heard (Orca speaks: %s)" % (words, " | ".join(spoken(records)) or "nothing"))
+    for words in step.unheard:
+        if any(normalised(words) in text for text in spoken(records)):
+            problems.append("%r is heard (Orca speaks: %s)" % (words, " | ".join(spoken(records))))
     return problems + check_step(step, answer, records, expected)
 
 

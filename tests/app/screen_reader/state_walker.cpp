@@ -32,6 +32,8 @@
 //   machine          the next `open` reads this machine's own processes, memory and processor
 //                    times (the real /proc) instead of the fixed ones: for a look by ear at a
 //                    busy process list (orca_tasks.sh), never in the suite
+//   nofilemanager    "Show in File Manager" on the screen shown answers as on a machine with no
+//                    file manager: none on the bus, and an xdg-open that cannot open a folder
 //   quit
 // As root, the walker gives up its right to bypass file permissions at its start, as the
 // test programs do, so a locked folder is locked for it too.
@@ -40,6 +42,7 @@
 #include "support/accessibility_walk.h"
 #include "support/enforced_permissions.h"
 #include "support/fake_program.h"
+#include "support/no_file_manager.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
 #include "support/window_states.h"
@@ -123,8 +126,10 @@ QJsonObject expectation(QQuickItem* item)
     const QVariant checkState = item->property("checkState");
     const QVariant selected = item->property("selected");
     if (inherits(item, "QQuickTabButton")) {
+        // The kit's tab says which one is chosen by `selected`.
         expected[QStringLiteral("roles")] = QJsonArray{QStringLiteral("page tab")};
-        expected[QStringLiteral("selected")] = item->property("checked").toBool();
+        expected[QStringLiteral("selected")] =
+            (selected.isValid() ? selected : item->property("checked")).toBool();
     } else if (inherits(item, "QQuickRadioButton")) {
         expected[QStringLiteral("roles")] = QJsonArray{QStringLiteral("radio button")};
         expected[QStringLiteral("checked")] = item->property("checked").toBool();
@@ -509,6 +514,9 @@ private:
             machineNext_ = true;
             return QJsonObject{{QStringLiteral("machine"), true}};
         }
+        if (command == QLatin1String("nofilemanager"))
+            return QJsonObject{{QStringLiteral("reveals"),
+                                test::withoutFileManager(harness_->window(), env_->base() / "no-file-manager")}};
         return std::nullopt;
     }
 

@@ -1,5 +1,5 @@
 // The leftover breakdown of an expanded row: classification by Library folder, groups with
-// measured sizes, largest first, ties in table order.
+// measured sizes, largest first, ties in table order; and what a screen reader hears of it.
 #include <gtest/gtest.h>
 
 #include "screens/apps/leftover_breakdown.h"
@@ -140,6 +140,10 @@ TEST(LeftoverBreakdown, RowsForQml)
         const auto& logs = rows[2];
         EXPECT_EQ(logs.countText, "");
         EXPECT_EQ(logs.sizeText, bytes(333));
+        // Each line whole, as a screen reader reads it.
+        EXPECT_EQ(bundle.spoken, "Application bundle, /Applications/Notes.app, " + bytes(4096));
+        EXPECT_EQ(caches.spoken, "Caches, 2 items, " + caches.path + ", " + bytes(666'000));
+        EXPECT_EQ(logs.spoken, "Logs, " + logs.path + ", " + bytes(333));
     }
     {
         SCOPED_TRACE("no leftovers, no bundle size");
@@ -153,6 +157,8 @@ TEST(LeftoverBreakdown, RowsForQml)
         EXPECT_EQ(none.tint, "green");
         EXPECT_EQ(none.path, "");
         EXPECT_EQ(none.sizeText, "");
+        EXPECT_EQ(rows[0].spoken, "Application bundle, /Applications/Notes.app");
+        EXPECT_EQ(none.spoken, "No leftover support files");
     }
     {
         SCOPED_TRACE("leftovers of 0 bytes show their paths and counts, no size");
@@ -162,6 +168,19 @@ TEST(LeftoverBreakdown, RowsForQml)
         EXPECT_EQ(rows[1].sizeText, "");
         EXPECT_FALSE(rows[1].path.isEmpty());
     }
+}
+
+// What a screen reader hears as the breakdown opens (every line, whole, a sentence each) and
+// closes.
+TEST(LeftoverBreakdown, OpenedAndClosedAsAScreenReaderHearsThem)
+{
+    const auto lines = breakdownForQml(appWith({{library / "Caches/first", 600'000}, {library / "Caches/second", 66'000}}),
+                                       library, home);
+    EXPECT_EQ(breakdownAnnouncement("What Notes takes", lines, true),
+              "What Notes takes, opened. Application bundle, /Applications/Notes.app, " + ui::formatByteCount(4096) +
+                  ". Caches, 2 items, ~/Library/Caches/first, " + ui::formatByteCount(666'000));
+    EXPECT_EQ(breakdownAnnouncement("What Notes takes", lines, false), "What Notes takes, closed");
+    EXPECT_EQ(breakdownAnnouncement("What Notes takes", {}, true), "What Notes takes, opened");
 }
 
 TEST(LeftoverBreakdown, TheFirstRowNamesWhatKindOfApplicationItIs)

@@ -255,6 +255,8 @@ TEST(DashboardActivity, FirstEightRowsWithRelativeDates)
     EXPECT_EQ(rows[0].date, "now");
     EXPECT_EQ(rows[1].date, "13 hours ago");
     EXPECT_EQ(rows[2].date, "yesterday");
+    // Read whole by a screen reader: what was done, its detail, when.
+    EXPECT_EQ(rows[1].spoken, "Entry 1, detail, 13 hours ago");
     EXPECT_EQ(rows[7].title, "Entry 7");
     int dividers = 0;
     for (const auto& row : rows)

@@ -1,12 +1,14 @@
 // The Quick Boost, Dashboard and Toolkit screens for a keyboard and a screen reader: in every
 // state each control says what it is and what it is called, Tab reaches the controls in
-// reading order, and Quick Boost's check and care run by keys alone down to the junk in the
-// test Trash.
+// reading order, Quick Boost's check and care run by keys alone down to the junk in the
+// test Trash, and the Dashboard's Recent Activity is read row by row.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSemaphore>
+#include <QTest>
 #include <QThreadPool>
 
 #include <atomic>
@@ -160,6 +162,66 @@ TEST(OverviewKeyboard, QuickScanAndCareByKeysAlone)
     ASSERT_TRUE(driver.waitFor("quickBoostHero:cared", 30s));
     EXPECT_FALSE(platform::exists(home.junkFolder));
     EXPECT_TRUE(platform::exists(home.trashFiles / "com.example.junk/blob.bin"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// Recent Activity is one Tab stop: the arrows (Home and End too) go from row to row, each
+// row has the keyboard and is read whole (what was done, its detail and when), and the page
+// scrolls to keep it in view.
+TEST(OverviewKeyboard, RecentActivityRowsAreReachedAndReadWhole)
+{
+    test::OverviewHome home;
+    system::DashboardRecorder recorder(home.env.environment());
+    for (int i = 1; i <= 8; ++i)
+        recorder.addActivity({.module = "Deep Clean", .title = QStringLiteral("Clean number %1").arg(i),
+                              .detail = QStringLiteral("%1 MB moved to the Trash").arg(i), .symbol = "sparkles"});
+    ScreenHarness harness(home.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    harness.window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
+    auto& driver = harness.driver();
+    harness.show("Dashboard");
+    ASSERT_TRUE(driver.waitFor("activityRow:7"));
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
+    ormelin::test::Keyboard keys(harness);
+    QAccessible::setActive(true);
+
+    ASSERT_TRUE(keys.tabInto("dashboardActivityList"));
+    const auto expectRow = [&](int index) {
+        SCOPED_TRACE(index);
+        const QString name = QStringLiteral("activityRow:%1").arg(index);
+        QQuickItem* row = harness.window()->activeFocusItem();
+        ASSERT_TRUE(row);
+        ASSERT_EQ(row->objectName(), name);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row);
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->role(), QAccessible::ListItem);
+        EXPECT_TRUE(accessible->state().focused);
+        // Whole: every text the row shows is in what is read.
+        const QString read = accessible->text(QAccessible::Name);
+        for (const char* part : {"activityTitle:", "activityDetail:", "activityDate:"}) {
+            const QString shownText = driver.find(part + QString::number(index))->property("text").toString();
+            EXPECT_FALSE(shownText.isEmpty());
+            EXPECT_TRUE(read.contains(shownText)) << read.toStdString() << " leaves out " << shownText.toStdString();
+        }
+        const QRectF rect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        const QRectF seen = ormelin::test::visibleRect(row);
+        EXPECT_GE(seen.height(), rect.height() - 1) << "the row lies out of view at " << rect.y();
+    };
+    expectRow(0);
+    for (int index = 1; index < 8; ++index) {
+        keys.press(Qt::Key_Down);
+        expectRow(index);
+    }
+    keys.press(Qt::Key_Down);  // at the end it stays
+    expectRow(7);
+    keys.press(Qt::Key_Home);
+    expectRow(0);
+    keys.press(Qt::Key_End);
+    expectRow(7);
+    keys.press(Qt::Key_Up);
+    expectRow(6);
+    harness.grab(QStringLiteral("dashboard-activity-keyboard"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

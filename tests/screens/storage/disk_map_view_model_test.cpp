@@ -333,6 +333,60 @@ TEST_F(DiskMapExplorerTest, ADoubleClickThatDoesNotDrillLeavesTheMarksAsTheyWere
     EXPECT_EQ(coordinator.selectedIDs(), (std::set{big.id()}));
 }
 
+// The row of the contents list the keyboard is on: the new folder's first after a drill
+// (whatever row the folder before had), the folder left after Back or a crumb, the row a
+// click chose; Up, Down, Home and End move it within the list, and a move that takes the
+// last rows leaves it on the last row that stays.
+TEST_F(DiskMapExplorerTest, TheKeyboardsRowFollowsDrillsBackCrumbsAndKeys)
+{
+    const auto currentName = [&] {
+        const int row = model.currentRow();
+        return row < 0 ? QString() : model.contents()->rows().at(std::size_t(row)).name;
+    };
+    const auto key = [&](int key) { return [this, key] { EXPECT_TRUE(model.moveCurrentRow(key)); }; };
+    QSignalSpy moved(&model, &DiskMapViewModel::currentRowChanged);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* row;
+    };
+    const std::vector<Step> steps = {
+        {"right after the scan", [] {}, "photos"},
+        {"End", key(Qt::Key_End), "empty"},
+        {"Down at the end", key(Qt::Key_Down), "empty"},
+        {"Up", key(Qt::Key_Up), "one"},
+        {"Open in Disk Map from the fourth row: the folder's first", [&] { model.drill(id({"one"})); }, "only.txt"},
+        {"Back: the folder left", [&] { model.back(); }, "one"},
+        {"a drill by a double click", [&] { model.doubleTapped(id({"photos"})); }, "a.jpg"},
+        {"Down", key(Qt::Key_Down), "b.jpg"},
+        {"Home", key(Qt::Key_Home), "a.jpg"},
+        {"Up at the start", key(Qt::Key_Up), "a.jpg"},
+        {"End", key(Qt::Key_End), "old"},
+        {"a drill into the last row", [&] { model.drill(id({"photos", "old"})); }, "c.jpg"},
+        {"the crumb of photos: the folder on the way", [&] { model.jump(1); }, "old"},
+        {"a click on a row", [&] { model.setCurrentRow(1); }, "b.jpg"},
+        {"a row past the end: the last", [&] { model.setCurrentRow(9); }, "old"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(currentName(), step.row);
+    }
+    EXPECT_GT(moved.count(), 0);
+    // Only the plain keys move it; the list handles the rest.
+    EXPECT_FALSE(model.moveCurrentRow(Qt::Key_Down, Qt::ShiftModifier));
+    EXPECT_FALSE(model.moveCurrentRow(Qt::Key_Space));
+    EXPECT_EQ(currentName(), "old");
+
+    // The last row moved to the Trash: the keyboard stays on the last row left.
+    model.tapped(id({"photos", "old"}));
+    model.askToCollect();
+    model.prompt()->confirm();
+    waitForMove();
+    EXPECT_EQ(rowNames(), (QStringList{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(currentName(), "b.jpg");
+}
+
 TEST_F(DiskMapExplorerTest, HoverIsSharedByTheChartAndTheRows)
 {
     QAbstractItemModelTester tester(model.contents());

@@ -1,6 +1,7 @@
 // The Stash and Disk Map screens for a keyboard: Tab and Shift+Tab reach every control of
 // each page in reading order, Ctrl+F goes to the Stash's search, and the Disk Map's list is
-// read, marked, opened and drilled into by keys alone.
+// read, marked, opened and drilled into by keys alone, the keyboard on the new folder's first
+// row after a drill.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/accessibility_walk.h"
 #include "support/keyboard.h"
@@ -64,6 +66,18 @@ protected:
         EXPECT_EQ(describeItems(backward), describeItems(forward));
     }
 
+    // The fixture home's Disk Map in an active window, settled.
+    ::testing::AssertionResult mapped(ScreenHarness& harness)
+    {
+        if (auto active = activeWindow(harness); !active)
+            return active;
+        if (auto map = mapHome(harness); !map)
+            return map;
+        if (!harness.driver().waitSettled())
+            return ::testing::AssertionFailure() << harness.driver().lastError().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
     TestEnvironment env;
 };
 
@@ -114,11 +128,9 @@ TEST_F(StorageKeyboard, CtrlFGoesToTheStashSearchAndEscapeEmptiesIt)
 TEST_F(StorageKeyboard, TheDiskMapListIsMarkedAndDrilledByKeys)
 {
     ScreenHarness harness(env.environment());
-    ASSERT_TRUE(activeWindow(harness));
+    ASSERT_TRUE(mapped(harness));
     auto& driver = harness.driver();
     Keyboard keys(harness);
-    ASSERT_TRUE(mapHome(harness));
-    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
 
     auto* list = driver.find("diskMapContents");
     ASSERT_TRUE(list);
@@ -147,6 +159,49 @@ TEST_F(StorageKeyboard, TheDiskMapListIsMarkedAndDrilledByKeys)
     EXPECT_TRUE(driver.waitFor("diskMapCrumb:1"));
     EXPECT_TRUE(driver.waitFor("diskMapRow:app"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A drill, by Enter or by the row menu's "Open in Disk Map", puts the keyboard on the new
+// folder's first row, whatever row of the folder before it had: Down and Space go on from
+// there, Home and End reach the ends of the list, and Tab goes on in the page, not to the
+// module list. Downloads, the fifth row of the home, holds two entries.
+TEST_F(StorageKeyboard, ADrillPutsTheKeyboardOnTheFirstRowOfTheFolder)
+{
+    struct Way {
+        const char* what;
+        std::vector<Qt::Key> keys;
+    };
+    for (const Way& way : {Way{"Enter", {Qt::Key_Return}},
+                           // The menu opens on "Show in File Manager"; "Open in Disk Map" is next.
+                           Way{"Open in Disk Map", {Qt::Key_Menu, Qt::Key_Down, Qt::Key_Return}}}) {
+        SCOPED_TRACE(way.what);
+        ScreenHarness harness(env.environment());
+        ASSERT_TRUE(mapped(harness));
+        auto& driver = harness.driver();
+        Keyboard keys(harness);
+        ASSERT_TRUE(keys.tabInto("diskMapContents"));
+        for (int press = 0; press < 10 && keys.focused() != "diskMapRow:Downloads"; ++press)
+            keys.press(Qt::Key_Down);
+        ASSERT_EQ(keys.focused(), "diskMapRow:Downloads");
+
+        for (Qt::Key key : way.keys)
+            keys.press(key);
+        ASSERT_TRUE(driver.waitFor("diskMapCrumb:1"));
+        // Largest first: setup.bin, then notes.bin.
+        EXPECT_TRUE(driver.waitUntil([&] { return keys.focused() == "diskMapRow:setup.bin"; }))
+            << keys.focused().toStdString();
+        keys.press(Qt::Key_Down);
+        EXPECT_EQ(keys.focused(), "diskMapRow:notes.bin");
+        keys.press(Qt::Key_Space);
+        EXPECT_TRUE(driver.find("diskMapRow:notes.bin")->property("marked").toBool());
+        keys.press(Qt::Key_Home);
+        EXPECT_EQ(keys.focused(), "diskMapRow:setup.bin");
+        keys.press(Qt::Key_End);
+        EXPECT_EQ(keys.focused(), "diskMapRow:notes.bin");
+        keys.press(Qt::Key_Tab);
+        EXPECT_TRUE(isWithin(harness.window()->activeFocusItem(), harness.screen())) << keys.focused().toStdString();
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
 }
 
 }  // namespace

@@ -327,11 +327,15 @@ Item {
             compare(control.Accessible.name, "Launch at login")
         }
 
-        // A tab says its count and that it is the one shown.
+        // A tab says its count and that it is the one shown, as selected, never as checked: a
+        // screen reader says again a focused tab whose checked state changes, the tab left as
+        // the arrows choose the next. A press leaves the choice to the owner.
         function test_aTabNamesItsCountAndSelection() {
             var tab = createTemporaryObject(tabComponent, root)
             compare(tab.Accessible.name, "Updater, 3")
-            verify(tab.checked && tab.Accessible.selected)
+            verify(tab.Accessible.selected && !tab.checked)
+            mouseClick(tab)
+            verify(!tab.checked)
             tab.selected = false
             verify(!tab.checked && !tab.Accessible.selected)
         }

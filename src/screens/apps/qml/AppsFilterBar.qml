@@ -46,7 +46,11 @@ RowLayout {
         symbol: "arrow.up.arrow.down"
         text: bar.vm.sortTitle
         Accessible.name: bar.vm.texts.sortBy + " " + bar.vm.sortTitle
-        onClicked: sortMenu.open()
+        // Opened by a key, it opens on its first choice, which a screen reader hears.
+        onClicked: {
+            sortMenu.openedByKey = Kit.keyboardNavigation
+            sortMenu.open()
+        }
 
         UiMenu {
             id: sortMenu

@@ -27,8 +27,10 @@ ColumnLayout {
         Layout.fillWidth: true
 
         // Where the keyboard falls back to for a moment when a clean takes its row away: a
-        // screen reader hears the group's name there, not every row of it.
+        // screen reader hears the group's name there, not every row of it, and only when
+        // the keyboard stays there (fallback_focus.h).
         FocusScope {
+            readonly property bool keyboardFallback: true
             anchors.fill: parent
             implicitWidth: rows.implicitWidth
             implicitHeight: rows.implicitHeight

@@ -204,6 +204,8 @@ Card {
                     visible: card.vm.showsPrimary || card.vm.primaryBusy
                     available: card.vm.primaryEnabled
                     busy: card.vm.primaryBusy
+                    // A clean's result shows for a moment, then the results come back.
+                    settling: card.vm.cleaned
                     kind: UiButton.Primary
                     capsule: true
                     overColor: true

@@ -53,19 +53,29 @@ ModuleScreen {
     // shown then: a banner turned visible after the screen was laid out gives its wrapped
     // lines a width, a height and a new layout pass in turn, a polish loop that Qt Quick
     // Layouts cut short, leaving it tall and its text unplaced.
+    // Under it, why its folder could not be shown in the file manager, when it could not.
+    FileManagerReveal { id: folderReveal }
     Loader {
         id: folderAccessBannerLoader
         anchors { left: parent.left; right: parent.right; top: parent.top }
         anchors { leftMargin: 24; rightMargin: 24; topMargin: active ? 12 : 0 }
         active: screen.folderAccess !== null && screen.folderAccess.title.length > 0
-        sourceComponent: Banner {
-            objectName: "folderAccessBanner"
-            tone: Banner.Warning
-            title: screen.folderAccess ? screen.folderAccess.title : ""
-            message: screen.folderAccess ? screen.folderAccess.message : ""
-            lines: screen.folderAccess ? screen.folderAccess.lines : []
-            actionText: Kit.words.showInFileManager
-            onActionTriggered: if (screen.folderAccess) screen.folderAccess.showFolder()
+        sourceComponent: Column {
+            spacing: 8
+            Banner {
+                objectName: "folderAccessBanner"
+                width: parent.width
+                tone: Banner.Warning
+                title: screen.folderAccess ? screen.folderAccess.title : ""
+                message: screen.folderAccess ? screen.folderAccess.message : ""
+                lines: screen.folderAccess ? screen.folderAccess.lines : []
+                actionText: Kit.words.showInFileManager
+                onActionTriggered: if (screen.folderAccess) screen.folderAccess.showFolder(folderReveal)
+            }
+            RevealFailureBanner {
+                width: parent.width
+                reveal: folderReveal
+            }
         }
     }
 

@@ -4,9 +4,10 @@ import QtQuick.Layouts
 import Ormelin
 
 // The focused folder's entries, largest first, each with its slice colour, share bar,
-// size and mark; a menu on each. By keyboard: the arrow keys move between rows, Space
-// marks, Enter drills into a folder and the menu key opens the row's menu. The list is one
-// Tab stop; its current row holds the keyboard focus, so a screen reader announces it.
+// size and mark; a menu on each. By keyboard: Up, Down, Home and End move between rows,
+// Space marks, Enter drills into a folder and the menu key opens the row's menu. The list
+// is one Tab stop; its current row (the view model's, which a drill puts on the new
+// folder's first row) holds the keyboard focus, so a screen reader announces it.
 Rectangle {
     id: pane
     required property DiskMapViewModel vm
@@ -48,12 +49,16 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             activeFocusOnTab: true
+            keyNavigationEnabled: false
             highlightFollowsCurrentItem: false
             model: pane.vm.contents
+            currentIndex: pane.vm.currentRow
             Accessible.role: Accessible.List
             Accessible.name: pane.vm.texts.contents
             Keys.onPressed: (event) => {
-                event.accepted = false
+                event.accepted = pane.vm.moveCurrentRow(event.key, event.modifiers)
+                if (event.accepted)
+                    return
                 const row = list.currentItem
                 if (!row)
                     return
@@ -72,7 +77,13 @@ Rectangle {
                 width: list.width
                 vm: pane.vm
                 focus: ListView.isCurrentItem
-                onActivated: list.currentIndex = index
+                onActivated: pane.vm.currentRow = index
+                // The row goes with the folder it shows: the keyboard stays in the list, on
+                // the new folder's first row, rather than going back to the menu's row.
+                onOpenChosen: {
+                    list.forceActiveFocus()
+                    pane.vm.drill(entityId)
+                }
             }
         }
     }

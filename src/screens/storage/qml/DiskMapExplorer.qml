@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Ormelin
 
 // The explorer of a scanned folder: the crumbs, the ring chart beside the contents list,
-// and the selection bar with what a move would take.
+// why a move left items or an item could not be shown in the file manager, and the selection
+// bar with what a move would take.
 ColumnLayout {
     id: explorer
     objectName: "diskMapExplorer"
@@ -39,6 +40,14 @@ ColumnLayout {
         overColor: true
         title: explorer.vm.outcome.failureTitle
         lines: explorer.vm.outcome.failureLines
+    }
+    RevealFailureBanner {
+        Layout.fillWidth: true
+        Layout.leftMargin: 24
+        Layout.rightMargin: 24
+        Layout.bottomMargin: visible ? 8 : 0
+        overColor: true
+        reveal: explorer.vm.fileManager
     }
 
     DiskMapSelectionBar { vm: explorer.vm; Layout.fillWidth: true }

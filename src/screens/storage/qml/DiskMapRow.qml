@@ -24,6 +24,8 @@ Item {
     required property bool canDrill
     required property DiskMapViewModel vm
     signal activated()
+    // "Open in Disk Map" chosen from the row's menu: the owner drills into the row's folder.
+    signal openChosen()
 
     // Opened by a key (no place given), the menu opens on its first command, which has the
     // keyboard and which a screen reader hears.
@@ -167,12 +169,6 @@ Item {
         id: menu
         objectName: "diskMapMenu"
         dark: true
-        property bool openedByKey: false
-        onOpened: {
-            if (openedByKey)
-                currentIndex = 0
-            openedByKey = false
-        }
         UiMenuItem {
             objectName: "diskMapMenuReveal"
             text: Kit.words.showInFileManager
@@ -185,7 +181,7 @@ Item {
             delegate: UiMenuItem {
                 objectName: "diskMapMenuOpen"
                 text: row.vm.texts.openInDiskMap
-                onTriggered: row.vm.drill(row.entityId)
+                onTriggered: row.openChosen()
             }
             onObjectAdded: (index, object) => menu.insertItem(1, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

@@ -60,6 +60,13 @@ ColumnLayout {
             title: detail.vm.outcome.failureTitle
             lines: detail.vm.outcome.failureLines
         }
+        RevealFailureBanner {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: visible ? 10 : 0
+            reveal: detail.vm.fileManager
+        }
         StashSelectionFooter {
             Layout.fillWidth: true
             vm: detail.vm

@@ -124,41 +124,21 @@ Rectangle {
             // The list: one Tab stop whenever it has items, whose arrow keys go from item to
             // item (Page Up, Page Down, Home and End by pages and to the ends), each heard
             // with its reason; the list scrolls to the one the keyboard is on.
-            FocusScope {
+            RowList {
                 id: detailList
                 objectName: banner.objectName + "Details"
-                property int current: 0
                 property Item focusedRow: null  // the item the keyboard was on last
-                readonly property int pageRows: Math.max(1, Math.floor(detailView.height * banner.details.length
-                                                                       / Math.max(1, detailColumn.implicitHeight)))
+                count: banner.details.length
+                pageRows: Math.max(1, Math.floor(detailView.height * banner.details.length
+                                                 / Math.max(1, detailColumn.implicitHeight)))
                 visible: banner.details.length > 0
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.min(banner.detailsMaximumHeight, detailColumn.implicitHeight + 6)
-                activeFocusOnTab: banner.details.length > 0
-                Accessible.role: Accessible.List
                 Accessible.name: banner.detailsTitle.length > 0 ? banner.detailsTitle : banner.title
 
-                function choose(index) {
-                    current = Math.max(0, Math.min(banner.details.length - 1, index))
-                }
                 Connections {
                     target: banner
                     function onDetailsChanged() { detailList.current = 0 }
-                }
-                Keys.onUpPressed: choose(current - 1)
-                Keys.onDownPressed: choose(current + 1)
-                Keys.onPressed: (event) => {
-                    if (event.key === Qt.Key_PageUp)
-                        choose(current - pageRows)
-                    else if (event.key === Qt.Key_PageDown)
-                        choose(current + pageRows)
-                    else if (event.key === Qt.Key_Home)
-                        choose(0)
-                    else if (event.key === Qt.Key_End)
-                        choose(banner.details.length - 1)
-                    else
-                        return
-                    event.accepted = true
                 }
 
                 Flickable {

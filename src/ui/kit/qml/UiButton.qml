@@ -42,6 +42,9 @@ AbstractButton {
     property bool symbolAfter: false
     property real symbolSize: iconOnly ? Math.round(implicitHeight * 0.54) : labelText.font.pixelSize
     property bool busy: false
+    // Its label shows a result for a moment and then changes by itself (a clean's "Scan
+    // again" before the results come back): a screen reader hears the name it settles on.
+    property bool settling: false
     property bool available: true
     // A press does nothing now.
     readonly property bool inert: busy || !available

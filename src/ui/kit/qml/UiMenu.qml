@@ -5,10 +5,19 @@ import Ormelin
 // A context or pop-up menu in the interface's look: a rounded panel holding UiMenuItems and
 // UiMenuSeparators. `dark` draws it for a dark frame (the Disk Map's explorer): a dark
 // panel with white words; its items and separators follow. Escape closes it; the arrow
-// keys move between its items and Enter or Space chooses one.
+// keys move between its items and Enter or Space chooses one. Opened by a key (the owner
+// sets `openedByKey` before it opens), it opens on its first item, which has the keyboard
+// and which a screen reader hears, as the desktop's menus do.
 Menu {
     id: menu
     property bool dark: false
+    property bool openedByKey: false
+
+    onOpened: {
+        if (openedByKey)
+            currentIndex = 0
+        openedByKey = false
+    }
 
     padding: 5
 

@@ -17,8 +17,10 @@ T.TabButton {
     property bool selected: false
     readonly property color ink: selected ? Kit.color("accent") : Kit.color("primary")
 
-    // The owner decides.
-    checked: selected
+    // The owner decides, by `selected`. Never checked: a screen reader says a focused tab whose
+    // checked state changes, so the tab left would be said again as the arrows choose the
+    // next; it hears the chosen one as selected.
+    checkable: false
     implicitWidth: row.implicitWidth + 28
     implicitHeight: row.implicitHeight + 20
     padding: 0

@@ -1,0 +1,57 @@
+#include "ui/kit/file_manager_reveal.h"
+
+#include <QPointer>
+
+#include "platform/log_categories.h"
+#include "platform/platform_words.h"
+#include "ui/kit/announcer.h"
+#include "ui/kit/display_path.h"
+#include "ui/kit/visible_text.h"
+
+namespace ormelin::ui {
+
+FileManagerReveal::FileManagerReveal(QObject* parent) : QObject(parent) {}
+
+QString FileManagerReveal::failureTitleFor(const QString& name)
+{
+    return QStringLiteral("\u201C%1\u201D could not be shown in the %2").arg(name, platform::platformWords().fileManager);
+}
+
+QString FileManagerReveal::failureMessageFor(const QString& problem, const QString& folder)
+{
+    // The problem holds what the opener said: outside text, shown as the text it is.
+    return spokenSentences({visibleText(problem), QStringLiteral("It lies in \u201C%1\u201D.").arg(folder)});
+}
+
+void FileManagerReveal::reveal(const std::filesystem::path& item, const QString& name,
+                               const std::filesystem::path& home)
+{
+    setFailure({}, {});
+    const QString folder = displayPath(item.has_relative_path() ? item.parent_path() : item, home);
+    auto shown = [self = QPointer<FileManagerReveal>(this), name, folder](const platform::RevealOutcome& outcome) {
+        if (!self || outcome.route != platform::RevealRoute::none)
+            return;
+        self->setFailure(failureTitleFor(name), failureMessageFor(outcome.problem, folder));
+        const QString said = spokenSentences({self->failureTitle_, self->failureMessage_});
+        qCWarning(platformLog).noquote() << said;
+        emit self->announced(said);
+        announce(self, said);
+    };
+    platform::revealInFileManager(item, options_, std::move(shown));
+}
+
+void FileManagerReveal::dismiss()
+{
+    setFailure({}, {});
+}
+
+void FileManagerReveal::setFailure(const QString& title, const QString& message)
+{
+    if (title == failureTitle_ && message == failureMessage_)
+        return;
+    failureTitle_ = title;
+    failureMessage_ = message;
+    emit failureChanged();
+}
+
+}  // namespace ormelin::ui
