@@ -1,7 +1,7 @@
-// What the process table sends a screen reader while it is shown: the table is read again
-// every two seconds, and a reading that changes nothing a screen reader reads (the figures
-// move, the order changes) must send it nothing, or its queue overflows and it drops what the
-// program says. Events are counted as the accessibility bridge hands them on: every event
+// What Tune Up sends a screen reader while its overview or its process table is shown: both
+// are read again every two seconds, and a reading must send only what changed of what a
+// screen reader reads (in the table, the figures move and the order changes and that must
+// send nothing), or its queue overflows and it drops what the program says. Events are counted as the accessibility bridge hands them on: every event
 // Qt sends, but a change of place (bounds-changed, which Orca does not listen to).
 #include <gtest/gtest.h>
 
@@ -20,9 +20,11 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <set>
 
 #include "support/keyboard.h"
+#include "ui/kit/announcer.h"
 #include "support/screen_harness.h"
 #include "tune_up_fixture.h"
 
@@ -83,15 +85,60 @@ bool ofRows(const QPointer<QObject>& object, const QStringList& rows)
     return false;
 }
 
+// Listens to what the accessibility bridge is handed while it lives, with the platform's
+// accessibility on (events reach a screen reader only then).
+class EventLog {
+public:
+    EventLog()
+        : platform_(QGuiApplicationPrivate::platformIntegration()->accessibility()),
+          wasActive_(platform_ && platform_->isActive())
+    {
+        if (platform_)
+            platform_->setActive(true);
+        listening = &heard;
+        previous_ = QAccessible::installUpdateHandler(hear);
+    }
+    ~EventLog()
+    {
+        QAccessible::installUpdateHandler(previous_);
+        listening = nullptr;
+        if (platform_)
+            platform_->setActive(wasActive_);
+    }
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    bool works() const { return platform_ != nullptr; }
+
+    std::vector<Heard> heard;
+
+private:
+    QPlatformAccessibility* platform_;
+    bool wasActive_;
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+// One reading of the machine, as the screen's timer asks for it, waited for until its
+// results are shown.
+void readAgain(ScreenHarness& harness)
+{
+    auto& driver = harness.driver();
+    auto& coordinator = *harness.root().performance();
+    const auto readings = coordinator.memoryHistory().size();
+    system::PerformanceCoordinator::liveRefreshTick(&coordinator);
+    ASSERT_TRUE(driver.waitUntil([&] {
+        return coordinator.memoryHistory().size() > readings || coordinator.memoryHistory().size() == 30;
+    }));
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
+    driver.spin(app::UiDriver::Timeout{100});
+}
+
 class ProcessTableEvents : public ::testing::Test {
 protected:
     void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
     test::TuneUpMachine machine;
 };
 
-// With the keyboard on the table, each reading of a busy machine: every figure moves and the
-// order changes with them, processes end and start. The rows that stay send nothing; a
-// process that comes or goes is heard only by its own row.
 TEST_F(ProcessTableEvents, AReadingSendsNothingOfWhatDidNotChange)
 {
     // A fuller table, as a machine has it.
@@ -101,24 +148,13 @@ TEST_F(ProcessTableEvents, AReadingSendsNothingOfWhatDidNotChange)
     ASSERT_TRUE(harness.loaded());
     auto& driver = harness.driver();
     ormelin::test::Keyboard keys(harness);
-    auto& coordinator = *harness.root().performance();
     ASSERT_TRUE(test::openProcessTable(harness, keys, "processRow:214"));
     keys.press(Qt::Key_Down);
     ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
 
-    // Events reach a screen reader only while the platform's accessibility is on.
-    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-    ASSERT_TRUE(platform);
-    const bool wasActive = platform->isActive();
-    platform->setActive(true);
-    std::vector<Heard> heard;
-    listening = &heard;
-    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(hear);
-    const auto restore = qScopeGuard([&] {
-        QAccessible::installUpdateHandler(previous);
-        listening = nullptr;
-        platform->setActive(wasActive);
-    });
+    EventLog log;
+    ASSERT_TRUE(log.works());
+    auto& heard = log.heard;
 
     int round = 0;
     std::set<int> ended;
@@ -157,14 +193,8 @@ TEST_F(ProcessTableEvents, AReadingSendsNothingOfWhatDidNotChange)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         heard.clear();
-        const auto readings = coordinator.memoryHistory().size();
         step.change();
-        system::PerformanceCoordinator::liveRefreshTick(&coordinator);
-        ASSERT_TRUE(driver.waitUntil([&] {
-            return coordinator.memoryHistory().size() > readings || coordinator.memoryHistory().size() == 30;
-        }));
-        ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
-        driver.spin(app::UiDriver::Timeout{100});
+        readAgain(harness);
         std::vector<Heard> others;
         for (const auto& event : heard) {
             if (!ofRows(event.object, step.came))
@@ -174,6 +204,71 @@ TEST_F(ProcessTableEvents, AReadingSendsNothingOfWhatDidNotChange)
         EXPECT_LE(others.size(), 3u) << heard.size() << " events in all:\n" << describe(heard).toStdString();
         std::cout << step.what << ": " << heard.size() << " events, " << others.size()
                   << " outside the rows that came or went\n" << describe(others).toStdString() << "\n";
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// The overview, with the keyboard on its "See all" and a reading every two seconds: what did
+// not change sends nothing, and what did is heard once, by the control that shows it; no
+// card is made again.
+TEST_F(ProcessTableEvents, TheOverviewSendsOnlyWhatChanged)
+{
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    ormelin::test::Keyboard keys(harness);
+    harness.window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
+    auto& coordinator = *harness.root().performance();
+    harness.show("Tune Up");
+    coordinator.startScan();
+    ASSERT_TRUE(driver.waitUntil([&] { return coordinator.snapshot().has_value(); }));
+    ASSERT_TRUE(driver.waitFor("tuneUpPreviewRow:101"));
+    harness.screen()->forceActiveFocus();
+    ASSERT_TRUE(keys.tabInto("tuneUpSeeAllProcesses"));
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
+    // The inspection's end is said once the window is quiet: heard before the readings.
+    const auto places = harness.window()->findChildren<ui::AnnouncementSlot*>();
+    ASSERT_TRUE(driver.waitUntil([&] {
+        return std::any_of(places.begin(), places.end(), [](const auto* slot) { return !slot->text().isEmpty(); });
+    }));
+
+    EventLog log;
+    ASSERT_TRUE(log.works());
+    int round = 0;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        // The events the change may send: a name changed on each row or text that shows
+        // something that changed (the memory ring and its words, the RAM cell; the three rows
+        // and the Top processes line, which names the heaviest with its size).
+        std::size_t most;
+    };
+    const Step steps[] = {
+        {"read again, nothing changed", [] {}, 0},
+        {"the three heaviest grow, in the same order",
+         [&] {
+             ++round;
+             machine.addProcess(101, 200'000 + 9'000 * std::uint64_t(round), "Web Content", 5001);
+             machine.addProcess(102, 120'000 + 9'000 * std::uint64_t(round), "mail-sync", 5002);
+             machine.addProcess(103, 40'000 + 9'000 * std::uint64_t(round), "indexer", 5003);
+         },
+         4},
+        {"memory used grows", [&] { machine.setMemory(16ull << 20, 11ull << 20); }, 4},
+        {"read again, nothing changed", [] {}, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        log.heard.clear();
+        step.change();
+        readAgain(harness);
+        // The Disk cell shows the real home volume, which other programs fill and empty.
+        std::vector<Heard> heard;
+        std::copy_if(log.heard.begin(), log.heard.end(), std::back_inserter(heard),
+                     [](const Heard& event) { return !event.where.endsWith(QStringLiteral("tuneUpStatCell:Disk")); });
+        // Before, each reading made the three cells and the three rows again: 19 to 38.
+        EXPECT_LE(heard.size(), step.most) << describe(heard).toStdString();
+        std::cout << step.what << ": " << heard.size() << " events\n" << describe(heard).toStdString() << "\n";
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }

@@ -11,11 +11,13 @@ RowLayout {
 
     spacing: 12
 
+    // By count: a reading changes the cells' figures and sparklines, not the cells, so each
+    // cell stays and only what changed of it is said again.
     Repeater {
-        model: strip.cells
+        model: strip.cells.length
         delegate: StatCell {
-            required property var modelData
-            cell: modelData
+            required property int index
+            cell: strip.cells[index]
             Layout.fillWidth: true
             Layout.preferredWidth: 1
         }

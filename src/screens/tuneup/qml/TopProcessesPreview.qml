@@ -47,11 +47,14 @@ Card {
             tone: "secondary"
         }
 
+        // By count: a reading changes the rows' sizes (and at times which process a row
+        // shows), not the rows, so only a row whose words changed is said again.
         Repeater {
-            model: card.vm.previewRows
+            model: card.vm.previewRows.length
             delegate: RowLayout {
                 id: previewRow
-                required property var modelData
+                required property int index
+                readonly property var modelData: card.vm.previewRows[index]
                 objectName: "tuneUpPreviewRow:" + modelData.pid
                 spacing: 12
                 Layout.fillWidth: true
