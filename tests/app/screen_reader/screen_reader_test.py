@@ -892,6 +892,19 @@ def tasks():
                  "shown:quickBoostHero:cared&idle:quickBoostPrimaryButton", ("item", "quickBoostHeadline"),
                  tabto="overviewConfirmProceed", focus=["quickBoostPrimaryButton"]),
         ]),
+        # The same with the Trash's files/ immutable: nothing can go in or be deleted from it,
+        # and the card's word is heard with its reasons.
+        ("Quick Boost: Care with the Trash immutable", "Quick Boost", [
+            Step("Quick Scan", "Space", "shown:quickBoostHero:ready&idle:quickBoostPrimaryButton",
+                 ("item", "quickBoostHeadline"), tabto="quickBoostPrimaryButton",
+                 before=["immutable .local/share/Trash/files"]),
+            Step("Care", "Space", "shown:overviewConfirmDialog", ("item", "overviewConfirmTitle"),
+                 focus=overview_dialog),
+            Step("Care confirmed on its own button", "Return",
+                 "shown:quickBoostHero:cared&idle:quickBoostPrimaryButton",
+                 ("text", "Nothing cleaned. Nothing was moved or freed"), also=["could not be deleted"],
+                 tabto="overviewConfirmProceed", focus=["quickBoostPrimaryButton"]),
+        ]),
         ("Deep Clean scan, review, untick, Clean Up", "Deep Clean", [
             Step("Scan", "Space", "shown:heroCard:ready", ("item", "heroSubtitle"), tabto="heroButton:Scan",
                  focus=["heroButton:*"]),
@@ -1251,10 +1264,16 @@ def mark(what):
         print("MARK %s %s" % (time.strftime("%H:%M:%S") + (".%06d" % (time.time() % 1 * 1e6)), what), flush=True)
 
 
+class Unavailable(Exception):
+    """A task's setting that this machine cannot make (the task is skipped, with why)."""
+
+
 def run_step(walker, heard, step):
     problems = []
     for command in step.before:
-        walker.ask(command)
+        answer = walker.ask(command)
+        if "unavailable" in answer:
+            raise Unavailable(answer["unavailable"])
     if step.tabto:
         tabbed = walker.ask("tabto %s" % step.tabto)
         name = (tabbed.get("focus") or {}).get("accessibleName", "")
@@ -1370,6 +1389,7 @@ def run_tasks(reader, walker, heard):
             continue
         started = time.monotonic()
         problems = []
+        skipped = None
         try:
             for command in (setup[0] if setup else []):
                 walker.ask(command)
@@ -1385,6 +1405,8 @@ def run_tasks(reader, walker, heard):
                 else:
                     found = run_step(walker, heard, step)
                 problems += ["%s: %s" % (step.what, problem) for problem in found]
+        except Unavailable as why:
+            skipped = str(why)
         except Exception as error:  # pylint: disable=broad-except
             problems.append("%s: %s" % (type(error).__name__, error))
         finally:
@@ -1396,6 +1418,9 @@ def run_tasks(reader, walker, heard):
                 walker.ask("leave")
             except Exception:  # pylint: disable=broad-except
                 pass
+        if skipped is not None:
+            print("skip task %s: %s" % (title, skipped), flush=True)
+            continue
         failures += report("task " + title, started, problems)
     return failures
 

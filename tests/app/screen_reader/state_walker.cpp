@@ -27,6 +27,8 @@
 //   read NAME        the text a named item shows (its text, else its accessible name)
 //   lock PATH        takes the write permission of PATH (below the home) from its owner, as a
 //                    person locks a folder: nothing moves into or out of it (given back at leave)
+//   immutable PATH   marks PATH (below the home) immutable (chattr +i) until leave; answers
+//                    "unavailable" where this file system or user cannot
 //   noagent          runs the Tune Up tasks that need an administrator with a fake pkexec that
 //                    answers as pkexec does where no authentication agent runs
 //   machine          the next `open` reads this machine's own processes, memory and processor
@@ -42,6 +44,7 @@
 #include "support/accessibility_walk.h"
 #include "support/enforced_permissions.h"
 #include "support/fake_program.h"
+#include "support/inode_flag.h"
 #include "support/no_file_manager.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
@@ -372,6 +375,7 @@ public:
         QThreadPool::globalInstance()->waitForDone();
         for (const auto& path : std::exchange(locked_, {}))
             ::chmod(path.c_str(), 0755);
+        immutable_.clear();
         env_.reset();
     }
 
@@ -508,6 +512,8 @@ private:
             return readItem(argument);
         if (command == QLatin1String("lock"))
             return lock(argument);
+        if (command == QLatin1String("immutable"))
+            return makeImmutable(argument);
         if (command == QLatin1String("noagent"))
             return withoutAgent();
         if (command == QLatin1String("machine")) {
@@ -527,6 +533,17 @@ private:
             return {{QStringLiteral("error"), QStringLiteral("cannot lock ") + relative}};
         locked_.push_back(path);
         return {{QStringLiteral("locked"), relative}};
+    }
+
+    QJsonObject makeImmutable(const QString& relative)
+    {
+        auto flag = std::make_unique<test::InodeFlag>(environment_.home / relative.toStdString(), FS_IMMUTABLE_FL);
+        if (!flag->set())
+            return {{QStringLiteral("unavailable"), QStringLiteral("cannot mark ") + relative
+                                                         + QStringLiteral(" immutable here (chattr +i needs "
+                                                                          "CAP_LINUX_IMMUTABLE and ext4, xfs or btrfs)")}};
+        immutable_.push_back(std::move(flag));
+        return {{QStringLiteral("immutable"), relative}};
     }
 
     QJsonObject withoutAgent()
@@ -793,6 +810,7 @@ private:
     platform::Environment environment_;
     std::unique_ptr<test::ScreenHarness> harness_;
     std::vector<std::filesystem::path> locked_;
+    std::vector<std::unique_ptr<test::InodeFlag>> immutable_;
     bool machineNext_ = false;  // the next state shown reads the real /proc
 };
 
