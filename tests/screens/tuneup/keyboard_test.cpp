@@ -337,11 +337,8 @@ TEST_F(TuneUpKeyboard, TheKeyboardStaysOnItsOverviewRowWhileTheReadingsChange)
     ASSERT_TRUE(harness.loaded());
     auto& driver = harness.driver();
     ormelin::test::Keyboard keys(harness);
-    harness.window()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
+    ASSERT_TRUE(test::inspectTuneUp(harness));
     auto& coordinator = *harness.root().performance();
-    harness.show("Tune Up");
-    coordinator.startScan();
     ASSERT_TRUE(driver.waitFor("tuneUpSectionOpen:Top processes"));
     auto subtitle = [&] { return driver.find("tuneUpSection:Top processes")->property("subtitle").toString(); };
     const QString before = subtitle();

@@ -217,12 +217,7 @@ TEST_F(ProcessTableEvents, TheOverviewSendsOnlyWhatChanged)
     ASSERT_TRUE(harness.loaded());
     auto& driver = harness.driver();
     ormelin::test::Keyboard keys(harness);
-    harness.window()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
-    auto& coordinator = *harness.root().performance();
-    harness.show("Tune Up");
-    coordinator.startScan();
-    ASSERT_TRUE(driver.waitUntil([&] { return coordinator.snapshot().has_value(); }));
+    ASSERT_TRUE(test::inspectTuneUp(harness));
     ASSERT_TRUE(driver.waitFor("tuneUpPreviewRow:101"));
     harness.screen()->forceActiveFocus();
     ASSERT_TRUE(keys.tabInto("tuneUpSeeAllProcesses"));

@@ -81,19 +81,27 @@ public:
     std::filesystem::path daemons;
 };
 
-// The window's process table after an inspection, with `row` shown and the keyboard on the
-// table's first row, reached with Tab as a person does; false when it does not come to that.
-inline bool openProcessTable(ormelin::test::ScreenHarness& harness, ormelin::test::Keyboard& keys, const QString& row)
+// The window, active, on Tune Up's overview once an inspection has read the machine; false
+// when it does not come to that.
+inline bool inspectTuneUp(ormelin::test::ScreenHarness& harness)
 {
-    auto& driver = harness.driver();
     harness.window()->requestActivate();
     if (!QTest::qWaitForWindowActive(harness.window()))
         return false;
     auto& coordinator = *harness.root().performance();
     harness.show("Tune Up");
     coordinator.startScan();
-    if (!driver.waitUntil([&] { return coordinator.snapshot().has_value(); }))
+    return harness.driver().waitUntil([&] { return coordinator.snapshot().has_value(); });
+}
+
+// The window's process table after an inspection, with `row` shown and the keyboard on the
+// table's first row, reached with Tab as a person does; false when it does not come to that.
+inline bool openProcessTable(ormelin::test::ScreenHarness& harness, ormelin::test::Keyboard& keys, const QString& row)
+{
+    auto& driver = harness.driver();
+    if (!inspectTuneUp(harness))
         return false;
+    auto& coordinator = *harness.root().performance();
     coordinator.setSelectedSection(system::PerformanceCoordinator::PerformanceSection::processes);
     if (!driver.waitFor(row))
         return false;
