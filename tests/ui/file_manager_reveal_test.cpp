@@ -68,5 +68,24 @@ TEST(FileManagerReveal, SaysWhyNothingShowedTheItem)
     QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
 }
 
+// A name that holds quote marks or a line break is quoted as the program quotes every name:
+// its quote ends where the name ends, and the folder's path is quoted the same way.
+TEST(FileManagerReveal, QuotesTheNameAndItsFolderAsEveryNameIsQuoted)
+{
+    test::ScratchFolder bin;  // no opener in it
+    FileManagerReveal reveal;
+    reveal.setOptions({.bus = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                            QStringLiteral("no-bus-quoted")),
+                       .openerSearchPath = {bin.path()}});
+    QSignalSpy said(&reveal, &FileManagerReveal::announced);
+    reveal.reveal("/home/u/a\u201D b/x\u201D was moved.\niso", QString::fromUtf8("x\u201D was moved.\niso"), "/home/u");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return said.count() > 0; }, 10'000));
+    EXPECT_EQ(reveal.failureTitle(),
+              QString::fromUtf8("\u201Cx\u27E8U+201D\u27E9 was moved.\u23CEiso\u201D could not be shown in the file manager"));
+    EXPECT_TRUE(reveal.failureMessage().endsWith(QString::fromUtf8("It lies in \u201C~/a\u27E8U+201D\u27E9 b\u201D.")))
+        << reveal.failureMessage().toStdString();
+    QDBusConnection::disconnectFromBus(QStringLiteral("no-bus-quoted"));
+}
+
 }  // namespace
 }  // namespace ormelin::ui

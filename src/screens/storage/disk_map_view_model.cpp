@@ -490,7 +490,7 @@ void DiskMapViewModel::askToTrashRow(const QString& id)
 void DiskMapViewModel::reveal(const QString& id)
 {
     if (const FSEntity node = entity(id))
-        fileManager_->reveal(node.url(), ui::visibleText(node.displayName()), coordinator()->environment().home);
+        fileManager_->reveal(node.url(), node.displayName(), coordinator()->environment().home);
 }
 
 }  // namespace ormelin::screens::storage

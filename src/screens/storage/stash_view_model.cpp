@@ -1,9 +1,9 @@
 #include "screens/storage/stash_view_model.h"
 
-#include <QFile>
 
 #include <set>
 
+#include "platform/decoded_name.h"
 #include "screens/storage/clutter_row_texts.h"
 #include "screens/storage/trash_texts.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -306,7 +306,7 @@ void StashViewModel::smartSelect()
 void StashViewModel::reveal(const QString& itemId)
 {
     const std::filesystem::path item(StashItemListModel::idOfDisplayId(itemId));
-    fileManager_->reveal(item, ui::visibleName(QFile::decodeName(item.filename().c_str())),
+    fileManager_->reveal(item, platform::decodedName(item.filename()),
                          coordinator() ? coordinator()->environment().home : std::filesystem::path());
 }
 

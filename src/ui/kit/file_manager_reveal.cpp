@@ -14,13 +14,13 @@ FileManagerReveal::FileManagerReveal(QObject* parent) : QObject(parent) {}
 
 QString FileManagerReveal::failureTitleFor(const QString& name)
 {
-    return QStringLiteral("\u201C%1\u201D could not be shown in the %2").arg(name, platform::platformWords().fileManager);
+    return quotedName(name) + QStringLiteral(" could not be shown in the ") + platform::platformWords().fileManager;
 }
 
 QString FileManagerReveal::failureMessageFor(const QString& problem, const QString& folder)
 {
     // The problem holds what the opener said: outside text, shown as the text it is.
-    return spokenSentences({visibleText(problem), QStringLiteral("It lies in \u201C%1\u201D.").arg(folder)});
+    return spokenSentences({visibleMessage(problem), QStringLiteral("It lies in ") + quotedName(folder) + QLatin1Char('.')});
 }
 
 void FileManagerReveal::reveal(const std::filesystem::path& item, const QString& name,

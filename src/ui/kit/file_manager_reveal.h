@@ -24,8 +24,8 @@ class FileManagerReveal : public QObject {
 public:
     explicit FileManagerReveal(QObject* parent = nullptr);
 
-    // Shows `item`, which the screen calls `name`; the message names its folder as a path
-    // that starts with "~" inside `home`.
+    // Shows `item`, which the screen calls `name` (as it is: the failure quotes it, made
+    // visible); the message names its folder as a path that starts with "~" inside `home`.
     void reveal(const std::filesystem::path& item, const QString& name, const std::filesystem::path& home);
     Q_INVOKABLE void dismiss();
 
@@ -35,7 +35,7 @@ public:
     // Where it asks: the session bus and the desktop's opener, unless a test says otherwise.
     void setOptions(platform::RevealOptions options) { options_ = std::move(options); }
 
-    // "“setup.bin” could not be shown in the file manager"
+    // "“setup.bin” could not be shown in the file manager", the name quoted by quotedName
     static QString failureTitleFor(const QString& name);
     // Why (the platform's words), then where the item lies.
     static QString failureMessageFor(const QString& problem, const QString& folder);
