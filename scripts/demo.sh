@@ -31,9 +31,16 @@ if [ "${DEMO_FRESH:-0}" = 1 ] && [ -f "$demo/.ormelin-demo" ]; then
     rm -rf -- "$demo"
     mkdir -m 700 -- "$demo"
 fi
-tree="$("$built/tools/ormelin-demo-tree" --keep "$demo")"
-eval "$tree"
-said="${tree%%$'\n'*}"
-echo "${said#\# }; DEMO_FRESH=1 writes it anew" >&2
+# The builder's values are read as data (NAME=VALUE, each ended by a NUL byte), never run:
+# nothing of the folder's path is taken for a command.
+mapfile -d '' values < <("$built/tools/ormelin-demo-tree" --keep --null "$demo")
+wait "$!"
+for value in "${values[@]}"; do
+    case "${value%%=*}" in
+        HOME | ORMELIN_SYSTEM_ROOT | XDG_DATA_HOME | XDG_CONFIG_HOME | XDG_CACHE_HOME) export "$value" ;;
+        *) echo "ormelin-demo-tree gave a value this script does not know: ${value%%=*}" >&2; exit 1 ;;
+    esac
+done
+echo "DEMO_FRESH=1 writes it anew" >&2
 echo "HOME=$HOME ORMELIN_SYSTEM_ROOT=$ORMELIN_SYSTEM_ROOT XDG_DATA_HOME=$XDG_DATA_HOME" >&2
 exec "$built/src/app/ormelin" "$@"

@@ -26,7 +26,10 @@ shoot() {
     for step in "$@"; do args+=(--step "$step"); done
     (
         case "$home" in
-            demo) eval "$("$build/tools/ormelin-demo-tree" "$work/demo" | grep '^export ')" ;;
+            demo)
+                mapfile -d '' values < <("$build/tools/ormelin-demo-tree" --null "$work/demo" 2>/dev/null)
+                wait "$!"
+                export "${values[@]}" ;;
             real) ;;
             *) echo "$name: unknown home '$home'" >&2; exit 2 ;;
         esac

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/file_checks.h"
 #include "platform/log_categories.h"
 #include "platform/main_bundle.h"
@@ -59,13 +61,22 @@ std::string notStartedMessage(std::string message)
     return message + " Nothing was changed.";
 }
 
-// Why a helper that others may change was not run, and what to do.
+// Why a helper that others may change was not run, and what to do: take the others' rights
+// away where the user can, else install where nobody else can change it.
 std::string untrustedHelperText(const TrustedPlace& helper)
 {
-    return "Administrator rights are not available: the administrator helper " + quotedName(helper.path) +
-           " was not run, because " + helper.problem +
-           ", and only a helper that no one but you and root can change is run with administrator rights. Install "
-           "Ormelin in such a place (as below /usr, /usr/local or ~/.local) and try again. Nothing was changed.";
+    std::string text = "Administrator rights are not available: the administrator helper " + quotedName(helper.path) +
+                       " was not run, because " + helper.problem +
+                       ", and only a helper that no one but you and root can change is run with administrator rights. ";
+    if (!helper.remedy.empty())
+        return text + "Take their write permission away (" + helper.remedy + ") and try again. Nothing was changed.";
+    const auto places = AdministratorRunner::installPlaces();
+    if (places.empty())
+        return text + "Install Ormelin in such a place and try again. Nothing was changed.";
+    std::string listed;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        listed += (i == 0 ? "" : i + 1 == places.size() ? " or " : ", ") + places[i];
+    return text + "Install Ormelin in such a place (as below " + listed + ") and try again. Nothing was changed.";
 }
 
 // Takes the start line out of the output; true when it was there.
@@ -94,6 +105,26 @@ std::optional<TrustedPlace> AdministratorRunner::helperFor(const fs::path& progr
             return TrustedPlace::of(candidate, rules);
     }
     return std::nullopt;
+}
+
+std::vector<std::string> AdministratorRunner::installPlaces(const TrustedPlaceRules& rules)
+{
+    std::vector<std::pair<std::string, fs::path>> candidates = {{"/usr", "/usr"}, {"/usr/local", "/usr/local"}};
+    if (const char* home = std::getenv("HOME"); home && fs::path(home).is_absolute())
+        candidates.emplace_back("~/.local", fs::path(home) / ".local");
+    std::vector<std::string> places;
+    for (const auto& [shown, prefix] : candidates) {
+        // The folders the install makes are writable by their owner alone (the install rules
+        // say so whatever the umask): those already there decide.
+        fs::path there = prefix / ORMELIN_HELPER_FROM_PREFIX;
+        std::error_code error;
+        while (there.has_relative_path() && !fs::is_directory(fs::symlink_status(there, error)) &&
+               !fs::is_symlink(fs::symlink_status(there, error)))
+            there = there.parent_path();
+        if (TrustedPlace::ofFolder(there, rules).trusted())
+            places.push_back(shown);
+    }
+    return places;
 }
 
 std::optional<TrustedPlace> AdministratorRunner::programHelper()

@@ -44,6 +44,9 @@ public:
     // place is tried.
     static std::optional<TrustedPlace> helperFor(const std::filesystem::path& program,
                                                  const TrustedPlaceRules& rules = {});
+    // The usual install places ("/usr", "/usr/local", "~/.local") from which a helper would
+    // be run: those whose folders already there no one but the rules' owners can change.
+    static std::vector<std::string> installPlaces(const TrustedPlaceRules& rules = {});
     // helperFor the running program.
     static std::optional<TrustedPlace> programHelper();
 

@@ -27,12 +27,14 @@
 #include "support/fake_program.h"
 #include "support/fixture_tree.h"
 #include "support/test_environment.h"
+#include "install_run.h"
 
 namespace ormelin::app {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::ChildProcessRunner;
+using namespace install_run;
 
 struct PolicyAction {
     std::string message;
@@ -65,54 +67,6 @@ std::map<std::string, PolicyAction> readPolicy(const fs::path& file)
     return actions;
 }
 
-// The files of an install, relative to its prefix.
-const std::set<std::string> installedFiles = {
-    "bin/ormelin",
-    "libexec/ormelin/ormelin-admin-helper",
-    "share/applications/com.drune.ormelin.desktop",
-    "share/icons/hicolor/48x48/apps/com.drune.ormelin.png",
-    "share/icons/hicolor/128x128/apps/com.drune.ormelin.png",
-    "share/icons/hicolor/256x256/apps/com.drune.ormelin.png",
-    "share/icons/hicolor/scalable/apps/com.drune.ormelin.svg",
-    "share/metainfo/com.drune.ormelin.metainfo.xml",
-    "share/polkit-1/actions/com.drune.ormelin.policy",
-};
-
-// Each test runs in a process of its own, and ctest runs them side by side: the installs
-// take turns, as they share the build folder's record of the last install.
-class InstallTurn {
-public:
-    InstallTurn() : lock_(::open(ORMELIN_BUILD_DIR "/install-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644))
-    {
-        if (lock_ >= 0)
-            ::flock(lock_, LOCK_EX);
-    }
-    ~InstallTurn()
-    {
-        if (lock_ >= 0)
-            ::close(lock_);
-    }
-    InstallTurn(const InstallTurn&) = delete;
-    InstallTurn& operator=(const InstallTurn&) = delete;
-
-private:
-    int lock_;
-};
-
-platform::ProcessOutput install(const fs::path& prefix, bool strip = false)
-{
-    std::vector<std::string> arguments = {"--install", ORMELIN_BUILD_DIR, "--prefix", prefix.native()};
-    if (strip)
-        arguments.push_back("--strip");
-    return ChildProcessRunner().run(ORMELIN_CMAKE, arguments);
-}
-
-// The README's uninstall of the build folder's last install.
-platform::ProcessOutput uninstall()
-{
-    return ChildProcessRunner().run("/bin/bash", {ORMELIN_SOURCE_DIR "/scripts/uninstall.sh", ORMELIN_BUILD_DIR});
-}
-
 class InstallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -124,6 +78,11 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        {
+            InstallTurn turn;
+            const auto uninstalled = uninstall(*prefix);
+            EXPECT_EQ(uninstalled.exitStatus, 0) << uninstalled.output;
+        }
         delete installed;
         delete prefix;
         delete prefixDir;
@@ -150,7 +109,10 @@ TEST_F(InstallTest, InstallsTheProgramAndItsDesktopFilesAndNothingElse)
     for (const auto& entry : fs::recursive_directory_iterator(*prefix))
         if (!entry.is_directory())
             files.insert(fs::relative(entry.path(), *prefix).generic_string());
-    EXPECT_EQ(files, installedFiles);
+    auto expected = installedFiles;
+    if (byRoot)
+        expected.insert(recordInThePlace.begin(), recordInThePlace.end());
+    EXPECT_EQ(files, expected);
 
     // The installed program runs, and finds the installed helper in a place no one else can
     // change (checked from the prefix down: the prefix may lie below /tmp).
@@ -299,21 +261,6 @@ TEST_F(InstallTest, ThePolicyHasOneActionPerAdministratorCommandNamingWhatItRuns
     }
 }
 
-// Every entry below `folder`, relative to it, with its kind and a file's size: what the
-// user has there.
-std::map<std::string, std::string> entriesBelow(const fs::path& folder)
-{
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const auto kind = entry.symlink_status().type();
-        entries[fs::relative(entry.path(), folder).native()] =
-            kind == fs::file_type::directory ? "folder"
-            : kind == fs::file_type::regular ? "file of " + std::to_string(entry.file_size()) + " bytes"
-                                             : "other";
-    }
-    return entries;
-}
-
 // GLib, which reads the menus of most desktops, loads the menu entry and starts its program,
 // here without a display, so the program says so and ends. Empty when gio is not installed.
 std::optional<platform::ProcessOutput> launchThroughGlib(const fs::path& entry)
@@ -376,7 +323,7 @@ TEST(Uninstall, APrefixIsInstalledAndUninstalledWholeOrRefusedBeforeAnything)
         ASSERT_FALSE(policy.empty());
         EXPECT_EQ(policy.begin()->second.annotations.at("org.freedesktop.policykit.exec.path"),
                   (prefix / "libexec/ormelin/ormelin-admin-helper").native());
-        const auto uninstalled = uninstall();
+        const auto uninstalled = uninstall(prefix);
 
         if (launched) {
             EXPECT_EQ(launched->exitStatus, 0) << launched->output;
@@ -406,7 +353,7 @@ TEST(Uninstall, RemovesOnlyWhatTheInstallMade)
     ASSERT_EQ(install(prefix).exitStatus, 0);
     const auto again = install(prefix);
     ASSERT_EQ(again.exitStatus, 0) << again.output;
-    auto uninstalled = uninstall();
+    auto uninstalled = uninstall(prefix);
     EXPECT_EQ(uninstalled.exitStatus, 0) << uninstalled.output;
     EXPECT_EQ(entriesBelow(home), nothing) << uninstalled.output;
 
@@ -414,7 +361,7 @@ TEST(Uninstall, RemovesOnlyWhatTheInstallMade)
     const auto made = entriesBelow(home);
     const auto installed = install(prefix);
     ASSERT_EQ(installed.exitStatus, 0) << installed.output;
-    uninstalled = uninstall();
+    uninstalled = uninstall(prefix);
     EXPECT_EQ(uninstalled.exitStatus, 0) << uninstalled.output;
     EXPECT_EQ(entriesBelow(home), made) << uninstalled.output;
 }

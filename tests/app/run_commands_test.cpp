@@ -487,6 +487,25 @@ std::vector<fs::path> socketsSince(const fs::path& folder, std::chrono::system_c
     return sockets;
 }
 
+// A demo folder whose path holds line breaks and a command between them: the demo tree is
+// written there and the program started on it, and nothing of the path runs.
+TEST_F(RunCommands, NothingOfTheDemoFoldersPathIsRun)
+{
+    const auto user = aUser();
+    if (!user)
+        GTEST_SKIP() << "running as root without setpriv: no way to run the scripts as a user";
+    const auto demo = work_ / "demo\ntouch ran-from-the-path\n";
+    const Setting setting{.variables = {{QStringLiteral("DEMO_DIR"), QString::fromStdString(demo.native())}}};
+    const auto run = startScript("demo.sh", {QStringLiteral("--version")}, *user, newLog(), setting);
+    ASSERT_TRUE(run->waitForFinished(120'000));
+    const std::string said = run->readAllStandardError().toStdString();
+    EXPECT_EQ(run->exitCode(), 0) << said;
+    EXPECT_EQ(run->readAllStandardOutput().toStdString(), "Ormelin " ORMELIN_VERSION "\n") << said;
+    ormelin::test::FileAccessOverride access;
+    EXPECT_FALSE(fs::exists(clone_ / "ran-from-the-path")) << said;
+    EXPECT_TRUE(fs::exists(demo / demo::demoMarker)) << "the demo tree is written in that folder: " << said;
+}
+
 // Two starts of the demo by a user whose session has no runtime folder (no XDG_RUNTIME_DIR):
 // the second hands its request to the first's window and ends, as two starts of the program
 // do, since both meet in the user's folder in /tmp, not in the demo's system root.

@@ -2,6 +2,12 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include "support/fake_program.h"
 #include "platform/administrator_runner.h"
 #include "platform/platform_error.h"
@@ -280,7 +286,7 @@ TEST_F(AdministratorRunnerTest, RunsTheHelperBesideTheProgramOnlyFromASafePlace)
     EXPECT_EQ(linked.run(AdministratorAction::flushDnsCache, {}), "done");
     EXPECT_EQ(readText(bin / "pkexec.args"), "--disable-internal-agent\n" + real.native() + "\nflush-dns\n");
 
-    fs::permissions(base / "opt", fs::perms(0777));
+    fs::permissions(base / "opt", fs::perms(0757));
     const auto unsafe = AdministratorRunner::helperFor(base / "usr/bin/ormelin", rules);
     ASSERT_TRUE(unsafe);
     const AdministratorRunner refusing(ChildProcessRunner({bin}), *unsafe, root);
@@ -289,12 +295,102 @@ TEST_F(AdministratorRunnerTest, RunsTheHelperBesideTheProgramOnlyFromASafePlace)
     EXPECT_EQ(outcome.tool, "ormelin-admin-helper");
     const std::string helperPath = (base / "usr/libexec/ormelin/ormelin-admin-helper").native();
     const std::string folder = (base / "opt").native();
+    // The user may take the write permission away from a folder of theirs; root's folder is
+    // set right by installing elsewhere, in one of the usual places that is safe.
+    std::string remedy = "Take their write permission away (chmod o-w \u201C" + folder + "\u201D) and try again.";
+    if (::geteuid() == 0) {
+        std::string places;
+        const auto safe = AdministratorRunner::installPlaces();
+        ASSERT_FALSE(safe.empty()) << "/usr is root's alone on any system the tests run on";
+        for (std::size_t i = 0; i < safe.size(); ++i)
+            places += (i == 0 ? "" : i + 1 == safe.size() ? " or " : ", ") + safe[i];
+        remedy = "Install Ormelin in such a place (as below " + places + ") and try again.";
+    }
     EXPECT_EQ(outcome.message,
               "Administrator rights are not available: the administrator helper \u201C" + helperPath +
                   "\u201D was not run, because everyone may write in the folder \u201C" + folder +
                   "\u201D, and only a helper that no one but you and root can change is run with administrator "
-                  "rights. Install Ormelin in such a place (as below /usr, /usr/local or ~/.local) and try again. "
-                  "Nothing was changed.");
+                  "rights. " + remedy + " Nothing was changed.");
+    EXPECT_EQ(callCount(bin, "pkexec"), 1) << "pkexec was asked again";
+}
+
+// The usual places are advised only where a helper installed there would be run: a home
+// whose folder a group with other members may write is not among them.
+TEST(AdministratorHelperLocation, OnlyPlacesThatWouldBeTrustedAreAdvised)
+{
+    QTemporaryDir dir;
+    const fs::path base = dir.path().toStdString();
+    const auto home = base / "home";
+    fs::create_directories(home / ".local");
+    onlyTheOwnerWrites(base);
+    const char* const oldHome = std::getenv("HOME");
+    const std::string kept = oldHome ? oldHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    const gid_t group = ::getegid();
+    auto rules = [&](bool shared) {
+        return TrustedPlaceRules{
+            .owners = {0, ::getuid()},
+            .checkedBelow = base,
+            .accounts = AccountTables{.accounts = {{.name = "me", .uid = ::getuid(), .primaryGroup = group},
+                                                   {.name = "bob", .uid = ::getuid() + 7,
+                                                    .primaryGroup = shared ? group : gid_t(60997)}}}};
+    };
+    const auto usual = AdministratorRunner::installPlaces(rules(false));
+    EXPECT_NE(std::find(usual.begin(), usual.end(), "~/.local"), usual.end()) << "a home no one else may write";
+
+    fs::permissions(home / ".local", fs::perms::group_write, fs::perm_options::add);
+    const auto ownGroup = AdministratorRunner::installPlaces(rules(false));
+    EXPECT_NE(std::find(ownGroup.begin(), ownGroup.end(), "~/.local"), ownGroup.end()) << "the user's own group";
+    const auto sharedGroup = AdministratorRunner::installPlaces(rules(true));
+    EXPECT_EQ(std::find(sharedGroup.begin(), sharedGroup.end(), "~/.local"), sharedGroup.end())
+        << "a group bob shares";
+    if (oldHome)
+        ::setenv("HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
+// A copy of the program and its helper laid out as an install made with a umask of 002, its
+// folders writable by the user's group: pkexec is asked to run that helper while the group is
+// the user's own, and not once another account has it as its own, the way out named.
+TEST_F(AdministratorRunnerTest, AHelperInTheUsersOwnGroupIsRunAndInASharedOneIsNot)
+{
+    const auto system = AccountTables::ofSystem();
+    if (!system.privateTo(::getegid(), {0, ::getuid()}))
+        GTEST_SKIP() << "the group of this test (group id " << ::getegid()
+                     << ") has members besides this user and root, so no place of the user's own group can be made";
+    writeRecordingProgram(bin, "pkexec", 0, std::string(administratorStartedLine) + "\ndone");
+    const auto prefix = base / "home/.local";
+    const auto umask = ::umask(002);
+    const auto real = writeFakeAdministratorHelper(prefix / "libexec/ormelin");
+    fs::create_directories(prefix / "bin");
+    ::umask(umask);
+    fs::permissions(real, fs::perms::group_write, fs::perm_options::add);
+    ASSERT_EQ(fs::status(prefix).permissions() & fs::perms::group_write, fs::perms::group_write);
+
+    const auto own = AdministratorRunner::helperFor(prefix / "bin/ormelin", {.checkedBelow = base});
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->trusted()) << own->problem;
+    EXPECT_EQ(AdministratorRunner(ChildProcessRunner({bin}), *own, root).run(AdministratorAction::flushDnsCache, {}),
+              "done");
+    EXPECT_EQ(readText(bin / "pkexec.args"), "--disable-internal-agent\n" + real.native() + "\nflush-dns\n");
+
+    auto shared = system;
+    shared.accounts.push_back({.name = "lodger", .uid = 62111, .primaryGroup = ::getegid()});
+    const auto theirs = AdministratorRunner::helperFor(prefix / "bin/ormelin", {.checkedBelow = base, .accounts = shared});
+    ASSERT_TRUE(theirs);
+    const auto outcome = AdministratorRunner(ChildProcessRunner({bin}), *theirs, root)
+                             .attempt(AdministratorAction::flushDnsCache, {});
+    EXPECT_EQ(outcome.kind, CommandOutcome::Kind::toolMissing);
+    const auto home = prefix.parent_path();
+    EXPECT_NE(outcome.message.find("lodger among them, may write in the folder \u201C" + home.native() + "\u201D"),
+              std::string::npos)
+        << outcome.message;
+    if (::geteuid() != 0) {  // the user's own folders: the user takes the group's right away
+        EXPECT_NE(outcome.message.find("(chmod g-w \u201C" + home.native() + "\u201D \u201C" + prefix.native()),
+                  std::string::npos)
+            << outcome.message;
+    }
     EXPECT_EQ(callCount(bin, "pkexec"), 1) << "pkexec was asked again";
 }
 
