@@ -1,7 +1,7 @@
 // The Stash and Disk Map screens for a keyboard: Tab and Shift+Tab reach every control of
 // each page in reading order, Ctrl+F goes to the Stash's search, and the Disk Map's list is
 // read, marked, opened and drilled into by keys alone, the keyboard on the new folder's first
-// row after a drill.
+// row after a drill and on the row of the folder left after a crumb.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -198,6 +198,49 @@ TEST_F(StorageKeyboard, ADrillPutsTheKeyboardOnTheFirstRowOfTheFolder)
         EXPECT_EQ(keys.focused(), "diskMapRow:setup.bin");
         keys.press(Qt::Key_End);
         EXPECT_EQ(keys.focused(), "diskMapRow:notes.bin");
+        keys.press(Qt::Key_Tab);
+        EXPECT_TRUE(isWithin(harness.window()->activeFocusItem(), harness.screen())) << keys.focused().toStdString();
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    }
+}
+
+// A crumb makes the crumbs anew: the keyboard goes to the list, on the row of the folder just
+// left (the one below the crumb on the way down), and Down, Space and Tab go on from there.
+// The home's first row is projects, whose first row is app.
+TEST_F(StorageKeyboard, ACrumbPutsTheKeyboardOnTheRowOfTheFolderLeft)
+{
+    struct Way {
+        const char* crumb;
+        Qt::Key key;
+        const char* row;  // where the keyboard lands
+    };
+    for (const Way& way : {Way{"diskMapCrumb:0", Qt::Key_Space, "diskMapRow:projects"},
+                           Way{"diskMapCrumb:1", Qt::Key_Return, "diskMapRow:app"}}) {
+        SCOPED_TRACE(way.crumb);
+        ScreenHarness harness(env.environment());
+        ASSERT_TRUE(mapped(harness));
+        auto& driver = harness.driver();
+        Keyboard keys(harness);
+        ASSERT_TRUE(keys.tabInto("diskMapContents"));
+        ASSERT_EQ(keys.focused(), "diskMapRow:projects");
+        keys.press(Qt::Key_Return);
+        ASSERT_TRUE(driver.waitUntil([&] { return keys.focused() == "diskMapRow:app"; })) << keys.focused().toStdString();
+        keys.press(Qt::Key_Return);
+        ASSERT_TRUE(driver.waitFor("diskMapCrumb:2"));
+        ASSERT_TRUE(driver.waitUntil([&] { return keys.focused() == "diskMapRow:main.bin"; }))
+            << keys.focused().toStdString();
+
+        ASSERT_TRUE(keys.tabTo(way.crumb));
+        keys.press(way.key);
+        ASSERT_TRUE(driver.waitGone("diskMapCrumb:2"));
+        EXPECT_TRUE(driver.waitUntil([&] { return keys.focused() == way.row; })) << keys.focused().toStdString();
+        keys.press(Qt::Key_Down);
+        const QString next = keys.focused();
+        EXPECT_TRUE(next.startsWith("diskMapRow:") && next != way.row) << next.toStdString();
+        keys.press(Qt::Key_Space);
+        auto* row = driver.find(next);
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->property("marked").toBool());
         keys.press(Qt::Key_Tab);
         EXPECT_TRUE(isWithin(harness.window()->activeFocusItem(), harness.screen())) << keys.focused().toStdString();
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
