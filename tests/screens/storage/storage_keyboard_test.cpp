@@ -1,9 +1,11 @@
 // The Stash and Disk Map screens for a keyboard: Tab and Shift+Tab reach every control of
 // each page in reading order, Ctrl+F goes to the Stash's search, and the Disk Map's list is
 // read, marked, opened and drilled into by keys alone, the keyboard on the new folder's first
-// row after a drill and on the row of the folder left after a crumb.
+// row after a drill and on the row of the folder left after a crumb; a system item marked
+// leaves "Collect for deletion" and its own "Move to Trash" reachable, saying why they are off.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTest>
 
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "support/accessibility_walk.h"
 #include "support/keyboard.h"
 #include "support/screen_harness.h"
@@ -245,6 +248,63 @@ TEST_F(StorageKeyboard, ACrumbPutsTheKeyboardOnTheRowOfTheFolderLeft)
         EXPECT_TRUE(isWithin(harness.window()->activeFocusItem(), harness.screen())) << keys.focused().toStdString();
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
+}
+
+// A system folder (usr under the system root) can be marked. Marked, "Collect for deletion"
+// cannot act: Tab still reaches it, a screen reader hears it unavailable with the reason, and
+// Space does nothing. The row's menu keeps "Move to Trash", which the arrows reach and which
+// says the same; Enter on it asks nothing and moves nothing.
+TEST_F(StorageKeyboard, ASystemItemsCommandsStayReachableAndSayWhyTheyAreOff)
+{
+    env.addSystem({"usr/lib/libeditor.so", 64 * KiB});
+    env.addSystem({"junk.bin", 4 * KiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(activeWindow(harness));
+    auto& driver = harness.driver();
+    Keyboard keys(harness);
+    QAccessible::setActive(true);
+    harness.show("Disk Map");
+    ASSERT_TRUE(driver.waitFor("diskMapChoice:Home"));
+    harness.root().diskMap()->startScan(env.systemRoot());
+    ASSERT_TRUE(driver.waitFor("diskMapExplorer", Timeout{20'000}));
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
+    const QString reason = "\u201cusr\u201d is a system folder. System folders are never moved to the Trash.";
+
+    ASSERT_TRUE(keys.tabInto("diskMapContents"));
+    ASSERT_EQ(keys.focused(), "diskMapRow:usr");  // the largest
+    keys.press(Qt::Key_Space);
+    EXPECT_TRUE(driver.find("diskMapRow:usr")->property("marked").toBool());
+
+    ASSERT_TRUE(keys.tabTo("diskMapCollect", 3));
+    auto* collect = driver.find("diskMapCollect");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(collect);
+    ASSERT_TRUE(accessible);
+    EXPECT_TRUE(accessible->state().disabled);
+    EXPECT_EQ(accessible->text(QAccessible::Description), reason);
+    keys.press(Qt::Key_Space);
+    keys.press(Qt::Key_Return);
+    EXPECT_FALSE(driver.find("diskMapConfirmDialog"));
+    EXPECT_EQ(keys.focused(), "diskMapCollect");
+
+    // The row's menu, by the menu key: "Move to Trash" is its last command.
+    ASSERT_TRUE(keys.tabInto("diskMapContents"));
+    ASSERT_EQ(keys.focused(), "diskMapRow:usr");
+    keys.press(Qt::Key_Menu);
+    ASSERT_TRUE(driver.waitUntil([&] { return keys.focused() == "diskMapMenuReveal"; })) << keys.focused().toStdString();
+    for (int press = 0; press < 4 && keys.focused() != "diskMapMenuTrash"; ++press)
+        keys.press(Qt::Key_Down);
+    ASSERT_EQ(keys.focused(), "diskMapMenuTrash");
+    accessible = QAccessible::queryAccessibleInterface(harness.window()->activeFocusItem());
+    ASSERT_TRUE(accessible);
+    EXPECT_TRUE(accessible->state().disabled);
+    EXPECT_EQ(accessible->text(QAccessible::Description), reason);
+    keys.press(Qt::Key_Return);
+    keys.press(Qt::Key_Space);
+    EXPECT_FALSE(driver.find("diskMapConfirmDialog"));
+    EXPECT_TRUE(platform::exists(env.systemRoot() / "usr"));
+    keys.press(Qt::Key_Escape);
+    EXPECT_TRUE(driver.waitGone("diskMapMenuTrash"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
 }  // namespace
