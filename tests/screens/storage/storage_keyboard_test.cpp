@@ -2,7 +2,8 @@
 // each page in reading order, Ctrl+F goes to the Stash's search, and the Disk Map's list is
 // read, marked, opened and drilled into by keys alone, the keyboard on the new folder's first
 // row after a drill and on the row of the folder left after a crumb; a system item marked
-// leaves "Collect for deletion" and its own "Move to Trash" reachable, saying why they are off.
+// leaves "Collect for deletion" and its own "Move to Trash" reachable, saying why they are off;
+// "Choose a folder…" picks a folder by keys, its rows and up button heard by name.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,6 +306,60 @@ TEST_F(StorageKeyboard, ASystemItemsCommandsStayReachableAndSayWhyTheyAreOff)
     EXPECT_TRUE(platform::exists(env.systemRoot() / "usr"));
     keys.press(Qt::Key_Escape);
     EXPECT_TRUE(driver.waitGone("diskMapMenuTrash"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// The folder chooser of "Choose a folder…" (Qt Quick's own) by keys, as a person reaches the
+// system root from the home it opens in: its rows are heard by their folders' names and its
+// up button as "Parent folder"; up, Down to "root", then Scan maps it.
+TEST_F(StorageKeyboard, AFolderIsChosenByKeysFromNamedRows)
+{
+    env.addSystem({"usr/lib/libeditor.so", 64 * KiB});
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(activeWindow(harness));
+    auto& driver = harness.driver();
+    Keyboard keys(harness);
+    harness.show("Disk Map");
+    ASSERT_TRUE(keys.tabTo(QString::fromUtf8("diskMapChoice:Choose a folder\u2026")));
+    keys.press(Qt::Key_Space);
+    ASSERT_TRUE(driver.waitFor("folderDialogDelegate0"));
+    ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
+    const auto focusedItem = [&] { return harness.window()->activeFocusItem(); };
+    const auto nameOf = [](QQuickItem* item) {
+        // The chooser's controls follow the activation as they are made.
+        QAccessible::setActive(true);
+        QAccessibleInterface* accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    const auto isRow = [](QQuickItem* item) { return item && item->inherits("QQuickFileDialogDelegate"); };
+    const auto isUp = [](QQuickItem* item) {
+        QQuickItem* bar = item ? item->parentItem() : nullptr;
+        return bar && bar->inherits("QQuickFolderBreadcrumbBar") && bar->property("upButton").value<QQuickItem*>() == item;
+    };
+    const auto tabUntil = [&](const std::function<bool(QQuickItem*)>& wanted) {
+        for (int press = 0; press < 20 && !wanted(focusedItem()); ++press)
+            keys.press(Qt::Key_Tab);
+        return wanted(focusedItem());
+    };
+
+    // It opens in the home, on its first row.
+    ASSERT_TRUE(isRow(focusedItem()));
+    EXPECT_EQ(nameOf(focusedItem()), "Desktop");
+    for (QQuickItem* row : driver.findAll("folderDialogDelegate1") + driver.findAll("folderDialogDelegate4"))
+        EXPECT_EQ(nameOf(row), row->property("fileName").toString());
+
+    ASSERT_TRUE(tabUntil(isUp));
+    EXPECT_EQ(nameOf(focusedItem()), "Parent folder");
+    keys.press(Qt::Key_Space);
+    ASSERT_TRUE(tabUntil(isRow));
+    for (int press = 0; press < 5 && nameOf(focusedItem()) != "root"; ++press)
+        keys.press(Qt::Key_Down);
+    ASSERT_EQ(nameOf(focusedItem()), "root");
+    // The chooser's accept button says what it does: "Scan".
+    ASSERT_TRUE(tabUntil([](QQuickItem* item) { return item && item->property("text").toString() == "Scan"; }));
+    keys.press(Qt::Key_Space);
+    ASSERT_TRUE(driver.waitFor("diskMapExplorer", Timeout{20'000}));
+    EXPECT_EQ(harness.root().diskMap()->focused().url(), env.systemRoot());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
