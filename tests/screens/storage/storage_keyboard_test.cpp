@@ -310,8 +310,9 @@ TEST_F(StorageKeyboard, ASystemItemsCommandsStayReachableAndSayWhyTheyAreOff)
 }
 
 // The folder chooser of "Choose a folder…" (Qt Quick's own) by keys, as a person reaches the
-// system root from the home it opens in: its rows are heard by their folders' names and its
-// up button as "Parent folder"; up, Down to "root", then Scan maps it.
+// system root from the home it opens in: its rows are heard by their folders' names, the frame
+// around them by the folder they are in and its up button as "Parent folder"; up, Down to
+// "root", then Scan maps it.
 TEST_F(StorageKeyboard, AFolderIsChosenByKeysFromNamedRows)
 {
     env.addSystem({"usr/lib/libeditor.so", 64 * KiB});
@@ -342,15 +343,29 @@ TEST_F(StorageKeyboard, AFolderIsChosenByKeysFromNamedRows)
         return wanted(focusedItem());
     };
 
+    // The frame around the rows, which the keyboard passes each time they are made anew,
+    // names the folder they are in.
+    const auto frameName = [&] {
+        QQuickItem* list = driver.find("fileDialogListView");
+        return list && list->parentItem() ? nameOf(list->parentItem()->parentItem()) : QString();
+    };
+    const auto folders = [](const std::filesystem::path& folder) {
+        return QString::fromUtf8("Folders in \u201c") + QString::fromStdString(folder.filename().native())
+               + QString::fromUtf8("\u201d");
+    };
+
     // It opens in the home, on its first row.
     ASSERT_TRUE(isRow(focusedItem()));
     EXPECT_EQ(nameOf(focusedItem()), "Desktop");
+    EXPECT_EQ(frameName(), folders(env.home()));
     for (QQuickItem* row : driver.findAll("folderDialogDelegate1") + driver.findAll("folderDialogDelegate4"))
         EXPECT_EQ(nameOf(row), row->property("fileName").toString());
 
     ASSERT_TRUE(tabUntil(isUp));
     EXPECT_EQ(nameOf(focusedItem()), "Parent folder");
     keys.press(Qt::Key_Space);
+    EXPECT_TRUE(driver.waitUntil([&] { return frameName() == folders(env.home().parent_path()); }))
+        << frameName().toStdString();
     ASSERT_TRUE(tabUntil(isRow));
     for (int press = 0; press < 5 && nameOf(focusedItem()) != "root"; ++press)
         keys.press(Qt::Key_Down);
