@@ -29,8 +29,11 @@ AgentController::AgentController(std::unique_ptr<ClaudeAgentService> service, QO
     : QObject(parent), service_(std::move(service)), model_(new AgentMessageModel(this))
 {
     connect(service_.get(), &ClaudeAgentService::toolLookupFinished, this, [this] {
-        if (toolMissing())
-            emit toolMissingChanged();
+        if (!toolMissing())
+            return;
+        emit toolMissingChanged();
+        if (isPresented_)
+            emit panelNotice(installNotice());
     });
     connect(model_, &AgentMessageModel::lastTextChanged, this, &AgentController::refreshAwaitingFirstChunk);
     connect(model_, &AgentMessageModel::countChanged, this, &AgentController::refreshAwaitingFirstChunk);
@@ -69,6 +72,15 @@ void AgentController::setPresented(bool presented)
     if (presented)
         lookUpTool();
     emit isPresentedChanged();
+    // Said as the panel opens, not only once a question has failed.
+    if (presented && toolMissing())
+        emit panelNotice(installNotice());
+}
+
+QString AgentController::installNotice() const
+{
+    const AdvisorTexts words = texts();
+    return words.installBefore + words.installTool + words.installAfter;
 }
 
 void AgentController::setInput(const QString& input)

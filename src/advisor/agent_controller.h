@@ -71,6 +71,9 @@ public:
     bool hasError() const { return lastError_.has_value(); }
     QString lastErrorText() const { return lastError_.value_or(QString()); }
     bool toolMissing() const { return service_->toolLookupDone() && !service_->toolPath(); }
+    // The install notice as one sentence: "Install Claude Code (claude CLI) to enable this
+    // advisor."
+    QString installNotice() const;
 
     // The panel closes itself, edits the composer and dismisses the error; the screens
     // offer their context.
@@ -117,6 +120,10 @@ signals:
     void lastErrorChanged();
     void screenContextChanged();
     void toolMissingChanged();
+    // What a screen reader hears of the panel by itself: the install notice, when the panel
+    // opens while the AI tool is known to be missing, or when the search ends without it
+    // while the panel is open.
+    void panelNotice(const QString& spoken);
     // A reply has ended: what a screen reader says of it (the answer, or the error and what
     // to do); not for a reply cancelled by clearing the conversation.
     void replyFinished(const QString& spoken);

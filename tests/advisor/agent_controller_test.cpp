@@ -352,6 +352,44 @@ TEST_F(AgentControllerTest, AMissingToolIsReportedOnceTheSearchIsAskedFor)
     }
 }
 
+// A screen reader hears the install notice as the panel opens without the AI tool, whether
+// the search ended before (the window asks after its first frame) or ends while it is open;
+// never while the panel is closed, never when the tool is there.
+TEST_F(AgentControllerTest, ThePanelSaysTheToolIsMissingAsItOpens)
+{
+    const QString notice = "Install Claude Code (claude CLI) to enable this advisor.";
+    const struct {
+        const char* name;
+        bool toolThere;
+        bool searchFirst;
+    } cases[] = {
+        {"known missing before the panel opens", false, true},
+        {"found missing while the panel is open", false, false},
+        {"the tool is there", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.toolThere ? std::optional<std::string>("printf 'hi'") : std::nullopt);
+        QSignalSpy said(controller_.get(), &AgentController::panelNotice);
+        if (c.searchFirst) {
+            controller_->lookUpTool();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return controller_->toolMissing(); }, waitMs));
+            EXPECT_EQ(said.count(), 0);  // the panel is closed
+        }
+        controller_->present();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller_->service().toolLookupDone(); }, waitMs));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(said.count(), c.toolThere ? 0 : 1);
+        if (c.toolThere)
+            continue;
+        EXPECT_EQ(said.first().at(0).toString(), notice);
+        // Once each time it opens.
+        controller_->setPresented(false);
+        controller_->present();
+        EXPECT_EQ(said.count(), 2);
+    }
+}
+
 TEST_F(AgentControllerTest, AnEmptySuccessfulReplyLeavesTheQuestionAlone)
 {
     start("exit 0");

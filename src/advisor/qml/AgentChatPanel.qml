@@ -35,10 +35,13 @@ Item {
     Timer { id: closeDelay; interval: 320; onTriggered: panel.closing = false }
 
     // Every reply's end is said once, open or not (the assistant screen asks through the same
-    // controller): the answer, or the error and what to do.
+    // controller): the answer, or the error and what to do; and what the panel says as it
+    // opens.
     Connections {
         target: panel.controller
         function onReplyFinished(spoken) { Announcer.say(spoken) }
+        // The install notice, as the panel opens without the AI tool.
+        function onPanelNotice(spoken) { Announcer.say(spoken) }
     }
 
     visible: open || closing

@@ -29,6 +29,8 @@ DiskMapTexts diskMapTexts()
         .openInDiskMap = "Open in Disk Map",
         .moveToTrash = "Move to Trash",
         .rowActions = "Actions",
+        .markHint = "Click a slice or row to mark \u00b7 double-click to drill in",
+        .markKeys = "In the list, Space marks a row and Enter opens a folder",
     };
 }
 

@@ -34,6 +34,8 @@ struct DiskMapTexts {
     Q_PROPERTY(QString openInDiskMap MEMBER openInDiskMap)
     Q_PROPERTY(QString moveToTrash MEMBER moveToTrash)
     Q_PROPERTY(QString rowActions MEMBER rowActions)
+    Q_PROPERTY(QString markHint MEMBER markHint)
+    Q_PROPERTY(QString markKeys MEMBER markKeys)
 
 public:
     QString title;
@@ -57,6 +59,8 @@ public:
     QString openInDiskMap;  // the row menu's commands
     QString moveToTrash;
     QString rowActions;     // the row menu, for assistive tools
+    QString markHint;       // the selection bar while nothing is marked: the pointer's ways
+    QString markKeys;       // the same by keyboard, what a screen reader hears
 };
 DiskMapTexts diskMapTexts();
 

@@ -307,10 +307,26 @@ void DiskMapViewModel::tapped(const QString& id)
     marksBeforeTap_ = coordinator()->selectedIDs();
     const auto entityId = FSEntityId::fromString(id);
     coordinator()->toggle(entityId);
-    // The mark as a screen reader hears it: the entry with its new state.
-    if (const FSEntity node = entity(id))
-        announce(ui::checkStateText(ui::visibleText(node.displayName()),
-                                    coordinator()->selectedIDs().contains(entityId) ? Qt::Checked : Qt::Unchecked));
+    // The mark as a screen reader hears it: the entry with its new state, and why a system
+    // item just marked will stay where it is.
+    if (const FSEntity node = entity(id)) {
+        const bool marked = coordinator()->selectedIDs().contains(entityId);
+        announce(ui::spokenSentences({ui::checkStateText(ui::visibleText(node.displayName()),
+                                                         marked ? Qt::Checked : Qt::Unchecked),
+                                      marked ? protectionText(node) : QString()}));
+    }
+}
+
+QString DiskMapViewModel::protectionText(const FSEntity& node) const
+{
+    if (!node || node.isPurgeable())
+        return {};
+    return ui::visibleMessage(QString::fromStdString(coordinator()->protectionReason(node.url())));
+}
+
+QString DiskMapViewModel::protectionText(const QString& id) const
+{
+    return protectionText(entity(id));
 }
 
 QString DiskMapViewModel::folderText() const
@@ -354,8 +370,10 @@ void DiskMapViewModel::clearMarks()
 {
     if (!coordinator())
         return;
+    const auto marks = coordinator()->selectedIDs().size();
     coordinator()->setSelectedIDs({});
-    announce(selectionText());  // nothing marked now, and how to mark
+    // Nothing marked now, and how to mark from the keyboard the button leaves for the list.
+    announce(ui::spokenSentences({marksClearedText(marks), texts().markKeys}));
 }
 
 bool DiskMapViewModel::hasMarks() const
@@ -366,7 +384,7 @@ bool DiskMapViewModel::hasMarks() const
 QString DiskMapViewModel::selectionText() const
 {
     if (!hasMarks())
-        return QStringLiteral("Click a slice or row to mark \u00b7 double-click to drill in");
+        return texts().markHint;
     const auto selected = coordinator()->selectedEntities();
     std::uint64_t bytes = 0;
     for (const auto& node : selected)
@@ -382,6 +400,36 @@ bool DiskMapViewModel::collectEnabled() const
     if (selected.empty())
         return false;
     return std::all_of(selected.begin(), selected.end(), [](const FSEntity& node) { return node.isPurgeable(); });
+}
+
+QString DiskMapViewModel::collectReason() const
+{
+    if (!coordinator())
+        return {};
+    std::vector<FSEntity> kept;
+    bool othersMove = false;
+    for (const auto& node : coordinator()->selectedEntities()) {
+        if (node.isPurgeable())
+            othersMove = true;
+        else
+            kept.push_back(node);
+    }
+    if (kept.empty())
+        return {};
+    QStringList lines;
+    if (kept.size() == 1) {
+        lines << protectionText(kept.front());
+    } else {
+        lines << QStringLiteral("%1 and %2 are system items")
+                     .arg(ui::quotedName(kept.front().displayName()),
+                          platform::countedText(std::int64_t(kept.size() - 1), "other marked item",
+                                                "other marked items"))
+              << QStringLiteral("System files are never moved to the Trash.");
+    }
+    if (othersMove)
+        lines << (kept.size() == 1 ? QStringLiteral("Unmark it to move the others.")
+                                   : QStringLiteral("Unmark them to move the others."));
+    return ui::spokenSentences(lines);
 }
 
 TrashMoveOutcome DiskMapViewModel::outcome() const

@@ -60,6 +60,8 @@ class DiskMapViewModel : public ORMELIN_COORDINATOR_VIEW_MODEL(ormelin::storage:
     Q_PROPERTY(bool hasMarks READ hasMarks NOTIFY selectionChanged)
     Q_PROPERTY(QString selectionText READ selectionText NOTIFY selectionChanged)
     Q_PROPERTY(bool collectEnabled READ collectEnabled NOTIFY selectionChanged)
+    // Why "Collect for deletion" cannot act on what is marked: the system items among it.
+    Q_PROPERTY(QString collectReason READ collectReason NOTIFY selectionChanged)
     // The move to the Trash under way, or what the last one did.
     Q_PROPERTY(ormelin::screens::storage::TrashMoveOutcome outcome READ outcome NOTIFY outcomeChanged)
 
@@ -113,10 +115,18 @@ public:
 
     bool hasMarks() const;
     // "<n> selected · <bytes>" over what a move would take (the coordinator's
-    // selectedEntities); the hint on marking and drilling while nothing is marked.
+    // selectedEntities); the pointer's hint on marking and drilling while nothing is marked
+    // (texts().markKeys is the keyboard's).
     QString selectionText() const;
     // Something is marked and nothing that would move is a system item.
     bool collectEnabled() const;
+    // Empty unless system items are among what a move would take: the first one's
+    // protectionText, how many more there are, and, when other items are marked too, that
+    // unmarking the system items lets the others go.
+    QString collectReason() const;
+    // Why an entry is never moved to the Trash, in the coordinator's words ("“Library” is a
+    // system folder. …"); empty for an entry that may be moved.
+    Q_INVOKABLE QString protectionText(const QString& id) const;
     TrashMoveOutcome outcome() const;
 
     QString hoveredId() const { return hoveredId_; }
@@ -137,7 +147,8 @@ public:
     Q_INVOKABLE void newScan();
     Q_INVOKABLE void back();
     Q_INVOKABLE void jump(int index);
-    // A click on a slice or a row marks or unmarks it.
+    // A click on a slice or a row marks or unmarks it; a screen reader hears the entry with
+    // its new state, and a system item just marked says it is never moved to the Trash.
     Q_INVOKABLE void tapped(const QString& id);
     // A double click drills into a folder with children; on anything else it leaves the
     // marks as they were before its first click.
@@ -151,6 +162,7 @@ public:
     Q_INVOKABLE void rowEntered(const QString& id);
     // Clears the hover only while it still names this row's entry.
     Q_INVOKABLE void rowExited(const QString& id);
+    // Empties the marks; a screen reader hears how many went and how to mark by keyboard.
     Q_INVOKABLE void clearMarks();
     // Asks before a move: the marked entries, or one row's entry alone.
     Q_INVOKABLE void askToCollect();
@@ -179,6 +191,7 @@ private:
     void coordinatorReplaced() override;
     void showFocusedFolder();
     ormelin::storage::FSEntity entity(const QString& id) const;
+    QString protectionText(const ormelin::storage::FSEntity& node) const;
     enum class HoverSource { none, chart, row };
     void setHoveredId(const QString& id, HoverSource source);
 

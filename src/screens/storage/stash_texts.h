@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -49,6 +51,18 @@ public:
     QString smartSelect;
 };
 StashTexts stashTexts();
+
+// What one category's finder found, as the words after a full scan count it.
+struct StashFinding {
+    ormelin::storage::ClutterCategory category = ormelin::storage::ClutterCategory::largeFiles;
+    std::int64_t count = 0;
+    QString bytesText;  // what the items take, formatted
+};
+// What a full scan found, every category in the order given: "Found 4 duplicates (12 MB),
+// 1 download (3 MB); no large files, no similar images.", or "Nothing found: no large files,
+// no duplicates, no similar images, no downloads." Each category is counted in the lower-case
+// words of its title.
+QString fullScanText(const QList<StashFinding>& findings);
 
 // A large card of the home page: what it says and the category it opens.
 struct StashFeaturedCard {

@@ -2,6 +2,7 @@
 
 
 #include <set>
+#include <utility>
 
 #include "platform/decoded_name.h"
 #include "screens/storage/clutter_row_texts.h"
@@ -62,7 +63,7 @@ void StashViewModel::watch(StashCoordinator& source)
     });
     connect(&source, &StashCoordinator::stateChanged, this, [this] {
         if (scan_.ended(scanning()))
-            announce(scanText());
+            announce(std::exchange(fullScan_, false) && !failed() ? fullScanFoundText() : scanText());
     });
     connect(&source, &StashCoordinator::trashProgressChanged, this, &StashViewModel::outcomeChanged);
     connect(&source, &StashCoordinator::lastFreedBytesChanged, this, &StashViewModel::outcomeChanged);
@@ -74,6 +75,7 @@ void StashViewModel::coordinatorReplaced()
     prompt_->cancel();
     move_.reset(coordinator() && coordinator()->isTrashing());
     scan_.reset(scanning());
+    fullScan_ = false;
     if (auto* c = coordinator()) {
         items_->setGrouped(isGrouped(tab()));
         items_->setSource(c->currentItemsModel(), &c->selectedIDs());
@@ -246,25 +248,32 @@ void StashViewModel::open(ClutterCategory category)
 {
     if (!coordinator())
         return;
+    fullScan_ = false;
     coordinator()->setTab(category);
     coordinator()->scan();
 }
 
 void StashViewModel::runFullScan()
 {
-    if (coordinator())
-        coordinator()->scan();
+    if (!coordinator())
+        return;
+    fullScan_ = true;
+    coordinator()->scan();
 }
 
 void StashViewModel::scanNow()
 {
-    runFullScan();
+    if (!coordinator())
+        return;
+    fullScan_ = false;
+    coordinator()->scan();
 }
 
 void StashViewModel::rescan()
 {
     if (!coordinator())
         return;
+    fullScan_ = false;
     coordinator()->reset();
     coordinator()->scan();
 }
@@ -410,6 +419,20 @@ QString StashViewModel::scanText() const
     for (const auto& stat : stats())
         figures << stat.label.toLower() + QLatin1Char(' ') + stat.value;
     return ui::spokenSentences({tabTitle(), figures.join(QStringLiteral(", "))});
+}
+
+QString StashViewModel::fullScanFoundText() const
+{
+    if (failed() || !coordinator())
+        return errorMessage();
+    QList<StashFinding> findings;
+    for (auto category : ormelin::storage::allClutterCategories) {
+        const auto found = coordinator()->items().find(category);
+        findings << StashFinding{.category = category,
+                                 .count = found == coordinator()->items().end() ? 0 : std::int64_t(found->second.size()),
+                                 .bytesText = ui::formatByteCount(coordinator()->totalBytes(category))};
+    }
+    return fullScanText(findings);
 }
 
 void StashViewModel::askToMove()

@@ -118,10 +118,15 @@ public:
     ui::ConfirmationPrompt* prompt() const { return prompt_; }
     ui::FileManagerReveal* fileManager() const { return fileManager_; }
     // What a screen reader hears when a scan ends: the category's figures, what is empty, or
-    // the error (a move's end: outcome().spokenText).
+    // the error (a move's end: outcome().spokenText); after "Run a full scan", what every
+    // category found (fullScanText).
     QString scanText() const;
+    // What the last scan found in each category, in order (fullScanText), or the error.
+    QString fullScanFoundText() const;
 
-    // Home page: open a category (choose it, then scan) or scan keeping the category.
+    // Home page: open a category (choose it, then scan) or scan keeping the category. Both
+    // run all four finders; the end of a full scan is said for every category, the end of
+    // any other for the category on screen.
     Q_INVOKABLE void open(ormelin::storage::ClutterCategory category);
     Q_INVOKABLE void runFullScan();
     // Detail header.
@@ -181,6 +186,8 @@ private:
     ui::ListSelection listSelection_{ui::ListSelection::Style::checkList};
     QString search_;
     int currentRow_ = -1;
+    // The scan under way was started by "Run a full scan".
+    bool fullScan_ = false;
 };
 
 }  // namespace ormelin::screens::storage

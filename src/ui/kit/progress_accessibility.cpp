@@ -10,6 +10,8 @@
 #include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 
+#include "ui/kit/folder_picker_names.h"
+
 namespace ormelin::ui {
 
 namespace {
@@ -73,6 +75,15 @@ public:
     {
         if (!isProgressBar())  // a progress bar only shows its value
             QAccessibleQuickItem::setCurrentValue(value);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        QString text = QAccessibleQuickItem::text(kind);
+        // The folder chooser's rows and up button, which have no name of their own.
+        if (kind == QAccessible::Name && text.isEmpty() && isValid())
+            text = folderPickerName(item());
+        return text;
     }
 
     QAccessible::State state() const override

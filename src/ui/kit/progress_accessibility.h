@@ -11,7 +11,8 @@ namespace ormelin::ui {
 // Qt Quick Controls' ProgressBar uses). An item without a `value` is a busy indicator: 0 of
 // 0 … 0, as a busy progress bar reads. A change of `value` is announced, unless the item is
 // Accessible.ignored. A kit button whose `available` is false is heard as unavailable (it
-// keeps the keyboard, but a press does nothing). Safe to call again.
+// keeps the keyboard, but a press does nothing), and the folder chooser's rows and up button
+// are named (folderPickerName). Safe to call again.
 void installProgressBarAccessibility();
 
 }  // namespace ormelin::ui

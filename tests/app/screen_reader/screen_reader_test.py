@@ -22,8 +22,9 @@ off and a list sorted, a tool run and a question cancelled, the advisor asked; a
 whose end was lost before: a card's clean and Clean All, the Trash emptied from its card, each
 Quick Boost finding's button, Tab after Inspect, a clean that leaves a locked item, a move into
 a locked Trash, an administrator task with no authentication agent, a row's menu and the marks
-a drill empties; the Disk Map's list after "Open in Disk Map", Recent Activity row by row, an
-app's details and the sort menu, the next tab, "Show in File Manager" with no file manager),
+a drill empties; the Disk Map's list after "Open in Disk Map" and after a crumb, a system folder
+chosen by keys in the folder chooser and marked, Recent Activity row by row, an app's details
+and the sort menu, the next tab, "Show in File Manager" with no file manager, a Stash full scan),
 and records, for each action, the AT-SPI events that follow. Each action fails when no event
 that Orca 43 speaks carries the action's result, when the keyboard ends outside the window, on
 the module list or on another action than the one pressed or its result, when it passes an
@@ -975,8 +976,9 @@ def tasks():
             Step("Enter", "Return", "gone:overviewConfirmDialog", ("focus",), focus=["toolRun:emptyAllTrashes"]),
         ]),
         ("the AI panel opened, used and closed", "AI Assistant", [
+            # No AI tool here: the panel says so as it opens, before any question.
             Step("Open it (Ctrl+Shift+A)", "Ctrl+Shift+A", "focus:agentChatComposer", ("focus",),
-                 tabto="suggestionCard:0", focus=["agentChatComposer"]),
+                 tabto="suggestionCard:0", also=["Install Claude Code"], focus=["agentChatComposer"]),
             Step("Ask", "Return", "shown:agentChatError", ("item", "agentChatErrorTitle"),
                  text="Is my disk healthy?", focus=["agentChatComposer"]),
             Step("Close it", "Escape", "gone:agentChatColumn", ("focus",), focus=["suggestionCard:0"]),
@@ -1045,8 +1047,10 @@ def tasks():
                  focus=["diskMapContents", "diskMapRow:*"]),
             Step("Mark its first entry", "Space", "shown:diskMapClear", ("text", "checked"),
                  focus=["diskMapContents", "diskMapRow:*"]),
-            Step("Clear", "Space", "gone:diskMapClear", ("item", "diskMapSelectionText"), tabto="diskMapClear",
-                 named="Clear marks", focus=["diskMapContents", "diskMapRow:*"]),
+            # How many went, and how to mark again in the keyboard's words, not the pointer's.
+            Step("Clear", "Space", "gone:diskMapClear", ("text", "1 mark cleared"), tabto="diskMapClear",
+                 named="Clear marks", also=["Space marks a row"], unheard=["Click a slice"],
+                 focus=["diskMapContents", "diskMapRow:*"]),
         ]),
         # A drill from a row further down than the folder has rows (Documents, the home's fifth
         # row, holds two folders): the keyboard starts on the folder's first row, and the
@@ -1059,6 +1063,48 @@ def tasks():
             Step("Down", "Down", "focus:diskMapRow:Copies", ("focus",), focus=["diskMapRow:Copies"]),
             Step("Home", "Home", "focus:diskMapRow:Reports", ("focus",), focus=["diskMapRow:Reports"]),
             Step("End", "End", "focus:diskMapRow:Copies", ("focus",), focus=["diskMapRow:Copies"]),
+        ]),
+        # The crumbs are made anew with the folder shown: the keyboard goes on from the row of
+        # the folder just left, as after Back.
+        ("Disk Map: a crumb, then the arrows and Space", "Disk Map", [
+            Step("Scan the home folder", "Space", "shown:diskMapExplorer", ("item", "diskMapCentreName"),
+                 tabto="diskMapChoice:Home", focus=anywhere),
+            Step("Drill into Library", "Return", "shown:diskMapCrumb:1", ("item", "diskMapCentreName"),
+                 tabto="diskMapContents", arrowto="Library", focus=["diskMapContents", "diskMapRow:*"]),
+            Step("The home folder's crumb", "Space", "gone:diskMapCrumb:1", ("item", "diskMapCentreName"),
+                 tabto="diskMapCrumb:0", also=["Library"], focus=["diskMapRow:Library"]),
+            Step("Down", "Down", "", ("focus",), focus=["diskMapRow:*"]),
+            Step("Mark it", "Space", "shown:diskMapClear", ("text", "checked"), focus=["diskMapRow:*"]),
+        ]),
+        # The system root chosen by keys in the folder chooser, whose rows and up button are
+        # heard by name; Library there is a system folder: marked, it says it stays, and
+        # "Collect for deletion" and its own "Move to Trash" are reached and say why they are off.
+        ("Disk Map: a system folder chosen by keys and marked", "Disk Map", [
+            Step("Choose a folder", "Space", "shown:folderDialogDelegate0", ("focus",),
+                 tabto="diskMapChoice:Choose a folder\u2026", focus=["folderDialogDelegate0"]),
+            Step("Parent folder", "Space", "", None, tabto="heard:Parent folder", focus=anywhere),
+            Step("Down to the system root", "Down", "", ("focus",), tabto="folderDialogDelegate0",
+                 focus=["folderDialogDelegate*"]),
+            Step("Scan", "Space", "shown:diskMapExplorer", ("item", "diskMapCentreName"), tabto="heard:Scan",
+                 focus=anywhere),
+            Step("Mark Library", "Space", "shown:diskMapClear", ("text", "Library, checked"),
+                 tabto="diskMapContents", arrowto="Library", also=["is a system folder"],
+                 focus=["diskMapContents", "diskMapRow:*"]),
+            Step("Tab from Clear to Collect for deletion", "Tab", "focus:diskMapCollect", ("focus",),
+                 tabto="diskMapClear", also=["never moved to the Trash"], focus=["diskMapCollect"]),
+            Step("The menu of Library", "Menu", "shown:diskMapMenuReveal", ("focus",), tabto="diskMapContents",
+                 arrowto="Library", focus=["diskMapMenuReveal"]),
+            Step("Down to Open in Disk Map", "Down", "focus:diskMapMenuOpen", ("focus",), focus=["diskMapMenuOpen"]),
+            Step("Down to Move to Trash", "Down", "focus:diskMapMenuTrash", ("focus",),
+                 also=["never moved to the Trash"], focus=["diskMapMenuTrash"]),
+            Step("Enter on it", "Return", "", None, focus=["diskMapMenuTrash"]),
+        ]),
+        # A full scan opens on Large Files, where the demo home has none: what is heard is what
+        # every category found.
+        ("Stash: a full scan heard for every category", "Stash", [
+            Step("Run a full scan", "Space", "shown:stashRescan", ("text", "Found"), tabto="stashRunFullScan",
+                 also=["duplicates", "downloads", "no large files"], unheard=["How did you keep it this tidy"],
+                 focus=anywhere),
         ]),
         ("Disk Map: Show in File Manager with no file manager", "Disk Map",
          disk_map_menu_of("Library", before=["nofilemanager"]) + [

@@ -14,7 +14,9 @@
 //   leave            closes the state's window
 // and, for the tasks a person does by keyboard alone (screen_reader_test.py's tasks):
 //   open MODULE      shows the module in a fresh demo home, as `enter` does a state
-//   tabto NAME       presses Tab until the control NAME (or an item inside it) has the focus
+//   tabto NAME       presses Tab until the control NAME (or an item inside it) has the focus;
+//                    "heard:TEXT" names a control that has no object name of its own (in Qt
+//                    Quick's folder chooser) by its accessible name
 //   arrowto TEXT     presses Down until the focused row's accessible name starts with TEXT
 //   act KEY|UNTIL    presses KEY, then runs the window until UNTIL holds (conditions joined by
 //                    "&": shown:NAME, gone:NAME, idle:NAME, focus:NAME; stages one after the
@@ -590,6 +592,9 @@ private:
     // Whether the focus is on the named control or inside it.
     bool focusAt(const QString& wanted) const
     {
+        static const QString heard = QStringLiteral("heard:");
+        if (wanted.startsWith(heard))
+            return accessibleName(harness_->window()->activeFocusItem()) == wanted.mid(heard.size());
         for (QQuickItem* at = harness_->window()->activeFocusItem(); at; at = at->parentItem())
             if (nameMatches(at, wanted))
                 return true;

@@ -17,6 +17,7 @@
 #include "support/test_environment.h"
 #include "ui/kit/proportion_bar.h"
 #include "ui/kit/removal_result.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::storage {
 namespace {
@@ -278,31 +279,95 @@ TEST_F(DiskMapExplorerTest, TheSelectionBarCountsWhatAMoveTakes)
     EXPECT_FALSE(model.hasMarks());
 }
 
-TEST(DiskMapSelectionBar, ASystemItemAmongTheMarksDisablesCollecting)
+// System items (here the system root's usr and etc, and lib inside usr) can be marked, and
+// say so as they are: a mark heard with the reason it stays, "Collect for deletion" off with
+// the reason, and each row's own "Move to Trash" off with its own.
+TEST(DiskMapSelectionBar, ASystemItemAmongTheMarksSaysWhyNothingMoves)
 {
     TestEnvironment env;
     env.addSystem({"usr/lib/x.so", 16 * KiB});
+    env.addSystem({"etc/conf", 4 * KiB});
     env.addSystem({"junk.bin", 4 * KiB});
     DiskMapCoordinator coordinator(env.environment());
     DiskMapViewModel model;
     model.setCoordinator(&coordinator);
     coordinator.startScan(env.systemRoot());
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.panel() == DiskMapViewModel::Panel::ready; }, 10000));
-    ormelin::storage::FSEntity usr, junk;
-    for (const auto& c : coordinator.focused().children())
-        (c.name() == "usr" ? usr : junk) = c;
+    const auto root = coordinator.focused();
+    const auto usr = test::descend(root, {"usr"}), etc = test::descend(root, {"etc"});
+    const auto lib = test::descend(root, {"usr", "lib"}), junk = test::descend(root, {"junk.bin"});
     ASSERT_FALSE(usr.isPurgeable());
-    model.tapped(junk.id().toString());
-    EXPECT_TRUE(model.collectEnabled());
-    model.tapped(usr.id().toString());
-    EXPECT_TRUE(model.hasMarks());
-    EXPECT_FALSE(model.collectEnabled());
-    model.askToCollect();
-    EXPECT_FALSE(model.prompt()->pending());
+    ASSERT_TRUE(junk.isPurgeable());
+    const auto reason = [&](const ormelin::storage::FSEntity& node) {
+        return ui::visibleMessage(QString::fromStdString(coordinator.protectionReason(node.url())));
+    };
+    EXPECT_EQ(model.protectionText(usr.id().toString()),
+              "\u201cusr\u201d is a system folder. System folders are never moved to the Trash.");
+    EXPECT_EQ(model.protectionText(lib.id().toString()), reason(lib));
+    EXPECT_TRUE(model.protectionText(junk.id().toString()).isEmpty());
+
+    // What a move would take lists the system items in the folder's order.
+    const auto firstName = [&](std::vector<ormelin::storage::FSEntity> nodes) {
+        coordinator.setSelectedIDs({});
+        std::set<ormelin::storage::FSEntityId> ids;
+        for (const auto& n : nodes)
+            ids.insert(n.id());
+        coordinator.setSelectedIDs(ids);
+        for (const auto& n : coordinator.selectedEntities())
+            if (!n.isPurgeable())
+                return ui::quotedName(n.displayName());
+        return QString();
+    };
+    struct Case {
+        const char* what;
+        std::vector<ormelin::storage::FSEntity> marks;
+        bool enabled;
+        std::function<QString()> reason;
+    };
+    const std::vector<Case> cases = {
+        {"nothing marked", {}, false, [] { return QString(); }},
+        {"an item of the user's", {junk}, true, [] { return QString(); }},
+        {"a system folder", {usr}, false, [&] { return reason(usr); }},
+        {"a system folder beside an item of the user's", {usr, junk}, false,
+         [&] { return reason(usr) + " Unmark it to move the others."; }},
+        {"an item inside a system folder, on an outer ring", {lib}, false, [&] { return reason(lib); }},
+        {"two system folders", {usr, etc}, false,
+         [&] {
+             return firstName({usr, etc}) + " and 1 other marked item are system items. "
+                                            "System files are never moved to the Trash.";
+         }},
+        {"two system folders beside an item of the user's", {usr, etc, junk}, false,
+         [&] {
+             return firstName({usr, etc, junk}) + " and 1 other marked item are system items. System files are "
+                                                  "never moved to the Trash. Unmark them to move the others.";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString expected = c.reason();
+        std::set<ormelin::storage::FSEntityId> ids;
+        for (const auto& n : c.marks)
+            ids.insert(n.id());
+        coordinator.setSelectedIDs(ids);
+        EXPECT_EQ(model.collectEnabled(), c.enabled);
+        EXPECT_EQ(model.collectReason(), expected);
+        model.askToCollect();
+        EXPECT_EQ(model.prompt()->pending(), c.enabled);
+        model.prompt()->cancel();
+    }
     model.askToTrashRow(usr.id().toString());  // its own menu command is off too
     EXPECT_FALSE(model.prompt()->pending());
+
+    // Marked by a click or Space, a system item says at once that it stays where it is.
+    QSignalSpy said(&model, &DiskMapViewModel::announced);
+    coordinator.setSelectedIDs({});
     model.tapped(usr.id().toString());
-    EXPECT_TRUE(model.collectEnabled());
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_EQ(said.last().at(0).toString(), "usr, checked. " + reason(usr));
+    model.tapped(usr.id().toString());
+    EXPECT_EQ(said.last().at(0).toString(), "usr, not checked");
+    model.tapped(junk.id().toString());
+    EXPECT_EQ(said.last().at(0).toString(), "junk.bin, checked");
 }
 
 TEST_F(DiskMapExplorerTest, ADoubleClickThatDoesNotDrillLeavesTheMarksAsTheyWere)
@@ -481,8 +546,11 @@ TEST_F(DiskMapExplorerTest, SaysEachFolderShownEachMarkAndTheMove)
     model.tapped(id({"big.bin"}));
     EXPECT_EQ(last(), "big.bin, not checked");
     model.tapped(id({"small.txt"}));
+    model.tapped(id({"big.bin"}));
     model.clearMarks();
-    EXPECT_EQ(last(), model.selectionText());  // nothing marked, and how to mark
+    // How many went, and how to mark again in the keyboard's words, not the pointer's.
+    EXPECT_EQ(last(), "2 marks cleared. In the list, Space marks a row and Enter opens a folder");
+    EXPECT_EQ(model.selectionText(), "Click a slice or row to mark \u00b7 double-click to drill in");
 
     model.tapped(id({"big.bin"}));
     const qsizetype before = said.size();

@@ -65,6 +65,36 @@ TEST(StashCategoryTable, TitlesSymbolsTintsAndBlurbs)
     }
 }
 
+// After "Run a full scan" a screen reader hears what every category found, in order, each
+// counted in its title's words.
+TEST(StashTexts, AFullScanSaysWhatEveryCategoryFound)
+{
+    using C = ClutterCategory;
+    struct Case {
+        const char* what;
+        QList<StashFinding> findings;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"two found, two empty",
+         {{C::largeFiles, 0, "Zero KB"}, {C::duplicates, 4, "12 MB"}, {C::similarImages, 0, "Zero KB"},
+          {C::downloads, 4, "3.1 MB"}},
+         "Found 4 duplicates (12 MB), 4 downloads (3.1 MB); no large files, no similar images."},
+        {"one of each, in the singular",
+         {{C::largeFiles, 1, "2 GB"}, {C::duplicates, 1, "5 KB"}, {C::similarImages, 1, "1 MB"},
+          {C::downloads, 1, "9 KB"}},
+         "Found 1 large file (2 GB), 1 duplicate (5 KB), 1 similar image (1 MB), 1 download (9 KB)."},
+        {"nothing anywhere",
+         {{C::largeFiles, 0, "Zero KB"}, {C::duplicates, 0, "Zero KB"}, {C::similarImages, 0, "Zero KB"},
+          {C::downloads, 0, "Zero KB"}},
+         "Nothing found: no large files, no duplicates, no similar images, no downloads."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fullScanText(c.findings), QString::fromUtf8(c.text));
+    }
+}
+
 TEST(StashSearch, NameFirstThenFolder)
 {
     const auto report = item("/home/u/Documents/report.pdf", 1);
@@ -384,10 +414,10 @@ TEST_F(StashScreenTest, SmartSelectThenMoveKeepsTheNewestCopyOfEachGroup)
 // every row with Ctrl+A, Smart Select's choice, and what the move did.
 TEST_F(StashScreenTest, SaysTheScanTheTicksAndTheMove)
 {
-    coordinator.setTab(ClutterCategory::duplicates);
     QSignalSpy said(&model, &StashViewModel::announced);
     const auto last = [&] { return said.isEmpty() ? QString() : said.last().at(0).toString(); };
-    scan();
+    model.open(ClutterCategory::duplicates);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == StashViewModel::Phase::ready; }, 20000));
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(last().startsWith(model.tabTitle() + ". ")) << last().toStdString();
     EXPECT_TRUE(last().contains("items 5")) << last().toStdString();
@@ -412,6 +442,33 @@ TEST_F(StashScreenTest, SaysTheScanTheTicksAndTheMove)
     EXPECT_EQ(said.size(), before + 1);
     // Heard as shown, the figure's no-break space a space.
     EXPECT_EQ(last(), "3 items \u00B7 " + model.outcome().freedText.replace(QChar(0x00A0), QLatin1Char(' ')));
+}
+
+// "Run a full scan" opens on the category chosen last, here Large Files, which holds nothing:
+// what is heard is what every category found. A category's own scan, and a rescan, are
+// heard for the category on screen.
+TEST_F(StashScreenTest, AFullScanIsHeardForEveryCategory)
+{
+    QSignalSpy said(&model, &StashViewModel::announced);
+    const auto last = [&] { return said.isEmpty() ? QString() : said.last().at(0).toString(); };
+    const auto waitReady = [&] {
+        return QTest::qWaitFor([&] { return model.phase() == StashViewModel::Phase::ready; }, 20000);
+    };
+    const auto bytes = [&](ClutterCategory category) { return ui::formatByteCount(coordinator.totalBytes(category)); };
+    scan();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(model.tabTitle(), "Large Files");
+    EXPECT_EQ(model.content(), StashViewModel::Content::empty);
+    EXPECT_EQ(last(), "Found 5 duplicates (" + bytes(ClutterCategory::duplicates) + "), 1 download ("
+                          + bytes(ClutterCategory::downloads) + "); no large files, no similar images.");
+
+    model.rescan();
+    ASSERT_TRUE(waitReady());
+    EXPECT_EQ(last(), "How did you keep it this tidy? There is no large files to be found.");
+    model.goBack();
+    model.open(ClutterCategory::duplicates);
+    ASSERT_TRUE(waitReady());
+    EXPECT_TRUE(last().startsWith("Duplicates. items 5")) << last().toStdString();
 }
 
 TEST_F(StashScreenTest, FailedMovesAreReported)

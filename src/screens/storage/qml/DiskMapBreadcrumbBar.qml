@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Ormelin
 
-// Back, one crumb per folder drilled into, and "New scan".
+// Back, one crumb per folder drilled into, and "New scan". The crumbs are made anew with
+// every folder shown: a crumb pressed by keyboard hands the keyboard to the contents list
+// first, where it lands on the row of the folder just left.
 Rectangle {
     id: bar
     required property DiskMapViewModel vm
@@ -49,7 +51,11 @@ Rectangle {
                     overColor: true
                     text: crumb.modelData.name
                     contentColor: crumb.modelData.isLast ? "white" : Qt.rgba(1, 1, 1, 0.6)
-                    onClicked: bar.vm.jump(crumb.modelData.index)
+                    onClicked: {
+                        if (activeFocus)
+                            Kit.placeFocus(Kit.findShown(bar.parent, "diskMapContents"))
+                        bar.vm.jump(crumb.modelData.index)
+                    }
                 }
             }
         }

@@ -191,7 +191,9 @@ Item {
             objectName: "diskMapMenuTrash"
             text: row.vm.texts.moveToTrash
             destructive: true
-            enabled: row.isPurgeable
+            // A system item's stays in the menu, reached by the arrows, and says why it is off.
+            available: row.isPurgeable
+            unavailableReason: row.isPurgeable ? "" : row.vm.protectionText(row.entityId)
             onTriggered: row.vm.askToTrashRow(row.entityId)
         }
     }

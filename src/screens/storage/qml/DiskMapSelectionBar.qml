@@ -2,8 +2,10 @@ import QtQuick
 import QtQuick.Layouts
 import Ormelin
 
-// What is marked and what a move would take, the bytes the last move moved to the Trash, and
-// "Collect for deletion", which asks before moving the marked entries to the Trash.
+// What is marked and what a move would take (while nothing is, how to mark: the pointer's
+// ways on screen, the keyboard's to a screen reader), the bytes the last move moved to the
+// Trash, and "Collect for deletion", which asks before moving the marked entries to the
+// Trash; while system items are marked it stays a Tab stop that says why it cannot.
 Rectangle {
     id: bar
     required property DiskMapViewModel vm
@@ -32,6 +34,7 @@ Rectangle {
             weight: bar.vm.hasMarks ? Font.DemiBold : Font.Normal
             color: bar.vm.hasMarks ? "white" : Qt.rgba(1, 1, 1, 0.6)
             elide: Text.ElideRight
+            Accessible.description: bar.vm.hasMarks ? "" : bar.vm.texts.markKeys
         }
         UiButton {
             objectName: "diskMapClear"
@@ -58,6 +61,7 @@ Rectangle {
             symbol: "trash.fill"
             text: bar.vm.texts.collect
             available: bar.vm.collectEnabled && !bar.vm.outcome.isTrashing
+            unavailableReason: bar.vm.outcome.isTrashing ? "" : bar.vm.collectReason
             // Nothing left marked: the keyboard goes back to the list.
             focusAfter: function() { return Kit.findShown(bar.parent, "diskMapContents") }
             onClicked: bar.vm.askToCollect()

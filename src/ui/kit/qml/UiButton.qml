@@ -21,7 +21,10 @@ import Ormelin
 // can have nothing to do (nothing selected) says so with `available`, not `enabled`: while
 // it is not available it is disabled, unless it has the keyboard (its own press emptied the
 // selection), which it then keeps, dimmed, ignoring presses and heard as unavailable, until
-// the keyboard moves on. `tip` is a tooltip. `back` makes it the page's back button, which
+// the keyboard moves on. One that cannot act for a reason the user can change (a system item
+// among the marks) gives it in `unavailableReason`: while not available it then stays a Tab
+// stop, dimmed, ignoring presses, heard as unavailable with the reason as its description,
+// and shows the reason as its tooltip. `tip` is a tooltip. `back` makes it the page's back button, which
 // the window's Back key (Alt+Left) presses.
 //
 // Reached with Tab and drawn with the focus ring; Space and Enter press it like a click, and
@@ -46,6 +49,9 @@ AbstractButton {
     // again" before the results come back): a screen reader hears the name it settles on.
     property bool settling: false
     property bool available: true
+    property string unavailableReason
+    // Not available, and says why: it keeps its place in the Tab order.
+    readonly property bool explainsUnavailable: !available && !busy && unavailableReason.length > 0
     // A press does nothing now.
     readonly property bool inert: busy || !available
     property string tip
@@ -69,20 +75,20 @@ AbstractButton {
                                         : (capsule ? (size === UiButton.Large ? 22 : 18)
                                                    : (size === UiButton.Small ? 10 : (size === UiButton.Large ? 16 : 12)))
     readonly property real cornerRadius: capsule ? height / 2 : (iconOnly ? 6 : 7)
-    readonly property string tipText: tip.length > 0 ? tip : (iconOnly ? text : "")
+    readonly property string tipText: explainsUnavailable ? unavailableReason : (tip.length > 0 ? tip : (iconOnly ? text : ""))
 
     implicitHeight: iconOnly ? (size === UiButton.Small ? 22 : (size === UiButton.Large ? 28 : 24))
                              : (size === UiButton.Small ? 26 : (size === UiButton.Large ? 32 : 28))
     implicitWidth: iconOnly ? implicitHeight : Math.max(implicitHeight, label.implicitWidth + 2 * sidePadding)
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
-    enabled: available || activeFocus
+    enabled: available || activeFocus || explainsUnavailable
     // A busy button says what is under way: it is drawn whole, never dimmed.
     opacity: busy || (enabled && available) ? 1 : 0.45
 
     Accessible.role: Accessible.Button
     Accessible.name: text.length > 0 ? text : tip
-    Accessible.description: text.length > 0 ? tip : ""
+    Accessible.description: explainsUnavailable ? unavailableReason : (text.length > 0 ? tip : "")
     // A screen reader's "press" presses it as a click does.
     Accessible.onPressAction: if (enabled && !inert) button.clicked()
 
