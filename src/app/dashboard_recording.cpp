@@ -6,6 +6,7 @@
 #include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "platform/log_categories.h"
+#include "screens/apps/removal_texts.h"
 #include "screens/cleanup/hero_content.h"
 #include "screens/overview/toolkit_presentation.h"
 #include "ui/kit/removal_result.h"
@@ -57,8 +58,12 @@ DashboardRecording::Activity DashboardRecording::quickBoostActivity(const cleanu
 DashboardRecording::Activity DashboardRecording::uninstallActivity(const ui::RemovalResult& result,
                                                                    const QStringList& names)
 {
-    const QString title = names.size() == 1 ? QStringLiteral("Uninstalled ") + names.front()
-                                            : QStringLiteral("Uninstalled %1 apps").arg(names.size());
+    // An uninstall that kept every app but moved or removed some of what goes with it reads as
+    // its report does.
+    const QString title = names.isEmpty()
+                              ? screens::apps::reportTexts({.kind = apps::RemovalOutcome::Kind::uninstall}).title
+                          : names.size() == 1 ? QStringLiteral("Uninstalled ") + names.front()
+                                              : QStringLiteral("Uninstalled %1 apps").arg(names.size());
     // What Flatpak or the package manager removed cannot be put back from the Trash: freed.
     return activityOf(Module::applications, title, result.bytesText());
 }
@@ -82,10 +87,27 @@ DashboardRecording::Activity DashboardRecording::toolActivity(system::ToolItem t
                                                               std::int64_t deletedBytes)
 {
     const auto card = screens::overview::toolCard(tool);
-    const QString detail =
-        deletedBytes > 0 ? ui::RemovalResult{.freedBytes = deletedBytes}.bytesText() + QStringLiteral(" · ") + message
-                         : message;
-    return {.module = moduleTitle(Module::toolkit), .title = card.title, .detail = recorded(detail), .symbol = card.symbol};
+    return {.module = moduleTitle(Module::toolkit),
+            .title = card.title,
+            .detail = recorded(screens::overview::toolResultText(message, deletedBytes)),
+            .symbol = card.symbol};
+}
+
+DashboardRecording::Activity DashboardRecording::toolActivity(system::ToolItem tool, const system::ToolStatus& status)
+{
+    auto activity = toolActivity(tool, QString(), 0);
+    activity.detail = recorded(screens::overview::toolResultText(status));
+    return activity;
+}
+
+bool DashboardRecording::records(const cleanup::CleanReport& report)
+{
+    return !screens::cleanup::removalResult(report).isEmpty();
+}
+
+bool DashboardRecording::records(const ui::RemovalResult& uninstalled, const QStringList& names)
+{
+    return !names.isEmpty() || !uninstalled.isEmpty();
 }
 
 DashboardRecording::DashboardRecording(Sources sources, std::shared_ptr<system::DashboardRecorder> recorder,
@@ -147,7 +169,7 @@ void DashboardRecording::connectCleanup()
         if (before != Phase::cleaned && now == Phase::cleaned) {
             const auto& report = cleanup->state().as<CleanupState::Cleaned>()->report;
             const bool quickBoostCleaning = sources_.quickBoost && sources_.quickBoost->isCleaning();
-            if (report.itemCount > 0 || report.reclaimedBytes > 0)
+            if (records(report))
                 record(quickBoostCleaning ? quickBoostActivity(report) : deepCleanActivity(report),
                        report.deletedBytes);
         }
@@ -194,11 +216,11 @@ void DashboardRecording::connectApplications()
     });
     connect(applications, &apps::ApplicationsCoordinator::uninstallFinished, this,
             [this](qint64 trashed, qint64 removed, const QStringList& names, int trashedCount, int removedCount) {
-                if (!names.isEmpty())
-                    record(uninstallActivity({.movedCount = trashedCount, .movedBytes = trashed,
-                                              .freedCount = removedCount, .freedBytes = removed},
-                                             names),
-                           removed);
+                // Whatever the uninstall moved or removed is recorded, whether or not an app went.
+                const ui::RemovalResult result{.movedCount = trashedCount, .movedBytes = trashed,
+                                               .freedCount = removedCount, .freedBytes = removed};
+                if (records(result, names))
+                    record(uninstallActivity(result, names), removed);
             });
     connect(applications, &apps::ApplicationsCoordinator::orphansTrashed, this, [this](qint64 bytes, int count) {
         if (count > 0)
@@ -247,7 +269,7 @@ void DashboardRecording::connectToolkit()
             // found nothing to do changed nothing, and adds no line.
             if ((status.kind == Kind::success && !status.nothingToDo) ||
                 (status.kind == Kind::failure && status.deletedBytes > 0))
-                record(toolActivity(tool, status.message, status.deletedBytes), status.deletedBytes);
+                record(toolActivity(tool, status), status.deletedBytes);
         }
     });
 }

@@ -59,13 +59,22 @@ public:
     static Activity deepCleanActivity(const cleanup::CleanReport& report);
     static Activity quickBoostActivity(const cleanup::CleanReport& report);
     // result: the app bundles and leftovers moved to the Trash, and what Flatpak and the
-    // package manager removed for good (freed).
+    // package manager removed for good (freed); names: the apps uninstalled, none when every
+    // app stayed but some of what goes with it moved ("Nothing was uninstalled", as the
+    // report says).
     static Activity uninstallActivity(const ui::RemovalResult& result, const QStringList& names);
     static Activity orphansActivity(std::int64_t bytes, int items);
     static Activity stashActivity(std::int64_t bytes, int items);
     static Activity diskMapActivity(std::int64_t bytes, int items);
     // deletedBytes: what the tool deleted for good (emptying the Trash).
     static Activity toolActivity(system::ToolItem tool, const QString& message, std::int64_t deletedBytes = 0);
+    // A finished tool's entry in the words its card shows.
+    static Activity toolActivity(system::ToolItem tool, const system::ToolStatus& status);
+
+    // Whether the action gets an entry: a clean or an uninstall that moved or freed
+    // anything, or that uninstalled an app.
+    static bool records(const cleanup::CleanReport& report);
+    static bool records(const ui::RemovalResult& uninstalled, const QStringList& names);
 
     // True once a change of the record could not be written.
     bool recordNotSaved() const { return recordNotSaved_; }

@@ -28,6 +28,24 @@ fs::path cacheHomeFromProcess()
     return value && *value == '/' ? fs::path(value) : fs::path();
 }
 
+// What emptying left: each entry by its name with why, one a line, as a clean of the Trash
+// says them; a long list names the first few and counts the rest.
+std::string whatStaysText(const std::vector<StayingEntry>& stays)
+{
+    constexpr std::size_t named = 3;
+    std::string text;
+    std::int64_t more = 0;
+    for (std::size_t i = 0; i < stays.size(); ++i) {
+        if (i < named)
+            text += (text.empty() ? "" : "\n") + stays[i].reason;
+        else
+            more += stays[i].items;
+    }
+    if (more > 0)
+        text += "\nAnd " + countedNoun(more, "more item", "more items") + " could not be deleted.";
+    return text;
+}
+
 }  // namespace
 
 SystemCommands::SystemCommands(Environment environment, std::vector<fs::path> searchPath, fs::path cacheHome,
@@ -83,24 +101,26 @@ CommandOutcome SystemCommands::emptyEveryTrash() const
 {
     const Trash trash(environment_);
     std::int64_t failed = 0;
-    std::int64_t deleted = 0;
+    std::int64_t freed = 0;
     std::int64_t removed = 0;
+    std::vector<StayingEntry> stays;  // what could not be deleted, with why
     for (const auto& folder : trash.trashFolders()) {
         try {
             const auto result = trash.empty(folder.path);
             failed += result.failedCount;
-            deleted += result.removedBytes;
+            freed += result.freedBytes;
             removed += result.itemCount;
-        } catch (const std::exception&) {
+            for (auto& entry : whatStays(result, folder.displayName))
+                stays.push_back(std::move(entry));
+        } catch (const std::exception& error) {
             ++failed;
+            stays.push_back({.name = folder.displayName, .reason = folder.displayName + ": " + error.what()});
         }
     }
-    if (failed == 0 && removed == 0)
+    if (failed == 0 && removed == 0 && freed == 0)
         return CommandOutcome::doneWithNothingToDo();  // every Trash was empty
-    auto outcome = failed > 0 ? CommandOutcome::failed(-1, countedNoun(failed, "item", "items")
-                                                               + " could not be removed from the Trash.")
-                              : CommandOutcome::done();
-    outcome.deletedBytes = deleted;
+    auto outcome = failed > 0 ? CommandOutcome::failed(-1, whatStaysText(stays)) : CommandOutcome::done();
+    outcome.deletedBytes = freed;
     return outcome;
 }
 

@@ -95,6 +95,11 @@ struct EmptyResult {
     std::int64_t itemCount = 0;     // measured entries of files/ removed
     std::int64_t failedCount = 0;   // measured entries of files/ that could not be removed
     std::int64_t removedBytes = 0;  // measured sizes of every entry removed
+    // The allocated bytes that left the disk, as du and df see them go: a file's blocks
+    // count as its last link is removed (a file with a link outside the Trash frees
+    // nothing; one with several links inside counts once), a folder's as it is removed,
+    // and what went of an entry that could not be removed whole counts too.
+    std::int64_t freedBytes = 0;
     std::vector<std::string> notRemoved;  // names in files/ of the entries that stay
     // For each of notRemoved, why it stays, as the end of a sentence ("its folder “files” is
     // marked immutable: …", trash_texts::removalReasonFor); empty where nothing failed but
@@ -103,6 +108,19 @@ struct EmptyResult {
     // File systems found mounted inside the Trash, left in place with what holds them.
     std::vector<std::filesystem::path> mountPoints;
 };
+
+// One entry that an emptying left in a Trash folder, with why, in a sentence that names it
+// and the folder: "“big.iso” in Local Trash could not be deleted because …".
+struct StayingEntry {
+    std::string name;    // the entry's name as shown, or the Trash folder's when none is named
+    std::string reason;  // the sentence
+    std::int64_t items = 1;  // the entries it stands for (0: a note of mounts alone)
+    friend bool operator==(const StayingEntry&, const StayingEntry&) = default;
+};
+// What stays of a Trash folder (`folderName`: "Local Trash") that was not emptied
+// completely: each entry that could not be deleted with why; the file systems mounted inside
+// that were left in place with what holds them, told once with the first entry.
+std::vector<StayingEntry> whatStays(const EmptyResult& result, const std::string& folderName);
 
 // The freedesktop.org Trash. Moving never copies: an item on a device without a usable
 // Trash stays where it is and the move reports a clear error.

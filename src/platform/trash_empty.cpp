@@ -146,6 +146,11 @@ public:
 
     std::vector<fs::path> takeMountPoints() { return std::move(mountPoints_); }
 
+    // The allocated bytes that left the disk by the removals so far: what du and df see go.
+    std::int64_t freedBytes() const { return freed_; }
+    // Takes back bytes counted as freed that were written again (information put back).
+    void unfree(std::int64_t bytes) { freed_ -= bytes; }
+
 private:
     enum class Step { gone, folder, failed };
 
@@ -153,11 +158,23 @@ private:
     {
         bool madeWritable = false;
         for (;;) {
-            if (::unlinkat(folderFd, name.c_str(), 0) == 0 || errno == ENOENT)
+            // Looked at just before it goes: a file frees its blocks only when this is its
+            // last link, so one with a link outside what is emptied frees nothing, and one
+            // with several links inside frees them once, as the last of them goes.
+            const auto before = trash_walk::statAt(folderFd, name.c_str());
+            if (::unlinkat(folderFd, name.c_str(), 0) == 0) {
+                noteFreed(before);
+                return Step::gone;
+            }
+            if (errno == ENOENT)
                 return Step::gone;
             int error = errno;
             if (error == EISDIR || error == EPERM) {
-                if (::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT)
+                if (::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) == 0) {
+                    noteFreed(before);
+                    return Step::gone;
+                }
+                if (errno == ENOENT)
                     return Step::gone;
                 if (errno == ENOTEMPTY || errno == EEXIST)
                     return Step::folder;
@@ -215,6 +232,13 @@ private:
         return -1;
     }
 
+    // A folder's blocks go with it; a file's only with its last link.
+    void noteFreed(const std::optional<trash_walk::EntryStat>& removed)
+    {
+        if (removed && (removed->type == FileType::directory || removed->links == 1))
+            freed_ += removed->allocatedSize;
+    }
+
     void noteMountPoint(const fs::path& path)
     {
         if (std::find(mountPoints_.begin(), mountPoints_.end(), path) == mountPoints_.end())
@@ -234,6 +258,7 @@ private:
     std::vector<fs::path> mountPoints_;
     fs::path entry_;                  // what the running removal takes away
     std::optional<Failure> failure_;  // its first failure
+    std::int64_t freed_ = 0;
 };
 
 // Whether an entry of files/ is still the one that was measured; its information's text
@@ -412,14 +437,18 @@ EmptyResult Trash::empty(const TrashContents& measured) const
             // the item is gone the name stays taken, since a move never replaces an item.
             const std::string infoName = trash_info::infoNameOf(entry.name);
             const bool hadInfo = entry.infoHash.has_value();
-            if ((!hadInfo || remover.removeSingle(infoFd.get(), infoName, infoPath))
-                && remover.remove(filesFd.get(), entry.name, filesPath)) {
+            const auto freedBefore = remover.freedBytes();
+            const bool infoGone = !hadInfo || remover.removeSingle(infoFd.get(), infoName, infoPath);
+            const auto infoFreed = remover.freedBytes() - freedBefore;
+            if (infoGone && remover.remove(filesFd.get(), entry.name, filesPath)) {
                 ++result.itemCount;
                 result.removedBytes += entry.sizeBytes;
             } else {
-                // Its information is kept or put back, so what stays can still be put back.
-                if (hadInfo && !trash_walk::statAt(infoFd.get(), infoName.c_str()))
-                    restoreInformation(infoFd.get(), infoName, infoText);
+                // Its information is kept or put back, so what stays can still be put back;
+                // information put back takes its blocks again.
+                if (hadInfo && !trash_walk::statAt(infoFd.get(), infoName.c_str())
+                    && restoreInformation(infoFd.get(), infoName, infoText))
+                    remover.unfree(infoFreed);
                 ++result.failedCount;
                 result.notRemoved.push_back(entry.name);
                 result.whyNotRemoved.push_back(remover.lastReason());
@@ -450,6 +479,7 @@ EmptyResult Trash::empty(const TrashContents& measured) const
         }
     }
     result.mountPoints = remover.takeMountPoints();
+    result.freedBytes = remover.freedBytes();
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "platform/mount_table.h"
 #include "platform/trash.h"
@@ -92,6 +93,35 @@ std::string quoted(const fs::path& item)
 std::string trashInfoText(const std::string& recordedPath, Environment::Clock::time_point deletedAt)
 {
     return "[Trash Info]\nPath=" + percentEncode(recordedPath) + "\nDeletionDate=" + deletionDate(deletedAt) + "\n";
+}
+
+std::vector<StayingEntry> whatStays(const EmptyResult& result, const std::string& folderName)
+{
+    std::vector<StayingEntry> left;
+    std::string mounts;
+    if (result.mountPoints.size() == 1)
+        mounts = " Another file system is mounted at " + quotedName(result.mountPoints.front())
+            + "; it was left in place with what holds it.";
+    else if (!result.mountPoints.empty())
+        mounts = " Other file systems are mounted inside (" + std::to_string(result.mountPoints.size())
+            + "); they were left in place with what holds them.";
+    for (std::size_t i = 0; i < result.notRemoved.size(); ++i) {
+        const auto& name = result.notRemoved[i];
+        const std::string why = i < result.whyNotRemoved.size() ? result.whyNotRemoved[i] : std::string();
+        left.push_back({.name = displayName(name),
+                        .reason = quotedName(fs::path(name)) + " in " + folderName + " could not be deleted"
+                            + (why.empty() ? std::string(".") : " because " + why) + mounts});
+        mounts.clear();  // told once, with the first entry
+    }
+    const auto unnamed = result.failedCount - std::int64_t(result.notRemoved.size());
+    if (unnamed > 0)
+        left.push_back({.name = folderName,
+                        .reason = countedNoun(unnamed, "item", "items") + " in " + folderName
+                            + " could not be deleted." + mounts,
+                        .items = unnamed});
+    else if (!mounts.empty())
+        left.push_back({.name = folderName, .reason = mounts.substr(1), .items = 0});
+    return left;
 }
 
 namespace trash_texts {

@@ -208,8 +208,9 @@ TEST_F(DashboardRecordingTest, WhatAToolDeletedForGoodIsFreed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return activity().size() == 2u; }, 5000));
     EXPECT_EQ(toolkit->status().at(ToolItem::emptyAllTrashes).kind, Kind::failure);
     EXPECT_EQ(weekly().bytesFreed, 6'000'000);
+    // In the words its card shows.
     EXPECT_EQ(activity()[0].detail,
-              ui::formatByteCount(1'000'000) + " freed \u00B7 The command exited with a non-zero status.");
+              ui::formatByteCount(1'000'000) + " freed \u00B7 The command failed with exit status 1.");
 
     // A failure that deleted nothing is no entry.
     toolDeletes = 0;
@@ -349,6 +350,12 @@ TEST_F(DashboardRecordingTest, AppsScanUninstallAndOrphanMoveAreRecorded)
     // An uninstall that could remove nothing is no entry.
     emit applications->uninstallFinished(0, 0, {}, 0, 0);
     EXPECT_EQ(activity().size(), 2u);
+    // One that kept its app but moved the app's leftovers is, as its report says it.
+    emit applications->uninstallFinished(1'300'000, 0, {}, 3, 0);
+    ASSERT_EQ(activity().size(), 3u);
+    EXPECT_EQ(activity()[0].title, "Nothing was uninstalled");
+    EXPECT_EQ(activity()[0].detail, ui::formatByteCount(1'300'000) + " moved to the Trash");
+    EXPECT_EQ(weekly().bytesFreed, before);
 }
 
 // A session as a user has one, through the coordinators the window uses: a package and a

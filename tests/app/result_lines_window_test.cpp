@@ -13,8 +13,12 @@
 
 #include <functional>
 
+#include "cleanup/engine/cleanup_category.h"
+#include "cleanup/engine/cleanup_coordinator.h"
+#include "support/inode_flag.h"
 #include "support/screen_harness.h"
 #include "support/window_states.h"
+#include "system/quick_boost_coordinator.h"
 
 namespace ormelin::app {
 namespace {
@@ -189,6 +193,71 @@ std::string caseName(const ::testing::TestParamInfo<ResultCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModule, ResultLines, ::testing::ValuesIn(resultCases), caseName);
+
+// A care that leaves both an item it could not move and a Trash entry it could not delete:
+// at the window's first width the headline keeps to its figures in at most two lines of its
+// large type, and what stayed is counted beneath it, as Deep Clean's subtitle counts it.
+class QuickBoostLines : public ::testing::Test {
+protected:
+    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    ormelin::test::TestEnvironment env;
+};
+
+TEST_F(QuickBoostLines, PartlyDoneHeadlineKeepsToItsFigures)
+{
+    const WindowState state{.name = QStringLiteral("Quick Boost"),
+                            .module = QStringLiteral("Quick Boost"),
+                            .demo = true,
+                            .steps = {QStringLiteral("press:quickBoostPrimaryButton"),
+                                      QStringLiteral("wait:quickBoostHero:ready")}};
+    ScreenHarness harness(ormelin::test::windowStateEnvironment(state, env));
+    ASSERT_TRUE(harness.loaded());
+    const auto entered = ormelin::test::enterWindowState(harness, state);
+    ASSERT_TRUE(entered) << entered.message();
+    // One item of junk that cannot be moved, one Trash entry that cannot be deleted.
+    const cleanup::JunkNode* junk = nullptr;
+    for (const auto& [category, nodes] : *harness.root().cleanup()->results()) {
+        if (cleanup::describe(category).deletesForGood())
+            continue;
+        for (const auto& node : nodes)
+            node.forEachLeaf([&](const cleanup::JunkNode& leaf) {
+                if (!junk && leaf.isSelected && !leaf.isExcludedByRule)
+                    junk = &leaf;
+            });
+    }
+    ASSERT_TRUE(junk) << "the demo home holds junk to move";
+    const ormelin::test::InodeFlag stuck(junk->url, FS_IMMUTABLE_FL);
+    const ormelin::test::InodeFlag kept(harness.root().environment().dataHome / "Trash/files/screenshot.png",
+                                        FS_IMMUTABLE_FL);
+    if (!stuck.set() || !kept.set())
+        GTEST_SKIP() << "cannot mark a file immutable here (chattr +i needs CAP_LINUX_IMMUTABLE)";
+    auto& ui = harness.driver();
+    ASSERT_TRUE(ui.press(QStringLiteral("quickBoostPrimaryButton")));
+    ASSERT_TRUE(ui.press(QStringLiteral("overviewConfirmProceed")));
+    ASSERT_TRUE(ui.waitFor(QStringLiteral("quickBoostHero:cared"), 60s)) << ui.lastError().toStdString();
+    const auto cared = harness.root().quickBoost()->state();
+    ASSERT_GT(cared.fixedItems, cared.deletedItems) << "something was moved";
+    ASSERT_GT(cared.deletedItems, 0) << "something was deleted";
+
+    QQuickWindow* window = harness.window();
+    window->resize(980, 640);
+    ASSERT_TRUE(ui.waitSettled());
+    ASSERT_EQ(window->width(), 980);
+    QQuickItem* headline = ui.find(QStringLiteral("quickBoostHeadline"));
+    ASSERT_TRUE(headline && isShown(headline));
+    const QString text = headline->property("text").toString();
+    EXPECT_FALSE(text.contains(QStringLiteral("could not"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("moved to the Trash")) && text.contains(QStringLiteral("freed")))
+        << text.toStdString();
+    EXPECT_LE(laidOutLines(headline).size(), 2) << laidOutLines(headline).join(QStringLiteral(" | ")).toStdString();
+    const QString subtitle = ui.find(QStringLiteral("quickBoostSubtitle"))->property("text").toString();
+    EXPECT_TRUE(subtitle.startsWith(QString::fromUtf8("1\u00A0item could not be moved and 1\u00A0item could not be "
+                                                      "deleted. ")))
+        << subtitle.toStdString();
+    const QStringList parted = figuresPartedFromUnits(window->contentItem());
+    EXPECT_TRUE(parted.isEmpty()) << parted.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
 
 }  // namespace
 }  // namespace ormelin::app

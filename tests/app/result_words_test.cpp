@@ -33,7 +33,9 @@ struct Outcome {
     std::int64_t freedBytes = 0;
     int left = 0;
 
-    bool tookSomething() const { return moved + freed > 0; }
+    // Bytes freed without a whole item (another program's leftovers in a Trash folder) are
+    // something taken too.
+    bool tookSomething() const { return moved + freed > 0 || movedBytes + freedBytes > 0; }
     ui::RemovalResult result() const
     {
         return {.movedCount = moved, .movedBytes = movedBytes, .freedCount = freed, .freedBytes = freedBytes};
@@ -46,6 +48,9 @@ const Outcome outcomes[] = {
     {.name = "both", .moved = 3, .movedBytes = 2'000'000, .freed = 1, .freedBytes = 303'000},
     {.name = "nothing moved", .left = 2},
     {.name = "some left", .moved = 3, .movedBytes = 2'000'000, .left = 1},
+    // Every Trash entry stayed, but what other programs keep in the Trash folder went.
+    {.name = "only bytes freed, items left", .freedBytes = 8'192, .left = 2},
+    {.name = "both, items left", .moved = 3, .movedBytes = 2'000'000, .freed = 1, .freedBytes = 303'000, .left = 2},
 };
 
 // What a module shows and says after the action, and the record's entry of it (none when the
@@ -104,10 +109,21 @@ void expectOneWord(const char* module, const Outcome& outcome, const Said& said)
     }
     // The record has the action exactly when it took something, with as many items.
     EXPECT_EQ(recorded.has_value(), outcome.tookSomething());
-    if (recorded && QString::fromUtf8(module).startsWith("Apps uninstall") == false)
-        EXPECT_TRUE(recorded->startsWith(platform::countedText(outcome.moved + outcome.freed, "item", "items") +
-                                         QStringLiteral(" \u00B7 ")))
-            << recorded->toStdString();
+    // A count of items only when whole items went.
+    if (recorded && QString::fromUtf8(module).startsWith("Apps uninstall") == false) {
+        if (outcome.moved + outcome.freed > 0)
+            EXPECT_TRUE(recorded->startsWith(platform::countedText(outcome.moved + outcome.freed, "item", "items") +
+                                             QStringLiteral(" \u00B7 ")))
+                << recorded->toStdString();
+        else
+            EXPECT_EQ(*recorded, phrases.join(QStringLiteral(" \u00B7 ")));
+    }
+    // What took something is never told as nothing.
+    if (outcome.tookSomething())
+        for (const QString& text : {shown, spoken, recorded.value_or(QString())}) {
+            EXPECT_FALSE(text.contains(ui::RemovalResult::nothingText)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Nothing cleaned"), Qt::CaseInsensitive)) << text.toStdString();
+        }
     // An action that took nothing says so in the one wording for nothing (an app report in
     // its title: "Nothing was uninstalled"), and what it could not do.
     if (!outcome.tookSomething()) {
@@ -149,7 +165,7 @@ TEST(ResultWords, DeepCleansCardAndTheRecordSayTheSame)
         expectOneWord("Deep Clean", o,
                       {.shown = {hero.title, figure, hero.subtitle.value_or(QString())},
                        .spoken = screens::cleanup::spokenOutcome(hero),
-                       .recorded = recordedIf(report.itemCount > 0 || report.reclaimedBytes > 0,
+                       .recorded = recordedIf(DashboardRecording::records(report),
                                               DashboardRecording::deepCleanActivity(report))});
     }
 }
@@ -164,7 +180,7 @@ TEST(ResultWords, QuickBoostsCardAndTheRecordSayTheSame)
         expectOneWord("Quick Boost", o,
                       {.shown = {hero.eyebrow, hero.headline, hero.subtitle},
                        .spoken = ui::spokenSentences({hero.eyebrow, hero.headline, hero.subtitle}),
-                       .recorded = recordedIf(report.itemCount > 0 || report.reclaimedBytes > 0,
+                       .recorded = recordedIf(DashboardRecording::records(report),
                                               DashboardRecording::quickBoostActivity(report))});
         // No seal of success when nothing was taken.
         if (!o.tookSomething())
@@ -177,7 +193,7 @@ TEST(ResultWords, TheStorageScreensAndTheRecordSayTheSame)
 {
     using screens::storage::TrashMoveOutcome;
     for (const auto& o : outcomes) {
-        if (o.freed > 0)
+        if (o.freed > 0 || o.freedBytes > 0)
             continue;
         const TrashMoveOutcome::Report report{.done = o.moved + o.left,
                                               .total = o.moved + o.left,
@@ -201,6 +217,9 @@ TEST(ResultWords, TheAppsReportAndTheRecordSayTheSame)
 {
     using ormelin::apps::RemovalOutcome;
     for (const auto& o : outcomes) {
+        // Bytes freed without an item are a Trash folder's alone.
+        if (o.freed == 0 && o.freedBytes > 0)
+            continue;
         // An uninstall: the app's bundle and leftovers to the Trash, a package removed for good.
         RemovalOutcome uninstall{.kind = RemovalOutcome::Kind::uninstall,
                                  .freedBytes = o.movedBytes + o.freedBytes,
@@ -216,8 +235,9 @@ TEST(ResultWords, TheAppsReportAndTheRecordSayTheSame)
                       {.shown = {texts.title, texts.freedText,
                                  o.left > 0 ? QStringLiteral("Could not be uninstalled:") : QString()},
                        .spoken = ui::spokenSentences({texts.title, texts.freedText}),
-                       .recorded = recordedIf(!names.isEmpty(), DashboardRecording::uninstallActivity(
-                                                                    screens::apps::removalResult(uninstall), names))});
+                       .recorded = recordedIf(
+                           DashboardRecording::records(screens::apps::removalResult(uninstall), names),
+                           DashboardRecording::uninstallActivity(screens::apps::removalResult(uninstall), names))});
         if (o.freed > 0)
             continue;
         // A move of leftovers: to the Trash only.
@@ -234,6 +254,29 @@ TEST(ResultWords, TheAppsReportAndTheRecordSayTheSame)
                        .spoken = ui::spokenSentences({moved.title, moved.freedText}),
                        .recorded = recordedIf(o.moved > 0, DashboardRecording::orphansActivity(o.movedBytes, o.moved))});
     }
+}
+
+// An uninstall that kept its app (an AppImage that could not be moved) but moved the app's
+// leftovers: the report says what moved, and so does the record, under the report's title.
+TEST(ResultWords, AnUninstallThatKeptItsAppButMovedLeftoversIsRecorded)
+{
+    using ormelin::apps::RemovalOutcome;
+    const Outcome kept{.name = "app kept, leftovers moved", .moved = 3, .movedBytes = 1'300'000, .left = 1};
+    const RemovalOutcome uninstall{
+        .kind = RemovalOutcome::Kind::uninstall,
+        .freedBytes = kept.movedBytes,
+        .movedCount = 0,
+        .failures = {{QStringLiteral("Editor"), QStringLiteral("Editor was not moved: it is marked immutable."), true}},
+        .trashedItems = kept.moved};
+    const auto texts = screens::apps::reportTexts(uninstall);
+    const auto result = screens::apps::removalResult(uninstall);
+    const auto activity = DashboardRecording::uninstallActivity(result, {});
+    expectOneWord("Apps uninstall", kept,
+                  {.shown = {texts.title, texts.freedText, QStringLiteral("Could not be uninstalled:")},
+                   .spoken = ui::spokenSentences({texts.title, texts.freedText}),
+                   .recorded = recordedIf(DashboardRecording::records(result, {}), activity)});
+    EXPECT_EQ(activity.title, texts.title);
+    EXPECT_EQ(words(activity.detail), words(texts.freedText));
 }
 
 }  // namespace

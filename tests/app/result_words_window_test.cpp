@@ -19,9 +19,11 @@
 #include "platform/trash.h"
 #include "storage/stash_coordinator.h"
 #include "support/du_size.h"
+#include "support/fixture_tree.h"
 #include "support/inode_flag.h"
 #include "support/screen_harness.h"
 #include "support/window_states.h"
+#include "system/dashboard_recorder.h"
 #include "system/quick_boost_coordinator.h"
 #include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
@@ -289,6 +291,58 @@ TEST_F(ResultWordsWindow, QuickBoostCareWithTheTrashImmutable)
     // Nothing taken, nothing recorded.
     harness.show(QStringLiteral("Dashboard"));
     EXPECT_TRUE(ui().waitFor(QStringLiteral("activityEmpty")));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// The same care with what other programs keep in the Trash folder beside files/ (a file
+// manager's "directorysizes", another Trash client's "expunged/" folder): those go, so the
+// care freed bytes and says so, as what is heard and the record do, in the same figures, and
+// nothing says that nothing was done.
+TEST_F(ResultWordsWindow, QuickBoostCareThatFreedOnlyWhatOtherProgramsKeepInTheTrash)
+{
+    auto& harness = open(QStringLiteral("Quick Boost"));
+    const auto trash = harness.root().environment().dataHome / "Trash";
+    ormelin::test::writeFixtureEntry(trash, {"directorysizes", ormelin::test::Text{"4096 1700000000 Old%20Project\n"}});
+    ormelin::test::writeFixtureEntry(trash, {"expunged/1234/leftover", 4 * ormelin::test::KiB});
+    ASSERT_TRUE(ui().press(QStringLiteral("quickBoostPrimaryButton")));
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("quickBoostHero:ready"), 60s)) << ui().lastError().toStdString();
+    const ormelin::test::InodeFlag locked(trash / "files", FS_IMMUTABLE_FL);
+    if (!locked.set())
+        GTEST_SKIP() << "cannot mark a folder immutable here (chattr +i needs CAP_LINUX_IMMUTABLE)";
+    // du of the Trash alone: the program keeps its settings in the home.
+    const auto before = ormelin::test::duSize(trash);
+    ASSERT_GT(before, 0) << "du could not be run";
+    ASSERT_TRUE(ui().press(QStringLiteral("quickBoostPrimaryButton")));
+    ASSERT_TRUE(ui().press(QStringLiteral("overviewConfirmProceed")));
+    ASSERT_TRUE(ui().waitFor(QStringLiteral("quickBoostHero:cared"), 60s)) << ui().lastError().toStdString();
+    ASSERT_TRUE(ui().waitSettled());
+    const auto cared = harness.root().quickBoost()->state();
+    EXPECT_EQ(cared.fixedItems, 0);
+    EXPECT_FALSE(cared.left.empty());
+    ASSERT_GT(cared.deletedBytes, 0);
+    EXPECT_FALSE(platform::exists(trash / "expunged"));
+    EXPECT_FALSE(platform::exists(trash / "directorysizes"));
+    // What the care freed is what left the disk; what it moved stays on it in the Trash.
+    EXPECT_EQ(cared.deletedBytes, before - ormelin::test::duSize(trash));
+
+    const QString freed = ui::formatByteCount(cared.deletedBytes) + QStringLiteral(" freed");
+    EXPECT_EQ(textOf(QStringLiteral("quickBoostEyebrow")).toLower(), "partly done");
+    EXPECT_EQ(textOf(QStringLiteral("quickBoostHeadline")), freed);
+    const auto texts = shown();
+    for (const QString& text : texts) {
+        EXPECT_FALSE(text.contains(ui::RemovalResult::nothingText)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("nothing cleaned"), Qt::CaseInsensitive)) << text.toStdString();
+    }
+    const auto outcome = std::find_if(said.begin(), said.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("Partly done."));
+    });
+    ASSERT_NE(outcome, said.end()) << said.join(" | ").toStdString();
+    EXPECT_TRUE(shownWords(*outcome).startsWith(QStringLiteral("Partly done. ") + freed + QStringLiteral(". ")))
+        << outcome->toStdString();
+    EXPECT_FALSE(outcome->contains(ui::RemovalResult::nothingText)) << outcome->toStdString();
+    // The record says the same figure, and the week counts it.
+    EXPECT_EQ(recordedDetail(), freed);
+    EXPECT_EQ(system::DashboardRecorder(harness.root().environment()).weekly().bytesFreed, cared.deletedBytes);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

@@ -4,7 +4,13 @@
 #include "platform/file_system.h"
 #include "platform/system_commands.h"
 #include "platform/trash.h"
+#include "support/inode_flag.h"
 #include "support/test_environment.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
 
 namespace ormelin::platform {
 namespace {
@@ -149,6 +155,38 @@ TEST_F(SystemCommandsTest, EmptyingTheTrashFoldersTakesNoPrompt)
     EXPECT_TRUE(listDirectory(trash / "files").empty());
     EXPECT_TRUE(listDirectory(trash / "info").empty());
     EXPECT_EQ(callCount(bin, "pkexec"), 0);
+}
+
+// Entries that cannot be deleted are each named with why, as a clean of the Trash names them,
+// a long list cut short with a count of the rest; what went is counted as freed all the same.
+TEST_F(SystemCommandsTest, EntriesThatStayAreNamedWithWhyAfterWhatWasFreed)
+{
+    const auto trash = env.home() / ".local/share/Trash";
+    const Trash home(env.environment());
+    for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"}) {
+        env.addHome({name, 64 * test::KiB});
+        ASSERT_TRUE(home.move(env.home() / name).ok());
+    }
+    env.addHome({"gone.bin", 1 * test::MiB});
+    ASSERT_TRUE(home.move(env.home() / "gone.bin").ok());
+    std::vector<std::unique_ptr<test::InodeFlag>> locks;
+    for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"}) {
+        locks.push_back(std::make_unique<test::InodeFlag>(trash / "files" / name, FS_IMMUTABLE_FL));
+        if (!locks.back()->set())
+            GTEST_SKIP() << "cannot mark a file immutable here (chattr +i needs CAP_LINUX_IMMUTABLE)";
+    }
+    const auto outcome = commands.run(HousekeepingCommand::emptyTrashFolders);
+    EXPECT_EQ(outcome.kind, CommandOutcome::Kind::failed);
+    EXPECT_FALSE(platform::exists(trash / "files/gone.bin"));
+    EXPECT_GE(outcome.deletedBytes, 1 * test::MiB);
+    const auto lines = QString::fromStdString(outcome.description()).split('\n');
+    ASSERT_EQ(lines.size(), 4) << outcome.description();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(lines[i].endsWith(" in Local Trash could not be deleted because it is marked immutable: nobody "
+                                      "can delete it, not even its owner or an administrator, until that mark is "
+                                      "removed (chattr -i)."))
+            << lines[i].toStdString();
+    EXPECT_EQ(lines[3], "And 2 more items could not be deleted.");
 }
 
 TEST_F(SystemCommandsTest, TheThumbnailCacheGoesToTheTrash)

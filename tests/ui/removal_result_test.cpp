@@ -36,6 +36,9 @@ TEST(RemovalResult, MovedBytesAreMovedToTheTrashAndOnlyBytesThatLeftTheDiskAreFr
         {"an empty file moved", {.movedCount = 1}, "Zero\u00A0KB moved to the Trash",
          "1\u00A0item \u00B7 Zero\u00A0KB moved to the Trash"},
         {"nothing moved", {}, "Nothing was moved or freed", "0\u00A0items \u00B7 Nothing was moved or freed"},
+        // Bytes that left the disk without a whole item (what other programs keep in a Trash
+        // folder): no count of no items.
+        {"bytes freed without an item", {.freedBytes = 303'000}, kb + " freed", kb + " freed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,10 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "platform/counted_text.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
-#include "platform/visible_text.h"
 
 namespace ormelin::cleanup {
 
@@ -21,34 +19,12 @@ namespace {
 void addWhatStays(const platform::EmptyResult& result, const JunkNode& folder, CleanupCategory category,
                   std::vector<LeftItem>& left)
 {
-    const std::string& folderName = folder.displayName;
-    const auto item = [&](std::string name, std::string reason) {
-        left.push_back({.name = std::move(name),
-                        .reason = std::move(reason),
+    for (auto& staying : platform::whatStays(result, folder.displayName))
+        left.push_back({.name = std::move(staying.name),
+                        .reason = std::move(staying.reason),
                         .category = category,
                         .node = folder.id,
                         .toDelete = true});
-    };
-    std::string mounts;
-    if (result.mountPoints.size() == 1)
-        mounts = " Another file system is mounted at " + platform::quotedName(result.mountPoints.front())
-            + "; it was left in place with what holds it.";
-    else if (!result.mountPoints.empty())
-        mounts = " Other file systems are mounted inside (" + std::to_string(result.mountPoints.size())
-            + "); they were left in place with what holds them.";
-    for (std::size_t i = 0; i < result.notRemoved.size(); ++i) {
-        const auto& name = result.notRemoved[i];
-        const std::string why = i < result.whyNotRemoved.size() ? result.whyNotRemoved[i] : std::string();
-        item(platform::displayName(name), platform::quotedName(std::filesystem::path(name)) + " in " + folderName + " could not be deleted"
-                                              + (why.empty() ? std::string(".") : " because " + why) + mounts);
-        mounts.clear();  // told once, with the first entry
-    }
-    const auto unnamed = result.failedCount - std::int64_t(result.notRemoved.size());
-    if (unnamed > 0)
-        item(folderName, platform::countedNoun(unnamed, "item", "items") + " in " + folderName
-                             + " could not be deleted." + mounts);
-    else if (!mounts.empty())
-        item(folderName, mounts.substr(1));
 }
 
 SelectionCleaner::Outcome emptyFolders(const platform::Trash& trash, const std::vector<const JunkNode*>& folders,
@@ -61,11 +37,12 @@ SelectionCleaner::Outcome emptyFolders(const platform::Trash& trash, const std::
             // measured is ever removed.
             const auto result = folder->trashContents ? trash.empty(*folder->trashContents)
                                                       : trash.empty(platform::TrashContents{.folder = folder->url});
-            // Removed for good: all it takes counts as deleted, none of it as moved.
+            // Removed for good: all it takes counts as deleted, none of it as moved, and its
+            // bytes as what left the disk.
             outcome.itemCount += static_cast<int>(result.itemCount);
-            outcome.reclaimedBytes += result.removedBytes;
+            outcome.reclaimedBytes += result.freedBytes;
             outcome.deletedCount += static_cast<int>(result.itemCount);
-            outcome.deletedBytes += result.removedBytes;
+            outcome.deletedBytes += result.freedBytes;
             if (result.failedCount > 0 || !result.mountPoints.empty()) {
                 addWhatStays(result, *folder, category, outcome.left);
                 outcome.stayed.insert(folder->id);

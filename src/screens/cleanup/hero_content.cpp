@@ -75,9 +75,10 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         break;
     case Phase::cleaned: {
         const auto& report = state.as<CleanupState::Cleaned>()->report;
-        // Items that stayed make it no plain "Done", and a clean that took nothing is not
-        // done at all: the notice below the card lists what stayed.
-        if (report.itemCount == 0) {
+        const auto result = removalResult(report);
+        // Items that stayed make it no plain "Done", and a clean that neither moved nor
+        // freed anything is not done at all: the notice below the card lists what stayed.
+        if (result.isEmpty()) {
             hero.symbol = "exclamationmark.triangle";
             hero.title = "Nothing cleaned";
             hero.gradientStart = {"orange", 0.9};
@@ -94,7 +95,6 @@ HeroContent heroContent(const CleanupState& state, std::int64_t totalFound)
         // The result words: what went to the Trash counts up ("27.6 MB moved to the
         // Trash"), what left the disk is freed; a second part goes before the subtitle. A
         // clean that took nothing says so in the one wording for nothing.
-        const auto result = removalResult(report);
         const auto figures = result.figures();
         if (figures.empty()) {
             hero.figureText = result.bytesText();
@@ -158,11 +158,14 @@ QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report)
 {
     const QString left = QString::fromStdString(ormelin::cleanup::leftText(report.left))
                          + QStringLiteral(": the list below says why.");
-    if (report.itemCount == 0)
+    if (removalResult(report).isEmpty())
         return report.left.empty() ? QStringLiteral("The selected items were no longer there.") : ui::keptTogether(left);
     if (report.left.empty())
         return QStringLiteral("Your ") + platform::platformWords().computer
                + QStringLiteral(" thanks you. Run another scan any time.");
+    // Bytes freed without a whole item taken (what other programs keep in a Trash folder).
+    if (report.itemCount == 0)
+        return ui::keptTogether(left);
     return ui::keptTogether(platform::countedText(report.itemCount, "item", "items")
                             + QStringLiteral(" taken care of \u00B7 ") + left);
 }

@@ -51,9 +51,10 @@ QString spokenOutcome(const HeroContent& hero);
 // removed for good (freed), in the result words every screen and the record use.
 ui::RemovalResult removalResult(const ormelin::cleanup::CleanReport& report);
 
-// Under "Done", the thanks; under "Partly done", how many items the clean took and how
-// many it could not move or delete; under "Nothing cleaned", how many it could not move or
-// delete (or that what was selected was gone already).
+// Under "Done", the thanks; under "Partly done", how many items the clean took (when it took
+// whole items, not only bytes) and how many it could not move or delete; under "Nothing
+// cleaned" (nothing moved or freed), how many it could not move or delete (or that what was
+// selected was gone already).
 QString cleanedSubtitle(const ormelin::cleanup::CleanReport& report);
 
 // categoriesScanned / totalCategories; 0 when there are no categories.

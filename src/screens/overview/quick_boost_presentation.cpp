@@ -86,27 +86,33 @@ QuickBoostHero QuickBoostHero::of(const QuickBoostState& state, std::optional<Cl
     case Kind::cared: {
         // What the cleans took, in the result words: moved to the Trash, or freed; what they
         // left, a move apart from a deletion.
-        const QString taken = caredResult(state).bytesText(fileText);
+        const auto result = caredResult(state);
+        const QString taken = result.bytesText(fileText);
         const QString left = ui::keptTogether(QString::fromStdString(ormelin::cleanup::leftText(state.left)));
+        const QString whyLeft = left + QStringLiteral(". The list below says why. You can run another scan any time.");
         if (state.left.empty()) {
             hero.eyebrow = QStringLiteral("Done");
-            hero.headline = taken + separator +
-                            ui::keptTogether(platform::countedText(state.fixedItems, "item", "items")) +
-                            QStringLiteral(" addressed");
+            hero.headline = taken;
+            // Bytes freed without a whole item (what other programs keep in a Trash folder)
+            // are no items addressed.
+            if (state.fixedItems > 0 || result.isEmpty())
+                hero.headline += separator + ui::keptTogether(platform::countedText(state.fixedItems, "item", "items")) +
+                                 QStringLiteral(" addressed");
             hero.subtitle = QStringLiteral("You can run another scan any time.");
             hero.iconSymbol = QStringLiteral("checkmark.seal.fill");
-        } else if (state.fixedItems == 0) {
-            // Nothing was taken: no seal of success, and the one wording for nothing, as
-            // Deep Clean says of the same clean.
+        } else if (result.isEmpty()) {
+            // Nothing was moved or freed: no seal of success, and the one wording for
+            // nothing, as Deep Clean says of the same clean.
             hero.eyebrow = QStringLiteral("Nothing cleaned");
             hero.headline = ui::RemovalResult::nothingText;
-            hero.subtitle = left + QStringLiteral(". The list below says why. You can run another scan any time.");
+            hero.subtitle = whyLeft;
             hero.iconSymbol = QStringLiteral("exclamationmark.triangle");
         } else {
-            // Not plain "Done": what stayed is listed under the card.
+            // Not plain "Done": the headline keeps to the figures, what stayed is counted
+            // beneath it and listed under the card.
             hero.eyebrow = QStringLiteral("Partly done");
-            hero.headline = taken + separator + left;
-            hero.subtitle = QStringLiteral("The list below says why. You can run another scan any time.");
+            hero.headline = taken;
+            hero.subtitle = whyLeft;
             hero.iconSymbol = QStringLiteral("checkmark.seal");
         }
         hero.primaryTitle = QStringLiteral("Rescan");

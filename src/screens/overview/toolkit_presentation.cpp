@@ -90,6 +90,19 @@ QString toolFailureReason(const platform::CommandOutcome& reason)
     return lines.isEmpty() ? QStringLiteral("The command failed.") : lines.join(QLatin1Char('\n'));
 }
 
+QString toolResultText(const QString& words, std::int64_t freedBytes)
+{
+    if (freedBytes <= 0)
+        return words;
+    return ui::RemovalResult{.freedBytes = freedBytes}.bytesText() + QStringLiteral(" \u00B7 ") + words;
+}
+
+QString toolResultText(const ToolStatus& status)
+{
+    const QString words = status.kind == ToolStatus::Kind::failure ? toolFailureReason(status.reason) : status.message;
+    return toolResultText(words, status.deletedBytes);
+}
+
 ToolStatusLine toolStatusLine(const ToolStatus& status)
 {
     switch (status.kind) {
@@ -98,11 +111,13 @@ ToolStatusLine toolStatusLine(const ToolStatus& status)
     case ToolStatus::Kind::running:
         return {true, QStringLiteral("hourglass"), QStringLiteral("secondary"), QStringLiteral("Working\u2026")};
     case ToolStatus::Kind::success:
-        // The tool's own words of what it did ("Freed 1.2 GB of memory."), figures kept whole.
-        return {true, QStringLiteral("checkmark.circle.fill"), QStringLiteral("green"), ui::keptTogether(status.message)};
+        // What it did ("Freed 1.2 GB of memory."), figures kept whole.
+        return {true, QStringLiteral("checkmark.circle.fill"), QStringLiteral("green"),
+                ui::keptTogether(toolResultText(status))};
     case ToolStatus::Kind::failure:
+        // Why, after what it freed before it stopped. Outside words are kept as they are.
         return {true, QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("orange"),
-                toolFailureReason(status.reason)};
+                toolResultText(status)};
     }
     return {};
 }

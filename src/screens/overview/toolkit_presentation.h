@@ -87,7 +87,14 @@ ToolStatus statusOf(const std::map<ToolItem, ToolStatus>& statuses, ToolItem too
 // command said nothing, its exit status.
 QString toolFailureReason(const platform::CommandOutcome& reason);
 
-// The card's status line; an idle tool shows none; a failure shows its reason as above.
+// What a finished tool did, as its card, the screen reader and the Dashboard's record say
+// it: the bytes it freed for good first, in the result words ("15.7 MB freed · All trashes
+// emptied."), then its own words; `words` alone when it freed nothing.
+QString toolResultText(const QString& words, std::int64_t freedBytes);
+// The same of a status: a success's message, a failure's reason as above.
+QString toolResultText(const ToolStatus& status);
+
+// The card's status line; an idle tool shows none; a finished one its result as above.
 struct ToolStatusLine {
     bool shown = false;
     QString symbol = {};

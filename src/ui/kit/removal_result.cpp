@@ -59,6 +59,8 @@ QString RemovalResult::bytesText(const ByteText& format) const
 
 QString RemovalResult::itemsText(std::string_view singular, std::string_view plural, const ByteText& format) const
 {
+    if (count() == 0 && !isEmpty())
+        return bytesText(format);  // bytes without a whole item: no "0 items"
     return keptTogether(platform::countedText(count(), singular, plural)) + QStringLiteral(" \u00B7 ") + bytesText(format);
 }
 

@@ -47,7 +47,8 @@ struct RemovalResult {
     // "Nothing was moved or freed" when nothing was. Figures are kept with their units
     // (keptTogether), as in every text below.
     QString bytesText(const ByteText& format = fileBytes) const;
-    // The same after the number of items: "3 items · 12 MB moved to the Trash".
+    // The same after the number of items: "3 items · 12 MB moved to the Trash"; bytes freed
+    // without a whole item (what other programs keep in a Trash folder) read as bytesText.
     QString itemsText(std::string_view singular = "item", std::string_view plural = "items",
                       const ByteText& format = fileBytes) const;
 

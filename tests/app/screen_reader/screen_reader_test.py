@@ -975,6 +975,19 @@ def tasks():
                  tabto="toolRun:emptyAllTrashes", focus=["overviewConfirmCancel"]),
             Step("Enter", "Return", "gone:overviewConfirmDialog", ("focus",), focus=["toolRun:emptyAllTrashes"]),
         ]),
+        # An entry of the Trash that cannot be deleted: heard by its name with why, after what
+        # the emptying freed.
+        ("Toolkit: Empty All Trashes with an entry that cannot be deleted", "Toolkit", [
+            Step("Empty All Trashes", "Space", "shown:overviewConfirmDialog", ("item", "overviewConfirmTitle"),
+                 tabto="toolRun:emptyAllTrashes", focus=["overviewConfirmCancel"],
+                 before=["immutable .local/share/Trash/files/screenshot.png"]),
+            Step("Emptying confirmed on its own button", "Return",
+                 "idle:toolRun:emptyAllTrashes&shown:toolStatusText:emptyAllTrashes",
+                 ("item", "toolStatusText:emptyAllTrashes"), tabto="overviewConfirmProceed",
+                 also=["freed", "\u201cscreenshot.png\u201d in Local Trash could not be deleted because it is marked "
+                       "immutable"],
+                 focus=["toolRun:emptyAllTrashes"]),
+        ]),
         ("the AI panel opened, used and closed", "AI Assistant", [
             # No AI tool here: the panel says so as it opens, before any question.
             Step("Open it (Ctrl+Shift+A)", "Ctrl+Shift+A", "focus:agentChatComposer", ("focus",),

@@ -74,6 +74,19 @@ TEST(HeroContent, EveryStateHasItsRowOfTheTable)
          0, "checkmark.seal", "Partly done", {"teal", 0.9}, {"orange", 0.9},
          QString::fromUtf8("1\u00A0item taken care of \u00B7 1\u00A0item could not be moved: the list below says why."),
          Figure::countUp, "", "", "moved to the Trash", 10, QString("Scan again"), false},
+        // Every Trash entry stayed, but what other programs keep in the Trash folder went:
+        // freed, so the clean did something, and counted beneath without items taken.
+        {"cleaned, only bytes freed, Trash entries left",
+         CleanupState::Cleaned{CleanReport{.reclaimedBytes = 4096,
+                                           .left = {{.name = "x.png", .reason = "x", .toDelete = true}},
+                                           .deletedBytes = 4096}},
+         0, "checkmark.seal", "Partly done", {"teal", 0.9}, {"orange", 0.9},
+         QString::fromUtf8("1\u00A0item could not be deleted: the list below says why."), Figure::countUp, "", "",
+         "freed", 4096, QString("Scan again"), false},
+        {"cleaned, only bytes freed", CleanupState::Cleaned{CleanReport{.reclaimedBytes = 4096, .deletedBytes = 4096}},
+         0, "checkmark.seal.fill", "Done", {"green", 0.9}, {"teal", 0.9},
+         QString("Your computer thanks you. Run another scan any time."), Figure::countUp, "", "", "freed", 4096,
+         QString("Scan again"), false},
         // A clean that could take nothing did nothing: no seal, no "done", and no figure of
         // nothing ("Zero KB moved to the Trash"): the one wording for nothing.
         {"cleaned, nothing moved, items left",

@@ -152,8 +152,10 @@ TEST(OverviewFlow, CareAllGoesOnPastAnItemItCannotMoveAndListsIt)
     EXPECT_TRUE(platform::exists(flaky / "data.bin")) << "the folder made anew stays where it is";
 
     EXPECT_EQ(textOf(driver, "quickBoostEyebrow").toLower(), "partly done");
-    EXPECT_TRUE(textOf(driver, "quickBoostHeadline").endsWith(QString::fromUtf8(" \u00B7 1\u00A0item could not be moved")))
-        << textOf(driver, "quickBoostHeadline").toStdString();
+    // The headline keeps to the figures; what stayed is counted beneath it.
+    EXPECT_FALSE(textOf(driver, "quickBoostHeadline").contains("could not")) << textOf(driver, "quickBoostHeadline").toStdString();
+    EXPECT_TRUE(textOf(driver, "quickBoostSubtitle").startsWith(QString::fromUtf8("1\u00A0item could not be moved. ")))
+        << textOf(driver, "quickBoostSubtitle").toStdString();
     ASSERT_TRUE(driver.waitFor("quickBoostLeftItems"));
     EXPECT_EQ(textOf(driver, "quickBoostLeftItemsTitle"), "1\u00A0item could not be moved");
     ASSERT_TRUE(driver.find("quickBoostLeftItem:com.example.flaky"));

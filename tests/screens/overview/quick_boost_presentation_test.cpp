@@ -69,14 +69,24 @@ TEST(QuickBoostHero, TextsAndControlsPerState)
         {"cared with nothing", QuickBoostState::cared(0, 0), "Done",
          "Nothing was moved or freed \u00B7 0\u00A0items addressed", "You can run another scan any time.",
          "checkmark.seal.fill", "Rescan", false, HeroAction::resetAndScan},
-        // Items that could not be moved: not plain "Done", and the list is under the card.
+        // Items that could not be moved: not plain "Done", and the list is under the card. The
+        // headline keeps to the figures, what stayed is counted beneath it.
         {"cared, some items left",
          QuickBoostState::cared(74'200'000, 19, {{"Mail", "\u201CMail\u201D could not be moved."},
                                                  {"a.log", "\u201Ca.log\u201D changed since the scan."},
                                                  {"b.log", "\u201Cb.log\u201D changed since the scan."}}),
-         "Partly done", "74200000\u00A0B moved to the Trash \u00B7 3\u00A0items could not be moved",
-         "The list below says why. You can run another scan any time.", "checkmark.seal", "Rescan", false,
-         HeroAction::resetAndScan},
+         "Partly done", "74200000\u00A0B moved to the Trash",
+         "3\u00A0items could not be moved. The list below says why. You can run another scan any time.",
+         "checkmark.seal", "Rescan", false, HeroAction::resetAndScan},
+        {"cared, moved and freed, items left to move and to delete",
+         QuickBoostState::cared({.reclaimedBytes = 2134, .itemCount = 8,
+                                 .left = {{.name = "a.log", .reason = "no"},
+                                          {.name = "x.png", .reason = "no", .toDelete = true}},
+                                 .deletedBytes = 900, .deletedCount = 1}),
+         "Partly done", "1234\u00A0B moved to the Trash \u00B7 900\u00A0B freed",
+         "1\u00A0item could not be moved and 1\u00A0item could not be deleted. The list below says why. You can "
+         "run another scan any time.",
+         "checkmark.seal", "Rescan", false, HeroAction::resetAndScan},
         // Nothing could be taken: no seal of success, nothing "partly" done.
         {"cared, nothing taken",
          QuickBoostState::cared(0, 0, {{"a.log", "\u201Ca.log\u201D could not be moved."},
@@ -99,9 +109,21 @@ TEST(QuickBoostHero, TextsAndControlsPerState)
          QuickBoostState::cared({.reclaimedBytes = 900, .itemCount = 2,
                                  .left = {{.name = "x.png", .reason = "no", .toDelete = true}},
                                  .deletedBytes = 900, .deletedCount = 2}),
-         "Partly done", "900\u00A0B freed \u00B7 1\u00A0item could not be deleted",
-         "The list below says why. You can run another scan any time.", "checkmark.seal", "Rescan", false,
-         HeroAction::resetAndScan},
+         "Partly done", "900\u00A0B freed",
+         "1\u00A0item could not be deleted. The list below says why. You can run another scan any time.",
+         "checkmark.seal", "Rescan", false, HeroAction::resetAndScan},
+        // Every Trash entry stayed, but what other programs keep in the Trash folder went:
+        // freed, so something was done, and no item counts as addressed.
+        {"cared, only bytes freed, Trash entries kept",
+         QuickBoostState::cared({.reclaimedBytes = 8192,
+                                 .left = {{.name = "x.png", .reason = "no", .toDelete = true}},
+                                 .deletedBytes = 8192}),
+         "Partly done", "8192\u00A0B freed",
+         "1\u00A0item could not be deleted. The list below says why. You can run another scan any time.",
+         "checkmark.seal", "Rescan", false, HeroAction::resetAndScan},
+        {"cared, only bytes freed, nothing left",
+         QuickBoostState::cared({.reclaimedBytes = 8192, .deletedBytes = 8192}), "Done", "8192\u00A0B freed",
+         "You can run another scan any time.", "checkmark.seal.fill", "Rescan", false, HeroAction::resetAndScan},
         {"error shows its message", QuickBoostState::error("The scan failed."), "Error", "The scan failed.",
          "Tap Try again to retry.", "exclamationmark.triangle", "Try again", false, HeroAction::resetAndScan},
     };

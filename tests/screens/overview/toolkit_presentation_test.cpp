@@ -4,6 +4,7 @@
 
 #include "screens/overview/toolkit_presentation.h"
 #include "ui/kit/byte_count_formatter.h"
+#include "ui/kit/removal_result.h"
 
 namespace ormelin::screens::overview {
 namespace {
@@ -79,6 +80,14 @@ TEST(ToolkitSections, OrderNeverChanges)
               (std::vector<ToolItem>{ToolItem::freeRAM, ToolItem::reindexSpotlight, ToolItem::runMaintenance}));
 }
 
+// A failure of a command that deleted bytes for good before it stopped.
+platform::CommandOutcome failedAfterFreeing(std::int64_t freed, std::string why)
+{
+    auto outcome = platform::CommandOutcome::failed(-1, std::move(why));
+    outcome.deletedBytes = freed;
+    return outcome;
+}
+
 TEST(ToolkitCards, StatusLineButtonAndHeroPerStatus)
 {
     struct Case {
@@ -97,6 +106,19 @@ TEST(ToolkitCards, StatusLineButtonAndHeroPerStatus)
          {"Run Again", false, true, "green", 0.15, "green"}, {"Run Now", false, true}},
         {"failure", ToolStatus::failure(platform::CommandOutcome::failed(1, "")),
          {true, "exclamationmark.triangle.fill", "orange", "The command failed with exit status 1."},
+         {"Retry", false, true, "red", 0.15, "red"}, {"Run Now", false, true}},
+        // What left the disk comes first, in the result words, whether the tool ended well or
+        // stopped with items that stayed.
+        {"success that freed bytes", ToolStatus::success("All trashes emptied.", 2'000'000),
+         {true, "checkmark.circle.fill", "green",
+          ui::keptTogether(ui::formatByteCount(2'000'000)) + " freed \u00B7 All trashes emptied."},
+         {"Run Again", false, true, "green", 0.15, "green"}, {"Run Now", false, true}},
+        {"failure after freeing bytes",
+         ToolStatus::failure(failedAfterFreeing(
+             2'000'000, "\u201Cx 2\u201D in Local Trash could not be deleted because it is marked immutable.")),
+         {true, "exclamationmark.triangle.fill", "orange",
+          ui::keptTogether(ui::formatByteCount(2'000'000)) +
+              " freed \u00B7 \u201Cx 2\u201D in Local Trash could not be deleted because it is marked immutable."},
          {"Retry", false, true, "red", 0.15, "red"}, {"Run Now", false, true}},
     };
     for (const auto& c : cases) {
