@@ -1,5 +1,6 @@
 // Every state of every screen at the window's smallest size: nothing shown reaches past the
-// window, past an item that clips it or past its popup, and no two texts are drawn over each
+// window, past an item that clips it or past its popup, no text is cut short (only a name
+// kept to one line may be shortened, in its middle) and no two texts are drawn over each
 // other. The states are the ones the screenshot lists name (scripts/screenshots.d), walked
 // with the same steps in a fresh demo tree, and every module as it first opens in an empty
 // home. ctest runs these cases twice: as they are, and again at a scale factor of 2
@@ -35,6 +36,9 @@ TEST_P(WindowLayout, NothingSpillsAndNoTextsOverlapAtTheSmallestSize)
 
     const QStringList outside = ormelin::test::itemsOutOfBounds(window);
     EXPECT_TRUE(outside.isEmpty()) << "shown past an edge:\n  " << outside.join(QStringLiteral("\n  ")).toStdString();
+    // A Quick Boost finding explains itself in one line, cut at its end when longer.
+    const QStringList shortened = ormelin::test::shortenedTexts(window, {QStringLiteral("findingDetail:")});
+    EXPECT_TRUE(shortened.isEmpty()) << "cut short:\n  " << shortened.join(QStringLiteral("\n  ")).toStdString();
     const QStringList overlapping = ormelin::test::overlappingTexts(window);
     EXPECT_TRUE(overlapping.isEmpty()) << "texts drawn over each other:\n  "
                                        << overlapping.join(QStringLiteral("\n  ")).toStdString();
