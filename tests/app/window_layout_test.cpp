@@ -2,10 +2,10 @@
 // window, past an item that clips it or past its popup, no text is cut short (only a name
 // kept to one line may be shortened, in its middle) and no two texts are drawn over each
 // other. The states are the ones the screenshot lists name (scripts/screenshots.d), walked
-// with the same steps in a fresh demo tree, and every module as it first opens in an empty
-// home. ctest runs these cases twice: as they are, and again at a scale factor of 2
-// (QT_SCALE_FACTOR=2, the "@2x" entries), where fonts, pictures and painted items are drawn
-// at twice the pixels.
+// with the same steps in a fresh demo tree (and again in one with the long names of a
+// lived-in home), and every module as it first opens in an empty home. ctest runs these
+// cases twice: as they are, and again at a scale factor of 2 (QT_SCALE_FACTOR=2, the "@2x"
+// entries), where fonts, pictures and painted items are drawn at twice the pixels.
 #include <gtest/gtest.h>
 
 #include "support/layout_walk.h"
@@ -36,8 +36,10 @@ TEST_P(WindowLayout, NothingSpillsAndNoTextsOverlapAtTheSmallestSize)
 
     const QStringList outside = ormelin::test::itemsOutOfBounds(window);
     EXPECT_TRUE(outside.isEmpty()) << "shown past an edge:\n  " << outside.join(QStringLiteral("\n  ")).toStdString();
-    // A Quick Boost finding explains itself in one line, cut at its end when longer.
-    const QStringList shortened = ormelin::test::shortenedTexts(window, {QStringLiteral("findingDetail:")});
+    // Cut at their ends when longer, on purpose: a Quick Boost finding's one-line
+    // explanation, an application card's name (two lines) and version (one line).
+    const QStringList shortened = ormelin::test::shortenedTexts(
+        window, {QStringLiteral("findingDetail:"), QStringLiteral("appCardName:"), QStringLiteral("appCardVersion:")});
     EXPECT_TRUE(shortened.isEmpty()) << "cut short:\n  " << shortened.join(QStringLiteral("\n  ")).toStdString();
     const QStringList overlapping = ormelin::test::overlappingTexts(window);
     EXPECT_TRUE(overlapping.isEmpty()) << "texts drawn over each other:\n  "
@@ -46,6 +48,9 @@ TEST_P(WindowLayout, NothingSpillsAndNoTextsOverlapAtTheSmallestSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, WindowLayout, ::testing::ValuesIn(ormelin::test::windowStates()),
+                         ormelin::test::windowStateCaseName);
+// The same states with names as long as people give them.
+INSTANTIATE_TEST_SUITE_P(LivedIn, WindowLayout, ::testing::ValuesIn(ormelin::test::livedInWindowStates()),
                          ormelin::test::windowStateCaseName);
 
 }  // namespace
