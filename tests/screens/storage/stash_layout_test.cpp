@@ -102,8 +102,17 @@ TEST(StashLayout, EveryStateFitsTheSmallestWindowWithRealLengthNamesAndReasons)
     harness.show("Stash");
 
     // The Trash refuses every other item with the reasons it gives for a locked file and
-    // folder; `hold` keeps a move waiting at its first item.
+    // folder; `hold` keeps a move waiting at its first item (and lets it go however the test
+    // ends).
     std::atomic<bool> hold{false};
+    struct Release {
+        std::atomic<bool>& hold;
+        ~Release()
+        {
+            hold = false;
+            hold.notify_all();
+        }
+    } release{hold};
     const auto toTrash = TrashBatch::toTrash(env.environment());
     auto refuseEveryOther = [&](const TrashBatch::Item& item) {
         hold.wait(true);
@@ -119,10 +128,9 @@ TEST(StashLayout, EveryStateFitsTheSmallestWindowWithRealLengthNamesAndReasons)
         stash.setSelectedIDs(firstItems(stash, count));
         return driver.waitSettled();
     };
-    auto moveSelection = [&](bool waitForTheEnd) {
-        if (!driver.press("stashMove") || !driver.press("stashConfirmMove"))
-            return false;
-        return !waitForTheEnd || driver.waitUntil([&] { return !stash.isTrashing(); }, Timeout{30'000});
+    auto moveSelection = [&] {
+        return driver.press("stashMove") && driver.press("stashConfirmMove") &&
+               driver.waitUntil([&] { return !stash.isTrashing(); }, Timeout{30'000});
     };
 
     const struct {
@@ -162,7 +170,7 @@ TEST(StashLayout, EveryStateFitsTheSmallestWindowWithRealLengthNamesAndReasons)
         {"a category emptied by a move",
          [&] {
              stash.setTrashMover(toTrash);
-             return driver.press("stashChip:Large Files") && selectFirst(4) && moveSelection(true);
+             return driver.press("stashChip:Large Files") && selectFirst(4) && moveSelection();
          },
          {"stashEmptyView"}},
         {"scanning, with what the finders found so far",
