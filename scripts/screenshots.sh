@@ -7,12 +7,15 @@
 #         that show this machine; use only steps that look, never ones that clean)
 #   step: what `ormelin --step` takes: press:NAME, double:NAME, right:NAME, hover:NAME,
 #         wait:NAME, gone:NAME, type:NAME=TEXT, sleep:MS (object names of the screens)
-# SHOTS_BUILD chooses the build folder (default build).
+# SHOTS_BUILD chooses the build folder (default build), SHOTS_OUT the folder the pictures go
+# to (default docs/screenshots) and SHOTS_SIZE the window's size, as WIDTHxHEIGHT (default
+# the window's own; 980x640 is the smallest it allows):
+#   SHOTS_OUT=/tmp/narrow SHOTS_SIZE=980x640 scripts/screenshots.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${SHOTS_BUILD:-build}"
 pattern="${1:-*}"
-out="docs/screenshots"
+out="${SHOTS_OUT:-docs/screenshots}"
 
 bash scripts/build.sh --program "$build" ormelin-demo-tree >/dev/null
 mkdir -p "$out"
@@ -23,6 +26,8 @@ shoot() {
     local work
     work=$(mktemp -d /tmp/ormelin-shot.XXXXXX)
     local args=(--screenshot "$out/$name.png" --module "$module")
+    # Qt's own option: the window takes this size when it is first shown.
+    if [ -n "${SHOTS_SIZE:-}" ]; then args=(-qwindowgeometry "$SHOTS_SIZE" "${args[@]}"); fi
     for step in "$@"; do args+=(--step "$step"); done
     (
         case "$home" in

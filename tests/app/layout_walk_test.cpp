@@ -1,8 +1,9 @@
 // The layout walk on small windows: what it must report (a rectangle past the window or past
-// what clips it, a cut-off text, a dialog's button past the dialog, two texts on each other)
-// and what it must let be (scrolled content, hidden items, elided texts, texts whose boxes
-// meet but whose words do not, a text under a panel, a faint symbol behind a text or cut by
-// its card).
+// what clips it, a cut-off text, a dialog's button past the dialog, two texts on each other,
+// a text shortened at its end) and what it must let be (scrolled content, hidden items,
+// elided texts kept to their boxes, a long text in a narrow field, texts whose boxes meet
+// but whose words do not, a text under a panel, a faint symbol behind a text or cut by its
+// card, a name shortened in its middle, a text shortened but shown whole elsewhere).
 #include <gtest/gtest.h>
 
 #include "app/ui_driver.h"
@@ -100,6 +101,12 @@ TEST(LayoutWalk, ReportsWhatSpillsOrOverlapsAndNothingElse)
                 Text { width: 400; text: "Left" }
                 Text { width: 400; horizontalAlignment: Text.AlignRight; text: "Right" })",
          nullptr, nullptr},
+        {"a long text typed into a narrow field", R"(
+                Text { objectName: "chip"; text: "Downloads" }
+                TextField { x: 80; width: 90; leftPadding: 28; text: "statements from the accountant of the cooperative"
+                            Component.onCompleted: cursorPosition = text.length
+                            Text { x: 8; y: 4; text: "?" } })",
+         nullptr, nullptr},
         {"a text under an opaque panel", R"(
                 Text { text: "Behind the panel" }
                 Rectangle { width: 400; height: 300; color: "white"
@@ -141,6 +148,48 @@ TEST(LayoutWalk, ReportsWhatSpillsOrOverlapsAndNothingElse)
         ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
         expectOne(itemsOutOfBounds(window), c.outOfBounds);
         expectOne(overlappingTexts(window), c.overlapping);
+    }
+}
+
+// Shortened texts: a figure, a label or a reason cut at its end is reported; a name kept to
+// one line and shortened in its middle is not, nor a text that wraps to show itself whole.
+TEST(LayoutWalk, ReportsTextsCutShortButNotNamesShortenedInTheMiddle)
+{
+    const struct {
+        const char* name;
+        const char* body;
+        const char* shortened;  // a part of the one message expected, or null for none
+    } cases[] = {
+        {"whole", R"(Text { objectName: "figure"; width: 200; elide: Text.ElideRight; text: "2.5 MB" })", nullptr},
+        {"a figure cut at its end",
+         R"(Text { objectName: "figure"; width: 40; elide: Text.ElideRight; text: "Move 2.5 MB to Trash" })",
+         "Text figure \"Move 2.5 MB to Trash\": shortened to \"M"},
+        {"a name shortened in its middle",
+         R"(Text { width: 80; elide: Text.ElideMiddle; text: "Annual report of the regional cooperative.pdf" })",
+         nullptr},
+        {"a reason wrapped to show itself whole",
+         R"(Text { width: 120; wrapMode: Text.Wrap; text: "The file is on another device, which has no Trash." })",
+         nullptr},
+        {"a reason stopped after its last allowed line",
+         R"(Text { objectName: "reason"; width: 120; wrapMode: Text.Wrap; maximumLineCount: 2
+                   text: "The file is on another device, which has no Trash of its own." })",
+         "Text reason \"The file is on another device, which has no Tra…\": shortened to 2 lines"},
+        {"hidden", R"(Text { visible: false; width: 40; elide: Text.ElideRight; text: "Move 2.5 MB to Trash" })",
+         nullptr},
+        {"shown whole elsewhere", R"(
+                Text { width: 40; elide: Text.ElideRight; text: "The finders could not run." }
+                Text { y: 40; text: "The finders could not run." })",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QQmlEngine engine;
+        auto object = load(engine, QString::fromUtf8(c.body));
+        auto* window = qobject_cast<QQuickWindow*>(object.get());
+        ASSERT_TRUE(window);
+        app::UiDriver driver(window);
+        ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
+        expectOne(shortenedTexts(window), c.shortened);
     }
 }
 

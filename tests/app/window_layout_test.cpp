@@ -1,10 +1,11 @@
 // Every state of every screen at the window's smallest size: nothing shown reaches past the
-// window, past an item that clips it or past its popup, and no two texts are drawn over each
+// window, past an item that clips it or past its popup, no text is cut short (only a name
+// kept to one line may be shortened, in its middle) and no two texts are drawn over each
 // other. The states are the ones the screenshot lists name (scripts/screenshots.d), walked
-// with the same steps in a fresh demo tree, and every module as it first opens in an empty
-// home. ctest runs these cases twice: as they are, and again at a scale factor of 2
-// (QT_SCALE_FACTOR=2, the "@2x" entries), where fonts, pictures and painted items are drawn
-// at twice the pixels.
+// with the same steps in a fresh demo tree (and again in one with the long names of a
+// lived-in home), and every module as it first opens in an empty home. ctest runs these
+// cases twice: as they are, and again at a scale factor of 2 (QT_SCALE_FACTOR=2, the "@2x"
+// entries), where fonts, pictures and painted items are drawn at twice the pixels.
 #include <gtest/gtest.h>
 
 #include "support/layout_walk.h"
@@ -35,6 +36,11 @@ TEST_P(WindowLayout, NothingSpillsAndNoTextsOverlapAtTheSmallestSize)
 
     const QStringList outside = ormelin::test::itemsOutOfBounds(window);
     EXPECT_TRUE(outside.isEmpty()) << "shown past an edge:\n  " << outside.join(QStringLiteral("\n  ")).toStdString();
+    // Cut at their ends when longer, on purpose: a Quick Boost finding's one-line
+    // explanation, an application card's name (two lines) and version (one line).
+    const QStringList shortened = ormelin::test::shortenedTexts(
+        window, {QStringLiteral("findingDetail:"), QStringLiteral("appCardName:"), QStringLiteral("appCardVersion:")});
+    EXPECT_TRUE(shortened.isEmpty()) << "cut short:\n  " << shortened.join(QStringLiteral("\n  ")).toStdString();
     const QStringList overlapping = ormelin::test::overlappingTexts(window);
     EXPECT_TRUE(overlapping.isEmpty()) << "texts drawn over each other:\n  "
                                        << overlapping.join(QStringLiteral("\n  ")).toStdString();
@@ -42,6 +48,9 @@ TEST_P(WindowLayout, NothingSpillsAndNoTextsOverlapAtTheSmallestSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, WindowLayout, ::testing::ValuesIn(ormelin::test::windowStates()),
+                         ormelin::test::windowStateCaseName);
+// The same states with names as long as people give them.
+INSTANTIATE_TEST_SUITE_P(LivedIn, WindowLayout, ::testing::ValuesIn(ormelin::test::livedInWindowStates()),
                          ormelin::test::windowStateCaseName);
 
 }  // namespace

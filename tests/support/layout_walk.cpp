@@ -8,6 +8,7 @@
 #include <QJSValue>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -38,6 +39,8 @@ struct Walk {
     std::vector<Shown> texts;
     std::vector<Shown> surfaces;  // opaque: nothing drawn before them shows through
     QStringList outOfBounds;
+    std::vector<const QQuickItem*> shortened;
+    QSet<QString> whole;  // the texts shown in full
     int order = 0;
 };
 
@@ -110,6 +113,12 @@ QRectF drawnRect(const QQuickItem* item)
             const QFontMetricsF metrics(font);
             const QRectF ink = metrics.tightBoundingRect(item->property("text").toString());
             text = QRectF(text.left() + ink.left(), text.top() + metrics.ascent() + ink.top(), ink.width(), ink.height());
+        }
+        // A text input scrolls its text within its box, inside its padding.
+        if (item->inherits("QQuickTextInput")) {
+            return text.intersected(box.adjusted(
+                item->property("leftPadding").toDouble(), item->property("topPadding").toDouble(),
+                -item->property("rightPadding").toDouble(), -item->property("bottomPadding").toDouble()));
         }
         return item->clip() ? text.intersected(box) : text;
     }
@@ -229,6 +238,25 @@ bool decoration(const QQuickItem* item, double opacity, double alpha)
     return item->property("color").value<QColor>().alphaF() * opacity <= alpha;
 }
 
+// A name kept to one line, shortened in its middle so that both ends stay.
+bool shortenedName(const QQuickItem* text)
+{
+    return text->property("elide").toInt() == Qt::ElideMiddle && text->property("lineCount").toInt() <= 1;
+}
+
+// What is left of a shortened text: "shortened to "Move 2.5 MB to Tr…"" as the window draws
+// one line, "shortened to 2 lines" when it stops after its last allowed line.
+QString shownTruncation(const QQuickItem* text)
+{
+    const int lines = text->property("lineCount").toInt();
+    if (lines > 1)
+        return QStringLiteral("shortened to %1 lines").arg(lines);
+    const QFont font = text->property("font").value<QFont>();
+    const QString shown = QFontMetricsF(font).elidedText(
+        text->property("text").toString(), Qt::TextElideMode(text->property("elide").toInt()), text->width());
+    return QStringLiteral("shortened to \"") + shown + QLatin1Char('"');
+}
+
 // A faint symbol in a card's corner may be cut by the card's edge.
 constexpr double cutDecoration = 0.25;
 // Only a barely visible one may lie under a text: a stronger one competes with the words.
@@ -287,6 +315,12 @@ void visit(QQuickItem* item, const Bounds& bounds, bool reported, const QRectF& 
         if (child->z() < 0)
             visitChild(child);
     }
+    if (drawsHere && isText(item)) {
+        if (!item->property("truncated").toBool())
+            walk.whole.insert(item->property("text").toString());
+        else if (!shortenedName(item))
+            walk.shortened.push_back(item);
+    }
     const int order = walk.order++;
     if (drawsHere && isText(item)) {
         const QRectF visible = drawn.intersected(clip);
@@ -327,6 +361,20 @@ bool covered(const Shown& below, const Shown& above, const QRectF& meeting, cons
 QStringList itemsOutOfBounds(QQuickWindow* window)
 {
     return walkWindow(window).outOfBounds;
+}
+
+QStringList shortenedTexts(QQuickWindow* window, const QStringList& byDesign)
+{
+    const Walk walk = walkWindow(window);
+    QStringList found;
+    for (const QQuickItem* text : walk.shortened) {
+        const bool designed = std::any_of(byDesign.begin(), byDesign.end(), [&](const QString& name) {
+            return text->objectName().startsWith(name);
+        });
+        if (!designed && !walk.whole.contains(text->property("text").toString()))
+            found.append(describe(text) + QStringLiteral(": ") + shownTruncation(text));
+    }
+    return found;
 }
 
 QStringList overlappingTexts(QQuickWindow* window)

@@ -7,7 +7,8 @@
 // Shown: visible with every ancestor, not faded out, with an area. What lies in the content
 // of a Flickable (a ListView, a ScrollView's) is held to that content, not to the viewport:
 // it can be scrolled to, in the directions the Flickable scrolls. A text is measured by the
-// text it draws (an elided text by what is left of it), not by its box.
+// text it draws (an elided text by what is left of it, a text input by the part its box
+// shows), not by its box.
 
 #include <QQuickWindow>
 #include <QStringList>
@@ -26,5 +27,14 @@ QStringList itemsOutOfBounds(QQuickWindow* window);
 // watermark behind a card's words). A stronger one under a text competes with the words and
 // counts; up to a quarter opaque it may still be cut by the card it sits in.
 QStringList overlappingTexts(QQuickWindow* window);
+
+// Shown texts that the window shortened: elided or stopped after their last allowed line,
+// each as "what (where): shortened to "Move 2.5 MB to Tr…"" (or "to 2 lines"). A name
+// kept to one line and shortened in its middle (a file or a folder in a row) is let be, and
+// so is a text the window shows whole elsewhere too (a message in a header line and again
+// in the page); a figure, a label, a button's words or a reason cut at its end is not.
+// `byDesign` names the texts (by the start of their object names) that their page keeps to
+// their lines and cuts at the end on purpose.
+QStringList shortenedTexts(QQuickWindow* window, const QStringList& byDesign = {});
 
 }  // namespace ormelin::test

@@ -4,6 +4,7 @@
 #include "app/module.h"
 #include "app/ui_script.h"
 #include "support/fixed_readings.h"
+#include "support/lived_in_home.h"
 #include "support/screen_harness.h"
 #include "support/test_environment.h"
 #include "tools/demo_tree.h"
@@ -56,6 +57,19 @@ std::vector<WindowState> windowStates()
     return states;
 }
 
+std::vector<WindowState> livedInWindowStates()
+{
+    std::vector<WindowState> states;
+    for (WindowState state : windowStates()) {
+        if (!state.demo)
+            continue;
+        state.name += QStringLiteral(" lived in");
+        state.livedIn = true;
+        states.push_back(std::move(state));
+    }
+    return states;
+}
+
 std::string windowStateCaseName(const ::testing::TestParamInfo<WindowState>& info)
 {
     static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9]+"));
@@ -68,7 +82,10 @@ platform::Environment windowStateEnvironment(const WindowState& state, const Tes
     // screenshots read this machine's own).
     auto environment = withFixedReadings(env.environment(), env.base() / "machine");
     if (state.demo) {
-        const auto demo = demo::buildDemoTree(env.base() / "demo");
+        const auto now = std::chrono::system_clock::now();
+        const auto demo = demo::buildDemoTree(env.base() / "demo", now);
+        if (state.livedIn)
+            addLivedInNames(demo.home, demo.systemRoot, now);
         environment.home = demo.home;
         environment.systemRoot = demo.systemRoot;
         environment.dataHome = demo.dataHome;

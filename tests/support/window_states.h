@@ -29,18 +29,23 @@ struct WindowState {
     bool demo = false;
     QStringList steps;
     Panel panel = Panel::closed;
+    bool livedIn = false;  // the demo tree with the long names of a lived-in home (support/lived_in_home.h)
 };
 
 void PrintTo(const WindowState& state, std::ostream* out);
 
 // Every state, the screenshot lists' first, in the order they are listed.
 std::vector<WindowState> windowStates();
+// The screenshot lists' states once more, in a demo tree with the long names of a lived-in
+// home: "<name> lived in".
+std::vector<WindowState> livedInWindowStates();
 
 // The state's name as a test's name: runs of anything but letters and digits become "_".
 std::string windowStateCaseName(const ::testing::TestParamInfo<WindowState>& info);
 
-// The environment the state is seen in: `env`'s, or a demo tree built under it, with the
-// fixed readings of withFixedReadings (support/fixed_readings.h).
+// The environment the state is seen in: `env`'s, or a demo tree built under it (lived in
+// when the state says so), with the fixed readings of withFixedReadings
+// (support/fixed_readings.h).
 platform::Environment windowStateEnvironment(const WindowState& state, const TestEnvironment& env);
 
 // Shows the state's module in the window, takes its steps and opens the chat panel where

@@ -62,7 +62,8 @@ TEST(StorageHostileNames, ShownAsTheTextTheyAreAndNeverFollowed)
     ASSERT_TRUE(driver.press("stashMove"));
     ASSERT_TRUE(driver.press("stashConfirmMove"));
     ASSERT_TRUE(driver.waitFor("stashFailures", Timeout{20'000}));
-    expectLiteral("Stash report", reasons.mid(0, 3));
+    // The report shows the first two items that stayed, each with its reason.
+    expectLiteral("Stash report", reasons.mid(0, 2));
     // A finder that fails with an outside error: the error shows as it is.
     stash.setState(StashCoordinator::Error{reasons[0].toStdString()});
     ASSERT_TRUE(driver.waitFor("stashErrorView"));

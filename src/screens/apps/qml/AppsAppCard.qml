@@ -35,6 +35,7 @@ Item {
             Layout.alignment: Qt.AlignTop
             spacing: 4
             UiText {
+                objectName: "appCardName:" + card.app.name
                 Layout.fillWidth: true
                 text: card.app.name
                 textStyle: TextStyle.Subtitle
@@ -44,6 +45,7 @@ Item {
                 elide: Text.ElideRight
             }
             UiText {
+                objectName: "appCardVersion:" + card.app.name
                 Layout.fillWidth: true
                 text: card.app.versionLine
                 textStyle: TextStyle.Caption

@@ -77,7 +77,8 @@ ColumnLayout {
                     UiText {
                         text: row.name
                         weight: Font.DemiBold
-                        elide: Text.ElideRight
+                        // A long name wraps, whole, before its tags.
+                        wrapMode: Text.Wrap
                         Layout.maximumWidth: 360
                         Layout.fillWidth: true
                         Layout.preferredWidth: implicitWidth

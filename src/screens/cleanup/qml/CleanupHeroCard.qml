@@ -170,7 +170,7 @@ Card {
                 text: card.vm.subtitle
                 textStyle: TextStyle.Subtitle
                 color: Qt.rgba(1, 1, 1, 0.9)
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 Layout.fillWidth: true
                 Layout.rightMargin: 120
             }

@@ -4,7 +4,7 @@ import Ormelin
 
 // The detail's category bar: one chip per category with the number its finder found, and,
 // once the finders are done, the search field. The chips keep their width; the search
-// field gives up width first.
+// field gives up width first, down to its least.
 RowLayout {
     id: bar
     objectName: "stashCategoryBar"
@@ -40,7 +40,9 @@ RowLayout {
         id: search
         objectName: "stashSearch"
         visible: bar.vm.ready
+        Layout.fillWidth: true
         Layout.preferredWidth: 200
+        Layout.maximumWidth: 200
         Layout.minimumWidth: 110
         Layout.rightMargin: 8
         placeholderText: bar.vm.texts.searchPlaceholder

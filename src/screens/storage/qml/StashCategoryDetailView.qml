@@ -59,6 +59,8 @@ ColumnLayout {
             tone: Banner.Warning
             title: detail.vm.outcome.failureTitle
             lines: detail.vm.outcome.failureLines
+            // Each line whole, a few of them, so that the list keeps rows to show.
+            maximumLines: 2
         }
         RevealFailureBanner {
             Layout.fillWidth: true

@@ -36,6 +36,8 @@ RowLayout {
         UiText {
             objectName: "stashTitle"
             Layout.fillWidth: true
+            // The title whole, whatever the width: the stat strip gives way.
+            Layout.minimumWidth: implicitWidth
             text: header.vm.tab.title
             textStyle: TextStyle.Figure
             elide: Text.ElideRight

@@ -19,7 +19,7 @@ RowLayout {
         text: footer.vm.summaryText
         textStyle: TextStyle.Footnote
         tone: "secondary"
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
     }
     TrashMoveStatus { outcome: footer.vm.outcome; namePrefix: "stash" }
     UiButton {

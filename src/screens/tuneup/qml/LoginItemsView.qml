@@ -118,7 +118,7 @@ Item {
                     ColumnLayout {
                         spacing: 2
                         Layout.fillWidth: true
-                        UiText { text: row.name; elide: Text.ElideRight; Layout.fillWidth: true; Accessible.ignored: true }
+                        UiText { text: row.name; wrapMode: Text.Wrap; Layout.fillWidth: true; Accessible.ignored: true }
                         UiText {
                             visible: row.hasSourcePath
                             text: row.sourcePath

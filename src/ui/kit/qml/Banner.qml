@@ -5,9 +5,10 @@ import Ormelin
 
 // A message across a page or a section, in the colour of its `tone` (Banner.Info, Success,
 // Warning or Error): the tone's symbol (a spinner while `busy`), a `title`, an optional
-// `message` under it and up to four `lines` (then "and N more"), and at the trailing end an
-// optional button (`actionText`, emitting `actionTriggered`) and, when `dismissible`, a close
-// button (emitting `dismissed`). `overColor` draws its words white, for a dark or coloured frame.
+// `message` under it and up to `maximumLines` of its `lines` (four unless told), each whole
+// (then "and N more"), and at the trailing end an optional button (`actionText`, emitting
+// `actionTriggered`) and, when `dismissible`, a close button (emitting `dismissed`).
+// `overColor` draws its words white, for a dark or coloured frame.
 // An optional detail list (`details`, ui::BannerDetail: each `title` with its `text` under
 // it, both whole, and a `heading` above each run of entries that share one) follows under
 // `detailsTitle`; past `detailsMaximumHeight` it scrolls.
@@ -26,6 +27,7 @@ Rectangle {
     property string title
     property string message
     property var lines: []
+    property int maximumLines: 4
     property string actionText
     property bool dismissible: false
     property bool overColor: false
@@ -95,19 +97,20 @@ Rectangle {
                 wrapMode: Text.Wrap
             }
             Repeater {
-                model: banner.lines.slice(0, 4)
+                model: banner.lines.slice(0, banner.maximumLines)
                 delegate: UiText {
                     required property string modelData
                     Layout.fillWidth: true
                     text: modelData
                     textStyle: TextStyle.Caption
                     color: banner.overColor ? Qt.rgba(1, 1, 1, 0.7) : Kit.color("secondary")
-                    elide: Text.ElideMiddle
+                    // Whole: a line names an item and says why, and a long path has no spaces.
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 }
             }
             UiText {
-                visible: banner.lines.length > 4
-                text: "and " + (banner.lines.length - 4) + " more"
+                visible: banner.lines.length > banner.maximumLines
+                text: "and " + (banner.lines.length - banner.maximumLines) + " more"
                 textStyle: TextStyle.Caption
                 color: banner.overColor ? Qt.rgba(1, 1, 1, 0.5) : Kit.color("tertiary")
             }

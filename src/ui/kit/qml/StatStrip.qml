@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Ormelin
 
 // A card with a row of figures: each item (label, value) in a cell of equal width, the
-// value over the label in capitals, cells separated by thin dividers. With an objectName,
+// value over the label in capitals, cells separated by thin dividers. A figure or a label
+// wider than its cell wraps, whole, never cut. With an objectName,
 // each value's text is named after the strip and its label: "<objectName>:<label>".
 // The cells are made once per count of items and read their figures by index, so a new
 // list of the same length (every change of selection) updates the texts in place instead
@@ -50,7 +51,8 @@ Card {
                         objectName: root.objectName.length > 0 ? root.objectName + ":" + slot.modelData.label : ""
                         text: slot.modelData.value
                         textStyle: TextStyle.Headline
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
                         Layout.alignment: Qt.AlignHCenter
                         Layout.maximumWidth: slot.room
                         Accessible.ignored: true
@@ -59,7 +61,8 @@ Card {
                         text: String(slot.modelData.label).toUpperCase()
                         textStyle: TextStyle.Eyebrow
                         tone: "secondary"
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
                         Layout.alignment: Qt.AlignHCenter
                         Layout.maximumWidth: slot.room
                         Accessible.ignored: true
