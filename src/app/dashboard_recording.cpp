@@ -9,6 +9,7 @@
 #include "screens/cleanup/hero_content.h"
 #include "screens/overview/toolkit_presentation.h"
 #include "ui/kit/removal_result.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::app {
 
@@ -57,7 +58,9 @@ DashboardRecording::Activity DashboardRecording::quickBoostActivity(const cleanu
 DashboardRecording::Activity DashboardRecording::uninstallActivity(const ui::RemovalResult& result,
                                                                    const QStringList& names)
 {
-    const QString title = names.size() == 1 ? QStringLiteral("Uninstalled ") + names.front()
+    // The name is quoted, and so made visible, as it is kept: the Dashboard shows the title as
+    // one of the program's sentences.
+    const QString title = names.size() == 1 ? QStringLiteral("Uninstalled ") + ui::quotedVisibleName(names.front())
                                             : QStringLiteral("Uninstalled %1 apps").arg(names.size());
     // What Flatpak or the package manager removed cannot be put back from the Trash: freed.
     return activityOf(Module::applications, title, result.bytesText());
