@@ -293,6 +293,11 @@ TEST(MaintenancePresentation, StatusLineByStatus)
         << "a success shows the message unchanged";
     EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::failure("Cancelled.")),
               (MaintenanceStatusLook{false, "Error: Cancelled.", c.red}));
+    // A command's own words (a disk check's last line, its error) are outside text.
+    EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::success("/dev/sda1: \u202Eclean")).statusLine,
+              "/dev/sda1: \u27E8U+202E\u27E9clean");
+    EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::failure("e2fsck: bad\nblock")).statusLine,
+              "Error: e2fsck: bad\u23CEblock");
 }
 
 }  // namespace
