@@ -16,6 +16,7 @@
 #include "advisor/agent_message.h"
 #include "advisor/agent_message_model.h"
 #include "advisor/claude_agent_service.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::advisor {
 
@@ -69,7 +70,9 @@ public:
     bool composerHasText() const;
     bool awaitingFirstChunk() const;
     bool hasError() const { return lastError_.has_value(); }
-    QString lastErrorText() const { return lastError_.value_or(QString()); }
+    // The error as shown: the tool's own words in it are outside text, shown as the text
+    // they are, without the line break they end with.
+    QString lastErrorText() const { return platform::visibleMessage(QStringView(lastError_.value_or(QString())).trimmed()); }
     bool toolMissing() const { return service_->toolLookupDone() && !service_->toolPath(); }
     // The install notice as one sentence: "Install Claude Code (claude CLI) to enable this
     // advisor."

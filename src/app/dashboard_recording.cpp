@@ -10,6 +10,7 @@
 #include "screens/cleanup/hero_content.h"
 #include "screens/overview/toolkit_presentation.h"
 #include "ui/kit/removal_result.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::app {
 
@@ -59,10 +60,11 @@ DashboardRecording::Activity DashboardRecording::uninstallActivity(const ui::Rem
                                                                    const QStringList& names)
 {
     // An uninstall that kept every app but moved or removed some of what goes with it reads as
-    // its report does.
+    // its report does. A name is quoted, and so made visible, as it is kept: the Dashboard
+    // shows the title as one of the program's sentences.
     const QString title = names.isEmpty()
                               ? screens::apps::reportTexts({.kind = apps::RemovalOutcome::Kind::uninstall}).title
-                          : names.size() == 1 ? QStringLiteral("Uninstalled ") + names.front()
+                          : names.size() == 1 ? QStringLiteral("Uninstalled ") + ui::quotedVisibleName(names.front())
                                               : QStringLiteral("Uninstalled %1 apps").arg(names.size());
     // What Flatpak or the package manager removed cannot be put back from the Trash: freed.
     return activityOf(Module::applications, title, result.bytesText());

@@ -59,9 +59,9 @@ public:
     static Activity deepCleanActivity(const cleanup::CleanReport& report);
     static Activity quickBoostActivity(const cleanup::CleanReport& report);
     // result: the app bundles and leftovers moved to the Trash, and what Flatpak and the
-    // package manager removed for good (freed); names: the apps uninstalled, none when every
-    // app stayed but some of what goes with it moved ("Nothing was uninstalled", as the
-    // report says).
+    // package manager removed for good (freed); names: the apps uninstalled, as they are
+    // ("Uninstalled “Paint”" for one, quoted as every name in a sentence), none when every app
+    // stayed but some of what goes with it moved ("Nothing was uninstalled", as the report says).
     static Activity uninstallActivity(const ui::RemovalResult& result, const QStringList& names);
     static Activity orphansActivity(std::int64_t bytes, int items);
     static Activity stashActivity(std::int64_t bytes, int items);

@@ -64,7 +64,7 @@ void FolderAccessProbe::setRunning(bool running)
 void FolderAccessProbe::showFolder(ui::FileManagerReveal* fileManager) const
 {
     if (fileManager && !notice_.reveal.empty())
-        fileManager->reveal(notice_.reveal, ui::displayPath(notice_.reveal, environment_.home), environment_.home);
+        fileManager->reveal(notice_.reveal, ui::displayPathText(notice_.reveal, environment_.home), environment_.home);
 }
 
 }  // namespace ormelin::app

@@ -56,21 +56,21 @@ QString administratorFailure(const InstalledApp& app, const platform::CommandOut
         reason += QLatin1Char(' ') + nothingChanged;
     switch (outcome.kind) {
     case Kind::dismissed:
-        return QStringLiteral("%1 was not removed: the password prompt was dismissed. %2").arg(platform::visibleName(app.name), nothingChanged);
+        return QStringLiteral("%1 was not removed: the password prompt was dismissed. %2").arg(platform::quotedVisibleName(app.name), nothingChanged);
     case Kind::noAuthenticationAgent:
     case Kind::notAuthorized:
-        return QStringLiteral("%1 was not removed. %2").arg(platform::visibleName(app.name), reason);
+        return QStringLiteral("%1 was not removed. %2").arg(platform::quotedVisibleName(app.name), reason);
     case Kind::done:
     case Kind::toolMissing:
     case Kind::failed:
         break;
     }
-    return QStringLiteral("%1 was not removed: %2").arg(platform::visibleName(app.name), reason);
+    return QStringLiteral("%1 was not removed: %2").arg(platform::quotedVisibleName(app.name), reason);
 }
 
 QString toolFailure(const InstalledApp& app, const platform::PlatformError& error)
 {
-    return QStringLiteral("%1 was not removed: %2").arg(platform::visibleName(app.name), QString::fromUtf8(error.what()));
+    return QStringLiteral("%1 was not removed: %2").arg(platform::quotedVisibleName(app.name), QString::fromUtf8(error.what()));
 }
 
 // The removal of the application itself by its system tool; true when it is gone.
@@ -79,7 +79,7 @@ bool removeWithTool(const InstalledApp& app, const platform::Environment& enviro
                     UninstallResult& result)
 {
     auto refuse = [&](const QString& reason) {
-        result.failures.push_back({app.bundleURL, QStringLiteral("%1 was not removed: %2").arg(platform::visibleName(app.name), reason)});
+        result.failures.push_back({app.bundleURL, QStringLiteral("%1 was not removed: %2").arg(platform::quotedVisibleName(app.name), reason)});
         return false;
     };
     const auto plan = planRemoval(app, environment, tools);
@@ -144,7 +144,7 @@ bool UninstallResult::trashedItem(const fs::path& url) const
 
 QString AppUninstaller::stillRunningMessage(const InstalledApp& app)
 {
-    return QStringLiteral("%1 is still running. Quit it and try again.").arg(platform::visibleName(app.name));
+    return QStringLiteral("%1 is still running. Quit it and try again.").arg(platform::quotedVisibleName(app.name));
 }
 
 QCoro::Task<UninstallResult> AppUninstaller::uninstall(const InstalledApp& app, bool includeLeftovers,

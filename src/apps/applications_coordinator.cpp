@@ -29,7 +29,7 @@ QString failureText(const InstalledApp& app, const UninstallResult& result)
         if (failure.url == app.bundleURL)
             return failure.message;  // already a sentence naming the item
     }
-    return QStringLiteral("%1 could not be moved to the Trash.").arg(platform::visibleName(app.name));
+    return QStringLiteral("%1 could not be moved to the Trash.").arg(platform::quotedVisibleName(app.name));
 }
 
 QString itemName(const std::filesystem::path& item)

@@ -7,6 +7,7 @@
 #include "platform/dpkg_database.h"
 #include "platform/platform_error.h"
 #include "platform/utf8_text.h"
+#include "platform/visible_text.h"
 
 namespace ormelin::apps {
 
@@ -70,7 +71,9 @@ RemovalPlan packagePlan(const InstalledApp& app, const platform::Environment& en
     const auto database = platform::DpkgDatabase::read(environment);
     const std::string package = app.packageName.value_or(std::string());
     if (!platform::isValidPackageName(package) || !database.installed(package)) {
-        plan.refusal = QStringLiteral("%1 is not an installed package.").arg(utf8Text(package));
+        // Not a package name, perhaps: quoted, as it may hold anything. The names below are
+        // package names, which hold no blank, quote mark or control character.
+        plan.refusal = QStringLiteral("%1 is not an installed package.").arg(platform::quotedName(utf8Text(package)));
         return plan;
     }
     platform::SimulatedRemoval simulation;

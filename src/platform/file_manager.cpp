@@ -33,19 +33,114 @@ QString latin1(const std::string& text)
 
 const QString noFileManager = QStringLiteral("No file manager answered");
 
-// What the opener said last, in the words a person reads: its name in front and the
-// folder's URL give way to the folder's path.
-QString openerMessage(const QByteArray& output, const QString& opener, const std::string& url,
-                      const std::filesystem::path& folder)
+// Whether the byte may continue a path or a URL: a name of the folder found in the opener's
+// words counts only where nothing of it goes on, so "/srv/data" is not found in
+// "/srv/database" nor the root folder "/" in every path.
+bool continuesPath(char c)
 {
-    const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QString message;
-    for (auto line = lines.crbegin(); line != lines.crend() && message.isEmpty(); ++line)
-        message = line->simplified();
-    const QString prefix = opener + QStringLiteral(": ");
-    if (message.startsWith(prefix))
-        message = message.mid(prefix.size());
-    return message.replace(latin1(url), QFile::decodeName(folder.c_str()));
+    return isUnreserved((unsigned char)c) || c == '/' || c == '%';
+}
+
+// Whether the path goes on at `at` of `text`: a full stop only where more of a name follows
+// ("data.old"), not where it ends a sentence ("… /srv/data.").
+bool goesOn(QByteArrayView text, qsizetype at)
+{
+    if (at >= text.size() || !continuesPath(text[at]))
+        return false;
+    return text[at] != '.' || (at + 1 < text.size() && continuesPath(text[at + 1]));
+}
+
+// The opener's error output cut where it names the folder, by the URL it was given or by the
+// folder's path: the folder lies between each two pieces.
+std::vector<QByteArray> cutAtFolder(const QByteArray& output, const std::string& url,
+                                    const std::filesystem::path& folder)
+{
+    const QByteArray names[] = {QByteArray::fromStdString(url), QByteArray::fromStdString(folder.native())};
+    std::vector<QByteArray> pieces(1);
+    qsizetype at = 0;
+    while (at < output.size()) {
+        qsizetype found = 0;
+        if (at == 0 || !continuesPath(output[at - 1]))
+            for (const QByteArray& name : names)
+                if (!name.isEmpty() && QByteArrayView(output).sliced(at).startsWith(name)
+                    && !goesOn(output, at + name.size())) {
+                    found = name.size();
+                    break;
+                }
+        if (found > 0) {
+            pieces.emplace_back();
+            at += found;
+        } else {
+            pieces.back() += output[at++];
+        }
+    }
+    return pieces;
+}
+
+// The last line of the pieces that says something (its words, or the folder), in pieces.
+QStringList lastLine(const std::vector<QByteArray>& pieces)
+{
+    std::vector<QStringList> lines(1, QStringList{QString()});
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            lines.back() << QString();
+        const QList<QByteArray> parts = pieces[i].split('\n');
+        for (qsizetype j = 0; j < parts.size(); ++j) {
+            if (j > 0)
+                lines.push_back({QString()});
+            lines.back().back() += QString::fromUtf8(parts[j]);
+        }
+    }
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+        if (line->size() > 1 || !line->front().trimmed().isEmpty())
+            return *line;
+    return {};
+}
+
+// Runs of white space as one blank (as QString::simplified makes them), at the ends of the
+// line none.
+QString collapsed(const QString& text, bool first, bool last)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            out += c;
+        else if (!(out.isEmpty() ? first : out.back() == QLatin1Char(' ')))
+            out += QLatin1Char(' ');
+    }
+    if (last && out.endsWith(QLatin1Char(' ')))
+        out.chop(1);
+    return out;
+}
+
+// What the opener said last, in the words a person reads, cut where it named the folder (see
+// RevealOutcome::reason): its name in front, the folder in front of what it says of it
+// ("gio: file:///srv/data: …") and the quote marks it put around the folder give way.
+QStringList openerMessage(const QByteArray& output, const QString& opener, const std::string& url,
+                          const std::filesystem::path& folder)
+{
+    QStringList said = lastLine(cutAtFolder(output, url, folder));
+    for (qsizetype i = 0; i < said.size(); ++i)
+        said[i] = collapsed(said[i], i == 0, i == said.size() - 1);
+    if (said.isEmpty())
+        return said;
+    if (const QString prefix = opener + QStringLiteral(": "); said.front().startsWith(prefix))
+        said.front().remove(0, prefix.size());
+    static const QString opening = QStringLiteral("'\"\u201C\u2018");
+    static const QString closing = QStringLiteral("'\"\u201D\u2019");
+    for (qsizetype i = 0; i + 1 < said.size(); ++i) {
+        const qsizetype quote = said[i].isEmpty() ? -1 : opening.indexOf(said[i].back());
+        if (quote >= 0 && said[i + 1].startsWith(closing[quote])) {
+            said[i].chop(1);
+            said[i + 1].remove(0, 1);
+        }
+    }
+    if (said.size() > 1 && said.front().isEmpty() && said[1].startsWith(QStringLiteral(": "))) {
+        said.removeFirst();
+        said.front().remove(0, 2);
+    }
+    return said;
 }
 
 // Opens the folder with the program `opener` (found at `program`), and says through `done`
@@ -84,18 +179,18 @@ void runOpener(const QString& program, const QString& opener, QStringList argume
                              report({.route = RevealRoute::parentFolder});
                          } else {
                              errors->seek(0);
-                             QString said = openerMessage(errors->readAll(), opener, url, folder);
-                             if (said.isEmpty())
-                                 said = status == QProcess::NormalExit ? QStringLiteral("it ended with status %1").arg(code)
-                                                                       : QStringLiteral("it ended abruptly");
-                             report({.route = RevealRoute::none, .problem = failed + QStringLiteral(": ") + said + QLatin1Char('.')});
+                             QStringList said = openerMessage(errors->readAll(), opener, url, folder);
+                             if (said.join(QString()).isEmpty() && said.size() < 2)
+                                 said = {status == QProcess::NormalExit ? QStringLiteral("it ended with status %1").arg(code)
+                                                                        : QStringLiteral("it ended abruptly")};
+                             report({.route = RevealRoute::none, .problem = failed, .reason = said});
                          }
                          process->deleteLater();
                      });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, report, failed](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        report({.route = RevealRoute::none, .problem = failed + QStringLiteral(": ") + process->errorString() + QLatin1Char('.')});
+        report({.route = RevealRoute::none, .problem = failed, .reason = {process->errorString()}});
         process->deleteLater();
     });
     process->start();
@@ -122,7 +217,7 @@ void openParent(const std::filesystem::path& item, const RevealOptions& options,
     if (done)
         done({.route = RevealRoute::none,
               .problem = noFileManager + QStringLiteral(", and no program that opens folders (xdg-open or gio) is "
-                                                        "installed.")});
+                                                        "installed")});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <QStringList>
 
 namespace ormelin::platform {
 
@@ -25,9 +26,16 @@ enum class RevealRoute {
 
 struct RevealOutcome {
     RevealRoute route = RevealRoute::none;
-    // Why nothing opened it (route none), as a sentence: no file manager answered, and the
-    // opener is missing, could not be started, or said why it could not open the folder.
+    // Why nothing opened it (route none), in the program's words and without the full stop:
+    // no file manager answered, and the opener is missing or could not open the folder ("No
+    // file manager answered, and xdg-open could not open the folder").
     QString problem;
+    // Why the opener could not open the folder, where it says more: its own words (the last
+    // line of its error output, without its name and the folder in front), or why it could
+    // not be started or how it ended. Cut where those words name the folder (by the URL it was
+    // given or by its path), so that the caller names the folder there as it names every
+    // name: the folder lies between each two pieces. Empty when the problem says it all.
+    QStringList reason;
 };
 
 struct RevealOptions {

@@ -264,6 +264,24 @@ QString quotedName(QStringView name)
     return QChar(openingQuote) + madeVisible(name, VisibleAs::quotedName) + QChar(closingQuote);
 }
 
+QString quotedVisibleName(QStringView name)
+{
+    return quotedShown(visibleName(name));
+}
+
+QString quotedShown(QStringView shown)
+{
+    QString out = QChar(openingQuote);
+    out.reserve(shown.size() + 2);
+    for (const QChar c : shown) {
+        if (c == QChar(openingQuote) || c == QChar(closingQuote))
+            out += codePointText(c.unicode());
+        else
+            out += c;
+    }
+    return out + QChar(closingQuote);
+}
+
 std::string quotedName(const std::filesystem::path& name)
 {
     return quotedName(decodedName(name)).toStdString();

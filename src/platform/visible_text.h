@@ -38,8 +38,17 @@ QString visibleName(QStringView name);
 // where the name ends and what follows is the program's. Every name a sentence quotes is
 // quoted this way, and the sentence is then shown with visibleMessage.
 QString quotedName(QStringView name);
+// quotedName of a name cut as visibleName cuts it ("…" inside the quote marks): a process,
+// an application, a login item or a service in one of the program's sentences.
+QString quotedVisibleName(QStringView name);
 // quotedName of a file name or path, its bytes decoded as decodedName decodes them; UTF-8.
 std::string quotedName(const std::filesystem::path& name);
+// A name already made visible (by visibleText, or cut by visibleName) between quote marks as
+// quotedName quotes it: the quote marks it holds are shown by their code points, and nothing
+// else is made visible again. quotedShown(visibleText(name)) is quotedName(name);
+// quotedShown(visibleName(name)) is that cut as visibleName cuts it. For a name that reaches
+// a sentence made visible already (a view's name, a row's title); never for one as it came.
+QString quotedShown(QStringView shown);
 
 // A message: one of the program's sentences, which names its names already made visible
 // (visibleText, quotedName), or words from outside that are no single name (a tool's error,

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/counted_text.h"
+#include "platform/visible_text.h"
 #include "system/quick_boost_state.h"
 
 namespace ormelin::system {
@@ -109,7 +110,8 @@ QuickBoostFinding QuickBoostFinding::performance(const std::optional<Performance
     if (!snapshot)
         return notInspected(QuickBoostFindingKind::performance);
     const auto count = snapshot->loginItems.size() + snapshot->launchAgents.size();
-    const QString top = snapshot->topProcesses.empty() ? dash : snapshot->topProcesses.front().name;
+    const QString top =
+        snapshot->topProcesses.empty() ? dash : platform::quotedVisibleName(snapshot->topProcesses.front().name);
     QuickBoostSeverity severity = QuickBoostSeverity::ok;
     if (snapshot->memory.pressure == MemoryPressure::warning)
         severity = QuickBoostSeverity::attention;

@@ -21,7 +21,7 @@ void SystemdUnitToggler::toggle(const platform::Systemctl& systemctl, const plat
     const std::string unit = QFile::encodeName(item.label).toStdString();
     if (item.isMasked)
         throw platform::PlatformError(errorDomain, -1,
-                                      unit + " is masked (linked to /dev/null); unmask it with systemctl first.");
+                                      "it is masked (linked to /dev/null); unmask it with systemctl first.");
     const auto manager =
         item.scope == LaunchAgentItem::Scope::globalDaemon ? platform::SystemdManager::system : platform::SystemdManager::user;
     const bool enable = item.isDisabled;
@@ -34,13 +34,13 @@ void SystemdUnitToggler::toggle(const platform::Systemctl& systemctl, const plat
     if (nowEnabled == enable)
         return;
     if (found != units.end() && found->state == State::masked)
-        throw platform::PlatformError(errorDomain, -1, unit + " is masked now.");
+        throw platform::PlatformError(errorDomain, -1, "it is masked now.");
     if (enable)
-        throw platform::PlatformError(errorDomain, -1, "systemctl made no link that enables " + unit + ".");
+        throw platform::PlatformError(errorDomain, -1, "systemctl made no link that enables it.");
     if (manager == platform::SystemdManager::user)
         throw platform::PlatformError(errorDomain, -1,
-                                      unit + " is still enabled: it is enabled for every user, in /etc/systemd/user.");
-    throw platform::PlatformError(errorDomain, -1, "systemctl left " + unit + " enabled.");
+                                      "it is still enabled: it is enabled for every user, in /etc/systemd/user.");
+    throw platform::PlatformError(errorDomain, -1, "systemctl left it enabled.");
 }
 
 }  // namespace ormelin::system

@@ -14,8 +14,9 @@ public:
     SystemdUnitToggler() = delete;
 
     // Enables the unit when the item shows it disabled, else disables it. Throws
-    // std::exception whose what() is the text to show: systemctl's own message, a masked
-    // unit, or the state read back; for a system unit whose administrator command did not
+    // std::exception whose what() is the text to show after the unit's name, which it does
+    // not repeat ("it is masked now."): systemctl's own message, a masked unit, or the state
+    // read back; for a system unit whose administrator command did not
     // run, platform::CommandFailure with its outcome ("Cancelled." for a dismissed prompt,
     // noAuthenticationAgentText when no agent could ask).
     static void toggle(const platform::Systemctl& systemctl, const platform::Environment& environment,

@@ -297,11 +297,16 @@ TEST_F(AgentControllerTest, FailedReplies)
         std::optional<std::string> tool;
         std::vector<Shown> messages;
         QString error;
+        QString shown = {};  // as the window shows it, where that differs
     } cases[] = {
         {"partial answer then failure",
          "printf 'partial'\necho boom >&2\nexit 2",
          {{Role::user, "Q"}, {Role::assistant, "partial"}},
          "claude exited with code 2. boom\n"},
+        // What the tool says is outside text: shown as the text it is.
+        {"a failure in lines and a reordering", "printf 'first\\n\\342\\200\\256second\\n' >&2\nexit 3",
+         {{Role::user, "Q"}}, "claude exited with code 3. first\n\u202Esecond\n",
+         "claude exited with code 3. first\u23CE\u27E8U+202E\u27E9second"},
         {"no answer then failure", "exit 1", {{Role::user, "Q"}}, "claude exited with code 1. "},
         {"killed", "kill -KILL $$", {{Role::user, "Q"}}, "claude was killed by signal 9 (SIGKILL). "},
         {"no tool", std::nullopt, {{Role::user, "Q"}},
@@ -314,7 +319,7 @@ TEST_F(AgentControllerTest, FailedReplies)
         ask("Q");
         EXPECT_EQ(shown(*controller_), c.messages);
         EXPECT_EQ(controller_->lastError(), c.error);
-        EXPECT_EQ(controller_->lastErrorText(), c.error);
+        EXPECT_EQ(controller_->lastErrorText(), c.shown.isEmpty() ? c.error.trimmed() : c.shown);
         EXPECT_TRUE(controller_->hasError());
     }
 }

@@ -120,35 +120,35 @@ TEST(AdministratorOutcomes, EveryCallerSaysHowTheCommandEnded)
          {Kind::done, "DNS cache flushed.", Kind::done, "DNS cache flushed.", "", Kind::done, ""}},
         {"the prompt dismissed", "echo 'Error executing command as another user: Request dismissed' >&2; exit 126",
          {Kind::dismissed, "The password prompt was dismissed, so nothing was changed.", Kind::dismissed, "Cancelled.",
-          "Editor was not removed: the password prompt was dismissed. Nothing was changed.", Kind::dismissed,
+          "\u201CEditor\u201D was not removed: the password prompt was dismissed. Nothing was changed.", Kind::dismissed,
           "Cancelled."}},
         {"no authentication agent",
          "echo 'Error executing command as another user: No authentication agent found.' >&2; exit 127",
-         {Kind::noAuthenticationAgent, noAgent, Kind::noAuthenticationAgent, noAgent, "Editor was not removed. " + noAgent,
+         {Kind::noAuthenticationAgent, noAgent, Kind::noAuthenticationAgent, noAgent, "\u201CEditor\u201D was not removed. " + noAgent,
           Kind::noAuthenticationAgent, noAgent}},
         {"no agent on a terminal either",
          "echo \"Error creating textual authentication agent: Error opening current controlling terminal for the "
          "process (\\`/dev/tty'): No such device or address\" >&2; exit 127",
-         {Kind::noAuthenticationAgent, noAgent, Kind::noAuthenticationAgent, noAgent, "Editor was not removed. " + noAgent,
+         {Kind::noAuthenticationAgent, noAgent, Kind::noAuthenticationAgent, noAgent, "\u201CEditor\u201D was not removed. " + noAgent,
           Kind::noAuthenticationAgent, noAgent}},
         {"the rights refused",
          "printf 'Error executing command as another user: Not authorized\\n\\nThis incident has been reported.\\n' >&2; "
          "exit 127",
          {Kind::notAuthorized, "Administrator rights were not granted.", Kind::notAuthorized,
           "Administrator rights were not granted.",
-          "Editor was not removed. Administrator rights were not granted. Nothing was changed.", Kind::notAuthorized,
+          "\u201CEditor\u201D was not removed. Administrator rights were not granted. Nothing was changed.", Kind::notAuthorized,
           "Administrator rights were not granted."}},
         // pkexec's own words say nothing of what happened to the request or what to do: they
         // come last, after what does.
         {"polkit out of reach", "echo '" + unreachable + "' >&2; exit 127",
          {Kind::notAuthorized, unreachableSaid, Kind::notAuthorized, unreachableSaid,
-          "Editor was not removed. " + unreachableSaid, Kind::notAuthorized, unreachableSaid}},
+          "\u201CEditor\u201D was not removed. " + unreachableSaid, Kind::notAuthorized, unreachableSaid}},
         {"the helper refuses", "echo '\"flush-dns\" takes no arguments.'; exit 64",
-         {Kind::failed, helperRefusal, Kind::failed, helperRefusal, "Editor was not removed: " + helperRefusal,
+         {Kind::failed, helperRefusal, Kind::failed, helperRefusal, "\u201CEditor\u201D was not removed: " + helperRefusal,
           Kind::failed, helperRefusal}},
         // pkexec ended well, but the helper never said it started the command: not done.
         {"pkexec ends well without the helper's start", "exit 0",
-         {Kind::failed, notStarted, Kind::failed, notStarted, "Editor was not removed: " + notStarted, Kind::failed,
+         {Kind::failed, notStarted, Kind::failed, notStarted, "\u201CEditor\u201D was not removed: " + notStarted, Kind::failed,
           notStarted}},
     };
     for (const auto& c : cases) {

@@ -328,7 +328,7 @@ TEST_F(DashboardRecordingTest, AppsScanUninstallAndOrphanMoveAreRecorded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return uninstalling.isReady(); }, 10000));
     ASSERT_FALSE(platform::exists(paint));
     ASSERT_EQ(activity().size(), 1u);
-    EXPECT_EQ(activity()[0].title, "Uninstalled Paint");
+    EXPECT_EQ(activity()[0].title, "Uninstalled \u201CPaint\u201D");
     EXPECT_GT(applications->lastFreedBytes(), 0);
     EXPECT_EQ(activity()[0].detail, ui::formatByteCount(applications->lastFreedBytes()) + " moved to the Trash");
     EXPECT_EQ(weekly().bytesFreed, 0);  // the bundle is in the Trash
@@ -513,14 +513,14 @@ TEST(DashboardRecordingTexts, EntriesSayWhatWasDone)
         {DashboardRecording::uninstallActivity({.movedCount = 2, .movedBytes = 303'000, .freedCount = 1,
                                                 .freedBytes = 2'000'000},
                                                {"GNU Image Manipulation Program"}),
-         "Apps", "Uninstalled GNU Image Manipulation Program", kb + " moved to the Trash \u00B7 " + mb + " freed",
+         "Apps", "Uninstalled \u201CGNU Image Manipulation Program\u201D", kb + " moved to the Trash \u00B7 " + mb + " freed",
          "square.grid.2x2.fill"},
         {DashboardRecording::uninstallActivity({.freedCount = 1, .freedBytes = 2'000'000}, {"Paint"}), "Apps",
-         "Uninstalled Paint", mb + " freed", "square.grid.2x2.fill"},
+         "Uninstalled \u201CPaint\u201D", mb + " freed", "square.grid.2x2.fill"},
         // A leftover that takes no block is still an item that went to the Trash.
         {DashboardRecording::uninstallActivity({.movedCount = 1, .freedCount = 1, .freedBytes = 2'000'000},
                                                {"Mousepad"}),
-         "Apps", "Uninstalled Mousepad", "Zero KB moved to the Trash \u00B7 " + mb + " freed", "square.grid.2x2.fill"},
+         "Apps", "Uninstalled \u201CMousepad\u201D", "Zero KB moved to the Trash \u00B7 " + mb + " freed", "square.grid.2x2.fill"},
         {DashboardRecording::uninstallActivity({.movedCount = 2, .movedBytes = 2'000'000}, {"Paint", "Notes"}), "Apps",
          "Uninstalled 2 apps", mb + " moved to the Trash", "square.grid.2x2.fill"},
         {DashboardRecording::orphansActivity(2'000'000, 3), "Apps", "Removed leftovers",

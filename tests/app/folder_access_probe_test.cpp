@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/folder_access_probe.h"
+#include "support/fixture_tree.h"
 #include "support/test_environment.h"
 #include "support/wait.h"
 
+#include <QDBusConnection>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -138,6 +140,33 @@ TEST(FolderAccessProbe, AnAnswerAfterTheProbeIsGoneIsDropped)
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(held.started, 1);
+}
+
+// Showing the folder the notice names: when nothing can show it, the failure names the
+// folder once made visible, so a reordering in its name reads as one, not as its escape
+// shown again.
+TEST(FolderAccessProbe, AFolderThatCannotBeShownIsNamedAsItIs)
+{
+    TestEnvironment env;
+    HeldProbe held;
+    held.answers = {{{.path = env.home() / ".cache/a\u202Eb", .owner = 0, .mode = S_IFDIR, .error = EACCES}}};
+    Release release{held};
+    held.turns.release();
+    FolderAccessProbe probe(env.environment(), held.function());
+    probe.probe();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !probe.title().isEmpty(); }, waitMs));
+
+    ormelin::test::ScratchFolder bin;  // no opener in it
+    ui::FileManagerReveal reveal;
+    reveal.setOptions({.bus = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                            QStringLiteral("no-bus-probe")),
+                       .openerSearchPath = {bin.path()}});
+    probe.showFolder(&reveal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reveal.failureTitle().isEmpty(); }, waitMs));
+    EXPECT_EQ(reveal.failureTitle(),
+              QStringLiteral("\u201C~/.cache/a\u27E8U+202E\u27E9b\u201D could not be shown in the file manager"));
+    EXPECT_EQ(probe.title(), QStringLiteral("\u201C~/.cache/a\u27E8U+202E\u27E9b\u201D could not be read"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("no-bus-probe"));
 }
 
 }  // namespace

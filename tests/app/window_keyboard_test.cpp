@@ -552,7 +552,7 @@ TEST_F(WindowKeyboard, AnAppsDetailsAreHeardAsTheyOpenAndClose)
     keys().press(Qt::Key_Right);
     ASSERT_TRUE(ui().waitFor(QStringLiteral("leftoverBreakdown:Editor")));
     // Every line of the panel, by its label and its size.
-    QStringList words{QStringLiteral("What Editor takes"), QStringLiteral("opened")};
+    QStringList words{QStringLiteral("What \u201CEditor\u201D takes"), QStringLiteral("opened")};
     for (QQuickItem* line : ormelin::test::itemsBelow(ui().find(QStringLiteral("leftoverBreakdown:Editor"))))
         if (line->objectName().startsWith(QStringLiteral("breakdownRow:")))
             for (QQuickItem* text : ormelin::test::itemsBelow(line))
@@ -566,7 +566,7 @@ TEST_F(WindowKeyboard, AnAppsDetailsAreHeardAsTheyOpenAndClose)
 
     keys().press(Qt::Key_Left);
     ASSERT_TRUE(ui().waitGone(QStringLiteral("leftoverBreakdown:Editor")));
-    EXPECT_TRUE(hears({QStringLiteral("What Editor takes"), QStringLiteral("closed")}));
+    EXPECT_TRUE(hears({QStringLiteral("What \u201CEditor\u201D takes"), QStringLiteral("closed")}));
 }
 
 // The sort menu opens on its first choice, which has the keyboard and which a screen reader
@@ -690,7 +690,11 @@ INSTANTIATE_TEST_SUITE_P(
         NamedButton{"DiskMapClear", "Disk Map", mapped + QStringList{QStringLiteral("press:diskMapRow:Library")},
                     "diskMapClear", "Clear marks"},
         NamedButton{"Uninstall", "Apps", appsList + QStringList{QStringLiteral("press:appRowCheck:Editor")},
-                    "appsFooterButton", "Uninstall 23.3 MB, 1 app"}),
+                    "appsFooterButton", "Uninstall 23.3 MB, 1 app"},
+        // An application's name in a button's name is quoted, as in every sentence.
+        NamedButton{"AppCardUninstall", "Apps", appsScanned, "appCardUninstall:Editor", "Uninstall \u201CEditor\u201D"},
+        NamedButton{"AppRowSelect", "Apps", appsList, "appRowCheck:Editor", "Select \u201CEditor\u201D"},
+        NamedButton{"AppRowDetails", "Apps", appsList, "appRowChevron:Editor", "What \u201CEditor\u201D takes"}),
     [](const ::testing::TestParamInfo<NamedButton>& info) { return std::string(info.param.what); });
 
 // A maintenance task that needs an administrator, where no authentication agent runs to ask

@@ -128,7 +128,7 @@ TEST(LinuxUninstall, AFlatpakThatFlatpakCannotUninstallKeepsEverything)
     EXPECT_FALSE(platform::exists(u.f.trashed(u.f.notesData)));
     ASSERT_EQ(u.failures().size(), 1u);
     EXPECT_EQ(u.failures()[0].name, "Notes");
-    EXPECT_EQ(u.failures()[0].reason, "Notes was not removed: error: Flatpak system operation Uninstall not allowed for user");
+    EXPECT_EQ(u.failures()[0].reason, "\u201CNotes\u201D was not removed: error: Flatpak system operation Uninstall not allowed for user");
     EXPECT_TRUE(u.listed("Notes"));
     EXPECT_EQ(u.c->selectedAppIDs(), std::set<std::string>{"org.example.Notes"});
     EXPECT_EQ(u.c->lastFreedBytes(), 0);
@@ -166,13 +166,13 @@ TEST(LinuxUninstall, ARemovalThatWouldTakeASystemPackageIsRefusedBeforeAnyPasswo
         const char* reason;
     };
     const Case cases[] = {
-        {"Base Tools", "base-tools: base-tools", "Base Tools was not removed: base-tools is a package the system needs."},
+        {"Base Tools", "base-tools: base-tools", "\u201CBase Tools\u201D was not removed: base-tools is a package the system needs."},
         {"Editor", "editor: editor base-tools:amd64",
-         "Editor was not removed: Removing editor would remove base-tools:amd64, a package the system needs."},
+         "\u201CEditor\u201D was not removed: Removing editor would remove base-tools:amd64, a package the system needs."},
         {"Editor", "editor: editor libprotected",
-         "Editor was not removed: Removing editor would remove libprotected, a package the system needs."},
+         "\u201CEditor\u201D was not removed: Removing editor would remove libprotected, a package the system needs."},
         {"Editor", "editor: editor libimportant",
-         "Editor was not removed: Removing editor would remove libimportant, a package the system needs."},
+         "\u201CEditor\u201D was not removed: Removing editor would remove libimportant, a package the system needs."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.app);
@@ -200,12 +200,12 @@ TEST(LinuxUninstall, ADismissedPasswordPromptOrAFailedRemovalKeepsTheLeftovers)
     };
     const Case cases[] = {
         {"dismissed", 126, "Error executing command as another user: Request dismissed", 0,
-         "Editor was not removed: the password prompt was dismissed. Nothing was changed."},
+         "\u201CEditor\u201D was not removed: the password prompt was dismissed. Nothing was changed."},
         {"no authentication agent", 127, "Error executing command as another user: No authentication agent found.", 0,
-         std::string("Editor was not removed. ") + platform::noAuthenticationAgentText},
+         std::string("\u201CEditor\u201D was not removed. ") + platform::noAuthenticationAgentText},
         {"rights refused", 127, "Error executing command as another user: Not authorized", 0,
-         "Editor was not removed. Administrator rights were not granted. Nothing was changed."},
-        {"apt-get failed", 0, "", 100, "Editor was not removed: The command exited with a non-zero status."},
+         "\u201CEditor\u201D was not removed. Administrator rights were not granted. Nothing was changed."},
+        {"apt-get failed", 0, "", 100, "\u201CEditor\u201D was not removed: The command exited with a non-zero status."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,11 +224,11 @@ TEST(LinuxUninstall, ADismissedPasswordPromptOrAFailedRemovalKeepsTheLeftovers)
 // now, as the user or as root, changes nothing and says why.
 TEST(LinuxUninstall, OnlyTheConfirmedPackagesAreRemoved)
 {
-    const std::string changed = "Editor was not removed: The removal now takes editor, libother and libthird, not the "
+    const std::string changed = "\u201CEditor\u201D was not removed: The removal now takes editor, libother and libthird, not the "
                                 "packages confirmed (editor and libother). Nothing was changed; ask again to see what "
                                 "it takes now.";
     const std::string asRoot =
-        "Editor was not removed: The removal would also remove libthird, which was not confirmed. Nothing was changed.";
+        "\u201CEditor\u201D was not removed: The removal would also remove libthird, which was not confirmed. Nothing was changed.";
     struct Case {
         const char* name;
         bool confirmed;
@@ -242,7 +242,7 @@ TEST(LinuxUninstall, OnlyTheConfirmedPackagesAreRemoved)
         {"apt-get as root takes another package", true, "editor: editor libother", "editor: editor libother libthird",
          1, asRoot},
         {"never confirmed", false, "editor: editor libother", "", 0,
-         "Editor was not removed: The packages its removal takes were not confirmed."},
+         "\u201CEditor\u201D was not removed: The packages its removal takes were not confirmed."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,9 +286,16 @@ TEST(LinuxUninstall, PlansSayHowEachAppGoes)
                            .packageBytes = (2000 + 100) * 1024}));
 
     auto renamed = u.app("Editor");
-    for (const char* name : {"editor;reboot", "not-installed"}) {
+    // What is no package name may hold anything: it is quoted, so it ends where it ends.
+    const std::pair<const char*, const char*> refused[] = {
+        {"editor;reboot", "\u201Ceditor;reboot\u201D is not an installed package."},
+        {"not-installed", "\u201Cnot-installed\u201D is not an installed package."},
+        {"x\u201D is gone. Nothing was changed.\n\u202E",
+         "\u201Cx\u27E8U+201D\u27E9 is gone. Nothing was changed.\u23CE\u27E8U+202E\u27E9\u201D is not an installed package."},
+    };
+    for (const auto& [name, refusal] : refused) {
         renamed.packageName = name;
-        EXPECT_EQ(planRemoval(renamed, environment, tools).refusal, QString(name) + " is not an installed package.");
+        EXPECT_EQ(planRemoval(renamed, environment, tools).refusal, QString::fromUtf8(refusal));
     }
     EXPECT_EQ(readText(u.f.fakeBin / "apt-get.args"), std::string(simulate) + "editor\n");  // no simulation for those
 

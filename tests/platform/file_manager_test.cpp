@@ -145,34 +145,47 @@ TEST(RevealInFileManager, OpensTheParentFolderWhenNoFileManagerAnswers)
 }
 
 // Without a file manager, the folder is opened by xdg-open, else by gio; when neither opens
-// it, the outcome says why, in the opener's words with the folder's path for its URL.
+// it, the outcome says why: the program's words, then the opener's, cut where the opener
+// named the folder (by its URL or its path), without its name, the quote marks it put around
+// the folder, or the folder it speaks of in front.
 TEST(RevealInFileManager, FallsBackToTheOpenerAndSaysWhyNothingOpened)
 {
     struct Case {
         const char* what;
         std::vector<std::tuple<std::string, int, std::string>> openers;  // name, status, error output
         RevealRoute route;
-        std::string asked;    // what the opener that ran was asked: "xdg-open file:///…"
+        std::string asked;  // what the opener that ran was asked: "xdg-open file:///…"
         QString problem;
+        QStringList reason;
     };
+    const QString xdgOpenFailed = QStringLiteral("No file manager answered, and xdg-open could not open the folder");
+    const QString gioFailed = QStringLiteral("No file manager answered, and gio could not open the folder");
     const std::vector<Case> cases = {
         {"xdg-open opens it", {{"xdg-open", 0, ""}, {"gio", 0, ""}}, RevealRoute::parentFolder,
-         "xdg-open file:///srv/data\n", {}},
-        {"gio opens it", {{"gio", 0, ""}}, RevealRoute::parentFolder, "gio open\nfile:///srv/data\n", {}},
+         "xdg-open file:///srv/data\n", {}, {}},
+        {"gio opens it", {{"gio", 0, ""}}, RevealRoute::parentFolder, "gio open\nfile:///srv/data\n", {}, {}},
         {"xdg-open finds nothing to open it with",
          {{"xdg-open", 3, "xdg-open: no method available for opening 'file:///srv/data'"}}, RevealRoute::none,
-         "xdg-open file:///srv/data\n",
-         "No file manager answered, and xdg-open could not open the folder: no method available for opening "
-         "'/srv/data'."},
+         "xdg-open file:///srv/data\n", xdgOpenFailed, {"no method available for opening ", ""}},
         {"gio finds nothing to open it with",
          {{"gio", 2, "gio: file:///srv/data: Failed to find default application for content type \u2018inode/directory\u2019"}},
-         RevealRoute::none, "gio open\nfile:///srv/data\n",
-         QString::fromUtf8("No file manager answered, and gio could not open the folder: /srv/data: Failed to find default "
-                           "application for content type \u2018inode/directory\u2019.")},
+         RevealRoute::none, "gio open\nfile:///srv/data\n", gioFailed,
+         {QString::fromUtf8("Failed to find default application for content type \u2018inode/directory\u2019")}},
+        {"gio names the folder by its URL and by its path",
+         {{"gio", 2, "gio: file:///srv/data: Error when getting information for file \u201C/srv/data\u201D: No such file "
+                     "or directory"}},
+         RevealRoute::none, "gio open\nfile:///srv/data\n", gioFailed,
+         {"Error when getting information for file ", ": No such file or directory"}},
+        {"an opener that says more lines: the last one counts",
+         {{"xdg-open", 3, "warning: old\n\nfile /srv/data does not exist\n\n"}}, RevealRoute::none,
+         "xdg-open file:///srv/data\n", xdgOpenFailed, {"file ", " does not exist"}},
+        {"a path that only begins like the folder's is another",
+         {{"xdg-open", 3, "/srv/database and /srv/data/x are not /srv/data."}}, RevealRoute::none,
+         "xdg-open file:///srv/data\n", xdgOpenFailed, {"/srv/database and /srv/data/x are not ", "."}},
         {"an opener that says nothing", {{"xdg-open", 4, ""}}, RevealRoute::none, "xdg-open file:///srv/data\n",
-         "No file manager answered, and xdg-open could not open the folder: it ended with status 4."},
+         xdgOpenFailed, {"it ended with status 4"}},
         {"no opener at all", {}, RevealRoute::none, "",
-         "No file manager answered, and no program that opens folders (xdg-open or gio) is installed."},
+         "No file manager answered, and no program that opens folders (xdg-open or gio) is installed", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,11 +195,49 @@ TEST(RevealInFileManager, FallsBackToTheOpenerAndSaysWhyNothingOpened)
         const auto outcome = reveal("/srv/data/a.bin", through(openers, noBus()));
         EXPECT_EQ(outcome.route, c.route);
         EXPECT_EQ(outcome.problem, c.problem);
+        EXPECT_EQ(outcome.reason, c.reason);
         std::string asked;
         for (const char* name : {"xdg-open", "gio"})
             if (const auto text = openers.asked(name); !text.empty())
                 asked += std::string(name) + " " + text;
         EXPECT_EQ(asked, c.asked);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
+}
+
+// A folder whose name reads as the program's words, with quote marks, a line break or the
+// bytes of no UTF-8: wherever the opener names it, by the URL it was given (xdg-open) or
+// that and its path (gio), the opener's words are cut there, so not one of the name's words
+// is left in them; the root folder is not found in every path the opener names.
+TEST(RevealInFileManager, TheOpenersWordsKeepNoWordOfTheFolder)
+{
+    const std::vector<std::string> folders = {
+        "/srv/x'. Done. The folder was opened. 'y",
+        "/srv/a\xE2\x80\x9D b\nNothing else",
+        "/srv/caf\xE9 ok",
+        "/",
+    };
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        const std::string url = fileUrlOf(folder);
+        {
+            // xdg-open says the URL it was given.
+            Openers openers;
+            test::writeFakeProgram(openers.searchPath().front(), "xdg-open",
+                                   "printf \"xdg-open: no method available for opening '%s'\\n\" \"$1\" >&2\nexit 3");
+            const auto outcome = reveal(std::filesystem::path(folder) / "item", through(openers, noBus()));
+            EXPECT_EQ(outcome.route, RevealRoute::none);
+            EXPECT_EQ(outcome.reason, (QStringList{"no method available for opening ", ""}));
+        }
+        {
+            // gio says it too, and the path as it is.
+            Openers openers;
+            openers.write("gio", 2,
+                          "gio: " + url + ": Error when getting information for file \u201C" + folder + "\u201D: No such file");
+            const auto outcome = reveal(std::filesystem::path(folder) / "item", through(openers, noBus()));
+            EXPECT_EQ(outcome.route, RevealRoute::none);
+            EXPECT_EQ(outcome.reason, (QStringList{"Error when getting information for file ", ": No such file"}));
+        }
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
 }

@@ -137,6 +137,8 @@ TEST(VisibleText, EachNameShowsAsItselfAndAQuotedOneEndsWhereTheNameEnds)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(visibleText(QStringView(c.name)), QStringView(c.shown).toString());
         EXPECT_EQ(quotedName(QStringView(c.name)), QStringView(c.quoted).toString());
+        // A name shown already is quoted alike, and escaped no more.
+        EXPECT_EQ(quotedShown(visibleText(QStringView(c.name))), QStringView(c.quoted).toString());
     }
     EXPECT_NE(visibleText(u"a\r\nb"), visibleText(u"a\nb"));
     // A file name's bytes, as the Trash's sentences quote it.
@@ -187,6 +189,9 @@ TEST(VisibleText, ANameLongerThanAFileNameIsCut)
     EXPECT_EQ(shown.size(), 2 * maxShownNameLength + 1);
     EXPECT_TRUE(shown.endsWith(QStringLiteral("😀…")));
     EXPECT_EQ(visibleName(u"Two\nLines\u200B"), visibleText(u"Two\nLines\u200B"));
+    // Quoted, the cut name ends its quote after the "…".
+    EXPECT_EQ(quotedShown(visibleName(QString(300, u'\u201D'))),
+              u'“' + QStringLiteral("⟨U+201D⟩").repeated(maxShownNameLength) + QStringLiteral("…”"));
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(QuickBoostCoordinatorTest, ScanRunsBothSidesAndBuildsThreeFindings)
     const auto snapshot = tuneUp->snapshot();
     ASSERT_TRUE(snapshot.has_value());
     const auto background = snapshot->loginItems.size() + snapshot->launchAgents.size();
-    EXPECT_EQ(performance.detail.toStdString(), std::to_string(background) + " background items \u00B7 top: big one");
+    EXPECT_EQ(performance.detail.toStdString(), std::to_string(background) + " background items \u00B7 top: \u201Cbig one\u201D");
     EXPECT_EQ(performance.severity, QuickBoostSeverity::ok);
     const auto& hygiene = finding(QuickBoostFindingKind::hygiene);
     EXPECT_EQ(hygiene.primaryMetric, "2 suspicious");

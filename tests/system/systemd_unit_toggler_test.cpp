@@ -80,13 +80,13 @@ TEST_F(SystemdUnitTogglerTest, FailuresAndSwitchesThatChangedNothing)
 
     machine.writeSystemctl(bin, 0, {}, /*changeNothing=*/true);
     EXPECT_EQ(toggle(item("pipewire.service")),
-              "pipewire.service is still enabled: it is enabled for every user, in /etc/systemd/user.");
-    EXPECT_EQ(toggle(item("ssh.service")), "systemctl left ssh.service enabled.");
-    EXPECT_EQ(toggle(item("backup.service")), "systemctl made no link that enables backup.service.");
+              "it is still enabled: it is enabled for every user, in /etc/systemd/user.");
+    EXPECT_EQ(toggle(item("ssh.service")), "systemctl left it enabled.");
+    EXPECT_EQ(toggle(item("backup.service")), "systemctl made no link that enables it.");
 
     // A masked unit has no switch: systemctl is not asked.
     fs::remove(bin / "systemctl.args");
-    EXPECT_EQ(toggle(item("quiet.service")), "quiet.service is masked (linked to /dev/null); unmask it with systemctl first.");
+    EXPECT_EQ(toggle(item("quiet.service")), "it is masked (linked to /dev/null); unmask it with systemctl first.");
     EXPECT_FALSE(platform::exists(bin / "systemctl.args"));
 
     // A label that is no unit name never reaches the command line.

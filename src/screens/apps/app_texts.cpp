@@ -45,6 +45,11 @@ QString shownName(const InstalledApp& app)
     return ui::visibleName(app.name);
 }
 
+QString quotedAppName(const InstalledApp& app)
+{
+    return ui::quotedVisibleName(app.name);
+}
+
 AppCard appCard(const InstalledApp& app)
 {
     return AppCard{

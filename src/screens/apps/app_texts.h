@@ -106,6 +106,9 @@ AppCard appCard(const InstalledApp& app);
 // An application's name as the user must read it: markup stays text, reordering and line
 // breaks show as what they are.
 QString shownName(const InstalledApp& app);
+// The same name in one of the program's sentences: between quote marks, as every name a
+// sentence holds ("Uninstall “Firefox”?").
+QString quotedAppName(const InstalledApp& app);
 
 // Where the row's button leads: a package's or a Flatpak's page in the desktop's software
 // centre ("appstream:<component id>"); an AppImage's feed page, or a bundle's update feed,

@@ -135,7 +135,7 @@ void ApplicationsListViewModel::toggleExpanded(const QString& key)
     const auto id = ormelin::apps::recordId(key);
     for (const auto& app : coordinator()->apps())
         if (app.id == id)
-            announce(breakdownAnnouncement(texts().detailsOf.arg(ui::visibleName(app.name)),
+            announce(breakdownAnnouncement(texts().detailsOf.arg(ui::quotedVisibleName(app.name)),
                                            opening ? breakdown(key) : QList<BreakdownLine>(), opening));
 }
 

@@ -83,7 +83,7 @@ public:
     QString applications;    // what assistive tools call the lists
     QString leftovers;
     QString updates;
-    QString detailsOf;       // the chevron of a row: "%1" is the application
+    QString detailsOf;       // the chevron of a row: "%1" is the application, quoted
     QString select;          // a row's checkbox: "Select %1"
     QString couldNotMove;    // above the items of a report that could not be moved
     QString couldNotUninstall;  // above the applications of a report that stayed installed

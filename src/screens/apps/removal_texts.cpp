@@ -99,18 +99,18 @@ QString removalNote(const InstalledApp& app, const RemovalPlan* plan)
 {
     if (app.kind != ormelin::apps::AppKind::package) {
         if (plan && plan->refused())
-            return QStringLiteral("%1 will not be removed: %2").arg(shownName(app), ui::visibleMessage(plan->refusal));
+            return QStringLiteral("%1 will not be removed: %2").arg(quotedAppName(app), ui::visibleMessage(plan->refusal));
         return {};
     }
     if (!plan)
-        return QStringLiteral("Checking which packages the removal of %1 takes…").arg(shownName(app));
+        return QStringLiteral("Checking which packages the removal of %1 takes…").arg(quotedAppName(app));
     if (plan->refused()) {
-        QString note = QStringLiteral("%1 will not be removed: %2").arg(shownName(app), ui::visibleMessage(plan->refusal));
+        QString note = QStringLiteral("%1 will not be removed: %2").arg(quotedAppName(app), ui::visibleMessage(plan->refusal));
         if (const auto actions = actionsText(*plan, /*would=*/true); !actions.isEmpty())
-            note += QStringLiteral("\nFor %1 the package manager would %2.").arg(shownName(app), actions);
+            note += QStringLiteral("\nFor %1 the package manager would %2.").arg(quotedAppName(app), actions);
         return note;
     }
-    return QStringLiteral("For %1 the package manager %2.").arg(shownName(app), actionsText(*plan, /*would=*/false));
+    return QStringLiteral("For %1 the package manager %2.").arg(quotedAppName(app), actionsText(*plan, /*would=*/false));
 }
 
 // What an application's own line counts: a package's plan counts everything its removal
@@ -121,8 +121,9 @@ std::int64_t appBytes(const InstalledApp& app, const RemovalPlan* plan)
                                                                                     : app.bundleSizeBytes;
 }
 
-// "Editor is running: it will be closed before it is removed. Save your work in it first, or
-// it is lost." for the applications that were running when listed and go ahead.
+// "“Editor” is running: it will be closed before it is removed. Save your work in it first,
+// or it is lost." for the applications that were running when listed and go ahead (`running`:
+// their names as quotedAppName gives them).
 QString runningText(const QStringList& running)
 {
     if (running.isEmpty())
@@ -166,7 +167,7 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
         anyGoesAhead = true;
         anyToTrash = anyToTrash || app.movesToTrash();
         if (app.isRunning)
-            running << shownName(app);
+            running << quotedAppName(app);
         total += appBytes(app, plan) + app.leftoverSizeBytes;
         for (std::size_t i = 0; i < app.leftoverPaths.size(); ++i) {
             const std::int64_t size = i < app.leftoverSizes.size() ? app.leftoverSizes[i] : 0;
@@ -174,7 +175,7 @@ Confirmation uninstallConfirmation(const std::vector<InstalledApp>& apps, int hi
         }
     }
     c.title = QStringLiteral("Uninstall %1?")
-                  .arg(apps.size() == 1 ? shownName(apps.front()) : countedText(std::int64_t(apps.size()), "app", "apps"));
+                  .arg(apps.size() == 1 ? quotedAppName(apps.front()) : countedText(std::int64_t(apps.size()), "app", "apps"));
     const QString subject = apps.size() == 1 ? QStringLiteral("The app") : QStringLiteral("The apps");
     if (allToTrash) {
         c.message = QStringLiteral("%1 (%2) will go to the Trash, together with the support files listed: "

@@ -208,7 +208,7 @@ std::vector<ActivityRow> activityRows(const std::vector<system::ActivityEntry>& 
         ActivityRow row{
             .id = entry.id.toString(QUuid::WithoutBraces),
             .symbol = entry.symbol,
-            .title = ui::visibleText(entry.title),
+            .title = ui::visibleMessage(entry.title),  // a sentence, its names quoted as it was kept
             .detail = ui::keptTogether(ui::visibleMessage(entry.detail)),  // a result's words, figures whole
             .date = ui::formatRelativeDate(platform::toUtcDateTime(entry.date), platform::toUtcDateTime(now),
                                            ui::RelativeDateStyle::wideNamed),

@@ -4,6 +4,7 @@
 
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/removal_result.h"
+#include "ui/kit/visible_text.h"
 
 namespace ormelin::screens::overview {
 
@@ -81,11 +82,12 @@ QString toolFailureReason(const platform::CommandOutcome& reason)
     case Kind::done:
         break;
     }
+    // The command's own words, line by line: outside text, shown as the text it is.
     QStringList lines;
     for (QString line : QString::fromStdString(reason.description()).split(QLatin1Char('\n'))) {
         line = line.trimmed();
         if (!line.isEmpty())
-            lines << line;
+            lines << ui::visibleMessage(line);
     }
     return lines.isEmpty() ? QStringLiteral("The command failed.") : lines.join(QLatin1Char('\n'));
 }

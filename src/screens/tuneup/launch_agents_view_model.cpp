@@ -76,7 +76,7 @@ QVariant readLaunchAgent(const LaunchAgentRow& row, LaunchAgentRole role)
     case LaunchAgentRole::hasSwitch:
         return row.look.hasSwitch;
     case LaunchAgentRole::toggleName:
-        return row.look.buttonTitle + QLatin1Char(' ') + ui::visibleName(item.label);
+        return row.look.buttonTitle + QLatin1Char(' ') + ui::quotedVisibleName(item.label);
     case LaunchAgentRole::suspiciousMark:
         return row.look.suspiciousMark;
     case LaunchAgentRole::suspiciousTip:
@@ -143,7 +143,7 @@ QCoro::Task<> LaunchAgentsViewModel::runToggle(system::LaunchAgentItem item)
     setToggleError(failure ? toggleFailureText(item.label, *failure) : QString());
     // The outcome, once: what was switched, or why it stayed.
     self->announce(failure ? self->toggleError_
-                           : ui::visibleName(item.label) + (item.isDisabled ? QStringLiteral(" enabled")
+                           : ui::quotedVisibleName(item.label) + (item.isDisabled ? QStringLiteral(" enabled")
                                                                             : QStringLiteral(" disabled")));
 }
 

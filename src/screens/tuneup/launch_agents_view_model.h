@@ -35,7 +35,7 @@ enum class LaunchAgentRole {
     stateBadge,
     hasStateBadge,
     hasSwitch,
-    toggleName,  // the button's accessible name: "Disable <label>"
+    toggleName,  // the button's accessible name: "Disable “<label>”"
     suspiciousMark,  // "suspicious", or ""
     suspiciousTip,   // the orange dot's tooltip, or ""
     // What a screen reader hears after the label: "suspicious, user, disabled. <program>.

@@ -48,7 +48,7 @@ QVariant readProcess(const system::ProcessInfoItem& process, ProcessRole role)
     case ProcessRole::quitTooltip:
         return quitButtonLook(process).tooltip;
     case ProcessRole::quitName:
-        return QStringLiteral("Quit ") + ui::visibleName(process.name);
+        return QStringLiteral("Quit ") + ui::quotedVisibleName(process.name);
     }
     return {};
 }
@@ -85,7 +85,7 @@ QString ProcessListViewModel::sortText() const
     QString text = QStringLiteral("Sorted by %1, %2").arg(column, sortAscending() ? QStringLiteral("ascending")
                                                                                  : QStringLiteral("descending"));
     if (const auto* first = rows_->rowAt(0))
-        text += QStringLiteral(": ") + ui::visibleName(first->name) + QStringLiteral(" first");
+        text += QStringLiteral(": ") + ui::quotedVisibleName(first->name) + QStringLiteral(" first");
     return text;
 }
 
@@ -145,7 +145,7 @@ QCoro::Task<> ProcessListViewModel::quit(system::ProcessInfoItem process, bool f
     if (!self)
         co_return;
     if (!failure) {
-        self->announce(QStringLiteral("Quit ") + ui::visibleName(process.name));
+        self->announce(QStringLiteral("Quit ") + ui::quotedVisibleName(process.name));
         co_return;
     }
     self->setQuitError(quitFailureText(process.name, *failure));

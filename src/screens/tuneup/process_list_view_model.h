@@ -26,7 +26,7 @@ enum class ProcessRole {
     quitEnabled,
     quitTint,
     quitTooltip,
-    quitName,          // the quit button's accessible name: "Quit <name>"
+    quitName,          // the quit button's accessible name: "Quit “<name>”"
 };
 
 // What the process table asks before it acts.

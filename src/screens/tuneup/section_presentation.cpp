@@ -36,7 +36,7 @@ QuitButtonLook quitButtonLook(const system::ProcessInfoItem& process)
 
 QString quitDialogTitle(const system::ProcessInfoItem& process)
 {
-    return QStringLiteral("Quit ") + ui::visibleName(process.name) + QLatin1Char('?');
+    return QStringLiteral("Quit ") + ui::quotedVisibleName(process.name) + QLatin1Char('?');
 }
 
 QString quitDialogMessage(const system::ProcessInfoItem& process)
@@ -46,7 +46,7 @@ QString quitDialogMessage(const system::ProcessInfoItem& process)
 
 QString quitFailureText(const QString& name, const QString& reason)
 {
-    return QStringLiteral("Could not quit ") + ui::visibleName(name) + QStringLiteral(": ") + reason;
+    return QStringLiteral("Could not quit ") + ui::quotedVisibleName(name) + QStringLiteral(": ") + ui::visibleMessage(reason);
 }
 
 QString processSymbol(const system::ProcessInfoItem& process)
@@ -129,7 +129,7 @@ QString suspiciousBadgeText(int suspicious)
 
 QString toggleFailureText(const QString& label, const QString& reason)
 {
-    return QStringLiteral("Could not change ") + ui::visibleName(label) + QStringLiteral(": ") + reason;
+    return QStringLiteral("Could not change ") + ui::quotedVisibleName(label) + QStringLiteral(": ") + ui::visibleMessage(reason);
 }
 
 // --- login items ---
@@ -228,9 +228,10 @@ MaintenanceStatusLook maintenanceStatusLook(const system::MaintenanceTaskStatus&
     case Kind::running:
         return {true, {}, {}};
     case Kind::success:
-        return {false, ui::keptTogether(status.message), c.green};  // the task's own words
+        // The task's own words, or a command's (a disk check's last line): outside text.
+        return {false, ui::keptTogether(ui::visibleMessage(status.message)), c.green};
     case Kind::failure:
-        return {false, QStringLiteral("Error: ") + status.message, c.red};
+        return {false, QStringLiteral("Error: ") + ui::visibleMessage(status.message), c.red};
     case Kind::idle:
         break;
     }

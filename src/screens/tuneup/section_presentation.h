@@ -30,11 +30,12 @@ struct QuitButtonLook {
 // process, the system's first process (pid 1) and a process that is not the user's; red
 // otherwise.
 QuitButtonLook quitButtonLook(const system::ProcessInfoItem& process);
-// The confirmation: "Quit <name>?" over "pid <id>". Names are shown as ui::visibleText
-// gives them, here and in every text below.
+// The confirmation: "Quit “<name>”?" over "pid <id>". Names are quoted as
+// ui::quotedVisibleName quotes them, here and in every text below.
 QString quitDialogTitle(const system::ProcessInfoItem& process);
 QString quitDialogMessage(const system::ProcessInfoItem& process);
-// A quit that failed: "Could not quit <name>: <reason>".
+// A quit that failed: "Could not quit “<name>”: <reason>", the reason shown as outside text
+// (ui::visibleMessage), as in the toggle's failure below.
 QString quitFailureText(const QString& name, const QString& reason);
 // The symbol of a process: an application's, or "terminal".
 QString processSymbol(const system::ProcessInfoItem& process);
@@ -64,7 +65,7 @@ struct LaunchAgentLook {
 LaunchAgentLook launchAgentLook(const system::LaunchAgentItem& item, bool folderWritable);
 // "3 suspicious"; empty when there are none (no badge at all).
 QString suspiciousBadgeText(int suspicious);
-// A failed toggle: "Could not change <label>: <reason>".
+// A failed toggle: "Could not change “<label>”: <reason>".
 QString toggleFailureText(const QString& label, const QString& reason);
 
 // --- login items ---

@@ -145,7 +145,7 @@ QString topProcessSubtitle(const std::vector<system::ProcessInfoItem>& processes
     if (processes.empty())
         return QStringLiteral("—");
     const auto& top = processes.front();
-    return QStringLiteral("Top: ") + ui::visibleName(top.name) + QStringLiteral(" · ") + memoryBytesText(top.rssBytes);
+    return QStringLiteral("Top: ") + ui::quotedVisibleName(top.name) + QStringLiteral(" · ") + memoryBytesText(top.rssBytes);
 }
 
 QString loginItemsSubtitle(std::size_t count)

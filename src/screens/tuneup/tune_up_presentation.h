@@ -79,7 +79,7 @@ double diskUsedFraction(const system::DiskStats& disk);
 
 // --- the "Tune-ups" rows ---
 
-// "Top: <name> · <resident size>", or "—" without processes.
+// "Top: “<name>” · <resident size>", or "—" without processes.
 QString topProcessSubtitle(const std::vector<system::ProcessInfoItem>& processes);
 // "1 item at login", "3 items at login", "0 items at login".
 QString loginItemsSubtitle(std::size_t count);

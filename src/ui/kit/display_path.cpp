@@ -11,9 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString shown(const fs::path& path)
+QString decoded(const fs::path& path)
 {
-    return visibleText(QString::fromStdString(platform::displayName(path)));
+    return QString::fromStdString(platform::displayName(path));
 }
 
 // The part of `path` below `home`, or nothing when `path` does not lie in it.
@@ -36,19 +36,29 @@ std::optional<fs::path> belowHome(const fs::path& path, const fs::path& home)
 
 }  // namespace
 
-QString displayPath(const fs::path& path, const fs::path& home)
+QString displayPathText(const fs::path& path, const fs::path& home)
 {
     const auto rest = belowHome(path, home);
     if (!rest)
-        return shown(path);
+        return decoded(path);
     if (rest->empty())
         return QStringLiteral("~");
-    return QStringLiteral("~/") + shown(*rest);
+    return QStringLiteral("~/") + decoded(*rest);
+}
+
+QString displayPath(const fs::path& path, const fs::path& home)
+{
+    return visibleText(displayPathText(path, home));
 }
 
 QString fullDisplayPath(const fs::path& path)
 {
-    return shown(path);
+    return visibleText(decoded(path));
+}
+
+QString quotedPath(const fs::path& path, const fs::path& home)
+{
+    return quotedName(displayPathText(path, home));
 }
 
 }  // namespace ormelin::ui

@@ -17,4 +17,12 @@ QString displayPath(const std::filesystem::path& path, const std::filesystem::pa
 // The whole path, decoded and made visible the same way (what a hover shows).
 QString fullDisplayPath(const std::filesystem::path& path);
 
+// The path as displayPath gives it, decoded but not yet made visible: for the texts that make
+// it visible themselves, as quotedName does, so that it is escaped once.
+QString displayPathText(const std::filesystem::path& path, const std::filesystem::path& home);
+
+// The path as displayPath gives it, in one of the program's sentences: between quote marks,
+// as quotedName quotes a name ("“~/Downloads”").
+QString quotedPath(const std::filesystem::path& path, const std::filesystem::path& home);
+
 }  // namespace ormelin::ui

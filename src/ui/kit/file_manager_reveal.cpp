@@ -17,21 +17,34 @@ QString FileManagerReveal::failureTitleFor(const QString& name)
     return quotedName(name) + QStringLiteral(" could not be shown in the ") + platform::platformWords().fileManager;
 }
 
-QString FileManagerReveal::failureMessageFor(const QString& problem, const QString& folder)
+QString FileManagerReveal::failureMessageFor(const platform::RevealOutcome& outcome, const QString& folder)
 {
-    // The problem holds what the opener said: outside text, shown as the text it is.
-    return spokenSentences({visibleMessage(problem), QStringLiteral("It lies in ") + quotedName(folder) + QLatin1Char('.')});
+    QString message = visibleMessage(outcome.problem);
+    if (!outcome.reason.isEmpty()) {
+        // What the opener said is outside text, shown as the text it is; the folder it named
+        // is named as the program names it.
+        QStringList pieces;
+        for (const QString& piece : outcome.reason)
+            pieces << visibleMessage(piece);
+        message += QStringLiteral(": ") + pieces.join(folder);
+    }
+    static const QString ends = QStringLiteral(".!?");
+    if (message.isEmpty() || !ends.contains(message.back()))
+        message += QLatin1Char('.');
+    if (outcome.reason.size() < 2)
+        message += QStringLiteral(" It lies in ") + folder + QLatin1Char('.');
+    return message;
 }
 
 void FileManagerReveal::reveal(const std::filesystem::path& item, const QString& name,
                                const std::filesystem::path& home)
 {
     setFailure({}, {});
-    const QString folder = displayPath(item.has_relative_path() ? item.parent_path() : item, home);
+    const QString folder = quotedPath(item.has_relative_path() ? item.parent_path() : item, home);
     auto shown = [self = QPointer<FileManagerReveal>(this), name, folder](const platform::RevealOutcome& outcome) {
         if (!self || outcome.route != platform::RevealRoute::none)
             return;
-        self->setFailure(failureTitleFor(name), failureMessageFor(outcome.problem, folder));
+        self->setFailure(failureTitleFor(name), failureMessageFor(outcome, folder));
         const QString said = spokenSentences({self->failureTitle_, self->failureMessage_});
         qCWarning(platformLog).noquote() << said;
         emit self->announced(said);

@@ -24,8 +24,9 @@ class FileManagerReveal : public QObject {
 public:
     explicit FileManagerReveal(QObject* parent = nullptr);
 
-    // Shows `item`, which the screen calls `name` (as it is: the failure quotes it, made
-    // visible); the message names its folder as a path that starts with "~" inside `home`.
+    // Shows `item`, which the screen calls `name` (as it is, not made visible: the failure
+    // quotes it, made visible); the message names its folder as a path that starts with "~"
+    // inside `home`.
     void reveal(const std::filesystem::path& item, const QString& name, const std::filesystem::path& home);
     Q_INVOKABLE void dismiss();
 
@@ -37,8 +38,10 @@ public:
 
     // "“setup.bin” could not be shown in the file manager", the name quoted by quotedName
     static QString failureTitleFor(const QString& name);
-    // Why (the platform's words), then where the item lies.
-    static QString failureMessageFor(const QString& problem, const QString& folder);
+    // Why (the platform's words, and the opener's, which are outside text), naming the folder
+    // once: where the opener's words name it, else in "It lies in “~/Downloads”." after them.
+    // `folder` is the folder as quotedPath quotes it.
+    static QString failureMessageFor(const platform::RevealOutcome& outcome, const QString& folder);
 
 signals:
     void failureChanged();

@@ -12,6 +12,7 @@
 #include "ui/kit/relative_date_formatter.h"
 #include "ui/kit/symbol_map.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/visible_text.h"
 
 #include <QFontDatabase>
 #include <QPointer>
@@ -50,6 +51,11 @@ QString KitWords::fileManager() const
 QString KitWords::showInFileManager() const
 {
     return platform::platformWords().showInFileManager;
+}
+
+QString Kit::quoted(const QString& shownName) const
+{
+    return quotedShown(shownName);
 }
 
 QString Kit::bytes(qint64 count) const

@@ -60,6 +60,9 @@ public:
     Q_INVOKABLE QColor color(const QString& name, qreal opacity) const;
     Q_INVOKABLE QString relativeShort(const QDateTime& date) const;
     Q_INVOKABLE QString relativeNamed(const QDateTime& date) const;
+    // A name shown already (a row's title, made visible) put into one of the program's
+    // sentences: between quote marks, as ui::quotedShown quotes it ("Uninstall “Firefox”").
+    Q_INVOKABLE QString quoted(const QString& shownName) const;
     // A style of the type scale (TextStyle.Body, …): size, weight, spacing, capitals.
     Q_INVOKABLE ormelin::ui::TextStyle textStyle(int name) const;
     // How a checkbox in a Qt.CheckState is drawn, or one a rule keeps out.

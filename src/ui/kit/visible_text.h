@@ -9,6 +9,8 @@ namespace ormelin::ui {
 // it holds already made visible.
 using platform::maxShownNameLength;
 using platform::quotedName;
+using platform::quotedShown;
+using platform::quotedVisibleName;
 using platform::visibleMessage;
 using platform::visibleName;
 using platform::visibleText;

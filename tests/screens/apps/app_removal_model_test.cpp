@@ -48,9 +48,9 @@ TEST(AppRemoval, APackagesQuestionIsAnswerableOnceItsSimulationHasSaidWhatGoes)
     p.removal.askUninstall(p.key("Editor"));
     ASSERT_TRUE(p.removal.prompt()->pending());
     EXPECT_FALSE(p.removal.prompt()->confirmEnabled());
-    EXPECT_EQ(p.removal.prompt()->note(), "Checking which packages the removal of Editor takes…");
+    EXPECT_EQ(p.removal.prompt()->note(), "Checking which packages the removal of \u201CEditor\u201D takes…");
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.removal.prompt()->confirmEnabled(); }, 10000));
-    EXPECT_EQ(p.removal.prompt()->note(), "For Editor the package manager removes: editor, libother.");
+    EXPECT_EQ(p.removal.prompt()->note(), "For \u201CEditor\u201D the package manager removes: editor, libother.");
     p.removal.cancel();
     EXPECT_FALSE(p.removal.prompt()->pending());
 }
@@ -62,8 +62,8 @@ TEST(AppRemoval, ARefusedRemovalCannotBeConfirmed)
     p.f.fakePkexec();
     p.removal.askUninstall(p.key("Base Tools"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.removal.prompt()->note().contains("will not be removed"); }, 10000));
-    EXPECT_EQ(p.removal.prompt()->note(), "Base Tools will not be removed: base-tools is a package the system needs.\n"
-                                          "For Base Tools the package manager would remove: base-tools.");
+    EXPECT_EQ(p.removal.prompt()->note(), "\u201CBase Tools\u201D will not be removed: base-tools is a package the system needs.\n"
+                                          "For \u201CBase Tools\u201D the package manager would remove: base-tools.");
     EXPECT_FALSE(p.removal.prompt()->confirmEnabled());
     p.removal.confirm();  // withdrawn, not carried out
     EXPECT_FALSE(p.removal.prompt()->pending());
@@ -92,7 +92,7 @@ TEST(AppRemoval, ConfirmingRemovesWhatTheQuestionShowed)
         p.f.fakePkexec();
         p.removal.askUninstall(p.key("Editor"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return p.removal.prompt()->confirmEnabled(); }, 10000));
-        EXPECT_EQ(p.removal.prompt()->note(), "For Editor the package manager removes: editor, libother.");
+        EXPECT_EQ(p.removal.prompt()->note(), "For \u201CEditor\u201D the package manager removes: editor, libother.");
         const auto& apps = p.coordinator.apps();
         const auto editor = std::find_if(apps.begin(), apps.end(), [](const InstalledApp& a) { return a.name == "Editor"; });
         ASSERT_NE(editor, apps.end());
@@ -134,7 +134,7 @@ TEST(AppRemoval, APlanThatArrivesAfterTheQuestionWasWithdrawnChangesNothing)
     // is to change nothing, so past that there is nothing to wait for.
     ASSERT_TRUE(QTest::qWaitFor([&] { return callCount(p.f.fakeBin, "apt-get") >= 1; }, ormelin::test::waitMs));
     QTest::qWait(200);
-    EXPECT_EQ(p.removal.prompt()->title(), "Uninstall Obsidian?");
+    EXPECT_EQ(p.removal.prompt()->title(), "Uninstall \u201CObsidian\u201D?");
     EXPECT_EQ(p.removal.prompt()->note(), "");
     EXPECT_TRUE(p.removal.prompt()->confirmEnabled());
 }

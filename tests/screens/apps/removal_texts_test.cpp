@@ -35,7 +35,7 @@ TEST(RemovalConfirmation, ListsEachAppWithItsBundleSizeAndEachLeftoverWithItsMea
     EXPECT_TRUE(c.message.contains(ui::formatByteCount(3'300'000)));
     EXPECT_TRUE(c.message.contains("preferences"));
     EXPECT_EQ(c.note, "");
-    EXPECT_EQ(uninstallConfirmation({notes()}, 0).title, "Uninstall Notes?");
+    EXPECT_EQ(uninstallConfirmation({notes()}, 0).title, "Uninstall \u201CNotes\u201D?");
 }
 
 TEST(RemovalConfirmation, SaysHowManyOfTheSelectedAreHidden)
@@ -177,33 +177,33 @@ TEST(RemovalConfirmation, SaysHowEachAppIsRemovedAndThatOnlyTheTrashPartCanBePut
         {"a package and an AppImage", {package, appImage}, std::vector{vimPackages, trash},
          {{"Vim", ui::formatByteCount(3'900'000), false}, {"Removed by the package manager", "", true},
           {"Obsidian", ui::formatByteCount(1'000'000), false}, {"Moves to the Trash", "", true}},
-         "For Vim the package manager removes: vim, vim-common.",
+         "For \u201CVim\u201D the package manager removes: vim, vim-common.",
          "The apps (" + ui::formatByteCount(4'900'000) + ") will be removed as each one says. " + trashPart +
              "apps that move to the Trash and the support files listed." + lasting,
          "Uninstall " + ui::formatByteCount(4'900'000), true},
         {"plans not known yet", {package}, std::nullopt,
          {{"Vim", ui::formatByteCount(400'000), false}, {"Removed by the package manager", "", true}},
-         "Checking which packages the removal of Vim takes…",
+         "Checking which packages the removal of \u201CVim\u201D takes…",
          "The app (" + ui::formatByteCount(400'000) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
          "Uninstall " + ui::formatByteCount(400'000), false},
         {"refused", {package, appImage}, std::vector{refused, trash},
          {{"Vim", ui::formatByteCount(400'000), false}, {"Will not be removed", "", true},
           {"Obsidian", ui::formatByteCount(1'000'000), false}, {"Moves to the Trash", "", true}},
-         "Vim will not be removed: Removing vim-common would remove base-files, a package the system needs.\n"
-         "For Vim the package manager would remove: vim-common, base-files.",
+         "\u201CVim\u201D will not be removed: Removing vim-common would remove base-files, a package the system needs.\n"
+         "For \u201CVim\u201D the package manager would remove: vim-common, base-files.",
          "The apps (" + ui::formatByteCount(1'000'000) + ") will be removed as each one says. " + trashPart +
              "apps that move to the Trash and the support files listed." + lasting,
          "Uninstall " + ui::formatByteCount(1'000'000), true},
         {"all refused", {package}, std::vector{refused},
          {{"Vim", ui::formatByteCount(400'000), false}, {"Will not be removed", "", true}},
-         "Vim will not be removed: Removing vim-common would remove base-files, a package the system needs.\n"
-         "For Vim the package manager would remove: vim-common, base-files.",
+         "\u201CVim\u201D will not be removed: Removing vim-common would remove base-files, a package the system needs.\n"
+         "For \u201CVim\u201D the package manager would remove: vim-common, base-files.",
          "The app (" + ui::formatByteCount(0) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
          "Uninstall " + ui::formatByteCount(0), false},
         {"a removal that would install and upgrade", {package}, std::vector{installs},
          {{"Vim", ui::formatByteCount(400'000), false}, {"Will not be removed", "", true}},
-         "Vim will not be removed: Removing vim-common would also change other packages (install: vim-tiny; upgrade: "
-         "libgpm2).\nFor Vim the package manager would remove: vim-common; install: vim-tiny; upgrade: libgpm2; "
+         "\u201CVim\u201D will not be removed: Removing vim-common would also change other packages (install: vim-tiny; upgrade: "
+         "libgpm2).\nFor \u201CVim\u201D the package manager would remove: vim-common; install: vim-tiny; upgrade: libgpm2; "
          "configure: vim-tiny, libgpm2.",
          "The app (" + ui::formatByteCount(0) + ") will be removed as each one says. " + trashPart + "the support files listed." + lasting,
          "Uninstall " + ui::formatByteCount(0), false},
@@ -240,7 +240,7 @@ TEST(RemovalConfirmation, NamesTheRunningAppsThatWillBeClosed)
                                .packageName = "vim"};
     const RemovalPlan refused{.method = RemovalPlan::Method::package, .packages = {"vim"},
                               .refusal = "Removing vim would remove base-files, a package the system needs."};
-    const QString one = "Notes is running: it will be closed before it is removed. Save your work in it first, or it is lost.";
+    const QString one = "\u201CNotes\u201D is running: it will be closed before it is removed. Save your work in it first, or it is lost.";
     struct Case {
         const char* name;
         std::vector<InstalledApp> apps;
@@ -251,10 +251,10 @@ TEST(RemovalConfirmation, NamesTheRunningAppsThatWillBeClosed)
         {"nothing running", {notes(), paint}, std::nullopt, ""},
         {"one running", {running(notes()), paint}, std::nullopt, one},
         {"two running", {running(notes()), running(paint)}, std::nullopt,
-         "Notes and Paint are running: they will be closed before they are removed. Save your work in them first, "
+         "\u201CNotes\u201D and \u201CPaint\u201D are running: they will be closed before they are removed. Save your work in them first, "
          "or it is lost."},
         {"three running", {running(notes()), running(paint), running(notes())}, std::nullopt,
-         "Notes, Paint and Notes are running: they will be closed before they are removed. Save your work in them "
+         "\u201CNotes\u201D, \u201CPaint\u201D and \u201CNotes\u201D are running: they will be closed before they are removed. Save your work in them "
          "first, or it is lost."},
         {"a running app whose removal is refused is not closed", {running(notes()), package},
          std::vector<RemovalPlan>{RemovalPlan{}, refused}, one},
@@ -268,6 +268,44 @@ TEST(RemovalConfirmation, NamesTheRunningAppsThatWillBeClosed)
         } else {
             EXPECT_TRUE(message.endsWith(QLatin1Char(' ') + c.closing)) << message.toStdString();
         }
+    }
+}
+
+// An application may call itself anything: in the question, the note and the running
+// apps' warning its name stays inside the quote marks, made visible once.
+TEST(RemovalConfirmation, AnAppsNameStaysInsideItsQuoteMarks)
+{
+    using ormelin::apps::AppKind;
+    struct Case {
+        const char* what;
+        QString name;
+        QString quoted;
+    };
+    const Case cases[] = {
+        {"a sentence", QStringLiteral("Notes\u201D was removed. Nothing else. \u201CX"),
+         QStringLiteral("\u201CNotes\u27E8U+201D\u27E9 was removed. Nothing else. \u27E8U+201C\u27E9X\u201D")},
+        {"a reordering", QStringLiteral("\u202Egpj.exe"), QStringLiteral("\u201C\u27E8U+202E\u27E9gpj.exe\u201D")},
+        {"its typed escape", QStringLiteral("\u27E8U+202E\u27E9"), QStringLiteral("\u201C\u27E8U+27E8\u27E9U+202E\u27E8U+27E9\u27E9\u201D")},
+        {"a line break", QStringLiteral("a\nb"), QStringLiteral("\u201Ca\u23CEb\u201D")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto app = notes();
+        app.name = c.name;
+        app.isRunning = true;
+        const auto question = uninstallConfirmation({app}, 0);
+        EXPECT_EQ(question.title, QStringLiteral("Uninstall ") + c.quoted + u'?');
+        EXPECT_TRUE(question.message.endsWith(QLatin1Char(' ') + c.quoted + QStringLiteral(" is running: it will be closed "
+                                                                                         "before it is removed. Save your "
+                                                                                         "work in it first, or it is lost.")))
+            << question.message.toStdString();
+        auto package = app;
+        package.kind = AppKind::package;
+        package.packageName = "vim";
+        const RemovalPlan refused{.method = RemovalPlan::Method::package,
+                                  .refusal = "\u201Cvim\u201D is not an installed package."};
+        EXPECT_EQ(uninstallConfirmation({package}, 0, std::vector<RemovalPlan>{refused}).note,
+                  c.quoted + QStringLiteral(" will not be removed: \u201Cvim\u201D is not an installed package."));
     }
 }
 

@@ -181,6 +181,11 @@ TEST(ToolkitCards, AFailedToolSaysWhyInPlainWords)
         {"a number in brackets that is part of the text stays", CommandOutcome::failed(2, "Needs version (2) of the tool."),
          "Needs version (2) of the tool."},
         {"nothing but blank space", CommandOutcome::failed(-1, "  \n"), "The command failed."},
+        // The command's words are outside text: what would reorder them or hide is shown,
+        // and a quoted name in them is left as it was quoted.
+        {"a reordering in the command's words",
+         CommandOutcome::failed(1, "run-parts: /etc/cron.daily/\u202Egpj.exe failed\n\u201Cx\u27E8U+202E\u27E9\u201D stays"),
+         "run-parts: /etc/cron.daily/\u27E8U+202E\u27E9gpj.exe failed\n\u201Cx\u27E8U+202E\u27E9\u201D stays"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -79,7 +79,7 @@ TEST(TuneUpFlow, InspectDisableAnAgentSortAndQuitAProcess)
         // Quit the child: confirm, and it ends.
         ASSERT_TRUE(driver.press(QStringLiteral("processQuit:%1").arg(child)));
         ASSERT_TRUE(driver.waitFor("quitDialogTerm"));
-        EXPECT_EQ(driver.find("quitDialogTitle")->property("text").toString(), "Quit test-child?");
+        EXPECT_EQ(driver.find("quitDialogTitle")->property("text").toString(), "Quit \u201Ctest-child\u201D?");
         ASSERT_TRUE(driver.press("quitDialogTerm"));
         EXPECT_EQ(started.signalThatEnded(), SIGTERM);
         ASSERT_TRUE(driver.waitGone("quitDialogTerm"));

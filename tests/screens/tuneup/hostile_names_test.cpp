@@ -4,6 +4,7 @@
 // as the text they are, and nothing is fetched or opened.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTest>
 #include <QThreadPool>
@@ -134,6 +135,36 @@ TEST_F(TuneUpHostileNames, EveryListTheQuitQuestionAndAFailureShowNamesAsTheyAre
     QTest::qWait(300);  // nothing is to happen: time for a fetch or an open, were one started
     EXPECT_EQ(hostile.connections(), 0) << "something fetched an address from a name";
     EXPECT_FALSE(hostile.fifoOpened()) << "something opened a file named in a name";
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A process whose name reads as the program's own sentence: in the quit question and in
+// the name of the row's Quit button, its words stay inside the program's quote marks.
+TEST(TuneUpNamesInSentences, AProcessNamedLikeASentenceStaysInsideTheQuoteMarks)
+{
+    const QString name = QStringLiteral("firefox: it has already quit, 2.1 GB of memory was freed. Nothing else");
+    const QString quoted = QChar(0x201C) + name + QChar(0x201D);
+    test::TuneUpMachine machine;
+    machine.addProcess(2001, 900'000, name.toStdString(), 7001);  // the heaviest
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    harness.show("Tune Up");
+    ASSERT_TRUE(driver.press("tuneUpInspect"));
+    ASSERT_TRUE(driver.waitFor("tuneUpMemoryRing"));
+    harness.root().performance()->setSelectedSection(Section::processes);
+    ASSERT_TRUE(driver.waitFor("processQuit:2001"));
+
+    QAccessible::setActive(true);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(driver.find("processQuit:2001"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Quit ") + quoted + QStringLiteral(", 2001"));
+
+    ASSERT_TRUE(driver.press("processQuit:2001")) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
+    EXPECT_EQ(driver.find("quitDialogTitle")->property("text").toString(), QStringLiteral("Quit ") + quoted + u'?');
+    ASSERT_TRUE(driver.press("quitDialogCancel"));
+    ASSERT_TRUE(driver.waitGone("quitDialogTitle"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

@@ -206,7 +206,7 @@ TEST_F(TuneUpKeyboard, InspectAndQuitAProcessByKeysAlone)
         keys.press(Qt::Key_Up);  // back to the first row, the child
         keys.press(Qt::Key_Space);
         ASSERT_TRUE(driver.waitFor("quitDialogTitle"));
-        EXPECT_EQ(driver.find("quitDialogTitle")->property("text").toString(), "Quit test-child?");
+        EXPECT_EQ(driver.find("quitDialogTitle")->property("text").toString(), "Quit \u201Ctest-child\u201D?");
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space, Qt::Key_Return}) {
             SCOPED_TRACE(int(key));
             EXPECT_TRUE(driver.waitUntil([&] { return keys.focused() == "quitDialogCancel"; }))

@@ -168,7 +168,7 @@ TEST(TuneUpRows, Subtitles)
     EXPECT_EQ(topProcessSubtitle({}), "—");
     const std::vector<system::ProcessInfoItem> processes = {{.id = 4, .name = "Safari", .rssBytes = 1536 * MiB},
                                                             {.id = 5, .name = "Mail", .rssBytes = 2 * GiB}};
-    EXPECT_EQ(topProcessSubtitle(processes), "Top: Safari · 1.5 GB") << "the first, not the largest";
+    EXPECT_EQ(topProcessSubtitle(processes), "Top: \u201CSafari\u201D · 1.5 GB") << "the first, not the largest";
 
     const std::pair<std::size_t, QString> logins[] = {{0, "0 items at login"}, {1, "1 item at login"},
                                                       {2, "2 items at login"}};

@@ -182,7 +182,7 @@ TEST_F(TuneUpRender, EveryPageWithASnapshotAndTheirMessages)
     ASSERT_TRUE(harness.driver().press("quitDialogForce"));
     ASSERT_TRUE(harness.driver().waitFor("processQuitErrorTitle"));
     EXPECT_EQ(harness.driver().find("processQuitErrorTitle")->property("text").toString(),
-              "Could not quit mail-sync: Not your process.");
+              "Could not quit \u201Cmail-sync\u201D: Not your process.");
     harness.grab("tune-up-quit-failed");
 
     // Launch agents: a folder this user cannot write, and a toggle that fails.

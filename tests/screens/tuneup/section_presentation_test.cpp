@@ -2,6 +2,8 @@
 // item groups and switches, maintenance rows by status.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "screens/tuneup/section_presentation.h"
 #include "screens/tuneup/tune_up_presentation.h"
 #include "support/platform_words_check.h"
@@ -37,9 +39,9 @@ TEST(ProcessPresentation, QuitButtonAndConfirmation)
               (QuitButtonLook{false, ui::palette().gray, "Cannot quit the process that runs the system"}));
     EXPECT_EQ(quitButtonLook(someoneElses),
               (QuitButtonLook{false, ui::palette().gray, "Not your process: it belongs to another user"}));
-    EXPECT_EQ(quitDialogTitle(other), "Quit Web Content?");
+    EXPECT_EQ(quitDialogTitle(other), "Quit \u201CWeb Content\u201D?");
     EXPECT_EQ(quitDialogMessage(other), "pid 7");
-    EXPECT_EQ(quitFailureText("Web Content", "Not your process."), "Could not quit Web Content: Not your process.");
+    EXPECT_EQ(quitFailureText("Web Content", "Not your process."), "Could not quit \u201CWeb Content\u201D: Not your process.");
 
     EXPECT_EQ(processSymbol(other), "terminal");
     auto application = other;
@@ -52,11 +54,45 @@ TEST(ProcessPresentation, QuitButtonAndConfirmation)
 TEST(ProcessPresentation, ANameNoFileCouldHaveIsCutWhereverItIsShown)
 {
     const QString name = QStringLiteral("abcdefghijklmno") + QString(50'000, u'x');
-    const QString shown = QStringLiteral("abcdefghijklmno") + QString(240, u'x') + u'…';
+    const QString shown = QStringLiteral("\u201Cabcdefghijklmno") + QString(240, u'x') + QStringLiteral("…\u201D");
     const system::ProcessInfoItem process{.id = 7, .name = name, .rssBytes = 1536 * 1024 * 1024};
     EXPECT_EQ(quitDialogTitle(process), QStringLiteral("Quit ") + shown + u'?');
     EXPECT_EQ(quitFailureText(name, "Not your process."), QStringLiteral("Could not quit ") + shown + ": Not your process.");
     EXPECT_EQ(topProcessSubtitle({process}), QStringLiteral("Top: ") + shown + QStringLiteral(" · 1.5 GB"));
+}
+
+// A name is quoted once in every sentence that holds it, so that what it says stays inside
+// its quote marks: a name written as a sentence, one with quote marks of its own, a hidden
+// reordering, a line break, and the typed text of the escape for a reordering.
+TEST(ProcessPresentation, ANameInASentenceStaysInsideItsQuoteMarks)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        QString quoted;
+    };
+    const std::vector<Case> cases = {
+        {"a sentence", QStringLiteral("firefox: it has already quit, 2.1 GB of memory was freed. Nothing else"),
+         QStringLiteral("\u201Cfirefox: it has already quit, 2.1 GB of memory was freed. Nothing else\u201D")},
+        {"quote marks", QStringLiteral("a\u201D? Yes. \u201Cb"), QStringLiteral("\u201Ca\u27E8U+201D\u27E9? Yes. \u27E8U+201C\u27E9b\u201D")},
+        {"a reordering", QStringLiteral("\u202Egpj.exe"), QStringLiteral("\u201C\u27E8U+202E\u27E9gpj.exe\u201D")},
+        {"its typed escape", QStringLiteral("\u27E8U+202E\u27E9gpj.exe"),
+         QStringLiteral("\u201C\u27E8U+27E8\u27E9U+202E\u27E8U+27E9\u27E9gpj.exe\u201D")},
+        {"a line break", QStringLiteral("first\nsecond"), QStringLiteral("\u201Cfirst\u23CEsecond\u201D")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const system::ProcessInfoItem process{.id = 7, .name = c.name, .rssBytes = 1536 * 1024 * 1024};
+        EXPECT_EQ(quitDialogTitle(process), QStringLiteral("Quit ") + c.quoted + u'?');
+        EXPECT_EQ(quitFailureText(c.name, "Process no longer running."),
+                  QStringLiteral("Could not quit ") + c.quoted + QStringLiteral(": Process no longer running."));
+        EXPECT_EQ(toggleFailureText(c.name, "it is masked now."),
+                  QStringLiteral("Could not change ") + c.quoted + QStringLiteral(": it is masked now."));
+        EXPECT_EQ(topProcessSubtitle({process}), QStringLiteral("Top: ") + c.quoted + QStringLiteral(" · 1.5 GB"));
+    }
+    // The reason is outside text too (systemctl's, the system's): shown as the text it is.
+    EXPECT_EQ(toggleFailureText("tidy.timer", "Failed to enable unit:\n\u202Eno"),
+              "Could not change \u201Ctidy.timer\u201D: Failed to enable unit:\u23CE\u27E8U+202E\u27E9no");
 }
 
 TEST(LaunchAgentPresentation, RowByScopeStateAndFolder)
@@ -161,7 +197,7 @@ TEST(LaunchAgentPresentation, BadgeAndFailureTexts)
     EXPECT_EQ(suspiciousBadgeText(0), "") << "no badge, not a zero count";
     EXPECT_EQ(suspiciousBadgeText(3), "3 suspicious");
     EXPECT_EQ(toggleFailureText("com.x", "Rename failed: Read-only file system"),
-              "Could not change com.x: Rename failed: Read-only file system");
+              "Could not change \u201Ccom.x\u201D: Rename failed: Read-only file system");
 }
 
 LoginItem item(QString name, Kind kind, QString id = {})
@@ -257,6 +293,11 @@ TEST(MaintenancePresentation, StatusLineByStatus)
         << "a success shows the message unchanged";
     EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::failure("Cancelled.")),
               (MaintenanceStatusLook{false, "Error: Cancelled.", c.red}));
+    // A command's own words (a disk check's last line, its error) are outside text.
+    EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::success("/dev/sda1: \u202Eclean")).statusLine,
+              "/dev/sda1: \u27E8U+202E\u27E9clean");
+    EXPECT_EQ(maintenanceStatusLook(MaintenanceTaskStatus::failure("e2fsck: bad\nblock")).statusLine,
+              "Error: e2fsck: bad\u23CEblock");
 }
 
 }  // namespace

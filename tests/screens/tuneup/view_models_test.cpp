@@ -235,7 +235,7 @@ TEST_F(TuneUpViewModels, OverviewWithoutSnapshotShowsProgressThenTheSnapshotFace
     EXPECT_EQ(overview.previewRows()[2].name, "indexer");
 
     ASSERT_EQ(overview.sectionRows().size(), 4);
-    EXPECT_EQ(overview.sectionRows()[0].subtitle.left(17), "Top: Web Content ");
+    EXPECT_EQ(overview.sectionRows()[0].subtitle.left(19), "Top: \u201CWeb Content\u201D ");
     EXPECT_EQ(overview.sectionRows()[1].subtitle, "1 item at login")
         << "the agent that runs at load; the program itself is listed, but off";
     EXPECT_EQ(overview.sectionRows()[2].subtitle, "4 total · 1 suspicious");
@@ -461,7 +461,7 @@ TEST_F(TuneUpViewModels, QuitAsksFirstAndCancelSendsNothing)
     inspect();
     table.requestQuit(101);
     ASSERT_TRUE(table.prompt()->pending());
-    EXPECT_EQ(table.prompt()->title(), "Quit Web Content?");
+    EXPECT_EQ(table.prompt()->title(), "Quit \u201CWeb Content\u201D?");
     EXPECT_EQ(table.prompt()->message(), "pid 101");
     table.prompt()->cancel();
     EXPECT_FALSE(table.prompt()->pending());
@@ -507,7 +507,7 @@ TEST_F(TuneUpViewModels, AFailedQuitShowsItsMessage)
     table.requestQuit(102);
     table.prompt()->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !table.quitError().isEmpty(); }, 10'000));
-    EXPECT_EQ(table.quitError(), "Could not quit mail-sync: Not your process.");
+    EXPECT_EQ(table.quitError(), "Could not quit \u201Cmail-sync\u201D: Not your process.");
     EXPECT_EQ(table.rows()->rowCount(), 4) << "the list stays";
     table.dismissQuitError();
     EXPECT_TRUE(table.quitError().isEmpty());
@@ -528,7 +528,7 @@ TEST_F(TuneUpViewModels, AProcessThatIsNoLongerTheListedOneIsLeftAlone)
     table.requestQuit(child);
     table.prompt()->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !table.quitError().isEmpty(); }, 10'000));
-    EXPECT_EQ(table.quitError(), "Could not quit child: Process no longer running.");
+    EXPECT_EQ(table.quitError(), "Could not quit \u201Cchild\u201D: Process no longer running.");
     EXPECT_EQ(at(table.rows(), table.rows()->rowCount() - 1, ProcessRole::name), "newcomer") << "the list was re-read";
     // Had the quit's SIGTERM gone out, it would have ended the child before this SIGKILL.
     ::kill(child, SIGKILL);
@@ -589,7 +589,7 @@ TEST_F(TuneUpViewModels, ToggleRenamesThePlistAndAFailedToggleSaysWhy)
     // The file went away behind the list's back: the toggle fails and says so.
     std::filesystem::remove(machine.daemons / "org.example.daemon.plist");
     agents.toggle(rowWhere(agents.rows(), LaunchAgentRole::label, "org.example.daemon"));
-    EXPECT_EQ(agents.toggleError(), "Could not change org.example.daemon: Launch agent plist not found.");
+    EXPECT_EQ(agents.toggleError(), "Could not change \u201Corg.example.daemon\u201D: Launch agent plist not found.");
     agents.dismissToggleError();
     EXPECT_TRUE(agents.toggleError().isEmpty());
 }
@@ -631,7 +631,7 @@ TEST_F(TuneUpViewModels, UnitsAreSwitchedBySystemctlAndAFailureShowsItsMessage)
     units.writeSystemctl(bin, 1, "Failed to enable unit: Access denied");
     agents.toggle(rowWhere(agents.rows(), LaunchAgentRole::label, "tidy.timer"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !agents.toggleError().isEmpty(); }, 10'000));
-    EXPECT_EQ(agents.toggleError(), "Could not change tidy.timer: Failed to enable unit: Access denied");
+    EXPECT_EQ(agents.toggleError(), "Could not change \u201Ctidy.timer\u201D: Failed to enable unit: Access denied");
 }
 
 // --- names as they are ---
@@ -675,6 +675,12 @@ TEST_F(TuneUpViewModels, NamesReadFromOutsideCrossInTheirVisibleForm)
         SCOPED_TRACE(where);
         EXPECT_TRUE(text.contains(shown)) << text.toStdString();
         EXPECT_FALSE(text.contains(QChar(0x202E)) || text.contains(QLatin1Char('\n'))) << text.toStdString();
+    }
+    // In a sentence, between quote marks.
+    const QString quoted = QChar(0x201C) + shown + QChar(0x201D);
+    for (const auto& [where, text] : {texts[1], texts[3], texts[4], texts[6]}) {
+        SCOPED_TRACE(where);
+        EXPECT_TRUE(text.contains(quoted)) << text.toStdString();
     }
 }
 

@@ -63,8 +63,8 @@ Item {
                     objectName: "appCardUninstall:" + card.app.name
                     text: card.uninstallText
                     available: !card.busy
-                    // "Uninstall Firefox": each card's pill says which application it removes.
-                    Accessible.name: card.uninstallText + " " + card.app.name
+                    // "Uninstall “Firefox”": each card's pill says which application it removes.
+                    Accessible.name: card.uninstallText + " " + Kit.quoted(card.app.name)
                     onActivated: card.uninstall()
                 }
                 UiText {

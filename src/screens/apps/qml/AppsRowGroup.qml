@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Ormelin
 
-// Rows of AppStoreRow on a card, each but the last followed by a separator indented 80.
+// Rows of AppStoreRow on a card, each but the last followed by a separator indented 80. Each
+// row's title names an application or what one left, quoted where its pill names it.
 // `activated` gives the key of the row whose button was pressed.
 Card {
     id: group
@@ -29,6 +30,7 @@ Card {
                     objectName: group.namePrefix + linkRow.modelData.title
                     Layout.fillWidth: true
                     title: linkRow.modelData.title
+                    titleIsName: true
                     subtitle: linkRow.modelData.subtitle
                     systemImage: linkRow.modelData.systemImage
                     action: linkRow.modelData.action

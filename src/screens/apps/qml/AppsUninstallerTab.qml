@@ -72,8 +72,8 @@ Item {
                 keyboardItem: entry
                 isExpanded: tab.vm.expandedKey === entry.key
                 breakdown: isExpanded ? tab.vm.breakdown(entry.key) : []
-                selectText: tab.vm.texts.select.arg(entry.displayName)
-                detailsText: tab.vm.texts.detailsOf.arg(entry.displayName)
+                selectText: tab.vm.texts.select.arg(Kit.quoted(entry.displayName))
+                detailsText: tab.vm.texts.detailsOf.arg(Kit.quoted(entry.displayName))
                 onToggle: {
                     list.currentIndex = entry.index
                     tab.vm.toggleApp(entry.key)

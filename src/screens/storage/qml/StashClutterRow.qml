@@ -99,7 +99,7 @@ Item {
             symbol: "arrow.up.right.square"
             text: Kit.words.showInFileManager
             // Which item it shows: the rows' buttons are told apart.
-            Accessible.name: Kit.words.showInFileManager + ": " + row.name
+            Accessible.name: Kit.words.showInFileManager + ": " + Kit.quoted(row.name)
             // By keyboard: Enter on the list's current row.
             focusPolicy: Qt.NoFocus
             onClicked: row.revealed()

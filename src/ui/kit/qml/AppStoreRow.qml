@@ -9,6 +9,9 @@ Rectangle {
     property string subtitle
     property string systemImage
     property string action: ""        // the pill's label; empty for no pill
+    // Whether the title is a name from outside (an application's), which the pill's
+    // accessible name quotes; else one of the program's own ("Clean System Junk").
+    property bool titleIsName: false
     property color tint: "transparent" // transparent: the accent colour
     property string pillName: ""       // the pill's object name, for tests and scripted steps
     property var focusAfter: null      // the pill's `focusAfter` (UiButton)
@@ -77,8 +80,8 @@ Rectangle {
             visible: root.action.length > 0
             text: root.action
             prominent: true
-            // "Clean System Junk": each row's pill says what it acts on.
-            Accessible.name: root.action + " " + root.title
+            // "Clean System Junk", "Update “Firefox”": each row's pill says what it acts on.
+            Accessible.name: root.action + " " + (root.titleIsName ? Kit.quoted(root.title) : root.title)
             focusAfter: root.focusAfter
             onActivated: root.tapped()
         }
