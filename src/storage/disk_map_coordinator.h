@@ -66,7 +66,8 @@ public:
     // bytes they took and the items that stayed, each with the reason.
     struct TrashOutcome {
         std::vector<FSEntityId> movedIDs;
-        std::int64_t freedBytes = 0;
+        std::vector<TrashBatch::Moved> moves;  // the same items: where each was and is now
+        std::int64_t freedBytes = 0;           // measured as they moved (TrashBatch::Result)
         std::vector<TrashFailure> failures;
     };
     // How far the running move is: items done (moved or failed) of all it takes.
@@ -137,10 +138,12 @@ public:
     // Moves the selected entities (selectedEntities) that are not protected to the Trash,
     // one at a time on the thread pool, and returns at once; nothing happens while a move
     // runs. While it runs, isTrashing is true and trashDoneCount of trashTotalCount items
-    // are done. When it ends the moved entities leave the tree, the totals of every folder
-    // above each of them are recomputed, a Trash folder the tree holds gains what moved into
-    // it (with every folder above it), the marks are emptied, lastFreedBytes is what the
-    // moved entities take (now in the Trash) and trashFailures holds one entry per selected item that stayed, with the
+    // are done. When it ends the tree shows what a new scan of the folders the move touched
+    // would (TrashArrivals): the moved entities leave their folders and, when the Trash lies
+    // in the tree, come back under its files/ folder with their information files in info/,
+    // every folder above them following in sizes and counts. The marks are emptied,
+    // lastFreedBytes is what the moved entities take (now in the Trash), measured as they
+    // moved, and trashFailures holds one entry per selected item that stayed, with the
     // reason: system items (protectionReason) and failed moves; trashFinished() is emitted.
     // When only system items are selected nothing moves, the marks stay and only
     // trashFailures changes.
@@ -148,6 +151,11 @@ public:
     // The same move as a task that ends with its outcome (an empty outcome when nothing was
     // started). The coordinator's state is updated before the task ends.
     QCoro::Task<TrashOutcome> moveSelectedToTrash();
+
+    // Items that another part of the program moved to the Trash (the Stash's moves): the
+    // tree follows as after a move of its own, and marks and drill-down folders that were
+    // among them or inside them go. No outcome, no trashFinished.
+    void itemsMovedElsewhere(const std::vector<TrashBatch::Moved>& moves);
 
     QString phaseName() const;  // idle, picking, scanning, ready, error
     qulonglong scannedBytes() const;
@@ -189,9 +197,9 @@ private:
     void setFocus(std::vector<FSEntityId> history);
     void setLastFreedBytes(std::int64_t bytes);
     void setTrashProgress(TrashProgress progress);
-    // Takes the moved entities out of the tree on show and re-totals every folder above
-    // them; a Trash folder in the tree takes in what landed there (TrashArrivals).
-    void removeFromTree(const std::vector<FSEntityId>& moved, const std::vector<TrashArrivals::Landing>& landings);
+    // Takes the moved entities out of the tree on show, puts them where they landed when
+    // that is in the tree, and re-totals (TrashArrivals). `landed[i]` is where moved[i] is now.
+    void removeFromTree(const std::vector<FSEntityId>& moved, const std::vector<std::filesystem::path>& landed);
     const DiskMapTree* tree() const;
 
     platform::Environment environment_;
