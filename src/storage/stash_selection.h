@@ -27,4 +27,9 @@ bool isSameOrInside(const std::filesystem::path& path, const std::filesystem::pa
 std::set<std::string> removeMoved(std::map<ClutterCategory, std::vector<ClutterItem>>& lists,
                                   const std::vector<std::filesystem::path>& moved);
 
+// The listed folders that held something that moved (it lay inside them) and did not move
+// themselves: what they take has changed. Each once, in list order.
+std::vector<ClutterItem> holdersOf(const std::map<ClutterCategory, std::vector<ClutterItem>>& lists,
+                                   const std::vector<std::filesystem::path>& moved);
+
 }  // namespace ormelin::storage

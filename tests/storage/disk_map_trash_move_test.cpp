@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
 
 #include "disk_map_test_support.h"
 #include "platform/trash.h"
+#include "storage/stash_coordinator.h"
 #include "support/du_size.h"
 #include "support/fixture_tree.h"
 #include "support/test_environment.h"
@@ -117,6 +120,44 @@ TEST(DiskMapTrashMove, AfterAMoveTheMapIsWhatANewScanFinds)
             EXPECT_NE(map.lastTrashOutcome().moves.front().to.filename(), "notes");
         }
     }
+}
+
+// A move of the Stash takes items out of the map as a move of its own does; a folder of the
+// drill-down path that went leaves the path.
+TEST(DiskMapTrashMove, TheMapFollowsAMoveOfTheStash)
+{
+    TestEnvironment env;
+    env.addHome({"Downloads/Old Dataset/part-1.csv", 64 * KiB});
+    env.addHome({"Downloads/Old Dataset/part-2.csv", 48 * KiB});
+    env.addHome({"Downloads/setup.bin", 32 * KiB});
+    env.addHome({"Downloads/keep.bin", 8 * KiB});
+    Coordinator map{env.environment()};
+    map.progressInterval = 0ns;
+    map.startScan(env.home());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::holds_alternative<Coordinator::Ready>(map.state()); }, 10000));
+    const auto root = std::get<Coordinator::Ready>(map.state()).root();
+    map.drill(nodeAt(root, "Downloads").id());
+    map.drill(nodeAt(root, "Downloads/Old Dataset").id());
+    map.toggle(nodeAt(root, "Downloads/Old Dataset/part-1.csv").id());
+
+    StashCoordinator stash{env.environment()};
+    stash.scan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::holds_alternative<StashCoordinator::Ready>(stash.state()); }, 20000));
+    stash.setTab(ClutterCategory::downloads);
+    stash.toggle((env.home() / "Downloads/Old Dataset").native());
+    stash.toggle((env.home() / "Downloads/setup.bin").native());
+    stash.trashSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stash.isTrashing(); }, 20000));
+    ASSERT_EQ(stash.lastMovedCount(), 2);
+
+    QSignalSpy edits(&map, &Coordinator::treeChanged);
+    map.itemsMovedElsewhere(stash.lastTrashOutcome().moves);
+    EXPECT_EQ(edits.count(), 1);
+    DiskMapScanner scanner(env.environment());
+    expectAsScanned(root, scanner.scan(env.home())->root());
+    EXPECT_EQ(map.historyNames(), (QStringList{QFile::decodeName(env.home().filename().c_str()), "Downloads"}));
+    EXPECT_TRUE(map.selectedIDs().empty());
+    EXPECT_TRUE(map.lastTrashOutcome().movedIDs.empty());  // not a move of its own
 }
 
 }  // namespace
