@@ -108,9 +108,9 @@ void RootViewModel::shareStorageMoves()
     auto* stash = stash_.get();
     auto* diskMap = diskMap_.get();
     connect(stash, &storage::StashCoordinator::trashFinished, diskMap,
-            [stash, diskMap] { diskMap->itemsMovedElsewhere(stash->lastTrashOutcome().moves); });
+            [stash, diskMap] { diskMap->itemsMovedElsewhere(stash->lastMoves()); });
     connect(diskMap, &storage::DiskMapCoordinator::trashFinished, stash,
-            [stash, diskMap] { stash->itemsMovedElsewhere(diskMap->lastTrashOutcome().moves); });
+            [stash, diskMap] { stash->itemsMovedElsewhere(diskMap->lastMoves()); });
 }
 
 bool RootViewModel::dashboardRecordNotSaved() const

@@ -358,14 +358,16 @@ QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedTo
                                     trashStop_.get_token(), std::move(report));
     auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
-    const auto result = co_await future;
+    auto result = co_await future;
 
     TrashOutcome outcome;
     outcome.freedBytes = result.freedBytes;
+    std::vector<TrashBatch::Moved> moves;
     for (std::size_t m = 0; m < result.moved.size(); ++m) {
         const auto i = result.moved[m];
         outcome.movedIDs.push_back(ids[i]);
-        outcome.moves.push_back({.from = batch[i].url, .to = m < result.landed.size() ? result.landed[m] : std::filesystem::path()});
+        moves.push_back({.from = std::move(batch[i].url),
+                         .to = m < result.landed.size() ? std::move(result.landed[m]) : std::filesystem::path()});
     }
     outcome.failures = std::move(failures);
     for (const auto& failure : result.failures)
@@ -378,23 +380,21 @@ QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedTo
     // After a reset or a new scan the tree on show is not the one the move was taken from.
     if (tree == self->tree_) {
         // The moved entries leave their places; a Trash folder inside the tree takes them in.
-        std::vector<std::filesystem::path> landed;
-        for (const auto& move : outcome.moves)
-            landed.push_back(move.to);
-        self->removeFromTree(outcome.movedIDs, landed);
+        self->removeFromTree(outcome.movedIDs, moves);
         self->setSelectedIDs({});
         self->setLastFreedBytes(outcome.freedBytes);
         self->trashFailures_ = outcome.failures;
         emit self->trashFailuresChanged();
     }
     self->lastTrashOutcome_ = outcome;
+    self->lastMoves_ = std::move(moves);
     emit self->trashingChanged();
     emit self->trashFinished();
     co_return outcome;
 }
 
 void DiskMapCoordinator::removeFromTree(const std::vector<FSEntityId>& moved,
-                                        const std::vector<std::filesystem::path>& landed)
+                                        const std::vector<TrashBatch::Moved>& moves)
 {
     if (moved.empty() || !tree_)
         return;
@@ -406,7 +406,7 @@ void DiskMapCoordinator::removeFromTree(const std::vector<FSEntityId>& moved,
         if (!node || !node.parent())
             continue;
         byFolder[node.parent().id()].insert(node.id());
-        landings.push_back({.node = node.index(), .trashed = i < landed.size() ? landed[i] : std::filesystem::path()});
+        landings.push_back({.node = node.index(), .trashed = i < moves.size() ? moves[i].to : std::filesystem::path()});
     }
     std::vector<std::uint32_t> left;
     for (const auto& [folder, gone] : byFolder) {
@@ -429,18 +429,18 @@ void DiskMapCoordinator::itemsMovedElsewhere(const std::vector<TrashBatch::Moved
     if (!tree_)
         return;
     std::vector<FSEntityId> ids;
-    std::vector<std::filesystem::path> landed;
+    std::vector<TrashBatch::Moved> held;
     for (const auto& move : moves) {
         std::filesystem::path rest;
         const auto index = tree_->deepestOnTheWay(move.from, &rest);
         if (index == DiskMapTree::none || index == 0 || !rest.empty())
             continue;  // not a node of this map
         ids.push_back(FSEntityId::make(tree_->serial(), index));
-        landed.push_back(move.to);
+        held.push_back(move);
     }
     if (ids.empty())
         return;
-    removeFromTree(ids, landed);
+    removeFromTree(ids, held);
     // Folders of the drill-down path that left with them leave it, from the first one on.
     auto history = history_;
     const auto gone = std::find_if(history.begin(), history.end(), [this](FSEntityId id) { return !entity(id); });

@@ -66,8 +66,7 @@ public:
     // bytes they took and the items that stayed, each with the reason.
     struct TrashOutcome {
         std::vector<FSEntityId> movedIDs;
-        std::vector<TrashBatch::Moved> moves;  // the same items: where each was and is now
-        std::int64_t freedBytes = 0;           // measured as they moved (TrashBatch::Result)
+        std::int64_t freedBytes = 0;  // measured as they moved (TrashBatch::Result)
         std::vector<TrashFailure> failures;
     };
     // How far the running move is: items done (moved or failed) of all it takes.
@@ -105,6 +104,8 @@ public:
     const TrashProgress& trashProgress() const { return trashProgress_; }
     // The outcome of the last move that ended (empty before the first).
     const TrashOutcome& lastTrashOutcome() const { return lastTrashOutcome_; }
+    // Where each item that move took was, and is now; in the order of its movedIDs.
+    const std::vector<TrashBatch::Moved>& lastMoves() const { return lastMoves_; }
     const std::shared_ptr<DiskMapScanner>& scanner() const { return scanner_; }
     bool isScanRunning() const { return scanRunning_; }
     // A node of the tree on show; null when there is none with that id any more.
@@ -198,8 +199,8 @@ private:
     void setLastFreedBytes(std::int64_t bytes);
     void setTrashProgress(TrashProgress progress);
     // Takes the moved entities out of the tree on show, puts them where they landed when
-    // that is in the tree, and re-totals (TrashArrivals). `landed[i]` is where moved[i] is now.
-    void removeFromTree(const std::vector<FSEntityId>& moved, const std::vector<std::filesystem::path>& landed);
+    // that is in the tree, and re-totals (TrashArrivals). moves[i] says where moved[i] went.
+    void removeFromTree(const std::vector<FSEntityId>& moved, const std::vector<TrashBatch::Moved>& moves);
     const DiskMapTree* tree() const;
 
     platform::Environment environment_;
@@ -218,6 +219,7 @@ private:
     bool trashing_ = false;
     TrashProgress trashProgress_;
     TrashOutcome lastTrashOutcome_;
+    std::vector<TrashBatch::Moved> lastMoves_;
     std::stop_source trashStop_;  // asked to stop when the coordinator goes away
 };
 

@@ -193,8 +193,9 @@ QCoro::Task<StashCoordinator::TrashOutcome> StashCoordinator::moveSelectedToTras
     auto result = co_await future;
     if (!self)
         co_return result.outcome;
-    auto outcome = result.outcome;
     finishTrash(generation, std::move(result));
+    // A copy of its own: QCoro moves from whatever lvalue co_return hands it.
+    auto outcome = lastTrashOutcome_;
     co_return outcome;
 }
 
@@ -214,15 +215,17 @@ StashCoordinator::MoveResult StashCoordinator::moveItems(const std::vector<Clutt
     auto& outcome = done.outcome;
     outcome.freedBytes = result.freedBytes;
     std::vector<std::filesystem::path> moved;
+    auto moves = std::make_shared<std::vector<TrashBatch::Moved>>();
     for (std::size_t m = 0; m < result.moved.size(); ++m) {
         const auto& item = items[result.moved[m]];
         outcome.movedIDs.push_back(item.id);
-        outcome.moves.push_back({.from = item.url, .to = m < result.landed.size() ? result.landed[m] : std::filesystem::path()});
+        moves->push_back({.from = item.url, .to = m < result.landed.size() ? result.landed[m] : std::filesystem::path()});
         moved.push_back(item.url);
     }
     for (const auto& failure : result.failures)
         outcome.failures.push_back({items[failure.index].id, failure.reason});
     done.holders = measureHolders(folders, moved, stop);
+    done.moves = std::move(moves);
     return done;
 }
 
@@ -266,6 +269,7 @@ void StashCoordinator::finishTrash(std::uint64_t generation, MoveResult result)
     setLastFreedBytes(outcome.freedBytes);
     trashFailures_ = outcome.failures;
     lastTrashOutcome_ = std::move(outcome);
+    lastMoves_ = std::move(result.moves);
     emit trashFailuresChanged();
     emit trashingChanged();
     emit trashFinished();

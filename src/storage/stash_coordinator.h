@@ -68,12 +68,11 @@ public:
         bool operator==(const TrashFailure&) const = default;
     };
 
-    // What one move to the Trash did: the ids moved (in list order), where each was and is
-    // now, the bytes they take (measured as they moved: TrashBatch::Result) and the items that
-    // stayed, each with the reason.
+    // What one move to the Trash did: the ids moved (in list order), the bytes they take
+    // (measured as they moved: TrashBatch::Result) and the items that stayed, each with the
+    // reason.
     struct TrashOutcome {
         std::vector<std::string> movedIDs;
-        std::vector<TrashBatch::Moved> moves;
         std::int64_t freedBytes = 0;
         std::vector<TrashFailure> failures;
         bool operator==(const TrashOutcome&) const = default;
@@ -121,6 +120,8 @@ public:
     const TrashProgress& trashProgress() const { return trashProgress_; }
     // The outcome of the last move that ended (empty before the first).
     const TrashOutcome& lastTrashOutcome() const { return lastTrashOutcome_; }
+    // Where each item that move took was, and is now; in the order of its movedIDs.
+    const std::vector<TrashBatch::Moved>& lastMoves() const { return *lastMoves_; }
     StashItemListModel* currentItemsModel() const { return currentModel_; }
 
     // The list of the tab on screen (empty before its finder has returned).
@@ -199,6 +200,8 @@ private:
     using Sizes = std::vector<std::pair<std::string, std::int64_t>>;
     struct MoveResult {
         TrashOutcome outcome;
+        // Shared, not copied: a move of thousands of items hands them over a few times.
+        std::shared_ptr<const std::vector<TrashBatch::Moved>> moves;
         Sizes holders;  // the listed folders that held moved items, measured after the move
     };
     void finishTrash(std::uint64_t generation, MoveResult result);
@@ -237,6 +240,7 @@ private:
     bool trashing_ = false;
     TrashProgress trashProgress_;
     TrashOutcome lastTrashOutcome_;
+    std::shared_ptr<const std::vector<TrashBatch::Moved>> lastMoves_ = std::make_shared<std::vector<TrashBatch::Moved>>();
     std::stop_source trashStop_;  // asked to stop when the coordinator goes away
 
     StashItemListModel* currentModel_;

@@ -117,7 +117,7 @@ TEST(DiskMapTrashMove, AfterAMoveTheMapIsWhatANewScanFinds)
             ASSERT_TRUE(kept);
             EXPECT_EQ(kept.name(), "notes");
             EXPECT_EQ(childNames(kept), std::vector<std::string>{"old.txt"});
-            EXPECT_NE(map.lastTrashOutcome().moves.front().to.filename(), "notes");
+            EXPECT_NE(map.lastMoves().front().to.filename(), "notes");
         }
     }
 }
@@ -151,7 +151,7 @@ TEST(DiskMapTrashMove, TheMapFollowsAMoveOfTheStash)
     ASSERT_EQ(stash.lastMovedCount(), 2);
 
     QSignalSpy edits(&map, &Coordinator::treeChanged);
-    map.itemsMovedElsewhere(stash.lastTrashOutcome().moves);
+    map.itemsMovedElsewhere(stash.lastMoves());
     EXPECT_EQ(edits.count(), 1);
     DiskMapScanner scanner(env.environment());
     expectAsScanned(root, scanner.scan(env.home())->root());

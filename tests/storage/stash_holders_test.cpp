@@ -109,7 +109,7 @@ TEST(StashHolders, TheListsFollowAMoveOfTheDiskMap)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !map.isTrashing(); }, 20000));
     ASSERT_EQ(map.lastMovedCount(), 2);
 
-    stash.itemsMovedElsewhere(map.lastTrashOutcome().moves);
+    stash.itemsMovedElsewhere(map.lastMoves());
     // What moved leaves the lists at once; the folder that held one is measured meanwhile.
     EXPECT_FALSE(listed(stash, ClutterCategory::duplicates, home.folder / "part-1.csv"));
     EXPECT_FALSE(listed(stash, ClutterCategory::duplicates, home.env.home() / "Documents/part-1.csv"));
