@@ -81,7 +81,8 @@ void BM_FollowAMoveIntoTheTrash(benchmark::State& state)
         }
         state.ResumeTiming();
         tree->setChildren(storage::FSEntity(tree, music).id(), kept);
-        storage::TrashArrivals::add(*tree, home.environment, {music}, {{.node = album.index(), .trashed = move.trashed}});
+        storage::TrashArrivals::add(*tree, home.environment, {music},
+                                    {{.node = album.index(), .trashed = move.trashed}});
         ++moved;
     }
     {

@@ -188,8 +188,8 @@ QCoro::Task<StashCoordinator::TrashOutcome> StashCoordinator::moveSelectedToTras
         if (self && self->trashing_)
             self->setTrashProgress(progress);
     });
-    auto future = QtConcurrent::run(&StashCoordinator::moveItems, std::move(selected), listedFolders(), moveToTrash_,
-                                    trashReportInterval, trashStop_.get_token(), std::move(report));
+    auto future = QtConcurrent::run(&StashCoordinator::moveItems, std::move(selected), listedFolders(items_),
+                                    moveToTrash_, trashReportInterval, trashStop_.get_token(), std::move(report));
     auto result = co_await future;
     if (!self)
         co_return result.outcome;
@@ -219,7 +219,8 @@ StashCoordinator::MoveResult StashCoordinator::moveItems(const std::vector<Clutt
     for (std::size_t m = 0; m < result.moved.size(); ++m) {
         const auto& item = items[result.moved[m]];
         outcome.movedIDs.push_back(item.id);
-        moves->push_back({.from = item.url, .to = m < result.landed.size() ? result.landed[m] : std::filesystem::path()});
+        auto landed = m < result.landed.size() ? result.landed[m] : std::filesystem::path();
+        moves->push_back({.from = item.url, .to = std::move(landed)});
         moved.push_back(item.url);
     }
     for (const auto& failure : result.failures)
@@ -236,24 +237,12 @@ StashCoordinator::Sizes StashCoordinator::measureHolders(const std::vector<Clutt
     Sizes sizes;
     if (moved.empty() || folders.empty())
         return sizes;
-    for (const auto& folder : holdersOf({{ClutterCategory::downloads, folders}}, moved)) {
+    for (const auto& folder : holdersOf(folders, moved)) {
         if (stop.stop_requested())
             break;
         sizes.emplace_back(folder.id, DownloadsFolderScanner::folderSize(folder.url, stop));
     }
     return sizes;
-}
-
-std::vector<ClutterItem> StashCoordinator::listedFolders() const
-{
-    std::vector<ClutterItem> folders;
-    for (const auto& [category, list] : items_) {
-        for (const auto& item : list) {
-            if (item.isDirectory)
-                folders.push_back(item);
-        }
-    }
-    return folders;
 }
 
 void StashCoordinator::finishTrash(std::uint64_t generation, MoveResult result)
@@ -295,18 +284,8 @@ void StashCoordinator::dropMoved(const std::vector<std::filesystem::path>& moved
 
 void StashCoordinator::applySizes(const Sizes& sizes)
 {
-    std::unordered_map<std::string, std::int64_t> byId(sizes.begin(), sizes.end());
-    bool changed = false;
-    for (auto& [category, list] : items_) {
-        for (auto& item : list) {
-            const auto found = byId.find(item.id);
-            if (found != byId.end() && item.sizeBytes != found->second) {
-                item.sizeBytes = found->second;
-                changed = true;
-            }
-        }
-    }
-    if (!changed)
+    const std::unordered_map<std::string, std::int64_t> byId(sizes.begin(), sizes.end());
+    if (!setSizes(items_, byId))
         return;
     currentModel_->updateSizes(byId);
     emit itemsChanged();
@@ -329,7 +308,8 @@ QCoro::Task<> StashCoordinator::followMovesElsewhere(std::vector<std::filesystem
     QPointer<StashCoordinator> self(this);
     const auto generation = generation_;
     dropMoved(moved);
-    auto future = QtConcurrent::run(&StashCoordinator::measureHolders, listedFolders(), moved, trashStop_.get_token());
+    auto future =
+        QtConcurrent::run(&StashCoordinator::measureHolders, listedFolders(items_), moved, trashStop_.get_token());
     const auto sizes = co_await future;
     if (!self || generation != generation_)
         co_return;  // reset or rescanned meanwhile: these are not its lists

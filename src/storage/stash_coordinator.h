@@ -212,10 +212,8 @@ private:
                                 const TrashMover& mover, std::chrono::milliseconds reportInterval,
                                 std::stop_token stop, const std::function<void(TrashProgress)>& report);
     // What each of the folders that held one of `moved` takes now (on the calling thread).
-    static Sizes measureHolders(const std::vector<ClutterItem>& folders, const std::vector<std::filesystem::path>& moved,
-                                std::stop_token stop);
-    // The listed folders, of every category.
-    std::vector<ClutterItem> listedFolders() const;
+    static Sizes measureHolders(const std::vector<ClutterItem>& folders,
+                                const std::vector<std::filesystem::path>& moved, std::stop_token stop);
     // Takes what moved out of every list, with the selection of it.
     void dropMoved(const std::vector<std::filesystem::path>& moved);
     void applySizes(const Sizes& sizes);
@@ -240,7 +238,8 @@ private:
     bool trashing_ = false;
     TrashProgress trashProgress_;
     TrashOutcome lastTrashOutcome_;
-    std::shared_ptr<const std::vector<TrashBatch::Moved>> lastMoves_ = std::make_shared<std::vector<TrashBatch::Moved>>();
+    std::shared_ptr<const std::vector<TrashBatch::Moved>> lastMoves_ =
+        std::make_shared<std::vector<TrashBatch::Moved>>();
     std::stop_source trashStop_;  // asked to stop when the coordinator goes away
 
     StashItemListModel* currentModel_;

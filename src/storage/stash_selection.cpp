@@ -58,7 +58,35 @@ std::string_view folderOf(std::string_view path)
 
 }  // namespace
 
-std::vector<ClutterItem> holdersOf(const std::map<ClutterCategory, std::vector<ClutterItem>>& lists,
+std::vector<ClutterItem> listedFolders(const std::map<ClutterCategory, std::vector<ClutterItem>>& lists)
+{
+    std::vector<ClutterItem> folders;
+    for (const auto& [category, list] : lists) {
+        for (const auto& item : list) {
+            if (item.isDirectory)
+                folders.push_back(item);
+        }
+    }
+    return folders;
+}
+
+bool setSizes(std::map<ClutterCategory, std::vector<ClutterItem>>& lists,
+              const std::unordered_map<std::string, std::int64_t>& sizes)
+{
+    bool changed = false;
+    for (auto& [category, list] : lists) {
+        for (auto& item : list) {
+            const auto found = sizes.find(item.id);
+            if (found != sizes.end() && item.sizeBytes != found->second) {
+                item.sizeBytes = found->second;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+std::vector<ClutterItem> holdersOf(const std::vector<ClutterItem>& folders,
                                    const std::vector<std::filesystem::path>& moved)
 {
     std::unordered_set<std::string_view> movedPaths;
@@ -74,12 +102,10 @@ std::vector<ClutterItem> holdersOf(const std::map<ClutterCategory, std::vector<C
     }
     std::vector<ClutterItem> holders;
     std::unordered_set<std::string> taken;
-    for (const auto& [category, list] : lists) {
-        for (const auto& item : list) {
-            const auto path = trimmed(item.url.native());
-            if (item.isDirectory && holding.contains(path) && !movedPaths.contains(path) && taken.insert(item.id).second)
-                holders.push_back(item);
-        }
+    for (const auto& item : folders) {
+        const auto path = trimmed(item.url.native());
+        if (item.isDirectory && holding.contains(path) && !movedPaths.contains(path) && taken.insert(item.id).second)
+            holders.push_back(item);
     }
     return holders;
 }

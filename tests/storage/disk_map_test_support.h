@@ -135,7 +135,8 @@ inline void expectSameTree(const FSEntity& a, const FSEntity& b)
 inline std::vector<FSEntity> childrenByName(const FSEntity& folder)
 {
     auto children = folder.children();
-    std::sort(children.begin(), children.end(), [](const FSEntity& a, const FSEntity& b) { return a.name() < b.name(); });
+    std::sort(children.begin(), children.end(),
+              [](const FSEntity& a, const FSEntity& b) { return a.name() < b.name(); });
     return children;
 }
 

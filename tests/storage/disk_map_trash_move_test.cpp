@@ -96,7 +96,8 @@ TEST(DiskMapTrashMove, AfterAMoveTheMapIsWhatANewScanFinds)
         const auto root = std::get<Coordinator::Ready>(map.state()).root();
         const auto trashedBefore = nodeAt(root, ".local/share/Trash/files/notes");
         for (const auto& moved : c.moved) {
-            const auto node = nodeAt(root, c.mapped.empty() ? moved : fs::path(moved).lexically_relative(c.mapped).native());
+            const auto below = c.mapped.empty() ? moved : fs::path(moved).lexically_relative(c.mapped).native();
+            const auto node = nodeAt(root, below);
             ASSERT_TRUE(node) << moved;
             map.toggle(node.id());
         }

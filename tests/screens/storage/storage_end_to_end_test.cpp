@@ -310,12 +310,13 @@ TEST(StorageEndToEnd, AFolderThatHeldAMovedDuplicateShowsAndMovesWhatItHoldsThen
     // The folder's row reads what it holds now.
     const auto holds = ormelin::test::duSize(dataset);
     ASSERT_TRUE(driver.press("stashChip:Downloads"));
-    const QString row = "stashRow:" + QString::fromStdString((env.home() / "Downloads").native()) + "/Old Dataset";
+    const QString downloads = QString::fromStdString((env.home() / "Downloads").native());
+    const QString row = "stashRow:" + downloads + "/Old Dataset";
     ASSERT_TRUE(driver.waitFor(row)) << driver.lastError().toStdString();
     EXPECT_EQ(driver.find(row)->property("sizeText").toString(), ui::formatByteCount(holds));
 
     // Its move says what moved.
-    ASSERT_TRUE(driver.press("stashRowCheck:" + QString::fromStdString((env.home() / "Downloads").native()) + "/Old Dataset"));
+    ASSERT_TRUE(driver.press("stashRowCheck:" + downloads + "/Old Dataset"));
     ASSERT_TRUE(driver.press("stashMove"));
     ASSERT_TRUE(driver.waitFor("stashConfirmDialog"));
     ASSERT_TRUE(driver.press("stashConfirmMove"));
