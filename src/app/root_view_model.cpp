@@ -71,6 +71,7 @@ RootViewModel::RootViewModel(platform::Environment environment,
     });
     folderAccess_ = std::make_unique<FolderAccessProbe>(environment_);
     refreshFooterAfterActions();
+    shareStorageMoves();
     // "Ask AI…" in any window opens the chat panel of every window.
     connect(&NotificationCenter::instance(), &NotificationCenter::posted, this, [this](const QString& name) {
         if (name == openAgentNotification)
@@ -99,6 +100,17 @@ void RootViewModel::refreshFooterAfterActions()
     connect(stash_.get(), &storage::StashCoordinator::trashFinished, footer, &SidebarFooterModel::refresh);
     connect(diskMap_.get(), &storage::DiskMapCoordinator::trashFinished, footer, &SidebarFooterModel::refresh);
     connect(toolkit_.get(), &system::ToolkitCoordinator::statusChanged, footer, &SidebarFooterModel::refresh);
+}
+
+void RootViewModel::shareStorageMoves()
+{
+    // Both show the same folders: after a move in one, the other shows them as they are now.
+    auto* stash = stash_.get();
+    auto* diskMap = diskMap_.get();
+    connect(stash, &storage::StashCoordinator::trashFinished, diskMap,
+            [stash, diskMap] { diskMap->itemsMovedElsewhere(stash->lastMoves()); });
+    connect(diskMap, &storage::DiskMapCoordinator::trashFinished, stash,
+            [stash, diskMap] { stash->itemsMovedElsewhere(diskMap->lastMoves()); });
 }
 
 bool RootViewModel::dashboardRecordNotSaved() const

@@ -118,6 +118,8 @@ signals:
 
 private:
     void refreshFooterAfterActions();
+    // What the Stash moves leaves the Disk Map, and the other way round.
+    void shareStorageMoves();
 
     platform::Environment environment_;
     QString selection_;

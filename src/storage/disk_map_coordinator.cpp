@@ -358,12 +358,17 @@ QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedTo
                                     trashStop_.get_token(), std::move(report));
     auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
-    const auto result = co_await future;
+    auto result = co_await future;
 
     TrashOutcome outcome;
     outcome.freedBytes = result.freedBytes;
-    for (auto i : result.moved)
+    std::vector<TrashBatch::Moved> moves;
+    for (std::size_t m = 0; m < result.moved.size(); ++m) {
+        const auto i = result.moved[m];
         outcome.movedIDs.push_back(ids[i]);
+        moves.push_back({.from = std::move(batch[i].url),
+                         .to = m < result.landed.size() ? std::move(result.landed[m]) : std::filesystem::path()});
+    }
     outcome.failures = std::move(failures);
     for (const auto& failure : result.failures)
         outcome.failures.push_back({ids[failure.index], batch[failure.index].url, failure.reason});
@@ -375,32 +380,35 @@ QCoro::Task<DiskMapCoordinator::TrashOutcome> DiskMapCoordinator::moveSelectedTo
     // After a reset or a new scan the tree on show is not the one the move was taken from.
     if (tree == self->tree_) {
         // The moved entries leave their places; a Trash folder inside the tree takes them in.
-        std::vector<TrashArrivals::Landing> landings;
-        for (std::size_t i = 0; i < result.moved.size() && i < result.landed.size(); ++i)
-            landings.push_back({result.landed[i], batch[result.moved[i]].sizeBytes});
-        self->removeFromTree(outcome.movedIDs, landings);
+        self->removeFromTree(outcome.movedIDs, moves);
         self->setSelectedIDs({});
         self->setLastFreedBytes(outcome.freedBytes);
         self->trashFailures_ = outcome.failures;
         emit self->trashFailuresChanged();
     }
     self->lastTrashOutcome_ = outcome;
+    self->lastMoves_ = std::move(moves);
     emit self->trashingChanged();
     emit self->trashFinished();
     co_return outcome;
 }
 
 void DiskMapCoordinator::removeFromTree(const std::vector<FSEntityId>& moved,
-                                        const std::vector<TrashArrivals::Landing>& landings)
+                                        const std::vector<TrashBatch::Moved>& moves)
 {
     if (moved.empty() || !tree_)
         return;
     // Every folder that lost children keeps the others, in their order.
     std::map<FSEntityId, std::set<FSEntityId>> byFolder;
-    for (auto id : moved) {
-        if (const FSEntity node = entity(id); node && node.parent())
-            byFolder[node.parent().id()].insert(id);
+    std::vector<TrashArrivals::Landing> landings;
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        const FSEntity node = entity(moved[i]);
+        if (!node || !node.parent())
+            continue;
+        byFolder[node.parent().id()].insert(node.id());
+        landings.push_back({.node = node.index(), .trashed = i < moves.size() ? moves[i].to : std::filesystem::path()});
     }
+    std::vector<std::uint32_t> left;
     for (const auto& [folder, gone] : byFolder) {
         std::vector<FSEntityId> kept;
         for (const auto& child : entity(folder).children()) {
@@ -409,10 +417,44 @@ void DiskMapCoordinator::removeFromTree(const std::vector<FSEntityId>& moved,
         }
         // The folders above lose what left, each once.
         tree_->setChildren(folder, kept);
+        left.push_back(entity(folder).index());
     }
-    TrashArrivals::add(*tree_, landings);
+    TrashArrivals::add(*tree_, environment_, left, landings);
     ++treeRevision_;
     emit treeChanged();
+}
+
+void DiskMapCoordinator::itemsMovedElsewhere(const std::vector<TrashBatch::Moved>& moves)
+{
+    if (!tree_)
+        return;
+    std::vector<FSEntityId> ids;
+    std::vector<TrashBatch::Moved> held;
+    for (const auto& move : moves) {
+        std::filesystem::path rest;
+        const auto index = tree_->deepestOnTheWay(move.from, &rest);
+        if (index == DiskMapTree::none || index == 0 || !rest.empty())
+            continue;  // not a node of this map
+        ids.push_back(FSEntityId::make(tree_->serial(), index));
+        held.push_back(move);
+    }
+    if (ids.empty())
+        return;
+    removeFromTree(ids, held);
+    // Folders of the drill-down path that left with them leave it, from the first one on.
+    auto history = history_;
+    const auto gone = std::find_if(history.begin(), history.end(), [this](FSEntityId id) { return !entity(id); });
+    if (gone != history.end()) {
+        history.erase(gone, history.end());
+        setFocus(std::move(history));
+        return;
+    }
+    std::set<FSEntityId> marks;
+    for (auto id : selectedIDs_) {
+        if (entity(id))
+            marks.insert(id);
+    }
+    setSelectedIDs(std::move(marks));
 }
 
 void DiskMapCoordinator::setTrashProgress(TrashProgress progress)

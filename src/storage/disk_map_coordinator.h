@@ -66,7 +66,7 @@ public:
     // bytes they took and the items that stayed, each with the reason.
     struct TrashOutcome {
         std::vector<FSEntityId> movedIDs;
-        std::int64_t freedBytes = 0;
+        std::int64_t freedBytes = 0;  // measured as they moved (TrashBatch::Result)
         std::vector<TrashFailure> failures;
     };
     // How far the running move is: items done (moved or failed) of all it takes.
@@ -104,6 +104,8 @@ public:
     const TrashProgress& trashProgress() const { return trashProgress_; }
     // The outcome of the last move that ended (empty before the first).
     const TrashOutcome& lastTrashOutcome() const { return lastTrashOutcome_; }
+    // Where each item that move took was, and is now; in the order of its movedIDs.
+    const std::vector<TrashBatch::Moved>& lastMoves() const { return lastMoves_; }
     const std::shared_ptr<DiskMapScanner>& scanner() const { return scanner_; }
     bool isScanRunning() const { return scanRunning_; }
     // A node of the tree on show; null when there is none with that id any more.
@@ -137,10 +139,12 @@ public:
     // Moves the selected entities (selectedEntities) that are not protected to the Trash,
     // one at a time on the thread pool, and returns at once; nothing happens while a move
     // runs. While it runs, isTrashing is true and trashDoneCount of trashTotalCount items
-    // are done. When it ends the moved entities leave the tree, the totals of every folder
-    // above each of them are recomputed, a Trash folder the tree holds gains what moved into
-    // it (with every folder above it), the marks are emptied, lastFreedBytes is what the
-    // moved entities take (now in the Trash) and trashFailures holds one entry per selected item that stayed, with the
+    // are done. When it ends the tree shows what a new scan of the folders the move touched
+    // would (TrashArrivals): the moved entities leave their folders and, when the Trash lies
+    // in the tree, come back under its files/ folder with their information files in info/,
+    // every folder above them following in sizes and counts. The marks are emptied,
+    // lastFreedBytes is what the moved entities take (now in the Trash), measured as they
+    // moved, and trashFailures holds one entry per selected item that stayed, with the
     // reason: system items (protectionReason) and failed moves; trashFinished() is emitted.
     // When only system items are selected nothing moves, the marks stay and only
     // trashFailures changes.
@@ -148,6 +152,11 @@ public:
     // The same move as a task that ends with its outcome (an empty outcome when nothing was
     // started). The coordinator's state is updated before the task ends.
     QCoro::Task<TrashOutcome> moveSelectedToTrash();
+
+    // Items that another part of the program moved to the Trash (the Stash's moves): the
+    // tree follows as after a move of its own, and marks and drill-down folders that were
+    // among them or inside them go. No outcome, no trashFinished.
+    void itemsMovedElsewhere(const std::vector<TrashBatch::Moved>& moves);
 
     QString phaseName() const;  // idle, picking, scanning, ready, error
     qulonglong scannedBytes() const;
@@ -189,9 +198,9 @@ private:
     void setFocus(std::vector<FSEntityId> history);
     void setLastFreedBytes(std::int64_t bytes);
     void setTrashProgress(TrashProgress progress);
-    // Takes the moved entities out of the tree on show and re-totals every folder above
-    // them; a Trash folder in the tree takes in what landed there (TrashArrivals).
-    void removeFromTree(const std::vector<FSEntityId>& moved, const std::vector<TrashArrivals::Landing>& landings);
+    // Takes the moved entities out of the tree on show, puts them where they landed when
+    // that is in the tree, and re-totals (TrashArrivals). moves[i] says where moved[i] went.
+    void removeFromTree(const std::vector<FSEntityId>& moved, const std::vector<TrashBatch::Moved>& moves);
     const DiskMapTree* tree() const;
 
     platform::Environment environment_;
@@ -210,6 +219,7 @@ private:
     bool trashing_ = false;
     TrashProgress trashProgress_;
     TrashOutcome lastTrashOutcome_;
+    std::vector<TrashBatch::Moved> lastMoves_;
     std::stop_source trashStop_;  // asked to stop when the coordinator goes away
 };
 

@@ -206,6 +206,7 @@ void DiskMapScanner::countHardLinksOnce(DiskMapTree& tree)
         node.size = 0;
     }
     bytes_.fetch_sub(counted, std::memory_order_relaxed);
+    tree.setLinkedFiles(std::move(linkedFiles_));
     linkedFiles_.clear();
 }
 

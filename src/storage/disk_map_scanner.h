@@ -77,7 +77,8 @@ public:
 private:
     void walk(DiskMapTree& tree, const DiskMapPathRules& rules, const std::filesystem::path& root);
     // Counts each multiply linked file once: the first of its places in depth-first order
-    // keeps its size, the others are set to 0 (their folders lose it too).
+    // keeps its size, the others are set to 0 (their folders lose it too). The places go to
+    // the tree, which counts them again after a move.
     void countHardLinksOnce(DiskMapTree& tree);
     void countUnlistedFolders(DiskMapTree& tree, const std::filesystem::path& root);
     void flush(bool force, const DiskMapTree* tree = nullptr, std::uint32_t folder = DiskMapTree::none);
@@ -90,10 +91,7 @@ private:
     std::atomic<std::int64_t> lastFlush_{std::numeric_limits<std::int64_t>::min()};
     std::mutex progressMutex_;
     std::optional<std::filesystem::path> activePath_;  // guarded by progressMutex_
-    struct LinkedFile {
-        std::uint64_t inode;
-        std::uint32_t node;
-    };
+    using LinkedFile = DiskMapTree::LinkedFile;
     std::mutex linkedMutex_;
     std::vector<LinkedFile> linkedFiles_;  // files with more than one hard link; guarded by linkedMutex_
 };

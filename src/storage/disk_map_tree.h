@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/listed_item.h"
@@ -18,7 +19,9 @@ namespace ormelin::storage {
 // store (40 bytes each, names packed in a second store, no path kept per node) and a
 // folder's children sit next to each other. Each node keeps a fingerprint of the entry the
 // scan saw, so a move to the Trash acts on that entry or on nothing. Many threads may add nodes while a scan builds
-// the tree; once the scan is done only one thread reads or edits it.
+// the tree; once the scan is done only one thread reads or edits it. The tree also keeps
+// where the scan met files with several hard links, so that after a move it can count each
+// of them once again, as a new scan would.
 class DiskMapTree : public std::enable_shared_from_this<DiskMapTree> {
     struct Key {};
 
@@ -26,7 +29,8 @@ public:
     static constexpr std::uint32_t none = 0xffffffffu;
 
     // Node flags. `recorded`: the fingerprint holds the entry the scan saw. `entered`: a
-    // folder the scan chose to walk into (its listing may still have failed).
+    // folder the scan chose to walk into (its listing may still have failed). `trashed`: the
+    // node is no longer in the tree (moved away, or moved to another place in the store).
     static constexpr std::uint32_t directory = 1, purgeable = 2, trashed = 4, recorded = 8, entered = 16;
 
     struct Node {
@@ -38,6 +42,22 @@ public:
         std::uint32_t firstChild = 0;
         std::uint32_t childCount = 0;
         std::uint32_t flags = 0;
+    };
+
+    // One place of a file with several hard links: its inode and its node.
+    struct LinkedFile {
+        std::uint64_t inode = 0;
+        std::uint32_t node = 0;
+    };
+
+    // A child that appendChildren gives a folder: a node of the tree that comes with
+    // everything below it (one that a move took out of its folder), under `name` when one is
+    // given; or, with `from` none, a new entry whose size, leaf count, flags and fingerprint
+    // are those of `fresh`.
+    struct Arrival {
+        std::uint32_t from = none;
+        std::string_view name = {};
+        Node fresh = {};
     };
 
     // A tree holding only its root node (index 0) for `rootUrl`, named after its last
@@ -58,6 +78,8 @@ public:
     // above it) was moved to the Trash.
     FSEntity entity(FSEntityId id) const;
     std::size_t nodeCount() const;
+    // Where a node is now: itself, or the place it was moved to to make room in its folder.
+    std::uint32_t current(std::uint32_t index) const;
     // True when the tree ran out of room and the scan stopped early.
     bool truncated() const { return truncated_.load(); }
     void markTruncated() { truncated_.store(true); }
@@ -74,6 +96,10 @@ public:
     Node& node(std::uint32_t index) { return nodes()[index]; }
     // Records the entry the scan saw at a node.
     void record(std::uint32_t index, const platform::EntryIdentity& identity);
+    // The places of the files with several hard links, sorted by inode, each file counted at
+    // its first place in depth-first order (the scanner hands them over once it has counted).
+    void setLinkedFiles(std::vector<LinkedFile> files) { linkedFiles_ = std::move(files); }
+    const std::vector<LinkedFile>& linkedFiles() const { return linkedFiles_; }
     // Adds every folder's size and leaf count to its parent, bottom up. Call once after the
     // last node was written; relies on children being added after their parent.
     void finishTotals();
@@ -100,13 +126,28 @@ public:
     // folder above it (a folder's own blocks stay). Returns false and changes nothing for any
     // other list.
     bool setChildren(FSEntityId folder, std::span<const FSEntityId> children);
-    // Adds bytes that came into a folder without a node of their own (what moved into a
-    // Trash folder the tree holds) to its size and to every folder above it; a negative
-    // count takes bytes off. The leaf counts stay.
-    void addToFolder(std::uint32_t index, std::int64_t bytes);
+    // Adds bytes and leaves to a node and to every folder above it; negative counts take off.
+    void adjust(std::uint32_t index, std::int64_t bytes, std::int64_t leaves);
+    // Gives a folder more children, after the ones it has: returns the index of the first
+    // (the others follow it in order), or none when the store has no room (nothing changes
+    // then). A node that comes here leaves its old index, which finds nothing any more. To
+    // make room, the folder's present children may move to another place in the store: their
+    // old ids keep finding them. Sizes and leaf counts are left as they were (see adjust).
+    std::uint32_t appendChildren(std::uint32_t folder, std::span<const Arrival> arrivals);
+    // Counts each file with several links once again after nodes moved: in every group of
+    // places of one file that has a place at or below one of `moved` (nodes that left the tree
+    // or came to a new place in it), the first place in depth-first order that is in the tree
+    // takes the file's size and the others 0, and the folders above them follow.
+    void recountLinkedFiles(std::span<const std::uint32_t> moved);
 
 private:
     Node* nodes() const { return reinterpret_cast<Node*>(nodes_.data()); }
+    // The nodes from the root down to `index`.
+    std::vector<std::uint32_t> chain(std::uint32_t index) const;
+    // True when neither the node nor a folder above it left the tree.
+    bool inTree(std::uint32_t index) const;
+    // Writes a copy of node `from` at `to`, under `parent`, and points its children at it.
+    void copyNode(std::uint32_t from, std::uint32_t to, std::uint32_t parent);
 
     std::uint32_t serial_;
     std::filesystem::path rootUrl_;
@@ -116,6 +157,11 @@ private:
     std::atomic<bool> truncated_{false};
     std::uint32_t maxNodes_;
     std::atomic<std::uint64_t> nodesTaken_{0};
+    std::vector<LinkedFile> linkedFiles_;
+    // Edits after the scan: the new index of every child moved to make room in its folder,
+    // and the room each folder that was given children has in its block.
+    std::unordered_map<std::uint32_t, std::uint32_t> movedTo_;
+    std::unordered_map<std::uint32_t, std::uint32_t> room_;
 };
 
 static_assert(sizeof(DiskMapTree::Node) == 40);

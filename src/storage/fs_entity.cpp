@@ -12,6 +12,11 @@ FSEntityId FSEntityId::fromString(const QString& text)
     return ok ? FSEntityId{value} : FSEntityId{};
 }
 
+std::uint32_t FSEntity::at() const
+{
+    return tree_->current(index_);
+}
+
 FSEntityId FSEntity::id() const
 {
     return tree_ ? FSEntityId::make(tree_->serial(), index_) : FSEntityId{};
@@ -19,12 +24,12 @@ FSEntityId FSEntity::id() const
 
 std::filesystem::path FSEntity::url() const
 {
-    return tree_ ? tree_->path(index_) : std::filesystem::path();
+    return tree_ ? tree_->path(at()) : std::filesystem::path();
 }
 
 std::string_view FSEntity::name() const
 {
-    return tree_ ? tree_->name(index_) : std::string_view();
+    return tree_ ? tree_->name(at()) : std::string_view();
 }
 
 QString FSEntity::displayName() const
@@ -34,39 +39,39 @@ QString FSEntity::displayName() const
 
 bool FSEntity::isDirectory() const
 {
-    return tree_ && (tree_->node(index_).flags & DiskMapTree::directory);
+    return tree_ && (tree_->node(at()).flags & DiskMapTree::directory);
 }
 
 bool FSEntity::isPurgeable() const
 {
-    return tree_ && (tree_->node(index_).flags & DiskMapTree::purgeable);
+    return tree_ && (tree_->node(at()).flags & DiskMapTree::purgeable);
 }
 
 std::uint64_t FSEntity::size() const
 {
-    return tree_ ? tree_->node(index_).size : 0;
+    return tree_ ? tree_->node(at()).size : 0;
 }
 
 std::int64_t FSEntity::leavesCount() const
 {
-    return tree_ ? tree_->node(index_).leaves : 0;
+    return tree_ ? tree_->node(at()).leaves : 0;
 }
 
 std::vector<FSEntity> FSEntity::children() const
 {
-    return tree_ ? tree_->children(index_) : std::vector<FSEntity>();
+    return tree_ ? tree_->children(at()) : std::vector<FSEntity>();
 }
 
 bool FSEntity::hasChildren() const
 {
-    return tree_ && tree_->hasChildren(index_);
+    return tree_ && tree_->hasChildren(at());
 }
 
 FSEntity FSEntity::parent() const
 {
     if (!tree_)
         return {};
-    const auto p = tree_->node(index_).parent;
+    const auto p = tree_->node(at()).parent;
     return p == DiskMapTree::none ? FSEntity() : FSEntity(tree_, p);
 }
 

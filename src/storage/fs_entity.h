@@ -37,7 +37,8 @@ struct FSEntityId {
 
 // One node of a Disk Map folder tree, seen through the tree that owns it. A handle keeps its
 // tree alive; a node moved to the Trash stays readable through an old handle, but the tree
-// no longer lists it and its id no longer finds it.
+// no longer lists it and its id no longer finds it. A node the tree moved to another place
+// in its store (to make room in its folder) is read where it is now.
 class FSEntity {
 public:
     FSEntity() = default;
@@ -67,6 +68,8 @@ public:
     friend bool operator==(const FSEntity& a, const FSEntity& b) { return a.id() == b.id(); }
 
 private:
+    std::uint32_t at() const;
+
     std::shared_ptr<const DiskMapTree> tree_;
     std::uint32_t index_ = 0;
 };

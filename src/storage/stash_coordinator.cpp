@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 #include "platform/event_loop_turn.h"
 #include "platform/file_system.h"
@@ -187,61 +188,132 @@ QCoro::Task<StashCoordinator::TrashOutcome> StashCoordinator::moveSelectedToTras
         if (self && self->trashing_)
             self->setTrashProgress(progress);
     });
-    auto future = QtConcurrent::run(&StashCoordinator::moveItems, std::move(selected), moveToTrash_,
-                                    trashReportInterval, trashStop_.get_token(), std::move(report));
-    auto outcome = co_await future;
+    auto future = QtConcurrent::run(&StashCoordinator::moveItems, std::move(selected), listedFolders(items_),
+                                    moveToTrash_, trashReportInterval, trashStop_.get_token(), std::move(report));
+    auto result = co_await future;
     if (!self)
-        co_return outcome;
-    finishTrash(generation, outcome);
+        co_return result.outcome;
+    finishTrash(generation, std::move(result));
+    // A copy of its own: QCoro moves from whatever lvalue co_return hands it.
+    auto outcome = lastTrashOutcome_;
     co_return outcome;
 }
 
-StashCoordinator::TrashOutcome StashCoordinator::moveItems(const std::vector<ClutterItem>& items,
-                                                           const TrashMover& mover,
-                                                           std::chrono::milliseconds reportInterval,
-                                                           std::stop_token stop,
-                                                           const std::function<void(TrashProgress)>& report)
+StashCoordinator::MoveResult StashCoordinator::moveItems(const std::vector<ClutterItem>& items,
+                                                         const std::vector<ClutterItem>& folders,
+                                                         const TrashMover& mover,
+                                                         std::chrono::milliseconds reportInterval,
+                                                         std::stop_token stop,
+                                                         const std::function<void(TrashProgress)>& report)
 {
     std::vector<TrashBatch::Item> batch;
     batch.reserve(items.size());
     for (const auto& item : items)
         batch.push_back({item.url, item.sizeBytes, item.listing});
-    const auto result = TrashBatch::run(batch, mover, reportInterval, std::move(stop), report);
-    TrashOutcome outcome;
+    const auto result = TrashBatch::run(batch, mover, reportInterval, stop, report);
+    MoveResult done;
+    auto& outcome = done.outcome;
     outcome.freedBytes = result.freedBytes;
-    for (auto i : result.moved)
-        outcome.movedIDs.push_back(items[i].id);
+    std::vector<std::filesystem::path> moved;
+    auto moves = std::make_shared<std::vector<TrashBatch::Moved>>();
+    for (std::size_t m = 0; m < result.moved.size(); ++m) {
+        const auto& item = items[result.moved[m]];
+        outcome.movedIDs.push_back(item.id);
+        auto landed = m < result.landed.size() ? result.landed[m] : std::filesystem::path();
+        moves->push_back({.from = item.url, .to = std::move(landed)});
+        moved.push_back(item.url);
+    }
     for (const auto& failure : result.failures)
         outcome.failures.push_back({items[failure.index].id, failure.reason});
-    return outcome;
+    done.holders = measureHolders(folders, moved, stop);
+    done.moves = std::move(moves);
+    return done;
 }
 
-void StashCoordinator::finishTrash(std::uint64_t generation, TrashOutcome outcome)
+StashCoordinator::Sizes StashCoordinator::measureHolders(const std::vector<ClutterItem>& folders,
+                                                         const std::vector<std::filesystem::path>& moved,
+                                                         std::stop_token stop)
 {
+    Sizes sizes;
+    if (moved.empty() || folders.empty())
+        return sizes;
+    for (const auto& folder : holdersOf(folders, moved)) {
+        if (stop.stop_requested())
+            break;
+        sizes.emplace_back(folder.id, DownloadsFolderScanner::folderSize(folder.url, stop));
+    }
+    return sizes;
+}
+
+void StashCoordinator::finishTrash(std::uint64_t generation, MoveResult result)
+{
+    auto& outcome = result.outcome;
     trashing_ = false;
     setTrashProgress({.done = trashProgress_.total, .total = trashProgress_.total});
     // After a reset or a new scan the lists are not those the move was taken from.
     if (generation == generation_ && !outcome.movedIDs.empty()) {
-        std::vector<std::filesystem::path> moved(outcome.movedIDs.begin(), outcome.movedIDs.end());
-        const auto removed = removeMoved(items_, moved);
-        auto it = items_.find(tab_);
-        currentModel_->keepOnly(it == items_.end() ? std::vector<ClutterItem>{} : it->second);
-        std::vector<std::string> flipped;
-        for (const auto& id : removed) {
-            if (selectedIDs_.erase(id))
-                flipped.push_back(id);
-        }
-        std::sort(flipped.begin(), flipped.end());
-        emit itemsChanged();
-        emit currentItemsChanged();
-        selectionFlipped(flipped);
+        dropMoved(std::vector<std::filesystem::path>(outcome.movedIDs.begin(), outcome.movedIDs.end()));
+        applySizes(result.holders);
     }
     setLastFreedBytes(outcome.freedBytes);
     trashFailures_ = outcome.failures;
     lastTrashOutcome_ = std::move(outcome);
+    lastMoves_ = std::move(result.moves);
     emit trashFailuresChanged();
     emit trashingChanged();
     emit trashFinished();
+}
+
+void StashCoordinator::dropMoved(const std::vector<std::filesystem::path>& moved)
+{
+    const auto removed = removeMoved(items_, moved);
+    if (removed.empty())
+        return;
+    auto it = items_.find(tab_);
+    currentModel_->keepOnly(it == items_.end() ? std::vector<ClutterItem>{} : it->second);
+    std::vector<std::string> flipped;
+    for (const auto& id : removed) {
+        if (selectedIDs_.erase(id))
+            flipped.push_back(id);
+    }
+    std::sort(flipped.begin(), flipped.end());
+    emit itemsChanged();
+    emit currentItemsChanged();
+    selectionFlipped(flipped);
+}
+
+void StashCoordinator::applySizes(const Sizes& sizes)
+{
+    const std::unordered_map<std::string, std::int64_t> byId(sizes.begin(), sizes.end());
+    if (!setSizes(items_, byId))
+        return;
+    currentModel_->updateSizes(byId);
+    emit itemsChanged();
+    emit currentItemsChanged();
+    emit selectionChanged();  // the selected bytes may be others
+}
+
+void StashCoordinator::itemsMovedElsewhere(const std::vector<TrashBatch::Moved>& moves)
+{
+    if (moves.empty() || items_.empty())
+        return;
+    std::vector<std::filesystem::path> moved;
+    for (const auto& move : moves)
+        moved.push_back(move.from);
+    followMovesElsewhere(std::move(moved));
+}
+
+QCoro::Task<> StashCoordinator::followMovesElsewhere(std::vector<std::filesystem::path> moved)
+{
+    QPointer<StashCoordinator> self(this);
+    const auto generation = generation_;
+    dropMoved(moved);
+    auto future =
+        QtConcurrent::run(&StashCoordinator::measureHolders, listedFolders(items_), moved, trashStop_.get_token());
+    const auto sizes = co_await future;
+    if (!self || generation != generation_)
+        co_return;  // reset or rescanned meanwhile: these are not its lists
+    applySizes(sizes);
 }
 
 void StashCoordinator::setTrashProgress(TrashProgress progress)

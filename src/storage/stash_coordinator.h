@@ -68,8 +68,9 @@ public:
         bool operator==(const TrashFailure&) const = default;
     };
 
-    // What one move to the Trash did: the ids moved (in list order), the bytes they took
-    // (their sizeBytes) and the items that stayed, each with the reason.
+    // What one move to the Trash did: the ids moved (in list order), the bytes they take
+    // (measured as they moved: TrashBatch::Result) and the items that stayed, each with the
+    // reason.
     struct TrashOutcome {
         std::vector<std::string> movedIDs;
         std::int64_t freedBytes = 0;
@@ -119,6 +120,8 @@ public:
     const TrashProgress& trashProgress() const { return trashProgress_; }
     // The outcome of the last move that ended (empty before the first).
     const TrashOutcome& lastTrashOutcome() const { return lastTrashOutcome_; }
+    // Where each item that move took was, and is now; in the order of its movedIDs.
+    const std::vector<TrashBatch::Moved>& lastMoves() const { return *lastMoves_; }
     StashItemListModel* currentItemsModel() const { return currentModel_; }
 
     // The list of the tab on screen (empty before its finder has returned).
@@ -143,12 +146,18 @@ public:
     // pool; returns at once. Nothing happens while a move runs or when nothing in the tab is
     // selected. What moved leaves every category (with anything listed inside a moved
     // folder); the other members of its group stay listed while they are two or more, and a
-    // lone one leaves the group's category. What failed stays listed and selected. See the
-    // class comment for what the screen reads meanwhile and afterwards.
+    // lone one leaves the group's category. A listed folder that held a moved item shows what
+    // it takes now, measured again before the move ends. What failed stays listed and
+    // selected. See the class comment for what the screen reads meanwhile and afterwards.
     void trashSelected();
     // The same move as a task that ends with its outcome (an empty outcome when nothing was
     // started). The coordinator's state is updated before the task ends.
     QCoro::Task<TrashOutcome> moveSelectedToTrash();
+
+    // Items that another part of the program moved to the Trash (the Disk Map's moves): they
+    // leave the lists as after a move of this module's own, and a listed folder that held one
+    // is measured again (on the thread pool; its size changes when that is done).
+    void itemsMovedElsewhere(const std::vector<TrashBatch::Moved>& moves);
 
     // For the screens: an item's id as an opaque text (the model's itemId role), and back.
     static QString displayId(const std::string& id) { return StashItemListModel::displayId(id); }
@@ -187,12 +196,28 @@ private:
     // The selection changed for these ids (sorted).
     void selectionFlipped(const std::vector<std::string>& ids);
     void setTrashProgress(TrashProgress progress);
-    void finishTrash(std::uint64_t generation, TrashOutcome outcome);
+    // A listed item's new size, by id.
+    using Sizes = std::vector<std::pair<std::string, std::int64_t>>;
+    struct MoveResult {
+        TrashOutcome outcome;
+        // Shared, not copied: a move of thousands of items hands them over a few times.
+        std::shared_ptr<const std::vector<TrashBatch::Moved>> moves;
+        Sizes holders;  // the listed folders that held moved items, measured after the move
+    };
+    void finishTrash(std::uint64_t generation, MoveResult result);
     // Moves the items one at a time on the calling thread; `report` hears of progress now
-    // and then. Stops between items when asked.
-    static TrashOutcome moveItems(const std::vector<ClutterItem>& items, const TrashMover& mover,
-                                  std::chrono::milliseconds reportInterval, std::stop_token stop,
-                                  const std::function<void(TrashProgress)>& report);
+    // and then. Stops between items when asked. Then measures those of `folders` (the listed
+    // folders) that held a moved item.
+    static MoveResult moveItems(const std::vector<ClutterItem>& items, const std::vector<ClutterItem>& folders,
+                                const TrashMover& mover, std::chrono::milliseconds reportInterval,
+                                std::stop_token stop, const std::function<void(TrashProgress)>& report);
+    // What each of the folders that held one of `moved` takes now (on the calling thread).
+    static Sizes measureHolders(const std::vector<ClutterItem>& folders,
+                                const std::vector<std::filesystem::path>& moved, std::stop_token stop);
+    // Takes what moved out of every list, with the selection of it.
+    void dropMoved(const std::vector<std::filesystem::path>& moved);
+    void applySizes(const Sizes& sizes);
+    QCoro::Task<> followMovesElsewhere(std::vector<std::filesystem::path> moved);
     void setLastFreedBytes(std::int64_t bytes);
     // Drops the found items, the selection, the freed figure and the trash failures.
     void clearResults();
@@ -213,6 +238,8 @@ private:
     bool trashing_ = false;
     TrashProgress trashProgress_;
     TrashOutcome lastTrashOutcome_;
+    std::shared_ptr<const std::vector<TrashBatch::Moved>> lastMoves_ =
+        std::make_shared<std::vector<TrashBatch::Moved>>();
     std::stop_source trashStop_;  // asked to stop when the coordinator goes away
 
     StashItemListModel* currentModel_;

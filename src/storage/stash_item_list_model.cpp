@@ -109,6 +109,22 @@ void StashItemListModel::keepOnly(const std::vector<ClutterItem>& now)
     recountSelection();
 }
 
+void StashItemListModel::updateSizes(const std::unordered_map<std::string, std::int64_t>& sizes)
+{
+    bool changed = false;
+    for (int row = 0; row < int(rows_.size()); ++row) {
+        auto& item = rows_[std::size_t(row)];
+        const auto found = sizes.find(item.id);
+        if (found == sizes.end() || found->second == item.sizeBytes)
+            continue;
+        item.sizeBytes = found->second;
+        changed = true;
+        emit dataChanged(index(row), index(row), {int(Role::sizeBytes)});
+    }
+    if (changed)
+        recountSelection();
+}
+
 void StashItemListModel::reindex()
 {
     rowsById_.clear();

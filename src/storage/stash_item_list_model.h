@@ -58,6 +58,9 @@ public:
     void selectionFlipped(const std::vector<std::string>& ids);
     // `now` is the list shown minus some items, the rest in their order: removes the others.
     void keepOnly(const std::vector<ClutterItem>& now);
+    // Items measured again: each row of one of these ids takes its new size (rows stay where
+    // they are).
+    void updateSizes(const std::unordered_map<std::string, std::int64_t>& sizes);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

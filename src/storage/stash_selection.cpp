@@ -37,6 +37,79 @@ bool isSameOrInside(const std::filesystem::path& path, const std::filesystem::pa
     return p.size() == m.size() || (!m.empty() && m.back() == '/') || p[m.size()] == '/';
 }
 
+namespace {
+
+// A path without the slashes that may end it ("/" stays).
+std::string_view trimmed(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    return path;
+}
+
+// The folder that holds a path, as text; empty at the top.
+std::string_view folderOf(std::string_view path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos || path.size() <= 1)
+        return {};
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::vector<ClutterItem> listedFolders(const std::map<ClutterCategory, std::vector<ClutterItem>>& lists)
+{
+    std::vector<ClutterItem> folders;
+    for (const auto& [category, list] : lists) {
+        for (const auto& item : list) {
+            if (item.isDirectory)
+                folders.push_back(item);
+        }
+    }
+    return folders;
+}
+
+bool setSizes(std::map<ClutterCategory, std::vector<ClutterItem>>& lists,
+              const std::unordered_map<std::string, std::int64_t>& sizes)
+{
+    bool changed = false;
+    for (auto& [category, list] : lists) {
+        for (auto& item : list) {
+            const auto found = sizes.find(item.id);
+            if (found != sizes.end() && item.sizeBytes != found->second) {
+                item.sizeBytes = found->second;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+std::vector<ClutterItem> holdersOf(const std::vector<ClutterItem>& folders,
+                                   const std::vector<std::filesystem::path>& moved)
+{
+    std::unordered_set<std::string_view> movedPaths;
+    for (const auto& m : moved)
+        movedPaths.insert(trimmed(m.native()));
+    // Every folder above a moved item held it.
+    std::unordered_set<std::string_view> holding;
+    for (const auto path : movedPaths) {
+        for (auto folder = folderOf(path); !folder.empty(); folder = folderOf(folder)) {
+            if (!holding.insert(folder).second)
+                break;  // and the folders above it are in already
+        }
+    }
+    std::vector<ClutterItem> holders;
+    std::unordered_set<std::string> taken;
+    for (const auto& item : folders) {
+        const auto path = trimmed(item.url.native());
+        if (item.isDirectory && holding.contains(path) && !movedPaths.contains(path) && taken.insert(item.id).second)
+            holders.push_back(item);
+    }
+    return holders;
+}
+
 std::set<std::string> removeMoved(std::map<ClutterCategory, std::vector<ClutterItem>>& lists,
                                   const std::vector<std::filesystem::path>& moved)
 {

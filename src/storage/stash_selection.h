@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "storage/clutter_item.h"
@@ -26,5 +27,17 @@ bool isSameOrInside(const std::filesystem::path& path, const std::filesystem::pa
 // place. Returns the ids of everything removed.
 std::set<std::string> removeMoved(std::map<ClutterCategory, std::vector<ClutterItem>>& lists,
                                   const std::vector<std::filesystem::path>& moved);
+
+// The folders listed in any category, in list order.
+std::vector<ClutterItem> listedFolders(const std::map<ClutterCategory, std::vector<ClutterItem>>& lists);
+
+// Those of `folders` that held something that moved (it lay inside them) and did not move
+// themselves: what they take has changed. Each once, in order.
+std::vector<ClutterItem> holdersOf(const std::vector<ClutterItem>& folders,
+                                   const std::vector<std::filesystem::path>& moved);
+
+// Gives every listed item whose id is in `sizes` that size; true when one changed.
+bool setSizes(std::map<ClutterCategory, std::vector<ClutterItem>>& lists,
+              const std::unordered_map<std::string, std::int64_t>& sizes);
 
 }  // namespace ormelin::storage

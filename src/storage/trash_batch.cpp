@@ -6,9 +6,28 @@
 #include <QFile>
 #include <QMetaObject>
 
+#include "platform/file_system.h"
 #include "platform/log_categories.h"
+#include "platform/walker.h"
 
 namespace ormelin::storage {
+
+namespace {
+
+// What a moved item takes where it landed, as du counts it; its listed size when the mover
+// did not say where it went or it cannot be read there.
+std::int64_t measuredWhereLanded(const TrashBatch::Item& item, const std::filesystem::path& landed,
+                                 std::stop_token stop)
+{
+    if (landed.empty())
+        return item.sizeBytes;
+    const auto info = platform::fileInfo(landed);
+    if (!info)
+        return item.sizeBytes;
+    return platform::diskUsage(landed, *info, {}, std::move(stop));
+}
+
+}  // namespace
 
 TrashBatch::Result TrashBatch::run(const std::vector<Item>& items, const Mover& mover,
                                    std::chrono::milliseconds reportInterval, std::stop_token stop,
@@ -30,7 +49,7 @@ TrashBatch::Result TrashBatch::run(const std::vector<Item>& items, const Mover& 
             move.error = e.what();
         }
         if (move.ok()) {
-            result.freedBytes += item.sizeBytes;
+            result.freedBytes += measuredWhereLanded(item, move.trashed, stop);
             moved.insert(item.url);
             result.moved.push_back(i);
             result.landed.push_back(std::move(move.trashed));

@@ -23,6 +23,14 @@ struct TrashBatch {
         platform::ListedItem listing = {};  // where the scan found it and what it was
     };
 
+    // One item a batch moved: where it was and where it is now (empty when the mover did
+    // not say).
+    struct Moved {
+        std::filesystem::path from;
+        std::filesystem::path to;
+        bool operator==(const Moved&) const = default;
+    };
+
     // Moves one item; called for each item in turn, never twice at once.
     using Mover = std::function<platform::TrashMove(const Item&)>;
     // The mover of the coordinators: the item the scan listed, while it is still that item
@@ -43,7 +51,10 @@ struct TrashBatch {
         // Where each of `moved` is now, in a Trash's files/ folder (empty where the mover did
         // not say).
         std::vector<std::filesystem::path> landed;
-        std::int64_t freedBytes = 0;     // sizeBytes of the moved items
+        // What the moved items take, measured where each landed as soon as it moved (as du
+        // counts it): what left, whatever the scan measured before. An item whose landing
+        // the mover did not say, or that cannot be read there, counts its sizeBytes.
+        std::int64_t freedBytes = 0;
         std::vector<Failure> failures;
     };
 
@@ -51,6 +62,8 @@ struct TrashBatch {
     // moved nor failed). A mover that throws counts as a failure with its message. Stops
     // before the next item once `stop` is requested; `report` hears of progress at most
     // once per `reportInterval`.
+    // Measuring a moved folder walks it once more where it landed: a folder the scan measured
+    // may have lost or gained entries since (another move took a file out of it).
     static Result run(const std::vector<Item>& items, const Mover& mover, std::chrono::milliseconds reportInterval,
                       std::stop_token stop, const std::function<void(Progress)>& report);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,49 @@ inline void expectSameTree(const FSEntity& a, const FSEntity& b)
         for (std::size_t i = 0; i < cx.size(); ++i)
             stack.emplace_back(cx[i], cy[i]);
     }
+}
+
+inline std::vector<FSEntity> childrenByName(const FSEntity& folder)
+{
+    auto children = folder.children();
+    std::sort(children.begin(), children.end(),
+              [](const FSEntity& a, const FSEntity& b) { return a.name() < b.name(); });
+    return children;
+}
+
+// The map on show is what a new scan gave: the same names, kinds, protection, sizes and item
+// counts all the way down. Children are compared by name: the screens order them by size.
+inline void expectAsScanned(const FSEntity& shown, const FSEntity& scanned)
+{
+    std::vector<std::pair<FSEntity, FSEntity>> stack{{shown, scanned}};
+    while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        const std::string where = x.url().native();
+        ASSERT_EQ(x.name(), y.name()) << where;
+        EXPECT_EQ(x.isDirectory(), y.isDirectory()) << where;
+        EXPECT_EQ(x.isPurgeable(), y.isPurgeable()) << where;
+        EXPECT_EQ(x.size(), y.size()) << where;
+        EXPECT_EQ(x.leavesCount(), y.leavesCount()) << where;
+        const auto cx = childrenByName(x), cy = childrenByName(y);
+        std::vector<std::string> nx, ny;
+        for (const auto& c : cx)
+            nx.emplace_back(c.name());
+        for (const auto& c : cy)
+            ny.emplace_back(c.name());
+        ASSERT_EQ(nx, ny) << where;
+        for (std::size_t i = 0; i < cx.size(); ++i)
+            stack.emplace_back(cx[i], cy[i]);
+    }
+}
+
+// The node at a path below the root, name by name; null when the map has none there.
+inline FSEntity nodeAt(FSEntity node, const std::string& relative)
+{
+    std::istringstream names(relative);
+    for (std::string name; node && std::getline(names, name, '/');)
+        node = childNamed(node, name);
+    return node;
 }
 
 }  // namespace ormelin::storage::test

@@ -124,8 +124,14 @@ void StashVisibleItemsModel::rebuild()
     emit layoutRebuilt();
 }
 
-void StashVisibleItemsModel::sourceDataChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>&)
+void StashVisibleItemsModel::sourceDataChanged(const QModelIndex& first, const QModelIndex& last,
+                                               const QList<int>& roles)
 {
+    // An item measured again: its size, and a group's header and order, are others now.
+    if (roles.contains(int(StashItemListModel::Role::sizeBytes))) {
+        rebuild();
+        return;
+    }
     int low = -1, high = -1;
     for (int s = first.row(); s <= last.row() && s < int(rowOfSource_.size()); ++s) {
         const int row = rowOfSource_[std::size_t(s)];

@@ -12,8 +12,11 @@
 #include "screens/storage/disk_map_byte_formatter.h"
 #include "support/keyboard.h"
 #include "support/screen_harness.h"
+#include "support/du_size.h"
 #include "support/test_environment.h"
 #include "storage_screen_steps.h"
+#include "ui/kit/announcer.h"
+#include "ui/kit/byte_count_formatter.h"
 
 namespace ormelin::screens::storage {
 namespace {
@@ -258,6 +261,99 @@ TEST(StorageEndToEnd, StashListSelectsByClicksKeysAndCheckboxesThenMovesTheSelec
     EXPECT_EQ(trashedNames(env), (std::set<std::string>{rows[0].toStdString(), rows[1].toStdString()}));
     EXPECT_TRUE(platform::exists(env.home() / "Downloads" / rows[2].toStdString()));
     EXPECT_TRUE(platform::exists(env.home() / "Downloads" / rows[3].toStdString()));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// The label inside an item, beside its symbol: its last text.
+QString labelInside(app::UiDriver& driver, const QString& name)
+{
+    auto* item = driver.find(name);
+    QString label;
+    for (auto* child : item ? item->childItems() : QList<QQuickItem*>{}) {
+        if (const auto text = child->property("text"); text.isValid())
+            label = text.toString();
+    }
+    return label;
+}
+
+// A Downloads folder holding a copy of a file kept elsewhere: the copy moves as a duplicate,
+// then the folder moves. The folder's row reads what it holds after the first move, the
+// second move says what moved then, Recent Activity repeats it, and the Disk Map scanned
+// before both shows the home as it is now.
+TEST(StorageEndToEnd, AFolderThatHeldAMovedDuplicateShowsAndMovesWhatItHoldsThen)
+{
+    TestEnvironment env;
+    const std::string part1(160 * 1024, 'a'), part2(120 * 1024, 'b');
+    env.addHome({"Downloads/Old Dataset/part-1.csv", Text{part1}});
+    env.addHome({"Downloads/Old Dataset/part-2.csv", Text{part2}});
+    env.addHome({"Documents/part-1.csv", Text{part1}});
+    const auto dataset = env.home() / "Downloads/Old Dataset";
+    ScreenHarness harness(env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    ASSERT_TRUE(mapHome(harness));
+
+    // The copy in the folder moves from Duplicates.
+    harness.show("Stash");
+    ASSERT_TRUE(driver.press("stashRunFullScan"));
+    ASSERT_TRUE(driver.waitFor("stashRescan", Timeout{30'000})) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.press("stashChip:Duplicates"));
+    const QString inDataset = QString::fromStdString(dataset.native()) + "/";
+    ASSERT_TRUE(driver.waitFor("stashRowCheck:" + inDataset + "part-1.csv")) << driver.lastError().toStdString();
+    ASSERT_TRUE(driver.press("stashRowCheck:" + inDataset + "part-1.csv"));
+    ASSERT_TRUE(driver.press("stashMove"));
+    ASSERT_TRUE(driver.waitFor("stashConfirmDialog"));
+    ASSERT_TRUE(driver.press("stashConfirmMove"));
+    ASSERT_TRUE(driver.waitFor("stashFreed", Timeout{20'000}));
+    EXPECT_EQ(trashedNames(env), std::set<std::string>{"part-1.csv"});
+
+    // The folder's row reads what it holds now.
+    const auto holds = ormelin::test::duSize(dataset);
+    ASSERT_TRUE(driver.press("stashChip:Downloads"));
+    const QString downloads = QString::fromStdString((env.home() / "Downloads").native());
+    const QString row = "stashRow:" + downloads + "/Old Dataset";
+    ASSERT_TRUE(driver.waitFor(row)) << driver.lastError().toStdString();
+    EXPECT_EQ(driver.find(row)->property("sizeText").toString(), ui::formatByteCount(holds));
+
+    // Its move says what moved.
+    ASSERT_TRUE(driver.press("stashRowCheck:" + downloads + "/Old Dataset"));
+    ASSERT_TRUE(driver.press("stashMove"));
+    ASSERT_TRUE(driver.waitFor("stashConfirmDialog"));
+    ASSERT_TRUE(driver.press("stashConfirmMove"));
+    ASSERT_TRUE(driver.waitGone(row, Timeout{20'000}));
+    ASSERT_TRUE(driver.waitFor("stashFreed"));
+    const QString moved = ui::keptTogether(ui::formatByteCount(holds)) + " moved to the Trash";
+    EXPECT_EQ(labelInside(driver, "stashFreed"), moved);
+    EXPECT_EQ(trashedNames(env), (std::set<std::string>{"part-1.csv", "Old Dataset"}));
+    EXPECT_EQ(ormelin::test::duSize(env.home() / ".local/share/Trash/files/Old Dataset"), holds);
+
+    // Recent Activity repeats it.
+    harness.show("Dashboard");
+    ASSERT_TRUE(driver.waitFor("activityRow:0"));
+    EXPECT_EQ(textOf(driver, "activityTitle:0"), "Stash cleanup");
+    EXPECT_EQ(textOf(driver, "activityDetail:0"), "1\u00A0item \u00B7 " + moved);
+
+    // The Disk Map scanned before both moves shows the home as it is now.
+    auto& diskMap = *harness.root().diskMap();
+    // (The program writes its settings and records in the home meanwhile: those are not the
+    // move's.)
+    const auto at = [&](std::initializer_list<const char*> names) {
+        auto node = diskMap.focused();
+        for (const char* name : names) {
+            ormelin::storage::FSEntity next;
+            for (const auto& child : node.children())
+                next = child.name() == name ? child : next;
+            node = next;
+        }
+        return node;
+    };
+    for (const auto& folder : {at({"Downloads"}), at({".local", "share", "Trash"})}) {
+        ASSERT_TRUE(folder);
+        EXPECT_EQ(std::int64_t(folder.size()), ormelin::test::duSize(folder.url())) << folder.url();
+    }
+    const auto files = at({".local", "share", "Trash", "files"});
+    EXPECT_EQ(files.leavesCount(), 2);  // part-1.csv, and Old Dataset with part-2.csv
+    EXPECT_TRUE(at({".local", "share", "Trash", "files", "Old Dataset", "part-2.csv"}));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
