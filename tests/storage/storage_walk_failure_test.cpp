@@ -1,0 +1,73 @@
+// The Stash and the Disk Map when their walk cannot read a folder it must enter (the process
+// out of descriptors): each ends in its error state with the walk's message, never with a
+// list or a map of part of what is there, and never stuck scanning.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QThreadPool>
+
+#include <string>
+#include <variant>
+
+#include "platform/visible_text.h"
+#include "storage/disk_map_coordinator.h"
+#include "storage/stash_coordinator.h"
+#include "support/descriptor_limit.h"
+#include "support/test_environment.h"
+
+namespace ormelin::storage {
+namespace {
+
+using ormelin::test::KiB;
+
+// A folder a dozen levels deep with a file at each level, below `relative` of the home.
+void addDeepFolder(ormelin::test::TestEnvironment& env, std::string relative)
+{
+    for (int level = 0; level < 12; ++level) {
+        env.addHome({relative + "/file.bin", 64 * KiB});
+        relative += "/d";
+    }
+}
+
+std::string outOfDescriptors(const std::filesystem::path& folder)
+{
+    return "The folder " + platform::quotedName(folder) + " could not be read: too many open files.";
+}
+
+TEST(StorageWalkFailure, AStashScanOutOfDescriptorsEndsInItsError)
+{
+    ormelin::test::TestEnvironment env;
+    addDeepFolder(env, "Downloads/deep");
+    StashCoordinator coordinator(env.environment());
+    {
+        ormelin::test::DescriptorLimit limit(2);
+        ASSERT_TRUE(limit.lowered());
+        coordinator.scan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !std::holds_alternative<StashCoordinator::Scanning>(coordinator.state()); },
+                                    10'000));
+    }
+    ASSERT_TRUE(std::holds_alternative<StashCoordinator::Error>(coordinator.state()));
+    EXPECT_EQ(coordinator.errorMessage().toStdString(), outOfDescriptors(env.home() / "Downloads"));
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+TEST(StorageWalkFailure, ADiskMapScanOutOfDescriptorsEndsInItsError)
+{
+    ormelin::test::TestEnvironment env;
+    addDeepFolder(env, "scan");
+    DiskMapCoordinator coordinator(env.environment());
+    coordinator.scanThreads = 1;
+    {
+        ormelin::test::DescriptorLimit limit(2);
+        ASSERT_TRUE(limit.lowered());
+        coordinator.startScan(env.home() / "scan");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !std::holds_alternative<DiskMapCoordinator::Scanning>(coordinator.state()); }, 10'000));
+    }
+    ASSERT_TRUE(std::holds_alternative<DiskMapCoordinator::Error>(coordinator.state()));
+    EXPECT_EQ(coordinator.errorMessage().toStdString(), outOfDescriptors(env.home() / "scan"));
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+}  // namespace
+}  // namespace ormelin::storage
