@@ -27,11 +27,19 @@ std::string reasonFor(int error)
     }
 }
 
+// The folder as named, without the final "/" a caller may have given it.
+std::filesystem::path withoutFinalSlash(const std::filesystem::path& folder)
+{
+    return folder.has_filename() || !folder.has_relative_path() ? folder : folder.parent_path();
+}
+
 }  // namespace
 
 WalkError::WalkError(const std::filesystem::path& folder, int error)
-    : PlatformError("walk", error, "The folder " + quotedName(folder) + " could not be read: " + reasonFor(error) + "."),
-      folder_(folder)
+    : PlatformError("walk", error,
+                    "The folder " + quotedName(withoutFinalSlash(folder)) + " could not be read: " + reasonFor(error)
+                        + "."),
+      folder_(withoutFinalSlash(folder))
 {
 }
 

@@ -16,7 +16,7 @@ class WalkError : public PlatformError {
 public:
     WalkError(const std::filesystem::path& folder, int error);
 
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return folder_; }  // as named, with no final "/"
     int error() const { return code(); }  // the errno of the open that failed
 
 private:
