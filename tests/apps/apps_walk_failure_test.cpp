@@ -21,6 +21,8 @@ using namespace ormelin::apps::test;
 
 TEST(AppsWalkFailure, AScanOutOfDescriptorsEndsInItsError)
 {
+    if (!ormelin::test::descriptorsCanRunOut)
+        GTEST_SKIP() << ormelin::test::sanitizerNeedsDescriptors;
     ormelin::test::TestEnvironment env;
     const auto bundle = addBundle(env.systemRoot(), {.path = "Applications/Deep.app", .info = appInfo("com.example.Deep")});
     std::string folder = "Applications/Deep.app/Contents/Resources/deep";

@@ -59,6 +59,8 @@ const WalkRoutine walkRoutines[] = {
 // the whole tree.
 TEST(WalkError, AWalkOutOfDescriptorsFailsAndSaysWhy)
 {
+    if (!ormelin::test::descriptorsCanRunOut)
+        GTEST_SKIP() << ormelin::test::sanitizerNeedsDescriptors;
     FixtureTree t;
     std::string chain = "deep";
     for (int level = 0; level < 12; ++level) {

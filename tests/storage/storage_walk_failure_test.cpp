@@ -45,6 +45,8 @@ std::string outOfDescriptors(const std::filesystem::path& folder)
 // of an earlier root, are done with them before those are gone.
 TEST(StorageWalkFailure, EveryFinderEndsWithTheWalksError)
 {
+    if (!ormelin::test::descriptorsCanRunOut)
+        GTEST_SKIP() << ormelin::test::sanitizerNeedsDescriptors;
     struct Case {
         const char* finder;
         std::function<std::vector<ClutterItem>(const platform::Environment&)> scan;
@@ -76,6 +78,8 @@ TEST(StorageWalkFailure, EveryFinderEndsWithTheWalksError)
 
 TEST(StorageWalkFailure, AStashScanOutOfDescriptorsEndsInItsError)
 {
+    if (!ormelin::test::descriptorsCanRunOut)
+        GTEST_SKIP() << ormelin::test::sanitizerNeedsDescriptors;
     ormelin::test::TestEnvironment env;
     addDeepFolder(env, "Downloads/deep");
     StashCoordinator coordinator(env.environment());
@@ -93,6 +97,8 @@ TEST(StorageWalkFailure, AStashScanOutOfDescriptorsEndsInItsError)
 
 TEST(StorageWalkFailure, ADiskMapScanOutOfDescriptorsEndsInItsError)
 {
+    if (!ormelin::test::descriptorsCanRunOut)
+        GTEST_SKIP() << ormelin::test::sanitizerNeedsDescriptors;
     ormelin::test::TestEnvironment env;
     addDeepFolder(env, "scan");
     DiskMapCoordinator coordinator(env.environment());

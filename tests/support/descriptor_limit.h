@@ -17,6 +17,18 @@
 
 namespace ormelin::test {
 
+// Whether this build can run code that has no descriptor left. The checked build's
+// undefined-behaviour sanitizer (built with the address sanitizer) opens a pipe the first
+// time it checks an object of a type, and takes the object for a broken one when it cannot:
+// there the tests that use up the descriptors are skipped with this reason.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool descriptorsCanRunOut = false;
+#else
+inline constexpr bool descriptorsCanRunOut = true;
+#endif
+inline constexpr const char* sanitizerNeedsDescriptors =
+    "the sanitizers' runtime needs descriptors of its own to check an object";
+
 class DescriptorLimit {
 public:
     explicit DescriptorLimit(int spare)

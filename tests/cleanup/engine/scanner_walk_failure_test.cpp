@@ -35,6 +35,8 @@ using ormelin::test::Text;
 // enough of them that several threads meet the failure.
 TEST(ScannerWalkFailure, EveryScannerEndsWithTheWalksErrorWhenOutOfDescriptors)
 {
+    if (!ormelin::test::descriptorsCanRunOut)
+        GTEST_SKIP() << ormelin::test::sanitizerNeedsDescriptors;
     using Make = std::function<std::unique_ptr<JunkScanner>(const platform::Environment&)>;
     struct Case {
         const char* scanner;

@@ -34,6 +34,8 @@ using ormelin::test::Text;
 
 TEST(DeepCleanScanFailure, AWalkOutOfDescriptorsEndsTheScanInAnErrorThatSaysWhy)
 {
+    if (!ormelin::test::descriptorsCanRunOut)
+        GTEST_SKIP() << ormelin::test::sanitizerNeedsDescriptors;
     ormelin::test::TestEnvironment env;
     // Logs a dozen folders deep: the walk needs more descriptors than it is left.
     std::string folder = ".local/state/editor";
