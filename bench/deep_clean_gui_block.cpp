@@ -1,6 +1,7 @@
 // How long the GUI thread is held while the Deep Clean screens take in a scan's results and
 // a "Clean All" of them: the real window, offscreen, over a demo tree (or over the home and
-// system root in ORMELIN_BENCH_HOME and ORMELIN_BENCH_ROOT, for instance a tree written by
+// system root in ORMELIN_BENCH_HOME and ORMELIN_BENCH_ROOT, its cache and state folders the
+// home's ~/.cache and ~/.local/state, for instance a tree written by
 // `deep_clean_bench generate`).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/deep_clean_gui_block [runs]
@@ -132,6 +133,7 @@ int main(int argc, char* argv[])
     if (benchHome && benchRoot) {
         environment.home = benchHome;
         environment.cacheHome = std::filesystem::path(benchHome) / ".cache";
+        environment.stateHome = std::filesystem::path(benchHome) / ".local/state";
         environment.systemRoot = benchRoot;
     }
 

@@ -2,7 +2,9 @@
 //
 //   tree_size_bench generate DIR [FILES]   writes a tree of FILES files (default 200,000)
 //   tree_size_bench measure DIR            prints the tree's allocated size in bytes, folders
-//                                          and DIR itself included, as `du -s -B1` does
+//                                          and DIR itself included, as `du -s -B1` does; a
+//                                          folder it cannot read (out of descriptors) is an
+//                                          error: its message and exit status 1
 //   tree_size_bench [benchmark options]    times treeAllocatedSize on $ORMELIN_BENCH_TREE
 //
 // bench/compare_du.sh runs both programs side by side with hyperfine.
@@ -95,7 +97,13 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "generate") == 0)
         return generate(argv[2], argc >= 4 ? std::atol(argv[3]) : 200000);
     if (argc == 3 && std::strcmp(argv[1], "measure") == 0) {
-        auto total = measure(argv[2]);
+        std::int64_t total = 0;
+        try {
+            total = measure(argv[2]);
+        } catch (const ormelin::platform::WalkError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
         if (total < 0) {
             std::fprintf(stderr, "cannot read %s\n", argv[2]);
             return 1;

@@ -15,6 +15,7 @@
 #include "platform/running_applications.h"
 #include "platform/trash.h"
 #include "platform/visible_text.h"
+#include "platform/walk_error.h"
 
 namespace ormelin::apps {
 
@@ -32,7 +33,14 @@ void trashItems(const platform::Environment& environment, const std::vector<Item
 {
     platform::Trash trash(environment);
     for (const auto& [item, listing] : items) {
-        const auto size = itemAllocatedSize(item);
+        std::int64_t size = 0;
+        try {
+            size = itemAllocatedSize(item);
+        } catch (const platform::WalkError& error) {
+            // What it frees would be reported short: the item stays, with the reason.
+            result.failures.push_back({item, QString::fromStdString(error.what())});
+            continue;
+        }
         auto moved = trash.moveListed(listing, item);
         if (moved.ok()) {
             result.trashed.push_back(item);
@@ -93,7 +101,13 @@ bool removeWithTool(const InstalledApp& app, const platform::Environment& enviro
             return refuse(change);
     }
     // Measured before it goes: afterwards there is nothing left to measure.
-    const std::int64_t size = package ? plan.packageBytes : itemAllocatedSize(app.bundleURL);
+    std::int64_t size = 0;
+    try {
+        size = package ? plan.packageBytes : itemAllocatedSize(app.bundleURL);
+    } catch (const platform::WalkError& error) {
+        result.failures.push_back({app.bundleURL, QString::fromStdString(error.what())});
+        return false;
+    }
     try {
         if (package)
             tools.removePackages(confirmed->packages);

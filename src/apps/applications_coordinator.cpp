@@ -6,6 +6,7 @@
 #include <QCoroFuture>
 
 #include <algorithm>
+#include <optional>
 
 #include "apps/record_key.h"
 #include "platform/event_loop_turn.h"
@@ -13,10 +14,28 @@
 #include "platform/trash.h"
 #include "platform/log_categories.h"
 #include "platform/visible_text.h"
+#include "platform/walk_error.h"
 
 namespace ormelin::apps {
 
 namespace {
+
+// What a scan on a worker found, or the message of the walk that could not read a folder.
+template <typename T>
+struct WalkOutcome {
+    std::optional<T> result;
+    QString error;
+};
+
+template <typename Work>
+auto walkOutcome(Work work) -> WalkOutcome<decltype(work())>
+{
+    try {
+        return {work(), {}};
+    } catch (const platform::WalkError& error) {
+        return {std::nullopt, QString::fromStdString(error.what())};
+    }
+}
 
 bool sameRecord(const InstalledApp& a, const InstalledApp& b)
 {
@@ -363,12 +382,21 @@ QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_tok
 
     // Futures are made before they are awaited: g++ 12 destroys temporaries of a co_await
     // expression twice.
-    auto appsFuture = QtConcurrent::run(workerPool(), [=] { return appsScanner->takeInventory(environment, stop); });
+    // A walk that cannot read a folder (out of descriptors) ends the scan with its message.
+    auto appsFuture = QtConcurrent::run(workerPool(), [=] {
+        return walkOutcome([&] { return appsScanner->takeInventory(environment, stop); });
+    });
     auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
-    auto inventory = co_await appsFuture;
+    auto taken = co_await appsFuture;
     if (!self || self->scanGeneration_ != generation)
         co_return;
+    if (!taken.result) {
+        scanRunning_ = false;
+        showScanError(taken.error);
+        co_return;
+    }
+    auto& inventory = *taken.result;
     // Part of the inventory: set before the applications, whose change tells the screens.
     updateChannelsProblem_ = QString::fromStdString(inventory.updateChannelsProblem);
     setApps(std::move(inventory.apps));
@@ -376,12 +404,18 @@ QCoro::Task<> ApplicationsCoordinator::runScan(quint64 generation, std::stop_tok
     setState(Scanning{searchingLeftoversStage});
 
     auto known = knownBundleIDs();
-    auto orphansFuture =
-        QtConcurrent::run(workerPool(), [=] { return leftoversScanner->scan(environment, known, stop); });
+    auto orphansFuture = QtConcurrent::run(workerPool(), [=] {
+        return walkOutcome([&] { return leftoversScanner->scan(environment, known, stop); });
+    });
     auto orphans = co_await orphansFuture;
     if (!self || self->scanGeneration_ != generation)
         co_return;
-    setOrphans(std::move(orphans));
+    if (!orphans.result) {
+        scanRunning_ = false;
+        showScanError(orphans.error);
+        co_return;
+    }
+    setOrphans(std::move(*orphans.result));
     setState(Ready{});
     scanRunning_ = false;
 }
@@ -397,11 +431,16 @@ QCoro::Task<> ApplicationsCoordinator::rescanLeftovers(quint64 resetCount)
     const auto leftoversScanner = leftoversScanner_;
     auto known = knownBundleIDs();
     const auto stop = lifetimeStop_.get_token();
-    auto future = QtConcurrent::run([=] { return leftoversScanner->scan(environment, known, stop); });
+    auto future = QtConcurrent::run(
+        [=] { return walkOutcome([&] { return leftoversScanner->scan(environment, known, stop); }); });
     auto orphans = co_await future;
     if (!self || self->resetCount_ != resetCount)
         co_return;
-    setOrphans(std::move(orphans));
+    if (!orphans.result) {
+        showScanError(orphans.error);
+        co_return;
+    }
+    setOrphans(std::move(*orphans.result));
 }
 
 // ---- removal ------------------------------------------------------------------------

@@ -135,8 +135,8 @@ public:
     // removal runs.
     QCoro::Task<> trashSelectedOrphans();
 
-    // Shows the error state with a message. No scan fails today; the screens are shown in
-    // that state through this.
+    // Shows the error state with a message: a scan whose walk could not read a folder (out
+    // of descriptors) ends so, and the screens are shown in that state through this.
     void showScanError(const QString& message) { setState(Error{message}); }
 
     // The thread pool the scans and the moves of leftovers run on: the application's global

@@ -12,8 +12,9 @@ namespace ormelin::apps {
 // with their own blocks), a file with several links inside the item once. So the size
 // shown and recorded for a leftover folder is what reaches the Trash. A symbolic link
 // counts as the link itself. 0 for an item that is missing or cannot be read; unreadable
-// entries inside a tree are left out. Folders are listed without updating their access
-// times where the kernel allows it.
+// entries inside a tree are left out. A folder that cannot be opened for want of
+// descriptors or memory gives a platform::WalkError, never a smaller size. Folders are
+// listed without updating their access times where the kernel allows it.
 std::int64_t itemAllocatedSize(const std::filesystem::path& item, std::stop_token stop = {});
 
 }  // namespace ormelin::apps

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/walk_error.h"
+
 namespace ormelin::platform {
 
 namespace {
@@ -31,7 +33,8 @@ int walkDescriptorBudget()
 
 // Opens `name` (one name, or "..") of an open folder as a folder, without following a
 // link, and checks that it is the folder with the given device and inode: one swapped for
-// another or for a link since it was listed is refused. -1 when it is not.
+// another or for a link since it was listed is refused. -1 when it is not, errno telling
+// why (ESTALE for another folder).
 int openCheckedFolder(int parentFd, const char* name, dev_t device, ino_t inode, bool keepAccessTime)
 {
     int fd;
@@ -42,8 +45,15 @@ int openCheckedFolder(int parentFd, const char* name, dev_t device, ino_t inode,
     if (fd < 0)
         return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_dev != device || st.st_ino != inode) {
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
+        return -1;
+    }
+    if (st.st_dev != device || st.st_ino != inode) {
+        ::close(fd);
+        errno = ESTALE;
         return -1;
     }
     return fd;
@@ -68,8 +78,9 @@ void FolderWalk::Level::reset(int folderFd, dev_t folderDevice, ino_t folderInod
     }
 }
 
-FolderWalk::FolderWalk(const WalkOptions& options, const std::stop_token& stop, Steps& steps)
-    : options_(options), stop_(stop), steps_(steps), budget_(walkDescriptorBudget())
+FolderWalk::FolderWalk(const std::filesystem::path& root, const WalkOptions& options, const std::stop_token& stop,
+                       Steps& steps)
+    : root_(root), options_(options), stop_(stop), steps_(steps), budget_(walkDescriptorBudget())
 {
 }
 
@@ -81,8 +92,13 @@ FolderWalk::~FolderWalk()
 
 int FolderWalk::openRoot(const std::filesystem::path& root, bool keepAccessTime, struct stat& st)
 {
-    const int fd = keepAccessTime ? openKeepingAccessTime(AT_FDCWD, root.c_str(), walkedFolderFlags)
-                                  : ::open(root.c_str(), walkedFolderFlags);
+    int fd;
+    do {
+        fd = keepAccessTime ? openKeepingAccessTime(AT_FDCWD, root.c_str(), walkedFolderFlags)
+                            : ::open(root.c_str(), walkedFolderFlags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && !isPassedOver(errno))
+        throw WalkError(root, errno);
     if (fd < 0)
         return -1;
     if (::fstat(fd, &st) != 0) {
@@ -90,6 +106,11 @@ int FolderWalk::openRoot(const std::filesystem::path& root, bool keepAccessTime,
         return -1;
     }
     return fd;
+}
+
+void FolderWalk::fail(int error) const
+{
+    throw WalkError(root_, error);
 }
 
 bool FolderWalk::run(int rootFd, const struct stat& root, bool rootIsSlash)
@@ -154,6 +175,8 @@ void FolderWalk::enter(std::size_t parent, std::string_view name, const FileInfo
     const std::string child(name);  // the level's names may move when a level is added
     const int fd =
         openCheckedFolder(levels_[parent].fd, child.c_str(), info.device, info.inode, keepsAccessTime(info.owner));
+    if (fd < 0 && !isPassedOver(errno))
+        fail(errno);
     if (fd < 0)
         return;  // gone, unreadable, or no longer the folder listed: passed over
     ++open_;
@@ -250,8 +273,15 @@ void FolderWalk::makeRoomForDescriptor()
 void FolderWalk::reopen(std::size_t index, int childFd)
 {
     Level& level = levels_[index];
+    int failure = 0;  // the last error that is no sign of a folder moved or replaced
+    const auto noteFailure = [&failure](int fd) {
+        if (fd < 0 && !isPassedOver(errno))
+            failure = errno;
+    };
     int fd = childFd >= 0 ? openCheckedFolder(childFd, "..", level.device, level.inode, keepsAccessTime(level.owner))
                           : -1;
+    if (childFd >= 0)
+        noteFailure(fd);
     if (fd < 0) {
         std::size_t from = index;
         while (from > 0 && levels_[from - 1].fd < 0)
@@ -264,6 +294,7 @@ void FolderWalk::reopen(std::size_t index, int childFd)
                 const std::string name(above.nameOf(above.kept[above.next - 1]));
                 const int next = openCheckedFolder(at, name.c_str(), levels_[k].device, levels_[k].inode,
                                                    keepsAccessTime(levels_[k].owner));
+                noteFailure(next);
                 if (at != anchor)
                     ::close(at);
                 at = next;
@@ -271,6 +302,8 @@ void FolderWalk::reopen(std::size_t index, int childFd)
             fd = at;
         }
     }
+    if (fd < 0 && failure != 0)
+        fail(failure);
     if (fd < 0) {
         level.next = level.kept.size();
         return;

@@ -21,7 +21,9 @@ namespace ormelin::platform {
 // descriptor, never through a symbolic link, then checked against what the parent's listing
 // read for that name (device and inode). Memory grows with the depth: one Level a folder on
 // the way down, holding what that folder still has to give. A few descriptors stay open; a
-// level closed to keep within them is opened again on the way back up.
+// level closed to keep within them is opened again on the way back up. A folder it must
+// enter and cannot open for want of descriptors or memory, or for a disk error, ends the
+// walk with a WalkError (walk_error.h): a walk never passes such a folder over in silence.
 class FolderWalk {
 public:
     // What the walk does with the entries it lists.
@@ -36,17 +38,21 @@ public:
         virtual WalkAction take(std::string_view name, const FileInfo& info, int depth) = 0;
     };
 
-    FolderWalk(const WalkOptions& options, const std::stop_token& stop, Steps& steps);
+    // `root` names the walk's root in a WalkError.
+    FolderWalk(const std::filesystem::path& root, const WalkOptions& options, const std::stop_token& stop,
+               Steps& steps);
     ~FolderWalk();
     FolderWalk(const FolderWalk&) = delete;
     FolderWalk& operator=(const FolderWalk&) = delete;
 
     // Opens a walk's root as a folder without following a link and reads its fstat; -1 when
-    // it is no folder or cannot be opened.
+    // it is missing, no folder or closed to this user (isPassedOver); a WalkError when it
+    // cannot be opened for another reason.
     static int openRoot(const std::filesystem::path& root, bool keepAccessTime, struct stat& st);
 
     // Walks below the open folder rootFd (taken over), whose fstat is `root`; rootIsSlash
-    // tells the pseudo file systems' parent. False when the walk was stopped.
+    // tells the pseudo file systems' parent. False when the walk was stopped; a WalkError
+    // when a folder could not be opened.
     bool run(int rootFd, const struct stat& root, bool rootIsSlash);
 
 private:
@@ -84,6 +90,9 @@ private:
     void makeRoomForDescriptor();
     void reopen(std::size_t index, int childFd);
 
+    [[noreturn]] void fail(int error) const;
+
+    const std::filesystem::path& root_;
     const WalkOptions& options_;
     const std::stop_token& stop_;
     Steps& steps_;

@@ -11,6 +11,7 @@
 #include "platform/met_folders.h"
 #include "platform/processors.h"
 #include "platform/stat_batch.h"
+#include "platform/walk_error.h"
 
 #include <algorithm>
 #include <array>
@@ -57,11 +58,18 @@ int openat2(int dirFd, const char* relative, std::uint64_t resolve)
 }
 
 // A folder opened below an open ancestor. `onMount` tells whether it is known to lie on the
-// mount the ancestor lies on (so on its device): then no fstat is needed to check.
+// mount the ancestor lies on (so on its device): then no fstat is needed to check. `error`
+// is the errno of an open that failed.
 struct OpenedFolder {
     int fd = -1;
     bool onMount = false;
+    int error = 0;
 };
+
+OpenedFolder failedOpen(int error)
+{
+    return {.fd = -1, .onMount = false, .error = error};
+}
 
 // No symbolic link anywhere on the way: a folder swapped for a link after it was listed
 // cannot lead the walk elsewhere. Where only one mount is wanted, a mount point refuses the
@@ -80,9 +88,12 @@ OpenedFolder openFolderAt(int dirFd, const char* relative, bool sameMount)
         int fd = openat2(dirFd, relative, resolveFor(sameMount));
         if (fd >= 0 || (errno != ENOSYS && errno != EPERM && errno != E2BIG)) {
             openat2Support.store(1, std::memory_order_relaxed);
-            if (fd >= 0 || errno != EXDEV || !sameMount)
-                return {fd, sameMount && fd >= 0};
-            return {openat2(dirFd, relative, noLinks), false};
+            if (fd >= 0)
+                return {fd, sameMount};
+            if (errno != EXDEV || !sameMount)
+                return failedOpen(errno);
+            fd = openat2(dirFd, relative, noLinks);
+            return fd >= 0 ? OpenedFolder{fd, false} : failedOpen(errno);
         }
         openat2Support.store(-1, std::memory_order_relaxed);
     }
@@ -90,7 +101,7 @@ OpenedFolder openFolderAt(int dirFd, const char* relative, bool sameMount)
     do {
         fd = ::openat(dirFd, relative, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    return {fd, false};
+    return fd >= 0 ? OpenedFolder{fd, false} : failedOpen(errno);
 }
 
 // What the ring's openat2 of a folder gave (a descriptor or -errno), as openFolderAt would
@@ -101,7 +112,7 @@ OpenedFolder settleOpen(int dirFd, const char* relative, bool sameMount, int res
         return {result, sameMount};
     switch (-result) {
     case EXDEV:
-        return sameMount ? openFolderAt(dirFd, relative, false) : OpenedFolder{};
+        return sameMount ? openFolderAt(dirFd, relative, false) : failedOpen(EXDEV);
     case ENOSYS:  // not tried
     case EINVAL:  // a ring that does not open
     case EOPNOTSUPP:
@@ -109,8 +120,15 @@ OpenedFolder settleOpen(int dirFd, const char* relative, bool sameMount, int res
     case E2BIG:
         return openFolderAt(dirFd, relative, sameMount);
     default:
-        return {};
+        return failedOpen(-result);
     }
+}
+
+// Whether a folder that could not be opened is passed over (gone, closed to this user, a
+// link now, on another mount) rather than ending the walk.
+bool isPassedOverOpen(int error)
+{
+    return error == EXDEV || isPassedOver(error);
 }
 
 // Folders a worker lists before their files are statted together: several small folders
@@ -163,9 +181,10 @@ struct Scratch {
 
 class Walk {
 public:
+    // `halt` is where `stop` comes from: a folder that cannot be opened stops the walk there.
     Walk(const ParallelWalkOptions& options, const std::function<void(FolderVisit&)>& visit,
-         std::stop_token stop)
-        : options_(options), visit_(visit), stop_(std::move(stop))
+         std::stop_source& halt)
+        : options_(options), visit_(visit), halt_(halt), stop_(halt.get_token())
     {
         rlimit limit{};
         long soft = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? long(limit.rlim_cur) : 1024;
@@ -198,7 +217,18 @@ public:
             t.join();
     }
 
+    // The errno of the first folder that could not be opened, 0 when none.
+    int failure() const { return failure_.load(); }
+
 private:
+    // A folder the walk must enter could not be opened: the walk stops, to end in an error.
+    void fail(int error)
+    {
+        int none = 0;
+        failure_.compare_exchange_strong(none, error);
+        halt_.request_stop();
+    }
+
     void work()
     {
         Scratch scratch;
@@ -367,6 +397,8 @@ private:
             auto& folder = scratch.folders[scratch.openIndex[k]];
             folder.fd = opened.fd;
             folder.onMount = opened.onMount;
+            if (opened.fd < 0 && !isPassedOverOpen(opened.error))
+                fail(opened.error);
         }
     }
 
@@ -513,7 +545,9 @@ private:
 
     const ParallelWalkOptions& options_;
     const std::function<void(FolderVisit&)>& visit_;
+    std::stop_source& halt_;
     std::stop_token stop_;
+    std::atomic<int> failure_{0};
     dev_t rootDevice_ = 0;
     std::size_t batchFolders_ = 1;
     int anchorBudget_ = 64;
@@ -546,7 +580,12 @@ bool ParallelWalker::run(const std::filesystem::path& root, std::uint64_t rootTo
 {
     if (stop.stop_requested())
         return false;
-    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd;
+    do {
+        fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && !isPassedOver(errno))
+        throw WalkError(root, errno);
     if (fd < 0)
         return !stop.stop_requested();
     struct stat st;
@@ -554,8 +593,13 @@ bool ParallelWalker::run(const std::filesystem::path& root, std::uint64_t rootTo
         ::close(fd);
         return !stop.stop_requested();
     }
-    Walk walk(options_, visit, stop);
+    // The walk stops on the caller's request or at a folder it cannot open.
+    std::stop_source halt;
+    std::stop_callback forward(stop, [&halt] { halt.request_stop(); });
+    Walk walk(options_, visit, halt);
     walk.runFrom(fd, st.st_dev, rootToken, threadCount());
+    if (const int error = walk.failure())
+        throw WalkError(root, error);
     return !stop.stop_requested();
 }
 

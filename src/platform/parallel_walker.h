@@ -100,8 +100,11 @@ private:
 // subfolders to enter. The visitor runs on several threads at once, one folder per call.
 // Folders are opened relative to an already open ancestor, so trees deeper than PATH_MAX
 // are walked too, with a bounded number of open descriptors. Symbolic links are never
-// followed; a folder that cannot be opened, or that lies on another device when
-// stayOnDevice is set, is not visited. A folder met a second time (the same device and
+// followed; a folder that is gone, closed to this user or no folder now, or that lies on
+// another device when stayOnDevice is set, is not visited. One that cannot be opened for
+// any other reason (the process out of descriptors or memory, a disk error) stops the walk,
+// and run() then throws a WalkError (walk_error.h) rather than return as if it had seen
+// the whole tree. A folder met a second time (the same device and
 // inode: a bind mount of a folder of the same disk, or of an ancestor) is visited once, as
 // du counts it. Each worker goes depth first, so with one thread the
 // visits come in the order of a sequential pre-order walk. With more, a worker lists a few

@@ -107,7 +107,7 @@ std::int64_t allocatedBelow(const std::filesystem::path& folder, const WalkOptio
         return 0;  // no longer the folder the caller looked at
     }
     SizeSteps steps(countFolders, linked);
-    FolderWalk(options, stop, steps).run(fd, root, folder.native() == "/");
+    FolderWalk(folder, options, stop, steps).run(fd, root, folder.native() == "/");
     return steps.total();
 }
 
@@ -121,7 +121,7 @@ bool walk(const std::filesystem::path& root, const WalkOptions& options,
     if (fd < 0)
         return !stop.stop_requested();
     VisitSteps steps(root, visit);
-    return FolderWalk(options, stop, steps).run(fd, rootStat, root.native() == "/");
+    return FolderWalk(root, options, stop, steps).run(fd, rootStat, root.native() == "/");
 }
 
 std::int64_t allocatedSize(const std::filesystem::path& path)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/walk_error.h"
 
 namespace ormelin::platform {
 
@@ -32,8 +33,9 @@ enum class WalkAction { proceed, skipChildren, stop };
 
 // Walks the tree under root iteratively (no recursion, so depth is unlimited), reporting
 // every entry below root (not root itself) in pre-order, each folder's entries in listing
-// order. Entries that vanish or cannot be read are passed over; folders that cannot be
-// opened report no children. Symbolic links are reported, never followed: the root is
+// order. Entries that vanish or cannot be read are passed over; folders that are gone, no
+// folder now or closed to this user (isPassedOver in walk_error.h) report no children.
+// Symbolic links are reported, never followed: the root is
 // opened without following a link, and every folder by its one name from its parent's open
 // descriptor, then checked against what the parent's listing read for it (device and
 // inode), so a folder swapped for a link or for another folder since it was listed is not
@@ -42,7 +44,10 @@ enum class WalkAction { proceed, skipChildren, stop };
 // Memory grows with the folders on the way down (what each still has to give), not with
 // the length of the paths, and trees deeper than PATH_MAX are walked whole with a few
 // descriptors. The stop token is tested before every entry, also while a folder is listed.
-// Returns false when the walk was stopped by the visitor or the token.
+// Returns false when the walk was stopped by the visitor or the token. A folder (the root
+// included) that cannot be opened for any other reason, such as the process being out of
+// descriptors, ends the walk with a WalkError naming the root: a walk that cannot read what
+// it must never looks complete.
 bool walk(const std::filesystem::path& root, const WalkOptions& options,
           const std::function<WalkAction(const WalkEntry&)>& visit, std::stop_token stop = {});
 
@@ -64,7 +69,8 @@ std::int64_t allocatedSize(const std::filesystem::path& path);
 // their own blocks only when countFolders is set (as du does). The stop token is tested
 // between entries; a stopped walk returns the sum so far.
 // Every file counted that has other links is added to *linked when given (each time it is
-// met: the sum holds its blocks as often).
+// met: the sum holds its blocks as often). A WalkError, as walk() throws it, rather than a
+// smaller sum when a folder cannot be opened for want of descriptors or memory.
 std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOptions& options,
                                bool countFolders = false, std::stop_token stop = {},
                                std::vector<LinkedFile>* linked = nullptr);
@@ -77,7 +83,7 @@ std::int64_t treeAllocatedSize(const std::filesystem::path& folder, const WalkOp
 // (the item itself when it is one) are added to *linked when given, each once, so a caller
 // can count them once across several items too. A stopped walk returns the sum so far.
 // A folder met twice inside the item counts once, as du counts every folder it meets once
-// when given several items.
+// when given several items. A WalkError, as walk() throws it, rather than a smaller size.
 std::int64_t diskUsage(const std::filesystem::path& item, const WalkOptions& options = {}, std::stop_token stop = {},
                        std::vector<LinkedFile>* linked = nullptr);
 // The same for an item whose lstat the caller has just read: one lstat fewer per item. A

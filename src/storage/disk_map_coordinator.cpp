@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <variant>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include "platform/event_loop_turn.h"
 #include "platform/log_categories.h"
 #include "platform/visible_text.h"
+#include "platform/walk_error.h"
 
 namespace ormelin::storage {
 
@@ -177,15 +180,30 @@ QCoro::Task<> DiskMapCoordinator::runScan(std::shared_ptr<DiskMapScanner> scanne
     QPointer<DiskMapCoordinator> self(this);
     // The future is made outside the co_await expression: g++ 12 destroys temporaries of
     // that expression twice.
-    auto future = QtConcurrent::run([scanner, url] { return scanner->scan(url); });
+    // A walk that could not read a folder (out of descriptors) comes back as its message.
+    using Outcome = std::variant<std::shared_ptr<DiskMapTree>, std::string>;
+    auto future = QtConcurrent::run([scanner, url]() -> Outcome {
+        try {
+            return scanner->scan(url);
+        } catch (const platform::WalkError& error) {
+            return std::string(error.what());
+        }
+    });
     // The tree always arrives from the event loop, never inside the call that started the
     // scan, even when a small scan is done before it is awaited.
     auto firstTurn = platform::nextEventLoopTurn();
     co_await firstTurn;
-    auto tree = co_await future;
+    auto outcome = co_await future;
     if (!self || generation != self->generation_)
         co_return;  // cancelled, reset or replaced: the result is dropped
     self->scanRunning_ = false;
+    if (const auto* failure = std::get_if<std::string>(&outcome)) {
+        self->tree_.reset();
+        self->setFocus({});
+        self->setState(Error{QString::fromStdString(*failure)});
+        co_return;
+    }
+    const auto tree = std::get<std::shared_ptr<DiskMapTree>>(std::move(outcome));
     if (tree->truncated()) {
         // A partial tree would show wrong totals as if they were right.
         self->tree_.reset();

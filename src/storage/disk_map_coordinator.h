@@ -118,7 +118,9 @@ public:
     // Starts a scan of `url`, abandoning a running one. A path that does not exist (a
     // picked name the picker could not pass on as it is, a folder gone meanwhile) gives the
     // error state with missingFolderMessage instead. A scan whose tree ran out of room ends
-    // in the error state with truncatedTreeMessage, never as a map of part of the folder.
+    // in the error state with truncatedTreeMessage, never as a map of part of the folder,
+    // and so does one whose walk could not read a folder (out of descriptors), with the
+    // walk's message.
     void startScan(const std::filesystem::path& url);
     // Stops following the running scan and stops its walk; the state stays as it is.
     void cancel();

@@ -38,9 +38,10 @@ std::vector<ClutterItem> DuplicatesScanner::scanRoots(const std::vector<std::fil
     const ContentPartition partition;
     const int nThreads = workerCount(threads);
     const std::size_t sampleFrom = partition.maxOpenFiles + 1;
-    ContentSampler sampler(partition, nThreads - 1, stop);
-    // A deque, so that the files keep their place while the sampler reads them.
+    // A deque, so that the files keep their place while the sampler reads them; made first,
+    // so that they outlive its helpers also when the walk fails.
     std::deque<ContentCandidate> files;
+    ContentSampler sampler(partition, nThreads - 1, stop);
     // The root each file was found below, for the record a move to the Trash checks (made
     // for the files reported only).
     std::vector<std::shared_ptr<const platform::ScanRoot>> scanRoots;

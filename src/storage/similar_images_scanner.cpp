@@ -13,11 +13,12 @@ namespace ormelin::storage {
 
 namespace {
 
+// An image whose header was read. What a move to the Trash checks is made only for the
+// images reported.
 struct Image {
     std::filesystem::path path;
-    std::int64_t size = 0;
-    ClutterItem::TimePoint modified;
-    platform::ListedItem listing;
+    platform::FileInfo info;
+    std::shared_ptr<const platform::ScanRoot> root;
 };
 
 }  // namespace
@@ -57,8 +58,7 @@ std::vector<ClutterItem> SimilarImagesScanner::scanRoots(const std::vector<std::
         if (!dimensions)
             return;
         byKey[similarityKey(dimensions->width, dimensions->height, entry.info.allocatedSize)].push_back(images.size());
-        auto listing = platform::ListedItem::below(entry.root, path, entry.info);
-        images.push_back({std::move(path), entry.info.allocatedSize, entry.info.modified, std::move(listing)});
+        images.push_back({std::move(path), entry.info, entry.root});
     }, stop);
     if (!walked)
         return {};
@@ -103,8 +103,10 @@ std::vector<ClutterItem> SimilarImagesScanner::scanRoots(const std::vector<std::
         for (std::size_t g = 0; g < groups.size(); ++g) {
             std::string groupKey = groups.size() == 1 ? key : key + "#" + std::to_string(g + 1);
             for (auto i : groups[g]) {
-                items.push_back(makeClutterItem(images[i].path, images[i].size, images[i].modified, std::nullopt,
-                                                ClutterCategory::similarImages, groupKey, images[i].listing));
+                const auto& image = images[i];
+                items.push_back(makeClutterItem(image.path, image.info.allocatedSize, image.info.modified, std::nullopt,
+                                                ClutterCategory::similarImages, groupKey,
+                                                platform::ListedItem::below(image.root, image.path, image.info)));
             }
         }
     }

@@ -8,7 +8,10 @@
 #include <QCoroFuture>
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "platform/event_loop_turn.h"
@@ -113,13 +116,32 @@ QCoro::Task<> StashCoordinator::runScan(std::uint64_t generation, std::stop_toke
     co_await firstTurn;
     if (!self || generation_ != generation)
         co_return;
+    // What a stage found, or why it failed (a folder its walk could not read).
+    struct Found {
+        std::vector<ClutterItem> items;
+        std::optional<std::string> error;
+    };
     for (const auto& stage : stages) {
         setState(Scanning{stage.text});
-        auto future = QtConcurrent::run(stage.work);
+        auto future = QtConcurrent::run([work = stage.work] {
+            Found found;
+            try {
+                found.items = work();
+            } catch (const std::exception& error) {
+                found.error = error.what();
+            }
+            return found;
+        });
         auto found = co_await future;
         if (!self || generation_ != generation)
             co_return;  // reset (or gone) meanwhile: the result is dropped
-        setItems(stage.category, std::move(found));
+        if (found.error) {
+            scanRunning_ = false;
+            stopSource_.reset();
+            setState(Error{*found.error});
+            co_return;
+        }
+        setItems(stage.category, std::move(found.items));
     }
     scanRunning_ = false;
     stopSource_.reset();

@@ -130,7 +130,9 @@ public:
     // The items of the tab on screen whose id is selected, in list order.
     std::vector<ClutterItem> selectedItems() const;
 
-    // Starts a scan of all four categories; ignored while one runs.
+    // Starts a scan of all four categories; ignored while one runs. A finder that fails (a
+    // folder its walk cannot read, as out of descriptors) ends the scan in Error with its
+    // message; the categories found before it stay.
     void scan();
     // Stops following the running scan (its finders are asked to stop, their results are
     // dropped) and returns to idle with no results.

@@ -117,6 +117,7 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
     std::mutex turnMutex;
     std::condition_variable_any turnTaken;
     std::size_t turn = 0;  // the run to report next
+    FirstWalkError failure;
     platform::forEachParallel(runs, platform::usableProcessorCount(), stop, [&](std::size_t r, std::size_t) {
         const auto first = r * run;
         const auto end = std::min(entries.size(), first + run);
@@ -139,14 +140,18 @@ std::vector<JunkNode> CacheScanner::scan(const LocationCallback& progress, std::
             ++turn;
         }
         turnTaken.notify_all();
-        // A stop leaves the rest unmeasured; the scan then ends as stopped, below.
-        try {
-            for (std::size_t k = 0; k < paths.size(); ++k)
-                if (isOffered(entries[first + k]))
-                    found[first + k] = lookAt(roots[entries[first + k].root].scanRoot, paths[k], stop);
-        } catch (const ScanCancelled&) {
-        }
+        // A stop leaves the rest unmeasured; the scan then ends as stopped, below. So does a
+        // folder that could not be read, with its error.
+        failure.run([&] {
+            try {
+                for (std::size_t k = 0; k < paths.size() && !failure.failed(); ++k)
+                    if (isOffered(entries[first + k]))
+                        found[first + k] = lookAt(roots[entries[first + k].root].scanRoot, paths[k], stop);
+            } catch (const ScanCancelled&) {
+            }
+        });
     });
+    failure.rethrow();
     throwIfStopped(stop);  // a stopped walk's size is partial
 
     LinkedFileLedger ledger;

@@ -83,13 +83,19 @@ std::vector<JunkNode> LanguageFilesScanner::scan(const LocationCallback& progres
         // own: waiting here for Qt's shared pool could wait for ever when this scan itself
         // holds the last of its threads.
         std::vector<std::optional<FoundItem>> measured(unneeded.size());
+        FirstWalkError failure;
         platform::forEachParallel(unneeded.size(), platform::usableProcessorCount(), stop,
                                   [&](std::size_t i, std::size_t) {
-                                      try {
-                                          measured[i] = lookAt(scanRoot, unneeded[i], stop);
-                                      } catch (const ScanCancelled&) {
-                                      }
+                                      if (failure.failed())
+                                          return;
+                                      failure.run([&] {
+                                          try {
+                                              measured[i] = lookAt(scanRoot, unneeded[i], stop);
+                                          } catch (const ScanCancelled&) {
+                                          }
+                                      });
                                   });
+        failure.rethrow();
         throwIfStopped(stop);
 
         std::vector<JunkNode> leaves;

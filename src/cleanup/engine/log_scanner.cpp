@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 struct Candidate {
     fs::path path;
     std::shared_ptr<const platform::ScanRoot> root;
-    std::string shownName;  // before the family names of displayName
+    std::string shownName;  // before the family names of displayName; empty: made when offered
+    std::optional<FoundItem> found;  // looked at already, while its folder was walked
 };
 
 bool endsWith(std::string_view text, std::string_view suffix)
@@ -29,7 +30,10 @@ bool endsWith(std::string_view text, std::string_view suffix)
 
 // The logs under $XDG_STATE_HOME: a "log" or "logs" folder is one item (not entered), and
 // so is every other *.log file. Hidden entries are neither offered nor entered, and a walk
-// never leaves the folder's file system.
+// never leaves the folder's file system. Only what may be offered is kept: a log file whose
+// own blocks do not pass the size is dropped where it is met (counting linked files once
+// only takes blocks away), and a log folder is measured where it is met; a tree of many
+// small logs thus costs no more than its walk.
 void addStateLogs(const fs::path& stateHome, const LocationCallback& progress, const std::stop_token& stop,
                   std::vector<Candidate>& out)
 {
@@ -41,13 +45,15 @@ void addStateLogs(const fs::path& stateHome, const LocationCallback& progress, c
         [&](const platform::WalkEntry& entry) {
             if (progress)
                 progress(entry.path);
-            const bool folder = entry.info.isDirectory() && LogScanner::isStateLogFolder(entry.name);
-            if (folder || (entry.info.isRegular() && LogScanner::isStateLogFile(entry.name))) {
-                out.push_back({.path = entry.path, .root = root,
-                               .shownName = entry.path.lexically_relative(stateHome).native()});
-                if (folder)
-                    return platform::WalkAction::skipChildren;
+            if (entry.info.isDirectory() && LogScanner::isStateLogFolder(entry.name)) {
+                auto found = lookAt(root, entry.path, stop);
+                if (found && found->sizeBytes > LogScanner::minimumSize)
+                    out.push_back({.path = entry.path, .root = root, .shownName = {}, .found = std::move(found)});
+                return platform::WalkAction::skipChildren;
             }
+            if (entry.info.isRegular() && LogScanner::isStateLogFile(entry.name)
+                && entry.info.allocatedSize > LogScanner::minimumSize)
+                out.push_back({.path = entry.path, .root = root, .shownName = {}, .found = std::nullopt});
             return platform::WalkAction::proceed;
         },
         stop);
@@ -103,7 +109,7 @@ std::vector<JunkNode> LogScanner::scan(const LocationCallback& progress, std::st
             throwIfStopped(stop);
             if (progress)
                 progress(entry.path);
-            candidates.push_back({.path = entry.path, .root = root, .shownName = entry.name()});
+            candidates.push_back({.path = entry.path, .root = root, .shownName = entry.name(), .found = std::nullopt});
         }
     }
     // Where a Linux desktop keeps the user's logs.
@@ -113,7 +119,8 @@ std::vector<JunkNode> LogScanner::scan(const LocationCallback& progress, std::st
     if (const auto root = platform::ScanRoot::of(environment_.home); root && platform::fileInfo(sessionErrors)) {
         if (progress)
             progress(sessionErrors);
-        candidates.push_back({.path = sessionErrors, .root = root, .shownName = sessionErrors.filename().native()});
+        candidates.push_back(
+            {.path = sessionErrors, .root = root, .shownName = sessionErrors.filename().native(), .found = std::nullopt});
     }
     if (!environment_.dataHome.empty()) {
         const auto xorg = environment_.dataHome / "xorg";
@@ -124,7 +131,8 @@ std::vector<JunkNode> LogScanner::scan(const LocationCallback& progress, std::st
                     continue;
                 if (progress)
                     progress(entry.path);
-                candidates.push_back({.path = entry.path, .root = root, .shownName = entry.name()});
+                candidates.push_back(
+                    {.path = entry.path, .root = root, .shownName = entry.name(), .found = std::nullopt});
             }
         }
     }
@@ -134,7 +142,7 @@ std::vector<JunkNode> LogScanner::scan(const LocationCallback& progress, std::st
     LinkedFileLedger ledger;
     std::vector<JunkNode> items;
     for (auto& candidate : candidates) {
-        auto found = lookAt(candidate.root, candidate.path, stop);
+        auto found = candidate.found ? std::move(candidate.found) : lookAt(candidate.root, candidate.path, stop);
         // Of the Linux places only the log files themselves (and log folders) count; a link
         // or a device named like a log is no log.
         if (!found || (!found->info.isRegular() && !found->info.isDirectory())
@@ -145,7 +153,9 @@ std::vector<JunkNode> LogScanner::scan(const LocationCallback& progress, std::st
         const bool held = isHeldOpen(*found, candidate.path, *open, stop);
         const std::string name = candidate.path.filename().native();
         auto node = listedLeaf(candidate.path, JunkNode::Kind::systemLog, std::move(*found));
-        node.displayName = displayName(candidate.shownName);
+        node.displayName = displayName(candidate.shownName.empty()
+                                           ? candidate.path.lexically_relative(environment_.stateHome).native()
+                                           : candidate.shownName);
         applyRunningApplicationRule(node, name, running);
         if (held) {
             node.isSelected = false;

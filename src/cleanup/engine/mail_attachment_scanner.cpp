@@ -8,16 +8,6 @@
 
 namespace ormelin::cleanup {
 
-namespace {
-
-// One folder being walked: its listing and the next entry to take up.
-struct Frame {
-    std::vector<platform::DirectoryEntry> entries;
-    std::size_t next = 0;
-};
-
-}  // namespace
-
 MailAttachmentScanner::MailAttachmentScanner(CleanupCategory category, platform::Environment environment)
     : category_(category), environment_(std::move(environment))
 {
@@ -38,37 +28,33 @@ std::vector<JunkNode> MailAttachmentScanner::scan(const LocationCallback& progre
     const auto scanRoot = platform::ScanRoot::of(root);
     LinkedFileLedger ledger;
     std::vector<JunkNode> items;
-    // Depth first, in listing order, without recursion.
-    std::vector<Frame> stack;
-    auto enter = [&](const std::filesystem::path& folder) {
-        if (progress)
-            progress(folder);
-        stack.push_back({platform::listDirectory(folder, {.skipHidden = true}), 0});
-    };
-    enter(root);
-    while (!stack.empty()) {
-        throwIfStopped(stop);
-        auto& frame = stack.back();
-        if (frame.next == frame.entries.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const auto entry = frame.entries[frame.next++];
-        if (entry.type != platform::FileType::directory)
-            continue;
-        if (entry.name() != "Attachments") {
-            enter(entry.path);  // invalidates frame
-            continue;
-        }
-        auto found = lookAt(scanRoot, entry.path, stop);
-        if (!found || !found->info.isDirectory() || found->info.modified >= cutoff
-            || !ledger.countOnce(*found, [](std::int64_t size) { return size > minimumSize; }))
-            continue;
-        auto node = listedLeaf(entry.path, JunkNode::Kind::mailAttachment, std::move(*found));
-        node.displayName = "Attachments";
-        node.isSelected = true;
-        items.push_back(std::move(node));
-    }
+    // Depth first, in listing order; each "Attachments" folder is looked at where it is met
+    // and not entered, and only what is offered keeps its path. Folders on other disks are
+    // entered too, and so is the mail folder when it is a link the user made (named with a
+    // final "/", as the scan root follows it).
+    if (progress)
+        progress(root);
+    platform::walk(
+        root / "", {.skipHidden = true, .stayOnDevice = false},
+        [&](const platform::WalkEntry& entry) {
+            if (!entry.info.isDirectory())
+                return platform::WalkAction::proceed;
+            if (entry.name != "Attachments") {
+                if (progress)
+                    progress(entry.path);
+                return platform::WalkAction::proceed;
+            }
+            auto found = lookAt(scanRoot, entry.path, stop);
+            if (found && found->info.isDirectory() && found->info.modified < cutoff
+                && ledger.countOnce(*found, [](std::int64_t size) { return size > minimumSize; })) {
+                auto node = listedLeaf(entry.path, JunkNode::Kind::mailAttachment, std::move(*found));
+                node.displayName = "Attachments";
+                node.isSelected = true;
+                items.push_back(std::move(node));
+            }
+            return platform::WalkAction::skipChildren;
+        },
+        stop);
     throwIfStopped(stop);
     sortBySizeDescending(items);
     return items;

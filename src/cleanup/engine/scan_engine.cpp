@@ -5,9 +5,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <climits>
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -25,6 +27,26 @@ std::shared_ptr<ScanEngine> ScanEngine::shared()
     static const auto engine = std::make_shared<ScanEngine>(ScannerRegistry::shared());
     return engine;
 }
+
+namespace {
+
+// What a progress record shows of a location: its display text, or for a path longer than
+// the system names at once (PATH_MAX), "…/" and its last components up to that length. A
+// walk far below PATH_MAX reports every entry: converting the whole path each time would
+// cost the scan more than the walk, and hold as much again.
+std::string shownLocation(const std::filesystem::path& location)
+{
+    constexpr std::size_t longest = PATH_MAX;
+    const std::string& text = location.native();
+    if (text.size() <= longest)
+        return platform::displayName(location);
+    const auto cut = text.find('/', text.size() - longest);
+    if (cut == std::string::npos || cut + 1 == text.size())
+        return "\u2026";
+    return "\u2026/" + platform::displayName(std::filesystem::path(text.substr(cut + 1)));
+}
+
+}  // namespace
 
 ScanResult ScanEngine::scan(const ProgressCallback& progress, std::stop_token stop) const
 {
@@ -53,7 +75,7 @@ ScanResult ScanEngine::scan(const ProgressCallback& progress, std::stop_token st
                     if (!progress)
                         return;
                     ScanProgress record{
-                        .currentPath = platform::displayName(location),
+                        .currentPath = shownLocation(location),
                         .currentCategory = category,
                         .categoriesScanned = index,
                         .totalCategories = count,

@@ -10,7 +10,9 @@ namespace ormelin::cleanup {
 // scanner's category, its position in the registry (from 0) and the number of scanners.
 // With every scanner running at once, successive records jump between positions.
 struct ScanProgress {
-    std::string currentPath;  // display text of the location (never turned back into a path)
+    // Display text of the location (never turned back into a path); of a path longer than
+    // PATH_MAX, "…/" and its last components.
+    std::string currentPath;
     CleanupCategory currentCategory = CleanupCategory::systemJunk;
     int categoriesScanned = 0;
     int totalCategories = 0;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -38,6 +41,38 @@ void throwIfStopped(const std::stop_token& stop);
 // partial size is never reported.
 std::int64_t measureFolder(const std::filesystem::path& folder, const std::stop_token& stop,
                            std::vector<platform::LinkedFile>* linked = nullptr);
+
+// The first WalkError of work run side by side (platform::forEachParallel, whose threads
+// must let no exception out): kept by the thread that meets it, thrown again on the
+// caller's thread once every thread is done.
+class FirstWalkError {
+public:
+    // Runs `work`, keeping the WalkError it throws when it is the first.
+    template <typename Work>
+    void run(Work&& work)
+    {
+        try {
+            work();
+        } catch (const platform::WalkError&) {
+            std::lock_guard lock(mutex_);
+            if (!error_)
+                error_ = std::current_exception();
+            failed_ = true;
+        }
+    }
+    // Whether some work has failed: what is left need not be done.
+    bool failed() const { return failed_; }
+    void rethrow() const
+    {
+        if (error_)
+            std::rethrow_exception(error_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::exception_ptr error_;
+    std::atomic<bool> failed_{false};
+};
 
 // What a scan records of one item it may list.
 struct FoundItem {

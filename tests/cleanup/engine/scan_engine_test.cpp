@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -93,6 +94,27 @@ TEST(ScanEngine, ProgressNamesTheReportingScannerAndItsPosition)
               [](const ScanProgress& a, const ScanProgress& b) { return a.currentPath < b.currentPath; });
     EXPECT_EQ(records[0], (ScanProgress{"/home/u/.local/share/Trash", CleanupCategory::trashBins, 1, 3}));
     EXPECT_EQ(records[1], (ScanProgress{"/home/u/Library/Caches/a", CleanupCategory::systemJunk, 0, 3}));
+}
+
+// A location longer than the system names at once shows as its last components: a walk
+// far below PATH_MAX reports every entry, and the whole path each time would cost the scan
+// more than the walk.
+TEST(ScanEngine, ProgressOfAPathLongerThanPathMaxShowsItsEnd)
+{
+    const std::string folder(200, 'c');
+    std::string deep = "/home/u/.local/state";
+    while (deep.size() <= PATH_MAX)
+        deep += "/" + folder;
+    deep += "/x.log";
+    auto junk = std::make_shared<FakeScanner>(CleanupCategory::systemJunk);
+    junk->locations = {deep};
+    std::vector<ScanProgress> records;
+    engineOver({junk})->scan([&](const ScanProgress& p) { records.push_back(p); });
+    ASSERT_EQ(records.size(), 1u);
+    const auto& shown = records[0].currentPath;
+    EXPECT_TRUE(shown.starts_with("\u2026/" + folder + "/")) << shown.substr(0, 40);
+    EXPECT_TRUE(shown.ends_with("/" + folder + "/x.log"));
+    EXPECT_LE(shown.size(), std::size_t(PATH_MAX) + 4);
 }
 
 TEST(ScanEngine, ThrottledRecordsRunOnTheContextThreadWhileItLives)
