@@ -2,6 +2,7 @@
 
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -20,6 +21,7 @@
 #include "platform/log_categories.h"
 #include "platform/utf8_text.h"
 #include "platform/visible_text.h"
+#include "platform/walk_error.h"
 
 namespace ormelin::storage {
 
@@ -262,7 +264,14 @@ StashCoordinator::Sizes StashCoordinator::measureHolders(const std::vector<Clutt
     for (const auto& folder : holdersOf(folders, moved)) {
         if (stop.stop_requested())
             break;
-        sizes.emplace_back(folder.id, DownloadsFolderScanner::folderSize(folder.url, stop));
+        // A folder that cannot be walked now (out of descriptors) keeps the figure it has,
+        // which is never smaller than what it holds after the move.
+        try {
+            sizes.emplace_back(folder.id, DownloadsFolderScanner::folderSize(folder.url, stop));
+        } catch (const platform::WalkError& error) {
+            qCWarning(storageLog).noquote() << "Could not measure" << QFile::decodeName(folder.url.c_str())
+                                            << "again after a move:" << QString::fromStdString(error.what());
+        }
     }
     return sizes;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 #include "platform/log_categories.h"
+#include "platform/walk_error.h"
 #include "platform/walker.h"
 
 namespace ormelin::storage {
@@ -15,7 +16,9 @@ namespace ormelin::storage {
 namespace {
 
 // What a moved item takes where it landed, as du counts it; its listed size when the mover
-// did not say where it went or it cannot be read there.
+// did not say where it went or it cannot be read there. The item has moved whatever this
+// finds: a walk that fails there (out of descriptors) leaves the listed size, never a
+// smaller one, and the move stands.
 std::int64_t measuredWhereLanded(const TrashBatch::Item& item, const std::filesystem::path& landed,
                                  std::stop_token stop)
 {
@@ -24,7 +27,14 @@ std::int64_t measuredWhereLanded(const TrashBatch::Item& item, const std::filesy
     const auto info = platform::fileInfo(landed);
     if (!info)
         return item.sizeBytes;
-    return platform::diskUsage(landed, *info, {}, std::move(stop));
+    try {
+        return platform::diskUsage(landed, *info, {}, std::move(stop));
+    } catch (const platform::WalkError& error) {
+        qCWarning(storageLog).noquote() << "What moved to" << QFile::decodeName(landed.c_str())
+                                        << "could not be measured there, so its listed size counts:"
+                                        << QString::fromStdString(error.what());
+        return item.sizeBytes;
+    }
 }
 
 }  // namespace
