@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QQmlEngine>
 #include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTest>
@@ -225,11 +227,13 @@ TEST(Announcements, OneWaitsUntilTheWindowHasSentAScreenReaderNothingForAWhile)
     platform->setActive(true);
     const auto deactivate = qScopeGuard([&] { platform->setActive(wasActive); });
 
-    // A page filling: events one after the other, as long as it takes.
+    // A page filling in a window: events one after the other, as long as it takes.
+    QQuickWindow window;
     QQmlComponent pageComponent(&engine);
     pageComponent.setData("import QtQuick\nItem { Accessible.name: \"Apps\" }", QUrl());
     std::unique_ptr<QObject> page(pageComponent.create());
     ASSERT_TRUE(page) << pageComponent.errorString().toStdString();
+    qobject_cast<QQuickItem*>(page.get())->setParentItem(window.contentItem());
     const auto sendEvent = [&] {
         QAccessibleEvent event(page.get(), QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);

@@ -315,12 +315,15 @@ QAccessibleInterface* announcementFactory(const QString&, QObject* object)
 
 std::chrono::steady_clock::time_point lastEvent;
 QAccessible::UpdateHandler handlerBefore = nullptr;
+AccessibilityEventWatcher watcher = nullptr;
 
 // Notes the time of each event on its way to the screen reader.
 void followEvent(QAccessibleEvent* event)
 {
     if (!qobject_cast<AnnouncementSlot*>(event->object()))
         lastEvent = std::chrono::steady_clock::now();
+    if (watcher)
+        watcher(event);
     if (handlerBefore) {
         handlerBefore(event);
     } else if (QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration()) {
@@ -344,6 +347,11 @@ void installAnnouncementAccessibility()
 std::chrono::steady_clock::time_point lastAccessibilityEvent()
 {
     return lastEvent;
+}
+
+AccessibilityEventWatcher watchAccessibilityEvents(AccessibilityEventWatcher watching)
+{
+    return std::exchange(watcher, watching);
 }
 
 }  // namespace ormelin::ui

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class QAccessibleEvent;
 class QQmlEngine;
 
 namespace ormelin::ui {
@@ -178,5 +179,11 @@ void installAnnouncementAccessibility();
 
 // When the program last sent a screen reader an event (other than an announcement's).
 std::chrono::steady_clock::time_point lastAccessibilityEvent();
+
+// Hands `watcher` every event on its way to a screen reader, as the window's last step before
+// the platform's accessibility bridge (tests count them); null stops it. Gives the watcher
+// before.
+using AccessibilityEventWatcher = void (*)(QAccessibleEvent* event);
+AccessibilityEventWatcher watchAccessibilityEvents(AccessibilityEventWatcher watcher);
 
 }  // namespace ormelin::ui
