@@ -23,14 +23,19 @@ whose end was lost before: a card's clean and Clean All, the Trash emptied from 
 Quick Boost finding's button, Tab after Inspect, a clean that leaves a locked item, a move into
 a locked Trash, an administrator task with no authentication agent, a row's menu and the marks
 a drill empties; the Disk Map's list after "Open in Disk Map", Recent Activity row by row, an
-app's details and the sort menu, the next tab, "Show in File Manager" with no file manager),
-and records, for each action, the AT-SPI events that follow. Each action fails when no event
+app's details and the sort menu, the next tab, "Show in File Manager" with no file manager;
+the module list gone down and up at a key every 1.5 s, each module's screen made as its row
+is reached, then the process table opened, sorted and left), and records, for each action,
+the AT-SPI events that follow. Each action fails when no event
 that Orca 43 speaks carries the action's result, when the keyboard ends outside the window, on
 the module list or on another action than the one pressed or its result, when it passes an
 object that says nothing of what it is (an unnamed panel, which Orca reads whole) or a section
 it only falls back to on its way (its name only repeats), when words that only repeat are
 heard, and when any object but the work's own progress bar sends a value (a decorative bar, a
 live gauge's refresh).
+
+With Orca listening (orca_tasks.sh), an action also fails when Orca's event queue overflowed
+meanwhile, and keys pressed at a person's pace when Orca did not say each one's words.
 
 Run by run.sh under Xvfb and a private session bus. ORMELIN_SCREEN_READER_STATES (a
 substring of the states' names) narrows the walk; ORMELIN_SCREEN_READER_DUMP=1 prints the
@@ -848,6 +853,41 @@ class Listen:
         self.seconds = seconds
 
 
+class Paced:
+    """Keys pressed one after the other at a person's pace, `every` seconds apart, whatever the
+    window or a screen reader is still doing (neither is waited for): `keys` pairs each key
+    with the words it must be heard by (the module a Down reaches in the module list)."""
+
+    def __init__(self, what, keys, every):
+        self.what = what
+        self.keys = keys
+        self.every = every
+
+
+MODULES = ["Quick Boost", "Deep Clean", "Tune Up", "Apps", "Stash", "Disk Map", "Toolkit", "AI Assistant", "Dashboard"]
+
+
+def module_walk(every=1.5):
+    """From the module list, where the window opens with the keyboard on Quick Boost: down
+    every module and up again to Tune Up at a key every `every` seconds, each module heard by
+    its name while its screen is made; then Tune Up's process table opened, sorted and left
+    for the overview, the module list and the page again, each action heard."""
+    anywhere = ["*"]
+    return [
+        Paced("Down the module list", [("Down", name) for name in MODULES[1:]], every),
+        Paced("Up the module list", [("Up", name) for name in reversed(MODULES[2:-1])], every),
+        Step("To the page (F6)", "F6", "", ("focus",), focus=anywhere),
+        Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
+             tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
+        Step("See all processes", "Space", "shown:processTable", None, tabto="tuneUpSeeAllProcesses",
+             focus=anywhere),
+        Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name"), tabto="processSort:Name"),
+        Step("Back", "Alt+Left", "shown:tuneUpMemoryRing", ("focus",), focus=anywhere),
+        Step("The module list (F6)", "F6", "focus:sidebarRow:Tune Up", ("focus",), focus=["sidebarRow:Tune Up"]),
+        Step("and the page again (F6)", "F6", "", ("focus",), focus=anywhere),
+    ]
+
+
 def tasks():
     anywhere = ["*"]  # a new page: the keyboard goes to its first control (PageLoader)
     overview_dialog = ["overviewConfirmProceed", "overviewConfirmCancel"]
@@ -1081,6 +1121,8 @@ def tasks():
                  tabto="dashboardActivityList", focus=["activityRow:1"]),
             Step("and back to its first", "Home", "focus:activityRow:0", ("focus",), focus=["activityRow:0"]),
         ]),
+        ("the module list gone down and up at a key every 1.5 s, then the processes sorted and left", "Quick Boost",
+         module_walk()),
         ("Apps: an app's details opened and closed, the sort menu, the next tab", "Apps", [
             Step("Scan", "Space", "shown:appsLeftoversSection", ("item", "appsHeroPrimaryTitle"),
                  tabto="appsHeroPrimary"),
@@ -1156,6 +1198,12 @@ def machine_tasks():
         ("the machine's processes sorted by name, then a minute on the list", "Tune Up", sorted_by_name + [
             Listen("A minute on the list", "processTable", 60),
         ], ["machine"]),
+        ("the machine's processes: a minute on the list, then sorted by name", "Tune Up", sorted_by_name[:2] + [
+            Listen("A minute on the list", "processTable", 60),
+            sorted_by_name[2],
+        ], ["machine"]),
+        ("the machine's processes: the module list gone down and up at a key every 1.5 s, then the processes "
+         "sorted and left", "Quick Boost", module_walk(), ["machine"]),
         ("the machine's processes: another user's cannot be quit, the quit question opens on Cancel", "Tune Up",
          sorted_by_name + [
             Step("Space on another user's process", "Space", "shown:processTable",
@@ -1201,7 +1249,7 @@ def check_step(step, answer, records, expected):
         problems.append("the keyboard ends nowhere")
     elif not focus.get("shown") or not focus.get("inView"):
         problems.append("the keyboard ends on %s, outside the window or its view (at %s)" % (where, focus.get("rect")))
-    elif focus.get("inSidebar"):
+    elif focus.get("inSidebar") and not any(name.startswith("sidebarRow") for name in step.focus):
         problems.append("the keyboard ends on the module list: %s" % where)
     elif step.focus and not focus_matches(focus, step.focus):
         problems.append("the keyboard ends on another action: %s (not %s)" % (where, " or ".join(step.focus)))
@@ -1257,6 +1305,40 @@ def wait_for_orca():
             return
 
 
+def orca_log_size():
+    """Where Orca's debug log ends now (orca_tasks.sh), or None without Orca."""
+    path = os.environ.get("ORMELIN_SCREEN_READER_ORCA_LOG")
+    if not path:
+        return None
+    return os.path.getsize(path) if os.path.exists(path) else 0
+
+
+def overflows_since(offset):
+    """The problem of Orca's event queue overflowing ("DELUGE": it drops events then) since
+    `offset` of its log; none without Orca."""
+    if offset is None:
+        return []
+    with open(os.environ["ORMELIN_SCREEN_READER_ORCA_LOG"], errors="replace") as orca_log:
+        orca_log.seek(offset)
+        deluges = sum(1 for line in orca_log if "EVENT MANAGER: DELUGE" in line)
+    return ["Orca's event queue overflowed %d times meanwhile" % deluges] if deluges else []
+
+
+def orca_speech_since(offset):
+    """What Orca has said since `offset` of its log, line by line, normalised; None without
+    Orca."""
+    if offset is None:
+        return None
+    said = []
+    with open(os.environ["ORMELIN_SCREEN_READER_ORCA_LOG"], errors="replace") as orca_log:
+        orca_log.seek(offset)
+        for line in orca_log:
+            found = re.match(r"\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*?)'", line)
+            if found and found.group(1).strip():
+                said.append(normalised(found.group(1)))
+    return said
+
+
 def mark(what):
     """With ORMELIN_SCREEN_READER_MARKS set, when an action starts (orca_tasks.sh sorts what
     Orca said by these)."""
@@ -1286,6 +1368,7 @@ def run_step(walker, heard, step):
         walker.ask("type %s" % step.text)
     wait_for_orca()
     heard.take()
+    log_from = orca_log_size()
     mark("  %s (%s)" % (step.what, step.key))
     answer = walker.ask("act %s|%s" % (step.key, step.until))
     wait_for_orca()
@@ -1315,7 +1398,7 @@ def run_step(walker, heard, step):
     for words in step.unheard:
         if any(normalised(words) in text for text in spoken(records)):
             problems.append("%r is heard (Orca speaks: %s)" % (words, " | ".join(spoken(records))))
-    return problems + check_step(step, answer, records, expected)
+    return problems + check_step(step, answer, records, expected) + overflows_since(log_from)
 
 
 def run_watch(walker, heard, watch):
@@ -1345,8 +1428,7 @@ def run_listen(walker, heard, listen):
     for kind in ORCA_EVENT_TYPES:
         pyatspi.Registry.registerEventListener(count, kind)
     heard.take()
-    log_path = os.environ.get("ORMELIN_SCREEN_READER_ORCA_LOG")
-    log_from = os.path.getsize(log_path) if log_path and os.path.exists(log_path) else 0
+    log_from = orca_log_size()
     mark("  %s (listening %d s)" % (listen.what, listen.seconds))
     try:
         deadline = time.monotonic() + listen.seconds
@@ -1362,14 +1444,42 @@ def run_listen(walker, heard, listen):
         ", ".join("%s %d" % (kind, n) for kind, n in sorted(counts.items())) or "none",
         ", ".join("%s %d" % (role, n) for role, n in sorted(sources.items(), key=lambda item: -item[1])) or "none"),
         flush=True)
-    problems = unnamed_focus(heard.take())
-    if log_path:
-        with open(log_path, errors="replace") as orca_log:
-            orca_log.seek(log_from)
-            deluges = sum(1 for line in orca_log if "EVENT MANAGER: DELUGE" in line)
-        if deluges:
-            problems.append("Orca's event queue overflowed %d times meanwhile" % deluges)
-    return problems
+    return unnamed_focus(heard.take()) + overflows_since(log_from)
+
+
+def run_paced(walker, heard, paced):
+    """Presses the keys at their pace, then, once Orca has caught up, checks that each was
+    heard by its words."""
+    wait_for_orca()
+    heard.take()
+    log_from = orca_log_size()
+    pressed = []
+    for key, words in paced.keys:
+        started = time.monotonic()
+        mark("  %s: %s (%s)" % (paced.what, words, key))
+        walker.ask("key %s" % key)
+        wait_until(lambda: False, max(0.0, paced.every - (time.monotonic() - started)))
+        pressed.append((key, words, heard.take()))
+    wait_for_orca()
+    pressed[-1][2].extend(heard.take())
+    problems = []
+    for key, words, records in pressed:
+        said = spoken(records)
+        if words and not any(normalised(words) in text for text in said):
+            problems.append("%s: %r is not heard (it speaks: %s)" % (key, words, " | ".join(said) or "nothing"))
+        problems += unnamed_focus(records)
+    # Orca, when it lags, passes over a focus that has moved on by the time it gets to it:
+    # each key's words must be among what it said, in the keys' order.
+    orca_said = orca_speech_since(log_from)
+    if orca_said is not None:
+        at = 0
+        for key, words in paced.keys:
+            found = next((index for index in range(at, len(orca_said)) if normalised(words) in orca_said[index]), None)
+            if found is None:
+                problems.append("%s: Orca does not say %r" % (key, words))
+            else:
+                at = found + 1
+    return problems + overflows_since(log_from)
 
 
 def report(what, started, problems):
@@ -1402,6 +1512,8 @@ def run_tasks(reader, walker, heard):
                     found = run_watch(walker, heard, step)
                 elif isinstance(step, Listen):
                     found = run_listen(walker, heard, step)
+                elif isinstance(step, Paced):
+                    found = run_paced(walker, heard, step)
                 else:
                     found = run_step(walker, heard, step)
                 problems += ["%s: %s" % (step.what, problem) for problem in found]
