@@ -832,6 +832,10 @@ class Watch:
         self.item = item
 
 
+# How long the window holds an announcement back at most, while it sends a screen reader other
+# events (AnnouncementArea::longest), and a moment more.
+ANNOUNCEMENT_HELD_AT_MOST = 7.0
+
 # The events Orca 43 listens to (scripts/default.py), which it queues one by one: a program
 # that sends more than it handles floods it, and it drops events past a hundred in its queue.
 ORCA_EVENT_TYPES = ["object:children-changed", "object:state-changed", "object:property-change",
@@ -856,12 +860,15 @@ class Listen:
 class Paced:
     """Keys pressed one after the other at a person's pace, `every` seconds apart, whatever the
     window or a screen reader is still doing (neither is waited for): `keys` pairs each key
-    with the words it must be heard by (the module a Down reaches in the module list)."""
+    with the words it must be heard by (the module a Down reaches in the module list), ""
+    for none. `unheard`: words that must not be heard after them, however long the window
+    holds an announcement back."""
 
-    def __init__(self, what, keys, every):
+    def __init__(self, what, keys, every, unheard=()):
         self.what = what
         self.keys = keys
         self.every = every
+        self.unheard = unheard
 
 
 MODULES = ["Quick Boost", "Deep Clean", "Tune Up", "Apps", "Stash", "Disk Map", "Toolkit", "AI Assistant", "Dashboard"]
@@ -1005,6 +1012,18 @@ def tasks():
                  focus=anywhere),
             Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name"),
                  tabto="processSort:Name"),
+        ]),
+        # The table starts over each time it is opened: a sort said just before it was left is
+        # not heard once it is open again (by resident size).
+        ("the processes sorted, then left and opened again within a second", "Tune Up", [
+            Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
+                 tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
+            Step("See all processes", "Space", "shown:processTable", None, tabto="tuneUpSeeAllProcesses",
+                 focus=anywhere),
+            Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name, ascending"),
+                 tabto="processSort:Name"),
+            Paced("Sorted the other way, left and opened again",
+                  [("Space", ""), ("Alt+Left", "See all"), ("Space", "Name")], 0.3, unheard=["descending"]),
         ]),
         ("a Toolkit tool run and Empty All Trashes cancelled by Enter", "Toolkit", [
             Step("Clear the thumbnail cache", "Space",
@@ -1460,6 +1479,8 @@ def run_paced(walker, heard, paced):
         walker.ask("key %s" % key)
         wait_until(lambda: False, max(0.0, paced.every - (time.monotonic() - started)))
         pressed.append((key, words, heard.take()))
+    if paced.unheard:
+        wait_until(lambda: False, ANNOUNCEMENT_HELD_AT_MOST)
     wait_for_orca()
     pressed[-1][2].extend(heard.take())
     problems = []
@@ -1474,11 +1495,17 @@ def run_paced(walker, heard, paced):
     if orca_said is not None:
         at = 0
         for key, words in paced.keys:
+            if not words:
+                continue
             found = next((index for index in range(at, len(orca_said)) if normalised(words) in orca_said[index]), None)
             if found is None:
                 problems.append("%s: Orca does not say %r" % (key, words))
             else:
                 at = found + 1
+    said = spoken([record for _, _, records in pressed for record in records])
+    for words in paced.unheard:
+        if any(normalised(words) in text for text in said + (orca_said or [])):
+            problems.append("%r is heard (it speaks: %s)" % (words, " | ".join(said)))
     return problems + overflows_since(log_from)
 
 
