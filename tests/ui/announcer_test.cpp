@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QQmlEngine>
 #include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTest>
@@ -173,6 +175,41 @@ TEST(Announcements, AScreenReaderMeetsEachAsANotificationOfItsOwn)
     }
 }
 
+// What was said of what a list shows (its order) no longer holds once the list is shown
+// anew: taken back before it is heard, or dropped when what it was said of has gone. What
+// else was said is heard.
+TEST(Announcements, WhatNoLongerHoldsIsNotHeard)
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> area = makeArea(engine);
+    ASSERT_TRUE(area);
+    auto* announcements = qobject_cast<AnnouncementArea*>(area.get());
+    const auto places = area->findChildren<AnnouncementSlot*>();
+    const auto heard = [&] {
+        QStringList texts;
+        for (const auto* place : places) {
+            if (!place->text().isEmpty())
+                texts << place->text();
+        }
+        texts.sort();
+        return texts;
+    };
+    Announcer* announcer = Announcer::of(engine);
+
+    announcements->setDelay(std::chrono::hours(1));  // nothing is heard until the test says
+    QObject order;
+    auto table = std::make_unique<QObject>();
+    announcer->say(QStringLiteral("Sorted by Name"), &order);
+    announcer->say(QStringLiteral("Sorted by PID"), table.get());
+    announcer->say(QStringLiteral("Quit firefox"));
+    announcer->withdraw(&order);
+    table.reset();
+    announcer->say(QStringLiteral("Then this"));
+    announcements->setDelay(std::chrono::milliseconds(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard().contains("Then this"); }, 5000));
+    EXPECT_EQ(heard(), (QStringList{"Quit firefox", "Then this"}));
+}
+
 TEST(Announcements, OneWaitsUntilTheWindowHasSentAScreenReaderNothingForAWhile)
 {
     QQmlEngine engine;
@@ -190,11 +227,13 @@ TEST(Announcements, OneWaitsUntilTheWindowHasSentAScreenReaderNothingForAWhile)
     platform->setActive(true);
     const auto deactivate = qScopeGuard([&] { platform->setActive(wasActive); });
 
-    // A page filling: events one after the other, as long as it takes.
+    // A page filling in a window: events one after the other, as long as it takes.
+    QQuickWindow window;
     QQmlComponent pageComponent(&engine);
     pageComponent.setData("import QtQuick\nItem { Accessible.name: \"Apps\" }", QUrl());
     std::unique_ptr<QObject> page(pageComponent.create());
     ASSERT_TRUE(page) << pageComponent.errorString().toStdString();
+    qobject_cast<QQuickItem*>(page.get())->setParentItem(window.contentItem());
     const auto sendEvent = [&] {
         QAccessibleEvent event(page.get(), QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);

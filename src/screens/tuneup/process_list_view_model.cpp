@@ -73,7 +73,7 @@ void ProcessListViewModel::sortBy(ProcessOrder::Key key)
     order_->sortBy(key, order);
     showProcesses();
     emit sortChanged();
-    announce(sortText());
+    announce(sortText(), order_);
 }
 
 QString ProcessListViewModel::sortText() const
@@ -91,6 +91,8 @@ QString ProcessListViewModel::sortText() const
 
 void ProcessListViewModel::startOver()
 {
+    // A sort said and not heard yet was of the table that went.
+    withdrawAnnouncements(order_);
     prompt_->cancel();
     setQuitError({});
     if (order_->key() == ProcessOrder::Key::Rss && order_->order() == Qt::DescendingOrder)

@@ -64,7 +64,8 @@ public:
     bool sortAscending() const { return order_->order() == Qt::AscendingOrder; }
     // A click on a column's header: that column, ascending; the same column again: reversed.
     Q_INVOKABLE void sortBy(ormelin::screens::tuneup::ProcessOrder::Key key);
-    // "Sorted by RSS, descending: firefox first", as said after a sort.
+    // "Sorted by RSS, descending: firefox first", as said after a sort (and taken back, if
+    // not heard yet, once the table starts over).
     QString sortText() const;
     // The table as it is shown first: by resident size, largest first, nothing asked.
     void startOver();

@@ -31,9 +31,22 @@ Announcer* Announcer::of(QQmlEngine& engine)
 
 void Announcer::say(const QString& text)
 {
+    say(text, nullptr);
+}
+
+void Announcer::say(const QString& text, const QObject* topic)
+{
     const QString said = text.simplified();
-    if (!said.isEmpty())
-        emit announced(said);
+    if (said.isEmpty())
+        return;
+    emit announced(said);
+    emit announcedOf(said, topic);
+}
+
+void Announcer::withdraw(const QObject* topic)
+{
+    if (topic)
+        emit withdrawn(topic);
 }
 
 void Announcer::sayState(const QString& name, int checkState)
@@ -90,14 +103,30 @@ QString spokenSentences(const QStringList& lines)
     return spoken;
 }
 
-void announce(const QObject* context, const QString& text)
+namespace {
+
+// The announcer of the engine that made `context` or an object around it; null when none did.
+Announcer* announcerOf(const QObject* context)
 {
     for (const QObject* at = context; at; at = at->parent()) {
-        if (QQmlEngine* engine = qmlEngine(at)) {
-            Announcer::of(*engine)->say(text);
-            return;
-        }
+        if (QQmlEngine* engine = qmlEngine(at))
+            return Announcer::of(*engine);
     }
+    return nullptr;
+}
+
+}  // namespace
+
+void announce(const QObject* context, const QString& text, const QObject* topic)
+{
+    if (Announcer* announcer = announcerOf(context))
+        announcer->say(text, topic);
+}
+
+void withdrawAnnouncements(const QObject* context, const QObject* topic)
+{
+    if (Announcer* announcer = announcerOf(context))
+        announcer->withdraw(topic);
 }
 
 AnnouncementSlot::AnnouncementSlot(QQuickItem* parent) : QQuickItem(parent)
@@ -208,20 +237,26 @@ void AnnouncementArea::setDelay(std::chrono::milliseconds delay)
 void AnnouncementArea::componentComplete()
 {
     QQuickItem::componentComplete();
-    if (QQmlEngine* engine = qmlEngine(this))
-        connect(Announcer::of(*engine), &Announcer::announced, this, [this](const QString& text) {
-            if (sayingNewName_)
-                return;  // the area's own, taken as it presents
-            waitFor(text);
-        });
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine)
+        return;
+    Announcer* announcer = Announcer::of(*engine);
+    connect(announcer, &Announcer::announcedOf, this, [this](const QString& text, const QObject* topic) {
+        if (sayingNewName_)
+            return;  // the area's own, taken as it presents
+        waitFor(text, topic);
+    });
+    connect(announcer, &Announcer::withdrawn, this, [this](const QObject* topic) {
+        std::erase_if(waiting_, [topic](const Waiting& waiting) { return waiting.ofTopic && waiting.topic == topic; });
+    });
 }
 
-void AnnouncementArea::waitFor(const QString& text)
+void AnnouncementArea::waitFor(const QString& text, const QObject* topic)
 {
-    if (waiting_.isEmpty() && !renamePending_)
+    if (waiting_.empty() && !renamePending_)
         firstSaid_ = std::chrono::steady_clock::now();
     if (!text.isEmpty())
-        waiting_ << text;
+        waiting_.push_back({.text = text, .topic = topic, .ofTopic = topic != nullptr});
     timer_->start();  // again: the moment runs from the last one said
 }
 
@@ -244,13 +279,15 @@ void AnnouncementArea::present()
             if (QQmlEngine* engine = qmlEngine(this))
                 Announcer::of(*engine)->say(text);
             sayingNewName_ = false;
-            waiting_ << text;
+            waiting_.push_back({.text = text});
         }
     }
-    for (const QString& text : std::exchange(waiting_, {})) {
+    for (const Waiting& waiting : std::exchange(waiting_, {})) {
+        if (waiting.ofTopic && !waiting.topic)
+            continue;  // what it was said of has gone
         AnnouncementSlot* place = places_[next_];
         next_ = (next_ + 1) % places_.size();
-        place->present(text);
+        place->present(waiting.text);
     }
 }
 
@@ -278,12 +315,15 @@ QAccessibleInterface* announcementFactory(const QString&, QObject* object)
 
 std::chrono::steady_clock::time_point lastEvent;
 QAccessible::UpdateHandler handlerBefore = nullptr;
+AccessibilityEventWatcher watcher = nullptr;
 
 // Notes the time of each event on its way to the screen reader.
 void followEvent(QAccessibleEvent* event)
 {
     if (!qobject_cast<AnnouncementSlot*>(event->object()))
         lastEvent = std::chrono::steady_clock::now();
+    if (watcher)
+        watcher(event);
     if (handlerBefore) {
         handlerBefore(event);
     } else if (QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration()) {
@@ -307,6 +347,11 @@ void installAnnouncementAccessibility()
 std::chrono::steady_clock::time_point lastAccessibilityEvent()
 {
     return lastEvent;
+}
+
+AccessibilityEventWatcher watchAccessibilityEvents(AccessibilityEventWatcher watching)
+{
+    return std::exchange(watcher, watching);
 }
 
 }  // namespace ormelin::ui

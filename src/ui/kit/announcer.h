@@ -11,7 +11,9 @@
 #include <array>
 #include <chrono>
 #include <string_view>
+#include <vector>
 
+class QAccessibleEvent;
 class QQmlEngine;
 
 namespace ormelin::ui {
@@ -29,12 +31,22 @@ public:
 
     // Says `text` once (nothing for an empty one).
     Q_INVOKABLE void say(const QString& text);
+    // Says `text` of what `topic` shows now (a list's order). Until it is heard it can be
+    // taken back (withdraw), and it is dropped when `topic` goes: said of a page that has been
+    // left, it no longer holds.
+    void say(const QString& text, const QObject* topic);
+    // Takes back what was said of `topic` and is not heard yet.
+    void withdraw(const QObject* topic);
     // Says a row's new state: "Editor, checked", "Editor, not checked", "System Junk, partly
     // checked" (`checkState` a Qt.CheckState).
     Q_INVOKABLE void sayState(const QString& name, int checkState);
 
 signals:
     void announced(const QString& text);
+    // The same, with what it was said of (null: nothing in particular), for the window's
+    // announcement area.
+    void announcedOf(const QString& text, const QObject* topic);
+    void withdrawn(const QObject* topic);
 
 private:
     explicit Announcer(QQmlEngine& engine);
@@ -79,7 +91,10 @@ private:
 
 // Says `text` through the announcer of the engine that made `context` (a view model made in
 // QML, or an object it owns); nothing when no engine made it (a view model made by a test).
-void announce(const QObject* context, const QString& text);
+// With a `topic`, it is said of what that shows (Announcer::say).
+void announce(const QObject* context, const QString& text, const QObject* topic = nullptr);
+// Takes back, through the same announcer, what was said of `topic` and is not heard yet.
+void withdrawAnnouncements(const QObject* context, const QObject* topic);
 
 // One place an announcement is read from: a screen reader meets it as a notification named
 // by the text, which Orca speaks as it appears, whatever has the focus.
@@ -129,16 +144,23 @@ protected:
 
 private:
     void present();
-    void waitFor(const QString& text);
+    void waitFor(const QString& text, const QObject* topic = nullptr);
     void followFocus();
     void sayNewName();
     // The name of the button with the keyboard when it is not the one last heard (and it is
     // not busy); empty otherwise.
     QString newName() const;
 
+    // A text said and not presented yet, with what it was said of, if anything.
+    struct Waiting {
+        QString text;
+        QPointer<const QObject> topic;
+        bool ofTopic = false;
+    };
+
     std::array<AnnouncementSlot*, 3> places_{};
     std::size_t next_ = 0;
-    QStringList waiting_;
+    std::vector<Waiting> waiting_;
     std::chrono::steady_clock::time_point firstSaid_;
     QTimer* timer_;
     QTimer* renamed_;
@@ -157,5 +179,11 @@ void installAnnouncementAccessibility();
 
 // When the program last sent a screen reader an event (other than an announcement's).
 std::chrono::steady_clock::time_point lastAccessibilityEvent();
+
+// Hands `watcher` every event on its way to a screen reader, as the window's last step before
+// the platform's accessibility bridge (tests count them); null stops it. Gives the watcher
+// before.
+using AccessibilityEventWatcher = void (*)(QAccessibleEvent* event);
+AccessibilityEventWatcher watchAccessibilityEvents(AccessibilityEventWatcher watcher);
 
 }  // namespace ormelin::ui

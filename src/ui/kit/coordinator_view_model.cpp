@@ -23,10 +23,20 @@ void CoordinatorViewModel::setCoordinatorObject(QObject* coordinator)
 
 void CoordinatorViewModel::announce(const QString& text)
 {
+    announce(text, nullptr);
+}
+
+void CoordinatorViewModel::announce(const QString& text, const QObject* topic)
+{
     if (text.trimmed().isEmpty())
         return;
     emit announced(text);
-    ui::announce(this, text);
+    ui::announce(this, text, topic);
+}
+
+void CoordinatorViewModel::withdrawAnnouncements(const QObject* topic)
+{
+    ui::withdrawAnnouncements(this, topic);
 }
 
 }  // namespace ormelin::ui

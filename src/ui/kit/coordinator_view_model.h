@@ -35,6 +35,11 @@ protected:
     // view model (ui::announce): the end of an action or of long work, as a person wants to
     // hear it.
     void announce(const QString& text);
+    // Says `text` of what `topic` shows (a list's order), which may be taken back before it
+    // is heard (withdrawAnnouncements) and is dropped when `topic` goes.
+    void announce(const QString& text, const QObject* topic);
+    // Takes back what was said of `topic` and is not heard yet: it no longer holds.
+    void withdrawAnnouncements(const QObject* topic);
 
     virtual bool follows(const QObject* coordinator) const = 0;
     // Connect to what the coordinator announces (the old one is already disconnected).

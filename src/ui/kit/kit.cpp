@@ -5,6 +5,7 @@
 #include "ui/kit/announcer.h"
 #include "ui/kit/byte_count_formatter.h"
 #include "ui/kit/fallback_focus.h"
+#include "ui/kit/quiet_construction.h"
 #include "ui/kit/focus_navigation.h"
 #include "ui/kit/object_attributes.h"
 #include "ui/kit/proportion_bar.h"
@@ -363,6 +364,7 @@ void setUpKit()
     installAnnouncementAccessibility();
     // Before the announcements' handler, which times the events that reach a screen reader.
     installFallbackFocusAccessibility();
+    installQuietConstruction();
     installObjectAttributes();
 }
 

@@ -4,12 +4,16 @@
 # with its debug log on (Debian's `orca`; no synthesiser is needed, the log has every line it
 # would speak), the tasks are done by keyboard, and what Orca said after each action is
 # printed under the action's name, with the times Orca's event queue overflowed ("DELUGE":
-# it then drops what it is sent). Not part of ctest: Orca is not installed for it.
+# it then drops what it is sent). An action fails when the queue overflowed meanwhile, and a
+# key of the module list gone down at a key every 1.5 s when Orca did not say the module it
+# reached. Not part of ctest: Orca is not installed for it.
 #   orca_tasks.sh WALKER [TASK]   WALKER: the built ormelin_state_walker; TASK narrows the
 #                                 tasks to those whose title holds it
 # ORMELIN_ORCA_LOG=FILE keeps Orca's whole debug log there. ORMELIN_SCREEN_READER_MACHINE=1
 # adds the tasks done on this machine's own processes (screen_reader_test.py), e.g.
 #   ORMELIN_SCREEN_READER_MACHINE=1 orca_tasks.sh WALKER "machine's processes"
+# and the module list walked at a person's pace, on the fixed and on this machine's processes:
+#   ORMELIN_SCREEN_READER_MACHINE=1 orca_tasks.sh WALKER "module list gone down"
 # The one on another user's process needs a user other than root, e.g. as root:
 #   setpriv --reuid=nobody --regid=nogroup --clear-groups env ORMELIN_SCREEN_READER_MACHINE=1 \
 #     orca_tasks.sh WALKER "another user's"

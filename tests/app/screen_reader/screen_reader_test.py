@@ -24,14 +24,19 @@ Quick Boost finding's button, Tab after Inspect, a clean that leaves a locked it
 a locked Trash, an administrator task with no authentication agent, a row's menu and the marks
 a drill empties; the Disk Map's list after "Open in Disk Map" and after a crumb, a system folder
 chosen by keys in the folder chooser and marked, Recent Activity row by row, an app's details
-and the sort menu, the next tab, "Show in File Manager" with no file manager, a Stash full scan),
-and records, for each action, the AT-SPI events that follow. Each action fails when no event
+and the sort menu, the next tab, "Show in File Manager" with no file manager, a Stash full scan;
+the module list gone down and up at a key every 1.5 s, each module's screen made as its row
+is reached, then the process table opened, sorted and left), and records, for each action,
+the AT-SPI events that follow. Each action fails when no event
 that Orca 43 speaks carries the action's result, when the keyboard ends outside the window, on
 the module list or on another action than the one pressed or its result, when it passes an
 object that says nothing of what it is (an unnamed panel, which Orca reads whole) or a section
 it only falls back to on its way (its name only repeats), when words that only repeat are
 heard, and when any object but the work's own progress bar sends a value (a decorative bar, a
 live gauge's refresh).
+
+With Orca listening (orca_tasks.sh), an action also fails when Orca's event queue overflowed
+meanwhile, and keys pressed at a person's pace when Orca did not say each one's words.
 
 Run by run.sh under Xvfb and a private session bus. ORMELIN_SCREEN_READER_STATES (a
 substring of the states' names) narrows the walk; ORMELIN_SCREEN_READER_DUMP=1 prints the
@@ -828,6 +833,10 @@ class Watch:
         self.item = item
 
 
+# How long the window holds an announcement back at most, while it sends a screen reader other
+# events (AnnouncementArea::longest), and a moment more.
+ANNOUNCEMENT_HELD_AT_MOST = 7.0
+
 # The events Orca 43 listens to (scripts/default.py), which it queues one by one: a program
 # that sends more than it handles floods it, and it drops events past a hundred in its queue.
 ORCA_EVENT_TYPES = ["object:children-changed", "object:state-changed", "object:property-change",
@@ -847,6 +856,44 @@ class Listen:
         self.what = what
         self.tabto = tabto
         self.seconds = seconds
+
+
+class Paced:
+    """Keys pressed one after the other at a person's pace, `every` seconds apart, whatever the
+    window or a screen reader is still doing (neither is waited for): `keys` pairs each key
+    with the words it must be heard by (the module a Down reaches in the module list), ""
+    for none. `unheard`: words that must not be heard after them, however long the window
+    holds an announcement back."""
+
+    def __init__(self, what, keys, every, unheard=()):
+        self.what = what
+        self.keys = keys
+        self.every = every
+        self.unheard = unheard
+
+
+MODULES = ["Quick Boost", "Deep Clean", "Tune Up", "Apps", "Stash", "Disk Map", "Toolkit", "AI Assistant", "Dashboard"]
+
+
+def module_walk(every=1.5):
+    """From the module list, where the window opens with the keyboard on Quick Boost: down
+    every module and up again to Tune Up at a key every `every` seconds, each module heard by
+    its name while its screen is made; then Tune Up's process table opened, sorted and left
+    for the overview, the module list and the page again, each action heard."""
+    anywhere = ["*"]
+    return [
+        Paced("Down the module list", [("Down", name) for name in MODULES[1:]], every),
+        Paced("Up the module list", [("Up", name) for name in reversed(MODULES[2:-1])], every),
+        Step("To the page (F6)", "F6", "", ("focus",), focus=anywhere),
+        Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
+             tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
+        Step("See all processes", "Space", "shown:processTable", None, tabto="tuneUpSeeAllProcesses",
+             focus=anywhere),
+        Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name"), tabto="processSort:Name"),
+        Step("Back", "Alt+Left", "shown:tuneUpMemoryRing", ("focus",), focus=anywhere),
+        Step("The module list (F6)", "F6", "focus:sidebarRow:Tune Up", ("focus",), focus=["sidebarRow:Tune Up"]),
+        Step("and the page again (F6)", "F6", "", ("focus",), focus=anywhere),
+    ]
 
 
 def tasks():
@@ -966,6 +1013,18 @@ def tasks():
                  focus=anywhere),
             Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name"),
                  tabto="processSort:Name"),
+        ]),
+        # The table starts over each time it is opened: a sort said just before it was left is
+        # not heard once it is open again (by resident size).
+        ("the processes sorted, then left and opened again within a second", "Tune Up", [
+            Step("Inspect", "Space", "shown:tuneUpMemoryRing", ("text", "% used"),
+                 tabto="tuneUpInspect", focus=["tuneUpInspect", "tuneUpMemoryRing"]),
+            Step("See all processes", "Space", "shown:processTable", None, tabto="tuneUpSeeAllProcesses",
+                 focus=anywhere),
+            Step("Sort by name", "Space", "shown:processTable", ("text", "Sorted by Name, ascending"),
+                 tabto="processSort:Name"),
+            Paced("Sorted the other way, left and opened again",
+                  [("Space", ""), ("Alt+Left", "See all"), ("Space", "Name")], 0.3, unheard=["descending"]),
         ]),
         ("a Toolkit tool run and Empty All Trashes cancelled by Enter", "Toolkit", [
             Step("Clear the thumbnail cache", "Space",
@@ -1140,6 +1199,8 @@ def tasks():
                  tabto="dashboardActivityList", focus=["activityRow:1"]),
             Step("and back to its first", "Home", "focus:activityRow:0", ("focus",), focus=["activityRow:0"]),
         ]),
+        ("the module list gone down and up at a key every 1.5 s, then the processes sorted and left", "Quick Boost",
+         module_walk()),
         ("Apps: an app's details opened and closed, the sort menu, the next tab", "Apps", [
             Step("Scan", "Space", "shown:appsLeftoversSection", ("item", "appsHeroPrimaryTitle"),
                  tabto="appsHeroPrimary"),
@@ -1215,6 +1276,12 @@ def machine_tasks():
         ("the machine's processes sorted by name, then a minute on the list", "Tune Up", sorted_by_name + [
             Listen("A minute on the list", "processTable", 60),
         ], ["machine"]),
+        ("the machine's processes: a minute on the list, then sorted by name", "Tune Up", sorted_by_name[:2] + [
+            Listen("A minute on the list", "processTable", 60),
+            sorted_by_name[2],
+        ], ["machine"]),
+        ("the machine's processes: the module list gone down and up at a key every 1.5 s, then the processes "
+         "sorted and left", "Quick Boost", module_walk(), ["machine"]),
         ("the machine's processes: another user's cannot be quit, the quit question opens on Cancel", "Tune Up",
          sorted_by_name + [
             Step("Space on another user's process", "Space", "shown:processTable",
@@ -1260,7 +1327,7 @@ def check_step(step, answer, records, expected):
         problems.append("the keyboard ends nowhere")
     elif not focus.get("shown") or not focus.get("inView"):
         problems.append("the keyboard ends on %s, outside the window or its view (at %s)" % (where, focus.get("rect")))
-    elif focus.get("inSidebar"):
+    elif focus.get("inSidebar") and not any(name.startswith("sidebarRow") for name in step.focus):
         problems.append("the keyboard ends on the module list: %s" % where)
     elif step.focus and not focus_matches(focus, step.focus):
         problems.append("the keyboard ends on another action: %s (not %s)" % (where, " or ".join(step.focus)))
@@ -1316,6 +1383,40 @@ def wait_for_orca():
             return
 
 
+def orca_log_size():
+    """Where Orca's debug log ends now (orca_tasks.sh), or None without Orca."""
+    path = os.environ.get("ORMELIN_SCREEN_READER_ORCA_LOG")
+    if not path:
+        return None
+    return os.path.getsize(path) if os.path.exists(path) else 0
+
+
+def overflows_since(offset):
+    """The problem of Orca's event queue overflowing ("DELUGE": it drops events then) since
+    `offset` of its log; none without Orca."""
+    if offset is None:
+        return []
+    with open(os.environ["ORMELIN_SCREEN_READER_ORCA_LOG"], errors="replace") as orca_log:
+        orca_log.seek(offset)
+        deluges = sum(1 for line in orca_log if "EVENT MANAGER: DELUGE" in line)
+    return ["Orca's event queue overflowed %d times meanwhile" % deluges] if deluges else []
+
+
+def orca_speech_since(offset):
+    """What Orca has said since `offset` of its log, line by line, normalised; None without
+    Orca."""
+    if offset is None:
+        return None
+    said = []
+    with open(os.environ["ORMELIN_SCREEN_READER_ORCA_LOG"], errors="replace") as orca_log:
+        orca_log.seek(offset)
+        for line in orca_log:
+            found = re.match(r"\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*?)'", line)
+            if found and found.group(1).strip():
+                said.append(normalised(found.group(1)))
+    return said
+
+
 def mark(what):
     """With ORMELIN_SCREEN_READER_MARKS set, when an action starts (orca_tasks.sh sorts what
     Orca said by these)."""
@@ -1345,6 +1446,7 @@ def run_step(walker, heard, step):
         walker.ask("type %s" % step.text)
     wait_for_orca()
     heard.take()
+    log_from = orca_log_size()
     mark("  %s (%s)" % (step.what, step.key))
     answer = walker.ask("act %s|%s" % (step.key, step.until))
     wait_for_orca()
@@ -1374,7 +1476,7 @@ def run_step(walker, heard, step):
     for words in step.unheard:
         if any(normalised(words) in text for text in spoken(records)):
             problems.append("%r is heard (Orca speaks: %s)" % (words, " | ".join(spoken(records))))
-    return problems + check_step(step, answer, records, expected)
+    return problems + check_step(step, answer, records, expected) + overflows_since(log_from)
 
 
 def run_watch(walker, heard, watch):
@@ -1404,8 +1506,7 @@ def run_listen(walker, heard, listen):
     for kind in ORCA_EVENT_TYPES:
         pyatspi.Registry.registerEventListener(count, kind)
     heard.take()
-    log_path = os.environ.get("ORMELIN_SCREEN_READER_ORCA_LOG")
-    log_from = os.path.getsize(log_path) if log_path and os.path.exists(log_path) else 0
+    log_from = orca_log_size()
     mark("  %s (listening %d s)" % (listen.what, listen.seconds))
     try:
         deadline = time.monotonic() + listen.seconds
@@ -1421,14 +1522,50 @@ def run_listen(walker, heard, listen):
         ", ".join("%s %d" % (kind, n) for kind, n in sorted(counts.items())) or "none",
         ", ".join("%s %d" % (role, n) for role, n in sorted(sources.items(), key=lambda item: -item[1])) or "none"),
         flush=True)
-    problems = unnamed_focus(heard.take())
-    if log_path:
-        with open(log_path, errors="replace") as orca_log:
-            orca_log.seek(log_from)
-            deluges = sum(1 for line in orca_log if "EVENT MANAGER: DELUGE" in line)
-        if deluges:
-            problems.append("Orca's event queue overflowed %d times meanwhile" % deluges)
-    return problems
+    return unnamed_focus(heard.take()) + overflows_since(log_from)
+
+
+def run_paced(walker, heard, paced):
+    """Presses the keys at their pace, then, once Orca has caught up, checks that each was
+    heard by its words."""
+    wait_for_orca()
+    heard.take()
+    log_from = orca_log_size()
+    pressed = []
+    for key, words in paced.keys:
+        started = time.monotonic()
+        mark("  %s: %s (%s)" % (paced.what, words, key))
+        walker.ask("key %s" % key)
+        wait_until(lambda: False, max(0.0, paced.every - (time.monotonic() - started)))
+        pressed.append((key, words, heard.take()))
+    if paced.unheard:
+        wait_until(lambda: False, ANNOUNCEMENT_HELD_AT_MOST)
+    wait_for_orca()
+    pressed[-1][2].extend(heard.take())
+    problems = []
+    for key, words, records in pressed:
+        said = spoken(records)
+        if words and not any(normalised(words) in text for text in said):
+            problems.append("%s: %r is not heard (it speaks: %s)" % (key, words, " | ".join(said) or "nothing"))
+        problems += unnamed_focus(records)
+    # Orca, when it lags, passes over a focus that has moved on by the time it gets to it:
+    # each key's words must be among what it said, in the keys' order.
+    orca_said = orca_speech_since(log_from)
+    if orca_said is not None:
+        at = 0
+        for key, words in paced.keys:
+            if not words:
+                continue
+            found = next((index for index in range(at, len(orca_said)) if normalised(words) in orca_said[index]), None)
+            if found is None:
+                problems.append("%s: Orca does not say %r" % (key, words))
+            else:
+                at = found + 1
+    said = spoken([record for _, _, records in pressed for record in records])
+    for words in paced.unheard:
+        if any(normalised(words) in text for text in said + (orca_said or [])):
+            problems.append("%r is heard (it speaks: %s)" % (words, " | ".join(said)))
+    return problems + overflows_since(log_from)
 
 
 def report(what, started, problems):
@@ -1461,6 +1598,8 @@ def run_tasks(reader, walker, heard):
                     found = run_watch(walker, heard, step)
                 elif isinstance(step, Listen):
                     found = run_listen(walker, heard, step)
+                elif isinstance(step, Paced):
+                    found = run_paced(walker, heard, step)
                 else:
                     found = run_step(walker, heard, step)
                 problems += ["%s: %s" % (step.what, problem) for problem in found]

@@ -3,13 +3,17 @@
 // process table by id and quit a process this test started.
 #include <gtest/gtest.h>
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QThreadPool>
 
 #include "platform/file_system.h"
+#include "support/keyboard.h"
 #include "support/screen_harness.h"
 #include "tune_up_fixture.h"
+#include "ui/kit/announcer.h"
 
+#include <chrono>
 #include <csignal>
 
 namespace ormelin::screens::tuneup {
@@ -105,6 +109,58 @@ TEST(TuneUpFlow, InspectDisableAnAgentSortAndQuitAProcess)
         harness.grab("tune-up-free-up-ram");
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     }
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+// A sort is said once the window has been quiet for a moment, and the table made anew when
+// it is opened again starts over by resident size. Left (Alt+Left) and opened again before
+// its sort was heard, the table shows its first order, and the sort said of the table that
+// went is never heard.
+TEST(TuneUpFlow, ASortOfATableThatWentIsNotHeard)
+{
+    test::TuneUpMachine machine;
+    ScreenHarness harness(machine.env.environment());
+    ASSERT_TRUE(harness.loaded());
+    auto& driver = harness.driver();
+    ormelin::test::Keyboard keys(harness);
+    auto* area = harness.window()->findChild<ui::AnnouncementArea*>();
+    ASSERT_TRUE(area);
+    ui::Announcer* announcer = ui::Announcer::of(*qmlEngine(harness.window()));
+    const auto places = harness.window()->findChildren<ui::AnnouncementSlot*>();
+    // What is heard from now until `last`, said now, is heard.
+    const auto heardUntil = [&](const QString& last) {
+        QStringList heard;
+        announcer->say(last);
+        area->setDelay(std::chrono::milliseconds(1));
+        EXPECT_TRUE(driver.waitUntil([&] {
+            for (const auto* place : places) {
+                if (!place->text().isEmpty() && !heard.contains(place->text()))
+                    heard << place->text();
+            }
+            return heard.contains(last);
+        }));
+        return heard;
+    };
+
+    ASSERT_TRUE(test::openProcessTable(harness, keys, "processRow:101"));
+    heardUntil(QStringLiteral("The table is open"));
+    // Nothing more is heard until the test asks: the keys below cannot outrun it.
+    area->setDelay(std::chrono::hours(1));
+    ASSERT_TRUE(keys.tabTo("processSort:Name"));
+    keys.press(Qt::Key_Space);
+    ASSERT_TRUE(driver.waitUntil([&] { return rowTop(driver, "processRow:103") < rowTop(driver, "processRow:101"); }))
+        << "sorted by name: indexer before Web Content";
+    keys.press(Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(driver.waitFor("tuneUpOverview"));
+    ASSERT_TRUE(keys.tabTo("tuneUpSeeAllProcesses"));
+    keys.press(Qt::Key_Space);
+    ASSERT_TRUE(driver.waitFor("processRow:101"));
+    EXPECT_LT(rowTop(driver, "processRow:101"), rowTop(driver, "processRow:99")) << "largest first again";
+
+    const QStringList heard = heardUntil(QStringLiteral("Then this"));
+    for (const QString& text : heard)
+        EXPECT_FALSE(text.startsWith(QLatin1String("Sorted by"))) << text.toStdString();
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
     QThreadPool::globalInstance()->waitForDone();
 }
 

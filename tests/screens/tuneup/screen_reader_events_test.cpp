@@ -1,20 +1,14 @@
 // What Tune Up sends a screen reader while its overview or its process table is shown: both
 // are read again every two seconds, and a reading must send only what changed of what a
 // screen reader reads (in the table, the figures move and the order changes and that must
-// send nothing), or its queue overflows and it drops what the program says. Events are counted as the accessibility bridge hands them on: every event
-// Qt sends, but a change of place (bounds-changed, which Orca does not listen to).
+// send nothing), or its queue overflows and it drops what the program says. Events are
+// counted as the accessibility bridge sends them on (support/accessibility_events.h).
 #include <gtest/gtest.h>
 
-#include <QAccessible>
-#include <QHash>
 #include <QPointer>
 #include <QQuickItem>
-#include <QScopeGuard>
 #include <QTest>
 #include <QThreadPool>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,52 +17,16 @@
 #include <iterator>
 #include <set>
 
+#include "support/accessibility_events.h"
 #include "support/keyboard.h"
-#include "ui/kit/announcer.h"
 #include "support/screen_harness.h"
+#include "ui/kit/announcer.h"
 #include "tune_up_fixture.h"
 
 namespace ormelin::screens::tuneup {
 namespace {
 
 using ormelin::test::ScreenHarness;
-
-// The events a screen reader would be sent, each with its object and where it comes from,
-// read as it is sent (the object may be on its way out).
-struct Heard {
-    QAccessible::Event type;
-    QPointer<QObject> object;
-    QString where;  // the object's type and the name of the nearest named item around it
-};
-std::vector<Heard>* listening = nullptr;
-
-void hear(QAccessibleEvent* event)
-{
-    if (!listening || event->type() == QAccessible::LocationChanged)
-        return;
-    QObject* object = event->object();
-    Heard heard{event->type(), object,
-                object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("?")};
-    for (const QQuickItem* at = qobject_cast<QQuickItem*>(object); at; at = at->parentItem()) {
-        if (!at->objectName().isEmpty()) {
-            heard.where += QStringLiteral(" in ") + at->objectName();
-            break;
-        }
-    }
-    listening->push_back(std::move(heard));
-}
-
-QString describe(const std::vector<Heard>& heard)
-{
-    QHash<QString, int> counts;
-    for (const auto& event : heard)
-        ++counts[QStringLiteral("event 0x%1 on %2").arg(int(event.type), 0, 16).arg(event.where)];
-    QStringList lines;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        lines << QStringLiteral("%1 × %2").arg(it.value()).arg(it.key());
-    lines.sort();
-    return lines.join(QLatin1Char('\n'));
-}
 
 // Whether the object, as it is now, is gone or lies in one of the rows named (a row's
 // tooltip by the control it belongs to).
@@ -84,39 +42,6 @@ bool ofRows(const QPointer<QObject>& object, const QStringList& rows)
     }
     return false;
 }
-
-// Listens to what the accessibility bridge is handed while it lives, with the platform's
-// accessibility on (events reach a screen reader only then).
-class EventLog {
-public:
-    EventLog()
-        : platform_(QGuiApplicationPrivate::platformIntegration()->accessibility()),
-          wasActive_(platform_ && platform_->isActive())
-    {
-        if (platform_)
-            platform_->setActive(true);
-        listening = &heard;
-        previous_ = QAccessible::installUpdateHandler(hear);
-    }
-    ~EventLog()
-    {
-        QAccessible::installUpdateHandler(previous_);
-        listening = nullptr;
-        if (platform_)
-            platform_->setActive(wasActive_);
-    }
-    EventLog(const EventLog&) = delete;
-    EventLog& operator=(const EventLog&) = delete;
-
-    bool works() const { return platform_ != nullptr; }
-
-    std::vector<Heard> heard;
-
-private:
-    QPlatformAccessibility* platform_;
-    bool wasActive_;
-    QAccessible::UpdateHandler previous_ = nullptr;
-};
 
 // One reading of the machine, as the screen's timer asks for it, waited for until its
 // results are shown.
@@ -152,7 +77,7 @@ TEST_F(ProcessTableEvents, AReadingSendsNothingOfWhatDidNotChange)
     keys.press(Qt::Key_Down);
     ASSERT_TRUE(driver.waitSettled()) << driver.lastError().toStdString();
 
-    EventLog log;
+    ormelin::test::AccessibilityEventLog log;
     ASSERT_TRUE(log.works());
     auto& heard = log.heard;
 
@@ -195,15 +120,16 @@ TEST_F(ProcessTableEvents, AReadingSendsNothingOfWhatDidNotChange)
         heard.clear();
         step.change();
         readAgain(harness);
-        std::vector<Heard> others;
+        std::vector<ormelin::test::SentEvent> others;
         for (const auto& event : heard) {
             if (!ofRows(event.object, step.came))
                 others.push_back(event);
         }
         // Before, each reading renamed rows, their labels and their Quit buttons: dozens.
-        EXPECT_LE(others.size(), 3u) << heard.size() << " events in all:\n" << describe(heard).toStdString();
+        EXPECT_LE(others.size(), 3u) << heard.size() << " events in all:\n"
+                                     << ormelin::test::describeEvents(heard).toStdString();
         std::cout << step.what << ": " << heard.size() << " events, " << others.size()
-                  << " outside the rows that came or went\n" << describe(others).toStdString() << "\n";
+                  << " outside the rows that came or went\n" << ormelin::test::describeEvents(others).toStdString() << "\n";
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
@@ -228,7 +154,7 @@ TEST_F(ProcessTableEvents, TheOverviewSendsOnlyWhatChanged)
         return std::any_of(places.begin(), places.end(), [](const auto* slot) { return !slot->text().isEmpty(); });
     }));
 
-    EventLog log;
+    ormelin::test::AccessibilityEventLog log;
     ASSERT_TRUE(log.works());
     int round = 0;
     struct Step {
@@ -258,12 +184,12 @@ TEST_F(ProcessTableEvents, TheOverviewSendsOnlyWhatChanged)
         step.change();
         readAgain(harness);
         // The Disk cell shows the real home volume, which other programs fill and empty.
-        std::vector<Heard> heard;
+        std::vector<ormelin::test::SentEvent> heard;
         std::copy_if(log.heard.begin(), log.heard.end(), std::back_inserter(heard),
-                     [](const Heard& event) { return !event.where.endsWith(QStringLiteral("tuneUpStatCell:Disk")); });
+                     [](const ormelin::test::SentEvent& event) { return !event.where.endsWith(QStringLiteral("tuneUpStatCell:Disk")); });
         // Before, each reading made the three cells and the three rows again: 19 to 38.
-        EXPECT_LE(heard.size(), step.most) << describe(heard).toStdString();
-        std::cout << step.what << ": " << heard.size() << " events\n" << describe(heard).toStdString() << "\n";
+        EXPECT_LE(heard.size(), step.most) << ormelin::test::describeEvents(heard).toStdString();
+        std::cout << step.what << ": " << heard.size() << " events\n" << ormelin::test::describeEvents(heard).toStdString() << "\n";
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }

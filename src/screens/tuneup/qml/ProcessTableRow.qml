@@ -27,10 +27,11 @@ Rectangle {
     property bool current: false
     signal quitRequested()
 
-    // The figures as a screen reader last got them.
-    property string figures
+    // The figures as a screen reader last got them: taken as the row is made (which tells a
+    // screen reader nothing), then only by readFigures.
+    property string figures: rssText
     function readFigures() { figures = rssText }
-    Component.onCompleted: readFigures()
+    Component.onCompleted: figures = figures  // no longer follows rssText
 
     objectName: "processRow:" + pid
     implicitHeight: Math.max(30, cells.implicitHeight + 8)
